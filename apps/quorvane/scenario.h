@@ -1,0 +1,45 @@
+// Scenario scripts: one command per line, driving the headless game.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+class Modules;
+}  // namespace eng
+
+namespace qv {
+
+class Scenario {
+ public:
+  Scenario(eng::Engine& engine, std::ostream& out, std::ostream& err);
+  // Runs one line; false when it was an error (reported on `err`).
+  bool Line(const std::string& line);
+  // Runs a whole script; the application closes at its end. Exit status:
+  // 1 when any line was an error, else 0.
+  int Run(std::istream& in);
+  int errors() const { return errors_; }
+  bool quit() const { return quit_; }
+
+ private:
+  bool Error(const std::string& why);
+  bool Show(const std::vector<std::string>& w, const std::string& rest);
+  bool Profile(const std::vector<std::string>& w);
+
+  eng::Engine& e_;
+  std::ostream& out_;
+  std::ostream& err_;
+  int errors_ = 0;
+  bool quit_ = false;
+  size_t trace_shown_ = 0;
+};
+
+// The front end's main: options, then "run [SCRIPT]". `register_modules`
+// registers the game's modules with the engine's registry.
+int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& register_modules,
+              const std::vector<std::string>& default_asset_roots);
+
+}  // namespace qv

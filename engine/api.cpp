@@ -1,0 +1,385 @@
+#include "engine/api.h"
+
+#include "engine/engine.h"
+#include "engine/input.h"
+
+namespace eng {
+
+Object* Obj::get() const { return Engine::current() ? E().scene().Find(name_) : nullptr; }
+
+Object* Obj::need(const char* what) const {
+  Object* o = get();
+  if (!o) Log("no object " + (name_.empty() ? std::string("(unnamed)") : name_) + ": " + what);
+  return o;
+}
+
+#define QV_GET(field, what, def)     \
+  Object* o = need(what);            \
+  return o ? o->field : def;
+#define QV_SET(stmt, what)           \
+  if (Object* o = need(what)) stmt;  \
+  return *this;
+
+double Obj::x() const { QV_GET(x, "get x", 0.0) }
+double Obj::y() const { QV_GET(y, "get y", 0.0) }
+Obj& Obj::x(double v) { QV_SET(o->x = v, "set x") }
+Obj& Obj::y(double v) { QV_SET(o->y = v, "set y") }
+Obj& Obj::pos(double x, double y) { QV_SET((o->x = x, o->y = y), "set position") }
+double Obj::scale_x() const { QV_GET(scale_x, "get scale", 1.0) }
+double Obj::scale_y() const { QV_GET(scale_y, "get scale", 1.0) }
+Obj& Obj::scale(double sx, double sy) { QV_SET((o->scale_x = sx, o->scale_y = sy), "set scale") }
+double Obj::angle() const { QV_GET(angle, "get angle", 0.0) }
+Obj& Obj::angle(double a) { QV_SET(o->angle = a, "set angle") }
+double Obj::alpha() const { QV_GET(alpha, "get alpha", 0.0) }
+Obj& Obj::alpha(double a) { QV_SET(o->alpha = a, "set alpha") }
+std::array<double, 3> Obj::color() const {
+  Object* o = need("get colour");
+  return o ? std::array<double, 3>{o->r, o->g, o->b} : std::array<double, 3>{1, 1, 1};
+}
+Obj& Obj::color(double r, double g, double b) { QV_SET((o->r = r, o->g = g, o->b = b), "set colour") }
+bool Obj::visible() const { QV_GET(visible, "get visible", false) }
+Obj& Obj::visible(bool v) { QV_SET(o->visible = v, "set visible") }
+bool Obj::active() const { QV_GET(active, "get active", false) }
+Obj& Obj::active(bool v) { QV_SET(o->active = v, "set active") }
+bool Obj::input() const { QV_GET(input, "get input", false) }
+Obj& Obj::input(bool v) { QV_SET(o->input = v, "set input") }
+bool Obj::rect_custom() const { QV_GET(rect_custom, "get input rectangle", false) }
+Rect Obj::rect() const {
+  Object* o = need("get input rectangle");
+  return o ? E().scene().HitArea(*o) : Rect{};
+}
+Obj& Obj::rect(double x, double y, double w, double h) {
+  QV_SET((o->rect_custom = true, o->rect = Rect{x, y, w, h}), "set input rectangle")
+}
+Obj& Obj::rect_off() { QV_SET(o->rect_custom = false, "clear input rectangle") }
+bool Obj::crop_on() const { QV_GET(crop_on, "get crop", false) }
+Rect Obj::crop() const { QV_GET(crop, "get crop", Rect{}) }
+Obj& Obj::crop(double x, double y, double w, double h) {
+  QV_SET((o->crop_on = true, o->crop = Rect{x, y, w, h}), "set crop")
+}
+Obj& Obj::crop_off() { QV_SET(o->crop_on = false, "clear crop") }
+double Obj::z() const { QV_GET(z, "get z", 0.0) }
+Obj& Obj::z(double v) { QV_SET(o->z = v, "set z") }
+std::string Obj::res() const { QV_GET(res, "get resource", std::string()) }
+Obj& Obj::res(const std::string& r) { QV_SET(o->res = r, "set resource") }
+std::string Obj::text() const { QV_GET(text, "get text", std::string()) }
+Obj& Obj::text(const std::string& t) {
+  if (Object* o = need("set text")) {
+    o->text = t;
+    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+  }
+  return *this;
+}
+Obj& Obj::param(int i, const std::string& p) {
+  if (Object* o = need("set text parameter")) {
+    if (i >= 0 && i < 5) o->params[static_cast<size_t>(i)] = p;
+    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+  }
+  return *this;
+}
+std::string Obj::shown() const {
+  Object* o = need("get shown text");
+  return o ? E().strings().Format(o->text, o->params) : std::string();
+}
+std::string Obj::font() const { QV_GET(font, "get font", std::string()) }
+Obj& Obj::font(const std::string& f) { QV_SET(o->font = f, "set font") }
+double Obj::font_size() const { QV_GET(font_size, "get font size", 0.0) }
+Obj& Obj::font_size(double s) {
+  if (Object* o = need("set font size")) {
+    o->font_size = s;
+    if (o->kind == Kind::Text || o->kind == Kind::TextEntry)
+      Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+  }
+  return *this;
+}
+double Obj::w() const { QV_GET(w, "get width", 0.0) }
+double Obj::h() const { QV_GET(h, "get height", 0.0) }
+Obj& Obj::size(double w, double h) { QV_SET((o->w = w, o->h = h), "set size") }
+double Obj::off_x() const { QV_GET(off_x, "get draw offset", 0.0) }
+double Obj::off_y() const { QV_GET(off_y, "get draw offset", 0.0) }
+Obj& Obj::offset(double x, double y) { QV_SET((o->off_x = x, o->off_y = y), "set draw offset") }
+int Obj::blend() const { QV_GET(blend, "get blend", 0) }
+Obj& Obj::blend(int b) { QV_SET(o->blend = b, "set blend") }
+bool Obj::drag() const { QV_GET(drag, "get drag", false) }
+Obj& Obj::drag(bool d) { QV_SET(o->drag = d, "set drag") }
+std::string Obj::tag() const { QV_GET(tag, "get tag", std::string()) }
+Obj& Obj::tag(const std::string& t) { QV_SET(o->tag = t, "set tag") }
+bool Obj::baked() const { QV_GET(baked, "get baked", false) }
+Obj& Obj::baked(bool b) { QV_SET(o->baked = b, "set baked") }
+
+Obj Obj::parent() const {
+  Object* o = need("get parent");
+  return o && o->parent ? Obj(o->parent->name) : Obj();
+}
+
+std::vector<Obj> Obj::children() const {
+  std::vector<Obj> out;
+  if (Object* o = need("get children"))
+    for (Object* k : o->children) out.emplace_back(k->name);
+  return out;
+}
+
+bool Obj::attach(const Obj& parent) const {
+  Object* o = need("attach");
+  Object* p = parent.need("attach to");
+  return o && p && E().scene().Attach(o, p);
+}
+
+void Obj::detach() const {
+  if (Object* o = need("detach")) E().scene().Detach(o);
+}
+
+void Obj::del() const {
+  if (Object* o = need("delete")) E().scene().Delete(o);
+}
+
+Point2 Obj::world() const {
+  Object* o = need("get world position");
+  return o ? E().scene().WorldPos(*o) : Point2{};
+}
+
+double Obj::world_angle() const {
+  Object* o = need("get world angle");
+  return o ? E().scene().WorldAngle(*o) : 0;
+}
+
+Point2 Obj::pos_in(const Obj& other) const {
+  Object* o = need("get position");
+  Object* f = other.need("get position in");
+  return o && f ? E().scene().PositionIn(*o, *f) : Point2{};
+}
+
+bool Obj::overlaps(const Obj& other) const {
+  Object* a = need("overlap test");
+  Object* b = other.need("overlap test");
+  return a && b && E().scene().Overlap(*a, *b);
+}
+
+Obj& Obj::on(Ev ev, Handler h) { QV_SET(o->handlers[static_cast<size_t>(ev)] = std::move(h), "set handler") }
+Obj& Obj::off(Ev ev) { QV_SET(o->handlers[static_cast<size_t>(ev)] = Handler(), "clear handler") }
+Handler Obj::handler(Ev ev) const {
+  Object* o = need("get handler");
+  return o ? o->handlers[static_cast<size_t>(ev)] : Handler();
+}
+
+Obj& Obj::animate(int channel, KeyList keys, Handler end, AnimOptions opt) {
+  Channel ch;
+  if (!ChannelFromNumber(channel, ch)) {
+    Log("animation of " + name_ + ": unknown channel " + std::to_string(channel));
+    return *this;
+  }
+  if (Object* o = need("animate")) E().runtime().Animate(*o, ch, std::move(keys), opt, std::move(end));
+  return *this;
+}
+
+Obj& Obj::animate(const std::string& channel, KeyList keys, Handler end, AnimOptions opt) {
+  Channel ch;
+  if (!ChannelFromName(channel, ch)) {
+    Log("animation of " + name_ + ": unknown channel " + channel);
+    return *this;
+  }
+  if (Object* o = need("animate")) E().runtime().Animate(*o, ch, std::move(keys), opt, std::move(end));
+  return *this;
+}
+
+void Obj::stop_animation(int channel) const {
+  Channel ch;
+  if (!ChannelFromNumber(channel, ch)) return;
+  if (Object* o = need("stop animation")) E().runtime().StopAnimation(*o, ch);
+}
+
+void Obj::stop_animation(const std::string& channel) const {
+  Channel ch;
+  if (!ChannelFromName(channel, ch)) return;
+  if (Object* o = need("stop animation")) E().runtime().StopAnimation(*o, ch);
+}
+
+bool Obj::animating(Prop p) const {
+  Object* o = need("animating");
+  return o && E().runtime().Animating(*o, p);
+}
+
+void Obj::play(const std::string& seq, Handler end, bool loop) const {
+  if (Object* o = need("play")) E().runtime().SpritePlay(*o, seq, loop, std::move(end));
+}
+void Obj::set_frame(const std::string& seq, int frame) const {
+  if (Object* o = need("set frame")) E().runtime().SpriteSet(*o, seq, frame);
+}
+void Obj::stop() const {
+  if (Object* o = need("stop")) E().runtime().SpriteStop(*o);
+}
+bool Obj::playing() const {
+  Object* o = need("playing");
+  return o && o->anim_playing;
+}
+std::string Obj::seq() const { QV_GET(seq, "get sequence", std::string()) }
+int Obj::frame() const { QV_GET(frame, "get frame", 0) }
+
+void Obj::video_play(Handler end, bool loop) const {
+  if (Object* o = need("play video")) E().runtime().VideoPlay(*o, loop, std::move(end));
+}
+void Obj::video_stop() const {
+  if (Object* o = need("stop video")) E().runtime().VideoStop(*o);
+}
+void Obj::video_pause() const {
+  if (Object* o = need("pause video")) E().runtime().VideoPause(*o, true);
+}
+void Obj::video_resume() const {
+  if (Object* o = need("resume video")) E().runtime().VideoPause(*o, false);
+}
+void Obj::video_loop(bool loop) const {
+  if (Object* o = need("loop video")) E().runtime().VideoLoop(*o, loop);
+}
+void Obj::video_seek(int frame) const {
+  if (Object* o = need("seek video")) E().runtime().VideoSeek(*o, frame);
+}
+bool Obj::video_playing() const {
+  Object* o = need("video playing");
+  return o && E().runtime().VideoPlaying(*o);
+}
+bool Obj::video_paused() const {
+  Object* o = need("video paused");
+  return o && E().runtime().VideoPaused(*o);
+}
+
+void Obj::timer_start(double time, Handler end) const {
+  if (Object* o = need("start timer")) E().runtime().TimerStart(*o, time, std::move(end));
+}
+void Obj::timer_stop() const {
+  if (Object* o = need("stop timer")) E().runtime().TimerStop(*o);
+}
+void Obj::timer_resume() const {
+  if (Object* o = need("resume timer")) E().runtime().TimerResume(*o);
+}
+double Obj::timer_remaining() const {
+  Object* o = need("timer remaining");
+  return o ? E().runtime().TimerRemaining(*o) : 0;
+}
+bool Obj::timer_playing() const {
+  Object* o = need("timer playing");
+  return o && E().runtime().TimerPlaying(*o);
+}
+void Obj::timer_clear_end() const {
+  if (Object* o = need("clear timer end")) E().runtime().TimerClearEnd(*o);
+}
+void Obj::clock_start(double start) const {
+  if (Object* o = need("start clock")) E().runtime().ClockStart(*o, start);
+}
+double Obj::clock_value() const {
+  Object* o = need("clock value");
+  return o ? E().runtime().ClockValue(*o) : 0;
+}
+
+void Obj::fx_start() const {
+  if (Object* o = need("start particles")) o->fx_playing = true;
+}
+void Obj::fx_stop() const {
+  if (Object* o = need("stop particles")) o->fx_playing = false;
+}
+void Obj::fx_restart() const {
+  if (Object* o = need("restart particles")) o->fx_playing = true;
+}
+void Obj::fx_mask(const std::string& mask) const {
+  if (Object* o = need("mask particles")) o->fx_mask = mask;
+}
+bool Obj::fx_playing() const {
+  Object* o = need("particles playing");
+  return o && o->fx_playing;
+}
+
+void Obj::grid_point(int i, double x, double y) const {
+  if (i < 0 || i >= 16) return;
+  if (Object* o = need("set grid point")) o->grid[static_cast<size_t>(i)] = {x, y};
+}
+std::array<double, 2> Obj::grid_point(int i) const {
+  Object* o = need("get grid point");
+  if (!o || i < 0 || i >= 16) return {0, 0};
+  return o->grid[static_cast<size_t>(i)];
+}
+
+#undef QV_GET
+#undef QV_SET
+
+Obj O(std::string name) { return Obj(std::move(name)); }
+
+bool Exists(std::string_view name) { return Engine::current() && E().scene().Exists(name); }
+
+Obj Create(Kind kind, const std::string& name, const Obj& parent) {
+  Object* p = parent.name().empty() ? nullptr : parent.get();
+  if (!parent.name().empty() && !p) Log("create " + name + ": no parent " + parent.name());
+  Object* o = E().scene().Create(kind, name, p);
+  return o ? Obj(name) : Obj();
+}
+
+Obj Clone(const Obj& src, const std::string& name, const Obj& parent, const std::string& suffix) {
+  Object* s = src.get();
+  if (!s) {
+    Log("clone " + name + ": no object " + src.name());
+    return Obj();
+  }
+  Object* p = parent.name().empty() ? nullptr : parent.get();
+  Object* o = E().scene().Clone(*s, name, p, suffix);
+  return o ? Obj(name) : Obj();
+}
+
+Obj LevelRoot() { return Obj(kLevelRoot); }
+Obj InterfaceRoot() { return Obj(kInterfaceRoot); }
+Obj InterfaceOuter() { return Obj(kInterfaceOuter); }
+Obj DisplayRoot() { return Obj(kDisplayRoot); }
+
+bool DropTest(const Obj& dragged, const Obj& target, const Obj& parent) {
+  Object* d = dragged.get();
+  Object* t = target.get();
+  if (!d || !t) return false;
+  Scene& s = E().scene();
+  Rect area = s.HitArea(*t);
+  if (area.w <= 0 || area.h <= 0) return false;
+  Point2 w = s.WorldPos(*d);
+  Object* p = parent.name().empty() ? nullptr : parent.get();
+  if (p) {
+    // Both measured in the parent's frame: the target's area is placed at
+    // the target's position there, scaled by the target's own scale.
+    Point2 dp = s.WorldToLocal(*p, w);
+    Point2 tp = s.PositionIn(*t, *p);
+    double lx = (dp.x - tp.x) / (t->scale_x != 0 ? t->scale_x : 1);
+    double ly = (dp.y - tp.y) / (t->scale_y != 0 ? t->scale_y : 1);
+    return area.Contains(lx, ly);
+  }
+  Point2 local = s.WorldToLocal(*t, w);
+  return area.Contains(local.x, local.y);
+}
+
+std::string Str(const std::string& id) { return E().strings().Get(id); }
+bool HasStr(const std::string& id) { return E().strings().Has(id); }
+
+uint64_t Subscribe(const std::string& name, std::function<void(Json&)> h, const void* owner) {
+  return E().messages().Subscribe(name, std::move(h), owner);
+}
+void Unsubscribe(uint64_t id) { E().messages().Unsubscribe(id); }
+Json Send(const std::string& name, Json params) { return E().messages().Send(name, std::move(params)); }
+
+Module* Mod(std::string_view name) { return E().modules().Get(name); }
+Module* Load(std::string_view path) { return E().modules().Load(path); }
+Value Call(std::string_view module, std::string_view op, const Args& args) {
+  return E().modules().Call(module, op, args);
+}
+Value CallIf(std::string_view module, std::string_view op, const Args& args) {
+  return E().modules().CallIf(module, op, args);
+}
+bool Has(std::string_view module, std::string_view op) { return E().modules().Has(module, op); }
+
+uint64_t PlaySound(const std::string& path, SoundChannel ch, bool loop, bool stream, double fade_in, Handler end,
+                   double length) {
+  double len = length >= 0 ? length : E().sounds().Length(path);
+  return E().runtime().SoundPlay(path, ch, loop, stream, fade_in, len, std::move(end));
+}
+void StopSound(const std::string& path, double fade_out) { E().runtime().SoundStop(path, fade_out); }
+bool SoundPlaying(const std::string& path) { return E().runtime().SoundPlaying(path); }
+
+void NextFrame(std::function<void()> f) { E().runtime().NextFrame(std::move(f)); }
+double Now() { return E().runtime().now(); }
+int RandInt(int lo, int hi) { return E().random().Int(lo, hi); }
+double RandUniform(double lo, double hi) { return E().random().Uniform(lo, hi); }
+Point2 Cursor() { return E().input().cursor(); }
+
+}  // namespace eng

@@ -1,0 +1,196 @@
+// What game code uses of the engine: object handles by name and a few free
+// functions. Every operation on a missing object writes one trace line and
+// does nothing; getters then give neutral values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/value.h"
+
+namespace eng {
+
+class Module;
+
+class Obj {
+ public:
+  Obj() = default;
+  Obj(std::string name) : name_(std::move(name)) {}
+  Obj(const char* name) : name_(name) {}
+
+  const std::string& name() const { return name_; }
+  bool exists() const { return get() != nullptr; }
+  explicit operator bool() const { return exists(); }
+  Object* get() const;
+
+  double x() const;
+  double y() const;
+  Obj& x(double v);
+  Obj& y(double v);
+  Obj& pos(double x, double y);
+  double scale_x() const;
+  double scale_y() const;
+  Obj& scale(double s) { return scale(s, s); }
+  Obj& scale(double sx, double sy);
+  double angle() const;
+  Obj& angle(double a);
+  double alpha() const;
+  Obj& alpha(double a);
+  std::array<double, 3> color() const;
+  Obj& color(double r, double g, double b);
+  bool visible() const;
+  Obj& visible(bool v);
+  bool active() const;
+  Obj& active(bool v);
+  bool input() const;
+  Obj& input(bool v);
+  // Visible, active and taking input at once (the scenes' usual switch).
+  Obj& enable(bool on) { return visible(on).active(on).input(on); }
+  bool rect_custom() const;
+  Rect rect() const;
+  Obj& rect(double x, double y, double w, double h);
+  Obj& rect_off();
+  bool crop_on() const;
+  Rect crop() const;
+  Obj& crop(double x, double y, double w, double h);
+  Obj& crop_off();
+  double z() const;
+  Obj& z(double v);
+  std::string res() const;
+  Obj& res(const std::string& r);
+  // A string id or a plain text; the drawn size follows at once.
+  std::string text() const;
+  Obj& text(const std::string& t);
+  Obj& param(int i, const std::string& p);
+  std::string shown() const;
+  std::string font() const;
+  Obj& font(const std::string& f);
+  double font_size() const;
+  Obj& font_size(double s);
+  double w() const;
+  double h() const;
+  Obj& size(double w, double h);
+  double off_x() const;
+  double off_y() const;
+  Obj& offset(double x, double y);
+  int blend() const;
+  Obj& blend(int b);
+  bool drag() const;
+  Obj& drag(bool d);
+  std::string tag() const;
+  Obj& tag(const std::string& t);
+  bool baked() const;
+  Obj& baked(bool b);
+
+  Obj parent() const;
+  std::vector<Obj> children() const;
+  bool attach(const Obj& parent) const;
+  void detach() const;
+  void del() const;
+  Point2 world() const;
+  double world_angle() const;
+  Point2 pos_in(const Obj& other) const;
+  bool overlaps(const Obj& other) const;
+
+  Obj& on(Ev ev, Handler h);
+  Obj& off(Ev ev);
+  Handler handler(Ev ev) const;
+
+  // Property animation of a channel by number or name.
+  Obj& animate(int channel, KeyList keys, Handler end = {}, AnimOptions opt = {});
+  Obj& animate(const std::string& channel, KeyList keys, Handler end = {}, AnimOptions opt = {});
+  void stop_animation(int channel) const;
+  void stop_animation(const std::string& channel) const;
+  bool animating(Prop p) const;
+
+  // Sprite animation.
+  void play(const std::string& seq, Handler end = {}, bool loop = false) const;
+  void set_frame(const std::string& seq, int frame) const;
+  void stop() const;
+  bool playing() const;
+  std::string seq() const;
+  int frame() const;
+
+  // Video.
+  void video_play(Handler end = {}, bool loop = false) const;
+  void video_stop() const;
+  void video_pause() const;
+  void video_resume() const;
+  void video_loop(bool loop) const;
+  void video_seek(int frame) const;
+  bool video_playing() const;
+  bool video_paused() const;
+
+  // Timer objects.
+  void timer_start(double time, Handler end) const;
+  void timer_stop() const;
+  void timer_resume() const;
+  double timer_remaining() const;
+  bool timer_playing() const;
+  void timer_clear_end() const;
+  void clock_start(double start) const;
+  double clock_value() const;
+
+  // Particles (state only).
+  void fx_start() const;
+  void fx_stop() const;
+  void fx_restart() const;
+  void fx_mask(const std::string& mask) const;
+  bool fx_playing() const;
+
+  // Frame grids: point i (0-15, row by row from the top left).
+  void grid_point(int i, double x, double y) const;
+  std::array<double, 2> grid_point(int i) const;
+
+ private:
+  Object* need(const char* what) const;
+  std::string name_;
+};
+
+Obj O(std::string name);
+bool Exists(std::string_view name);
+// A new object; nothing usable when the name is taken.
+Obj Create(Kind kind, const std::string& name, const Obj& parent = Obj());
+Obj Clone(const Obj& src, const std::string& name, const Obj& parent = Obj(), const std::string& suffix = "");
+Obj LevelRoot();
+Obj InterfaceRoot();
+Obj InterfaceOuter();
+Obj DisplayRoot();
+
+// The engine's drop test: the dragged object's world position lies in the
+// target's input area (measured in `parent`'s frame when one is given).
+bool DropTest(const Obj& dragged, const Obj& target, const Obj& parent = Obj());
+
+std::string Str(const std::string& id);
+bool HasStr(const std::string& id);
+
+uint64_t Subscribe(const std::string& name, std::function<void(Json&)> h, const void* owner = nullptr);
+void Unsubscribe(uint64_t id);
+Json Send(const std::string& name, Json params = Json::object());
+
+Module* Mod(std::string_view name);
+Module* Load(std::string_view path);
+Value Call(std::string_view module, std::string_view op, const Args& args = {});
+Value CallIf(std::string_view module, std::string_view op, const Args& args = {});
+bool Has(std::string_view module, std::string_view op);
+
+// Sounds: `length` < 0 takes the manifest's length.
+uint64_t PlaySound(const std::string& path, SoundChannel ch, bool loop = false, bool stream = false,
+                   double fade_in = 0, Handler end = {}, double length = -1);
+void StopSound(const std::string& path, double fade_out = 0);
+bool SoundPlaying(const std::string& path);
+
+void NextFrame(std::function<void()> f);
+double Now();
+int RandInt(int lo, int hi);
+double RandUniform(double lo, double hi);
+Point2 Cursor();
+
+}  // namespace eng

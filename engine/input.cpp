@@ -1,0 +1,119 @@
+#include "engine/input.h"
+
+#include "engine/engine.h"
+
+namespace eng {
+
+void Input::Fire(Object& o, Ev ev) {
+  const Handler& h = o.handlers[static_cast<size_t>(ev)];
+  if (!h) return;
+  Handler copy = h;  // the handler may replace itself or delete its object
+  e_.Run(copy, std::string(EvName(ev)) + " on " + o.name);
+}
+
+void Input::MoveTo(Point2 p) {
+  cursor_ = p;
+  e_.runtime().CursorMoved(p);
+  Object* hit = e_.scene().HitTest(p);
+  uint64_t serial = hit ? hit->serial : 0;
+  if (serial == hover_) return;
+  if (Object* old = e_.scene().BySerial(hover_)) {
+    hover_ = 0;
+    Fire(*old, Ev::Leave);
+  }
+  hover_ = serial;
+  if (Object* now = e_.scene().BySerial(serial)) Fire(*now, Ev::Enter);
+}
+
+void Input::Leave() {
+  if (Object* old = e_.scene().BySerial(hover_)) {
+    hover_ = 0;
+    Fire(*old, Ev::Leave);
+  }
+  hover_ = 0;
+}
+
+Object* Input::Down(Point2 p) {
+  MoveTo(p);
+  Object* hit = e_.scene().HitTest(p);
+  if (hit) {
+    if (hit->kind == Kind::TextEntry) focus_ = hit->serial;
+    Fire(*hit, Ev::Down);
+  }
+  return hit;
+}
+
+Object* Input::Up(Point2 p) {
+  MoveTo(p);
+  Object* hit = e_.scene().HitTest(p);
+  if (hit) Fire(*hit, Ev::Up);
+  return hit;
+}
+
+bool Input::DragStart(Object& o) {
+  if (!o.drag) {
+    e_.trace().Write("drag refused: " + o.name + " is not draggable");
+    return false;
+  }
+  Point2 w = e_.scene().WorldPos(o);
+  grab_ = {w.x - cursor_.x, w.y - cursor_.y};
+  drag_ = o.serial;
+  Fire(o, Ev::DragStart);
+  return true;
+}
+
+Object* Input::dragged() const { return e_.scene().BySerial(drag_); }
+
+void Input::DragMove(Point2 p) {
+  MoveTo(p);
+  Object* o = dragged();
+  if (!o) return;
+  Point2 target{p.x + grab_.x, p.y + grab_.y};
+  // An object that follows the cursor has already moved with it.
+  if (!e_.runtime().Follows(*o)) {
+    Point2 local = o->parent ? e_.scene().WorldToLocal(*o->parent, target) : target;
+    o->x = local.x;
+    o->y = local.y;
+  }
+  Fire(*o, Ev::DragMove);
+}
+
+void Input::Drop(Point2 p) {
+  DragMove(p);
+  Object* o = dragged();
+  drag_ = 0;
+  if (o) Fire(*o, Ev::Drop);
+}
+
+void Input::StopDrag() {
+  Object* o = dragged();
+  drag_ = 0;
+  if (o) Fire(*o, Ev::Drop);
+}
+
+void Input::Key(int code) {
+  if (!e_.platform().facts.debug) {
+    e_.trace().Write("key " + std::to_string(code) + " ignored: not a debug build");
+    return;
+  }
+  e_.messages().Send(msg::kDebugKey, {{"key", code}});
+}
+
+void Input::Back() { e_.messages().Send(msg::kBackKey); }
+
+void Input::SetFocus(Object* o) { focus_ = o ? o->serial : 0; }
+
+Object* Input::focused() const { return e_.scene().BySerial(focus_); }
+
+bool Input::Type(const std::string& text) {
+  Object* o = focused();
+  if (!o || o->kind != Kind::TextEntry) {
+    e_.trace().Write("typed text dropped: no text-entry field has the focus");
+    return false;
+  }
+  o->text += text;
+  Scene::MeasureText(*o, o->text);
+  return true;
+}
+
+}  // namespace eng

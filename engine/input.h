@@ -1,0 +1,59 @@
+// Synthetic input: mouse, hover, drag and drop, keys, the back key and typed
+// text. Each event is delivered at once, before the injecting call returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene.h"
+
+namespace eng {
+
+class Engine;
+
+class Input {
+ public:
+  explicit Input(Engine& e) : e_(e) {}
+
+  Point2 cursor() const { return cursor_; }
+  // Moves the cursor; hover enter and leave follow the object under it.
+  void MoveTo(Point2 p);
+  // Mouse down and up at a point, through hit testing. Gives the object hit.
+  Object* Down(Point2 p);
+  Object* Up(Point2 p);
+  // Leave on the hovered object without moving the cursor onto another.
+  void Leave();
+
+  // Drags an object whose drag flag is on. The object keeps its grab offset
+  // to the cursor unless it follows the cursor by a flight.
+  bool DragStart(Object& o);
+  void DragMove(Point2 p);
+  // Drops at a point: the dragged object's drop handler runs.
+  void Drop(Point2 p);
+  // Ends a drag like a release, so that the drop handler runs.
+  void StopDrag();
+  Object* dragged() const;
+
+  // The engine's key message; only builds with the debug switch deliver it.
+  void Key(int code);
+  // The phone back key.
+  void Back();
+  // Text typed into the focused text-entry field.
+  bool Type(const std::string& text);
+  void SetFocus(Object* o);
+  Object* focused() const;
+
+  // Runs one handler of an object, as the engine would for that event.
+  void Fire(Object& o, Ev ev);
+  // Replaceable entries for starting a drag and refusing a drop.
+
+ private:
+  Engine& e_;
+  Point2 cursor_;
+  uint64_t hover_ = 0;
+  uint64_t drag_ = 0;
+  Point2 grab_;
+  uint64_t focus_ = 0;
+};
+
+}  // namespace eng

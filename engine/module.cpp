@@ -1,0 +1,133 @@
+#include "engine/module.h"
+
+#include "engine/engine.h"
+#include "engine/textcall.h"
+#include "engine/trace.h"
+
+namespace eng {
+
+Module::~Module() = default;
+
+bool Module::Has(std::string_view op) const { return ops_.count(std::string(op)) > 0; }
+
+void Module::Def(const std::string& op, Fn fn) { ops_[op] = std::move(fn); }
+
+Value Module::CallIf(std::string_view op, const Args& args) {
+  auto it = ops_.find(std::string(op));
+  if (it == ops_.end()) return {};
+  Fn fn = it->second;  // the operation may replace itself while it runs
+  return fn(args);
+}
+
+Value Module::Call(std::string_view op, const Args& args) {
+  if (!Has(op)) {
+    Log("call of " + name_ + "." + std::string(op) + ": no operation " + std::string(op));
+    return {};
+  }
+  return CallIf(op, args);
+}
+
+std::vector<std::string> Module::Ops() const {
+  std::vector<std::string> out;
+  for (const auto& [k, v] : ops_) out.push_back(k);
+  return out;
+}
+
+Modules::~Modules() {
+  // Units may call each other while they go; drop them in a fixed order.
+  loaded_.clear();
+  retired_.clear();
+}
+
+void Modules::Register(const std::string& path, ModuleFactory factory) {
+  factories_[path] = std::move(factory);
+}
+
+bool Modules::Known(std::string_view path) const { return factories_.find(path) != factories_.end(); }
+
+Module* Modules::Load(std::string_view path) {
+  auto f = factories_.find(path);
+  if (f == factories_.end()) {
+    trace_.Write("module load failed: no module at path " + std::string(path));
+    return nullptr;
+  }
+  std::unique_ptr<Module> unit = f->second();
+  if (!unit) {
+    trace_.Write("module load failed: factory gave nothing for " + std::string(path));
+    return nullptr;
+  }
+  Module* raw = unit.get();
+  auto it = loaded_.find(raw->name());
+  if (it != loaded_.end()) {
+    if (on_destroy_) on_destroy_(it->second.get());
+    retired_.push_back(std::move(it->second));
+    it->second = std::move(unit);
+  } else {
+    loaded_.emplace(raw->name(), std::move(unit));
+  }
+  if (on_load_) on_load_(path, *raw);
+  return raw;
+}
+
+Module* Modules::Get(std::string_view name) const {
+  auto it = loaded_.find(name);
+  return it == loaded_.end() ? nullptr : it->second.get();
+}
+
+bool Modules::Has(std::string_view name, std::string_view op) const {
+  Module* m = Get(name);
+  return m && m->Has(op);
+}
+
+Value Modules::Call(std::string_view name, std::string_view op, const Args& args) {
+  Module* m = Get(name);
+  if (!m) {
+    trace_.Write("call of " + std::string(name) + "." + std::string(op) + ": no module " + std::string(name));
+    return {};
+  }
+  if (!m->Has(op)) {
+    trace_.Write("call of " + std::string(name) + "." + std::string(op) + ": no operation " + std::string(op));
+    return {};
+  }
+  return m->CallIf(op, args);
+}
+
+Value Modules::CallIf(std::string_view name, std::string_view op, const Args& args) {
+  Module* m = Get(name);
+  return m ? m->CallIf(op, args) : Value();
+}
+
+Value Modules::Run(std::string_view text) {
+  std::string error;
+  auto call = ParseTextCall(text, &error);
+  if (!call) {
+    trace_.Write("textual call refused (" + error + "): " + std::string(text));
+    return {};
+  }
+  return Call(call->module, call->op, call->args);
+}
+
+void Modules::Unload(std::string_view name) {
+  auto it = loaded_.find(name);
+  if (it == loaded_.end()) return;
+  if (on_destroy_) on_destroy_(it->second.get());
+  retired_.push_back(std::move(it->second));
+  loaded_.erase(it);
+}
+
+void Modules::ReleaseRetired() {
+  // Destroying a unit may retire others; keep going until none is left.
+  while (!retired_.empty()) {
+    auto batch = std::move(retired_);
+    retired_.clear();
+    batch.clear();
+  }
+}
+
+std::vector<std::string> Modules::Names() const {
+  std::vector<std::string> out;
+  for (const auto& [k, v] : loaded_) out.push_back(k);
+  return out;
+}
+
+}  // namespace eng

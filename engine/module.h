@@ -1,0 +1,132 @@
+// Game modules: units registered under their own names, whose public
+// operations other modules, scene data and the engine call by name.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace eng {
+
+namespace detail {
+template <class T>
+struct From;
+template <> struct From<Value> { static Value Get(const Value& v) { return v; } };
+template <> struct From<std::string> { static std::string Get(const Value& v) { return v.str(); } };
+template <> struct From<double> { static double Get(const Value& v) { return v.num(); } };
+template <> struct From<int> { static int Get(const Value& v) { return v.integer(); } };
+template <> struct From<bool> { static bool Get(const Value& v) { return v.truthy(); } };
+template <> struct From<Json> { static Json Get(const Value& v) { return v.json(); } };
+
+template <class T>
+using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+}  // namespace detail
+
+class Module {
+ public:
+  explicit Module(std::string name) : name_(std::move(name)) {}
+  virtual ~Module();
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  // Whether a public operation of that name exists.
+  bool Has(std::string_view op) const;
+  // Calls a public operation; a missing one writes a trace line and gives nil.
+  Value Call(std::string_view op, const Args& args = {});
+  // The same, silent when the operation is missing (optional operations).
+  Value CallIf(std::string_view op, const Args& args = {});
+  std::vector<std::string> Ops() const;
+
+  // Public operations may also be added from outside (hubs, tests).
+  void Def(const std::string& op, Fn fn);
+
+ protected:
+  // Binds a member function; arguments convert from the call's values, and
+  // missing ones arrive as nil, 0, "" or false.
+  template <class C, class R, class... A>
+  void Def(const std::string& op, R (C::*m)(A...)) {
+    C* self = static_cast<C*>(this);
+    Def(op, Fn([self, m](const Args& args) -> Value {
+          return Invoke(self, m, args, std::index_sequence_for<A...>{});
+        }));
+  }
+
+ private:
+  template <class C, class R, class... A, size_t... I>
+  static Value Invoke(C* self, R (C::*m)(A...), const Args& args, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+      (self->*m)(detail::From<detail::Plain<A>>::Get(Arg(args, I))...);
+      return {};
+    } else {
+      return Value((self->*m)(detail::From<detail::Plain<A>>::Get(Arg(args, I))...));
+    }
+  }
+
+  std::string name_;
+  std::unordered_map<std::string, Fn> ops_;
+};
+
+using ModuleFactory = std::function<std::unique_ptr<Module>()>;
+
+class Scene;
+class Trace;
+
+// Maps the module paths the system names to factories, and the names of
+// loaded modules to their units. Outlives level switches.
+class Modules {
+ public:
+  explicit Modules(Trace& trace) : trace_(trace) {}
+  ~Modules();
+
+  // Registration is explicit: each library has a function that registers all
+  // of its modules, so nothing depends on static initialisation.
+  void Register(const std::string& path, ModuleFactory factory);
+  bool Known(std::string_view path) const;
+
+  // Creates the unit of that path anew and registers it under its name,
+  // replacing an earlier unit of the same name. Nothing for an unknown path.
+  Module* Load(std::string_view path);
+  // Called after a unit is created, to bring its scene objects (set by the engine).
+  void SetOnLoad(std::function<void(std::string_view path, Module&)> f) { on_load_ = std::move(f); }
+
+  Module* Get(std::string_view name) const;
+  template <class T>
+  T* Find(std::string_view name) const {
+    return dynamic_cast<T*>(Get(name));
+  }
+  bool Has(std::string_view name, std::string_view op) const;
+  // Calls an operation of a module; a missing module or operation is traced.
+  Value Call(std::string_view name, std::string_view op, const Args& args = {});
+  // The same, silent when the module or the operation is missing.
+  Value CallIf(std::string_view name, std::string_view op, const Args& args = {});
+  // Runs a textual call, tracing a bad text or a missing target.
+  Value Run(std::string_view text);
+
+  // Drops a unit. Its message subscriptions go with it.
+  void Unload(std::string_view name);
+  // Replaced units stay alive until the level they served has ended, since
+  // callbacks of that level may still point at them.
+  void ReleaseRetired();
+  std::vector<std::string> Names() const;
+
+  // Hook for the message bus: called when a unit is replaced or dropped.
+  void SetOnDestroy(std::function<void(const Module*)> f) { on_destroy_ = std::move(f); }
+
+ private:
+  Trace& trace_;
+  std::map<std::string, ModuleFactory, std::less<>> factories_;
+  std::map<std::string, std::unique_ptr<Module>, std::less<>> loaded_;
+  std::vector<std::unique_ptr<Module>> retired_;
+  std::function<void(std::string_view, Module&)> on_load_;
+  std::function<void(const Module*)> on_destroy_;
+};
+
+}  // namespace eng

@@ -1,0 +1,106 @@
+// Scene objects: named nodes of one tree, with the properties that game
+// logic sets and reads back. Nothing is drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+enum class Kind { Node, Sprite, Text, TextEntry, Anim, Video, Particles, Timer, Grid, Point, Sound };
+
+const char* KindName(Kind k);
+bool KindFromName(const std::string& s, Kind& out);
+
+// Input events an object can carry a handler for.
+enum class Ev { Down, Up, Enter, Leave, DragStart, DragMove, Drop, TextEnter, Count };
+const char* EvName(Ev e);
+bool EvFromName(const std::string& s, Ev& out);
+
+// A handler: a C++ callable, or a textual call that the module registry runs.
+struct Handler {
+  Handler() = default;
+  Handler(std::nullptr_t) {}
+  Handler(std::function<void()> f, std::string c = "") : fn(std::move(f)), call(std::move(c)) {}
+  Handler(const char* c) : call(c) {}
+  Handler(std::string c) : call(std::move(c)) {}
+  template <class F, class = std::enable_if_t<std::is_invocable_r_v<void, F&> &&
+                                              !std::is_convertible_v<F, std::string>>>
+  Handler(F f) : fn(std::move(f)) {}
+
+  std::function<void()> fn;
+  std::string call;
+  explicit operator bool() const { return fn || !call.empty(); }
+};
+
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool Contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+struct Sequence {
+  int frames = 1;
+  double fps = 25;
+  double Duration() const { return fps > 0 ? frames / fps : 0; }
+};
+
+struct Object {
+  std::string name;
+  Kind kind = Kind::Node;
+  uint64_t serial = 0;  // creation order
+  Object* parent = nullptr;
+  std::vector<Object*> children;
+
+  double x = 0, y = 0;
+  double scale_x = 1, scale_y = 1;
+  double angle = 0;  // radians, counter-clockwise on screen
+  double alpha = 1;
+  double r = 1, g = 1, b = 1;
+  bool visible = true;
+  bool active = true;
+  bool input = false;
+  bool rect_custom = false;
+  Rect rect;  // input rectangle in the object's own frame
+  bool crop_on = false;
+  Rect crop;
+  double z = 0;
+  std::string res;
+  std::string text;  // a string id or a plain text
+  std::array<std::string, 5> params;
+  std::string font;
+  double font_size = 20;
+  double w = 0, h = 0;  // drawn size (texts: from the text metric)
+  double off_x = 0, off_y = 0;
+  int blend = 0;
+  bool drag = false;
+  std::string tag;  // animation tag
+  bool baked = false;
+
+  std::array<Handler, static_cast<size_t>(Ev::Count)> handlers;
+
+  // Sprite animations.
+  std::map<std::string, Sequence> sequences;
+  std::string seq;
+  int frame = 0;
+  bool anim_playing = false;
+  // Videos.
+  double video_duration = 1;
+  double video_fps = 25;
+  bool video_loop = false;
+  // Timers: the duration set on them.
+  double timer_time = 0;
+  // Particles.
+  bool fx_playing = false;
+  std::string fx_mask;
+  // Frame grids: 16 points, row by row from the top left.
+  std::array<std::array<double, 2>, 16> grid{};
+  // Text-entry fields: whether typed text goes here.
+  bool focused = false;
+};
+
+}  // namespace eng

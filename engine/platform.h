@@ -1,0 +1,70 @@
+// Platform facts the game asks for, and a log of every service call that
+// would reach outside the game (analytics, store pages, exports, quit...).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace eng {
+
+struct PlatformFacts {
+  std::string name = "pc";  // "pc", "mac", "ios", "android"
+  std::string device_model = "PC";
+  std::string language = "en";
+  std::string expansion = "ready";  // "download", "ready", "error" or anything else
+  bool sound_device = true;
+  std::string consent = "unknown";
+  bool internet = true;
+  bool tablet = false;
+  bool can_start = true;
+  bool fullscreen_forced = false;
+  // Build switches.
+  bool debug = false;
+  bool editor = false;
+  bool test_mode = false;
+  std::string build_version = "1.0";
+  std::string engine_version = "quorvane-engine 1.0";
+};
+
+class Platform {
+ public:
+  PlatformFacts facts;
+
+  // Records a service call; it changes nothing else.
+  void Service(const std::string& name, Json args = Json::object());
+  const std::vector<std::pair<std::string, Json>>& log() const { return log_; }
+  size_t Count(std::string_view name) const;
+  void ClearLog() { log_.clear(); }
+
+  // Switches the game sets and reads back.
+  bool multitouch = false;
+  bool touch_drag = true;
+  bool keep_awake = false;
+
+ private:
+  std::vector<std::pair<std::string, Json>> log_;
+};
+
+// Screen, window and engine settings.
+struct Display {
+  int screen_w = 1024, screen_h = 768;
+  double app_w = 1024, app_h = 768;  // application size in game-field pixels
+  double interface_w = 1024, interface_h = 768;
+  bool fullscreen = false;
+  bool widescreen = false;
+  bool system_cursor = false;
+  double gamma = 1;
+  int performance = 0;
+  double volume[4] = {1, 1, 1, 1};  // by sound channel
+  double fps = 60;
+  int draw_calls = 0;
+  // Cursor shapes in load order, each with its system cursor number.
+  std::vector<std::pair<std::string, int>> cursors;
+  int cursor = -1;
+};
+
+}  // namespace eng

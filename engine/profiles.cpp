@@ -1,0 +1,299 @@
+#include "engine/profiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/trace.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kIndex = "profiles.json";
+constexpr const char* kSettings = "settings.json";
+constexpr size_t kMaxNameBytes = 256;
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+}  // namespace
+
+std::string DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return (fs::path(xdg) / "quorvane").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "quorvane").string();
+}
+
+std::string Profiles::PathOf(const std::string& file) const { return (fs::path(dir_) / file).string(); }
+
+void Profiles::Open(const std::string& dir) {
+  dir_ = dir;
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  entries_.clear();
+  current_.clear();
+  next_id_ = 1;
+  index_damaged_ = false;
+  std::string text;
+  if (ReadFile(PathOf(kIndex), text)) {
+    Json j = Json::parse(text, nullptr, false);
+    bool ok = j.is_object() && j.contains("profiles") && j["profiles"].is_array();
+    if (ok) {
+      for (const auto& e : j["profiles"]) {
+        if (!e.is_object() || !e.contains("id") || !e["id"].is_string() || !e.contains("name") ||
+            !e["name"].is_string()) {
+          ok = false;
+          break;
+        }
+        std::string id = e["id"].get<std::string>();
+        // Ids are ours: digits after "p". Anything else is a damaged list.
+        if (id.size() < 2 || id[0] != 'p' || id.find_first_not_of("0123456789", 1) != std::string::npos) {
+          ok = false;
+          break;
+        }
+        entries_.push_back({id, e["name"].get<std::string>()});
+      }
+      if (ok && j.contains("current") && j["current"].is_string()) current_ = j["current"].get<std::string>();
+      if (ok && j.contains("next") && j["next"].is_number_integer()) next_id_ = j["next"].get<long>();
+    }
+    if (!ok) {
+      entries_.clear();
+      current_.clear();
+      index_damaged_ = true;
+      trace_.Write("profile list damaged: " + PathOf(kIndex));
+    }
+  }
+  for (const auto& e : entries_) next_id_ = std::max(next_id_, std::stol(e.id.substr(1)) + 1);
+  if (!FindEntryById()) current_.clear();
+  ReadStored();
+  std::string st;
+  if (ReadFile(PathOf(kSettings), st)) {
+    Json s = Json::parse(st, nullptr, false);
+    if (s.is_object()) settings_ = s;
+  }
+}
+
+const Profiles::Entry* Profiles::FindEntry(const std::string& name) const {
+  for (const auto& e : entries_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+bool Profiles::FindEntryById() const {
+  for (const auto& e : entries_)
+    if (e.id == current_) return true;
+  return false;
+}
+
+std::vector<std::string> Profiles::List() const {
+  std::vector<std::string> out;
+  for (const auto& e : entries_) out.push_back(e.name);
+  return out;
+}
+
+int Profiles::Add(const std::string& name) {
+  RepairIndex();
+  if (name.empty() || name.size() > kMaxNameBytes || FindEntry(name) ||
+      static_cast<int>(entries_.size()) >= max_)
+    return 0;
+  entries_.push_back({"p" + std::to_string(next_id_++), name});
+  return WriteIndex() ? 1 : 0;
+}
+
+bool Profiles::Delete(const std::string& name) {
+  RepairIndex();
+  const Entry* e = FindEntry(name);
+  if (!e) return false;
+  std::string id = e->id;
+  entries_.erase(entries_.begin() + (e - entries_.data()));
+  std::error_code ec;
+  fs::remove(PathOf(id + ".json"), ec);
+  if (current_ == id) {
+    current_.clear();
+    stored_state_ = Stored::None;
+    stored_ = Json();
+  }
+  return WriteIndex();
+}
+
+bool Profiles::Select(const std::string& name) {
+  RepairIndex();
+  const Entry* e = FindEntry(name);
+  if (!e) {
+    trace_.Write("profile select refused: no profile of that name");
+    return false;
+  }
+  current_ = e->id;
+  ReadStored();
+  return WriteIndex();
+}
+
+CurrentProfile Profiles::Current() const {
+  if (index_damaged_) return {ProfileAnswer::Damaged, ""};
+  for (const auto& e : entries_)
+    if (e.id == current_) return {ProfileAnswer::Name, e.name};
+  return {ProfileAnswer::None, ""};
+}
+
+void Profiles::ReadStored() {
+  stored_state_ = Stored::None;
+  stored_ = Json();
+  if (current_.empty()) return;
+  std::string text;
+  if (!ReadFile(PathOf(current_ + ".json"), text)) return;
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_object() && j.contains("record") && j["record"].is_object()) {
+    stored_ = std::move(j["record"]);
+    stored_state_ = Stored::Ok;
+  } else {
+    stored_state_ = Stored::Unreadable;
+    trace_.Write("save record unreadable: " + PathOf(current_ + ".json"));
+  }
+}
+
+LoadResult Profiles::Load() {
+  if (index_damaged_ || current_.empty()) return LoadResult::Failed;
+  switch (stored_state_) {
+    case Stored::Unreadable: return LoadResult::Failed;
+    case Stored::None: return LoadResult::Empty;
+    case Stored::Ok: break;
+  }
+  if (!working_.is_object()) working_ = Json::object();
+  working_.update(stored_);
+  return LoadResult::Ok;
+}
+
+void Profiles::KeepAside(const std::string& file) {
+  std::string from = PathOf(file);
+  std::error_code ec;
+  if (!fs::exists(from, ec)) return;
+  for (int n = 1;; ++n) {
+    std::string to = from + ".damaged-" + std::to_string(n);
+    if (fs::exists(to, ec)) continue;
+    fs::rename(from, to, ec);
+    if (ec) {
+      trace_.Write("could not keep damaged file aside: " + from);
+    } else {
+      trace_.Write("damaged file kept as " + to);
+      kept_.push_back(to);
+    }
+    return;
+  }
+}
+
+bool Profiles::Save() {
+  RepairIndex();
+  if (current_.empty()) {
+    trace_.Write("save refused: no current profile");
+    return false;
+  }
+  if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
+  stored_ = working_;
+  stored_state_ = Stored::Ok;
+  std::string name;
+  for (const auto& e : entries_)
+    if (e.id == current_) name = e.name;
+  Json env = {{"format", 1}, {"name", name}, {"record", stored_}};
+  return WriteAtomic(current_ + ".json", env.dump(1));
+}
+
+void Profiles::CarryOver() {
+  if (stored_state_ == Stored::Unreadable || current_.empty()) return;
+  stored_ = working_;
+  stored_state_ = Stored::Ok;
+}
+
+bool Profiles::SaveSettings() { return WriteAtomic(kSettings, settings_.dump(1)); }
+
+// A damaged list is kept aside and rebuilt from the record files, which
+// carry the names they were saved under.
+void Profiles::RepairIndex() {
+  if (!index_damaged_) return;
+  KeepAside(kIndex);
+  entries_.clear();
+  std::error_code ec;
+  std::vector<std::pair<long, std::string>> found;
+  for (const auto& f : fs::directory_iterator(dir_, ec)) {
+    std::string fn = f.path().filename().string();
+    if (fn.size() < 7 || fn[0] != 'p' || fn.substr(fn.size() - 5) != ".json") continue;
+    std::string digits = fn.substr(1, fn.size() - 6);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string text;
+    if (!ReadFile(f.path().string(), text)) continue;
+    Json j = Json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) continue;
+    found.emplace_back(std::stol(digits), j["name"].get<std::string>());
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& [n, name] : found) {
+    if (FindEntry(name) || static_cast<int>(entries_.size()) >= max_) continue;
+    entries_.push_back({"p" + std::to_string(n), name});
+    next_id_ = std::max(next_id_, n + 1);
+  }
+  index_damaged_ = false;
+  if (!entries_.empty() && current_.empty()) current_ = entries_.front().id;
+  ReadStored();
+  WriteIndex();
+}
+
+bool Profiles::WriteIndex() {
+  Json list = Json::array();
+  for (const auto& e : entries_) list.push_back({{"id", e.id}, {"name", e.name}});
+  Json j = {{"format", 1}, {"profiles", list}, {"current", current_}, {"next", next_id_}};
+  return WriteAtomic(kIndex, j.dump(1));
+}
+
+// Write a temporary file, flush it to the disk, then rename it over the old
+// one: a crash leaves the old file or the new one, never a broken one.
+bool Profiles::WriteAtomic(const std::string& file, const std::string& text) {
+  std::string path = PathOf(file);
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    trace_.Write("save failed: cannot write " + tmp);
+    return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      trace_.Write("save failed: write error on " + tmp);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    trace_.Write("save failed: cannot flush " + tmp);
+    return false;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    trace_.Write("save failed: cannot rename " + tmp);
+    return false;
+  }
+  int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace eng

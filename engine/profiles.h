@@ -1,0 +1,97 @@
+// The profile store: the list of profile names, the current profile and one
+// save record per profile, on disk under a data folder.
+//
+// Profile names are what the player typed. They are display data only and
+// never become part of a path: every file is named by an id the store assigns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace eng {
+
+class Trace;
+
+enum class ProfileAnswer { Name, Damaged, None };
+
+struct CurrentProfile {
+  ProfileAnswer answer = ProfileAnswer::None;
+  std::string name;
+};
+
+enum class LoadResult { Ok, Empty, Failed };
+
+class Profiles {
+ public:
+  explicit Profiles(Trace& trace) : trace_(trace) {}
+
+  // Opens (and creates) the data folder and reads the profile list.
+  void Open(const std::string& dir);
+  const std::string& dir() const { return dir_; }
+  void SetMax(int n) { max_ = n; }
+  int max() const { return max_; }
+
+  std::vector<std::string> List() const;
+  // 1 when added (last in the list), 0 when refused: empty, too long, a
+  // duplicate or the list is full.
+  int Add(const std::string& name);
+  bool Delete(const std::string& name);
+  // Makes a listed profile current and reads its record from disk.
+  bool Select(const std::string& name);
+  // The current profile's name, or the marker for a damaged list or for none.
+  CurrentProfile Current() const;
+
+  // Copies the stored record into the working one (top-level keys of the
+  // stored record replace those in memory). Failed: the record on disk could
+  // not be read; Empty: there is none yet.
+  LoadResult Load();
+  // Copies the working record to the stored one and writes it to disk,
+  // keeping a damaged file beside it first.
+  bool Save();
+  Json& Record() { return working_; }
+  // A level switch: what the game wrote without saving reaches the next
+  // level's load. A record that could not be read stays unreadable.
+  void CarryOver();
+
+  Json& Settings() { return settings_; }
+  bool SaveSettings();
+
+  // Files the store kept aside because they could not be read.
+  const std::vector<std::string>& kept_aside() const { return kept_; }
+
+ private:
+  struct Entry {
+    std::string id;
+    std::string name;
+  };
+  enum class Stored { None, Ok, Unreadable };
+
+  std::string PathOf(const std::string& file) const;
+  bool WriteIndex();
+  bool WriteAtomic(const std::string& file, const std::string& text);
+  void KeepAside(const std::string& file);
+  void ReadStored();
+  void RepairIndex();
+  const Entry* FindEntry(const std::string& name) const;
+  bool FindEntryById() const;
+
+  Trace& trace_;
+  std::string dir_;
+  int max_ = 8;
+  std::vector<Entry> entries_;
+  std::string current_;  // id
+  long next_id_ = 1;
+  bool index_damaged_ = false;
+  Stored stored_state_ = Stored::None;
+  Json stored_;
+  Json working_ = Json::object();
+  Json settings_ = Json::object();
+  std::vector<std::string> kept_;
+};
+
+// $XDG_DATA_HOME/quorvane, else ~/.local/share/quorvane.
+std::string DefaultDataDir();
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+// The scene graph: every object by its globally unique name, in one tree
+// under fixed roots.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace eng {
+
+class Trace;
+
+struct Point2 {
+  double x = 0, y = 0;
+};
+
+// Names of the roots. They exist for the whole run.
+inline constexpr const char* kAppRoot = "__app_root";
+inline constexpr const char* kLevelRoot = "__level_root";
+inline constexpr const char* kInterfaceOuter = "__interface_outer";
+inline constexpr const char* kInterfaceRoot = "__interface_root";
+inline constexpr const char* kDisplayRoot = "__display_root";
+
+class Scene {
+ public:
+  explicit Scene(Trace& trace);
+  ~Scene();
+
+  Object* Find(std::string_view name) const;
+  Object* BySerial(uint64_t serial) const;
+  bool Exists(std::string_view name) const { return Find(name) != nullptr; }
+  bool IsRoot(const Object* o) const;
+
+  // A new object; nothing (and a trace line) when the name is taken or empty.
+  Object* Create(Kind kind, const std::string& name, Object* parent = nullptr);
+  // Copies a subtree. The copy's root is named `name`; every object below it
+  // gets its own name followed by `suffix` (by default "_" + name).
+  Object* Clone(const Object& src, const std::string& name, Object* parent, std::string suffix = "");
+  // Puts `child` last among the children of `parent`; refuses cycles and roots.
+  bool Attach(Object* child, Object* parent);
+  void Detach(Object* child);
+  // Deletes the object with its whole subtree.
+  void Delete(Object* o);
+
+  // Called with every object just before it is deleted.
+  void AddDeleteListener(std::function<void(Object&)> f) { delete_listeners_.push_back(std::move(f)); }
+
+  // Transforms. Points of an object's own frame map into its parent's frame
+  // by scale, then rotation, then translation.
+  Point2 WorldPos(const Object& o) const;
+  double WorldAngle(const Object& o) const;
+  Point2 WorldScale(const Object& o) const;
+  Point2 LocalToWorld(const Object& frame, Point2 p) const;
+  Point2 WorldToLocal(const Object& frame, Point2 p) const;
+  // The position of `o` in the frame of `other` (its local coordinates).
+  Point2 PositionIn(const Object& o, const Object& other) const;
+
+  // The area an object takes input in, in its own frame: the custom input
+  // rectangle when set, else its drawn size centred on it (plus draw offset).
+  Rect HitArea(const Object& o) const;
+  // Whether a world point lies in the object's hit area.
+  bool Contains(const Object& o, Point2 world) const;
+  // World-space bounding boxes of the hit areas overlap.
+  bool Overlap(const Object& a, const Object& b) const;
+
+  // Visible, active and taking input, with every ancestor the same.
+  bool TakesInput(const Object& o) const;
+  // Active with every ancestor: what runs timers and animations.
+  bool Running(const Object& o) const;
+  // Under the application root (not a loose object).
+  bool Attached(const Object& o) const;
+  // The topmost object under a world point that takes input.
+  Object* HitTest(Point2 world) const;
+  // Drawing order: parents before children, siblings by z, then by order.
+  void ForEachInDrawOrder(const std::function<void(Object&)>& f) const;
+
+  // Deletes every object except the roots and gives the roots their start
+  // properties back (a level ends).
+  void DropLevel();
+
+  size_t size() const { return by_name_.size(); }
+  void ForEach(const std::function<void(Object&)>& f) const;
+
+  // Text metric: each code point is half the font size wide, each line 1.25
+  // font sizes high. Texts report their drawn size as soon as they are set.
+  static void MeasureText(Object& o, const std::string& shown);
+
+ private:
+  void MakeRoots();
+  void Unlink(Object* o);
+  void Draw(Object& o, const std::function<void(Object&)>& f) const;
+  std::vector<Object*> SortedChildren(const Object& o) const;
+
+  Trace& trace_;
+  std::unordered_map<std::string, std::unique_ptr<Object>> by_name_;
+  std::unordered_map<uint64_t, Object*> by_serial_;
+  std::vector<std::function<void(Object&)>> delete_listeners_;
+  uint64_t next_serial_ = 1;
+  Object* app_ = nullptr;
+};
+
+// Number of code points of a UTF-8 text.
+size_t Utf8Length(std::string_view s);
+
+}  // namespace eng

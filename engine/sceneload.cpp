@@ -1,0 +1,376 @@
+#include "engine/sceneload.h"
+
+#include <functional>
+#include <set>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+namespace {
+
+using Check = std::function<bool(const Json&)>;
+using Apply = std::function<void(Object&, const Json&)>;
+using Describe = std::function<Json(const Object&)>;
+
+struct PropSpec {
+  const char* key;
+  Check check;
+  Apply apply;
+  Describe describe;
+};
+
+bool IsNum(const Json& j) { return j.is_number(); }
+bool IsBool(const Json& j) { return j.is_boolean(); }
+bool IsStr(const Json& j) { return j.is_string(); }
+bool IsNums(const Json& j, size_t n) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (const auto& v : j)
+    if (!v.is_number()) return false;
+  return true;
+}
+
+const std::vector<PropSpec>& Props() {
+  static const std::vector<PropSpec> kProps = {
+      {"x", IsNum, [](Object& o, const Json& j) { o.x = j.get<double>(); }, [](const Object& o) { return Json(o.x); }},
+      {"y", IsNum, [](Object& o, const Json& j) { o.y = j.get<double>(); }, [](const Object& o) { return Json(o.y); }},
+      {"scale",
+       [](const Json& j) { return j.is_number() || IsNums(j, 2); },
+       [](Object& o, const Json& j) {
+         if (j.is_number()) {
+           o.scale_x = o.scale_y = j.get<double>();
+         } else {
+           o.scale_x = j[0].get<double>();
+           o.scale_y = j[1].get<double>();
+         }
+       },
+       [](const Object& o) { return Json::array({o.scale_x, o.scale_y}); }},
+      {"angle", IsNum, [](Object& o, const Json& j) { o.angle = j.get<double>(); },
+       [](const Object& o) { return Json(o.angle); }},
+      {"alpha", IsNum, [](Object& o, const Json& j) { o.alpha = j.get<double>(); },
+       [](const Object& o) { return Json(o.alpha); }},
+      {"color", [](const Json& j) { return IsNums(j, 3); },
+       [](Object& o, const Json& j) {
+         o.r = j[0].get<double>();
+         o.g = j[1].get<double>();
+         o.b = j[2].get<double>();
+       },
+       [](const Object& o) { return Json::array({o.r, o.g, o.b}); }},
+      {"visible", IsBool, [](Object& o, const Json& j) { o.visible = j.get<bool>(); },
+       [](const Object& o) { return Json(o.visible); }},
+      {"active", IsBool, [](Object& o, const Json& j) { o.active = j.get<bool>(); },
+       [](const Object& o) { return Json(o.active); }},
+      {"input", IsBool, [](Object& o, const Json& j) { o.input = j.get<bool>(); },
+       [](const Object& o) { return Json(o.input); }},
+      {"rect", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
+       [](Object& o, const Json& j) {
+         o.rect_custom = !j.is_null();
+         if (o.rect_custom) o.rect = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
+       },
+       [](const Object& o) {
+         return o.rect_custom ? Json::array({o.rect.x, o.rect.y, o.rect.w, o.rect.h}) : Json();
+       }},
+      {"crop", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
+       [](Object& o, const Json& j) {
+         o.crop_on = !j.is_null();
+         if (o.crop_on) o.crop = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
+       },
+       [](const Object& o) { return o.crop_on ? Json::array({o.crop.x, o.crop.y, o.crop.w, o.crop.h}) : Json(); }},
+      {"z", IsNum, [](Object& o, const Json& j) { o.z = j.get<double>(); }, [](const Object& o) { return Json(o.z); }},
+      {"res", IsStr, [](Object& o, const Json& j) { o.res = j.get<std::string>(); },
+       [](const Object& o) { return Json(o.res); }},
+      {"text", IsStr, [](Object& o, const Json& j) { o.text = j.get<std::string>(); },
+       [](const Object& o) { return Json(o.text); }},
+      {"params",
+       [](const Json& j) {
+         if (!j.is_array() || j.size() > 5) return false;
+         for (const auto& v : j)
+           if (!v.is_string()) return false;
+         return true;
+       },
+       [](Object& o, const Json& j) {
+         for (size_t i = 0; i < 5; ++i) o.params[i] = i < j.size() ? j[i].get<std::string>() : "";
+       },
+       [](const Object& o) {
+         Json a = Json::array();
+         for (const auto& p : o.params) a.push_back(p);
+         return a;
+       }},
+      {"font", IsStr, [](Object& o, const Json& j) { o.font = j.get<std::string>(); },
+       [](const Object& o) { return Json(o.font); }},
+      {"font_size", IsNum, [](Object& o, const Json& j) { o.font_size = j.get<double>(); },
+       [](const Object& o) { return Json(o.font_size); }},
+      {"w", IsNum, [](Object& o, const Json& j) { o.w = j.get<double>(); }, [](const Object& o) { return Json(o.w); }},
+      {"h", IsNum, [](Object& o, const Json& j) { o.h = j.get<double>(); }, [](const Object& o) { return Json(o.h); }},
+      {"off", [](const Json& j) { return IsNums(j, 2); },
+       [](Object& o, const Json& j) {
+         o.off_x = j[0].get<double>();
+         o.off_y = j[1].get<double>();
+       },
+       [](const Object& o) { return Json::array({o.off_x, o.off_y}); }},
+      {"blend", [](const Json& j) { return j.is_number_integer(); },
+       [](Object& o, const Json& j) { o.blend = j.get<int>(); }, [](const Object& o) { return Json(o.blend); }},
+      {"drag", IsBool, [](Object& o, const Json& j) { o.drag = j.get<bool>(); },
+       [](const Object& o) { return Json(o.drag); }},
+      {"tag", IsStr, [](Object& o, const Json& j) { o.tag = j.get<std::string>(); },
+       [](const Object& o) { return Json(o.tag); }},
+      {"baked", IsBool, [](Object& o, const Json& j) { o.baked = j.get<bool>(); },
+       [](const Object& o) { return Json(o.baked); }},
+      {"sequences",
+       [](const Json& j) {
+         if (!j.is_object()) return false;
+         for (const auto& [k, v] : j.items())
+           if (!v.is_object() || !v.contains("frames") || !v["frames"].is_number_integer() ||
+               v["frames"].get<int>() < 1 || (v.contains("fps") && (!v["fps"].is_number() || v["fps"].get<double>() <= 0)))
+             return false;
+         return true;
+       },
+       [](Object& o, const Json& j) {
+         for (const auto& [k, v] : j.items())
+           o.sequences[k] = Sequence{v["frames"].get<int>(), v.value("fps", 25.0)};
+       },
+       [](const Object& o) {
+         Json s = Json::object();
+         for (const auto& [k, v] : o.sequences) s[k] = {{"frames", v.frames}, {"fps", v.fps}};
+         return s;
+       }},
+      {"seq", IsStr, [](Object& o, const Json& j) { o.seq = j.get<std::string>(); },
+       [](const Object& o) { return Json(o.seq); }},
+      {"frame", [](const Json& j) { return j.is_number_integer(); },
+       [](Object& o, const Json& j) { o.frame = j.get<int>(); }, [](const Object& o) { return Json(o.frame); }},
+      {"duration", [](const Json& j) { return j.is_number() && j.get<double>() >= 0; },
+       [](Object& o, const Json& j) {
+         o.video_duration = j.get<double>();
+         o.timer_time = j.get<double>();
+       },
+       [](const Object& o) { return Json(o.kind == Kind::Timer ? o.timer_time : o.video_duration); }},
+      {"fps", [](const Json& j) { return j.is_number() && j.get<double>() > 0; },
+       [](Object& o, const Json& j) { o.video_fps = j.get<double>(); },
+       [](const Object& o) { return Json(o.video_fps); }},
+      {"mask", IsStr, [](Object& o, const Json& j) { o.fx_mask = j.get<std::string>(); },
+       [](const Object& o) { return Json(o.fx_mask); }},
+      {"on",
+       [](const Json& j) {
+         if (!j.is_object()) return false;
+         for (const auto& [k, v] : j.items()) {
+           Ev ev;
+           if (!EvFromName(k, ev) || !v.is_string() || !ParseTextCall(v.get<std::string>())) return false;
+         }
+         return true;
+       },
+       [](Object& o, const Json& j) {
+         for (const auto& [k, v] : j.items()) {
+           Ev ev;
+           EvFromName(k, ev);
+           o.handlers[static_cast<size_t>(ev)] = Handler{nullptr, v.get<std::string>()};
+         }
+       },
+       [](const Object& o) {
+         Json on = Json::object();
+         for (int i = 0; i < static_cast<int>(Ev::Count); ++i)
+           if (!o.handlers[i].call.empty())
+             on[EvName(static_cast<Ev>(i))] = o.handlers[i].call;
+           else if (o.handlers[i].fn)
+             on[EvName(static_cast<Ev>(i))] = "<function>";
+         return on;
+       }},
+  };
+  return kProps;
+}
+
+const PropSpec* FindProp(const std::string& key) {
+  for (const auto& p : Props())
+    if (key == p.key) return &p;
+  return nullptr;
+}
+
+bool CheckProps(const Json& obj, const std::string& name, std::string& error, const std::set<std::string>& extra) {
+  for (const auto& [k, v] : obj.items()) {
+    if (extra.count(k)) continue;
+    const PropSpec* p = FindProp(k);
+    if (!p) {
+      error = "object " + name + ": unknown property \"" + k + "\"";
+      return false;
+    }
+    if (!p->check(v)) {
+      error = "object " + name + ": bad value for \"" + k + "\": " + v.dump();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckObject(const Json& o, bool top, std::set<std::string>& names, std::string& error) {
+  if (!o.is_object()) {
+    error = "an object entry is not a JSON object";
+    return false;
+  }
+  if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+    error = "an object has no name";
+    return false;
+  }
+  std::string name = o["name"].get<std::string>();
+  if (!names.insert(name).second) {
+    error = "object " + name + " is named twice";
+    return false;
+  }
+  if (o.contains("kind")) {
+    Kind k;
+    if (!o["kind"].is_string() || !KindFromName(o["kind"].get<std::string>(), k)) {
+      error = "object " + name + ": unknown kind " + o["kind"].dump();
+      return false;
+    }
+  }
+  if (o.contains("parent")) {
+    if (!top) {
+      error = "object " + name + ": only top-level objects may name a parent";
+      return false;
+    }
+    if (!o["parent"].is_string()) {
+      error = "object " + name + ": parent must be a name";
+      return false;
+    }
+  }
+  if (!CheckProps(o, name, error, {"name", "kind", "parent", "children"})) return false;
+  if (o.contains("children")) {
+    if (!o["children"].is_array()) {
+      error = "object " + name + ": children must be a list";
+      return false;
+    }
+    for (const auto& c : o["children"])
+      if (!CheckObject(c, false, names, error)) return false;
+  }
+  return true;
+}
+
+void ApplyAll(Object& o, const Json& spec) {
+  for (const auto& [k, v] : spec.items())
+    if (const PropSpec* p = FindProp(k)) p->apply(o, v);
+}
+
+Object* Build(Engine& e, const Json& spec, Object* parent) {
+  std::string name = spec["name"].get<std::string>();
+  Kind kind = Kind::Node;
+  if (spec.contains("kind")) KindFromName(spec["kind"].get<std::string>(), kind);
+  if (Object* old = e.scene().Find(name)) {
+    if (e.scene().IsRoot(old)) {
+      e.trace().Write("scene object " + name + " is a root; not replaced");
+      return nullptr;
+    }
+    e.scene().Delete(old);
+  }
+  Object* o = e.scene().Create(kind, name, parent);
+  if (!o) return nullptr;
+  ApplyAll(*o, spec);
+  if (o->kind == Kind::Text || o->kind == Kind::TextEntry) Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
+  if (spec.contains("children"))
+    for (const auto& c : spec["children"]) Build(e, c, o);
+  return o;
+}
+
+Object* ResolveParent(Engine& e, const std::string& p) {
+  if (p == "$level") return e.scene().Find(kLevelRoot);
+  if (p == "$interface") return e.scene().Find(kInterfaceRoot);
+  if (p == "$interface_outer") return e.scene().Find(kInterfaceOuter);
+  if (p == "$display") return e.scene().Find(kDisplayRoot);
+  if (p == "$app") return e.scene().Find(kAppRoot);
+  return e.scene().Find(p);
+}
+
+}  // namespace
+
+bool ValidateScene(const Json& doc, std::string& error) {
+  if (!doc.is_object()) {
+    error = "a scene file is a JSON object";
+    return false;
+  }
+  for (const auto& [k, v] : doc.items())
+    if (k != "objects") {
+      error = "unknown top-level key \"" + k + "\"";
+      return false;
+    }
+  if (!doc.contains("objects") || !doc["objects"].is_array()) {
+    error = "a scene file needs a list \"objects\"";
+    return false;
+  }
+  std::set<std::string> names;
+  for (const auto& o : doc["objects"])
+    if (!CheckObject(o, true, names, error)) return false;
+  return true;
+}
+
+void BuildScene(Engine& e, const Json& doc) {
+  for (const auto& spec : doc["objects"]) {
+    Object* parent = nullptr;
+    if (spec.contains("parent")) {
+      parent = ResolveParent(e, spec["parent"].get<std::string>());
+      if (!parent) e.trace().Write("scene object " + spec["name"].get<std::string>() + ": no parent " +
+                                   spec["parent"].get<std::string>() + "; left loose");
+    }
+    Build(e, spec, parent);
+  }
+}
+
+bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
+  std::string why;
+  auto doc = e.assets().ReadJson(path, &why);
+  if (!doc) {
+    if (error) *error = why;
+    return false;
+  }
+  if (!ValidateScene(*doc, why)) {
+    e.trace().Write("scene file " + std::string(path) + " refused: " + why);
+    if (error) *error = why;
+    return false;
+  }
+  BuildScene(e, *doc);
+  return true;
+}
+
+std::string ScenePathFor(std::string_view module_path) { return std::string(module_path) + ".scene.json"; }
+
+Json DescribeObject(Engine& e, const std::string& name) {
+  Object* o = e.scene().Find(name);
+  if (!o) return Json();
+  Json j = {{"name", o->name}, {"kind", KindName(o->kind)}};
+  for (const auto& p : Props()) j[p.key] = p.describe(*o);
+  j["parent"] = o->parent ? Json(o->parent->name) : Json();
+  Json kids = Json::array();
+  for (const Object* k : o->children) kids.push_back(k->name);
+  j["children"] = kids;
+  Point2 w = e.scene().WorldPos(*o);
+  j["world"] = Json::array({w.x, w.y});
+  if (o->kind == Kind::Text || o->kind == Kind::TextEntry) j["shown"] = e.strings().Format(o->text, o->params);
+  if (o->kind == Kind::Anim) j["playing"] = o->anim_playing;
+  if (o->kind == Kind::Video) j["playing"] = e.runtime().VideoPlaying(*o);
+  if (o->kind == Kind::Timer) {
+    j["playing"] = e.runtime().TimerPlaying(*o);
+    j["remaining"] = e.runtime().TimerRemaining(*o);
+  }
+  if (o->kind == Kind::Particles) j["playing"] = o->fx_playing;
+  return j;
+}
+
+bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std::string& error) {
+  Object* o = e.scene().Find(name);
+  if (!o) {
+    error = "no object " + name;
+    return false;
+  }
+  if (!props.is_object() || !CheckProps(props, name, error, {})) {
+    if (error.empty()) error = "properties must be a JSON object";
+    return false;
+  }
+  ApplyAll(*o, props);
+  return true;
+}
+
+}  // namespace eng
+
+namespace eng {
+void Engine::LoadSceneFor(std::string_view module_path) {
+  std::string path = ScenePathFor(module_path);
+  if (!assets_.Resolve(path)) return;
+  LoadSceneFile(*this, path);
+}
+}  // namespace eng

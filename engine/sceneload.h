@@ -1,0 +1,34 @@
+// Scene files: JSON trees of objects with their kinds, properties, sequences
+// and handler bindings. See CONTRACT.md for the format.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace eng {
+
+class Engine;
+
+// Checks a scene document without touching the scene. Gives false and the
+// reason (with the object's name) when something is wrong.
+bool ValidateScene(const Json& doc, std::string& error);
+
+// Creates the objects of a validated document. Objects whose names exist
+// already are replaced with their subtrees.
+void BuildScene(Engine& e, const Json& doc);
+
+// Loads a scene file by its asset path; a malformed file is refused whole.
+bool LoadSceneFile(Engine& e, std::string_view path, std::string* error = nullptr);
+
+// The scene file that belongs to a module path ("X/mod_y" -> "X/mod_y.scene.json").
+std::string ScenePathFor(std::string_view module_path);
+
+// One object's properties as JSON, in the scene-file form (for tests and
+// the front end), and applying such properties to an object.
+Json DescribeObject(Engine& e, const std::string& name);
+bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// Dynamic values passed to operations that are called by name, and the
+// payloads of messages. Data is a JSON tree; functions travel beside it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+class Value;
+using Args = std::vector<Value>;
+using Fn = std::function<Value(const Args&)>;
+
+class Value {
+ public:
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(bool b) : data_(b) {}
+  Value(int n) : data_(n) {}
+  Value(long n) : data_(n) {}
+  Value(long long n) : data_(n) {}
+  Value(unsigned n) : data_(n) {}
+  Value(unsigned long n) : data_(n) {}
+  Value(double d) : data_(d) {}
+  Value(const char* s) : data_(std::string(s)) {}
+  Value(std::string s) : data_(std::move(s)) {}
+  Value(std::string_view s) : data_(std::string(s)) {}
+  Value(Json j) : data_(std::move(j)) {}
+  Value(Fn f);
+  // Any callable without arguments becomes a function value.
+  template <class F,
+            class = std::enable_if_t<std::is_invocable_v<F&> &&
+                                     !std::is_convertible_v<F, Fn> &&
+                                     !std::is_convertible_v<F, Json> &&
+                                     !std::is_convertible_v<F, std::string>>>
+  Value(F f) : Value(Fn([f = std::move(f)](const Args&) mutable -> Value {
+                 if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+                   f();
+                   return {};
+                 } else {
+                   return Value(f());
+                 }
+               })) {}
+
+  bool is_nil() const { return !fn_ && data_.is_null(); }
+  bool is_bool() const { return data_.is_boolean(); }
+  bool is_number() const { return data_.is_number(); }
+  bool is_string() const { return data_.is_string(); }
+  bool is_table() const { return data_.is_object() || data_.is_array(); }
+  bool is_fn() const { return static_cast<bool>(fn_); }
+
+  // Anything but nothing and false counts as true.
+  bool truthy() const;
+  // A number, or a text that reads as one; `def` otherwise.
+  double num(double def = 0) const;
+  int integer(int def = 0) const { return static_cast<int>(num(def)); }
+  // A text; numbers and booleans as their usual text; `def` otherwise.
+  std::string str(const std::string& def = "") const;
+  const Json& json() const { return data_; }
+  Json& json() { return data_; }
+  const Fn& fn() const { return *fn_; }
+  // Calls the function; does nothing for other values.
+  Value operator()(const Args& args = {}) const;
+
+  // Text for traces: nil, numbers, texts; tables as JSON; functions as "function".
+  std::string debug() const;
+
+  friend bool operator==(const Value& a, const Value& b);
+
+ private:
+  Json data_;
+  std::shared_ptr<Fn> fn_;
+};
+
+// Argument i of a call, nil when absent.
+inline const Value& Arg(const Args& a, size_t i) {
+  static const Value kNil;
+  return i < a.size() ? a[i] : kNil;
+}
+
+}  // namespace eng

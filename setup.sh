@@ -1,0 +1,44 @@
+#!/bin/sh
+# Set-up for a fresh Debian 12 machine.
+#   ./setup.sh run    install what is missing, build, run the shipped scenario
+#   ./setup.sh test   install what is missing, build with the sanitizers, run all tests
+set -eu
+cd "$(dirname "$0")"
+
+PACKAGES="cmake ninja-build g++ libgtest-dev nlohmann-json3-dev"
+
+missing=""
+for p in $PACKAGES; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" = 0 ]; then
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+  else
+    echo "missing packages:$missing"
+    echo "run: sudo apt-get install -y$missing"
+    exit 1
+  fi
+fi
+
+jobs=$(nproc 2>/dev/null || echo 4)
+
+case "${1:-run}" in
+  run)
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF >/dev/null
+    cmake --build build -j "$jobs"
+    data=$(mktemp -d)
+    ./build/quorvane --data-dir "$data" --trace run scenarios/first_start.qvs
+    ;;
+  test)
+    cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON >/dev/null
+    cmake --build build-san -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build-san --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: ./setup.sh run | ./setup.sh test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,37 @@
+// A fresh engine per test: fixed seed, a temporary data folder, the shipped
+// assets and the test suite's own fixture assets.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace qvtest {
+
+// A temporary folder that is removed at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+eng::EngineOptions Options(const std::string& data_dir);
+
+class TestEngine {
+ public:
+  explicit TestEngine(eng::EngineOptions opt);
+  TestEngine() : TestEngine(Options("")) {}
+  eng::Engine& operator*() { return *e_; }
+  eng::Engine* operator->() { return e_.get(); }
+  eng::Engine& get() { return *e_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<eng::Engine> e_;
+};
+
+}  // namespace qvtest
