@@ -56,6 +56,12 @@ Module* Modules::Load(std::string_view path) {
     trace_.Write("module load failed: factory gave nothing for " + std::string(path));
     return nullptr;
   }
+  Module* raw = Put(std::move(unit));
+  if (on_load_) on_load_(path, *raw);
+  return raw;
+}
+
+Module* Modules::Put(std::unique_ptr<Module> unit) {
   Module* raw = unit.get();
   auto it = loaded_.find(raw->name());
   if (it != loaded_.end()) {
@@ -65,7 +71,6 @@ Module* Modules::Load(std::string_view path) {
   } else {
     loaded_.emplace(raw->name(), std::move(unit));
   }
-  if (on_load_) on_load_(path, *raw);
   return raw;
 }
 

@@ -49,30 +49,41 @@ class Module {
   void Def(const std::string& op, Fn fn);
 
  protected:
-  // Binds a member function; arguments convert from the call's values, and
-  // missing ones arrive as nil, 0, "" or false.
+  // Binds a member function of any object as a public operation.
   template <class C, class R, class... A>
-  void Def(const std::string& op, R (C::*m)(A...)) {
-    C* self = static_cast<C*>(this);
-    Def(op, Fn([self, m](const Args& args) -> Value {
-          return Invoke(self, m, args, std::index_sequence_for<A...>{});
-        }));
-  }
+  void Def(const std::string& op, C* self, R (C::*m)(A...));
 
  private:
-  template <class C, class R, class... A, size_t... I>
-  static Value Invoke(C* self, R (C::*m)(A...), const Args& args, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-      (self->*m)(detail::From<detail::Plain<A>>::Get(Arg(args, I))...);
-      return {};
-    } else {
-      return Value((self->*m)(detail::From<detail::Plain<A>>::Get(Arg(args, I))...));
-    }
-  }
-
   std::string name_;
   std::unordered_map<std::string, Fn> ops_;
 };
+
+namespace detail {
+template <class C, class R, class... A, size_t... I>
+Value Invoke(C* self, R (C::*m)(A...), const Args& args, std::index_sequence<I...>) {
+  if constexpr (std::is_void_v<R>) {
+    (self->*m)(From<Plain<A>>::Get(Arg(args, I))...);
+    return {};
+  } else {
+    return Value((self->*m)(From<Plain<A>>::Get(Arg(args, I))...));
+  }
+}
+}  // namespace detail
+
+// A member function as an operation: arguments convert from the call's
+// values (Value, std::string, double, int, bool, Json); missing ones arrive
+// as nil, "", 0 or false.
+template <class C, class R, class... A>
+Fn Bind(C* self, R (C::*m)(A...)) {
+  return Fn([self, m](const Args& args) -> Value {
+    return detail::Invoke(self, m, args, std::index_sequence_for<A...>{});
+  });
+}
+
+template <class C, class R, class... A>
+void Module::Def(const std::string& op, C* self, R (C::*m)(A...)) {
+  Def(op, Bind(self, m));
+}
 
 using ModuleFactory = std::function<std::unique_ptr<Module>()>;
 
@@ -94,6 +105,9 @@ class Modules {
   // Creates the unit of that path anew and registers it under its name,
   // replacing an earlier unit of the same name. Nothing for an unknown path.
   Module* Load(std::string_view path);
+  // Registers a unit made at run time (a zoom-in's table, the game record),
+  // replacing one of the same name.
+  Module* Put(std::unique_ptr<Module> unit);
   // Called after a unit is created, to bring its scene objects (set by the engine).
   void SetOnLoad(std::function<void(std::string_view path, Module&)> f) { on_load_ = std::move(f); }
 

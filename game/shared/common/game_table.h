@@ -1,0 +1,39 @@
+// The `game` record that the started level builds and the framework reads,
+// and the framework's state that lives for the whole run of the application.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace game {
+
+struct GameTable {
+  bool built = false;  // a playable level has built it
+  std::vector<std::string> room_names;
+  std::vector<std::string> progress_names;
+  bool has_relations = false;
+  std::map<std::string, eng::Json> relations;
+  eng::Json level_tasks = eng::Json::array();
+  eng::Json tutorial_progress = eng::Json::object();
+};
+
+// What the first start sets up once per run: the message subscriptions
+// outlive every level switch.
+struct RunState {
+  bool events_defined = false;
+  bool subscribed = false;
+  bool back_subscribed = false;
+  std::vector<uint64_t> subscriptions;
+  uint64_t back_subscription = 0;
+};
+
+// The global `game` record (kept in a unit named "game", so that it belongs
+// to the engine it runs on).
+GameTable& G();
+RunState& Run();
+
+}  // namespace game

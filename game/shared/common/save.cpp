@@ -1,0 +1,76 @@
+#include "game/shared/common/save.h"
+
+#include "engine/engine.h"
+
+namespace game {
+
+Json& Save() {
+  Json& r = eng::E().profiles().Record();
+  if (!r.is_object()) r = Json::object();
+  return r;
+}
+
+const Json* Find(const Json& root, std::initializer_list<std::string_view> path) {
+  const Json* j = &root;
+  for (std::string_view k : path) {
+    if (!j->is_object()) return nullptr;
+    auto it = j->find(k);
+    if (it == j->end()) return nullptr;
+    j = &*it;
+  }
+  return j;
+}
+
+Json* Find(Json& root, std::initializer_list<std::string_view> path) {
+  return const_cast<Json*>(Find(static_cast<const Json&>(root), path));
+}
+
+Json& Ensure(Json& root, std::initializer_list<std::string_view> path) {
+  Json* j = &root;
+  for (std::string_view k : path) {
+    if (!j->is_object()) *j = Json::object();
+    j = &(*j)[std::string(k)];
+  }
+  return *j;
+}
+
+double Num(const Json* j, std::string_view key, double def) {
+  const Json* v = j ? Find(*j, {key}) : nullptr;
+  if (!v) return def;
+  if (v->is_number()) return v->get<double>();
+  if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+  return def;
+}
+
+bool Bool(const Json* j, std::string_view key, bool def) {
+  const Json* v = j ? Find(*j, {key}) : nullptr;
+  if (!v || v->is_null()) return def;
+  return Truthy(v);
+}
+
+std::string Text(const Json* j, std::string_view key, const std::string& def) {
+  const Json* v = j ? Find(*j, {key}) : nullptr;
+  if (!v) return def;
+  if (v->is_string()) return v->get<std::string>();
+  if (v->is_number() || v->is_boolean()) return eng::Value(*v).str(def);
+  return def;
+}
+
+bool Truthy(const Json* j) {
+  if (!j || j->is_null()) return false;
+  if (j->is_boolean()) return j->get<bool>();
+  return true;
+}
+
+Json* ProgressRecord(const std::string& type, const std::string& event) {
+  return Find(Save(), {"progress", type, event});
+}
+
+Json* ProgressCommon(const std::string& type) { return Find(Save(), {"progress", type, "common"}); }
+
+std::string CurrentProgress() {
+  const Json* cp = Find(Save(), {"currentprogress"});
+  return cp && cp->is_string() ? cp->get<std::string>() : std::string("std");
+}
+
+}  // namespace game
