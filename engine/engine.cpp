@@ -55,6 +55,7 @@ Engine::Engine(EngineOptions options)
   messages_.SetRunner([this](const std::string& what, const std::function<void()>& f) { Guard(what, f); });
   modules_.SetOnLoad([this](std::string_view path, Module&) { LoadSceneFor(path); });
   modules_.SetOnDestroy([this](const Module* m) { messages_.UnsubscribeOwner(m); });
+  messages_.Subscribe(msg::kLevelLoading, [this](Json& p) { p["loading"] = level_loading_ ? 1 : 0; }, this);
 }
 
 Engine::~Engine() {

@@ -86,6 +86,11 @@ class Engine {
   void SwitchLevel(const std::string& framework_path, const TextCall& start);
   bool switch_pending() const { return pending_switch_.has_value(); }
 
+  // The game tells whether a level load is replaying the story; the engine
+  // answers the level-loading request (`Engine_LevelLoading`) with it.
+  void SetLevelLoading(bool on) { level_loading_ = on; }
+  bool level_loading() const { return level_loading_; }
+
   // --- level pause ---
   void SetLevelPause(bool paused);
   bool level_paused() const;
@@ -125,6 +130,7 @@ class Engine {
   double carry_ = 0;
   bool in_frame_ = false;
   bool closed_ = false;
+  bool level_loading_ = false;
   int error_depth_ = 0;
   struct PendingSwitch {
     std::string path;

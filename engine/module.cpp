@@ -12,6 +12,13 @@ bool Module::Has(std::string_view op) const { return ops_.count(std::string(op))
 
 void Module::Def(const std::string& op, Fn fn) { ops_[op] = std::move(fn); }
 
+void Module::Undef(const std::string& op) { ops_.erase(op); }
+
+Fn Module::Op(const std::string& op) const {
+  auto it = ops_.find(op);
+  return it == ops_.end() ? Fn() : it->second;
+}
+
 Value Module::CallIf(std::string_view op, const Args& args) {
   auto it = ops_.find(std::string(op));
   if (it == ops_.end()) return {};

@@ -47,11 +47,16 @@ class Module {
 
   // Public operations may also be added from outside (hubs, tests).
   void Def(const std::string& op, Fn fn);
+  void Undef(const std::string& op);
+  // The operation itself (empty when missing), to wrap or put back later.
+  Fn Op(const std::string& op) const;
 
  protected:
   // Binds a member function of any object as a public operation.
   template <class C, class R, class... A>
   void Def(const std::string& op, C* self, R (C::*m)(A...));
+  template <class C, class R, class... A>
+  void Def(const std::string& op, C* self, R (C::*m)(A...) const);
 
  private:
   std::string name_;
@@ -59,6 +64,16 @@ class Module {
 };
 
 namespace detail {
+template <class C, class R, class... A, size_t... I>
+Value Invoke(C* self, R (C::*m)(A...) const, const Args& args, std::index_sequence<I...>) {
+  if constexpr (std::is_void_v<R>) {
+    (self->*m)(From<Plain<A>>::Get(Arg(args, I))...);
+    return {};
+  } else {
+    return Value((self->*m)(From<Plain<A>>::Get(Arg(args, I))...));
+  }
+}
+
 template <class C, class R, class... A, size_t... I>
 Value Invoke(C* self, R (C::*m)(A...), const Args& args, std::index_sequence<I...>) {
   if constexpr (std::is_void_v<R>) {
@@ -81,7 +96,19 @@ Fn Bind(C* self, R (C::*m)(A...)) {
 }
 
 template <class C, class R, class... A>
+Fn Bind(C* self, R (C::*m)(A...) const) {
+  return Fn([self, m](const Args& args) -> Value {
+    return detail::Invoke(self, m, args, std::index_sequence_for<A...>{});
+  });
+}
+
+template <class C, class R, class... A>
 void Module::Def(const std::string& op, C* self, R (C::*m)(A...)) {
+  Def(op, Bind(self, m));
+}
+
+template <class C, class R, class... A>
+void Module::Def(const std::string& op, C* self, R (C::*m)(A...) const) {
   Def(op, Bind(self, m));
 }
 

@@ -208,7 +208,9 @@ bool Profiles::Save() {
   for (const auto& e : entries_)
     if (e.id == current_) name = e.name;
   Json env = {{"format", 1}, {"name", name}, {"record", stored_}};
-  return WriteAtomic(current_ + ".json", env.dump(1));
+  bool ok = WriteAtomic(current_ + ".json", env.dump(1));
+  if (ok) trace_.Write("profile saved: " + current_);
+  return ok;
 }
 
 void Profiles::CarryOver() {
@@ -245,7 +247,9 @@ void Profiles::RepairIndex() {
     next_id_ = std::max(next_id_, n + 1);
   }
   index_damaged_ = false;
-  if (!entries_.empty() && current_.empty()) current_ = entries_.front().id;
+  // Which profile was current is lost with the list: none is, until one is
+  // selected, so that no save can land on a profile the player did not choose.
+  current_.clear();
   ReadStored();
   WriteIndex();
 }

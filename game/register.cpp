@@ -1,9 +1,27 @@
 #include "game/register.h"
 
 #include "engine/module.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
+#include "game/shared/room/room.h"
+#include "game/shared/subroom/subroom.h"
 
 namespace game {
 
-void RegisterModules(eng::Modules&) {}
+namespace {
+template <class T>
+void Add(eng::Modules& m, const char* path) {
+  m.Register(path, [] { return std::make_unique<T>(); });
+}
+}  // namespace
+
+void RegisterModules(eng::Modules& m) {
+  Add<Common>(m, kCommonPath);
+  Add<Room>(m, kRoomPath);
+  Add<RoomImpl>(m, kRoomImplPath);
+  Add<Subroom>(m, kSubroomPath);
+  Add<SubroomImpl>(m, kSubroomImplPath);
+  Add<CommonImpl>(m, kCommonImplPath);
+}
 
 }  // namespace game

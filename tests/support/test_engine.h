@@ -28,6 +28,7 @@ class TestEngine {
   eng::Engine& operator*() { return *e_; }
   eng::Engine* operator->() { return e_.get(); }
   eng::Engine& get() { return *e_; }
+  const eng::Engine& get() const { return *e_; }
 
  private:
   TempDir dir_;

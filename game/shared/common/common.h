@@ -96,6 +96,8 @@ class Common : public eng::Module {
   void GotoStartRoom(const std::string& room, bool forcibly = false);
   const std::string& GetCurrentRoom() const { return logical_room_; }
   const std::string& GetPrevRoom() const { return prev_room_; }
+  // A room request made while a switch ran, run once that switch has ended.
+  void RunPendingRoomRequest();
 
   // --- zoom-ins ---
   void GotoSubRoom(const std::string& zz, const eng::Value& pos_beg = {}, const eng::Value& pos_end = {});
@@ -103,13 +105,23 @@ class Common : public eng::Module {
   bool IsInSubRoom() const;
   std::string GetCurrentSubRoom() const;
 
+  // --- system dialogs ---
+  void DialogWindowShow(const std::string& name, const eng::Value& param = {}, bool fromcursor = false);
+  void DialogWindowHide(const std::string& name);
+  void CheckForceFullScreen();
+
   // --- cursors and debug jumps ---
   int CursorLoad(const std::string& cur_name, const std::string& cur_path, int cur_idx);
   void SetCheaterKeyF(int key_id, const std::string& level, const std::string& prg_elem,
                       const std::string& startroom);
   const CheaterKey* CheaterKeyF(int key_id) const;
 
+  // The frame-rate check: stops and removes its timer.
+  void FpsCheck(bool is_showagain);
+
   bool is_enabled_show_window = true;
+  bool is_sounddevicechecked = false;
+  bool fps_checkdone = false;
 
  private:
   void Init();
@@ -117,6 +129,17 @@ class Common : public eng::Module {
   void LoadPlaceModules(const std::string& level);
   void DebugJump(const std::string& type, int key);
   void DefineOperations();
+  void DefineDialogOperations();
+  void InitEvents();
+  void SubscribeEvents();
+  void UnubscribeEvents();
+  // Engine message handlers.
+  void OnDebugKey(int code);
+  void OnScreenToggle(bool fullscreen, bool widescreen);
+  void OnMainMenu();
+  void OnClosing();
+  void AndroidBackPressed();
+  void OnMenuFirstOpen();
 
   std::unique_ptr<CmnHub> cmn_;
   std::unique_ptr<PrgHub> prg_;
@@ -129,7 +152,14 @@ class Common : public eng::Module {
   bool has_project_ = false;
   std::string logical_room_;
   std::string prev_room_;
+  struct PendingRoom {
+    std::string room;
+    bool need_fade;
+    bool dontsave;
+  };
+  std::vector<PendingRoom> pending_rooms_;
   int cursor_counter_ = 0;
+  std::map<std::string, int> cursor_ids_;
   std::map<std::string, CheaterKey> cheater_keys_;
 };
 

@@ -1,0 +1,282 @@
+#include "game/levels/common/common_impl.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/cursors.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+CommonImpl::CommonImpl() : eng::Module("common_impl") { DefineOperations(); }
+
+CommonImpl::~CommonImpl() = default;
+
+CommonImpl* CommonImpl::Get() {
+  return eng::Engine::current() ? eng::E().modules().Find<CommonImpl>("common_impl") : nullptr;
+}
+
+const HintRecord* CommonImpl::Hint(const std::string& event) const {
+  auto it = hint.find(event);
+  return it == hint.end() ? nullptr : &it->second;
+}
+
+void CommonImpl::DefineOperations() {
+  using eng::Arg;
+  using eng::Args;
+  using eng::Value;
+  Def("Init", this, &CommonImpl::Init);
+  Def("ProfileInit", this, &CommonImpl::ProfileInit);
+  Def("ProgressReset", [this](const Args& a) -> Value {
+    ProgressReset(Arg(a, 0).str(), Arg(a, 1));
+    return {};
+  });
+  Def("UpdateGameMode", this, &CommonImpl::UpdateGameMode);
+  Def("SaveInterfaceTimers", this, &CommonImpl::SaveInterfaceTimers);
+  Def("GotoRoom", [this](const Args& a) -> Value {
+    GotoRoom(Arg(a, 0).str(), Arg(a, 1).truthy(), Arg(a, 2).truthy());
+    return {};
+  });
+  Def("ZRMeventAdd", [this](const Args& a) -> Value {
+    Value f = Arg(a, 2);
+    ZRMeventAdd(Arg(a, 0).str(), Arg(a, 1).str(), [f] { f(); });
+    return {};
+  });
+  Def("ZRMeventRun", [this](const Args& a) -> Value {
+    ZRMeventRun(Arg(a, 0).str(), Arg(a, 1).str());
+    return {};
+  });
+  Def("GotoSubRoom", [this](const Args& a) -> Value {
+    GotoSubRoom(Arg(a, 0).str(), Arg(a, 1), Arg(a, 2));
+    return {};
+  });
+  Def("CloseSubRoom", this, &CommonImpl::CloseSubRoom);
+  Def("ShCur", this, &CommonImpl::ShCur);
+  Def("GetHintZz", [this](const Args& a) -> Value {
+    const HintRecord* h = Hint(Arg(a, 0).str());
+    return h ? Value(h->zz) : Value();
+  });
+}
+
+void CommonImpl::Init() {
+  eng::Log("common_impl.Init()");
+  LoadStandardCursors();
+  if (Common* c = Common::Get()) {
+    c->SetCheaterKeyF(1, "level", "", "");
+    if (eng::E().platform().facts.editor) {
+      c->SetCheaterKeyF(6, "levelext", "opn_fountext", "rm_nearfountext");
+      c->SetCheaterKeyF(7, "levelext", "opn_ruinesext", "rm_ruinesext");
+      c->SetCheaterKeyF(8, "levelext", "use_vaultwheelext", "rm_nearfountext");
+    }
+    c->SetCheaterKeyF(2, "level", "get_bagprincess", "rm_tower");
+    c->SetCheaterKeyF(3, "level", "opn_oldcastle", "rm_oldcastle");
+    c->SetCheaterKeyF(4, "levelext", "opn_entrypointext", "rm_entrypointext");
+  }
+  hint.clear();
+  zrm_events_.clear();
+}
+
+// --- save record --------------------------------------------------------------
+
+namespace {
+Json SeriesCounters() { return {{"ho_without_hint", 0}, {"mg_without_skip", 0}, {"ho_less_3min", 0}}; }
+
+Json ChapterCounters() {
+  Json c = SeriesCounters();
+  for (const char* k : {"ho_without_hint_rooms", "mg_without_skip_rooms", "ho_less_3min_rooms"}) c[k] = Json::array();
+  return c;
+}
+
+Json Falses(int n) { return Json(std::vector<bool>(static_cast<size_t>(n), false)); }
+}  // namespace
+
+void CommonImpl::ProfileInit() {
+  Json& rec = Save();
+  rec["bonusunlock"] = false;
+  rec["extraunlock"] = false;
+  Json flags = Json::object();
+  for (const char* f : {"ho_complete_task_3", "ho_complete_task_5", "ho_complete_task_10", "ho_less_1min",
+                        "ho_more_10min", "mg_less_1min", "ho_without_hint_all", "mg_without_skip_all", "morph_all",
+                        "scr_complete_simple", "scr_complete_less6", "scr_complete_less12", "scr_complete_nohint"})
+    flags[f] = false;
+  rec["achievements"] = {{"counter", SeriesCounters()},
+                         {"counter_std", ChapterCounters()},
+                         {"counter_ext", ChapterCounters()},
+                         {"flag", flags},
+                         {"data", Json::object()},
+                         {"done", Json::object()},
+                         {"miniature", Falses(14)},
+                         {"morphtrash", Falses(30)},
+                         {"puzzle", Json::object()},
+                         {"puzzle_done", Json::object()},
+                         {"puzzle_screen", Falses(3)},
+                         {"done_puzzle_screen", Falses(3)},
+                         {"show_miniature", Json::object()}};
+}
+
+void CommonImpl::ProgressReset(const std::string& type, const eng::Value&) {
+  Json& rec = Save();
+  if (Json* ach = Find(rec, {"achievements"}); ach && ach->is_object()) {
+    (*ach)["data"] = {{"std", Json::object()}, {"ext", Json::object()}, {"scr", Json::object()}};
+    (*ach)["done"] = Json::object();
+    if (type == "std" || type == "ext") {
+      const char* mine = type == "std" ? "counter_std" : "counter_ext";
+      const char* other = type == "std" ? "counter_ext" : "counter_std";
+      for (const char* series : {"ho_without_hint", "mg_without_skip", "ho_less_3min"}) {
+        double others = Num(Find(*ach, {other}), series, 0);
+        (*ach)["data"][series] = {{"counter", others}};
+        Json& own = Ensure(*ach, {mine});
+        own[series] = 0;
+        own[std::string(series) + "_rooms"] = Json::array();
+      }
+    }
+  }
+  static const std::map<std::string, std::string> kChapter = {
+      {"std", "level"}, {"ext", "levelext"}, {"scr", "levelscr"}, {"sgm", "levelsgm"}};
+  auto ch = kChapter.find(type);
+  if (ch != kChapter.end()) Ensure(rec, {"progress", type, "common"})["chapter"] = ch->second;
+  if (Json* mini = Find(rec, {"minibackpostfix"}); mini && mini->is_object()) (*mini)[type] = Json::object();
+  rec["investigation"] = 1;
+  rec.erase("task_current_" + type);
+}
+
+void CommonImpl::UpdateGameMode(int) {
+  const Json& rec = Save();
+  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  bool visible = !(mode == 2 || (mode == 3 && !Truthy(Find(rec, {"gamemode_custom", "plus_inv"}))));
+  auto mark = [visible](const std::string& marker) {
+    eng::Obj m(marker);
+    if (!m.exists()) return;
+    m.visible(visible).pos(25, -33).scale(0.95, 0.95);
+  };
+  eng::Obj hub("obj_inventory_complex_hub");
+  if (!hub.exists()) return;
+  for (const eng::Obj& child : hub.children()) {
+    // The part after the child name's second underscore.
+    const std::string& n = child.name();
+    size_t first = n.find('_');
+    size_t second = first == std::string::npos ? std::string::npos : n.find('_', first + 1);
+    if (second != std::string::npos) mark("spr_" + n.substr(second + 1) + "_plus");
+  }
+  eng::Obj inv("obj_int_inventory");
+  if (!inv.exists()) return;
+  for (const eng::Obj& child : inv.children()) {
+    const std::string prefix = "hub_int_inventory_";
+    if (StartsWith(child.name(), prefix)) mark("spr_" + child.name().substr(prefix.size()) + "_plus");
+  }
+}
+
+void CommonImpl::SaveInterfaceTimers() {
+  if (prg().current != "sgm") return;
+  eng::Value t = eng::CallIf("int_panelsgm", "GetTime");
+  if (!t.is_nil()) Ensure(Save(), {"progress", "sgm", "common"})["time"] = t.num();
+}
+
+// --- rooms and zoom-ins ------------------------------------------------------------
+
+bool IsHookKind(const std::string& kind) {
+  static const char* kKinds[] = {"PreOpenBefore",  "PreOpenAfter",  "OpenBefore",  "OpenAfter",
+                                 "PreCloseBefore", "PreCloseAfter", "CloseBefore", "CloseAfter"};
+  for (const char* k : kKinds)
+    if (kind == k) return true;
+  return false;
+}
+
+void CommonImpl::ZRMeventAdd(const std::string& kind, const std::string& place, std::function<void()> f) {
+  if (!IsHookKind(kind)) {
+    eng::Log("ZRMeventAdd: unknown hook kind " + kind);
+    return;
+  }
+  zrm_events_[kind][place].push_back(std::move(f));
+}
+
+void CommonImpl::ZRMeventRun(const std::string& kind, const std::string& place) {
+  if (!IsHookKind(kind)) {
+    eng::Log("ZRMeventRun: unknown hook kind " + kind);
+    return;
+  }
+  if (place.empty()) return;
+  auto k = zrm_events_.find(kind);
+  if (k == zrm_events_.end()) return;
+  auto p = k->second.find(place);
+  if (p == k->second.end()) return;
+  // A copy: a hook may register further hooks.
+  auto hooks = p->second;
+  for (auto& h : hooks)
+    if (h) h();
+}
+
+void CommonImpl::GotoRoom(const std::string& room, bool, bool) {
+  eng::CallIf("common_impl", "DeleteHintFx");
+  bool menu = cmn().is_inmenunow.value_or(false);
+  if (NamePrefix(room).value_or("") == "rm" && room != "rm_menu" && room != "rm_intro" && !menu)
+    Ensure(Save(), {"progress", CurrentProgress(), "common"})["currentmaproom"] = room;
+  if (room == "rm_credits") eng::CallIf("rm_credits", "SaveGameWinState");
+}
+
+void CommonImpl::GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const eng::Value& pos_end) {
+  eng::CallIf("common_impl", "DeleteHintFx");
+  if (eng::Exists("obj_hint_obj_int_frame_subroom_button")) eng::O("obj_hint_obj_int_frame_subroom_button").del();
+  eng::CallIf("interface", "CheaterUpdateSubroom", {zz});
+  auto pt = [](const eng::Value& v, eng::Point2 def) {
+    const eng::Json& j = v.json();
+    if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
+      return eng::Point2{j[0].get<double>(), j[1].get<double>()};
+    return def;
+  };
+  if (Subroom* s = Subroom::Get()) s->Open(zz, pt(pos_beg, eng::Cursor()), pt(pos_end, {512, 350}));
+}
+
+void CommonImpl::CloseSubRoom() {
+  if (Common* c = Common::Get()) c->CloseSubRoom();
+  eng::CallIf("common_impl", "FrameSubroom_Click");
+  eng::CallIf("interface", "CheaterUpdateSubroom", {""});
+}
+
+// --- cursors --------------------------------------------------------------------
+
+void CommonImpl::LoadStandardCursors() {
+  Common* c = Common::Get();
+  if (!c) return;
+  static const struct {
+    const char* name;
+    const char* path;
+    int system;
+  } kCursors[] = {
+      {"CURSOR_NULL", "", 0},
+      {"CURSOR_DEFAULT", "assets/cursors/cursor", 2},
+      {"CURSOR_LOUPE", "assets/cursors/cursor_loupe", 10},
+      {"CURSOR_GET", "assets/cursors/cursor_get", 4},
+      {"CURSOR_HAND", "assets/cursors/cursor_hand", 4},
+      {"CURSOR_USE", "assets/cursors/cursor_use", 4},
+      {"CURSOR_DOWN", "assets/cursors/cursor_down", 10},
+      {"CURSOR_UP", "assets/cursors/cursor_up", 10},
+      {"CURSOR_LEFT", "assets/cursors/cursor_left", 10},
+      {"CURSOR_RIGHT", "assets/cursors/cursor_right", 10},
+      {"CURSOR_LOCK", "assets/cursors/cursor_lock", 8},
+      {"CURSOR_TALK", "assets/cursors/cursor_talk", 4},
+      {"CURSOR_HELPER1", "assets/cursors/cursor_helper1_use", 4},
+      {"CURSOR_HELPER1_DRAG", "assets/cursors/cursor_helper1_drag_static", 2},
+      {"CURSOR_HELPER1_HOWER", "assets/cursors/cursor_helper1_drag_hover", 4},
+  };
+  for (const auto& k : kCursors) c->CursorLoad(k.name, k.path, k.system);
+}
+
+void CommonImpl::ShCur(int cursor) {
+  const Json& rec = Save();
+  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  bool special = mode < 3 || (mode == 3 && Truthy(Find(rec, {"gamemode_custom", "cursor"})));
+  if (!special) {
+    SetCursor(CURSOR_DEFAULT);
+    return;
+  }
+  if (cursor == CURSOR_HELPER1) {
+    eng::Obj helper("int_helper");
+    if (!helper.exists() || !helper.input()) cursor = CURSOR_USE;
+  }
+  SetCursor(cursor);
+}
+
+}  // namespace game

@@ -1,0 +1,211 @@
+// Level switching, level loading and the menu's entry operations.
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/cursors.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+
+namespace game {
+
+void Common::LevelSwitch(const std::string& level_arg, const eng::Value& param) {
+  std::string level = level_arg;
+  // The level often comes from the save record: it only ever picks one of
+  // the known levels, never a path.
+  if (!IsKnownLevel(level)) {
+    eng::Log("LevelSwitch: unknown level " + level + ", switching to menu");
+    level = "menu";
+  }
+  // Widgets go with the level: destroy them and drop their units, so that
+  // nothing of this level is called after the switch.
+  for (const eng::Obj& child : eng::InterfaceRoot().children()) {
+    const std::string& name = child.name();
+    if (eng::Module* m = eng::Mod(name)) {
+      m->CallIf("Destroy");
+      eng::E().modules().Unload(name + "_impl");
+      eng::E().modules().Unload(name);
+    }
+  }
+  eng::TextCall start{false, "common", "Start", {eng::Value(level)}};
+  if (!param.is_nil()) start.args.emplace_back(param.str());
+  eng::Log("LevelSwitch " + eng::FormatTextCall(start));
+  eng::Send(eng::msg::kLoadingScreen, {{"visible", true}});
+  eng::E().SwitchLevel(kCommonPath, start);
+}
+
+void Common::LoadPlaceModules(const std::string& level) {
+  GameTable& g = G();
+  for (const std::string& name : g.room_names) {
+    std::string path = "assets/levels/" + level + "/" + name + "/mod_" + ShortName(name);
+    eng::Load(path);
+    if (eng::Exists(name) && eng::Exists("room_hub")) eng::O(name).attach(eng::O("room_hub"));
+    if (g.has_relations) g.relations[name] = eng::Json::object();
+    eng::Call(name, "Init");
+  }
+}
+
+void Common::LevelLoad(const std::string& level, const std::string& type, const std::string& startroom,
+                       const eng::Value& debugkey) {
+  GameTable& g = G();
+  LoadPlaceModules(level);
+
+  eng::Engine& e = eng::E();
+  eng::LoadResult loaded = e.profiles().Load();
+  level_loading_ = true;
+  e.SetLevelLoading(true);
+  if (loaded != eng::LoadResult::Ok) {
+    eng::Log("FATAL ERROR!!! Save doesn't exist!");
+  } else {
+    Json& rec = Save();
+    UpdateGameMode(static_cast<int>(Num(&rec, "gamemode", 0)));
+    rec["currentprogress"] = type;
+    Ensure(rec, {"progress", type, "common"})["chapter"] = level;
+    eng::CallIf("interface", "InventoryAutoHideLoad");
+    eng::CallIf("interface", "ButtonHintReload", {Num(ProgressCommon(type), "hinttimer", 0)});
+    int key = debugkey.is_nil() ? 0 : debugkey.integer();
+    if (key > 0) DebugJump(type, key);
+    Json& progress = Ensure(rec, {"progress", type});
+    for (const std::string& ev : g.progress_names) {
+      Json& r = progress[ev];
+      if (!r.is_object()) r = {{"done", 0}, {"start", 0}};
+      if (Num(&r, "done") == 1 || Num(&r, "start") > 0) cmn_->queue.AddSubscribersToQueue(ev);
+    }
+  }
+  prg_->current = type;
+  for (const std::string& name : g.room_names) eng::CallIf(name, "Load");
+  SetCursor(CURSOR_DEFAULT);
+  eng::CallIf("room", "SetAutosave", {true});
+  eng::CallIf("common_impl", "SmartHint_Init");
+
+  if (type == "scr") {
+    const std::string& scene = startroom;
+    std::string marker = eng::CallIf("rm_extra", "rm2prg", {scene}).str();
+    std::string short_name = ShortName(scene);
+    eng::Load("assets/levels/level" + marker + "/" + scene + "/mod_" + short_name);
+    if (eng::Exists(scene) && eng::Exists("room_hub")) eng::O(scene).attach(eng::O("room_hub"));
+    if (StartsWith(scene, "mg_")) {
+      eng::Call(scene, "Init");
+      GotoRoom(scene, false, true);
+    } else {
+      if (g.has_relations) g.relations[scene] = eng::Json::object();
+      eng::Call(scene, "Init");
+      GotoRoom(scene, false, true);
+      cmn_->queue.AddSubscribersToQueue("win_" + short_name);
+      if (Num(ProgressRecord(prg_->current, "opn_" + short_name), "done") == 1) CallRoomEventHandlers(scene);
+    }
+  } else {
+    GotoStartRoom(startroom);
+  }
+  level_loading_ = false;
+  e.SetLevelLoading(false);
+  CheaterReset();
+}
+
+void Common::DebugJump(const std::string& type, int key) {
+  const CheaterKey* entry = CheaterKeyF(key);
+  Json& rec = Save();
+  if (Json* ach = Find(rec, {"achievements"}); ach && ach->is_object())
+    (*ach)["data"] = {{"std", Json::object()}, {"ext", Json::object()}};
+  Json& common = Ensure(rec, {"progress", type, "common"});
+  if (entry && !entry->startroom.empty())
+    common["currentroom"] = entry->startroom;
+  else if (common.is_object())
+    common.erase("currentroom");
+  int mark = entry && !entry->prg_elem.empty() ? 1 : 0;
+  Json& progress = Ensure(rec, {"progress", type});
+  for (const std::string& ev : G().progress_names) {
+    if (entry && ev == entry->prg_elem) mark = 0;
+    progress[ev] = {{"done", mark}, {"start", mark}};
+    if (mark == 1) eng::CallIf("int_button_task", "Update_FromSetEventDone", {ev});
+  }
+}
+
+void Common::MenuLoad(const eng::Value& fromgame, const std::vector<std::string>& screens) {
+  eng::Engine& e = eng::E();
+  eng::LoadResult loaded = e.profiles().Load();
+  if (loaded != eng::LoadResult::Ok) {
+    eng::Log(loaded == eng::LoadResult::Failed ? "MenuLoad: the current profile's save record cannot be loaded"
+                                               : "MenuLoad: the current profile has no save record");
+    eng::CurrentProfile cur = e.profiles().Current();
+    if (cur.answer != eng::ProfileAnswer::None) ProfileSet(cur.name, true);
+  }
+  load_corrupted_profile_ = false;
+  from_game_ = fromgame.truthy();
+
+  GameTable& g = G();
+  for (const std::string& name : screens) {
+    std::string path = "assets/levels/menu/" + name + "/mod_" + ShortName(name);
+    eng::Load(path);
+    if (eng::Exists(name) && eng::Exists("room_hub")) eng::O(name).attach(eng::O("room_hub"));
+    if (g.built && g.has_relations) g.relations[name] = eng::Json::object();
+    eng::Call(name, "Init");
+  }
+  SetCursor(CURSOR_DEFAULT);
+  cmn_->is_inmenunow = true;
+  is_enabled_show_window = false;
+
+  std::string first;
+  Json& rec = Save();
+  if (Truthy(Find(rec, {"is_scr"}))) {
+    first = "rm_extra";
+    rec["is_scr"] = false;
+    eng::Log("MenuLoad rm_extra");
+  } else if (from_game_) {
+    first = "rm_menu";
+  } else {
+    first = "rm_intro";
+    OnMenuFirstOpen();
+  }
+  GotoRoom(first);
+}
+
+// The first opening of the main menu after start-up runs the start-up
+// checks once, then puts the screen's own Open back and runs it.
+void Common::OnMenuFirstOpen() {
+  eng::Module* menu = eng::Mod("rm_menu");
+  if (!menu) return;
+  eng::Fn own = menu->Op("Open");
+  menu->Def("Open", [menu, own](const eng::Args& a) -> eng::Value {
+    if (own)
+      menu->Def("Open", own);
+    else
+      menu->Undef("Open");
+    if (Common* c = Common::Get()) {
+      if (eng::Exists("tmr_common_fps") && eng::Exists("cmn_timers")) eng::O("tmr_common_fps").attach(eng::O("cmn_timers"));
+      c->is_enabled_show_window = true;
+      c->CheckForceFullScreen();
+    }
+    return own ? own(a) : eng::Value();
+  });
+}
+
+void Common::MenuPlay() {
+  const Json* std_common = ProgressCommon("std");
+  bool started = std_common && Truthy(Find(*std_common, {"gamestart"}));
+  bool won = std_common && Truthy(Find(*std_common, {"gamewin"}));
+  if (!started && !won)
+    DialogWindowShow("gamemode", eng::Value("newgame"), true);
+  else
+    DialogWindowShow("playchoice", eng::Value(""), true);
+}
+
+void Common::MenuOptions() { DialogWindowShow("options", eng::Value("menu"), true); }
+void Common::MenuQuit() { DialogWindowShow("common", eng::Value("quit"), true); }
+void Common::MenuProfile() { DialogWindowShow("profile", eng::Value(""), true); }
+
+void Common::MenuCredits(const std::string& sender) {
+  if (sender == "game" && !credits_loaded_) {
+    eng::Load("assets/levels/menu/rm_credits/mod_credits");
+    if (eng::Exists("rm_credits") && eng::Exists("room_hub")) eng::O("rm_credits").attach(eng::O("room_hub"));
+    eng::CallIf("rm_credits", "Init");
+    credits_loaded_ = true;
+  }
+  GotoRoom("rm_credits", false, true);
+}
+
+void Common::MenuExtra() { GotoRoom("rm_extra"); }
+void Common::MenuAchievements() { GotoRoom("rm_achievements"); }
+void Common::MenuSneakPeak() { GotoRoom("rm_sequel"); }
+
+}  // namespace game

@@ -1,0 +1,20 @@
+// Names are taken apart at their underscores.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The part after the first "_"; nothing when there is none.
+std::optional<std::string> NameAfterPrefix(const std::string& name);
+// The part before the first "_"; nothing when there is none.
+std::optional<std::string> NamePrefix(const std::string& name);
+// The short name of a place or object: the part after its first "_", or ""
+// when it has none.
+std::string ShortName(const std::string& name);
+bool StartsWith(const std::string& s, const std::string& prefix);
+bool EndsWith(const std::string& s, const std::string& suffix);
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#include "game/shared/common/event_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recorder {
+  std::vector<std::string> calls;
+  std::function<void()> Rec(const std::string& name) {
+    return [this, name] { calls.push_back(name); };
+  }
+};
+
+}  // namespace
+
+TEST(EventQueue, RunsThePlaceAndInstantInQueueOrder) {
+  game::EventQueue q;
+  Recorder r;
+  q.AddSubscriber("ev", r.Rec("A"), "rm_cave");
+  q.AddSubscriber("ev", r.Rec("B"));  // instant by default
+  q.AddSubscriber("ev", r.Rec("C"), "rm_lake");
+  q.AddSubscriber("ev", r.Rec("D"), "rm_cave");
+  q.AddSubscribersToQueue("ev");
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"A", "B", "D"}));
+  EXPECT_EQ(q.QueuedRooms(), (std::vector<std::string>{"rm_lake"}));
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(r.calls.size(), 3u);
+  q.CallRoomEventHandlers("rm_lake");
+  EXPECT_EQ(r.calls.back(), "C");
+  EXPECT_EQ(q.queued(), 0u);
+}
+
+TEST(EventQueue, HandlersQueuedDuringARunRunInTheSamePass) {
+  game::EventQueue q;
+  Recorder r;
+  q.AddSubscriber("first", [&] {
+    r.calls.push_back("first");
+    q.AddSubscribersToQueue("second");
+  }, "rm_cave");
+  q.AddSubscriber("first", r.Rec("after-first"), "rm_cave");
+  q.AddSubscriber("second", r.Rec("E"));
+  q.AddSubscriber("second", r.Rec("F"), "rm_cave");
+  q.AddSubscriber("second", r.Rec("G"), "rm_lake");
+  q.AddSubscribersToQueue("first");
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"first", "after-first", "E", "F"}));
+  EXPECT_EQ(q.QueuedRooms(), (std::vector<std::string>{"rm_lake"}));
+}
+
+TEST(EventQueue, QueueingTwiceRunsTwiceAndLaterRegistrationsAreNotQueued) {
+  game::EventQueue q;
+  Recorder r;
+  q.AddSubscriber("ev", r.Rec("A"));
+  q.AddSubscribersToQueue("ev");
+  q.AddSubscribersToQueue("ev");
+  q.AddSubscriber("ev", r.Rec("late"));
+  q.CallRoomEventHandlers("rm_any");
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"A", "A"}));
+  q.AddSubscribersToQueue("nobody");  // an event without subscribers queues nothing
+  EXPECT_EQ(q.queued(), 0u);
+}
+
+TEST(EventQueue, AnEntryLeavesTheQueueBeforeItsHandlerRuns) {
+  game::EventQueue q;
+  int runs = 0;
+  q.AddSubscriber("ev", [&] {
+    ++runs;
+    q.CallRoomEventHandlers("rm_cave");  // must not see itself again
+  }, "rm_cave");
+  q.AddSubscriber("ev", {}, "rm_cave");  // no handler: taken out, nothing called
+  q.AddSubscribersToQueue("ev");
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(q.queued(), 0u);
+}
+
+// A nested run for another place that takes out entries before the outer
+// run's position moves the outer run on: the entry it passes over stays.
+TEST(EventQueue, NestedRunShorteningTheQueueMakesTheOuterRunSkip) {
+  game::EventQueue q;
+  Recorder r;
+  q.AddSubscriber("a", r.Rec("L1"), "rm_lake");
+  q.AddSubscriber("b", [&] {
+    r.calls.push_back("trigger");
+    q.CallRoomEventHandlers("rm_lake");
+  }, "rm_cave");
+  q.AddSubscriber("c", r.Rec("X"), "rm_cave");
+  q.AddSubscriber("d", r.Rec("Y"), "rm_cave");
+  for (const char* e : {"a", "b", "c", "d"}) q.AddSubscribersToQueue(e);
+  // Queue: L1(lake) trigger(cave) X(cave) Y(cave). The outer run for the
+  // cave stands at position 1 when the nested run removes L1 at 0: position 1
+  // then holds Y, so X is passed over and stays queued.
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"trigger", "L1", "Y"}));
+  EXPECT_EQ(q.QueuedRooms(), (std::vector<std::string>{"rm_cave"}));
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(r.calls.back(), "X");
+}
+
+TEST(EventQueue, AWholeStoryOfHandlersRunsInOrder) {
+  game::EventQueue q;
+  std::vector<int> order;
+  const int n = 60000;
+  for (int i = 0; i < n; ++i)
+    q.AddSubscriber("ev" + std::to_string(i), [&order, i] { order.push_back(i); },
+                    i % 3 == 0 ? "instant" : (i % 3 == 1 ? "rm_a" : "rm_b"));
+  for (int i = 0; i < n; ++i) q.AddSubscribersToQueue("ev" + std::to_string(i));
+  q.CallRoomEventHandlers("rm_a");
+  ASSERT_EQ(order.size(), static_cast<size_t>(2 * n / 3));
+  for (size_t k = 1; k < order.size(); ++k) ASSERT_LT(order[k - 1], order[k]);
+  EXPECT_EQ(q.queued(), static_cast<size_t>(n / 3));
+  q.CallRoomEventHandlers("rm_b");
+  EXPECT_EQ(q.queued(), 0u);
+}

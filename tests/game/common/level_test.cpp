@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/api.h"
+#include "engine/input.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/events.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
+#include "tests/support/game_env.h"
+
+namespace {
+
+using game::Common;
+using game::cmn;
+
+// Index of a fixture line, or -1.
+int At(const std::vector<std::string>& lines, const std::string& what) {
+  auto it = std::find(lines.begin(), lines.end(), what);
+  return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+}
+
+void Trace(const std::string& s) { eng::Log("fixture: " + s); }
+
+// The menu first (it makes the profile's record), then a level switch.
+void ToLevel(qvtest::GameEnv& env, const eng::Value& param = {}) {
+  env.Start();
+  env.Settle();
+  Common::Get()->LevelSwitch("level", param);
+  env.Settle();
+}
+
+}  // namespace
+
+TEST(LevelLoad, ReplaysDoneAndStartedEventsAtTheirRooms) {
+  qvtest::GameEnv env;
+  env.hooks().init["rm_fxhall"] = [] {
+    cmn().AddSubscriber("get_fxkey", [] { Trace("get_fxkey instant"); });
+    cmn().AddSubscriber("get_fxkey", [] { Trace("get_fxkey hall"); }, "rm_fxhall");
+    cmn().AddSubscriber("use_fxkey", [] { Trace("use_fxkey yard"); }, "rm_fxyard");
+    cmn().AddSubscriber("opn_fxyard", [] { Trace("opn_fxyard"); });
+  };
+  env.Start();
+  env.Settle();
+  // Done and started events are replayed; an event with both 0 is not.
+  env.save()["progress"]["std"]["use_fxkey"] = {{"done", 0}, {"start", 1}};
+  env.save()["progress"]["std"]["get_fxkey"] = {{"done", 1}, {"start", 0}};
+  Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+
+  auto lines = env.FixtureLines();
+  int instant = At(lines, "get_fxkey instant"), hall = At(lines, "get_fxkey hall");
+  int preopen = At(lines, "rm_fxhall.PreOpen");
+  ASSERT_GE(instant, 0);
+  EXPECT_LT(instant, hall);
+  EXPECT_LT(hall, preopen);
+  EXPECT_EQ(At(lines, "use_fxkey yard"), -1) << "a room-bound handler waits for its room";
+  EXPECT_EQ(At(lines, "opn_fxyard"), -1);
+  // The level records every listed event.
+  EXPECT_EQ(env.save()["progress"]["std"]["get_fxcoin"], (eng::Json{{"done", 0}, {"start", 0}}));
+
+  cmn().GotoRoom("rm_fxyard");
+  lines = env.FixtureLines();
+  EXPECT_GE(At(lines, "use_fxkey yard"), 0);
+  EXPECT_LT(At(lines, "use_fxkey yard"), At(lines, "rm_fxhall.PreClose"));
+  env.Settle();
+  cmn().GotoRoom("rm_fxhall");
+  env.Settle();
+  lines = env.FixtureLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "use_fxkey yard"), 1);
+}
+
+TEST(LevelLoad, IsLevelLoadingOnlyWhileTheReplayRuns) {
+  qvtest::GameEnv env;
+  std::vector<int> answers;
+  env.hooks().init["rm_fxhall"] = [&] {
+    cmn().AddSubscriber("get_fxkey", [&] { answers.push_back(eng::Send(eng::msg::kLevelLoading)["loading"]); });
+  };
+  env.Start();
+  env.Settle();
+  env.save()["progress"]["std"]["get_fxkey"] = {{"done", 1}, {"start", 1}};
+  Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  EXPECT_EQ(answers, std::vector<int>{1});
+  EXPECT_EQ(eng::Send(eng::msg::kLevelLoading)["loading"], 0);
+  cmn().SetEventDone("get_fxkey");
+  cmn().CallEventHandler("get_fxkey");
+  EXPECT_EQ(answers, (std::vector<int>{1, 0}));
+}
+
+TEST(LevelSwitch, KeepsWhatWasWrittenWithoutASave) {
+  qvtest::GameEnv env;
+  env.Start();
+  env.Settle();
+  env.save()["unsaved_marker"] = 42;
+  env.save()["progress"]["std"]["common"]["currentroom"] = "rm_fxyard";
+  Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  EXPECT_EQ(env.save()["unsaved_marker"], 42);
+  EXPECT_EQ(eng::CallIf("room", "GetCurrent").str(), "rm_fxyard") << "the saved room is entered";
+  EXPECT_EQ(game::prg().current, "std");
+  EXPECT_EQ(env.save()["progress"]["std"]["common"]["chapter"], "level");
+}
+
+TEST(LevelSwitch, UnknownLevelsNeverReachAModulePath) {
+  for (const char* bad : {"../../x", "level/../../etc", "levelx", "", "common.Start('menu')"}) {
+    qvtest::GameEnv env;
+    env.Start();
+    env.Settle();
+    env.save()["progress"]["std"]["common"]["chapter"] = bad;
+    Common::Get()->LevelSwitch(game::Text(game::ProgressCommon("std"), "chapter"), {});
+    env.Settle();
+    EXPECT_TRUE(cmn().is_inmenunow.value_or(false)) << bad;
+    for (const auto& line : env->trace().lines())
+      EXPECT_EQ(line.find("no module at path assets/levels/" + std::string(bad)), std::string::npos) << line;
+  }
+}
+
+TEST(LevelSwitch, DestroysWidgetsAndSubscribesOnlyOnce) {
+  qvtest::GameEnv env;
+  env.Start();
+  env.Settle();
+  EXPECT_EQ(env->messages().Count(game::Event_ButtonHint_Click), 1u);
+  int destroyed = 0;
+  auto widget = std::make_unique<eng::Module>("int_fxwidget");
+  widget->Def("Destroy", [&](const eng::Args&) -> eng::Value {
+    ++destroyed;
+    return {};
+  });
+  eng::Module* w = env->modules().Put(std::move(widget));
+  int heard = 0;
+  eng::Subscribe("fx_message", [&](eng::Json&) { ++heard; }, w);
+  eng::Create(eng::Kind::Node, "int_fxwidget", eng::InterfaceRoot());
+  Common::Get()->LevelSwitch("menu", eng::Value("game"));
+  env.Settle();
+  EXPECT_EQ(destroyed, 1);
+  eng::Send("fx_message");
+  EXPECT_EQ(heard, 0) << "a destroyed widget's subscription never fires";
+  EXPECT_EQ(eng::Mod("int_fxwidget"), nullptr);
+  EXPECT_EQ(env->messages().Count(game::Event_ButtonHint_Click), 1u);
+  EXPECT_EQ(eng::CallIf("room", "GetCurrent").str(), "rm_menu") << "entered from a game: the main menu";
+}
+
+TEST(Messages, DebugKeysReachTheGameOnlyInDebugBuilds) {
+  for (bool debug : {false, true}) {
+    eng::EngineOptions opt = qvtest::Options("");
+    opt.platform.debug = debug;
+    qvtest::GameEnv env(opt);
+    ToLevel(env);
+    cmn().SetEventDone("opn_fxhall");
+    env.save()["progress"]["std"]["get_fxkey"] = {{"done", 1}, {"start", 1}};
+    env->input().Key(112);  // F1: the main story from its start
+    env.Settle();
+    EXPECT_EQ(game::Num(game::ProgressRecord("std", "get_fxkey"), "done"), debug ? 0 : 1);
+    EXPECT_EQ(env->trace().Contains("LevelSwitch common.Start('level','1');"), debug);
+  }
+}
+
+TEST(Messages, DebugJumpMarksEveryEarlierEvent) {
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.platform.debug = true;
+  qvtest::GameEnv env(opt);
+  ToLevel(env);
+  Common::Get()->SetCheaterKeyF(5, "level", "opn_fxyard", "rm_fxyard");
+  Common::Get()->LevelSwitch("level", eng::Value(5));
+  // The new level start registers its own keys: keep key 5 there too.
+  env.hooks().before_load = [] { Common::Get()->SetCheaterKeyF(5, "level", "opn_fxyard", "rm_fxyard"); };
+  env.Settle();
+  const eng::Json& p = env.save()["progress"]["std"];
+  for (const char* done : {"opn_fxhall", "get_fxkey", "use_fxkey"}) EXPECT_EQ(p[done]["done"], 1) << done;
+  for (const char* open : {"opn_fxyard", "get_fxcoin"}) EXPECT_EQ(p[open]["done"], 0) << open;
+  EXPECT_EQ(eng::CallIf("room", "GetCurrent").str(), "rm_fxyard");
+}
+
+TEST(Messages, ScriptErrorsAreTracedWithTheirDetails) {
+  qvtest::GameEnv env;
+  env.Start();
+  env.Settle();
+  env->ScriptError({{"error", "boom"}, {"where", {{"line", 3}}}});
+  EXPECT_TRUE(env->trace().Contains("Handle_Script_Error sError = \nerror = 'boom'\nwhere = table\n\tline = 3\n"));
+  // A failure while the trace is written is not traced again.
+  cmn().bError = 1;
+  size_t before = env->trace().Count("Handle_Script_Error");
+  env->ScriptError({{"error", "again"}});
+  EXPECT_EQ(env->trace().Count("Handle_Script_Error"), before);
+}

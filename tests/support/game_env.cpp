@@ -1,0 +1,40 @@
+#include "tests/support/game_env.h"
+
+#include "engine/textcall.h"
+#include "game/register.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/save.h"
+
+namespace qvtest {
+
+GameEnv::GameEnv(eng::EngineOptions opt) : e_(std::move(opt)) {
+  game::RegisterModules(e_->modules());
+  fx::Register(e_->modules());
+  e_->profiles().Add("Tester");
+  e_->profiles().Select("Tester");
+}
+
+void GameEnv::Start(const eng::Value& level, const eng::Value& param) {
+  eng::TextCall call{false, "common", "Start", {}};
+  if (!level.is_nil()) call.args.push_back(level);
+  if (!param.is_nil()) call.args.push_back(param);
+  e_->Boot(game::kCommonPath, call);
+}
+
+std::vector<std::string> GameEnv::TraceSince(size_t& mark) const {
+  const auto& lines = const_cast<eng::Engine&>(e_.get()).trace().lines();
+  std::vector<std::string> out(lines.begin() + static_cast<long>(std::min(mark, lines.size())), lines.end());
+  mark = lines.size();
+  return out;
+}
+
+std::vector<std::string> GameEnv::FixtureLines() const {
+  std::vector<std::string> out;
+  for (const auto& l : const_cast<eng::Engine&>(e_.get()).trace().lines())
+    if (l.rfind("fixture: ", 0) == 0) out.push_back(l.substr(9));
+  return out;
+}
+
+eng::Json& GameEnv::save() { return game::Save(); }
+
+}  // namespace qvtest

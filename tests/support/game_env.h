@@ -1,0 +1,34 @@
+// A game on the fixture level: a fresh engine with the game's modules and
+// the fixture's, and a selected profile with a fresh save record.
+#pragma once
+
+#include <string>
+
+#include "engine/value.h"
+#include "tests/fixture/fixture.h"
+#include "tests/support/test_engine.h"
+
+namespace qvtest {
+
+class GameEnv {
+ public:
+  explicit GameEnv(eng::EngineOptions opt = Options(""));
+  eng::Engine& engine() { return *e_; }
+  eng::Engine* operator->() { return e_.operator->(); }
+  fx::Hooks& hooks() { return fx::hooks(); }
+
+  // The engine's start-up call: Start of common with these arguments.
+  void Start(const eng::Value& level = {}, const eng::Value& param = {});
+  // Runs frames until nothing is pending (at most `max` seconds).
+  void Settle(double max = 30) { e_->Settle(max); }
+  // Trace lines since the last call, or all of them.
+  std::vector<std::string> TraceSince(size_t& mark) const;
+  // The trace lines that start with "fixture: ", in order.
+  std::vector<std::string> FixtureLines() const;
+  eng::Json& save();
+
+ private:
+  TestEngine e_;
+};
+
+}  // namespace qvtest
