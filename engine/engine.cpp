@@ -156,6 +156,8 @@ void Engine::DoSwitch() {
   input_->StopDrag();
   runtime_.DropLevel();
   scene_.DropLevel();
+  // Cursor shapes are numbered in load order within a level.
+  display_.cursors.clear();
   modules_.ReleaseRetired();
   Boot(sw.path, sw.start);
 }

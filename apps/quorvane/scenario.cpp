@@ -120,7 +120,14 @@ bool Scenario::Line(const std::string& raw) {
     eng::TextCall call{false, "common", "Start", {}};
     for (size_t i = 1; i < w.size(); ++i) call.args.emplace_back(w[i]);
     if (!e_.modules().Known(kFrameworkPath)) return Error("start: no framework module " + std::string(kFrameworkPath));
-    e_.Boot(kFrameworkPath, call);
+    if (!started_) {
+      started_ = true;
+      e_.Boot(kFrameworkPath, call);
+    } else {
+      // A running game starts again through a level switch, as the engine would.
+      e_.SwitchLevel(kFrameworkPath, call);
+      e_.Frame();
+    }
     return true;
   }
   if (cmd == "click") {

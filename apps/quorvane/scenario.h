@@ -34,6 +34,7 @@ class Scenario {
   std::ostream& err_;
   int errors_ = 0;
   bool quit_ = false;
+  bool started_ = false;
   size_t trace_shown_ = 0;
 };
 

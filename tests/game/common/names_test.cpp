@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/api.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "tests/support/game_env.h"
+
+using game::Common;
+
+TEST(Names, PrefixAndShortName) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> after, before;
+  } cases[] = {
+      {"rm_home", "home", "rm"},
+      {"inv_complex_bag", "complex_bag", "inv"},
+      {"zz_home_basement", "home_basement", "zz"},
+      {"gzz_home_basement", "home_basement", "gzz"},
+      {"cmn", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"_x", "x", ""},
+      {"x_", "", "x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Common::GetObjectName(c.name), c.after) << c.name;
+    EXPECT_EQ(Common::GetObjectPrefix(c.name), c.before) << c.name;
+  }
+}
+
+TEST(Names, CheckRmMgZzAndConditionChoose) {
+  qvtest::GameEnv env;
+  env.Start();
+  Common* c = Common::Get();
+  for (const char* yes : {"rm_x", "mg_x", "ho_x", "zz_x", "int_x", "inv_x", "__x", "CURSOR_X", "Command_x", "Event_x",
+                          "InterfaceWidget_x"})
+    EXPECT_TRUE(c->CheckRmMgZz(yes)) << yes;
+  for (const char* no : {"spr_x", "rmx", "", "gzz_x"}) EXPECT_FALSE(c->CheckRmMgZz(no)) << no;
+  EXPECT_EQ(Common::ConditionChoose(eng::Value(0), "a", "b").str(), "a") << "0 holds, as any value but nothing and false";
+  EXPECT_EQ(Common::ConditionChoose(eng::Value(false), "a", "b").str(), "b");
+  EXPECT_EQ(Common::ConditionChoose(eng::Value(), "a", "b").str(), "b");
+}
+
+TEST(Trace, LogTraceForms) {
+  qvtest::GameEnv env;
+  env.Start();
+  Common* c = Common::Get();
+  auto last = [&] { return env->trace().lines().back(); };
+  c->LogTrace({"a", 1, eng::Json{{"k", "v"}}});
+  EXPECT_EQ(last(), "a; 1; \ntable\t\n\t\tk => v\n");
+  c->LogTrace({eng::Json::array({eng::Json::array({1, 2}), eng::Json::array({3, 4})})});
+  EXPECT_EQ(last(), "Вывод квадратного массива:\n1; 2; \n3; 4; \n");
+  c->LogTrace({eng::Json::array({eng::Json::array({1, eng::Json::array({2})})})});
+  EXPECT_EQ(last().rfind("Вывод", 0), std::string::npos) << "a nested table is no grid";
+  c->LogTrace({eng::Json::object()});
+  EXPECT_EQ(last(), "Вывод квадратного массива:\n");
+  c->LogTrace({"x", eng::Value(), 2, eng::Value()});
+  EXPECT_EQ(last(), "x; nil; 2; ");
+  c->LogTrace({42});
+  EXPECT_EQ(last(), "42");
+}
+
+TEST(Trace, TableStringNestsByIndent) {
+  eng::Json t = {{"a", 1}, {"b", {{"c", "d"}}}};
+  EXPECT_EQ(Common::TableString(t, ""), "\n\ta => 1\n\tb :: table\t\n\t\tc => d");
+}
+
+TEST(Screen, MetricsFollowTheScreenAtLevelStart) {
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.screen_w = 1280;
+  opt.screen_h = 800;
+  qvtest::GameEnv env(opt);
+  env.Start();
+  game::CmnHub& cmn = game::cmn();
+  EXPECT_NEAR(cmn.GetInterfaceScale(), 800.0 / 768.0, 1e-12);
+  eng::Json xy = cmn.CorrectCoordsTutorial({100, 600});
+  EXPECT_NEAR(xy[0].get<double>(), 75, 1e-9);
+  EXPECT_NEAR(xy[1].get<double>(), 600 * 800.0 / 768.0, 1e-9);
+  eng::Json edge = cmn.CorrectCoordsTutorial({512, 384});
+  EXPECT_NEAR(edge[0].get<double>(), 640, 1e-9) << "512 counts as the right half";
+  eng::Json rec = {{"pos_x", 100}, {"pos_y", 100}};
+  cmn.CorrectCoords(rec);
+  EXPECT_NEAR(rec["pos_x"].get<double>(), 125, 1e-9) << "a record changes in place";
+  eng::Json list = {100, 100};
+  eng::Json out = cmn.CorrectCoords(list);
+  EXPECT_EQ(list, (eng::Json{100, 100})) << "a list stays as it is";
+  EXPECT_NEAR(out[0].get<double>(), 125, 1e-9);
+}

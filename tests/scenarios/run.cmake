@@ -1,0 +1,13 @@
+# Runs a scenario through the front end and compares what it printed.
+execute_process(
+  COMMAND ${QV_FRONT} --data-dir ${QV_DATA} run ${QV_SCRIPT}
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  RESULT_VARIABLE rc)
+file(READ ${QV_EXPECTED} want)
+if(NOT out STREQUAL want)
+  message(FATAL_ERROR "scenario output differs\n--- got\n${out}--- wanted\n${want}--- errors\n${err}")
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scenario exit status ${rc}\n${err}")
+endif()
