@@ -183,6 +183,18 @@ void Engine::Close() {
   closed_ = true;
 }
 
+void Engine::SetFullscreen(bool on) {
+  bool ok = platform_.facts.can_fullscreen;
+  if (ok) display_.fullscreen = on;
+  messages_.Send(msg::kFullScreenToggle, {{"fullscreen", ok}, {"widescreen", false}});
+}
+
+void Engine::SetWidescreen(bool on) {
+  bool ok = platform_.facts.can_widescreen;
+  if (ok) display_.widescreen = on;
+  messages_.Send(msg::kFullScreenToggle, {{"fullscreen", false}, {"widescreen", ok}});
+}
+
 void Engine::LoadSettings() {
   const Json& s = profiles_.Settings();
   auto num = [&](const char* k, double def) { return s.contains(k) && s[k].is_number() ? s[k].get<double>() : def; };

@@ -101,6 +101,11 @@ class Engine {
   void Close();
   bool closed() const { return closed_; }
 
+  // Screen modes: the change happens when the platform allows it, and the
+  // full-screen toggle message tells which change took effect.
+  void SetFullscreen(bool on);
+  void SetWidescreen(bool on);
+
   // Settings live in the profile store's settings file.
   void LoadSettings();
   void SaveSettings();

@@ -22,6 +22,10 @@ struct PlatformFacts {
   bool tablet = false;
   bool can_start = true;
   bool fullscreen_forced = false;
+  // Whether the machine can switch these screen modes; a refused switch is
+  // reported by the full-screen toggle message with its flag false.
+  bool can_fullscreen = true;
+  bool can_widescreen = true;
   // Build switches.
   bool debug = false;
   bool editor = false;

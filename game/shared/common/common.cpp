@@ -4,6 +4,8 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/shared/common/dialogs/dialog.h"
+#include "game/shared/common/dialogs/handlers.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
@@ -29,6 +31,7 @@ eng::Value Optional(const std::optional<std::string>& s) { return s ? eng::Value
 
 Common::Common() : eng::Module("common"), cmn_(std::make_unique<CmnHub>()), prg_(std::make_unique<PrgHub>()) {
   DefineOperations();
+  CreateDialogs();
   // The game-mode dialogs work on the record in memory, which the next
   // profile load puts right: until then the mode reads as advanced.
   Save()["gamemode"] = 1;
@@ -137,6 +140,14 @@ void Common::DefineOperations() {
   });
   Def("ProjectSet", this, &Common::ProjectSet);
   Def("GetGameMode", this, &Common::GetGameMode);
+  Def("button_click_sound", [](const Args&) -> Value {
+    ButtonClickSound();
+    return {};
+  });
+  Def("GetSlideType", [](const Args& a) -> Value {
+    std::string t = GetSlideType(Arg(a, 0).str());
+    return t.empty() ? Value() : Value(t);
+  });
   DefineDialogOperations();
 }
 

@@ -127,8 +127,10 @@ void Common::MenuLoad(const eng::Value& fromgame, const std::vector<std::string>
   if (loaded != eng::LoadResult::Ok) {
     eng::Log(loaded == eng::LoadResult::Failed ? "MenuLoad: the current profile's save record cannot be loaded"
                                                : "MenuLoad: the current profile has no save record");
+    // Only a named profile gets its fresh record; with a damaged list no
+    // profile is known, and a save must not land on one by chance.
     eng::CurrentProfile cur = e.profiles().Current();
-    if (cur.answer != eng::ProfileAnswer::None) ProfileSet(cur.name, true);
+    if (cur.answer == eng::ProfileAnswer::Name) ProfileSet(cur.name, true);
   }
   load_corrupted_profile_ = false;
   from_game_ = fromgame.truthy();

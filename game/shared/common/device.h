@@ -1,0 +1,24 @@
+// What the game asks of the device: the real phone or tablet test, the
+// language it plays in, and analytics (sent on phones and tablets only).
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// True on "ios" and "android".
+bool InDevices();
+// On phones and tablets the platform's language when it is one of "en",
+// "ru", "de", "fr", else "en"; on desktops always "ru".
+std::string IosLang();
+void Analytics(int code, const std::string& a = "", const std::string& b = "");
+
+// Upper and lower case of Latin and Cyrillic letters; other text unchanged.
+std::string Upper(const std::string& s);
+std::string Lower(const std::string& s);
+// Number of characters (code points) of a UTF-8 text, and the text without
+// its last character.
+size_t CharCount(const std::string& s);
+std::string DropLastChar(const std::string& s);
+
+}  // namespace game
