@@ -330,23 +330,16 @@ Obj DisplayRoot() { return Obj(kDisplayRoot); }
 bool DropTest(const Obj& dragged, const Obj& target, const Obj& parent) {
   Object* d = dragged.get();
   Object* t = target.get();
-  if (!d || !t) return false;
-  Scene& s = E().scene();
-  Rect area = s.HitArea(*t);
-  if (area.w <= 0 || area.h <= 0) return false;
-  Point2 w = s.WorldPos(*d);
   Object* p = parent.name().empty() ? nullptr : parent.get();
-  if (p) {
-    // Both measured in the parent's frame: the target's area is placed at
-    // the target's position there, scaled by the target's own scale.
-    Point2 dp = s.WorldToLocal(*p, w);
-    Point2 tp = s.PositionIn(*t, *p);
-    double lx = (dp.x - tp.x) / (t->scale_x != 0 ? t->scale_x : 1);
-    double ly = (dp.y - tp.y) / (t->scale_y != 0 ? t->scale_y : 1);
-    return area.Contains(lx, ly);
-  }
-  Point2 local = s.WorldToLocal(*t, w);
-  return area.Contains(local.x, local.y);
+  for (const Obj* missing : {&dragged, &target, &parent})
+    if (!missing->name().empty() && !missing->get()) Log("drop test: no object " + missing->name());
+  if (!d || !t || (!parent.name().empty() && !p)) return false;
+  Scene& s = E().scene();
+  // Measured exactly in the parent's frame, both give the world's answer,
+  // whatever lies between the parent and the target; a parent scaled to
+  // nothing has no frame to measure in.
+  if (p && !s.Invertible(*p)) return false;
+  return s.Contains(*t, s.WorldPos(*d));
 }
 
 std::string Str(const std::string& id) { return E().strings().Get(id); }

@@ -165,7 +165,9 @@ Obj InterfaceOuter();
 Obj DisplayRoot();
 
 // The engine's drop test: the dragged object's world position lies in the
-// target's input area (measured in `parent`'s frame when one is given).
+// target's input area. With `parent` given both are measured in its frame,
+// which answers as the world does unless the parent is scaled to nothing.
+// A missing object is traced and takes no drop.
 bool DropTest(const Obj& dragged, const Obj& target, const Obj& parent = Obj());
 
 std::string Str(const std::string& id);

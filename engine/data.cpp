@@ -58,13 +58,18 @@ std::string Strings::Get(const std::string& id) const {
 }
 
 std::string Strings::Format(const std::string& id, const std::array<std::string, 5>& params) const {
-  std::string s = Get(id);
-  for (int i = 0; i < 5; ++i) {
-    std::string mark = "%" + std::to_string(i + 1);
-    for (size_t pos = s.find(mark); pos != std::string::npos; pos = s.find(mark, pos + params[i].size()))
-      s.replace(pos, mark.size(), params[i]);
+  // One pass, so that a parameter holding "%2" stays as it is.
+  const std::string s = Get(id);
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '5') {
+      out += params[static_cast<size_t>(s[i + 1] - '1')];
+      ++i;
+    } else {
+      out += s[i];
+    }
   }
-  return s;
+  return out;
 }
 
 bool Config::Load(const Assets& assets, const std::string& path, Trace& trace) {

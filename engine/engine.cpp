@@ -72,6 +72,11 @@ void Engine::Frame() {
 }
 
 void Engine::Advance(double seconds) {
+  // A negative or endless advance would poison the remainder for good.
+  if (!std::isfinite(seconds) || seconds < 0) {
+    trace_.Write("advance refused: " + std::to_string(seconds) + " s");
+    return;
+  }
   // Whole frames only; a remainder waits for the next advance.
   carry_ += seconds;
   while (carry_ + 1e-9 >= step_ && !closed_) {
@@ -140,7 +145,9 @@ void Engine::ScriptError(Json details) {
 // --- levels -----------------------------------------------------------------
 
 void Engine::Boot(const std::string& framework_path, const TextCall& start) {
-  if (!modules_.Load(framework_path)) return;
+  Module* framework = nullptr;
+  Guard("loading " + framework_path, [&] { framework = modules_.Load(framework_path); });
+  if (!framework) return;
   Guard("start call " + FormatTextCall(start), [&] { modules_.Call(start.module, start.op, start.args); });
 }
 
@@ -152,8 +159,9 @@ void Engine::DoSwitch() {
   PendingSwitch sw = std::move(*pending_switch_);
   pending_switch_.reset();
   trace_.Write("level switch: " + FormatTextCall(sw.start));
-  profiles_.CarryOver();
+  // The drop handler of a stopped drag may still write to the record.
   input_->StopDrag();
+  profiles_.CarryOver();
   runtime_.DropLevel();
   scene_.DropLevel();
   // Cursor shapes are numbered in load order within a level.

@@ -33,6 +33,8 @@ void Input::Leave() {
   hover_ = 0;
 }
 
+Object* Input::hovered() const { return e_.scene().BySerial(hover_); }
+
 Object* Input::Down(Point2 p) {
   MoveTo(p);
   Object* hit = e_.scene().HitTest(p);

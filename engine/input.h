@@ -23,6 +23,7 @@ class Input {
   Object* Up(Point2 p);
   // Leave on the hovered object without moving the cursor onto another.
   void Leave();
+  Object* hovered() const;
 
   // Drags an object whose drag flag is on. The object keeps its grab offset
   // to the cursor unless it follows the cursor by a flight.
@@ -45,7 +46,6 @@ class Input {
 
   // Runs one handler of an object, as the engine would for that event.
   void Fire(Object& o, Ev ev);
-  // Replaceable entries for starting a drag and refusing a drop.
 
  private:
   Engine& e_;

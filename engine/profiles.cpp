@@ -21,6 +21,30 @@ constexpr const char* kIndex = "profiles.json";
 constexpr const char* kSettings = "settings.json";
 constexpr size_t kMaxNameBytes = 256;
 
+// Ids are ours: "p" and up to nine digits. Anything else comes from a
+// damaged or hostile file.
+constexpr long kMaxId = 999999999;
+
+bool ParseId(const std::string& id, long& out) {
+  if (id.size() < 2 || id.size() > 10 || id[0] != 'p' || id.find_first_not_of("0123456789", 1) != std::string::npos)
+    return false;
+  out = std::stol(id.substr(1));
+  return true;
+}
+
+// Record texts come from the game and names from the player: a byte that is
+// not UTF-8 must not stop a save.
+std::string Dump(const Json& j) { return j.dump(1, ' ', false, Json::error_handler_t::replace); }
+
+bool IsUtf8(const std::string& s) {
+  try {
+    (void)Json(s).dump();
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
 bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -48,6 +72,7 @@ void Profiles::Open(const std::string& dir) {
   current_.clear();
   next_id_ = 1;
   index_damaged_ = false;
+  settings_damaged_ = false;
   std::string text;
   if (ReadFile(PathOf(kIndex), text)) {
     Json j = Json::parse(text, nullptr, false);
@@ -60,15 +85,20 @@ void Profiles::Open(const std::string& dir) {
           break;
         }
         std::string id = e["id"].get<std::string>();
-        // Ids are ours: digits after "p". Anything else is a damaged list.
-        if (id.size() < 2 || id[0] != 'p' || id.find_first_not_of("0123456789", 1) != std::string::npos) {
+        long n = 0;
+        // Two entries sharing an id would share one record file.
+        if (!ParseId(id, n) || std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; })) {
           ok = false;
           break;
         }
         entries_.push_back({id, e["name"].get<std::string>()});
+        next_id_ = std::max(next_id_, n + 1);
       }
       if (ok && j.contains("current") && j["current"].is_string()) current_ = j["current"].get<std::string>();
-      if (ok && j.contains("next") && j["next"].is_number_integer()) next_id_ = j["next"].get<long>();
+      if (ok && j.contains("next") && j["next"].is_number_integer()) {
+        long long next = j["next"].get<long long>();
+        if (next > 0 && next <= kMaxId) next_id_ = std::max(next_id_, static_cast<long>(next));
+      }
     }
     if (!ok) {
       entries_.clear();
@@ -77,13 +107,17 @@ void Profiles::Open(const std::string& dir) {
       trace_.Write("profile list damaged: " + PathOf(kIndex));
     }
   }
-  for (const auto& e : entries_) next_id_ = std::max(next_id_, std::stol(e.id.substr(1)) + 1);
   if (!FindEntryById()) current_.clear();
   ReadStored();
   std::string st;
   if (ReadFile(PathOf(kSettings), st)) {
     Json s = Json::parse(st, nullptr, false);
-    if (s.is_object()) settings_ = s;
+    if (s.is_object()) {
+      settings_ = s;
+    } else {
+      settings_damaged_ = true;
+      trace_.Write("settings unreadable: " + PathOf(kSettings));
+    }
   }
 }
 
@@ -107,11 +141,16 @@ std::vector<std::string> Profiles::List() const {
 
 int Profiles::Add(const std::string& name) {
   RepairIndex();
-  if (name.empty() || name.size() > kMaxNameBytes || FindEntry(name) ||
-      static_cast<int>(entries_.size()) >= max_)
+  if (name.empty() || name.size() > kMaxNameBytes || !IsUtf8(name) || FindEntry(name) ||
+      static_cast<int>(entries_.size()) >= max_ || next_id_ > kMaxId)
     return 0;
-  entries_.push_back({"p" + std::to_string(next_id_++), name});
-  return WriteIndex() ? 1 : 0;
+  entries_.push_back({"p" + std::to_string(next_id_), name});
+  if (!WriteIndex()) {
+    entries_.pop_back();  // what is not on disk is not in the list
+    return 0;
+  }
+  ++next_id_;
+  return 1;
 }
 
 bool Profiles::Delete(const std::string& name) {
@@ -196,7 +235,12 @@ void Profiles::KeepAside(const std::string& file) {
 }
 
 bool Profiles::Save() {
-  RepairIndex();
+  // With the list damaged no profile is known to be current: a save now
+  // could only overwrite a record the player did not choose.
+  if (index_damaged_) {
+    trace_.Write("save refused: the profile list is damaged");
+    return false;
+  }
   if (current_.empty()) {
     trace_.Write("save refused: no current profile");
     return false;
@@ -208,7 +252,7 @@ bool Profiles::Save() {
   for (const auto& e : entries_)
     if (e.id == current_) name = e.name;
   Json env = {{"format", 1}, {"name", name}, {"record", stored_}};
-  bool ok = WriteAtomic(current_ + ".json", env.dump(1));
+  bool ok = WriteAtomic(current_ + ".json", Dump(env));
   if (ok) trace_.Write("profile saved: " + current_);
   return ok;
 }
@@ -219,10 +263,15 @@ void Profiles::CarryOver() {
   stored_state_ = Stored::Ok;
 }
 
-bool Profiles::SaveSettings() { return WriteAtomic(kSettings, settings_.dump(1)); }
+bool Profiles::SaveSettings() {
+  if (settings_damaged_) KeepAside(kSettings);
+  settings_damaged_ = false;
+  return WriteAtomic(kSettings, Dump(settings_));
+}
 
 // A damaged list is kept aside and rebuilt from the record files, which
-// carry the names they were saved under.
+// carry the names they were saved under. Which profile was current is lost
+// with it; the game selects one again.
 void Profiles::RepairIndex() {
   if (!index_damaged_) return;
   KeepAside(kIndex);
@@ -232,13 +281,13 @@ void Profiles::RepairIndex() {
   for (const auto& f : fs::directory_iterator(dir_, ec)) {
     std::string fn = f.path().filename().string();
     if (fn.size() < 7 || fn[0] != 'p' || fn.substr(fn.size() - 5) != ".json") continue;
-    std::string digits = fn.substr(1, fn.size() - 6);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    long n = 0;
+    if (!ParseId(fn.substr(0, fn.size() - 5), n)) continue;
     std::string text;
     if (!ReadFile(f.path().string(), text)) continue;
     Json j = Json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) continue;
-    found.emplace_back(std::stol(digits), j["name"].get<std::string>());
+    found.emplace_back(n, j["name"].get<std::string>());
   }
   std::sort(found.begin(), found.end());
   for (const auto& [n, name] : found) {
@@ -258,7 +307,7 @@ bool Profiles::WriteIndex() {
   Json list = Json::array();
   for (const auto& e : entries_) list.push_back({{"id", e.id}, {"name", e.name}});
   Json j = {{"format", 1}, {"profiles", list}, {"current", current_}, {"next", next_id_}};
-  return WriteAtomic(kIndex, j.dump(1));
+  return WriteAtomic(kIndex, Dump(j));
 }
 
 // Write a temporary file, flush it to the disk, then rename it over the old

@@ -84,6 +84,7 @@ class Profiles {
   std::string current_;  // id
   long next_id_ = 1;
   bool index_damaged_ = false;
+  bool settings_damaged_ = false;
   Stored stored_state_ = Stored::None;
   Json stored_;
   Json working_ = Json::object();

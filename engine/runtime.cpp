@@ -21,6 +21,13 @@ double Curve(int interp, double u) {
 }
 }  // namespace
 
+Elapsed& Elapsed::operator+=(double d) {
+  double s = sum_ + d;
+  err_ += std::fabs(sum_) >= std::fabs(d) ? (sum_ - s) + d : (d - s) + sum_;
+  sum_ = s;
+  return *this;
+}
+
 bool Channel::Overlaps(const Channel& o) const {
   for (Prop a : props)
     for (Prop b : o.props)
@@ -154,7 +161,7 @@ struct Runtime::Job {
   uint64_t seq = 0;
   uint64_t serial = 0;  // 0: tied to no object
   uint64_t born = 0;    // frame in which it was made; it first runs in the next
-  double t = 0;
+  Elapsed t;
   double length = 0;
   bool endless = false;
   bool paused = false;
@@ -190,6 +197,7 @@ struct Runtime::FlightJob : Job {
   FlightType type = FlightType::SceneToInventory;
   uint64_t target = 0;
   Point2 from;
+  Point2 to;  // the target's last known world position
   double from_sx = 1, from_sy = 1, to_scale = 1;
   int show = 0;
 };
@@ -216,9 +224,17 @@ void Runtime::Kill(Job* j) {
 
 void Runtime::ObjectGone(Object& o) {
   for (auto& group : jobs_)
-    for (auto& j : group)
-      if (j->serial == o.serial || (j->group == kFlights && static_cast<FlightJob*>(j.get())->target == o.serial))
-        j->dead = true;
+    for (auto& j : group) {
+      if (j->serial == o.serial) j->dead = true;
+      // A flight whose target goes still lands, where the target was.
+      if (j->group == kFlights) {
+        auto* f = static_cast<FlightJob*>(j.get());
+        if (f->target == o.serial) {
+          f->to = scene_.WorldPos(o);
+          f->target = 0;
+        }
+      }
+    }
   followers_.erase(std::remove_if(followers_.begin(), followers_.end(),
                                   [&](const auto& f) { return f.first == o.serial; }),
                    followers_.end());
@@ -227,7 +243,7 @@ void Runtime::ObjectGone(Object& o) {
 void Runtime::NextFrame(std::function<void()> f) { next_frame_.push_back(std::move(f)); }
 
 bool Runtime::JobRuns(const Job& j) const {
-  if (j.dead || j.paused || j.born >= frame_) return false;
+  if (j.dead || j.paused) return false;
   if (j.serial == 0) return true;
   Object* o = scene_.BySerial(j.serial);
   return o && scene_.Running(*o);
@@ -241,7 +257,6 @@ std::vector<double> KeyValues(const Key& k, size_t n) {
 }
 
 std::vector<double> Sample(const KeyList& keys, double t, size_t n) {
-  if (keys.empty()) return std::vector<double>(n, 0);
   if (t <= keys.front().t) return KeyValues(keys.front(), n);
   for (size_t i = 1; i < keys.size(); ++i) {
     if (t < keys[i].t) {
@@ -261,6 +276,12 @@ void ApplyAnim(Object& o, const Channel& ch, const std::vector<double>& v, const
                bool relative) {
   for (size_t i = 0; i < ch.props.size(); ++i) SetProp(o, ch.props[i], v[i] + (relative ? base[i] : 0));
 }
+
+// Without keys there is no value to set: the animation only waits.
+void ApplyKeys(Object& o, const Channel& ch, const KeyList& keys, double t, const std::vector<double>& base,
+               bool relative) {
+  if (!keys.empty()) ApplyAnim(o, ch, Sample(keys, t, ch.props.size()), base, relative);
+}
 }  // namespace
 
 void Runtime::Advance(Job& j, double dt) {
@@ -270,8 +291,8 @@ void Runtime::Advance(Job& j, double dt) {
       auto& a = static_cast<AnimJob&>(j);
       a.t += dt;
       double t = a.t;
-      if (a.opt.loop && a.length > 0) t = std::fmod(a.t, a.length);
-      if (o) ApplyAnim(*o, a.ch, Sample(a.keys, t, a.ch.props.size()), a.base, a.opt.relative);
+      if (a.opt.loop && a.length > 0) t = std::fmod(t, a.length);
+      if (o) ApplyKeys(*o, a.ch, a.keys, t, a.base, a.opt.relative);
       break;
     }
     case kTimers: {
@@ -307,7 +328,11 @@ void Runtime::Advance(Job& j, double dt) {
       f.t += dt;
       Object* target = f.target ? scene_.BySerial(f.target) : nullptr;
       if (!o) break;
-      Point2 to = f.type == FlightType::InventoryToCursor ? cursor_ : target ? scene_.WorldPos(*target) : f.from;
+      if (f.type == FlightType::InventoryToCursor)
+        f.to = cursor_;
+      else if (target)
+        f.to = scene_.WorldPos(*target);
+      Point2 to = f.to;
       double u = f.length > 0 ? std::min(1.0, f.t / f.length) : 1;
       double e = Curve(3, u);
       Place(*o, {f.from.x + (to.x - f.from.x) * e, f.from.y + (to.y - f.from.y) * e});
@@ -319,10 +344,9 @@ void Runtime::Advance(Job& j, double dt) {
     }
     default: break;
   }
-  if (!j.endless && j.t + kEps >= j.length) {
-    j.due = true;
-    j.over = j.t - j.length;
-  }
+  // Asked anew each frame: a seek or a loop flag may have changed the answer.
+  j.due = !j.endless && j.t + kEps >= j.length;
+  if (j.due) j.over = j.t - j.length;
 }
 
 void Runtime::Finish(Job& j) {
@@ -360,8 +384,8 @@ void Runtime::Finish(Job& j) {
       if (o && f.type == FlightType::InventoryToCursor) {
         Place(*o, cursor_);
         followers_.emplace_back(o->serial, o->name);
-      } else if (o && target) {
-        Place(*o, scene_.WorldPos(*target));
+      } else if (o) {
+        Place(*o, target ? scene_.WorldPos(*target) : f.to);
       }
       if (o && f.type == FlightType::CursorToInventory) o->scale_x = o->scale_y = f.to_scale;
       if (target && f.show == 1) target->visible = true;
@@ -372,6 +396,15 @@ void Runtime::Finish(Job& j) {
   }
   if (o) what += o->name;
   if (j.end) run_(j.end, what);
+}
+
+// The order of what falls due in one frame: the one that ran over most
+// first, then start order. Overruns are compared in whole nanoseconds so that
+// the order is strict and the same on every run.
+bool Runtime::DueBefore(const Job* a, const Job* b) {
+  auto key = [](const Job* j) { return std::llround(j->over * 1e9); };
+  if (key(a) != key(b)) return key(a) > key(b);
+  return a->seq < b->seq;
 }
 
 void Runtime::Frame(double dt) {
@@ -386,18 +419,16 @@ void Runtime::Frame(double dt) {
     std::vector<Job*> snapshot;
     for (auto& j : group) snapshot.push_back(j.get());
     for (Job* j : snapshot)
-      if (JobRuns(*j)) Advance(*j, dt);
+      if (j->born < frame_ && JobRuns(*j)) Advance(*j, dt);
   }
   for (int g = 0; g < kGroups; ++g) {
     std::vector<Job*> due;
     for (auto& j : jobs_[g])
       if (j->due && !j->dead) due.push_back(j.get());
-    std::stable_sort(due.begin(), due.end(), [](const Job* a, const Job* b) {
-      if (std::fabs(a->over - b->over) > kEps) return a->over > b->over;
-      return a->seq < b->seq;
-    });
+    std::sort(due.begin(), due.end(), DueBefore);
+    // What an earlier callback paused or froze waits, though due, until it runs again.
     for (Job* j : due)
-      if (!j->dead && j->due) Finish(*j);
+      if (j->due && JobRuns(*j)) Finish(*j);
   }
   for (auto& group : jobs_)
     group.erase(std::remove_if(group.begin(), group.end(), [](const auto& j) { return j->dead; }), group.end());
@@ -436,7 +467,7 @@ void Runtime::Animate(Object& o, const Channel& ch, KeyList keys, AnimOptions op
   for (Prop p : ch.props) job->base.push_back(GetProp(o, p));
   job->keys = std::move(keys);
   job->end = std::move(end);
-  ApplyAnim(o, job->ch, Sample(job->keys, 0, job->ch.props.size()), job->base, opt.relative);
+  ApplyKeys(o, job->ch, job->keys, 0, job->base, opt.relative);
   Add(std::move(job));
 }
 
@@ -608,7 +639,7 @@ bool Runtime::VideoPaused(const Object& o) const {
 
 double Runtime::VideoTime(const Object& o) const {
   VideoJob* v = FindVideo(o);
-  return v ? v->t : 0;
+  return v ? static_cast<double>(v->t) : 0.0;
 }
 
 // --- sounds ---------------------------------------------------------------
@@ -698,6 +729,7 @@ void Runtime::Fly(const FlightRequest& r) {
   job->from = scene_.WorldPos(*o);
   job->from_sx = o->scale_x;
   job->from_sy = o->scale_y;
+  job->to = job->from;
   job->to_scale = r.scale;
   job->show = r.show;
   job->end = r.end_trig;
@@ -711,6 +743,7 @@ void Runtime::Fly(const FlightRequest& r) {
     Object* t = scene_.Find(r.toobj_name);
     if (!t) trace_.Write("flight of " + r.obj_name + ": no target " + r.toobj_name);
     job->target = t ? t->serial : 0;
+    if (t) job->to = scene_.WorldPos(*t);
     job->length = r.type == FlightType::SceneToTask && r.red_time > 0 ? r.red_time : flight_time_;
   }
   Add(std::move(job));

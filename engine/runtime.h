@@ -68,14 +68,33 @@ enum class FlightType { SceneToInventory, InventoryToCursor, CursorToInventory, 
 const char* FlightTypeName(FlightType t);
 bool FlightTypeFromName(const std::string& s, FlightType& out);
 
+// Every member has an initialiser, so that designated initialisers may
+// leave any of them out.
 struct FlightRequest {
   FlightType type = FlightType::SceneToInventory;
-  std::string obj_name;
-  std::string toobj_name;
+  std::string obj_name{};
+  std::string toobj_name{};
   int show = 0;
   double scale = 1;
   double red_time = 0;
-  Handler end_trig;
+  Handler end_trig{};
+};
+
+// A running sum of frame steps, compensated so that hours of 1/60 s steps
+// still reach a time on the very frame they should.
+class Elapsed {
+ public:
+  explicit Elapsed(double v = 0) : sum_(v) {}
+  Elapsed& operator=(double v) {
+    sum_ = v;
+    err_ = 0;
+    return *this;
+  }
+  Elapsed& operator+=(double d);
+  operator double() const { return sum_ + err_; }
+
+ private:
+  double sum_ = 0, err_ = 0;
 };
 
 class Runtime {
@@ -86,7 +105,8 @@ class Runtime {
 
   double now() const { return now_; }
   uint64_t frame() const { return frame_; }
-  void SetTimeScale(double s) { scale_ = s; }
+  // Never below 0: time does not run backwards.
+  void SetTimeScale(double s) { scale_ = s > 0 ? s : 0; }
   double time_scale() const { return scale_; }
 
   // One frame of dt simulated seconds (already scaled).
@@ -132,7 +152,8 @@ class Runtime {
   // Sounds on four channels.
   uint64_t SoundPlay(const std::string& path, SoundChannel ch, bool loop, bool stream, double fade_in,
                      double length, Handler end);
-  // Stops every sound of that path; with an empty path every sound of the channel.
+  // Stops every sound of that path. A stopped sound is gone at once and runs
+  // no end action; the fade-out is recorded nowhere.
   void SoundStop(const std::string& path, double fade_out);
   void SoundStopChannel(SoundChannel ch, double fade_out);
   void SoundPause(const std::string& path, bool paused);
@@ -170,6 +191,7 @@ class Runtime {
   SpriteJob* FindSprite(const Object& o) const;
   VideoJob* FindVideo(const Object& o) const;
   bool JobRuns(const Job& j) const;
+  static bool DueBefore(const Job* a, const Job* b);
   void Advance(Job& j, double dt);
   void Finish(Job& j);
   void Place(Object& o, Point2 world);
@@ -177,7 +199,7 @@ class Runtime {
   Scene& scene_;
   Trace& trace_;
   std::function<void(const Handler&, const std::string&)> run_;
-  double now_ = 0;
+  Elapsed now_;
   double scale_ = 1;
   uint64_t frame_ = 0;
   uint64_t seq_ = 0;

@@ -252,9 +252,16 @@ Rect Scene::HitArea(const Object& o) const {
   return Rect{-o.w / 2 + o.off_x, -o.h / 2 + o.off_y, o.w, o.h};
 }
 
+bool Scene::Invertible(const Object& o) const {
+  for (const Object* p = &o; p; p = p->parent)
+    if (p->scale_x == 0 || p->scale_y == 0) return false;
+  return true;
+}
+
 bool Scene::Contains(const Object& o, Point2 world) const {
   Rect r = HitArea(o);
-  if (r.w <= 0 || r.h <= 0) return false;
+  // A zero scale would map every world point onto the object's origin.
+  if (r.w <= 0 || r.h <= 0 || !Invertible(o)) return false;
   Point2 p = WorldToLocal(o, world);
   return r.Contains(p.x, p.y);
 }

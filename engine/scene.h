@@ -63,8 +63,11 @@ class Scene {
   // The area an object takes input in, in its own frame: the custom input
   // rectangle when set, else its drawn size centred on it (plus draw offset).
   Rect HitArea(const Object& o) const;
-  // Whether a world point lies in the object's hit area.
+  // Whether a world point lies in the object's hit area. Nothing lies in the
+  // area of an object scaled to nothing, or under such a parent.
   bool Contains(const Object& o, Point2 world) const;
+  // No scale of the object or of an ancestor is 0, so world points map into its frame.
+  bool Invertible(const Object& o) const;
   // World-space bounding boxes of the hit areas overlap.
   bool Overlap(const Object& a, const Object& b) const;
 

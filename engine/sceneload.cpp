@@ -1,5 +1,6 @@
 #include "engine/sceneload.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -23,6 +24,28 @@ struct PropSpec {
 bool IsNum(const Json& j) { return j.is_number(); }
 bool IsBool(const Json& j) { return j.is_boolean(); }
 bool IsStr(const Json& j) { return j.is_string(); }
+
+// Events to textual calls; the reason names the event that is wrong.
+bool CheckHandlers(const Json& on, std::string& why) {
+  if (!on.is_object()) {
+    why = "must map events to textual calls";
+    return false;
+  }
+  for (const auto& [event, call] : on.items()) {
+    Ev ev;
+    if (!EvFromName(event, ev)) {
+      why = "unknown event \"" + event + "\"";
+      return false;
+    }
+    std::string error = "not a text";
+    if (!call.is_string() || !ParseTextCall(call.get<std::string>(), &error)) {
+      why = "event \"" + event + "\": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsNums(const Json& j, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (const auto& v : j)
@@ -151,12 +174,8 @@ const std::vector<PropSpec>& Props() {
        [](const Object& o) { return Json(o.fx_mask); }},
       {"on",
        [](const Json& j) {
-         if (!j.is_object()) return false;
-         for (const auto& [k, v] : j.items()) {
-           Ev ev;
-           if (!EvFromName(k, ev) || !v.is_string() || !ParseTextCall(v.get<std::string>())) return false;
-         }
-         return true;
+         std::string why;
+         return CheckHandlers(j, why);
        },
        [](Object& o, const Json& j) {
          for (const auto& [k, v] : j.items()) {
@@ -187,6 +206,11 @@ const PropSpec* FindProp(const std::string& key) {
 bool CheckProps(const Json& obj, const std::string& name, std::string& error, const std::set<std::string>& extra) {
   for (const auto& [k, v] : obj.items()) {
     if (extra.count(k)) continue;
+    std::string why;
+    if (k == "on" && !CheckHandlers(v, why)) {
+      error = "object " + name + ": bad \"on\": " + why;
+      return false;
+    }
     const PropSpec* p = FindProp(k);
     if (!p) {
       error = "object " + name + ": unknown property \"" + k + "\"";
@@ -200,16 +224,28 @@ bool CheckProps(const Json& obj, const std::string& name, std::string& error, co
   return true;
 }
 
-bool CheckObject(const Json& o, bool top, std::set<std::string>& names, std::string& error) {
+bool IsRootName(const std::string& n) {
+  for (const char* r : {kAppRoot, kLevelRoot, kInterfaceOuter, kInterfaceRoot, kDisplayRoot})
+    if (n == r) return true;
+  return false;
+}
+
+// `where` says where the entry stands, for entries that have no name.
+bool CheckObject(const Json& o, const std::string& where, std::set<std::string>& names, std::string& error) {
+  const bool top = where.empty();
   if (!o.is_object()) {
-    error = "an object entry is not a JSON object";
+    error = "an object entry" + where + " is not a JSON object";
     return false;
   }
   if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
-    error = "an object has no name";
+    error = "an object" + where + " has no name";
     return false;
   }
   std::string name = o["name"].get<std::string>();
+  if (IsRootName(name)) {
+    error = "object " + name + " is a root; a scene file cannot replace it";
+    return false;
+  }
   if (!names.insert(name).second) {
     error = "object " + name + " is named twice";
     return false;
@@ -238,7 +274,7 @@ bool CheckObject(const Json& o, bool top, std::set<std::string>& names, std::str
       return false;
     }
     for (const auto& c : o["children"])
-      if (!CheckObject(c, false, names, error)) return false;
+      if (!CheckObject(c, " among the children of " + name, names, error)) return false;
   }
   return true;
 }
@@ -248,24 +284,32 @@ void ApplyAll(Object& o, const Json& spec) {
     if (const PropSpec* p = FindProp(k)) p->apply(o, v);
 }
 
+// A sprite animation shows a frame of its sequence: 999 stands for the last.
+void ClampFrame(Object& o) {
+  if (o.kind != Kind::Anim) return;
+  auto it = o.sequences.find(o.seq);
+  int frames = it == o.sequences.end() ? 1 : it->second.frames;
+  o.frame = std::clamp(o.frame, 0, frames - 1);
+}
+
 Object* Build(Engine& e, const Json& spec, Object* parent) {
   std::string name = spec["name"].get<std::string>();
   Kind kind = Kind::Node;
   if (spec.contains("kind")) KindFromName(spec["kind"].get<std::string>(), kind);
-  if (Object* old = e.scene().Find(name)) {
-    if (e.scene().IsRoot(old)) {
-      e.trace().Write("scene object " + name + " is a root; not replaced");
-      return nullptr;
-    }
-    e.scene().Delete(old);
-  }
   Object* o = e.scene().Create(kind, name, parent);
   if (!o) return nullptr;
   ApplyAll(*o, spec);
+  ClampFrame(*o);
   if (o->kind == Kind::Text || o->kind == Kind::TextEntry) Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
   if (spec.contains("children"))
     for (const auto& c : spec["children"]) Build(e, c, o);
   return o;
+}
+
+void CollectNames(const Json& entry, std::vector<std::string>& out) {
+  out.push_back(entry["name"].get<std::string>());
+  if (entry.contains("children"))
+    for (const auto& c : entry["children"]) CollectNames(c, out);
 }
 
 Object* ResolveParent(Engine& e, const std::string& p) {
@@ -295,11 +339,17 @@ bool ValidateScene(const Json& doc, std::string& error) {
   }
   std::set<std::string> names;
   for (const auto& o : doc["objects"])
-    if (!CheckObject(o, true, names, error)) return false;
+    if (!CheckObject(o, "", names, error)) return false;
   return true;
 }
 
 void BuildScene(Engine& e, const Json& doc) {
+  // What the file names goes first, with its subtrees, so that no parent
+  // looked up below can lie inside something the file is about to replace.
+  std::vector<std::string> names;
+  for (const auto& entry : doc["objects"]) CollectNames(entry, names);
+  for (const auto& n : names)
+    if (Object* old = e.scene().Find(n)) e.scene().Delete(old);
   for (const auto& spec : doc["objects"]) {
     Object* parent = nullptr;
     if (spec.contains("parent")) {
@@ -315,6 +365,7 @@ bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
   std::string why;
   auto doc = e.assets().ReadJson(path, &why);
   if (!doc) {
+    e.trace().Write("scene file " + std::string(path) + " refused: " + why);
     if (error) *error = why;
     return false;
   }

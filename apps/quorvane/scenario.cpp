@@ -1,5 +1,7 @@
 #include "apps/quorvane/scenario.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -51,6 +53,7 @@ commands:
   show platform
   show trace              trace lines written since the last "show trace"
   profile add NAME | profile select NAME | profile list
+                          (NAME is the rest of the line)
   quit
 An unknown command, a bad argument or a missing object prints "error: " and
 the reason; the run goes on and the exit status is 1.
@@ -75,11 +78,22 @@ std::string Rest(const std::string& s, size_t n) {
   return s.substr(i);
 }
 
+// A finite number: "inf" or "nan" would stall the clock or run it forever.
 bool ParseNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
+
+bool ParseInt(const std::string& s, int& out) {
+  double d;
+  if (!ParseNumber(s, d) || d != std::floor(d) || d < INT_MIN || d > INT_MAX) return false;
+  out = static_cast<int>(d);
+  return true;
+}
+
+// Output stays JSON whatever bytes a text, a name or a trace line holds.
+std::string Dump(const eng::Json& j) { return j.dump(-1, ' ', false, eng::Json::error_handler_t::replace); }
 
 // The centre of an object's input area, in the world.
 eng::Point2 Centre(eng::Engine& e, eng::Object& o) {
@@ -152,8 +166,11 @@ bool Scenario::Line(const std::string& raw) {
   if (cmd == "leave") {
     eng::Object* o = object(1);
     if (!o) return false;
-    e_.input().Fire(*o, eng::Ev::Leave);
-    e_.input().Leave();
+    // The hovered object is left once, through hover; any other is told directly.
+    if (e_.input().hovered() == o)
+      e_.input().Leave();
+    else
+      e_.input().Fire(*o, eng::Ev::Leave);
     return true;
   }
   if (cmd == "drag") {
@@ -163,6 +180,9 @@ bool Scenario::Line(const std::string& raw) {
     if (!o || !t) return false;
     std::string tname = t->name;
     e_.input().MoveTo(Centre(e_, *o));
+    // Hover handlers ran on the way; the object may be gone.
+    o = e_.scene().Find(w[1]);
+    if (!o) return Error("drag: " + w[1] + " went away");
     if (!e_.input().DragStart(*o)) return Error("drag: " + w[1] + " is not draggable");
     // The target may go while the drag starts; aim at where it was.
     eng::Object* target = e_.scene().Find(tname);
@@ -172,9 +192,9 @@ bool Scenario::Line(const std::string& raw) {
     return true;
   }
   if (cmd == "key") {
-    double code;
-    if (w.size() != 2 || !ParseNumber(w[1], code)) return Error("key: a key code is needed");
-    e_.input().Key(static_cast<int>(code));
+    int code;
+    if (w.size() != 2 || !ParseInt(w[1], code)) return Error("key: a key code is needed");
+    e_.input().Key(code);
     return true;
   }
   if (cmd == "back") {
@@ -211,7 +231,7 @@ bool Scenario::Line(const std::string& raw) {
     return true;
   }
   if (cmd == "show") return Show(w, Rest(line, 2));
-  if (cmd == "profile") return Profile(w);
+  if (cmd == "profile") return Profile(w, Rest(line, 2));
   if (cmd == "quit") {
     quit_ = true;
     return true;
@@ -269,22 +289,25 @@ bool Scenario::Show(const std::vector<std::string>& w, const std::string& rest) 
   } else {
     return Error("show: unknown item " + what);
   }
-  out_ << j.dump() << "\n";
+  out_ << Dump(j) << "\n";
   out_.flush();
   return true;
 }
 
-bool Scenario::Profile(const std::vector<std::string>& w) {
+// A profile name is the rest of the line, so that it may hold spaces;
+// trailing blanks are the script's, not the name's.
+bool Scenario::Profile(const std::vector<std::string>& w, std::string name) {
+  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
   if (w.size() < 2) return Error("profile: add, select or list");
   auto& p = e_.profiles();
   if (w[1] == "list") {
-    out_ << eng::Json(p.List()).dump() << "\n";
+    out_ << Dump(eng::Json(p.List())) << "\n";
     return true;
   }
-  if (w.size() != 3) return Error("profile " + w[1] + ": a name is needed");
-  if (w[1] == "add") return p.Add(w[2]) ? true : Error("profile add: refused " + w[2]);
-  if (w[1] == "select") return p.Select(w[2]) ? true : Error("profile select: no profile " + w[2]);
-  return Error("profile: unknown operation " + w[1]);
+  if (w[1] != "add" && w[1] != "select") return Error("profile: unknown operation " + w[1]);
+  if (name.empty()) return Error("profile " + w[1] + ": a name is needed");
+  if (w[1] == "add") return p.Add(name) ? true : Error("profile add: refused " + name);
+  return p.Select(name) ? true : Error("profile select: no profile " + name);
 }
 
 int Scenario::Run(std::istream& in) {

@@ -27,7 +27,7 @@ class Scenario {
  private:
   bool Error(const std::string& why);
   bool Show(const std::vector<std::string>& w, const std::string& rest);
-  bool Profile(const std::vector<std::string>& w);
+  bool Profile(const std::vector<std::string>& w, std::string name);
 
   eng::Engine& e_;
   std::ostream& out_;

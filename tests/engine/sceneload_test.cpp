@@ -1,0 +1,225 @@
+// Scene files: checked whole, then built; loading again replaces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/input.h"
+#include "engine/sceneload.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using eng::Json;
+using eng::Obj;
+
+constexpr const char* kRoom = "assets/enginetest/room.scene.json";
+
+struct Malformed {
+  const char* what;
+  const char* doc;
+  std::vector<std::string> in_error;  // the object and the key, where there are ones
+};
+
+TEST(SceneCheck, RefusesMalformedDocumentsNamingWhatIsWrong) {
+  const Malformed cases[] = {
+      {"not an object", "[]", {"JSON object"}},
+      {"no objects", "{}", {"objects"}},
+      {"objects not a list", R"json({"objects": {}})json", {"objects"}},
+      {"unknown top-level key", R"json({"objects": [], "level": 1})json", {"level"}},
+      {"entry not an object", R"json({"objects": [5]})json", {"not a JSON object"}},
+      {"missing name", R"json({"objects": [{"kind": "sprite"}]})json", {"no name"}},
+      {"empty name", R"json({"objects": [{"name": ""}]})json", {"no name"}},
+      {"name not a text", R"json({"objects": [{"name": 3}]})json", {"no name"}},
+      {"child without a name", R"json({"objects": [{"name": "hub_a", "children": [{"x": 1}]}]})json", {"hub_a"}},
+      {"unknown key", R"json({"objects": [{"name": "spr_a", "colour": [1, 1, 1]}]})json", {"spr_a", "colour"}},
+      {"unknown key in a child", R"json({"objects": [{"name": "hub_a", "children": [{"name": "spr_kid", "sizee": 1}]}]})json",
+       {"spr_kid", "sizee"}},
+      {"bad kind", R"json({"objects": [{"name": "spr_a", "kind": "widget"}]})json", {"spr_a", "widget"}},
+      {"kind not a text", R"json({"objects": [{"name": "spr_a", "kind": 2}]})json", {"spr_a", "kind"}},
+      {"duplicate names", R"json({"objects": [{"name": "spr_a"}, {"name": "spr_a"}]})json", {"spr_a", "twice"}},
+      {"duplicate in a child", R"json({"objects": [{"name": "spr_a", "children": [{"name": "spr_a"}]}]})json",
+       {"spr_a", "twice"}},
+      {"parent on a nested object",
+       R"json({"objects": [{"name": "hub_a", "children": [{"name": "spr_b", "parent": "$level"}]}]})json",
+       {"spr_b", "parent"}},
+      {"parent not a name", R"json({"objects": [{"name": "spr_a", "parent": 1}]})json", {"spr_a", "parent"}},
+      {"children not a list", R"json({"objects": [{"name": "hub_a", "children": {}}]})json", {"hub_a", "children"}},
+      {"a root's name", R"json({"objects": [{"name": "__level_root", "x": 5}]})json", {"__level_root"}},
+      {"x as text", R"json({"objects": [{"name": "spr_a", "x": "5"}]})json", {"spr_a", "\"x\""}},
+      {"visible as number", R"json({"objects": [{"name": "spr_a", "visible": 1}]})json", {"spr_a", "visible"}},
+      {"scale of one", R"json({"objects": [{"name": "spr_a", "scale": [1]}]})json", {"spr_a", "scale"}},
+      {"colour of two", R"json({"objects": [{"name": "spr_a", "color": [1, 1]}]})json", {"spr_a", "color"}},
+      {"rect of three", R"json({"objects": [{"name": "spr_a", "rect": [0, 0, 1]}]})json", {"spr_a", "rect"}},
+      {"six params", R"json({"objects": [{"name": "txt_a", "params": ["1","2","3","4","5","6"]}]})json", {"txt_a", "params"}},
+      {"param as number", R"json({"objects": [{"name": "txt_a", "params": [1]}]})json", {"txt_a", "params"}},
+      {"fractional blend", R"json({"objects": [{"name": "spr_a", "blend": 1.5}]})json", {"spr_a", "blend"}},
+      {"frame as text", R"json({"objects": [{"name": "anm_a", "frame": "2"}]})json", {"anm_a", "frame"}},
+      {"sequence without frames", R"json({"objects": [{"name": "anm_a", "sequences": {"run": {"fps": 10}}}]})json",
+       {"anm_a", "sequences"}},
+      {"sequence of no frames", R"json({"objects": [{"name": "anm_a", "sequences": {"run": {"frames": 0}}}]})json",
+       {"anm_a", "sequences"}},
+      {"negative duration", R"json({"objects": [{"name": "vid_a", "duration": -1}]})json", {"vid_a", "duration"}},
+      {"handlers not an object", R"json({"objects": [{"name": "spr_a", "on": "a.b()"}]})json", {"spr_a", "on"}},
+      {"unknown event", R"json({"objects": [{"name": "spr_a", "on": {"click": "a.b()"}}]})json", {"spr_a", "click"}},
+      {"handler not a text", R"json({"objects": [{"name": "spr_a", "on": {"down": 5}}]})json", {"spr_a", "down"}},
+      {"two calls in a handler", R"json({"objects": [{"name": "spr_a", "on": {"down": "a.b(); c.d()"}}]})json",
+       {"spr_a", "down"}},
+      {"a handler that is no call", R"json({"objects": [{"name": "spr_a", "on": {"up": "print('x')()"}}]})json",
+       {"spr_a", "up"}},
+  };
+  for (const Malformed& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json doc = Json::parse(c.doc);
+    std::string error;
+    EXPECT_FALSE(eng::ValidateScene(doc, error));
+    for (const std::string& needle : c.in_error) EXPECT_NE(error.find(needle), std::string::npos) << error;
+  }
+}
+
+class SceneLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e->modules().Register("enginetest/mod_cellar", [this] {
+      auto m = std::make_unique<eng::Module>("cellar");
+      m->Def("Touch", [this](const eng::Args& a) {
+        touched.push_back(eng::Arg(a, 0).str() + (a.size() > 1 ? "/" + eng::Arg(a, 1).str() : ""));
+        return eng::Value();
+      });
+      return m;
+    });
+    ASSERT_TRUE(e->modules().Load("enginetest/mod_cellar"));
+    e->strings().Set("enginetest_sign", "Sign %1");
+  }
+
+  qvtest::TestEngine e;
+  std::vector<std::string> touched;
+};
+
+TEST_F(SceneLoad, AValidFileBuildsTheTreeWithItsPropertiesSequencesAndHandlers) {
+  std::string error;
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom, &error)) << error;
+
+  Obj room("room_cellar");
+  EXPECT_EQ(room.parent().name(), eng::kLevelRoot);
+  EXPECT_EQ(room.z(), 2);
+  std::vector<std::string> kids;
+  for (const Obj& k : room.children()) kids.push_back(k.name());
+  EXPECT_EQ(kids, (std::vector<std::string>{"spr_cellar_bg", "spr_cellar_lamp", "txt_cellar_sign", "anm_cellar_rat",
+                                            "vid_cellar_drip", "tmr_cellar", "fx_cellar_dust", "hub_cellar_shelf"}));
+  EXPECT_EQ(Obj("spr_cellar_jar").parent().name(), "hub_cellar_shelf");
+  EXPECT_TRUE(eng::Exists("pnt_cellar_loose"));
+  EXPECT_EQ(Obj("pnt_cellar_loose").parent().name(), "") << "no parent: loose";
+
+  eng::Object& lamp = *Obj("spr_cellar_lamp").get();
+  EXPECT_EQ(lamp.kind, eng::Kind::Sprite);
+  EXPECT_EQ(lamp.x, 300);
+  EXPECT_EQ(lamp.y, 200);
+  EXPECT_EQ(lamp.scale_x, 0.5);
+  EXPECT_EQ(lamp.scale_y, 2);
+  EXPECT_EQ(lamp.angle, 0.25);
+  EXPECT_EQ(lamp.alpha, 0.75);
+  EXPECT_EQ(lamp.g, 0.5);
+  EXPECT_EQ(lamp.b, 0.25);
+  EXPECT_FALSE(lamp.visible);
+  EXPECT_FALSE(lamp.active);
+  EXPECT_TRUE(lamp.input);
+  EXPECT_TRUE(lamp.rect_custom);
+  EXPECT_EQ(lamp.rect.h, 40);
+  EXPECT_TRUE(lamp.crop_on);
+  EXPECT_EQ(lamp.crop.w, 3);
+  EXPECT_EQ(lamp.off_x, 5);
+  EXPECT_EQ(lamp.blend, 1);
+  EXPECT_TRUE(lamp.drag);
+  EXPECT_EQ(lamp.tag, "swing");
+  EXPECT_TRUE(lamp.baked);
+  EXPECT_FALSE(Obj("spr_cellar_jar").input()) << "a sprite takes no input unless told";
+
+  Obj sign("txt_cellar_sign");
+  EXPECT_EQ(sign.shown(), "Sign 7");
+  EXPECT_EQ(sign.font(), "serif");
+  EXPECT_EQ(sign.w(), 6 * 5) << "measured as soon as it is built";
+  EXPECT_EQ(sign.h(), 12.5);
+
+  eng::Object& rat = *Obj("anm_cellar_rat").get();
+  ASSERT_EQ(rat.sequences.size(), 2u);
+  EXPECT_EQ(rat.sequences["run"].frames, 8);
+  EXPECT_EQ(rat.sequences["run"].fps, 16);
+  EXPECT_EQ(rat.sequences["idle"].fps, 25);
+  EXPECT_EQ(rat.seq, "run");
+  EXPECT_EQ(rat.frame, 7) << "frame 999 shows the last";
+  EXPECT_EQ(Obj("vid_cellar_drip").get()->video_duration, 2.5);
+  EXPECT_EQ(Obj("vid_cellar_drip").get()->video_fps, 30);
+  EXPECT_EQ(Obj("tmr_cellar").get()->timer_time, 4);
+  EXPECT_EQ(Obj("fx_cellar_dust").get()->fx_mask, "cellar/mask");
+
+  lamp.visible = lamp.active = true;
+  e->input().Down({300, 200});
+  e->input().DragStart(lamp);
+  e->input().Drop({300, 200});
+  EXPECT_EQ(touched, (std::vector<std::string>{"lamp", "lamp dropped/2"}));
+}
+
+TEST_F(SceneLoad, ARefusedFileBuildsNothing) {
+  const size_t before = e->scene().size();
+  std::string error;
+  EXPECT_FALSE(eng::LoadSceneFile(*e, "assets/enginetest/broken.scene.json", &error));
+  EXPECT_NE(error.find("spr_attic_trunk"), std::string::npos) << error;
+  EXPECT_EQ(e->scene().size(), before);
+  EXPECT_FALSE(eng::Exists("room_attic")) << "objects before the bad one are not built either";
+  EXPECT_TRUE(e->trace().Contains("broken.scene.json refused"));
+
+  e->trace().Clear();
+  EXPECT_FALSE(eng::LoadSceneFile(*e, "assets/enginetest/notjson.scene.json", &error));
+  EXPECT_EQ(e->scene().size(), before);
+  EXPECT_TRUE(e->trace().Contains("notjson.scene.json")) << "a file that is not JSON is traced too";
+}
+
+TEST_F(SceneLoad, LoadingAgainReplacesTheNamedObjects) {
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  const size_t count = e->scene().size();
+  Obj("spr_cellar_lamp").x(-1).visible(true);
+  Obj("spr_cellar_jar").attach(eng::InterfaceRoot());  // the game moved it elsewhere
+  eng::Create(eng::Kind::Sprite, "spr_game_made", Obj("room_cellar"));
+  Obj("tmr_cellar").timer_start(0.5, "cellar.Touch('timer')");
+
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  EXPECT_EQ(e->scene().size(), count);
+  EXPECT_EQ(Obj("spr_cellar_lamp").x(), 300);
+  EXPECT_FALSE(Obj("spr_cellar_lamp").visible());
+  EXPECT_EQ(Obj("spr_cellar_jar").parent().name(), "hub_cellar_shelf");
+  EXPECT_FALSE(eng::Exists("spr_game_made")) << "replaced with its subtree";
+  e->Settle();
+  EXPECT_TRUE(touched.empty()) << "the old timer went with its object";
+}
+
+TEST_F(SceneLoad, AParentInsideAReplacedObjectIsLookedUpAfterTheReplacement) {
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  // Each names, as its parent, an object that the replacement itself deletes.
+  const char* docs[] = {
+      R"json({"objects": [{"name": "hub_cellar_shelf", "parent": "spr_cellar_jar"}]})json",
+      R"json({"objects": [{"name": "spr_new", "parent": "spr_cellar_jar",
+                       "children": [{"name": "hub_cellar_shelf"}]}]})json",
+  };
+  for (const char* text : docs) {
+    SCOPED_TRACE(text);
+    Json doc = Json::parse(text);
+    std::string error;
+    ASSERT_TRUE(eng::ValidateScene(doc, error)) << error;
+    e->trace().Clear();
+    eng::BuildScene(*e, doc);
+    EXPECT_TRUE(eng::Exists("hub_cellar_shelf"));
+    EXPECT_FALSE(eng::Exists("spr_cellar_jar"));
+    EXPECT_TRUE(e->trace().Contains("no parent spr_cellar_jar"));
+    ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  }
+}
+
+TEST_F(SceneLoad, LoadingAModuleBringsItsSceneFile) {
+  e->modules().Register("assets/enginetest/room", [] { return std::make_unique<eng::Module>("room_mod"); });
+  ASSERT_TRUE(e->modules().Load("assets/enginetest/room"));
+  EXPECT_TRUE(eng::Exists("spr_cellar_lamp"));
+}
+
+}  // namespace
