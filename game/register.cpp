@@ -3,6 +3,7 @@
 #include "engine/module.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/common.h"
+#include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
 #include "game/shared/subroom/subroom.h"
 
@@ -22,6 +23,7 @@ void RegisterModules(eng::Modules& m) {
   Add<Subroom>(m, kSubroomPath);
   Add<SubroomImpl>(m, kSubroomImplPath);
   Add<CommonImpl>(m, kCommonImplPath);
+  RegisterInterfaceModules(m);
 }
 
 }  // namespace game

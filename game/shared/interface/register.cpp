@@ -1,0 +1,34 @@
+#include "game/shared/interface/register.h"
+
+#include <memory>
+
+#include "engine/module.h"
+#include "game/interface/int_lock.h"
+#include "game/interface/int_pause_impl.h"
+#include "game/interface/interface_impl.h"
+#include "game/shared/interface/int_loading.h"
+#include "game/shared/interface/int_pause.h"
+#include "game/shared/interface/int_window.h"
+#include "game/shared/interface/interface.h"
+
+namespace game {
+
+namespace {
+template <class T>
+void Add(eng::Modules& m, const std::string& path) {
+  m.Register(path, [] { return std::make_unique<T>(); });
+}
+}  // namespace
+
+void RegisterInterfaceModules(eng::Modules& m) {
+  Add<Interface>(m, kInterfaceModulePath);
+  Add<InterfaceImpl>(m, kInterfaceImplModulePath);
+  Add<IntWindow>(m, "assets/shared/interface/int_window");
+  Add<IntPause>(m, "assets/shared/interface/int_pause");
+  Add<IntPauseImpl>(m, "assets/interface/int_pause_impl");
+  Add<IntLoading>(m, "assets/shared/interface/int_loading");
+  Add<IntLoadingImpl>(m, "assets/interface/int_loading_impl");
+  Add<IntLock>(m, "assets/interface/int_lock");
+}
+
+}  // namespace game

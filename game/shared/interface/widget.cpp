@@ -1,0 +1,130 @@
+#include "game/shared/interface/widget.h"
+
+#include "engine/engine.h"
+#include "engine/messages.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kImplSuffix = "_impl";
+}
+
+double WideScreenOffset() { return 0.5 * (eng::E().display().app_w - 1024); }
+
+// --- WidgetCore ----------------------------------------------------------------
+
+WidgetCore::WidgetCore(std::string name) : eng::Module(std::move(name)) {
+  Def("Init", this, &WidgetCore::OpInit);
+  Def("Destroy", this, &WidgetCore::OpDestroy);
+  Def("EventAnimEnd", this, &WidgetCore::OpEventAnimEnd);
+}
+
+// Subscriptions are tied to the unit, so the engine drops them with it.
+WidgetCore::~WidgetCore() = default;
+
+void WidgetCore::Init(const eng::Value& z) { AttachToInterface(z.num(0)); }
+
+void WidgetCore::DropSubscriptions() {
+  for (uint64_t id : subs_) eng::Unsubscribe(id);
+  subs_.clear();
+}
+
+void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json&)> h) {
+  // A widget of an ended level keeps its module until the next level loads
+  // it anew; its object is gone by then, and so must be its say.
+  bool had_root = eng::Exists(name());
+  std::string self = name();
+  subs_.push_back(eng::Subscribe(
+      message,
+      [h = std::move(h), had_root, self](eng::Json& p) {
+        if (had_root && !eng::Exists(self)) return;
+        h(p);
+      },
+      this));
+}
+
+void WidgetCore::AnchorOnTextureUpdate(const std::string& word) {
+  Listen(eng::msg::kTextureUpdate, [word](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {word}); });
+}
+
+void WidgetCore::Record(const std::string& id, eng::Json params) {
+  event_anim_end_[id] = params.is_null() ? eng::Json::object() : std::move(params);
+}
+
+void WidgetCore::Animate(const std::string& op, const std::string& id, eng::Args args, eng::Json params) {
+  Record(id, std::move(params));
+  args.emplace_back(id);
+  eng::Call(impl(), op, args);
+}
+
+bool WidgetCore::LoadImplementation(const std::string& word, const std::string& module) {
+  eng::Args args{word};
+  if (!module.empty()) args.emplace_back(module);
+  eng::Call("interface", "LoadImplementation", args);
+  return eng::Mod(impl()) != nullptr;
+}
+
+void WidgetCore::AttachToInterface(double z) {
+  eng::Obj o = root();
+  if (!o.exists()) {
+    eng::Log("widget " + name() + ": no object " + name() + " to attach");
+    return;
+  }
+  o.attach(eng::InterfaceRoot());
+  o.z(z);
+}
+
+void WidgetCore::StandardShow() {
+  root().active(true).visible(true);
+  Animate("ShowAnim", "show");
+}
+
+void WidgetCore::StandardHide() {
+  root().input(false);
+  Animate("HideAnim", "hide");
+}
+
+void WidgetCore::OnAnimEnd(const std::string& id, const eng::Json&) {
+  if (id == "show")
+    root().input(true);
+  else if (id == "hide")
+    root().active(false).visible(false);
+}
+
+void WidgetCore::OpEventAnimEnd(std::string id) {
+  // Only a change that was recorded can be completed.
+  auto it = event_anim_end_.find(id);
+  if (it == event_anim_end_.end()) return;
+  eng::Json params = *it;
+  OnAnimEnd(id, params);
+}
+
+// --- WidgetImpl ----------------------------------------------------------------
+
+WidgetImpl::WidgetImpl(std::string name) : eng::Module(std::move(name)) { Def("Init", this, &WidgetImpl::OpInit); }
+
+WidgetImpl::~WidgetImpl() = default;
+
+std::string WidgetImpl::core() const {
+  const std::string& n = name();
+  size_t len = std::char_traits<char>::length(kImplSuffix);
+  if (n.size() > len && n.compare(n.size() - len, len, kImplSuffix) == 0) return n.substr(0, n.size() - len);
+  return n;
+}
+
+void WidgetImpl::Anchor(double direction, double position) {
+  direction_ = direction;
+  position_ = position;
+  Const("DIRECTION", direction);
+  Const("POSITION", position);
+}
+
+double WidgetImpl::AnchorOffset() const { return direction_ * WideScreenOffset(); }
+
+void WidgetImpl::Report(const std::string& id) const { eng::Call(core(), "EventAnimEnd", {id}); }
+
+void WidgetImpl::Const(const std::string& name, eng::Value v) {
+  Def(name, eng::Fn([v](const eng::Args&) { return v; }));
+}
+
+}  // namespace game
