@@ -28,6 +28,11 @@ void CommonImpl::DefineOperations() {
   using eng::Args;
   using eng::Value;
   Def("Init", this, &CommonImpl::Init);
+  DefineProgressOperations();
+  DefineLockOperations();
+  DefineBbtOperations();
+  DefineGateOperations();
+  DefineUtilityOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -60,12 +65,47 @@ void CommonImpl::DefineOperations() {
   });
 }
 
+namespace {
+// The system dialogs' button texts, with their own sizes where they differ.
+const Json& DialogButtonTexts() {
+  static const Json kList = {
+      "txt_dialog_addprofile_button_left",
+      "txt_dialog_addprofile_button_center",
+      "txt_dialog_addprofile_button_right",
+      "txt_dialog_common_button_left",
+      "txt_dialog_common_button_center",
+      "txt_dialog_common_button_right",
+      "txt_dialog_togglescreen_button_center",
+      "txt_dialog_profile_button_left",
+      "txt_dialog_profile_button_center",
+      "txt_dialog_profile_button_right",
+      "txt_dialog_playchoice_std_button_play",
+      "txt_dialog_playchoice_std_button_reset",
+      "txt_dialog_playchoice_ext_button_play",
+      "txt_dialog_playchoice_ext_button_reset",
+      "txt_dialog_playchoice_button_center",
+      Json::array({"txt_dialog_gamemode_button_custom", 18}),
+      "txt_dialog_gamemode_button_left",
+      "txt_dialog_gamemode_button_center",
+      "txt_dialog_gamemode_button_right",
+      Json::array({"txt_dialog_options_button_gamemode", 20}),
+      Json::array({"txt_dialog_options_button_credits", 20}),
+      "txt_dialog_options_button_left",
+      "txt_dialog_options_button_center",
+      "txt_dialog_options_button_right",
+      "txt_dialog_gamemode_custom_button_center",
+  };
+  return kList;
+}
+}  // namespace
+
 void CommonImpl::Init() {
   eng::Log("common_impl.Init()");
   LoadStandardCursors();
+  const bool editor = eng::E().platform().facts.editor;
   if (Common* c = Common::Get()) {
     c->SetCheaterKeyF(1, "level", "", "");
-    if (eng::E().platform().facts.editor) {
+    if (editor) {
       c->SetCheaterKeyF(6, "levelext", "opn_fountext", "rm_nearfountext");
       c->SetCheaterKeyF(7, "levelext", "opn_ruinesext", "rm_ruinesext");
       c->SetCheaterKeyF(8, "levelext", "use_vaultwheelext", "rm_nearfountext");
@@ -74,8 +114,31 @@ void CommonImpl::Init() {
     c->SetCheaterKeyF(3, "level", "opn_oldcastle", "rm_oldcastle");
     c->SetCheaterKeyF(4, "levelext", "opn_entrypointext", "rm_entrypointext");
   }
+  if (editor && eng::Exists("txt_dialog_options_info")) eng::O("txt_dialog_options_info").visible(true);
+
+  subscribers_included = true;
+  animtime = 0.3;
+  note_scale = {};
+  plus_param = {};
   hint.clear();
+  notes_initialized_loc.clear();
+  ZzCompleteChecked.clear();
   zrm_events_.clear();
+  bbt_character.clear();
+  bbt_voice.clear();
+
+  // The cmn members forward to this module by name: nothing to put.
+  ld_ = std::make_unique<LdHub>(this);
+  int_ = std::make_unique<IntHub>(true);
+
+  audio = {};
+  volume_fade = false;
+  dialog_voice = dialog_soundtrack = dialog_env = 0;
+  print.clear();
+
+  auto outline = ButtonTextOutlineColor();
+  SetButtonTextColor(DialogButtonTexts(), 24, outline[0], Rgb{outline[1], outline[2], outline[3]});
+  is_in_map = 0;
 }
 
 // --- save record --------------------------------------------------------------

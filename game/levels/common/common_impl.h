@@ -2,12 +2,17 @@
 // the game-specific halves of the framework's operations.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/module.h"
+#include "engine/scene.h"
+#include "game/levels/common/ld_hub.h"
 
 namespace game {
 
@@ -33,9 +38,97 @@ class CommonImpl : public eng::Module {
 
   void Init();
 
+  // The hubs made by the last Init (nothing before it).
+  LdHub* ld_hub() { return ld_.get(); }
+  IntHub* int_hub() { return int_.get(); }
+
+  // --- state that Init sets ---
+  bool subscribers_included = false;
+  bool IsSubscribersIncluded() const { return subscribers_included; }
+  double animtime = 0.3;  // hover fade of menu buttons, scaled by the alpha still to go
+  struct { double pos_x = 0, pos_y = 0; } note_scale;
+  struct { double pos_x = 25, pos_y = -33, scale_x = 0.95, scale_y = 0.95; } plus_param;
+  int is_in_map = 0;
+  // Sound and typing state, owned by the sound channels and the typed texts.
+  struct {
+    std::vector<std::string> sfx, env, mus, voc;
+  } audio;
+  bool volume_fade = false;
+  double dialog_voice = 0, dialog_soundtrack = 0, dialog_env = 0;
+  std::vector<std::string> print;
+
   // Hint records by progress event.
   std::map<std::string, HintRecord> hint;
   const HintRecord* Hint(const std::string& event) const;
+
+  // Readable notes whose hold still keeps their place open, by place; a
+  // place at 0 is free.
+  std::map<std::string, int> notes_initialized_loc;
+
+  // --- progress events and requirements ---
+  void SetEventDone(const std::string& event);
+  // Nothing when the event has no record.
+  std::optional<bool> IsEventDone(const std::string& event);
+  void SetEventStart(const std::string& event);
+  bool IsEventStart(const std::string& event);
+  int CountDone(const Requirements& requirements) const;
+  bool CheckRequirements(const Requirements& requirements) const;
+  bool CheckRequirementsLast(const Requirements& requirements) const;
+  bool ZzCompleteCheck(const std::string& progress);
+  bool ZzCompleteCheck(const std::string& place, const std::string& typep, bool no);
+
+  // --- input locks and timers ---
+  bool Lock(int state);
+  void LockRm(int state);
+  void LockCustom(const std::string& name, int state);
+  // An empty name draws an anonymous one.
+  void StartTimer(const std::string& timer_name, double time, std::function<void()> endtrig, bool locked);
+  bool LockStateNow() const { return lock_state_now_; }
+
+  // --- black-bar remarks ---
+  void ShowBbt(const std::string& id, const std::string& character = "", const std::string& voice = "");
+  bool ShowBbtOpn(const std::string& room);
+  void WrongApply();
+  // The speaking character and voice of the next remark; "" for none.
+  std::string bbt_character;
+  std::string bbt_voice;
+
+  // --- gates, place shortcuts and popups ---
+  void Gate_MDown(const std::string& gate, std::optional<eng::Point2> start = {});
+  void Gate_MEnter(const std::string& gate, std::optional<int> cursor = {});
+  void Gate_MLeave(const std::string& gate, std::optional<int> cursor = {});
+  void GotoRm(const std::string& name);
+  void GotoHo(const std::string& name);
+  void GotoMg(const std::string& name);
+  void GotoZz(const std::string& name, std::optional<eng::Point2> start = {});
+  void GateMouseEnter(std::optional<int> cursor, const std::string& popup);
+  void GateMouseLeave();
+  void PopupShow(const std::string& name);
+  void PopupHide();
+
+  // --- object and text utilities ---
+  void CopyObj(const std::string& fromname, const std::string& toname, const std::string& obj_type = "spr",
+               const std::string& attachto = "");
+  // The properties of `fromname` in the form CopyObj sets them: named
+  // `toname`, flags as "1" and "0", handlers left to the copy itself.
+  static eng::Json CopyObjParams(const std::string& fromname, const std::string& toname);
+  static std::vector<std::string> StringDivide(const std::string& text);
+  static std::optional<long long> NumberFromString(const std::string& text);
+  static size_t TableCount(const eng::Json& table);
+  void SetWidgetsVisible(const eng::Value& list, const eng::Value& visible, bool fast);
+  bool ApplyCheck(const std::string& obj, const std::string& zone, bool inzz, const std::string& parent = "");
+  bool ComplexApplyCheck(const std::string& obj1, const std::string& obj2);
+
+  // --- the look of button texts ---
+  using Rgb = std::array<double, 3>;
+  static Rgb ButtonTextColorEnter() { return {1, 1, 1}; }
+  static Rgb ButtonTextColorLeave() { return {1, 1, 1}; }
+  static Rgb ButtonTextColorLeaveMainMenu() { return {0.717, 1, 0.976}; }
+  static std::array<double, 4> ButtonTextOutlineColor() { return {2, 0, 0, 0}; }
+  // Entries are names or [name, size]; a size, outline size or colour of
+  // nothing leaves that part alone.
+  void SetButtonTextColor(const eng::Json& list, std::optional<double> size, std::optional<double> outline,
+                          std::optional<Rgb> color, const std::string& apply = "");
 
   // --- the save record's game-specific parts ---
   void ProfileInit();
@@ -58,6 +151,20 @@ class CommonImpl : public eng::Module {
 
  private:
   void DefineOperations();
+  void DefineProgressOperations();
+  void DefineLockOperations();
+  void DefineBbtOperations();
+  void DefineGateOperations();
+  void DefineUtilityOperations();
+  // A place that a dispatch is about to enter: a miss raises the engine's
+  // failed-handler message and gives false.
+  bool PlaceExists(const std::string& place, const std::string& context, const std::string& via);
+
+  std::unique_ptr<LdHub> ld_;
+  std::unique_ptr<IntHub> int_;
+  bool lock_state_now_ = false;
+  // Per place: its events, or nothing once all were found done.
+  std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
   std::map<std::string, std::map<std::string, std::vector<std::function<void()>>>> zrm_events_;
 };
 

@@ -1,0 +1,179 @@
+// Progress events done and started, requirement checks and zoom-in
+// completion.
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+
+namespace game {
+
+namespace {
+
+bool InDevices() {
+  const std::string& p = eng::E().platform().facts.name;
+  return p == "ios" || p == "android";
+}
+
+bool IsDone(const Json* rec) { return rec && Num(rec, "done", 0) == 1; }
+
+// The record of an event in the loaded level's progress type; a miss is
+// traced, since the level load creates a record for every listed event.
+Json* LoadedRecord(const std::string& event, const char* op) {
+  const std::string& type = prg().current;
+  Json* rec = ProgressRecord(type, event);
+  if (!rec || !rec->is_object()) {
+    eng::Log(std::string(op) + ": no progress " + event + " in " + type);
+    return nullptr;
+  }
+  return rec;
+}
+
+}  // namespace
+
+Requirements Requirements::From(const eng::Value& v) {
+  Requirements r;
+  const Json& j = v.json();
+  if (j.is_string()) {
+    r.events.push_back(j.get<std::string>());
+  } else if (j.is_array()) {
+    // A non-text entry names no event: it keeps its place and never counts.
+    for (const Json& e : j) r.events.push_back(e.is_string() ? e.get<std::string>() : std::string());
+  }
+  return r;
+}
+
+void CommonImpl::SetEventDone(const std::string& event) {
+  Json* rec = LoadedRecord(event, "SetEventDone");
+  if (!rec) return;
+  (*rec)["done"] = 1;
+
+  if (InDevices()) {
+    std::string prefix = NamePrefix(event).value_or("");
+    int kind = prefix == "opn" ? 13 : prefix == "get" ? 16 : 0;
+    if (kind) eng::E().platform().Service("analytics", {{"kind", kind}, {"value", ShortName(event)}});
+  }
+
+  // The "+" markers are evaluated again when either handler set runs.
+  auto check = [] { eng::CallIf("interface", "CheckInvPlus"); };
+  cmn().AddSubscriber(event, check);
+  cmn().AddSubscriber(event + "_end", check);
+
+  eng::CallIf("int_button_task", "Update_FromSetEventDone", {event});
+  eng::CallIf("common_impl", "SoundBackTheme", {true});
+
+  if (eng::E().platform().facts.debug && eng::Mod("cheater")) {
+    if (!eng::CallIf("cheater", "IsLdCheater").truthy()) {
+      if (Common* c = Common::Get()) c->LogTrace({"SetEventDone", event});
+    } else {
+      eng::CallIf("cheater", "AddInGameDoneOrder", {event});
+    }
+  }
+}
+
+std::optional<bool> CommonImpl::IsEventDone(const std::string& event) {
+  const std::string& type = prg().current;
+  const Json* rec = ProgressRecord(type, event);
+  if (!rec || !rec->is_object()) {
+    eng::Log("ERROR! You try to check unexist progress " + event + " in " + type);
+    return std::nullopt;
+  }
+  return IsDone(rec);
+}
+
+void CommonImpl::SetEventStart(const std::string& event) {
+  if (Json* rec = LoadedRecord(event, "SetEventStart")) (*rec)["start"] = 1;
+}
+
+bool CommonImpl::IsEventStart(const std::string& event) {
+  const Json* rec = LoadedRecord(event, "IsEventStart");
+  return rec && Num(rec, "start", 0) > 0;
+}
+
+int CommonImpl::CountDone(const Requirements& requirements) const {
+  const std::string type = CurrentProgress();
+  int n = 0;
+  for (const std::string& ev : requirements.events)
+    if (!ev.empty() && IsDone(ProgressRecord(type, ev))) ++n;
+  return n;
+}
+
+bool CommonImpl::CheckRequirements(const Requirements& requirements) const {
+  return CountDone(requirements) == static_cast<int>(requirements.events.size());
+}
+
+bool CommonImpl::CheckRequirementsLast(const Requirements& requirements) const {
+  return CountDone(requirements) + 1 == static_cast<int>(requirements.events.size());
+}
+
+namespace {
+bool NoteHolds(const std::map<std::string, int>& holds, const std::string& place) {
+  auto it = holds.find(place);
+  return it != holds.end() && it->second > 0;
+}
+}  // namespace
+
+bool CommonImpl::ZzCompleteCheck(const std::string& progress) {
+  const HintRecord* rec = Hint(progress);
+  if (!rec || rec->zz.empty()) {
+    eng::Log("Error: You try to check not zoomable progress " + progress + " (common_impl:public.ZzCompleteCheck)");
+    return false;
+  }
+  const std::string place = rec->zz;
+  if (NoteHolds(notes_initialized_loc, place)) return false;
+  auto it = ZzCompleteChecked.find(place);
+  if (it == ZzCompleteChecked.end()) {
+    std::vector<std::string> events;
+    for (const auto& [name, h] : hint)
+      if (h.zz == place) events.push_back(name);
+    it = ZzCompleteChecked.emplace(place, std::move(events)).first;
+  }
+  if (!it->second) return true;
+  if (!CheckRequirements(Requirements(*it->second))) return false;
+  it->second.reset();
+  return true;
+}
+
+bool CommonImpl::ZzCompleteCheck(const std::string& place, const std::string& typep, bool no) {
+  if (NoteHolds(notes_initialized_loc, place)) return false;
+  Requirements events;
+  for (const auto& [name, h] : hint)
+    if (h.zz == place && (h.type == typep) != no) events.events.push_back(name);
+  return CheckRequirements(events);
+}
+
+void CommonImpl::DefineProgressOperations() {
+  using eng::Arg;
+  using eng::Args;
+  using eng::Value;
+  Def("SetEventDone", [this](const Args& a) -> Value {
+    SetEventDone(Arg(a, 0).str());
+    return {};
+  });
+  Def("IsEventDone", [this](const Args& a) -> Value {
+    std::optional<bool> done = IsEventDone(Arg(a, 0).str());
+    return done ? Value(*done) : Value();
+  });
+  Def("SetEventStart", [this](const Args& a) -> Value {
+    SetEventStart(Arg(a, 0).str());
+    return {};
+  });
+  Def("IsEventStart", [this](const Args& a) -> Value { return IsEventStart(Arg(a, 0).str()); });
+  Def("IsSubscribersIncluded", [this](const Args&) -> Value { return subscribers_included; });
+  Def("CheckRequirements", [this](const Args& a) -> Value {
+    Requirements r = Requirements::From(Arg(a, 0));
+    if (Arg(a, 1).truthy()) return CountDone(r);
+    return CheckRequirements(r);
+  });
+  Def("CheckRequirementsLast", [this](const Args& a) -> Value {
+    return CheckRequirementsLast(Requirements::From(Arg(a, 0)));
+  });
+  Def("ZzCompleteCheck", [this](const Args& a) -> Value {
+    if (Arg(a, 1).is_nil()) return ZzCompleteCheck(Arg(a, 0).str());
+    return ZzCompleteCheck(Arg(a, 0).str(), Arg(a, 1).str(), Arg(a, 2).truthy());
+  });
+}
+
+}  // namespace game

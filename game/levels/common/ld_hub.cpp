@@ -1,0 +1,128 @@
+#include "game/levels/common/ld_hub.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
+
+namespace game {
+
+namespace {
+// Stand-ins for a moment without a running `common_impl`, kept per engine.
+class HubStandIns : public eng::Module {
+ public:
+  HubStandIns() : eng::Module("__ld_hubs") {}
+  LdHub ld;
+  IntHub intf;
+};
+
+HubStandIns& Stand() {
+  auto* s = eng::E().modules().Find<HubStandIns>("__ld_hubs");
+  if (!s) s = static_cast<HubStandIns*>(eng::E().modules().Put(std::make_unique<HubStandIns>()));
+  return *s;
+}
+}  // namespace
+
+LdHub& ld() {
+  CommonImpl* impl = CommonImpl::Get();
+  LdHub* hub = impl ? impl->ld_hub() : nullptr;
+  return hub ? *hub : Stand().ld;
+}
+
+IntHub& intf() {
+  CommonImpl* impl = CommonImpl::Get();
+  IntHub* hub = impl ? impl->int_hub() : nullptr;
+  return hub ? *hub : Stand().intf;
+}
+
+bool LdHub::ZzCompleteCheck(const std::string& progress) { return impl_ && impl_->ZzCompleteCheck(progress); }
+
+bool LdHub::ZzCompleteCheck(const std::string& place, const std::string& typep, bool no) {
+  return impl_ && impl_->ZzCompleteCheck(place, typep, no);
+}
+
+bool LdHub::CheckRequirements(const Requirements& requirements) {
+  return impl_ && impl_->CheckRequirements(requirements);
+}
+
+int LdHub::CheckRequirements(const Requirements& requirements, bool return_count) {
+  if (!impl_) return 0;
+  if (return_count) return impl_->CountDone(requirements);
+  return impl_->CheckRequirements(requirements) ? 1 : 0;
+}
+
+bool LdHub::CheckRequirementsLast(const Requirements& requirements) {
+  return impl_ && impl_->CheckRequirementsLast(requirements);
+}
+
+void LdHub::ShCur(int cursor) {
+  if (impl_) impl_->ShCur(cursor);
+}
+
+void LdHub::CopyObj(const std::string& fromname, const std::string& toname, const std::string& obj_type,
+                    const std::string& attachto) {
+  if (impl_) impl_->CopyObj(fromname, toname, obj_type, attachto);
+}
+
+void LdHub::StartTimer(const std::string& timer_name, double time, std::function<void()> endtrig, bool locked) {
+  if (!impl_) return;
+  if (timer_name.empty()) {
+    eng::Log("StartTimer: a named timer needs a name");
+    return;
+  }
+  impl_->StartTimer(timer_name, time, std::move(endtrig), locked);
+}
+
+void LdHub::StartTimer(double time, std::function<void()> endtrig, bool locked) {
+  if (impl_) impl_->StartTimer("", time, std::move(endtrig), locked);
+}
+
+bool LdHub::Lock(int state) { return impl_ ? impl_->Lock(state) : true; }
+
+void LdHub::LockRm(int state) {
+  if (impl_) impl_->LockRm(state);
+}
+
+void LdHub::LockCustom(const std::string& name, int state) {
+  if (impl_) impl_->LockCustom(name, state);
+}
+
+void LdHub::LogTrace(const eng::Args& values) {
+  if (!impl_) return;
+  if (Common* c = Common::Get()) c->LogTrace(values);
+}
+
+void LdHub::ShowBbt(const std::string& id, const std::string& character, const std::string& voice) {
+  if (impl_) impl_->ShowBbt(id, character, voice);
+}
+
+bool LdHub::ShowBbtOpn(const std::string& room) { return impl_ && impl_->ShowBbtOpn(room); }
+
+std::vector<std::string> LdHub::StringDivide(const std::string& text) { return CommonImpl::StringDivide(text); }
+
+std::optional<long long> LdHub::NumberFromString(const std::string& text) {
+  return CommonImpl::NumberFromString(text);
+}
+
+void LdHub::SetWidgetsVisible(const eng::Value& list, const eng::Value& visible, bool fast) {
+  if (impl_) impl_->SetWidgetsVisible(list, visible, fast);
+}
+
+bool LdHub::ApplyCheck(const std::string& obj, const std::string& zone, bool inzz, const std::string& parent) {
+  return impl_ && impl_->ApplyCheck(obj, zone, inzz, parent);
+}
+
+void LdHub::CloseSubRoom() {
+  if (impl_) impl_->CloseSubRoom();
+}
+
+eng::Value IntHub::Forward(const char* op, const eng::Args& args) {
+  return live_ ? eng::Call("interface", op, args) : eng::Value();
+}
+
+eng::Value IntHub::DialogVideoShow(const eng::Args& args) { return Forward("DialogVideoShow", args); }
+eng::Value IntHub::DialogVideoHide(const eng::Args& args) { return Forward("DialogVideoHide", args); }
+eng::Value IntHub::InterfaceSetVisible(const eng::Args& args) { return Forward("InterfaceSetVisible", args); }
+eng::Value IntHub::InterfaceSetInput(const eng::Args& args) { return Forward("InterfaceSetInput", args); }
+
+}  // namespace game

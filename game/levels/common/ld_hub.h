@@ -1,0 +1,89 @@
+// The hubs `ld` and `int` through which places, scenes and widgets reach the
+// gameplay services. `common_impl` makes both anew at every `Init`; the
+// members keep the names the game calls them by.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace game {
+
+class CommonImpl;
+
+// A requirement list: progress events that must all be done. One name is a
+// list of one.
+struct Requirements {
+  std::vector<std::string> events;
+  Requirements() = default;
+  Requirements(std::string one) : events{std::move(one)} {}
+  Requirements(const char* one) : events{std::string(one)} {}
+  Requirements(std::vector<std::string> list) : events(std::move(list)) {}
+  Requirements(std::initializer_list<std::string> list) : events(list) {}
+  // A text is one name, a list its texts (other entries never count as done).
+  static Requirements From(const eng::Value& v);
+};
+
+class LdHub {
+ public:
+  explicit LdHub(CommonImpl* impl = nullptr) : impl_(impl) {}
+
+  // Progress tests.
+  bool ZzCompleteCheck(const std::string& progress);
+  bool ZzCompleteCheck(const std::string& place, const std::string& typep, bool no = false);
+  bool CheckRequirements(const Requirements& requirements);
+  // With return_count, the number of entries done; without, 1 when all are.
+  int CheckRequirements(const Requirements& requirements, bool return_count);
+  bool CheckRequirementsLast(const Requirements& requirements);
+
+  void ShCur(int cursor);
+  void CopyObj(const std::string& fromname, const std::string& toname, const std::string& obj_type = "spr",
+               const std::string& attachto = "");
+
+  // Locks and timers.
+  void StartTimer(const std::string& timer_name, double time, std::function<void()> endtrig, bool locked = false);
+  void StartTimer(double time, std::function<void()> endtrig, bool locked = false);
+  bool Lock(int state);
+  void LockRm(int state);
+  void LockCustom(const std::string& name, int state);
+
+  void LogTrace(const eng::Args& values);
+
+  // Black-bar remarks.
+  void ShowBbt(const std::string& id, const std::string& character = "", const std::string& voice = "");
+  bool ShowBbtOpn(const std::string& room);
+
+  // Utilities.
+  std::vector<std::string> StringDivide(const std::string& text);
+  std::optional<long long> NumberFromString(const std::string& text);
+  void SetWidgetsVisible(const eng::Value& list, const eng::Value& visible, bool fast = false);
+  bool ApplyCheck(const std::string& obj, const std::string& zone, bool inzz, const std::string& parent = "");
+
+  void CloseSubRoom();
+
+ private:
+  CommonImpl* impl_;
+};
+
+class IntHub {
+ public:
+  explicit IntHub(bool live = false) : live_(live) {}
+  eng::Value DialogVideoShow(const eng::Args& args = {});
+  eng::Value DialogVideoHide(const eng::Args& args = {});
+  eng::Value InterfaceSetVisible(const eng::Args& args = {});
+  eng::Value InterfaceSetInput(const eng::Args& args = {});
+
+ private:
+  eng::Value Forward(const char* op, const eng::Args& args);
+  bool live_;
+};
+
+// The hubs of the running `common_impl`; empty stand-ins when none runs.
+LdHub& ld();
+IntHub& intf();
+
+}  // namespace game
