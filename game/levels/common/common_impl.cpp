@@ -33,6 +33,7 @@ void CommonImpl::DefineOperations() {
   DefineBbtOperations();
   DefineGateOperations();
   DefineUtilityOperations();
+  DefineDialogOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));

@@ -156,6 +156,7 @@ class CommonImpl : public eng::Module {
   void DefineBbtOperations();
   void DefineGateOperations();
   void DefineUtilityOperations();
+  void DefineDialogOperations();
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
   bool PlaceExists(const std::string& place, const std::string& context, const std::string& via);

@@ -62,8 +62,8 @@ void Common::GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const
   (void)pos_end;  // a zoom-in always opens at (512, 350)
   Subroom* layer = Subroom::Get();
   // The open zoom-in is named only when the layer takes the request.
-  if (layer && !layer->CanOpen()) {
-    eng::Log("GotoSubRoom " + zz + " refused: a zoom-in is open or closing");
+  if (layer && !layer->CanOpen(zz)) {
+    eng::Log("GotoSubRoom " + zz + " refused: a zoom-in is open or closing, or it has no object");
     return;
   }
   cmn_->current_zz = zz;

@@ -61,6 +61,8 @@ SubroomTable* Subroom::Define(const std::string& name) {
 
 void Subroom::Lifecycle(const std::string& op, const std::string& zz) { Room::Execute(op, zz); }
 
+bool Subroom::CanOpen(const std::string& name) const { return zz_.empty() && eng::Exists(name); }
+
 bool Subroom::Open(const std::string& name, eng::Point2 start, eng::Point2 end) {
   if (!zz_.empty()) return false;
   eng::Obj z(name);

@@ -30,8 +30,8 @@ class Subroom : public eng::Module {
   bool Open(const std::string& name, eng::Point2 start, eng::Point2 end);
   void Close();
   void EventAnimEnd(const std::string& event_id);
-  // Whether an opening request would be taken now.
-  bool CanOpen() const { return zz_.empty(); }
+  // Whether an opening request for this zoom-in would be taken now.
+  bool CanOpen(const std::string& name) const;
   const std::string& open_zoom() const { return zz_; }
 
   bool open_anim = false;
