@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/api.h"
+#include "engine/input.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/dialogs/handlers.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
+#include "tests/support/game_env.h"
+
+namespace {
+
+using game::Common;
+using game::Json;
+
+// A game in its main menu, the start-up checks done; the click sounds are
+// counted.
+class Menu {
+ public:
+  explicit Menu(eng::EngineOptions opt = qvtest::Options(""), bool with_profile = true) : env(opt) {
+    if (!with_profile) env->profiles().Delete("Tester");
+    env.Start();
+    env.Settle();
+    SpySound();
+    Common::Get()->GotoRoom("rm_menu");
+    env.Settle();
+  }
+
+  void SpySound() {
+    eng::Mod("common_impl")->Def("SoundSfx", [this](const eng::Args& a) -> eng::Value {
+      sounds.push_back(eng::Arg(a, 0).str());
+      return {};
+    });
+  }
+
+  void Click(const std::string& name) {
+    ASSERT_TRUE(eng::Exists(name)) << name;
+    eng::Obj o(name);
+    eng::Rect r = o.rect();
+    env->input().Down(env->scene().LocalToWorld(*o.get(), {r.x + r.w / 2, r.y + r.h / 2}));
+    env.Settle();
+  }
+
+  void Type(const std::string& text) {
+    for (char c : text) Click(std::string("wnd_dialog_addprofile_") + c);
+  }
+
+  std::string Field() { return eng::O("ted_dialog_addprofile").text(); }
+  bool Shown(const std::string& dialog) {
+    eng::Obj w("wnd_dialog_" + dialog);
+    return w.exists() && w.parent().exists() && w.visible() && w.alpha() > 0.5;
+  }
+
+  qvtest::GameEnv env;
+  std::vector<std::string> sounds;
+};
+
+template <class T>
+T* Handler(const std::string& name) {
+  return game::DialogTable::Get()->As<T>(name);
+}
+
+}  // namespace
+
+TEST(Dialogs, CreateRefuseAndDeleteProfilesWithTheKeyboard) {
+  Menu m(qvtest::Options(""), /*with_profile=*/false);
+  ASSERT_TRUE(m.Shown("addprofile")) << "no profile: the add-profile dialog opens";
+  EXPECT_EQ(m.Field(), "PLAYER");
+  m.Type("anna");
+  EXPECT_EQ(m.Field(), "Anna") << "the first key replaces the default name and is upper-cased";
+  m.Click("wnd_dialog_addprofile_backspace");
+  m.Click("wnd_dialog_addprofile_a");
+  m.Type("lisabetha");  // eleven letters in all: the field keeps ten
+  EXPECT_EQ(m.Field(), "Annalisabe");
+  m.Click("dialog_addprofile_button_center");
+  EXPECT_EQ(m.env->profiles().List(), std::vector<std::string>{"Annalisabe"});
+  EXPECT_EQ(m.env->profiles().Current().name, "Annalisabe");
+  EXPECT_FALSE(m.Shown("addprofile"));
+
+  // A name that differs only in case is refused.
+  Common::Get()->MenuProfile();
+  m.env.Settle();
+  m.Click("dialog_profile_button_center");
+  ASSERT_TRUE(m.Shown("addprofile"));
+  m.Click("ted_dialog_addprofile");  // a physical keyboard types into the field
+  eng::O("ted_dialog_addprofile").text("");
+  m.env->input().Type("  ANNALISABE ");
+  m.Click("dialog_addprofile_button_left");
+  EXPECT_EQ(Handler<game::MessageBox>("common")->current, "existprofile");
+  EXPECT_EQ(m.env->profiles().List().size(), 1u);
+  m.Click("dialog_common_button_center");
+  for (int i = 0; i < 12; ++i) m.Click("wnd_dialog_addprofile_backspace");
+  m.Type("bob");
+  m.Click("dialog_addprofile_button_left");
+  EXPECT_EQ(m.env->profiles().List(), (std::vector<std::string>{"Annalisabe", "Bob"}));
+  EXPECT_EQ(eng::O("txt_dialog_profile_names_2").text(), "Bob") << "the list beneath is refreshed";
+
+  // Delete the selected profile.
+  m.Click("txt_dialog_profile_names_1");
+  m.Click("dialog_profile_button_right");
+  ASSERT_EQ(Handler<game::MessageBox>("common")->current, "delprofile");
+  m.Click("dialog_common_button_left");
+  EXPECT_EQ(m.env->profiles().List(), std::vector<std::string>{"Bob"});
+  EXPECT_EQ(m.env->profiles().Current().name, "Bob");
+}
+
+TEST(Dialogs, HostileNamesNeverReachAPath) {
+  qvtest::TempDir dir;
+  Menu m(qvtest::Options(dir.path()), false);
+  for (const char* name : {"../x", "a/b", "..\\..\\y", "/etc/z", "Андрей"}) {
+    if (!m.Shown("addprofile")) {
+      Common::Get()->MenuProfile();
+      m.env.Settle();
+      m.Click("dialog_profile_button_center");
+    }
+    m.Click("ted_dialog_addprofile");  // focus
+    eng::O("ted_dialog_addprofile").text("");
+    m.env->input().Type(name);
+    m.Click("dialog_addprofile_button_center");
+    m.Click("dialog_addprofile_button_left");
+  }
+  auto list = m.env->profiles().List();
+  EXPECT_EQ(list.size(), 5u);
+  for (const auto& f : std::filesystem::recursive_directory_iterator(dir.path())) {
+    std::string n = f.path().filename().string();
+    EXPECT_TRUE(n == "profiles.json" || n == "settings.json" || (n[0] == 'p' && f.path().extension() == ".json"))
+        << f.path();
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()).parent_path() / "x.json"));
+}
+
+TEST(Dialogs, GameModeChosenReachesTheNextLevel) {
+  Menu m;
+  Common::Get()->MenuPlay();
+  m.env.Settle();
+  ASSERT_TRUE(m.Shown("gamemode"));
+  EXPECT_FALSE(eng::O("dialog_gamemode_button_left").visible()) << "a new game shows the centre button only";
+  m.Click("dialog_gamemode_hardcore_check");
+  EXPECT_EQ(eng::O("spr_dialog_gamemode_hardcore_check_light").alpha(), 1);
+  EXPECT_EQ(eng::O("spr_dialog_gamemode_casual_check_light").alpha(), 0);
+  m.Click("dialog_gamemode_button_center");
+  m.env.Settle();
+  EXPECT_EQ(game::prg().current, "std") << "the story level runs";
+  EXPECT_EQ(m.env.save()["gamemode"], 2);
+  EXPECT_EQ(m.env.save()["progress"]["std"]["common"]["gamestart"], true);
+}
+
+TEST(Dialogs, CustomSliderValuesComeBackFromTheirPositions) {
+  for (int v = 15; v <= 90; ++v)
+    ASSERT_EQ(game::GameModeCustomDialog::SecondsAt(game::GameModeCustomDialog::PositionOf(v)), v) << v;
+  struct Case {
+    double position;
+    int seconds;
+  } cases[] = {{100, 49}, {218, 90}, {0, 15}, {217.9, 89}};
+  for (const auto& c : cases) EXPECT_EQ(game::GameModeCustomDialog::SecondsAt(c.position), c.seconds) << c.position;
+  EXPECT_NEAR(game::GameModeCustomDialog::PositionOf(60), 130.8, 1e-9);
+
+  // Through the dialog: a knob dragged and dropped writes its value.
+  Menu m;
+  Common::Get()->DialogWindowShow("gamemode_custom", eng::Value("gamemode"), true);
+  m.env.Settle();
+  eng::Obj knob("spr_dialog_gamemode_custom_hint_scroll_slider");
+  EXPECT_NEAR(knob.x(), 130.8, 1e-9);
+  eng::Obj drag("dialog_gamemode_custom_hint_scroll_slider");
+  eng::Point2 from = drag.world();
+  m.env->input().MoveTo(from);
+  ASSERT_TRUE(m.env->input().DragStart(*drag.get()));
+  m.env->input().DragMove({from.x - 30.8, from.y});
+  m.env->input().Drop({from.x - 30.8, from.y});
+  EXPECT_NEAR(knob.x(), 100, 1e-9);
+  EXPECT_EQ(m.env.save()["gamemode_custom"]["hint_value"], 49);
+  m.env->input().MoveTo(from);
+  m.env->input().DragStart(*drag.get());
+  m.env->input().Drop({from.x + 500, from.y});
+  EXPECT_EQ(m.env.save()["gamemode_custom"]["hint_value"], 90) << "held at the end of the travel";
+}
+
+TEST(Dialogs, ClosingTheOptionsSavesAndEveryControlClicksOnce) {
+  Menu m;
+  Common::Get()->MenuOptions();
+  m.env.Settle();
+  ASSERT_TRUE(m.Shown("options"));
+  EXPECT_FALSE(eng::O("dialog_options_button_left").visible()) << "from the menu: the centre button only";
+  m.sounds.clear();
+  m.Click("dialog_options_perfmode_check");
+  EXPECT_EQ(m.sounds, std::vector<std::string>{"reserved/aud_click_menu"});
+  EXPECT_EQ(m.env->display().performance, 1);
+  EXPECT_EQ(eng::O("spr_dialog_options_perfmode_check_light").alpha(), 0);
+  size_t saves = m.env->trace().Count("profile saved");
+  m.Click("dialog_options_button_center");
+  EXPECT_EQ(m.env->trace().Count("profile saved"), saves + 1);
+  EXPECT_FALSE(m.Shown("options"));
+  EXPECT_EQ(m.env->profiles().Settings()["performance"], 1);
+
+  // The credits control plays no click of its own.
+  Common::Get()->MenuOptions();
+  m.env.Settle();
+  m.sounds.clear();
+  game::DialogTable::Get()->ButtonMouseDown("options", "credits", eng::Value("menu"));
+  EXPECT_EQ(m.sounds, std::vector<std::string>{"reserved/aud_click_menu"}) << "only the close it runs clicks";
+}
+
+TEST(Dialogs, OptionsInAGamePauseTheLevelAndLeaveToTheMenu) {
+  Menu m;
+  Common::Get()->LevelSwitch("level", {});
+  m.env.Settle();
+  m.SpySound();
+  eng::Send("Event_ButtonMenu_Click");
+  m.env.Settle();
+  ASSERT_TRUE(m.Shown("options"));
+  EXPECT_TRUE(m.env->level_paused());
+  EXPECT_TRUE(eng::O("dialog_options_button_left").visible());
+  m.Click("dialog_options_button_right");
+  EXPECT_FALSE(m.env->level_paused());
+  eng::Send("Event_ButtonMenu_Click");
+  m.env.Settle();
+  m.Click("dialog_options_button_left");
+  m.env.Settle();
+  EXPECT_TRUE(game::cmn().is_inmenunow.value_or(false));
+}
+
+TEST(Dialogs, RefusedScreenModeShowsTheNotice) {
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.platform.can_widescreen = false;
+  Menu m(opt);
+  Common::Get()->MenuOptions();
+  m.env.Settle();
+  m.Click("dialog_options_widescreen_check");
+  EXPECT_EQ(eng::O("spr_dialog_options_widescreen_check_light").alpha(), 0) << "the light shows what the engine did";
+  ASSERT_TRUE(m.Shown("togglescreen"));
+  EXPECT_EQ(eng::O("txt_dialog_togglescreen").text(), "str_dialog_widescreen");
+  m.Click("dialog_togglescreen_button_center");
+  EXPECT_TRUE(m.Shown("options")) << "the notice closes back onto the options";
+}
+
+TEST(Dialogs, PersonalDataShowsTheDataWithOneButton) {
+  Menu m;
+  Common::Get()->DialogWindowShow("common", eng::Value("personaldata"), true);
+  m.env.Settle();
+  EXPECT_TRUE(eng::O("dialog_common_button_left").visible());
+  EXPECT_FALSE(eng::O("dialog_common_button_center").visible());
+  m.Click("dialog_common_button_left");
+  m.env.Settle();
+  EXPECT_EQ(Handler<game::MessageBox>("common")->current, "loaddata");
+  EXPECT_EQ(eng::O("txt_dialog_common").text(), "Personal Data Info");
+  EXPECT_TRUE(eng::O("dialog_common_button_center").visible());
+  EXPECT_FALSE(eng::O("dialog_common_button_left").visible());
+  EXPECT_TRUE(m.Shown("common"));
+}
