@@ -143,6 +143,13 @@ class Modules {
   T* Find(std::string_view name) const {
     return dynamic_cast<T*>(Get(name));
   }
+  // The unit of that name, made with its default constructor the first
+  // time (state that belongs to the engine a game runs on).
+  template <class T>
+  T& Obtain(std::string_view name) {
+    T* t = Find<T>(name);
+    return t ? *t : static_cast<T&>(*Put(std::make_unique<T>()));
+  }
   bool Has(std::string_view name, std::string_view op) const;
   // Calls an operation of a module; a missing module or operation is traced.
   Value Call(std::string_view name, std::string_view op, const Args& args = {});

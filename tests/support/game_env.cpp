@@ -21,6 +21,13 @@ void GameEnv::Start(const eng::Value& level, const eng::Value& param) {
   e_->Boot(game::kCommonPath, call);
 }
 
+void GameEnv::StartLevel(const eng::Value& param) {
+  Start();
+  Settle();
+  game::Common::Get()->LevelSwitch("level", param);
+  Settle();
+}
+
 std::vector<std::string> GameEnv::TraceSince(size_t& mark) const {
   const auto& lines = const_cast<eng::Engine&>(e_.get()).trace().lines();
   std::vector<std::string> out(lines.begin() + static_cast<long>(std::min(mark, lines.size())), lines.end());

@@ -19,6 +19,9 @@ class GameEnv {
 
   // The engine's start-up call: Start of common with these arguments.
   void Start(const eng::Value& level = {}, const eng::Value& param = {});
+  // The start-up (the menu, which makes the profile's record), then the
+  // fixture level through a level switch.
+  void StartLevel(const eng::Value& param = {});
   // Runs frames until nothing is pending (at most `max` seconds).
   void Settle(double max = 30) { e_->Settle(max); }
   // Trace lines since the last call, or all of them.

@@ -12,11 +12,7 @@ class GameUnit : public eng::Module {
   RunState run;
 };
 
-GameUnit& Unit() {
-  auto* u = eng::E().modules().Find<GameUnit>("game");
-  if (!u) u = static_cast<GameUnit*>(eng::E().modules().Put(std::make_unique<GameUnit>()));
-  return *u;
-}
+GameUnit& Unit() { return eng::E().modules().Obtain<GameUnit>("game"); }
 }  // namespace
 
 GameTable& G() { return Unit().table; }

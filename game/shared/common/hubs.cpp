@@ -15,11 +15,7 @@ class StandIns : public eng::Module {
   PrgHub prg;
 };
 
-StandIns& Stand() {
-  auto* s = eng::E().modules().Find<StandIns>("__hubs");
-  if (!s) s = static_cast<StandIns*>(eng::E().modules().Put(std::make_unique<StandIns>()));
-  return *s;
-}
+StandIns& Stand() { return eng::E().modules().Obtain<StandIns>("__hubs"); }
 
 eng::Value Impl(const char* op, const eng::Args& args = {}) { return eng::Call("common_impl", op, args); }
 }  // namespace

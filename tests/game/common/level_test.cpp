@@ -25,13 +25,6 @@ int At(const std::vector<std::string>& lines, const std::string& what) {
 
 void Trace(const std::string& s) { eng::Log("fixture: " + s); }
 
-// The menu first (it makes the profile's record), then a level switch.
-void ToLevel(qvtest::GameEnv& env, const eng::Value& param = {}) {
-  env.Start();
-  env.Settle();
-  Common::Get()->LevelSwitch("level", param);
-  env.Settle();
-}
 
 }  // namespace
 
@@ -149,7 +142,7 @@ TEST(Messages, DebugKeysReachTheGameOnlyInDebugBuilds) {
     eng::EngineOptions opt = qvtest::Options("");
     opt.platform.debug = debug;
     qvtest::GameEnv env(opt);
-    ToLevel(env);
+    env.StartLevel();
     cmn().SetEventDone("opn_fxhall");
     env.save()["progress"]["std"]["get_fxkey"] = {{"done", 1}, {"start", 1}};
     env->input().Key(112);  // F1: the main story from its start
@@ -163,7 +156,7 @@ TEST(Messages, DebugJumpMarksEveryEarlierEvent) {
   eng::EngineOptions opt = qvtest::Options("");
   opt.platform.debug = true;
   qvtest::GameEnv env(opt);
-  ToLevel(env);
+  env.StartLevel();
   Common::Get()->SetCheaterKeyF(5, "level", "opn_fxyard", "rm_fxyard");
   Common::Get()->LevelSwitch("level", eng::Value(5));
   // The new level start registers its own keys: keep key 5 there too.

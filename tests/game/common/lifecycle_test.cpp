@@ -13,12 +13,6 @@ namespace {
 
 using game::Common;
 
-void ToLevel(qvtest::GameEnv& env) {
-  env.Start();
-  env.Settle();
-  Common::Get()->LevelSwitch("level", {});
-  env.Settle();
-}
 
 std::vector<std::string> After(const std::vector<std::string>& lines, size_t from) {
   return std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end());
@@ -54,7 +48,7 @@ TEST(Lifecycle, HooksWrapEveryCallInTheirOrder) {
       impl->ZRMeventAdd(kind, "rm_fxyard", [k = std::string(kind)] { eng::Log("fixture: hook " + k); });
     impl->ZRMeventAdd("Opening", "rm_fxyard", [] { eng::Log("fixture: never"); });
   };
-  ToLevel(env);
+  env.StartLevel();
   size_t mark = env.FixtureLines().size();
   Common::Get()->GotoRoom("rm_fxyard");
   env.Settle();
@@ -73,7 +67,7 @@ TEST(Lifecycle, HooksWrapEveryCallInTheirOrder) {
 
 TEST(Lifecycle, MapRoomAndUnrecordedEntries) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   Common::Get()->GotoRoom("rm_fxyard", false, true);
   env.Settle();
   EXPECT_EQ(Common::Get()->GetCurrentRoom(), "rm_fxhall") << "an unrecorded entry keeps the logical room";
@@ -84,7 +78,7 @@ TEST(Lifecycle, MapRoomAndUnrecordedEntries) {
 
 TEST(Messages, ClosingWritesTimersWithoutSavingAndUnsubscribes) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   env.save()["progress"]["std"]["common"]["hinttimer"] = 0.5;
   size_t saves = env->trace().Count("profile saved");
   eng::Send(eng::msg::kAppClosing);
@@ -96,7 +90,7 @@ TEST(Messages, ClosingWritesTimersWithoutSavingAndUnsubscribes) {
 
 TEST(Messages, MainMenuRequestGoesToTheMainMenu) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   eng::Send(eng::msg::kMainMenu);
   env.Settle();
   EXPECT_TRUE(game::cmn().is_inmenunow.value_or(false));

@@ -15,12 +15,6 @@ namespace {
 
 using game::Common;
 
-void ToLevel(qvtest::GameEnv& env) {
-  env.Start();
-  env.Settle();
-  Common::Get()->LevelSwitch("level", {});
-  env.Settle();
-}
 
 std::string Shown() { return game::Room::Get()->GetCurrent(); }
 
@@ -40,7 +34,7 @@ using Lines = std::vector<std::string>;
 
 TEST(RoomSwitch, TimelineOfASwitch) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   size_t mark = env->trace().lines().size();
   Common::Get()->GotoRoom("rm_fxyard");
   EXPECT_EQ(Steps(env, mark), Lines{"rm_fxhall.PreClose"});
@@ -73,7 +67,7 @@ TEST(RoomSwitch, TimelineOfASwitch) {
 
 TEST(RoomSwitch, SameRoomAgainRunsTheWholeCycle) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   size_t mark = env->trace().lines().size();
   Common::Get()->GotoRoom("rm_fxhall");
   env.Settle();
@@ -84,7 +78,7 @@ TEST(RoomSwitch, SameRoomAgainRunsTheWholeCycle) {
 // A request while a switch runs waits for the switch to end.
 TEST(RoomSwitch, RequestDuringASwitchWaitsForItsEnd) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   size_t mark = env->trace().lines().size();
   Common::Get()->GotoRoom("rm_fxyard");
   env->Advance(0.25);
@@ -121,7 +115,7 @@ TEST(RoomSwitch, MenuSwitchesRecordNothingAndNeverSave) {
 
 TEST(ZoomIn, OpensGrowsAndCloses) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   size_t mark = env->trace().lines().size();
   Common::Get()->GotoSubRoom("zz_fxbox", eng::Json{100, 600});
   EXPECT_EQ(Steps(env, mark), Lines{"zz_fxbox.PreOpen"});
@@ -166,7 +160,7 @@ TEST(ZoomIn, OpensGrowsAndCloses) {
 
 TEST(ZoomIn, ClosingDuringTheOpeningNeverOpens) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   size_t mark = env->trace().lines().size();
   Common::Get()->GotoSubRoom("zz_fxbox");
   env->Advance(0.2);
@@ -180,7 +174,7 @@ TEST(ZoomIn, ClosingDuringTheOpeningNeverOpens) {
 TEST(ZoomIn, ASecondOpeningIsRefusedAndNamesNothing) {
   qvtest::GameEnv env;
   env.hooks().init["rm_fxhall"] = [] { game::Subroom::Get()->Define("zz_fxother"); };
-  ToLevel(env);
+  env.StartLevel();
   eng::Create(eng::Kind::Sprite, "zz_fxother").size(100, 100);
   Common::Get()->GotoSubRoom("zz_fxbox");
   env.Settle();
@@ -191,7 +185,7 @@ TEST(ZoomIn, ASecondOpeningIsRefusedAndNamesNothing) {
 
 TEST(Cursors, LoadedInOrderAndSetByPolicy) {
   qvtest::GameEnv env;
-  ToLevel(env);
+  env.StartLevel();
   const auto& cursors = env->display().cursors;
   ASSERT_EQ(cursors.size(), 15u);
   EXPECT_EQ(cursors[1], (std::pair<std::string, int>{"assets/cursors/cursor", 2}));

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/common.h"
+#include "game/shared/common/cursors.h"
 #include "game/shared/common/dialogs/handlers.h"
 
 namespace game {
@@ -197,6 +198,24 @@ void Slider::Drop(const std::string& s) {
 void Slider::Place(const std::string& s, double p) const {
   eng::Obj(DragName(s)).x(p);
   eng::Obj(KnobName(s)).x(p);
+}
+
+void SliderDialog::ScrollDown(const std::string& s) {
+  double p = slider.DownPosition(s);
+  slider.Place(s, p);
+  ScrollSet(s, p);
+}
+
+void SliderDialog::ScrollDrag(const std::string& s) {
+  SetCursor(CURSOR_HAND);
+  ScrollSet(s, slider.DragPosition(s));
+  OnDragStep(s);
+}
+
+void SliderDialog::ScrollDrop(const std::string& s) {
+  slider.Drop(s);
+  ScrollSet(s, eng::O(slider.KnobName(s)).x());
+  OnDrop(s);
 }
 
 }  // namespace game

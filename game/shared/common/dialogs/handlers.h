@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/api.h"
 #include "game/shared/common/dialogs/dialog.h"
 
 namespace game {
@@ -67,6 +68,9 @@ class AddProfileDialog : public DialogWindowHandler {
 
   bool is_fromdialogprofile = false;
   static constexpr size_t kMaxName = 10;
+
+ private:
+  eng::Obj KeyPressed(const std::string& key);
 };
 
 class ProfileDialog : public DialogWindowHandler {
@@ -127,47 +131,48 @@ struct Slider {
 };
 
 // A dialog with sliders, whose scene binds each slider's mouse-down, drag
-// and drop.
+// and drop. A click on the track makes the knob jump there; a drag moves it
+// with the drag object; a drop puts the drag object back onto the knob.
 class SliderDialog : public DialogWindowHandler {
  public:
-  using DialogWindowHandler::DialogWindowHandler;
-  virtual void ScrollDown(const std::string& s) = 0;
-  virtual void ScrollDrag(const std::string& s) = 0;
-  virtual void ScrollDrop(const std::string& s) = 0;
+  SliderDialog(const std::string& name, double width) : DialogWindowHandler(name), slider{name, width} {}
+  void ScrollDown(const std::string& s);
+  void ScrollDrag(const std::string& s);
+  void ScrollDrop(const std::string& s);
+  // Moves the knob to a position and applies its value.
+  virtual void ScrollSet(const std::string& s, double position) = 0;
+
+  Slider slider;
+
+ protected:
+  virtual void OnDragStep(const std::string&) {}
+  virtual void OnDrop(const std::string&) {}
 };
 
 class GameModeCustomDialog : public SliderDialog {
  public:
-  GameModeCustomDialog() : SliderDialog("gamemode_custom"), slider{"gamemode_custom", 218} {}
+  GameModeCustomDialog() : SliderDialog("gamemode_custom", 218) {}
   void Open(const eng::Value& param, const eng::Value& point) override;
   void ButtonMouseDown(const std::string& button, const eng::Value& param) override;
   void Close(const eng::Value& side) override;
   void CheckDown(const std::string& name, bool redraw = false);
-  void ScrollDown(const std::string& s) override;
-  void ScrollDrag(const std::string& s) override;
-  void ScrollDrop(const std::string& s) override;
-  void ScrollSet(const std::string& s, double position);
+  void ScrollSet(const std::string& s, double position) override;
 
   // Seconds and knob positions: every whole value comes back from its own
   // position.
   static double PositionOf(int seconds) { return (seconds - 15) * 218.0 / 75.0; }
   static int SecondsAt(double position);
-
-  Slider slider;
 };
 
 class OptionsDialog : public SliderDialog {
  public:
-  OptionsDialog() : SliderDialog("options"), slider{"options", 195} {}
+  OptionsDialog() : SliderDialog("options", 195) {}
   void Open(const eng::Value& param, const eng::Value& point) override;
   void ButtonMouseDown(const std::string& button, const eng::Value& param) override;
   void Close(const eng::Value& side) override;
   void CheckSet(const std::vector<std::string>& checks);
   void CheckDown(const std::string& check);
-  void ScrollDown(const std::string& s) override;
-  void ScrollDrag(const std::string& s) override;
-  void ScrollDrop(const std::string& s) override;
-  void ScrollSet(const std::string& s, double position);
+  void ScrollSet(const std::string& s, double position) override;
   void ScrollPlaySound(const std::string& s);
   void ScrollStopSound(const std::string& s);
   void GameMode();
@@ -175,7 +180,11 @@ class OptionsDialog : public SliderDialog {
   static void SupportDown();
   static void PolicyDown();
 
-  Slider slider;
+ protected:
+  // The sample plays while the knob is dragged, and stops at the drop.
+  void OnDragStep(const std::string& s) override { ScrollPlaySound(s); }
+  void OnDrop(const std::string& s) override { ScrollStopSound(s); }
+
   std::map<std::string, bool> is_slider_startplay = {{"mus", false}, {"voc", false}, {"sfx", false}, {"env", false}};
 };
 

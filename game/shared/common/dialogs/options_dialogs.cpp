@@ -136,24 +136,6 @@ void OptionsDialog::CheckDown(const std::string& check) {
   eng::O("spr_dialog_options_" + check + "_check_light").alpha(alpha);
 }
 
-void OptionsDialog::ScrollDown(const std::string& s) {
-  double p = slider.DownPosition(s);
-  slider.Place(s, p);
-  ScrollSet(s, p);
-}
-
-void OptionsDialog::ScrollDrag(const std::string& s) {
-  SetCursor(CURSOR_HAND);
-  ScrollSet(s, slider.DragPosition(s));
-  ScrollPlaySound(s);
-}
-
-void OptionsDialog::ScrollDrop(const std::string& s) {
-  slider.Drop(s);
-  ScrollSet(s, eng::O(slider.KnobName(s)).x());
-  ScrollStopSound(s);
-}
-
 void OptionsDialog::ScrollSet(const std::string& s, double position) {
   eng::O(slider.KnobName(s)).x(position);
   if (s == "gamma")

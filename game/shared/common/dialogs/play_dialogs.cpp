@@ -172,22 +172,6 @@ void GameModeCustomDialog::Close(const eng::Value&) {
   if (Common* c = common()) c->UpdateGameMode(c->GetGameMode());
 }
 
-void GameModeCustomDialog::ScrollDown(const std::string& s) {
-  double p = slider.DownPosition(s);
-  slider.Place(s, p);
-  ScrollSet(s, p);
-}
-
-void GameModeCustomDialog::ScrollDrag(const std::string& s) {
-  SetCursor(CURSOR_HAND);
-  ScrollSet(s, slider.DragPosition(s));
-}
-
-void GameModeCustomDialog::ScrollDrop(const std::string& s) {
-  slider.Drop(s);
-  ScrollSet(s, eng::O(slider.KnobName(s)).x());
-}
-
 void GameModeCustomDialog::ScrollSet(const std::string& s, double position) {
   eng::O(slider.KnobName(s)).x(position);
   Ensure(Save(), {"gamemode_custom"})[s + "_value"] = SecondsAt(position);

@@ -60,28 +60,27 @@ void AddProfileDialog::ButtonFadeOn(const std::string& object) {
   eng::O(object).animate(12, {{0, 0, {1, 1, 1}}, {0.15, 0, {0.6, 0.6, 0.6}}, {0.3, 0, {1, 1, 1}}});
 }
 
-void AddProfileDialog::ButtonTap(const std::string& letter) {
+// The first key press after opening starts a new name.
+eng::Obj AddProfileDialog::KeyPressed(const std::string& key) {
   ButtonClickSound();
-  ButtonFadeOn("wnd_dialog_addprofile_" + letter);
+  ButtonFadeOn("wnd_dialog_addprofile_" + key);
   eng::Obj field("ted_dialog_addprofile");
   DialogTable* t = Table();
   if (t && t->newprofileclick == 1) {
     field.text("");
     t->newprofileclick = 0;
   }
+  return field;
+}
+
+void AddProfileDialog::ButtonTap(const std::string& letter) {
+  eng::Obj field = KeyPressed(letter);
   std::string text = field.text();
   if (CharCount(text) < kMaxName) field.text(text + (text.empty() ? Upper(letter) : letter));
 }
 
 void AddProfileDialog::BackspaceTap() {
-  ButtonClickSound();
-  ButtonFadeOn("wnd_dialog_addprofile_backspace");
-  eng::Obj field("ted_dialog_addprofile");
-  DialogTable* t = Table();
-  if (t && t->newprofileclick == 1) {
-    field.text("");
-    t->newprofileclick = 0;
-  }
+  eng::Obj field = KeyPressed("backspace");
   std::string text = field.text();
   if (!text.empty()) field.text(DropLastChar(text));
 }
