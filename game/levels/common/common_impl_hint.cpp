@@ -55,9 +55,12 @@ void HintButton::ButtonHint_Click(bool hint_state) {
   SubroomImpl* zoom = SubroomImpl::Get();
   if (filter_ || (zoom && zoom->IsAnim)) return;
   filter_ = true;
-  impl_.StartTimer(kFilterTimer, 1, [] {
-    if (CommonImpl* impl = CommonImpl::Get()) impl->hint_button.filter_ = false;
-  }, false);
+  impl_.StartTimer(
+      kFilterTimer, 1,
+      [] {
+        if (CommonImpl* impl = CommonImpl::Get()) impl->hint_button.filter_ = false;
+      },
+      false);
   // Without its timer the filter would never open again.
   if (!eng::Exists(kFilterTimer)) filter_ = false;
 
@@ -141,8 +144,8 @@ void HintButton::Show(const std::string& event, const HintRecord& record, const 
   const bool secret = CurrentProgress() == "sgm";
   const std::string logical = Common::Get() ? Common::Get()->GetCurrentRoom() : "";
   const std::string complex = OpenComplexView();
-  const bool here = secret ? SecretGameRoom() == record.room
-                           : !logical.empty() && (logical == record.room || logical == record.zz);
+  const bool here =
+      secret ? SecretGameRoom() == record.room : !logical.empty() && (logical == record.room || logical == record.zz);
   if (here) {
     if (!record.zz.empty()) {
       if (record.zz == shown)
@@ -241,7 +244,8 @@ void CommonImpl::DefineHintOperations() {
   using eng::Arg;
   using eng::Args;
   using eng::Value;
-  Def("ButtonHint_Click", [this](const Args& a) -> Value { return hint_button.ButtonHint_Click(Arg(a, 0).truthy()), Value(); });
+  Def("ButtonHint_Click",
+      [this](const Args& a) -> Value { return hint_button.ButtonHint_Click(Arg(a, 0).truthy()), Value(); });
 }
 
 }  // namespace game

@@ -80,9 +80,12 @@ void HintPointer::HintShowAnim(const std::string& target, bool deploy) {
   if (!sound_played_) {
     sound_played_ = true;
     eng::CallIf("common_impl", "SoundSfx", {"reserved/aud_hint"});
-    impl_.StartTimer(kSoundTimer, 0, [] {
-      if (CommonImpl* impl = CommonImpl::Get()) impl->hint_pointer.sound_played_ = false;
-    }, false);
+    impl_.StartTimer(
+        kSoundTimer, 0,
+        [] {
+          if (CommonImpl* impl = CommonImpl::Get()) impl->hint_pointer.sound_played_ = false;
+        },
+        false);
     // Without its timer the flag would silence every later pointer.
     if (!eng::Exists(kSoundTimer)) sound_played_ = false;
   }
@@ -136,8 +139,7 @@ void HintPointer::CreateHintObj(const std::string& target, const std::string& la
     holder.attach(layer);
   }
   const double lit = for_hint.time_fly + for_hint.time_circle * for_hint.circle_cnt;
-  holder.animate(8,
-                 {{0, 0, {0}}, {for_hint.tme_show, 0, {1}}, {lit, 0, {1}}, {lit + for_hint.tme_hide, 0, {0}}},
+  holder.animate(8, {{0, 0, {0}}, {for_hint.tme_show, 0, {1}}, {lit, 0, {1}}, {lit + for_hint.tme_hide, 0, {0}}},
                  EndCall("HintShowAnimEnd", target, layer_name));
   eng::Obj timer = eng::Create(eng::Kind::Timer, "tmr_" + target, holder);
   if (timer.exists()) timer.timer_start(for_hint.time_fly, EndCall("CreateCenterPartSys", target, holder_name));
@@ -238,7 +240,8 @@ void CommonImpl::DefineHintFxOperations() {
     return {};
   });
   Def("DeleteHintFx", [this](const Args&) -> Value { return hint_pointer.DeleteHintFx(), Value(); });
-  Def("DeleteZzHintFx", [this](const Args& a) -> Value { return hint_pointer.DeleteZzHintFx(Arg(a, 0).str()), Value(); });
+  Def("DeleteZzHintFx",
+      [this](const Args& a) -> Value { return hint_pointer.DeleteZzHintFx(Arg(a, 0).str()), Value(); });
   Def("CreateCenterPartSys", [this](const Args& a) -> Value {
     hint_pointer.CreateCenterPartSys(Arg(a, 0).str(), Arg(a, 1).str());
     return {};

@@ -138,7 +138,8 @@ void CommonImpl::DefineHudOperations() {
   Def("ButtonMap_Click", [this](const Args&) -> Value { return hud.ButtonMap_Click(), Value(); });
   Def("Tutorial_Click", [this](const Args& a) -> Value { return hud.Tutorial_Click(Arg(a, 0).str()), Value(); });
   Def("HoHint_NoObjects", [this](const Args&) -> Value { return hud.HoHint_NoObjects(), Value(); });
-  Def("CheaterKeyPress", [this](const Args& a) -> Value { return hud.CheaterKeyPress(Arg(a, 0).integer(-1)), Value(); });
+  Def("CheaterKeyPress",
+      [this](const Args& a) -> Value { return hud.CheaterKeyPress(Arg(a, 0).integer(-1)), Value(); });
   // The routing does these clicks' work itself.
   for (const char* hook :
        {"ButtonGuide_Click", "ButtonLock_Click", "ButtonMenu_Click", "FrameSubroom_Click", "Application_Closing"})

@@ -236,7 +236,8 @@ std::optional<std::string> SmartHint::GetNearestPrg_Full(const std::string& room
 
 eng::Json SmartHint::SmartHintJson() const {
   eng::Json out = eng::Json::object();
-  for (const auto& [place, list] : smart_hint) out[place] = eng::Json(std::vector<std::string>(list.begin(), list.end()));
+  for (const auto& [place, list] : smart_hint)
+    out[place] = eng::Json(std::vector<std::string>(list.begin(), list.end()));
   return out;
 }
 
@@ -283,7 +284,8 @@ void CommonImpl::DefineSmartHintOperations() {
   });
   Def("SmartHint_GetRoomParent",
       [this](const Args& a) -> Value { return Answer(smart_hint.GetRoomParent(Arg(a, 0).str())); });
-  Def("SmartHint_GetObjGates", [](const Args& a) -> Value { return eng::Json(SmartHint::GetObjGates(Arg(a, 0).str())); });
+  Def("SmartHint_GetObjGates",
+      [](const Args& a) -> Value { return eng::Json(SmartHint::GetObjGates(Arg(a, 0).str())); });
   Def("SmartHint_IsInvItemUsable",
       [this](const Args& a) -> Value { return smart_hint.IsInvItemUsable(Arg(a, 0).str()); });
   Def("SmartHint_GetConnectedRooms", [this](const Args& a) -> Value {

@@ -57,31 +57,60 @@ TEST(HintButton, PointsAtTheActionOrTheWayAndSpendsTheChargeOnlyAtTheAction) {
   const Case cases[] = {
       {"an action here: its click zone", {"opn_fxporch"}, nullptr, {"gfx_fxporch_lamp"}, true, ""},
       {"an action in a zoom-in here, from the room: its gate",
-       {"opn_fxporch", "get_fxlamp"}, nullptr, {"gzz_fxporch_fxdrawer"}, false, ""},
+       {"opn_fxporch", "get_fxlamp"},
+       nullptr,
+       {"gzz_fxporch_fxdrawer"},
+       false,
+       ""},
       {"the same action inside the zoom-in",
-       {"opn_fxporch", "get_fxlamp"}, [](qvtest::GameEnv& env) { Enter(env, "zz_fxdrawer"); },
-       {"gfx_fxdrawer_ring"}, true, ""},
+       {"opn_fxporch", "get_fxlamp"},
+       [](qvtest::GameEnv& env) { Enter(env, "zz_fxdrawer"); },
+       {"gfx_fxdrawer_ring"},
+       true,
+       ""},
       {"a mini-game of the room: its gate",
-       {"opn_fxporch", "get_fxlamp", "get_fxring"}, nullptr, {"gmg_fxporch_fxlock"}, false, ""},
+       {"opn_fxporch", "get_fxlamp", "get_fxring"},
+       nullptr,
+       {"gmg_fxporch_fxlock"},
+       false,
+       ""},
       {"a room not entered yet: the gate that leads there", before_attic, nullptr, {"grm_fxporch_fxattic"}, true, ""},
-      {"that gate shut: the next open event, in another room", before_attic,
-       [](qvtest::GameEnv&) { eng::O("grm_fxporch_fxattic").input(false); }, {}, false, "rm_fxattic"},
-      {"an action in another room, reached through gates", all_but_attic,
-       [](qvtest::GameEnv&) { hintenv::GiveItem("inv_fxring"); }, {}, false, "rm_fxattic"},
-      {"that action in its room: the item and the place", all_but_attic,
+      {"that gate shut: the next open event, in another room",
+       before_attic,
+       [](qvtest::GameEnv&) { eng::O("grm_fxporch_fxattic").input(false); },
+       {},
+       false,
+       "rm_fxattic"},
+      {"an action in another room, reached through gates",
+       all_but_attic,
+       [](qvtest::GameEnv&) { hintenv::GiveItem("inv_fxring"); },
+       {},
+       false,
+       "rm_fxattic"},
+      {"that action in its room: the item and the place",
+       all_but_attic,
        [](qvtest::GameEnv& env) {
          hintenv::GiveItem("inv_fxring");
          Enter(env, "rm_fxattic");
        },
-       {"inv_fxring", "gfx_fxattic_chest"}, true, ""},
-      {"an action in a compound item: the item in the bar", all_but_pouch,
-       [](qvtest::GameEnv&) { hintenv::GiveItem("inv_fxpouch"); }, {"inv_fxpouch"}, false, ""},
-      {"that action with the item's view open", all_but_pouch,
+       {"inv_fxring", "gfx_fxattic_chest"},
+       true,
+       ""},
+      {"an action in a compound item: the item in the bar",
+       all_but_pouch,
+       [](qvtest::GameEnv&) { hintenv::GiveItem("inv_fxpouch"); },
+       {"inv_fxpouch"},
+       false,
+       ""},
+      {"that action with the item's view open",
+       all_but_pouch,
        [](qvtest::GameEnv&) {
          hintenv::GiveItem("inv_fxpouch");
          OpenPouchView();
        },
-       {"gfx_fxpouch_clasp"}, true, ""},
+       {"gfx_fxpouch_clasp"},
+       true,
+       ""},
       {"nothing left to do", everything, nullptr, {}, false, ""},
   };
   for (const Case& c : cases) {
@@ -178,6 +207,7 @@ TEST(HintButton, RefusesWithoutHintModeOrCharge) {
     const std::string dialog = c.dialog;
     if (dialog.empty()) {
       EXPECT_EQ(Pointed(), std::set<std::string>{"gfx_fxporch_lamp"});
+      EXPECT_TRUE(svtest::Traced(env, "[ H ] Hint show for < get_fxlamp >."));
     } else {
       EXPECT_EQ(spies.itf.count("DialogShow(" + dialog + ", 512, 384)"), 1u);
       EXPECT_TRUE(Pointed().empty());
@@ -220,9 +250,19 @@ TEST(HintButton, CustomHintTakesThePointersPlaceWithItsOwnRechargeTiming) {
   const Case cases[] = {
       {"in the room itself: recharge first, no look", "get_fxlamp", {"opn_fxporch"}, "", true, 1, false},
       {"in the zoom-in it lies in: recharge after, with the look",
-       "get_fxring", {"opn_fxporch", "get_fxlamp"}, "zz_fxdrawer", true, 0, true},
+       "get_fxring",
+       {"opn_fxporch", "get_fxlamp"},
+       "zz_fxdrawer",
+       true,
+       0,
+       true},
       {"inside its mini-game: the plain pointer",
-       "win_fxlock", {"opn_fxporch", "get_fxlamp", "get_fxring"}, "mg_fxlock", false, 0, true},
+       "win_fxlock",
+       {"opn_fxporch", "get_fxlamp", "get_fxring"},
+       "mg_fxlock",
+       false,
+       0,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -20,9 +20,9 @@
 
 namespace hintenv {
 
-inline const std::vector<std::string> kEvents = {"opn_fxporch", "get_fxlamp", "get_fxring", "opn_fxattic",
-                                                 "use_fxring",  "win_fxlock", "win_fxshelf", "clk_fxpouch",
-                                                 "tutorial_map1"};
+inline const std::vector<std::string> kEvents = {"opn_fxporch", "get_fxlamp",  "get_fxring",
+                                                 "opn_fxattic", "use_fxring",  "win_fxlock",
+                                                 "win_fxshelf", "clk_fxpouch", "tutorial_map1"};
 
 inline game::HintRecord Record(std::string type, std::string room, std::string zz = "", std::string zz_gate = "") {
   game::HintRecord r;
