@@ -34,6 +34,10 @@ void CommonImpl::DefineOperations() {
   DefineGateOperations();
   DefineUtilityOperations();
   DefineDialogOperations();
+  DefineHudOperations();
+  DefineHintOperations();
+  DefineHintFxOperations();
+  DefineSmartHintOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -127,6 +131,10 @@ void CommonImpl::Init() {
   zrm_events_.clear();
   bbt_character.clear();
   bbt_voice.clear();
+  hud.Reset();
+  hint_button.Reset();
+  hint_pointer.Reset();
+  smart_hint.Reset();
 
   // The cmn members forward to this module by name: nothing to put.
   ld_ = std::make_unique<LdHub>(this);

@@ -12,7 +12,11 @@
 
 #include "engine/module.h"
 #include "engine/scene.h"
+#include "game/levels/common/hint_button.h"
+#include "game/levels/common/hint_pointer.h"
+#include "game/levels/common/hud_clicks.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/smart_hint.h"
 
 namespace game {
 
@@ -149,6 +153,12 @@ class CommonImpl : public eng::Module {
   void LoadStandardCursors();
   void ShCur(int cursor);
 
+  // --- HUD clicks, the hint button, its pointer and the smart hint ---
+  HudClicks hud{*this};
+  HintButton hint_button{*this};
+  HintPointer hint_pointer{*this};  // `for_hint` and `show_hint`
+  SmartHint smart_hint{*this};
+
  private:
   void DefineOperations();
   void DefineProgressOperations();
@@ -157,6 +167,10 @@ class CommonImpl : public eng::Module {
   void DefineGateOperations();
   void DefineUtilityOperations();
   void DefineDialogOperations();
+  void DefineHudOperations();
+  void DefineHintOperations();
+  void DefineHintFxOperations();
+  void DefineSmartHintOperations();
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
   bool PlaceExists(const std::string& place, const std::string& context, const std::string& via);

@@ -1,0 +1,304 @@
+// The smart hint: per-place event lists in story order, the gate graph, and
+// the nearest doable event for the player's place.
+#include <algorithm>
+#include <set>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/smart_hint.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+#include "game/shared/room/room.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kHelper = "obj_helper_cursor_drag";
+
+bool TakesInput(const std::string& name) { return !name.empty() && eng::Exists(name) && eng::O(name).input(); }
+
+bool Listed(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+eng::Value Answer(const std::optional<std::string>& event) { return event ? eng::Value(*event) : eng::Value(false); }
+
+// Where a gate leads: its kind word without the "g", then its third word.
+std::optional<std::string> GateTarget(const std::string& gate) {
+  std::vector<std::string> words = CommonImpl::StringDivide(gate);
+  if (words.size() < 3 || words[0].size() < 2) return std::nullopt;
+  return words[0].substr(1) + "_" + words[2];
+}
+
+// "rm_cave" gives "_cave": the room's name without its leading "rm".
+std::string WithoutRm(const std::string& room) { return StartsWith(room, "rm") ? room.substr(2) : room; }
+
+}  // namespace
+
+void SmartHint::Reset() {
+  smart_hint.clear();
+  smart_hint_full.clear();
+  room_of.clear();
+  inner_places.clear();
+  connections_full = {};
+  smart_hint_prg_id.clear();
+}
+
+void SmartHint::Init() {
+  Reset();
+  const GameTable& g = G();
+  int i = 0;
+  for (const std::string& event : g.progress_names) {
+    ++i;
+    smart_hint_prg_id.emplace(event, i);
+    const HintRecord* rec = impl_.Hint(event);
+    std::string place;
+    if (rec) {
+      const bool open = !impl_.IsEventDone(event).value_or(false);
+      const std::string& own = rec->zz.empty() ? rec->room : rec->zz;
+      if (open) smart_hint[own].push_back(event);
+      smart_hint_full[own].push_back(event);
+      if (!rec->zz.empty() && !room_of.count(rec->zz) && Listed(g.room_names, rec->room)) {
+        room_of[rec->zz] = rec->room;
+        inner_places[rec->room].push_back(rec->zz);
+      }
+      place = rec->room;
+    } else if (StartsWith(event, "opn_") && eng::Exists("rm_" + event.substr(4))) {
+      place = "rm_" + event.substr(4);
+    }
+    if (place.empty() || connections_full.Has(place)) continue;
+    connections_full.places.push_back(place);
+    std::vector<std::string>& targets = connections_full.targets[place];
+    for (const std::string& gate : GetObjGates(place)) {
+      std::optional<std::string> to = GateTarget(gate);
+      // A place that is already a node of the graph lies behind in the story.
+      if (to && !connections_full.Has(*to) && !Listed(targets, *to)) targets.push_back(*to);
+    }
+  }
+  eng::CallIf("common_impl", "SoundEnvInitAll");
+  eng::CallIf("common_impl", "VidStaticInitAll");
+}
+
+void SmartHint::Refresh() {
+  for (auto it = smart_hint.begin(); it != smart_hint.end();) {
+    std::deque<std::string>& list = it->second;
+    while (!list.empty() && impl_.IsEventDone(list.front()).value_or(false)) list.pop_front();
+    it = list.empty() ? smart_hint.erase(it) : std::next(it);
+  }
+}
+
+bool SmartHint::IsInvItemUsable(const std::string& item) const {
+  if (item == kHelper) return eng::Mod("int_helper") && eng::Exists(kHelper) && eng::O(kHelper).visible();
+  if (CurrentProgress() == "scr") return false;
+  if (!StartsWith(item, "inv_") || !eng::Exists(item)) return false;
+  eng::Obj hub("hub_int_inventory_" + item.substr(4));
+  return hub.exists() && hub.parent().name() == "obj_int_inventory" && eng::O(item).drag();
+}
+
+bool SmartHint::IsActivePrg(const std::string& event) const {
+  if (impl_.IsEventDone(event).value_or(true)) return false;
+  const HintRecord* rec = impl_.Hint(event);
+  if (!rec) return false;
+  if (rec->type == "get") return TakesInput(rec->get_obj);
+  if (rec->type == "use") return TakesInput(rec->use_place) && IsInvItemUsable(rec->inv_obj);
+  if (rec->type == "click" || rec->type == "win") return TakesInput(rec->use_place) || impl_.IsEventStart(event);
+  return false;
+}
+
+std::optional<std::string> SmartHint::FirstDoable(const std::string& place) const {
+  auto it = smart_hint.find(place);
+  if (it == smart_hint.end()) return std::nullopt;
+  for (const std::string& event : it->second)
+    if (IsActivePrg(event)) return event;
+  return std::nullopt;
+}
+
+// The gate into the place of the list's first event is there and open.
+bool SmartHint::GateOpen(const std::string& place) const {
+  auto it = smart_hint.find(place);
+  if (it == smart_hint.end() || it->second.empty()) return false;
+  const HintRecord* rec = impl_.Hint(it->second.front());
+  return rec && TakesInput(rec->zz_gate);
+}
+
+std::optional<std::string> SmartHint::InComplexInv(const std::string& view) const { return FirstDoable(view); }
+
+std::optional<std::string> SmartHint::InSubRoom(const std::string& zz) const {
+  if (!GateOpen(zz)) return std::nullopt;
+  return FirstDoable(zz);
+}
+
+std::optional<std::string> SmartHint::InMgHo(const std::string& place) const {
+  if (!GateOpen(place)) return std::nullopt;
+  if (auto event = FirstDoable(place)) return event;
+  const std::string win = "win_" + ShortName(place);
+  const HintRecord* rec = impl_.Hint(win);
+  if (rec && !impl_.IsEventDone(win).value_or(true) && TakesInput(rec->zz_gate)) return win;
+  return std::nullopt;
+}
+
+int SmartHint::Position(const std::string& event) const {
+  auto it = smart_hint_prg_id.find(event);
+  return it == smart_hint_prg_id.end() ? std::numeric_limits<int>::max() : it->second;
+}
+
+std::optional<std::string> SmartHint::InRoom(const std::string& room) const {
+  if (auto event = FirstDoable(room)) return event;
+  auto inner = inner_places.find(room);
+  if (inner == inner_places.end()) return std::nullopt;
+  std::optional<std::string> best;
+  for (const std::string& place : inner->second) {
+    std::optional<std::string> answer = StartsWith(place, "zz_") ? InSubRoom(place) : InMgHo(place);
+    if (answer && (!best || Position(*answer) < Position(*best))) best = answer;
+  }
+  return best;
+}
+
+std::optional<std::string> SmartHint::GetNearestPrg() {
+  Refresh();
+  const std::string shown = Room::Get() ? Room::Get()->GetCurrent() : "";
+  const std::string view = eng::CallIf("interface", "GetCurrentComplexInv").str();
+  if (!view.empty()) {
+    if (auto event = InComplexInv(view)) return event;
+    return InRoom(shown);
+  }
+  const std::string zz = Common::Get() ? Common::Get()->GetCurrentSubRoom() : "";
+  if (!zz.empty()) {
+    if (auto event = InSubRoom(zz)) return event;
+    return InRoom(shown);
+  }
+  if (StartsWith(shown, "rm_")) return InRoom(shown);
+  return InMgHo(shown);
+}
+
+std::optional<std::string> SmartHint::GetNearestPrg_InRoom(const std::string& room) { return InRoom(room); }
+
+std::optional<std::string> SmartHint::GetNearestPrg_InMgHo(const std::string& place) { return InMgHo(place); }
+
+std::optional<std::string> SmartHint::GetRoomParent(const std::string& room) const {
+  for (const std::string& place : connections_full.places) {
+    auto it = connections_full.targets.find(place);
+    if (it != connections_full.targets.end() && Listed(it->second, room)) return place;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> SmartHint::GetObjGates(const std::string& place) {
+  std::vector<std::string> gates;
+  if (place.empty() || !eng::Exists(place)) return gates;
+  for (const eng::Obj& child : eng::O(place).children()) {
+    std::string word = NamePrefix(child.name()).value_or("");
+    if (word == "grm" || word == "gho" || word == "gmg" || word == "gzz") gates.push_back(child.name());
+  }
+  return gates;
+}
+
+std::vector<std::string> SmartHint::GetConnectedRooms(const std::string& room, const std::string& rm_except) const {
+  std::vector<std::string> rooms;
+  auto it = connections_full.targets.find(room);
+  if (it == connections_full.targets.end()) return rooms;
+  for (const std::string& to : it->second)
+    if (StartsWith(to, "rm_") && to != rm_except) rooms.push_back(to);
+  return rooms;
+}
+
+std::vector<std::string> SmartHint::GetConnectedActiveRooms(const std::string& room,
+                                                            const std::string& rm_except) const {
+  std::vector<std::string> rooms;
+  for (const std::string& to : GetConnectedRooms(room, rm_except))
+    if (TakesInput("grm" + WithoutRm(room) + WithoutRm(to))) rooms.push_back(to);
+  return rooms;
+}
+
+std::optional<std::string> SmartHint::GetNearestPrg_Full(const std::string& room, const std::string& from) {
+  Refresh();
+  if (room.empty()) return std::nullopt;
+  // Breadth first over the open room gates; the visited set keeps any gate
+  // graph, cycles included, from being walked twice.
+  std::set<std::string> visited = {room};
+  if (!from.empty()) visited.insert(from);
+  std::deque<std::string> queue = {room};
+  while (!queue.empty()) {
+    std::string at = queue.front();
+    queue.pop_front();
+    if (auto event = InRoom(at)) return event;
+    for (const std::string& next : GetConnectedActiveRooms(at, ""))
+      if (visited.insert(next).second) queue.push_back(next);
+  }
+  return std::nullopt;
+}
+
+// --- the tables by name ----------------------------------------------------------
+
+eng::Json SmartHint::SmartHintJson() const {
+  eng::Json out = eng::Json::object();
+  for (const auto& [place, list] : smart_hint)
+    out[place] = eng::Json(std::vector<std::string>(list.begin(), list.end()));
+  return out;
+}
+
+eng::Json SmartHint::SmartHintFullJson() const {
+  eng::Json out = eng::Json::object();
+  for (const auto& [place, list] : smart_hint_full) out[place] = list;
+  return out;
+}
+
+eng::Json SmartHint::ConnectionsJson() const {
+  eng::Json out = eng::Json::object();
+  for (const auto& [place, room] : room_of) out[place] = room;
+  for (const auto& [room, places] : inner_places) out[room] = places;
+  return out;
+}
+
+eng::Json SmartHint::ConnectionsFullJson() const {
+  eng::Json out = eng::Json::object();
+  for (const auto& [place, targets] : connections_full.targets) out[place] = targets;
+  return out;
+}
+
+eng::Json SmartHint::PrgIdJson() const {
+  eng::Json out = eng::Json::object();
+  for (const auto& [event, id] : smart_hint_prg_id) out[event] = id;
+  return out;
+}
+
+void CommonImpl::DefineSmartHintOperations() {
+  using eng::Arg;
+  using eng::Args;
+  using eng::Value;
+  Def("SmartHint_Init", [this](const Args&) -> Value { return smart_hint.Init(), Value(); });
+  Def("SmartHint_Refresh", [this](const Args&) -> Value { return smart_hint.Refresh(), Value(); });
+  Def("SmartHint_GetNearestPrg", [this](const Args&) -> Value { return Answer(smart_hint.GetNearestPrg()); });
+  Def("SmartHint_GetNearestPrg_InRoom",
+      [this](const Args& a) -> Value { return Answer(smart_hint.GetNearestPrg_InRoom(Arg(a, 0).str())); });
+  Def("SmartHint_GetNearestPrg_InMgHo",
+      [this](const Args& a) -> Value { return Answer(smart_hint.GetNearestPrg_InMgHo(Arg(a, 0).str())); });
+  Def("SmartHint_GetNearestPrg_Full", [this](const Args& a) -> Value {
+    std::string room = Arg(a, 0).is_string() ? Arg(a, 0).str() : (Room::Get() ? Room::Get()->GetCurrent() : "");
+    std::string from = Arg(a, 1).is_string() ? Arg(a, 1).str() : room;
+    return Answer(smart_hint.GetNearestPrg_Full(room, from));
+  });
+  Def("SmartHint_GetRoomParent",
+      [this](const Args& a) -> Value { return Answer(smart_hint.GetRoomParent(Arg(a, 0).str())); });
+  Def("SmartHint_GetObjGates",
+      [](const Args& a) -> Value { return eng::Json(SmartHint::GetObjGates(Arg(a, 0).str())); });
+  Def("SmartHint_IsInvItemUsable",
+      [this](const Args& a) -> Value { return smart_hint.IsInvItemUsable(Arg(a, 0).str()); });
+  Def("SmartHint_GetConnectedRooms", [this](const Args& a) -> Value {
+    return eng::Json(smart_hint.GetConnectedRooms(Arg(a, 0).str(), Arg(a, 1).str()));
+  });
+  Def("SmartHint_GetConnectedActiveRooms", [this](const Args& a) -> Value {
+    return eng::Json(smart_hint.GetConnectedActiveRooms(Arg(a, 0).str(), Arg(a, 1).str()));
+  });
+  Def("smart_hint", [this](const Args&) -> Value { return smart_hint.SmartHintJson(); });
+  Def("smart_hint_full", [this](const Args&) -> Value { return smart_hint.SmartHintFullJson(); });
+  Def("smart_hint_connections", [this](const Args&) -> Value { return smart_hint.ConnectionsJson(); });
+  Def("smart_hint_connections_full", [this](const Args&) -> Value { return smart_hint.ConnectionsFullJson(); });
+  Def("smart_hint_prg_id", [this](const Args&) -> Value { return smart_hint.PrgIdJson(); });
+}
+
+}  // namespace game
