@@ -26,7 +26,12 @@ jobs=$(nproc 2>/dev/null || echo 4)
 
 case "${1:-run}" in
   run)
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF >/dev/null
+    # A first configure leaves the tests out; a build folder in use keeps its choices.
+    if [ -f build/CMakeCache.txt ]; then
+      cmake -S . -B build >/dev/null
+    else
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF >/dev/null
+    fi
     cmake --build build -j "$jobs"
     data=$(mktemp -d)
     ./build/quorvane --data-dir "$data" --trace run scenarios/first_start.qvs
