@@ -12,7 +12,9 @@
 
 #include "engine/module.h"
 #include "engine/scene.h"
+#include "game/levels/common/conversation.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/minigame.h"
 
 namespace game {
 
@@ -149,6 +151,17 @@ class CommonImpl : public eng::Module {
   void LoadStandardCursors();
   void ShCur(int cursor);
 
+  // --- conversations, inventory use, mini-games and hidden-object scenes ---
+  Conversation conversation;
+  // On while a note or a small game's overlay is open: every drop is refused.
+  bool UseItemLock = false;
+  // Run by the info button's hint sub-button.
+  std::function<void()> ButtonInfoHintFunc;
+  // One-shot: closing the next scene-won dialog runs this instead of the scene's ending.
+  std::function<void()> DialogHo_Hide_Custom;
+  // Plays a sprite sequence, then `end`; with both names "" only `end` runs, on the next tick.
+  void AnimPlay(const std::string& obj, const std::string& seq, std::function<void()> end);
+
  private:
   void DefineOperations();
   void DefineProgressOperations();
@@ -157,6 +170,10 @@ class CommonImpl : public eng::Module {
   void DefineGateOperations();
   void DefineUtilityOperations();
   void DefineDialogOperations();
+  void DefineConversationOperations();
+  void DefineUseOperations();
+  void DefineMgOperations();
+  void DefineHoOperations();
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
   bool PlaceExists(const std::string& place, const std::string& context, const std::string& via);
@@ -167,6 +184,7 @@ class CommonImpl : public eng::Module {
   // Per place: its events, or nothing once all were found done.
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
   std::map<std::string, std::map<std::string, std::vector<std::function<void()>>>> zrm_events_;
+  MgBackGate mg_back_gate_;
 };
 
 bool IsHookKind(const std::string& kind);
