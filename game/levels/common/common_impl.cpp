@@ -38,6 +38,10 @@ void CommonImpl::DefineOperations() {
   DefineHintOperations();
   DefineHintFxOperations();
   DefineSmartHintOperations();
+  DefineConversationOperations();
+  DefineUseOperations();
+  DefineMgOperations();
+  DefineHoOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));

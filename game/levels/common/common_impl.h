@@ -12,10 +12,12 @@
 
 #include "engine/module.h"
 #include "engine/scene.h"
+#include "game/levels/common/conversation.h"
 #include "game/levels/common/hint_button.h"
 #include "game/levels/common/hint_pointer.h"
 #include "game/levels/common/hud_clicks.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/minigame.h"
 #include "game/levels/common/smart_hint.h"
 
 namespace game {
@@ -159,6 +161,17 @@ class CommonImpl : public eng::Module {
   HintPointer hint_pointer{*this};  // `for_hint` and `show_hint`
   SmartHint smart_hint{*this};
 
+  // --- conversations, inventory use, mini-games and hidden-object scenes ---
+  Conversation conversation;
+  // On while a note or a small game's overlay is open: every drop is refused.
+  bool UseItemLock = false;
+  // Run by the info button's hint sub-button.
+  std::function<void()> ButtonInfoHintFunc;
+  // One-shot: closing the next scene-won dialog runs this instead of the scene's ending.
+  std::function<void()> DialogHo_Hide_Custom;
+  // Plays a sprite sequence, then `end`; with both names "" only `end` runs, on the next tick.
+  void AnimPlay(const std::string& obj, const std::string& seq, std::function<void()> end);
+
  private:
   void DefineOperations();
   void DefineProgressOperations();
@@ -171,6 +184,10 @@ class CommonImpl : public eng::Module {
   void DefineHintOperations();
   void DefineHintFxOperations();
   void DefineSmartHintOperations();
+  void DefineConversationOperations();
+  void DefineUseOperations();
+  void DefineMgOperations();
+  void DefineHoOperations();
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
   bool PlaceExists(const std::string& place, const std::string& context, const std::string& via);
@@ -181,6 +198,7 @@ class CommonImpl : public eng::Module {
   // Per place: its events, or nothing once all were found done.
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
   std::map<std::string, std::map<std::string, std::vector<std::function<void()>>>> zrm_events_;
+  MgBackGate mg_back_gate_;
 };
 
 bool IsHookKind(const std::string& kind);

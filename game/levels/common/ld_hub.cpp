@@ -116,6 +116,14 @@ void LdHub::CloseSubRoom() {
   if (impl_) impl_->CloseSubRoom();
 }
 
+void LdHub::AnimPlay(const std::string& obj, const std::string& seq, std::function<void()> end) {
+  if (anim_play_replacement) {
+    anim_play_replacement(obj, seq, std::move(end));
+    return;
+  }
+  if (impl_) impl_->AnimPlay(obj, seq, std::move(end));
+}
+
 eng::Value IntHub::Forward(const char* op, const eng::Args& args) {
   return live_ ? eng::Call("interface", op, args) : eng::Value();
 }

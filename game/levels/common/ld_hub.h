@@ -65,6 +65,12 @@ class LdHub {
 
   void CloseSubRoom();
 
+  // Animation playing of the story actions. The debug console and the play
+  // bot put their own in place while they run.
+  using AnimPlayFn = std::function<void(const std::string& obj, const std::string& seq, std::function<void()> end)>;
+  void AnimPlay(const std::string& obj, const std::string& seq, std::function<void()> end = {});
+  AnimPlayFn anim_play_replacement;
+
  private:
   CommonImpl* impl_;
 };

@@ -64,8 +64,8 @@ bool CmnHub::IsSubscribersIncluded() { return Impl("IsSubscribersIncluded").trut
 
 eng::Value CmnHub::HoTaskFind(const eng::Args& a) { return Impl("HoTaskFind", a); }
 eng::Value CmnHub::HoItemFind(const eng::Args& a) { return Impl("HoItemFind", a); }
-void CmnHub::MiniGameShow(const eng::Args& a) { Impl("MiniGameShow", a); }
-void CmnHub::MiniGameHide(const eng::Args& a) { Impl("MiniGameHide", a); }
+eng::Value CmnHub::MiniGameShow(const eng::Args& a) { return Impl("MiniGameShow", a); }
+eng::Value CmnHub::MiniGameHide(const eng::Args& a) { return Impl("MiniGameHide", a); }
 eng::Value CmnHub::SetMarkedTask(const eng::Args& a) { return Impl("SetMarkedTask", a); }
 eng::Value CmnHub::UnmarkTask(const eng::Args& a) { return Impl("UnmarkTask", a); }
 eng::Value CmnHub::IsUnmarkedTask(const eng::Args& a) { return Impl("IsUnmarkedTask", a); }

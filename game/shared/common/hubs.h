@@ -47,8 +47,8 @@ class CmnHub {
   // Hidden-object and mini-game services.
   eng::Value HoTaskFind(const eng::Args& args);
   eng::Value HoItemFind(const eng::Args& args);
-  void MiniGameShow(const eng::Args& args);
-  void MiniGameHide(const eng::Args& args);
+  eng::Value MiniGameShow(const eng::Args& args);
+  eng::Value MiniGameHide(const eng::Args& args);
   eng::Value SetMarkedTask(const eng::Args& args);
   eng::Value UnmarkTask(const eng::Args& args);
   eng::Value IsUnmarkedTask(const eng::Args& args);

@@ -1,0 +1,325 @@
+// Character conversations: one phrase after another in the dialog widget
+// over the room, with the speaker's voice and lip-sync video, ended by the
+// room's own end operation.
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/services_common.h"
+
+namespace game {
+
+namespace {
+
+using eng::Arg;
+using eng::Args;
+using eng::Value;
+
+constexpr double kRootFade = 0.3;
+constexpr double kVideoFadeIn = 0.275;
+constexpr double kHudFade = 0.3;
+constexpr const char* kWidget = "int_dialog_character";
+constexpr const char* kInput = "obj_int_dialog_character_input";
+constexpr const char* kChoice = "grd_int_dialog_character_choise";
+constexpr const char* kChoiceList = "pnt_int_dialog_character_choise_mid";
+
+std::string RoomWord() { return ShortName(svc::Shown()); }
+std::string RootName(const std::string& object) { return "dlg_" + RoomWord() + "_" + object; }
+
+// "aud_lake_goblin1_1_voc" in the lake plays with "vid_lake_vid_lake_goblin1_1_voc".
+std::string VideoOf(const std::string& voice) {
+  return "vid_" + RoomWord() + "_" + (StartsWith(voice, "aud_") ? "vid_" + voice.substr(4) : voice);
+}
+
+std::string VoiceAt(const Conversation& c, int n) {
+  const auto& v = c.DialogCharacterVoice;
+  return n >= 1 && n <= static_cast<int>(v.size()) ? v[static_cast<size_t>(n - 1)] : std::string();
+}
+
+void Fade(const std::string& name, double from, double to, double time, eng::Handler end = {}) {
+  eng::Obj(name).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, std::move(end));
+}
+
+std::vector<std::string> VoiceList(const Value& v) {
+  std::vector<std::string> out;
+  if (!v.json().is_array()) return out;
+  // Holes of the list keep their place: that phrase has no voice.
+  for (const Json& e : v.json()) out.push_back(e.is_string() ? e.get<std::string>() : std::string());
+  return out;
+}
+
+// The ducking pair. A second duck keeps the first saved volumes, and a
+// restore without a duck leaves the volumes alone.
+void VolumeFadingOn(CommonImpl& impl) {
+  if (impl.volume_fade) return;
+  auto& vol = eng::E().display().volume;
+  const int mus = static_cast<int>(eng::SoundChannel::Music);
+  const int voc = static_cast<int>(eng::SoundChannel::Voice);
+  const int env = static_cast<int>(eng::SoundChannel::Ambience);
+  const double m = vol[mus], v = vol[voc], e = vol[env];
+  impl.dialog_soundtrack = m;
+  impl.dialog_voice = v;
+  impl.dialog_env = e;
+  impl.volume_fade = true;
+  if (m <= 0.15 || v <= 0.15) return;
+  double nm = m, nv = v, ne = e;
+  if (v - m < 0.3) {
+    nv = 0.7;
+    nm = 0.2;
+    if (v - e < 0.3) ne = 0.6;
+  } else if (v - m < 0.9) {
+    nv = 0.8;
+    nm = 0.3;
+    if (v - e < 0.9) ne = 0.6;
+  }
+  vol[mus] = nm;
+  vol[voc] = nv;
+  vol[env] = ne;
+}
+
+void VolumeFadingOff(CommonImpl& impl) {
+  if (!impl.volume_fade) return;
+  auto& vol = eng::E().display().volume;
+  vol[static_cast<int>(eng::SoundChannel::Music)] = impl.dialog_soundtrack;
+  vol[static_cast<int>(eng::SoundChannel::Voice)] = impl.dialog_voice;
+  vol[static_cast<int>(eng::SoundChannel::Ambience)] = impl.dialog_env;
+  impl.volume_fade = false;
+}
+
+// The main HUD widgets fade; the conversation widget beside them stays.
+void InterfaceSetVisible(bool visible) {
+  for (const char* w :
+       {"int_inventory", "int_button_hint", "int_button_map", "int_button_menu", "int_button_guide", "int_helper"}) {
+    eng::Obj o(w);
+    if (!o.exists()) continue;
+    o.input(visible);
+    if (visible) o.visible(true);
+    Fade(w, o.alpha(), visible ? 1 : 0, kHudFade);
+  }
+}
+
+void SwitchDialogFrase(const Conversation& c) {
+  eng::Call(svc::Shown(), "SwitchFrase", {c.object_current, c.dialog_count_txt ? Value(*c.dialog_count_txt) : Value()});
+}
+
+// The voice and lip-sync video of phrase n.
+void PhraseVoice(const Conversation& c, int n) {
+  const std::string object = c.object_current;
+  const std::string root = RootName(object);
+  const eng::Obj lips(root + "_lipsing_root");
+  auto lips_to_root = [&] {
+    if (!lips.exists()) return;
+    eng::Obj(lips).tag("");
+    lips.attach(eng::Obj(root));
+  };
+  if (c.DialogCharacterVoice.empty()) {
+    lips_to_root();
+    return;
+  }
+  const std::string prev = VoiceAt(c, n - 1), cur = VoiceAt(c, n);
+  // One recording spoken over two phrases goes on.
+  if (!prev.empty() && prev == cur) return;
+  if (!prev.empty() && eng::Exists(VideoOf(prev))) {
+    svc::Sound("SoundVoice", {0});
+    std::string video = VideoOf(prev);
+    bool last = c.max_number && n >= *c.max_number;
+    Fade(video, eng::O(video).alpha(), last ? 1 : 0, kRootFade, [video] { eng::Obj(video).detach(); });
+  }
+  if (cur.empty()) return;
+  const std::string video = VideoOf(cur);
+  if (!eng::Exists(video)) {
+    if (lips.exists()) {
+      eng::Log("WARNING: Missing Lipsink >> dlg_" + RoomWord() + "_" + object + " >> " + video);
+      lips_to_root();
+    }
+    svc::Sound("SoundVoice", {cur});
+    return;
+  }
+  eng::O(video).attach(lips.exists() ? lips : eng::Obj(root));
+  if (n == 1)
+    eng::O(video).alpha(1);
+  else
+    Fade(video, eng::O(video).alpha(), 1, kVideoFadeIn);
+  eng::NextFrame([video, cur, object, n] {
+    // A skip within the frame leaves the voice unsaid.
+    CommonImpl* impl = CommonImpl::Get();
+    if (!impl) return;
+    const Conversation& now = impl->conversation;
+    if (!now.running() || now.dialog_count_txt != n || now.object_current != object) return;
+    eng::Obj(video).video_play();
+    svc::Sound("SoundVoice", {cur});
+  });
+}
+
+void DialogCharacterHide(CommonImpl& impl);
+
+void Show(CommonImpl& impl, const Args& a) {
+  Conversation& c = impl.conversation;
+  const std::string object = Arg(a, 0).str();
+  if (c.ending) {
+    eng::Log("common_impl.Show: the conversation " + c.object_current + " is ending");
+    return;
+  }
+  if (!Arg(a, 1).is_number()) {
+    eng::Log("common_impl.Show: no phrase limit for " + object);
+    return;
+  }
+  c.object_current = object;
+  c.max_number = Arg(a, 1).integer();
+  c.func_after_frase = Arg(a, 4).truthy();
+  c.end_trigger = Arg(a, 6).is_string() ? Arg(a, 6).str() : "";
+  const int n = c.dialog_count_txt.value_or(0) + 1;
+  c.dialog_count_txt = n;
+  c.answer_text = "str_" + RoomWord() + "_" + object + "_" + std::to_string(n);
+  c.continue_visible = true;
+  PhraseVoice(c, n);
+  if (n < *c.max_number) eng::CallIf(kWidget, "Show", {object, Arg(a, 2), Arg(a, 3)});
+  if (c.func_after_frase) SwitchDialogFrase(c);
+  if (n >= *c.max_number) DialogCharacterHide(impl);
+}
+
+void Start(CommonImpl& impl, const Args& a) {
+  Conversation& c = impl.conversation;
+  const std::string object = Arg(a, 0).str();
+  eng::CallIf("int_blackbartext", "Hide");
+  eng::CallIf("interface", "DialogTaskHide", {"force"});
+  InterfaceSetVisible(false);
+  VolumeFadingOn(impl);
+  c.DialogCharacterVoice = VoiceList(Arg(a, 6));
+  c.continue_visible = false;
+  const std::string root = RootName(object);
+  if (eng::Exists(root)) {
+    impl.LockRm(1);
+    eng::O(root).attach(eng::Obj(svc::Shown()));
+    Fade(root, 0, 1, kRootFade, [] {
+      if (CommonImpl* i = CommonImpl::Get()) i->LockRm(0);
+    });
+  } else {
+    // Without its picture the talk still runs, so that the story goes on.
+    eng::Log("common_impl.Start: no dialog root " + root);
+  }
+  if (!c.dialog_character_loc.empty() && eng::Exists(c.dialog_character_loc))
+    Fade(c.dialog_character_loc, 1, 0, kRootFade);
+  if (eng::Exists(kInput)) eng::O(kInput).input(true).on(eng::Ev::Down, "int_dialog_character.ContinueClick(false)");
+  if (eng::Exists(kChoice)) {
+    eng::O(kChoice).stop_animation(0);
+    eng::O(kChoice).x(-359 - 0.5 * (eng::E().display().app_w - 1024));
+  }
+  eng::CallIf("interface", "DialogCharacterShow",
+              {object, Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), false, Arg(a, 5)});
+}
+
+void EndFaded(const std::vector<std::string>& videos) {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl) return;
+  Conversation& c = impl->conversation;
+  c.func_after_frase = false;
+  c.max_number.reset();
+  c.dialog_count_txt.reset();
+  c.answer_text.reset();
+  if (eng::Exists(kChoiceList))
+    for (eng::Obj child : eng::O(kChoiceList).children()) child.alpha(0).input(false);
+  for (const std::string& v : videos)
+    if (eng::Exists(v)) eng::O(v).detach();
+  c.DialogCharacterVoice.clear();
+  c.ending = false;
+}
+
+void DialogCharacterHide(CommonImpl& impl) {
+  Conversation& c = impl.conversation;
+  if (c.ending) {
+    eng::Log("common_impl.DialogCharacterHide: the conversation " + c.object_current + " is already ending");
+    return;
+  }
+  const bool running = c.dialog_count_txt.has_value();
+  c.ending = true;
+  const std::string room = svc::Shown();
+  const std::string root = RootName(c.object_current);
+  std::vector<std::string> videos;
+  for (const std::string& v : c.DialogCharacterVoice)
+    if (!v.empty()) videos.push_back(VideoOf(v));
+
+  svc::Sound("SoundVoice", {0});
+  VolumeFadingOff(impl);
+  svc::Sound("SoundBackTheme", {true});
+  // Only a conversation that runs has an end of its own, and it has one end.
+  if (running && !c.end_trigger.empty() && eng::Has(room, c.end_trigger)) eng::Call(room, c.end_trigger);
+  eng::CallIf("interface", "DialogCharacterHide");
+  if (eng::Exists(kInput)) eng::O(kInput).input(false);
+
+  if (eng::Exists(root)) {
+    impl.LockRm(1);
+    eng::O(root).baked(true);
+    Fade(root, 1, 0, kRootFade, [root, videos] {
+      eng::Obj(root).detach();
+      if (CommonImpl* i = CommonImpl::Get()) i->LockRm(0);
+      EndFaded(videos);
+    });
+  } else {
+    EndFaded(videos);
+  }
+  if (!c.dialog_character_loc.empty()) {
+    if (eng::Exists(c.dialog_character_loc)) Fade(c.dialog_character_loc, 0, 1, kRootFade);
+    c.dialog_character_loc.clear();
+  }
+  InterfaceSetVisible(true);
+}
+
+}  // namespace
+
+void CommonImpl::DefineConversationOperations() {
+  Def("Start", [this](const Args& a) -> Value {
+    Start(*this, a);
+    return {};
+  });
+  Def("Show", [this](const Args& a) -> Value {
+    Show(*this, a);
+    return {};
+  });
+  Def("ContinueClick", [this](const Args& a) -> Value {
+    const Conversation& c = conversation;
+    if (!c.running()) {
+      eng::Log("common_impl.ContinueClick: no conversation runs");
+      return {};
+    }
+    Show(*this, {c.object_current, *c.max_number, Value(), Value(), c.func_after_frase, Arg(a, 0),
+                 c.end_trigger.empty() ? Value(false) : Value(c.end_trigger)});
+    return {};
+  });
+  Def("SkipClick", [this](const Args&) -> Value {
+    DialogCharacterHide(*this);
+    return {};
+  });
+  Def("DialogCharacterHide", [this](const Args&) -> Value {
+    DialogCharacterHide(*this);
+    return {};
+  });
+  Def("SwitchDialogFrase", [this](const Args&) -> Value {
+    SwitchDialogFrase(conversation);
+    return {};
+  });
+  Def("InterfaceSetVisible", [](const Args& a) -> Value {
+    InterfaceSetVisible(!(Arg(a, 0).is_bool() && !Arg(a, 0).truthy()));
+    return {};
+  });
+
+  auto opt = [](const auto& o) { return o ? Value(*o) : Value(); };
+  svc::DefField(*this, "object_current", [this] { return Value(conversation.object_current); });
+  svc::DefField(*this, "max_number", [this, opt] { return opt(conversation.max_number); });
+  svc::DefField(*this, "dialog_count_txt", [this, opt] { return opt(conversation.dialog_count_txt); });
+  svc::DefField(*this, "func_after_frase", [this] { return Value(conversation.func_after_frase); });
+  svc::DefField(*this, "end_trigger",
+                [this] { return conversation.end_trigger.empty() ? Value(false) : Value(conversation.end_trigger); });
+  svc::DefField(*this, "answer_text", [this, opt] { return opt(conversation.answer_text); });
+  svc::DefField(*this, "DialogCharacterVoice", [this] { return Value(Json(conversation.DialogCharacterVoice)); });
+  svc::DefField(
+      *this, "dialog_character_loc",
+      [this] {
+        return conversation.dialog_character_loc.empty() ? Value(false) : Value(conversation.dialog_character_loc);
+      },
+      [this](const Value& v) { conversation.dialog_character_loc = v.is_string() ? v.str() : ""; });
+  svc::DefField(
+      *this, "continue_visible", [this] { return Value(conversation.continue_visible); },
+      [this](const Value& v) { conversation.continue_visible = v.truthy(); });
+}
+
+}  // namespace game
