@@ -14,6 +14,18 @@ void Module::Def(const std::string& op, Fn fn) { ops_[op] = std::move(fn); }
 
 void Module::Undef(const std::string& op) { ops_.erase(op); }
 
+void Module::DefField(const std::string& field, std::function<Value()> get, std::function<void(const Value&)> set) {
+  Def(field, [this, field, get, set](const Args& a) -> Value {
+    if (!a.empty()) {
+      if (set)
+        set(a[0]);
+      else
+        Log(name_ + "." + field + " is read only");
+    }
+    return get();
+  });
+}
+
 Fn Module::Op(const std::string& op) const {
   auto it = ops_.find(op);
   return it == ops_.end() ? Fn() : it->second;

@@ -48,6 +48,10 @@ class Module {
   // Public operations may also be added from outside (hubs, tests).
   void Def(const std::string& op, Fn fn);
   void Undef(const std::string& op);
+  // A public field read and written by name: the operation named like the
+  // field gives its value without arguments and sets it from one (a field
+  // without a setter is read only).
+  void DefField(const std::string& name, std::function<Value()> get, std::function<void(const Value&)> set = {});
   // The operation itself (empty when missing), to wrap or put back later.
   Fn Op(const std::string& op) const;
 

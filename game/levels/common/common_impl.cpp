@@ -68,6 +68,7 @@ void CommonImpl::DefineOperations() {
   });
   Def("CloseSubRoom", this, &CommonImpl::CloseSubRoom);
   Def("ShCur", this, &CommonImpl::ShCur);
+  DefField("is_in_map", [this] { return eng::Value(is_in_map); }, [this](const eng::Value& v) { is_in_map = v.integer(); });
   Def("GetHintZz", [this](const Args& a) -> Value {
     const HintRecord* h = Hint(Arg(a, 0).str());
     return h ? Value(h->zz) : Value();

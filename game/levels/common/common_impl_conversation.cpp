@@ -303,22 +303,20 @@ void CommonImpl::DefineConversationOperations() {
   });
 
   auto opt = [](const auto& o) { return o ? Value(*o) : Value(); };
-  svc::DefField(*this, "object_current", [this] { return Value(conversation.object_current); });
-  svc::DefField(*this, "max_number", [this, opt] { return opt(conversation.max_number); });
-  svc::DefField(*this, "dialog_count_txt", [this, opt] { return opt(conversation.dialog_count_txt); });
-  svc::DefField(*this, "func_after_frase", [this] { return Value(conversation.func_after_frase); });
-  svc::DefField(*this, "end_trigger",
+  DefField("object_current", [this] { return Value(conversation.object_current); });
+  DefField("max_number", [this, opt] { return opt(conversation.max_number); });
+  DefField("dialog_count_txt", [this, opt] { return opt(conversation.dialog_count_txt); });
+  DefField("func_after_frase", [this] { return Value(conversation.func_after_frase); });
+  DefField("end_trigger",
                 [this] { return conversation.end_trigger.empty() ? Value(false) : Value(conversation.end_trigger); });
-  svc::DefField(*this, "answer_text", [this, opt] { return opt(conversation.answer_text); });
-  svc::DefField(*this, "DialogCharacterVoice", [this] { return Value(Json(conversation.DialogCharacterVoice)); });
-  svc::DefField(
-      *this, "dialog_character_loc",
+  DefField("answer_text", [this, opt] { return opt(conversation.answer_text); });
+  DefField("DialogCharacterVoice", [this] { return Value(Json(conversation.DialogCharacterVoice)); });
+  DefField("dialog_character_loc",
       [this] {
         return conversation.dialog_character_loc.empty() ? Value(false) : Value(conversation.dialog_character_loc);
       },
       [this](const Value& v) { conversation.dialog_character_loc = v.is_string() ? v.str() : ""; });
-  svc::DefField(
-      *this, "continue_visible", [this] { return Value(conversation.continue_visible); },
+  DefField("continue_visible", [this] { return Value(conversation.continue_visible); },
       [this](const Value& v) { conversation.continue_visible = v.truthy(); });
 }
 

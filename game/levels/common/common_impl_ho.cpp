@@ -218,8 +218,7 @@ void CommonImpl::DefineHoOperations() {
     DialogHo_Hide(*this);
     return {};
   });
-  svc::DefField(
-      *this, "DialogHo_Hide_Custom", [this] { return Value(static_cast<bool>(DialogHo_Hide_Custom)); },
+  DefField("DialogHo_Hide_Custom", [this] { return Value(static_cast<bool>(DialogHo_Hide_Custom)); },
       [this](const Value& v) {
         if (v.is_fn())
           DialogHo_Hide_Custom = [v] { v(); };

@@ -200,8 +200,7 @@ void CommonImpl::DefineMgOperations() {
     if (ButtonInfoHintFunc) ButtonInfoHintFunc();
     return {};
   });
-  svc::DefField(
-      *this, "ButtonInfoHintFunc",
+  DefField("ButtonInfoHintFunc",
       [this]() -> Value {
         if (!ButtonInfoHintFunc) return {};
         auto f = ButtonInfoHintFunc;

@@ -217,8 +217,7 @@ void CommonImpl::DefineUseOperations() {
     if (eng::Exists(item)) eng::O(item).drag(false);
     return {};
   });
-  svc::DefField(
-      *this, "UseItemLock", [this] { return Value(UseItemLock); },
+  DefField("UseItemLock", [this] { return Value(UseItemLock); },
       [this](const Value& v) { UseItemLock = v.truthy(); });
 }
 

@@ -43,20 +43,4 @@ inline bool ModeAllows(const char* custom_switch) {
   return mode == 3 && Truthy(Find(rec, {"gamemode_custom", custom_switch}));
 }
 
-// A public field read and written by name: the operation named like the
-// field gives its value without arguments and sets it from one.
-inline void DefField(eng::Module& m, const std::string& name, std::function<eng::Value()> get,
-                     std::function<void(const eng::Value&)> set = {}) {
-  m.Def(name, [name, get, set](const eng::Args& a) -> eng::Value {
-    if (!a.empty()) {
-      if (!set) {
-        eng::Log("common_impl." + name + " is read only");
-        return get();
-      }
-      set(a[0]);
-    }
-    return get();
-  });
-}
-
 }  // namespace game::svc
