@@ -9,14 +9,14 @@
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/interface/widget_types.h"
+#include "game/shared/room/room.h"
+#include "game/shared/subroom/subroom.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kRoomPath = "assets/shared/mod_room";
-constexpr const char* kSubroomPath = "assets/shared/mod_subroom";
-constexpr const char* kInterfacePath = "assets/shared/interface/mod_interface";
-constexpr const char* kCommonImplPath = "assets/levels/common/mod_common_impl";
 
 std::vector<std::string> TextList(const eng::Value& v) {
   std::vector<std::string> out;
@@ -199,7 +199,8 @@ void Common::Init() {
   cmn_->gamemode_types = {"casual", "advanced", "hardcore", "custom"};
 
   for (const auto& [path, name] : {std::pair{kRoomPath, "room"}, std::pair{kSubroomPath, "subroom"},
-                                   std::pair{kInterfacePath, "interface"}, std::pair{kCommonImplPath, "common_impl"}}) {
+                                   std::pair{kInterfaceModulePath, "interface"},
+                                   std::pair{kCommonImplPath, "common_impl"}}) {
     if (eng::Load(path)) eng::Call(name, "Init");
   }
 
