@@ -15,6 +15,9 @@ if [ -n "$missing" ]; then
   if [ "$(id -u)" = 0 ]; then
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo -n apt-get update -q
+    sudo -n env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
   else
     echo "missing packages:$missing"
     echo "run: sudo apt-get install -y$missing"
