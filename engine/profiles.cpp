@@ -170,6 +170,11 @@ bool Profiles::Delete(const std::string& name) {
 }
 
 bool Profiles::Select(const std::string& name) {
+  // Selecting the marker of a damaged list (no name) changes nothing.
+  if (name.empty()) {
+    trace_.Write("profile select refused: no name");
+    return false;
+  }
   RepairIndex();
   const Entry* e = FindEntry(name);
   if (!e) {

@@ -42,6 +42,10 @@ class Profiles {
   bool Select(const std::string& name);
   // The current profile's name, or the marker for a damaged list or for none.
   CurrentProfile Current() const;
+  bool damaged() const { return index_damaged_; }
+  // Rebuilds a damaged list from the record files (the damaged file is kept
+  // aside); no profile is current afterwards.
+  void Repair() { RepairIndex(); }
 
   // Copies the stored record into the working one (top-level keys of the
   // stored record replace those in memory). Failed: the record on disk could

@@ -7,11 +7,13 @@
 
 namespace qvtest {
 
-GameEnv::GameEnv(eng::EngineOptions opt) : e_(std::move(opt)) {
+GameEnv::GameEnv(eng::EngineOptions opt, bool profile) : e_(std::move(opt)) {
   game::RegisterModules(e_->modules());
   fx::Register(e_->modules());
-  e_->profiles().Add("Tester");
-  e_->profiles().Select("Tester");
+  if (profile) {
+    e_->profiles().Add("Tester");
+    e_->profiles().Select("Tester");
+  }
 }
 
 void GameEnv::Start(const eng::Value& level, const eng::Value& param) {

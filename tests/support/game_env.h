@@ -12,7 +12,8 @@ namespace qvtest {
 
 class GameEnv {
  public:
-  explicit GameEnv(eng::EngineOptions opt = Options(""));
+  // With `profile`, a profile "Tester" is added and selected first.
+  explicit GameEnv(eng::EngineOptions opt = Options(""), bool profile = true);
   eng::Engine& engine() { return *e_; }
   eng::Engine* operator->() { return e_.operator->(); }
   fx::Hooks& hooks() { return fx::hooks(); }

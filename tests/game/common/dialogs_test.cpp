@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/api.h"
 #include "engine/input.h"
@@ -19,8 +20,7 @@ using game::Json;
 // counted.
 class Menu {
  public:
-  explicit Menu(eng::EngineOptions opt = qvtest::Options(""), bool with_profile = true) : env(opt) {
-    if (!with_profile) env->profiles().Delete("Tester");
+  explicit Menu(eng::EngineOptions opt = qvtest::Options(""), bool with_profile = true) : env(opt, with_profile) {
     env.Start();
     env.Settle();
     SpySound();
@@ -248,4 +248,43 @@ TEST(Dialogs, PersonalDataShowsTheDataWithOneButton) {
   EXPECT_TRUE(eng::O("dialog_common_button_center").visible());
   EXPECT_FALSE(eng::O("dialog_common_button_left").visible());
   EXPECT_TRUE(m.Shown("common"));
+}
+
+TEST(Dialogs, ConsentFrameFollowsItsText) {
+  Menu m;
+  struct Case {
+    double text_h, frame_h;
+  } cases[] = {{200, 540}, {500, 650}, {700, 768}};
+  for (const auto& c : cases) {
+    eng::O("txt_dialog_gdpr").size(850, c.text_h);
+    Handler<game::GdprDialog>("gdpr")->Open(eng::Value(""), {});
+    EXPECT_NEAR(eng::O("pnt_dialog_gdpr_bot").y(), c.frame_h / 2 + 20, 1e-9) << c.text_h;
+    EXPECT_NEAR(eng::O("grd_dialog_gdpr").rect().h, c.frame_h, 1e-9) << c.text_h;
+  }
+}
+
+// A damaged profile list is reported; confirming it rebuilds the list and
+// goes on with a profile whose record is loaded before anything is saved.
+TEST(Dialogs, DamagedProfileListIsReportedThenRebuiltWithoutLoss) {
+  qvtest::TempDir dir;
+  eng::EngineOptions opt = qvtest::Options(dir.path());
+  {
+    qvtest::GameEnv env(opt);
+    env.Start();
+    env.Settle();
+    env.save()["marker"] = "keep";
+    env->profiles().Save();
+  }
+  std::ofstream(dir.path() + "/profiles.json", std::ios::trunc) << "{\"profiles\": [";
+  Menu m(opt, /*with_profile=*/false);
+  ASSERT_TRUE(m.Shown("common"));
+  EXPECT_EQ(Handler<game::MessageBox>("common")->current, "corrupt");
+  EXPECT_FALSE(m.Shown("addprofile"));
+  m.Click("dialog_common_button_center");
+  EXPECT_EQ(m.env->profiles().List(), std::vector<std::string>{"Tester"}) << "rebuilt from the records";
+  EXPECT_EQ(m.env->profiles().Current().name, "Tester");
+  EXPECT_FALSE(m.Shown("common")) << "the box does not come back";
+  EXPECT_EQ(m.env.save()["marker"], "keep") << "the profile's own record was loaded";
+  ASSERT_EQ(m.env->profiles().Load(), eng::LoadResult::Ok);
+  EXPECT_EQ(m.env.save()["marker"], "keep");
 }

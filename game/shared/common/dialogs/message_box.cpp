@@ -89,16 +89,23 @@ void MessageBox::NoAudio() {
   c->ProfileSet(eng::E().profiles().Current().name, false);
 }
 
+// Confirming a damaged list rebuilds it: selecting the damaged list again
+// would show this box again for ever. The first rebuilt profile is loaded
+// and checked before anything is saved to it.
 void MessageBox::Corrupt() {
   Close({});
   Common* c = common();
   if (!c) return;
-  if (eng::E().profiles().List().empty() && eng::E().profiles().Current().answer != eng::ProfileAnswer::Damaged) {
+  eng::Profiles& store = eng::E().profiles();
+  if (store.damaged()) store.Repair();
+  auto list = store.List();
+  if (list.empty()) {
     eng::Log("message box: no profile left");
     Show("addprofile", eng::Value("new"), false);
     return;
   }
-  c->ProfileSet(eng::E().profiles().Current().name, false);
+  std::string name = store.Current().answer == eng::ProfileAnswer::Name ? store.Current().name : list.front();
+  c->ProfileSet(name, false);
 }
 
 void MessageBox::DelProfile() {
