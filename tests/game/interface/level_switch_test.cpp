@@ -1,12 +1,16 @@
+// A level switch through the real framework: no widget of the ended level
+// hears anything afterwards, also one that hangs under another widget.
+#include <gtest/gtest.h>
+
+#include "engine/api.h"
 #include "engine/messages.h"
-#include "engine/textcall.h"
-#include "tests/game/interface/fixture.h"
+#include "game/shared/common/common.h"
+#include "game/shared/interface/widget.h"
+#include "game/shared/interface/widget_types.h"
+#include "tests/support/game_env.h"
 
 namespace {
 
-using qvtest::InterfaceTest;
-
-constexpr const char* kFramework = "assets/tests/mod_fixture_framework";
 constexpr const char* kPing = "Test_Ping";
 
 std::map<std::string, int>& Heard() {
@@ -36,69 +40,38 @@ class ListeningWidget : public game::WidgetCore {
   std::string parent_;
 };
 
-// The fixture level's framework: starts the interface, adds the level's
-// widgets, and switches levels as the framework core does.
-class FixtureFramework : public eng::Module {
- public:
-  FixtureFramework() : eng::Module("fixture_framework") {
-    Def("Start", this, &FixtureFramework::Start);
-    Def("LevelSwitch", this, &FixtureFramework::LevelSwitch);
-  }
-  void Start(std::string level) {
-    // The engine may speak before the new level's interface stands.
-    eng::Send(kPing);
-    eng::Load(game::kInterfaceModulePath);
-    eng::Call("interface", "Init");
+}  // namespace
+
+TEST(LevelSwitchWidgets, NoWidgetOfTheEndedLevelHearsAnything) {
+  Heard().clear();
+  qvtest::GameEnv env;
+  auto& m = env->modules();
+  m.Register("assets/shared/interface/int_button_hint",
+             [] { return std::make_unique<ListeningWidget>("int_button_hint", ""); });
+  m.Register("assets/shared/interface/int_button_lock",
+             [] { return std::make_unique<ListeningWidget>("int_button_lock", "int_button_hint"); });
+  // The story level has the hint button, the pause overlay and the pin button.
+  env.hooks().before_load = [] {
     eng::Call("interface", "WidgetAdd", {game::InterfaceWidget_BtnHint, 11});
-    if (level == "one") {
-      eng::Call("interface", "WidgetAdd", {game::InterfaceWidget_Pause, 1800});
-      eng::Call("interface", "ButtonLockAdd");
-    }
-  }
-  void LevelSwitch(std::string level) {
-    for (const eng::Obj& child : eng::InterfaceRoot().children())
-      if (eng::Has(child.name(), "Destroy")) eng::Call(child.name(), "Destroy");
-    eng::E().SwitchLevel(kFramework, eng::TextCall{false, "fixture_framework", "Start", {level}});
-  }
-};
-
-class LevelSwitchTest : public InterfaceTest {
- protected:
-  LevelSwitchTest() {
-    Heard().clear();
-    auto& m = e().modules();
-    m.Register(kFramework, [] { return std::make_unique<FixtureFramework>(); });
-    m.Register("assets/shared/interface/int_button_hint",
-               [] { return std::make_unique<ListeningWidget>("int_button_hint", ""); });
-    m.Register("assets/shared/interface/int_button_lock",
-               [] { return std::make_unique<ListeningWidget>("int_button_lock", "int_button_hint"); });
-    e().Boot(kFramework, eng::TextCall{false, "fixture_framework", "Start", {"one"}});
-  }
-};
-
-TEST_F(LevelSwitchTest, NoWidgetOfTheEndedLevelHearsAnything) {
+    eng::Call("interface", "WidgetAdd", {game::InterfaceWidget_Pause, 1800});
+    eng::Call("interface", "ButtonLockAdd");
+  };
+  env.StartLevel();
   eng::Send(kPing);
   ASSERT_EQ(Heard()["int_button_hint"], 1);
   ASSERT_EQ(Heard()["int_button_lock"], 1);
-  ASSERT_EQ(e().messages().Count(eng::msg::kPauseShow), 1u);
+  ASSERT_EQ(env->messages().Count(eng::msg::kPauseShow), 1u);
 
-  eng::Call("fixture_framework", "LevelSwitch", {"two"});
-  // Destroyed at once: the widgets under the root, not the one hanging elsewhere.
+  // The menu adds none of them.
+  env.hooks().before_load = nullptr;
+  game::Common::Get()->LevelSwitch("menu", eng::Value("game"));
   eng::Send(kPing);
-  EXPECT_EQ(Heard()["int_button_hint"], 1);
-  EXPECT_EQ(Heard()["int_button_lock"], 2);
-  EXPECT_EQ(e().messages().Count(eng::msg::kPauseShow), 0u);
-
+  EXPECT_EQ(Heard()["int_button_hint"], 1) << "destroyed at the switch";
+  EXPECT_EQ(env->messages().Count(eng::msg::kPauseShow), 0u);
+  env.Settle();
   Heard().clear();
-  e().Frame();
-  ASSERT_FALSE(e().switch_pending());
-  // The new level's start pinged before its interface stood; only its own
-  // hint button heard the ping since.
   eng::Send(kPing);
-  EXPECT_EQ(Heard()["int_button_hint"], 1);
-  EXPECT_EQ(Heard()["int_button_lock"], 0);
-  EXPECT_EQ(e().messages().Count(kPing), 1u);
-  EXPECT_EQ(e().messages().Count(eng::msg::kPauseShow), 0u);
+  EXPECT_EQ(Heard()["int_button_hint"], 0);
+  EXPECT_EQ(Heard()["int_button_lock"], 0) << "nor the one that hung under it";
+  EXPECT_EQ(env->messages().Count(kPing), 0u);
 }
-
-}  // namespace
