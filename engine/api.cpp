@@ -375,4 +375,13 @@ int RandInt(int lo, int hi) { return E().random().Int(lo, hi); }
 double RandUniform(double lo, double hi) { return E().random().Uniform(lo, hi); }
 Point2 Cursor() { return E().input().cursor(); }
 
+std::optional<Point2> PointOf(const Value& v) {
+  const Json& j = v.json();
+  if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
+    return Point2{j[0].get<double>(), j[1].get<double>()};
+  if (j.is_object() && j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number())
+    return Point2{j["x"].get<double>(), j["y"].get<double>()};
+  return std::nullopt;
+}
+
 }  // namespace eng

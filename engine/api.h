@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,5 +195,8 @@ double Now();
 int RandInt(int lo, int hi);
 double RandUniform(double lo, double hi);
 Point2 Cursor();
+// A point given as a list [x, y] or a record {x, y}; nothing otherwise.
+std::optional<Point2> PointOf(const Value& v);
+inline Point2 PointOr(const Value& v, Point2 def) { return PointOf(v).value_or(def); }
 
 }  // namespace eng

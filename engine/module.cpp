@@ -1,7 +1,6 @@
 #include "engine/module.h"
 
 #include "engine/engine.h"
-#include "engine/textcall.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -119,16 +118,6 @@ Value Modules::Call(std::string_view name, std::string_view op, const Args& args
 Value Modules::CallIf(std::string_view name, std::string_view op, const Args& args) {
   Module* m = Get(name);
   return m ? m->CallIf(op, args) : Value();
-}
-
-Value Modules::Run(std::string_view text) {
-  std::string error;
-  auto call = ParseTextCall(text, &error);
-  if (!call) {
-    trace_.Write("textual call refused (" + error + "): " + std::string(text));
-    return {};
-  }
-  return Call(call->module, call->op, call->args);
 }
 
 void Modules::Unload(std::string_view name) {

@@ -159,8 +159,6 @@ class Modules {
   Value Call(std::string_view name, std::string_view op, const Args& args = {});
   // The same, silent when the module or the operation is missing.
   Value CallIf(std::string_view name, std::string_view op, const Args& args = {});
-  // Runs a textual call, tracing a bad text or a missing target.
-  Value Run(std::string_view text);
 
   // Drops a unit. Its message subscriptions go with it.
   void Unload(std::string_view name);

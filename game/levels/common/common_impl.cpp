@@ -297,13 +297,7 @@ void CommonImpl::GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, c
   eng::CallIf("common_impl", "DeleteHintFx");
   if (eng::Exists("obj_hint_obj_int_frame_subroom_button")) eng::O("obj_hint_obj_int_frame_subroom_button").del();
   eng::CallIf("interface", "CheaterUpdateSubroom", {zz});
-  auto pt = [](const eng::Value& v, eng::Point2 def) {
-    const eng::Json& j = v.json();
-    if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
-      return eng::Point2{j[0].get<double>(), j[1].get<double>()};
-    return def;
-  };
-  if (Subroom* s = Subroom::Get()) s->Open(zz, pt(pos_beg, eng::Cursor()), pt(pos_end, {512, 350}));
+  if (Subroom* s = Subroom::Get()) s->Open(zz, eng::PointOr(pos_beg, eng::Cursor()), eng::PointOr(pos_end, {512, 350}));
 }
 
 void CommonImpl::CloseSubRoom() {

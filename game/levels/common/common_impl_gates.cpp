@@ -148,15 +148,7 @@ void CommonImpl::PopupShow(const std::string& name) { eng::CallIf("interface", "
 void CommonImpl::PopupHide() { eng::CallIf("interface", "PopupHide"); }
 
 namespace {
-// A point given as [x, y] or {x, y}; nothing otherwise.
-std::optional<eng::Point2> PointArg(const eng::Value& v) {
-  const Json& j = v.json();
-  if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
-    return eng::Point2{j[0].get<double>(), j[1].get<double>()};
-  if (j.is_object() && j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number())
-    return eng::Point2{j["x"].get<double>(), j["y"].get<double>()};
-  return std::nullopt;
-}
+std::optional<eng::Point2> PointArg(const eng::Value& v) { return eng::PointOf(v); }
 
 std::optional<int> CursorArg(const eng::Value& v) {
   if (v.is_number()) return v.integer();

@@ -231,8 +231,8 @@ void HintButton::CheckHintType(const HintRecord& record, bool deploy) {
     Pointer(record.inv_obj, false);
     Pointer(record.use_place, deploy);
   } else if (record.type == "get") {
-    const size_t cut = record.get_obj.find('_');
-    const std::string zone = cut == std::string::npos ? "" : "gfx" + record.get_obj.substr(cut);
+    const auto rest = NameAfterPrefix(record.get_obj);
+    const std::string zone = rest ? "gfx_" + *rest : "";
     Pointer(!zone.empty() && eng::Exists(zone) ? zone : record.get_obj, deploy);
   } else if (record.type == "click" || record.type == "win") {
     Pointer(record.use_place, deploy);

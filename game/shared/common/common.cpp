@@ -174,10 +174,8 @@ void Common::Start(const eng::Value& level_arg, const eng::Value& param) {
     if (answer == "ready") loading.visible(false).active(false).alpha(0).input(false);
   }
 
-  if (level_arg.is_nil() && param.is_nil() && !Run().subscribed) {
-    InitEvents();
-    SubscribeEvents();
-  }
+  // The message ids are constants; only the subscriptions are made, once.
+  if (level_arg.is_nil() && param.is_nil() && !Run().subscribed) SubscribeEvents();
 
   Init();
 
@@ -217,7 +215,6 @@ void Common::Init() {
            std::to_string(static_cast<int>(d.interface_h)));
   double sx = cmn_->screen.w / 1024.0, sy = cmn_->screen.h / 768.0;
   cmn_->interface_scale = sx > sy ? sy : sx;
-  cmn_->screen_ready = true;
 }
 
 bool Common::CheckRmMgZz(const std::string& name) const {

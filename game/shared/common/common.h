@@ -111,6 +111,8 @@ class Common : public eng::Module {
   void CheckForceFullScreen();
 
   // --- cursors and debug jumps ---
+  // Gives the next cursor id; the ids' names are the constants of
+  // cursors.h, which follow the load order.
   int CursorLoad(const std::string& cur_name, const std::string& cur_path, int cur_idx);
   void SetCheaterKeyF(int key_id, const std::string& level, const std::string& prg_elem,
                       const std::string& startroom);
@@ -121,16 +123,15 @@ class Common : public eng::Module {
 
   bool is_enabled_show_window = true;
   bool is_sounddevicechecked = false;
-  bool fps_checkdone = false;
 
  private:
   void Init();
   void InitSubscribers();
-  void LoadPlaceModules(const std::string& level);
+  // Loads, parks and initialises the place modules of a level.
+  void LoadPlaceModules(const std::string& level, const std::vector<std::string>& names);
   void DebugJump(const std::string& type, int key);
   void DefineOperations();
   void DefineDialogOperations();
-  void InitEvents();
   void SubscribeEvents();
   void UnubscribeEvents();
   // Engine message handlers.
@@ -145,9 +146,7 @@ class Common : public eng::Module {
   std::unique_ptr<PrgHub> prg_;
   bool level_loading_ = false;
   bool credits_loaded_ = false;
-  bool load_corrupted_profile_ = false;
   bool from_game_ = false;
-  bool menu_open_hooked_ = false;
   eng::Json project_;
   bool has_project_ = false;
   std::string logical_room_;
@@ -159,7 +158,6 @@ class Common : public eng::Module {
   };
   std::vector<PendingRoom> pending_rooms_;
   int cursor_counter_ = 0;
-  std::map<std::string, int> cursor_ids_;
   std::map<std::string, CheaterKey> cheater_keys_;
 };
 

@@ -34,13 +34,13 @@ void Common::LevelSwitch(const std::string& level_arg, const eng::Value& param) 
   eng::E().SwitchLevel(kCommonPath, start);
 }
 
-void Common::LoadPlaceModules(const std::string& level) {
+void Common::LoadPlaceModules(const std::string& level, const std::vector<std::string>& names) {
   GameTable& g = G();
-  for (const std::string& name : g.room_names) {
+  for (const std::string& name : names) {
     std::string path = "assets/levels/" + level + "/" + name + "/mod_" + ShortName(name);
     eng::Load(path);
     if (eng::Exists(name) && eng::Exists("room_hub")) eng::O(name).attach(eng::O("room_hub"));
-    if (g.has_relations) g.relations[name] = eng::Json::object();
+    if (g.built && g.has_relations) g.relations[name] = eng::Json::object();
     eng::Call(name, "Init");
   }
 }
@@ -48,7 +48,7 @@ void Common::LoadPlaceModules(const std::string& level) {
 void Common::LevelLoad(const std::string& level, const std::string& type, const std::string& startroom,
                        const eng::Value& debugkey) {
   GameTable& g = G();
-  LoadPlaceModules(level);
+  LoadPlaceModules(level, g.room_names);
 
   eng::Engine& e = eng::E();
   eng::LoadResult loaded = e.profiles().Load();
@@ -132,17 +132,9 @@ void Common::MenuLoad(const eng::Value& fromgame, const std::vector<std::string>
     eng::CurrentProfile cur = e.profiles().Current();
     if (cur.answer == eng::ProfileAnswer::Name) ProfileSet(cur.name, true);
   }
-  load_corrupted_profile_ = false;
   from_game_ = fromgame.truthy();
 
-  GameTable& g = G();
-  for (const std::string& name : screens) {
-    std::string path = "assets/levels/menu/" + name + "/mod_" + ShortName(name);
-    eng::Load(path);
-    if (eng::Exists(name) && eng::Exists("room_hub")) eng::O(name).attach(eng::O("room_hub"));
-    if (g.built && g.has_relations) g.relations[name] = eng::Json::object();
-    eng::Call(name, "Init");
-  }
+  LoadPlaceModules("menu", screens);
   SetCursor(CURSOR_DEFAULT);
   cmn_->is_inmenunow = true;
   is_enabled_show_window = false;

@@ -28,8 +28,6 @@ void Forward(const char* name, std::function<void(Common&, eng::Json&)> f) {
 }
 }  // namespace
 
-void Common::InitEvents() { Run().events_defined = true; }
-
 void Common::SubscribeEvents() {
   RunState& run = Run();
   if (run.subscribed) return;

@@ -52,10 +52,7 @@ void Common::ProfileSet(const std::string& profile, bool needcheck) {
   eng::Engine& e = eng::E();
   e.profiles().Select(profile);
   ProfileInit();
-  if (needcheck)
-    load_corrupted_profile_ = false;
-  else
-    ProfileCheck();
+  if (!needcheck) ProfileCheck();
   e.profiles().Save();
 }
 

@@ -6,7 +6,6 @@ namespace game {
 
 void Common::InitSubscribers() {
   cmn_->queue = EventQueue();
-  cmn_->subscribers_ready = true;
 }
 
 void Common::AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room) {

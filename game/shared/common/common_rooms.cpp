@@ -68,20 +68,14 @@ void Common::GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const
   }
   cmn_->current_zz = zz;
   eng::CallIf("interface", "CheaterUpdateSubroom", {zz});
-  eng::Point2 start = eng::Cursor();
-  const eng::Json& b = pos_beg.json();
-  if (b.is_array() && b.size() >= 2 && b[0].is_number() && b[1].is_number())
-    start = {b[0].get<double>(), b[1].get<double>()};
+  eng::Point2 start = eng::PointOr(pos_beg, eng::Cursor());
   eng::Send(eng::msg::kZoomReset);
   eng::CallIf("port", "TapDown", {0.5});
   eng::CallIf("port", "Scale", {0});
   ClearPopup();
   eng::Value point(eng::Json::array({start.x, start.y}));
   eng::Value end(eng::Json::array({512, 350}));
-  if (eng::Has("common_impl", "GotoSubRoom"))
-    eng::Call("common_impl", "GotoSubRoom", {zz, point, end});
-  else if (layer)
-    layer->Open(zz, start, {512, 350});
+  eng::Call("common_impl", "GotoSubRoom", {zz, point, end});
 }
 
 void Common::CloseSubRoom() {
@@ -98,10 +92,9 @@ std::string Common::GetCurrentSubRoom() const { return cmn_->current_zz; }
 
 // --- cursors and debug jumps ----------------------------------------------------
 
-int Common::CursorLoad(const std::string& cur_name, const std::string& cur_path, int cur_idx) {
+int Common::CursorLoad(const std::string&, const std::string& cur_path, int cur_idx) {
   int id = cursor_counter_++;
   eng::E().display().cursors.emplace_back(cur_path, cur_idx);
-  cursor_ids_[cur_name] = id;
   return id;
 }
 
@@ -148,7 +141,6 @@ void Common::FpsCheck(bool) {
     fps.timer_stop();
     fps.del();
   }
-  fps_checkdone = true;
 }
 
 void Common::DefineDialogOperations() {

@@ -24,7 +24,6 @@ struct GameTable {
 // What the first start sets up once per run: the message subscriptions
 // outlive every level switch.
 struct RunState {
-  bool events_defined = false;
   bool subscribed = false;
   bool back_subscribed = false;
   std::vector<uint64_t> subscriptions;

@@ -28,7 +28,6 @@ class CmnHub {
   int bError = 0;
 
   // The subscriber tables and the event queue (exist from InitSubscribers).
-  bool subscribers_ready = false;
   EventQueue queue;
   void AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room = kInstant);
   void AddSubscribersToQueue(const std::string& event);
@@ -55,7 +54,6 @@ class CmnHub {
   eng::Value InitHo(const eng::Args& args);
 
   // Screen operations (exist from the last step of Init).
-  bool screen_ready = false;
   Size screen;
   double interface_scale = 1;
   Size GetScreenSize() const { return screen; }

@@ -5,6 +5,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "game/shared/interface/widget.h"
 
@@ -313,11 +314,7 @@ GridSize Interface::GetParamsForGrid(const std::string& table, double text_w, do
 
 // --- small queries -------------------------------------------------------------------
 
-std::optional<std::string> Interface::GetObjectName(const std::string& name) {
-  size_t p = name.find('_');
-  if (p == std::string::npos) return std::nullopt;
-  return name.substr(p + 1);
-}
+std::optional<std::string> Interface::GetObjectName(const std::string& name) { return NameAfterPrefix(name); }
 
 std::string Interface::GetGameModeDesc() { return Num(&Save(), "gamemode", 0) == 0 ? "casual" : "adv"; }
 

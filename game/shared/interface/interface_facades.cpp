@@ -4,16 +4,13 @@
 // the adders of the custom widgets.
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/shared/common/cursors.h"
 #include "game/shared/common/save.h"
 #include "game/shared/interface/interface.h"
 
 namespace game {
 
 namespace {
-
-// Cursor ids in the order the framework loads the cursors.
-constexpr int kCursorDefault = 1;
-constexpr int kCursorHand = 4;
 
 constexpr const char* kDialog = "int_dialog";
 constexpr const char* kDialogVideo = "int_dialog_video";
@@ -26,11 +23,8 @@ constexpr const char* kCheater = "cheater";
 eng::Value Or(const eng::Value& v, eng::Value def) { return v.is_nil() ? std::move(def) : v; }
 
 eng::Json Point(const eng::Value& v) {
-  const eng::Json& j = v.json();
-  if (j.is_object() && j.contains("x") && j.contains("y")) return {{"x", Num(&j, "x")}, {"y", Num(&j, "y")}};
-  if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
-    return {{"x", j[0].get<double>()}, {"y", j[1].get<double>()}};
-  return {{"x", 512}, {"y", 384}};
+  eng::Point2 p = eng::PointOr(v, {512, 384});
+  return {{"x", p.x}, {"y", p.y}};
 }
 
 eng::Args From(const eng::Args& a, size_t n) {
@@ -78,7 +72,7 @@ void Interface::TutorialHide(bool force) {
 }
 
 void Interface::ButtonMouseAnim(const std::string& sender, const std::string& focus_in, bool enter) {
-  eng::E().display().cursor = enter ? kCursorHand : kCursorDefault;
+  SetCursor(enter ? CURSOR_HAND : CURSOR_DEFAULT);
   std::string focus = focus_in;
   if (focus.empty()) {
     auto base = GetObjectName(sender);

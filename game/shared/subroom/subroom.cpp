@@ -31,13 +31,8 @@ Subroom::Subroom() : eng::Module("subroom") {
     return {};
   });
   Def("Open", [this](const eng::Args& a) -> eng::Value {
-    auto pt = [](const eng::Value& v, eng::Point2 def) {
-      const eng::Json& j = v.json();
-      if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
-        return eng::Point2{j[0].get<double>(), j[1].get<double>()};
-      return def;
-    };
-    return Open(eng::Arg(a, 0).str(), pt(eng::Arg(a, 1), eng::Cursor()), pt(eng::Arg(a, 2), {512, 350}));
+    return Open(eng::Arg(a, 0).str(), eng::PointOr(eng::Arg(a, 1), eng::Cursor()),
+                eng::PointOr(eng::Arg(a, 2), {512, 350}));
   });
   Def("Close", this, &Subroom::Close);
   Def("EventAnimEnd", this, &Subroom::EventAnimEnd);

@@ -15,7 +15,7 @@ using svtest::Spy;
 
 TEST(BlackBar, RemarkIdsAndTheCustomModeTextSwitch) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   Spy bar("interface", {"BBTShow"});
   Spy lips("int_blackbartext_impl", {"HideLipSink"});
   ld().ShowBbt("need_meat");
@@ -43,7 +43,7 @@ TEST(BlackBar, RemarkIdsAndTheCustomModeTextSwitch) {
 
 TEST(BlackBar, ArrivalRemarkOnlyWhenTheRoomHasOne) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   env->strings().Set("bbt_opn_fxhall", "A cold hall.");
   Spy bar("interface", {"BBTShow"});
   EXPECT_TRUE(ld().ShowBbtOpn("rm_fxhall"));
@@ -62,7 +62,7 @@ TEST(BlackBar, WrongUseRemarksNeverRepeatEvenAcrossARestart) {
   for (int run = 0; run < 8; ++run) {
     qvtest::GameEnv env(qvtest::Options(dir.path()));
     env->random().Seed(100 + run);
-    svtest::ToLevel(env);
+    env.StartLevel();
     if (run > 0) {
       EXPECT_EQ(LastWrongApply(), shown.back()) << "kept in the saved record";
     }
@@ -81,7 +81,7 @@ TEST(BlackBar, WrongUseRemarksNeverRepeatEvenAcrossARestart) {
 
 TEST(BlackBar, WrongUseInCustomModeWithoutTextsStillDrawsANumber) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   env.save()["gamemode"] = 3;
   env.save()["gamemode_custom"] = {{"text", false}};
   env.save()["wrongapply"] = "damaged";

@@ -19,7 +19,7 @@ using svtest::Spy;
 void ToPlaces(qvtest::GameEnv& env) {
   env.hooks().rooms = {"rm_fxhall", "rm_fxyard", "mg_fxpuzzle", "ho_fxscene"};
   env.hooks().events = {"opn_fxhall", "get_fxkey", "opn_fxpuzzle", "win_fxpuzzle", "opn_fxscene", "win_fxscene"};
-  svtest::ToLevel(env);
+  env.StartLevel();
 }
 
 std::string Shown() { return game::Room::Get()->GetCurrent(); }

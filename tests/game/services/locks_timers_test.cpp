@@ -15,7 +15,7 @@ const std::vector<std::string> kLockOps = {"LockShow",   "LockHide",       "Lock
 
 TEST(Locks, TheGeneralLockIsAFlagNotACounter) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   Spy blockers("interface", kLockOps);
   EXPECT_TRUE(ld().Lock(1));
   EXPECT_FALSE(ld().Lock(1)) << "a second lock while locked is refused";
@@ -36,7 +36,7 @@ TEST(Locks, TheGeneralLockIsAFlagNotACounter) {
 
 TEST(Locks, RoomAndNamedBlockersAndTheDebugIndicators) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   Spy blockers("interface", kLockOps);
   eng::Obj lamp = eng::Create(eng::Kind::Sprite, "spr_cheater_current_lock", eng::LevelRoot());
   eng::Obj rmlamp = eng::Create(eng::Kind::Sprite, "spr_cheater_current_rmlock", eng::LevelRoot());
@@ -62,7 +62,7 @@ std::vector<std::string> TimerNames() {
 
 TEST(Timers, AnAnonymousTimerIsGoneBeforeItsFunctionRuns) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   int calls = 0;
   std::vector<std::string> inside;
   ld().StartTimer(0.5, [&] {
@@ -86,7 +86,7 @@ TEST(Timers, AnAnonymousTimerIsGoneBeforeItsFunctionRuns) {
 
 TEST(Timers, AZeroTimerFiresOnTheNextFrame) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   int calls = 0;
   ld().StartTimer(0, [&] { ++calls; });
   EXPECT_EQ(calls, 0);
@@ -96,7 +96,7 @@ TEST(Timers, AZeroTimerFiresOnTheNextFrame) {
 
 TEST(Timers, ALockedTimerHoldsTheLockUntilItsFunction) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   Spy blockers("interface", kLockOps);
   bool locked_inside = true;
   std::vector<std::string> before;
@@ -114,7 +114,7 @@ TEST(Timers, ALockedTimerHoldsTheLockUntilItsFunction) {
 
 TEST(Timers, NamedTimersCanBeTestedAndCancelled) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   int first = 0, second = 0, cancelled = 0;
   ld().StartTimer("tmr_fx_door", 0.5, [&] { ++first; });
   EXPECT_EQ(eng::O("tmr_fx_door").parent().name(), "cmn_timers");
@@ -132,7 +132,7 @@ TEST(Timers, NamedTimersCanBeTestedAndCancelled) {
 
 TEST(Timers, ByNameAndWithoutTheTemplate) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   int calls = 0;
   eng::Value f([&] { ++calls; });
   eng::Call("common_impl", "StartTimer", {"tmr_fx_named", "0.2", f});

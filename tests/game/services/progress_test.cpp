@@ -18,7 +18,7 @@ eng::Json& Std(qvtest::GameEnv& env) { return env.save()["progress"]["std"]; }
 
 TEST(Requirements, CountOnlyDoneRecordsOfTheSavedProgressType) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   // Both done, started only, neither, and events without a record.
   Std(env)["get_fxkey"] = {{"done", 1}, {"start", 1}};
   Std(env)["opn_fxhall"] = {{"done", 1}, {"start", 0}};
@@ -67,7 +67,7 @@ TEST(Requirements, CountOnlyDoneRecordsOfTheSavedProgressType) {
 
 TEST(ProgressEvents, DoneAndStartedAreNumbersInTheLoadedType) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   CommonImpl* impl = CommonImpl::Get();
   cmn().SetEventStart("use_fxkey");
   EXPECT_TRUE(cmn().IsEventStart("use_fxkey"));
@@ -88,7 +88,7 @@ TEST(ProgressEvents, DoneAndStartedAreNumbersInTheLoadedType) {
 
 TEST(ProgressEvents, SetEventDoneDrivesMarkersKeyTaskAndMusic) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   Spy markers("interface", {"CheckInvPlus"});
   Spy task("int_button_task", {"Update_FromSetEventDone"});
   Spy music("common_impl", {"SoundBackTheme"});
@@ -115,7 +115,7 @@ TEST(ProgressEvents, AnalyticsOnPhonesForRoomsEnteredAndItemsPicked) {
     eng::EngineOptions opt = qvtest::Options("");
     opt.platform.name = platform;
     qvtest::GameEnv env(opt);
-    svtest::ToLevel(env);
+    env.StartLevel();
     env->platform().ClearLog();
     for (const char* ev : {"opn_fxyard", "get_fxkey", "use_fxkey"}) cmn().SetEventDone(ev);
     std::vector<std::pair<std::string, eng::Json>> expected;
@@ -130,7 +130,7 @@ TEST(ProgressEvents, DebugBuildsReportDoneEventsToTheConsole) {
     eng::EngineOptions opt = qvtest::Options("");
     opt.platform.debug = true;
     qvtest::GameEnv env(opt);
-    svtest::ToLevel(env);
+    env.StartLevel();
     auto console = std::make_unique<eng::Module>("cheater");
     console->Def("IsLdCheater", [ld_mode](const eng::Args&) -> eng::Value { return ld_mode; });
     env->modules().Put(std::move(console));
@@ -149,7 +149,7 @@ void ZoomActions(qvtest::GameEnv& env) {
     hint["use_fxkey"] = {"use", "", "inv_fxkey", "gfx_fxbox_lock", "rm_fxhall", "zz_fxbox", "gzz_fxhall_fxbox", {}};
     hint["get_fxkey"] = {"get", "gfx_fxhall_key", "", "", "rm_fxhall", "", "", {}};
   };
-  svtest::ToLevel(env);
+  env.StartLevel();
 }
 
 TEST(ZoomCompletion, CompleteOnceEveryActionOfThePlaceIsDoneAndThenCached) {

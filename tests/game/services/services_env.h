@@ -14,14 +14,6 @@
 
 namespace svtest {
 
-// The menu first (it makes the profile's record), then the fixture level.
-inline void ToLevel(qvtest::GameEnv& env) {
-  env.Start();
-  env.Settle();
-  game::Common::Get()->LevelSwitch("level", {});
-  env.Settle();
-}
-
 // Records the calls of some operations of a module, as "Op(arg, arg)". The
 // module is made when it is not loaded; an operation it has still runs.
 // Install again after a level switch, which may load the module anew.

@@ -39,7 +39,7 @@ TEST(TextUtilities, NumberFromStringReadsUpToTenTrailingDigits) {
 
 TEST(CopyObj, CopiesPropertiesWithFlagsAsTexts) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   eng::Obj src = eng::Create(eng::Kind::Sprite, "spr_fx_src", eng::O("rm_fxhall"));
   src.pos(10, 20).alpha(0.5).visible(false).input(true).res("assets/fx/coin");
   src.on(eng::Ev::Down, "common_impl.GotoRm('fxyard')");
@@ -65,7 +65,7 @@ TEST(CopyObj, CopiesPropertiesWithFlagsAsTexts) {
 
 TEST(CopyObj, AMissingSourceLeavesAnEmptyObjectAndBadNamesNothing) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   size_t mark = 0;
   env.TraceSince(mark);
   ld().CopyObj("spr_fx_none", "txt_fx_new", "text", "rm_fxhall");
@@ -85,7 +85,7 @@ TEST(CopyObj, AMissingSourceLeavesAnEmptyObjectAndBadNamesNothing) {
 
 TEST(Widgets, SetWidgetsVisibleByPresetOrList) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   Spy widgets("interface", {"WidgetSetVisible"});
   ld().SetWidgetsVisible("DialogStoryMG", 0);
   ASSERT_EQ(widgets.calls().size(), 7u);
@@ -107,7 +107,7 @@ TEST(Widgets, SetWidgetsVisibleByPresetOrList) {
 
 TEST(DropTests, ApplyCheckFollowsTheLayerAndTheZonesInput) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   eng::Obj item = eng::Create(eng::Kind::Sprite, "inv_fxkey", eng::LevelRoot());
   item.size(20, 20);
   item.pos(812, 384);  // over gfx_fxhall_door
@@ -125,7 +125,7 @@ TEST(DropTests, ApplyCheckFollowsTheLayerAndTheZonesInput) {
 
 TEST(DropTests, ComplexApplyCheckNeedsTheOpenView) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   CommonImpl* impl = CommonImpl::Get();
   eng::Obj view = eng::Create(eng::Kind::Node, "inv_complex_fxbag", eng::InterfaceRoot());
   eng::Obj zone = eng::Create(eng::Kind::Sprite, "gfx_fxbag_clasp", view);
@@ -146,7 +146,7 @@ TEST(DropTests, ComplexApplyCheckNeedsTheOpenView) {
 
 TEST(ButtonLook, SizesColoursAndOneTraceForMissingTexts) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   CommonImpl* impl = CommonImpl::Get();
   eng::Obj a = eng::Create(eng::Kind::Text, "txt_fx_a", eng::LevelRoot());
   eng::Obj b = eng::Create(eng::Kind::Text, "txt_fx_b", eng::LevelRoot());
@@ -172,7 +172,7 @@ TEST(ServicesStart, HubsAndDebugJumpsAfterEveryLevelStart) {
     eng::EngineOptions opt = qvtest::Options("");
     opt.platform.editor = editor;
     qvtest::GameEnv env(opt);
-    svtest::ToLevel(env);
+    env.StartLevel();
     game::Common* c = game::Common::Get();
     for (int key : {1, 2, 3, 4}) EXPECT_NE(c->CheaterKeyF(key), nullptr) << key;
     for (int key : {6, 7, 8}) EXPECT_EQ(c->CheaterKeyF(key) != nullptr, editor) << key;

@@ -36,7 +36,7 @@ Talk ToHallWithSage(qvtest::GameEnv& env) {
       return {};
     });
   };
-  svtest::ToLevel(env);
+  env.StartLevel();
   t.widget = &sv2::AddStandIn("int_dialog_character", {"Show", "Hide", "ContinueClick", "SkipClick"}, t.log);
   t.widget->answers["Show"] = [log](const eng::Args&) -> eng::Value {
     const auto& c = CommonImpl::Get()->conversation;

@@ -59,7 +59,7 @@ Scene ToScene(qvtest::GameEnv& env, bool pictures) {
       return {};
     });
   };
-  svtest::ToLevel(env);
+  env.StartLevel();
   sv2::AddStandIn("int_taskpanel", {"Show", "Hide", "CompleteTask", "SetTaskMark"}, s.log);
   sv2::AddStandIn("int_itempanel", {"Show", "Hide", "DeleteObject"}, s.log);
   sv2::AddStandIn("int_dialog_ho", {"Show"}, s.log);

@@ -58,7 +58,7 @@ void ToPuzzleLevel(qvtest::GameEnv& env) {
       game::cmn().SetEventDone("win_fxpuzzle");
     });
   };
-  svtest::ToLevel(env);
+  env.StartLevel();
 }
 
 eng::Json& Win() { return *game::ProgressRecord("std", "win_fxpuzzle"); }

@@ -47,7 +47,7 @@ void ToDropLevel(qvtest::GameEnv& env) {
     sv2::Traced("rm_fxhall", "use_fxcoin");
   };
   env.hooks().init["mg_fxpuzzle"] = [] { sv2::Traced("mg_fxpuzzle", "use_fxgem"); };
-  svtest::ToLevel(env);
+  env.StartLevel();
   eng::Create(eng::Kind::Sprite, "gmg_fxhall_fxpuzzle", eng::O("rm_fxhall")).pos(-300, -250).size(80, 80).input(true);
   eng::Create(eng::Kind::Sprite, "gfx_fxpuzzle_slot", eng::O("mg_fxpuzzle")).pos(200, 0).size(80, 80).input(true);
   for (const char* item : {"inv_fxkey", "inv_fxcoin", "inv_fxgem", "inv_fxlamp", "inv_fxrope", "inv_fxglass"})
@@ -224,7 +224,7 @@ TEST(UseItem, AnItemLeavesTheInventoryAfterItsLastUse) {
         hint[std::string("use_fxwrench_") + u] = HintRecord{"use", "", "inv_fxwrench", "", "rm_fxhall", "", "", {}};
       hint["use_fxbolt"] = HintRecord{"use", "", "inv_fxbolt", "", "rm_fxhall", "", "", {}};
     };
-    svtest::ToLevel(env);
+    env.StartLevel();
     svtest::Spy inv("interface", {"InventoryItemRemove"});
     for (const auto& e : c.done) game::cmn().SetEventDone(e);
     eng::Call("common_impl", "ProcessMultiUseAll", {"fxwrench", c.exception});
@@ -240,7 +240,7 @@ TEST(UseItem, AnItemLeavesTheInventoryAfterItsLastUse) {
 
 TEST(UseItem, AnimPlayWithoutNamesRunsItsEndOnTheNextTick) {
   qvtest::GameEnv env;
-  svtest::ToLevel(env);
+  env.StartLevel();
   int ends = 0;
   game::ld().AnimPlay("", "", [&] { ++ends; });
   EXPECT_EQ(ends, 0);
