@@ -1,7 +1,5 @@
 // Level-design touches: rate-limited click puffs, tagged deletes, the
 // sparkle masks of hidden-object gates and the per-room picture variants.
-#include <cctype>
-
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -118,13 +116,7 @@ void CommonImpl::SetMinibackPostfixForRoom(const std::string& room, const std::s
 std::string CommonImpl::GetMinibackPostfixForRoom(const std::string& room, const std::string& type) const {
   const Json* p = Find(Save(), {"minibackpostfix", type});
   // The postfix becomes part of a picture path: only a checked one leaves here.
-  const std::string raw = Text(p, room);
-  for (char ch : raw)
-    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') {
-      eng::Log("GetMinibackPostfixForRoom: refused postfix " + raw);
-      return "";
-    }
-  return raw;
+  return SavedPostfix(Text(p, room));
 }
 
 void CommonImpl::DefineMicroOperations() {
