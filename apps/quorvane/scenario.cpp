@@ -49,6 +49,8 @@ commands:
   drag NAME WHERE...      drag NAME through each place in turn and drop it
                           at the last; NAME is pressed when it has no drag
                           flag, and the drag its press starts is followed
+                          (without one, the mouse moves held down and is
+                          released at the last place)
   platform set FACT VALUE the platform's answer from now on (FACT as show
                           platform names it: sound_device, fullscreen_forced,
                           can_start, consent, internet, expansion,
@@ -72,7 +74,7 @@ commands:
 
 WHERE is an object's name (the centre of its input area) or a point "X Y"
 (or "X,Y") in the game field, each within 1000000. A drag moves every 4 px
-along each leg (at most 4096 moves a leg), each move followed by a frame.
+along each leg, each move followed by a frame, at most 16384 moves in all.
 
 An unknown command, a bad argument or a missing object prints "error: " and
 the reason; the run goes on and the exit status is 1.
@@ -121,10 +123,10 @@ eng::Point2 Centre(eng::Engine& e, eng::Object& o) {
   return e.scene().LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
 }
 
-// Moves of a drag: one every kDragStep px along each leg, at most
-// kDragMovesPerLeg however far the leg reaches.
+// Moves of a drag: one every kDragStep px along each leg, at most kDragMoves
+// in all, so that one line never runs the clock for long.
 constexpr double kDragStep = 4;
-constexpr int kDragMovesPerLeg = 4096;
+constexpr int kDragMoves = 16384;
 // Points beyond this are refused: a leg between two far ones would overflow.
 constexpr double kPointReach = 1e6;
 
@@ -173,6 +175,14 @@ eng::Point2 Scenario::At(const Place& p) {
   return o ? Centre(e_, *o) : p.at;
 }
 
+namespace {
+
+double MovesOfLeg(eng::Point2 from, eng::Point2 to) {
+  return std::max(1.0, std::ceil(std::hypot(to.x - from.x, to.y - from.y) / kDragStep));
+}
+
+}  // namespace
+
 bool Scenario::Drag(const std::string& line) {
   auto w = Words(line);
   std::vector<Place> path;
@@ -182,6 +192,11 @@ bool Scenario::Drag(const std::string& line) {
   if (name.empty()) return Error("drag: " + w[1] + " is a point, not an object");
   eng::Point2 at = path.front().at;
   path.erase(path.begin());
+  double moves = 0;
+  for (size_t i = 0; i < path.size(); ++i) moves += MovesOfLeg(i ? path[i - 1].at : at, path[i].at);
+  if (moves > kDragMoves)
+    return Error("drag: the path needs " + std::to_string(static_cast<long long>(moves)) + " moves, at most " +
+                 std::to_string(kDragMoves));
   eng::Input& in = e_.input();
   in.MoveTo(at);
   // Hover handlers ran on the way; the object may be gone.
@@ -195,11 +210,13 @@ bool Scenario::Drag(const std::string& line) {
     if (hit && hit->name != name) e_.trace().Write("drag of " + name + ": the press was taken by " + hit->name);
     if (!in.dragged()) e_.trace().Write("drag of " + name + ": its press started no drag; the mouse moves held down");
   }
+  // An object that moved meanwhile may lengthen a leg; the budget still holds.
+  int budget = kDragMoves;
   for (const Place& p : path) {
     eng::Point2 to = At(p);
     double dx = to.x - at.x, dy = to.y - at.y;
-    double moves = std::ceil(std::hypot(dx, dy) / kDragStep);
-    int n = static_cast<int>(std::clamp(moves, 1.0, static_cast<double>(kDragMovesPerLeg)));
+    int n = static_cast<int>(std::min(MovesOfLeg(at, to), static_cast<double>(std::max(budget, 1))));
+    budget -= n;
     for (int k = 1; k <= n && !e_.closed(); ++k) {
       in.Move(k == n ? to : eng::Point2{at.x + dx * k / n, at.y + dy * k / n});
       e_.Frame();

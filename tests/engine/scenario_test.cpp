@@ -252,6 +252,7 @@ TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
       {"drag spr_probe_key 10 x", "bad point 10 x"},
       {"drag spr_probe_key 10 1e999", "bad point 10 1e999"},
       {"drag spr_probe_key -1e300 1e300", "bad point -1e300 1e300"},
+      {"drag spr_probe_key 600 30000 600 500 600 30000", "the path needs 22125 moves, at most 16384"},
       {"drag spr_probe_key 10 20 30", "bad point 30"},
       {"drag 10 20 30 40", "10 is a point, not an object"},
       {"hover", "an object name or a point"},
