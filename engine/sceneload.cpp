@@ -325,7 +325,7 @@ Object* Build(Engine& e, const Json& spec, Object* parent) {
   if (!o) return nullptr;
   ApplyAll(*o, spec);
   ClampFrame(*o);
-  if (o->kind == Kind::Text || o->kind == Kind::TextEntry) Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
+  Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
   return o;
 }
 
@@ -437,6 +437,8 @@ bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std:
     return false;
   }
   ApplyAll(*o, props);
+  if (props.contains("text") || props.contains("params") || props.contains("font_size"))
+    Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
   return true;
 }
 
