@@ -145,6 +145,7 @@ Object* Scene::Clone(const Object& src, const std::string& name, Object* parent,
   *copy = src;
   copy->name = name;
   copy->serial = serial;
+  copy->source.clear();
   copy->parent = nullptr;
   copy->children.clear();
   copy->focused = false;
