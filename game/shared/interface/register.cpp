@@ -3,11 +3,17 @@
 #include <memory>
 
 #include "engine/module.h"
+#include "game/interface/int_effects_impl.h"
 #include "game/interface/int_lock.h"
+#include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
+#include "game/interface/int_popup_impl.h"
 #include "game/interface/interface_impl.h"
+#include "game/shared/interface/int_effects.h"
 #include "game/shared/interface/int_loading.h"
+#include "game/shared/interface/int_panel_notification.h"
 #include "game/shared/interface/int_pause.h"
+#include "game/shared/interface/int_popup.h"
 #include "game/shared/interface/int_window.h"
 #include "game/shared/interface/interface.h"
 
@@ -29,6 +35,12 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntLoading>(m, "assets/shared/interface/int_loading");
   Add<IntLoadingImpl>(m, "assets/interface/int_loading_impl");
   Add<IntLock>(m, "assets/interface/int_lock");
+  Add<IntPopup>(m, "assets/shared/interface/int_popup");
+  Add<IntPopupImpl>(m, "assets/interface/int_popup_impl");
+  Add<IntEffects>(m, "assets/shared/interface/int_effects");
+  Add<IntEffectsImpl>(m, "assets/interface/int_effects_impl");
+  Add<IntPanelNotification>(m, "assets/shared/interface/int_panel_notification");
+  Add<IntPanelNotificationImpl>(m, "assets/interface/int_panel_notification_impl");
 }
 
 }  // namespace game
