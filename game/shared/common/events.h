@@ -18,5 +18,7 @@ inline constexpr const char* Event_DialogHo_Show = "Event_DialogHo_Show";
 inline constexpr const char* Event_DialogHo_Hide = "Event_DialogHo_Hide";
 inline constexpr const char* Event_PanelNotification_Click = "Event_PanelNotification_Click";
 inline constexpr const char* Command_Effect_ShowHoHint = "Command_Effect_ShowHoHint";
+// Every state the pin button is given: {changeto = the bar's auto-hide}.
+inline constexpr const char* Event_Inventory_Lock_Change = "Event_Inventory_Lock_Change";
 
 }  // namespace game

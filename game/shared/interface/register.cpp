@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "engine/module.h"
+#include "game/interface/int_button_lock_impl.h"
 #include "game/interface/int_effects_impl.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/int_popup_impl.h"
 #include "game/interface/interface_impl.h"
+#include "game/shared/interface/int_button_lock.h"
 #include "game/shared/interface/int_effects.h"
 #include "game/shared/interface/int_loading.h"
 #include "game/shared/interface/int_panel_notification.h"
@@ -41,6 +43,8 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntEffectsImpl>(m, "assets/interface/int_effects_impl");
   Add<IntPanelNotification>(m, "assets/shared/interface/int_panel_notification");
   Add<IntPanelNotificationImpl>(m, "assets/interface/int_panel_notification_impl");
+  Add<IntButtonLock>(m, "assets/shared/interface/int_button_lock");
+  Add<IntButtonLockImpl>(m, "assets/interface/int_button_lock_impl");
 }
 
 }  // namespace game
