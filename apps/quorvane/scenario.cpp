@@ -279,7 +279,7 @@ bool Scenario::Show(const std::vector<std::string>& w, const std::string& rest) 
     for (const auto& [name, args] : e_.platform().log()) log.push_back({{"service", name}, {"args", args}});
     j = {{"name", f.name},          {"language", f.language}, {"device_model", f.device_model},
          {"debug", f.debug},        {"editor", f.editor},     {"sound_device", f.sound_device},
-         {"services", log}};
+         {"services", log},         {"debug_videos", e_.platform().debug_videos()}};
   } else if (what == "trace") {
     const auto& lines = e_.trace().lines();
     j = eng::Json::array();

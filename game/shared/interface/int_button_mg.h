@@ -1,0 +1,46 @@
+// The small buttons that stand beside the skip button while a mini-game is
+// active: the info button (the game's rules text) and the reset button. A
+// press sends the button's click message with an empty payload; the gameplay
+// services do the work.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/shared/interface/widget.h"
+
+namespace game {
+
+class MgButton : public WidgetCore {
+ public:
+  MgButton(std::string name, std::string word, std::string click_event);
+
+  void Show() { StandardShow(); }
+  void Hide() { StandardHide(); }
+  void MouseDown();
+
+ protected:
+  void Init(const eng::Value& z) override;
+
+ private:
+  const std::string word_;
+  const std::string click_event_;
+};
+
+class IntButtonInfo : public MgButton {
+ public:
+  IntButtonInfo();
+
+  // The mini-game the buttons show for; unset while hidden.
+  const std::optional<std::string>& show_for_game() const { return show_for_game_; }
+
+ private:
+  std::optional<std::string> show_for_game_;
+};
+
+class IntButtonReset : public MgButton {
+ public:
+  IntButtonReset();
+};
+
+}  // namespace game
