@@ -26,15 +26,7 @@ HudButtonImpl::HudButtonImpl(const std::string& base, double direction, HoverLoo
 
 void HudButtonImpl::Init() {
   Anchor(direction_, 0);
-  const std::string area = "obj_" + base_;
-  eng::Obj o(area);
-  if (!o.exists()) {
-    eng::Log(name() + ": no click object " + area);
-    return;
-  }
-  const std::string core = base_;
-  o.on(eng::Ev::Down, [core] { eng::CallIf(core, "MouseDown"); });
-  BindHover(area, hover_);
+  BindButton("obj_" + base_, base_, hover_);
 }
 
 IntButtonGuideImpl::IntButtonGuideImpl()

@@ -28,15 +28,7 @@ MgButtonImpl::MgButtonImpl(const std::string& base) : WidgetImpl(base + "_impl")
 
 void MgButtonImpl::Init() {
   Anchor(1, 0);
-  const std::string area = "obj_" + base_;
-  eng::Obj o(area);
-  if (!o.exists()) {
-    eng::Log(name() + ": no press area " + area);
-    return;
-  }
-  const std::string core = base_;
-  o.on(eng::Ev::Down, [core] { eng::CallIf(core, "MouseDown"); });
-  BindHover(area, {{"spr_" + base_ + "_focus"}, "txt_" + base_, ""});
+  BindButton("obj_" + base_, base_, {{"spr_" + base_ + "_focus"}, "txt_" + base_, ""});
 }
 
 // Both slides start from their fixed ends, so a slide that turns back

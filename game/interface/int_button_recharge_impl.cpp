@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "game/shared/common/save.h"
 #include "game/shared/interface/button_hover.h"
 
 namespace game {
@@ -47,7 +48,7 @@ RechargeButtonImpl::RechargeButtonImpl(Spec spec) : WidgetImpl(spec.core + "_imp
     Def("ReloadAnim", this, &RechargeButtonImpl::ReloadAnim);
     Def("StartAnimReloadBegin", this, &RechargeButtonImpl::StartAnimReloadBegin);
     Def("EndAnimReloadBegin", this, &RechargeButtonImpl::EndAnimReloadBegin);
-    Def("StartAnimReload", eng::Fn([](const eng::Args&) -> eng::Value { return {}; }));
+    Def("StartAnimReload", eng::Fn([](const eng::Args&) -> eng::Value { return StartAnimReload(), eng::Value(); }));
   }
   Const("RELOAD_ANIM_FRAME_COUNT", RELOAD_ANIM_FRAME_COUNT);
   Const("RELOAD_BEGIN_ANIM_TIME", RELOAD_BEGIN_ANIM_TIME);
@@ -64,15 +65,7 @@ void RechargeButtonImpl::Init() {
   current_static_ = 0;
   const std::string core = spec_.core;
   const HoverLook hover{{"spr_" + core + "_button_focus", "spr_" + core + "_button_txt"}, "", ""};
-  for (const std::string& area : spec_.press_areas) {
-    eng::Obj o(area);
-    if (!o.exists()) {
-      eng::Log(name() + ": no press area " + area);
-      continue;
-    }
-    o.on(eng::Ev::Down, [core] { eng::CallIf(core, "MouseDown"); });
-    BindHover(area, hover);
-  }
+  for (const std::string& area : spec_.press_areas) BindButton(area, core, hover);
 }
 
 bool RechargeButtonImpl::Charging() const { return eng::CallIf(spec_.core, "charging").truthy(); }
@@ -190,6 +183,29 @@ void RechargeButtonImpl::EndAnimReloadBegin() {
   Enable(spec_.begin, false);
   // The polling went on meanwhile: the progress comes back on the frame of the moment.
   if (Charging()) Enable(spec_.progress, true);
+}
+
+// A look of the recharge start that no caller uses; its variant is a save
+// key that nothing writes, so only the sound plays.
+void RechargeButtonImpl::StartAnimReload() {
+  eng::PlaySound("assets/levels/common/audio/aud_hinton_sfx", eng::SoundChannel::Effect);
+  const eng::Json* variant = Find(Save(), {"widget", "hint_type_frog"});
+  if (!variant || !variant->is_number()) return;
+  const int v = static_cast<int>(variant->get<double>());
+  if (v < 1 || v > 4) return;
+  eng::PlaySound("assets/levels/common/audio/oth/aud_hinton_sfx", eng::SoundChannel::Effect);
+  eng::Obj pic("obj_int_button_hint");
+  if (v == 2) {
+    if (pic.exists()) pic.pos(-15, 32);
+    eng::Obj vid("obj_vid_int_button_hint_reload");
+    if (!vid.exists()) return;
+    vid.pos(58, -77).angle(-4.25);
+    vid.animate(7, {{0, 0, {-4.25}}, {0.5, 0, {0}}});
+    vid.animate(3, {{0, 0, {58, -77}}, {0.15, 0, {-7, -96}}, {0.3, 0, {-67, -71}}, {0.5, 0, {58, -77}}});
+  } else if (v == 4 && pic.exists()) {
+    pic.pos(2, 32);
+    pic.animate(1, {{0, 0, {32}}, {0.5, 0, {30}}, {1.5, 0, {34}}, {2, 0, {32}}}, {}, {true, false});
+  }
 }
 
 void RechargeButtonImpl::StartAnimStaticCicle() {

@@ -46,6 +46,7 @@ class RechargeButtonImpl : public WidgetImpl {
   void StartAnimReloadBegin();
   void EndAnimReloadBegin();
   void EndAnimReload();
+  static void StartAnimReload();
 
   static constexpr int RELOAD_ANIM_FRAME_COUNT = 900;
   static constexpr double RELOAD_BEGIN_ANIM_TIME = 1.5;

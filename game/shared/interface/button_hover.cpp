@@ -53,4 +53,15 @@ void BindHover(const std::string& area, const HoverLook& look) {
   o.on(eng::Ev::Leave, [look] { ButtonHover(look, false); });
 }
 
+bool BindButton(const std::string& area, const std::string& core, const HoverLook& look) {
+  eng::Obj o(area);
+  if (!o.exists()) {
+    eng::Log(core + ": no press area " + area);
+    return false;
+  }
+  o.on(eng::Ev::Down, [core] { eng::CallIf(core, "MouseDown"); });
+  BindHover(area, look);
+  return true;
+}
+
 }  // namespace game

@@ -23,5 +23,8 @@ inline constexpr double kHoverFadeTime = 0.3;
 void ButtonHover(const HoverLook& look, bool enter);
 // Binds the area's enter and leave handlers to the hover.
 void BindHover(const std::string& area, const HoverLook& look);
+// A button's press area: mouse down runs `MouseDown` of the widget `core`,
+// and the area hovers. False (with a trace line) when the area is missing.
+bool BindButton(const std::string& area, const std::string& core, const HoverLook& look);
 
 }  // namespace game

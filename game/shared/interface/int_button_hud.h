@@ -1,5 +1,6 @@
-// The heads-up buttons that only report their click: the guide, the map and
-// the menu. The framework core routes their click messages.
+// The heads-up buttons that report their click with an empty payload: the
+// guide, the map and the menu (and, shown for mini-games, the info and reset
+// buttons). The framework core routes their click messages.
 #pragma once
 
 #include <string>

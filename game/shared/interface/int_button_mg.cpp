@@ -6,19 +6,10 @@
 namespace game {
 
 MgButton::MgButton(std::string name, std::string word, std::string click_event)
-    : WidgetCore(std::move(name)), word_(std::move(word)), click_event_(std::move(click_event)) {
+    : HudButton(std::move(name), std::move(word), std::move(click_event)) {
   Def("Show", this, &MgButton::Show);
   Def("Hide", this, &MgButton::Hide);
-  Def("MouseDown", this, &MgButton::MouseDown);
 }
-
-void MgButton::Init(const eng::Value& z) {
-  LoadImplementation(word_);
-  AttachToInterface(z.num(0));
-  AnchorOnTextureUpdate(word_);
-}
-
-void MgButton::MouseDown() { eng::Send(click_event_); }
 
 IntButtonInfo::IntButtonInfo() : MgButton("int_button_info", "button_info", Event_ButtonInfo_Click) {
   Def("Show", eng::Fn([this](const eng::Args& a) -> eng::Value {

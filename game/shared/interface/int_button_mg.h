@@ -7,24 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "game/shared/interface/widget.h"
+#include "game/shared/interface/int_button_hud.h"
 
 namespace game {
 
-class MgButton : public WidgetCore {
+class MgButton : public HudButton {
  public:
   MgButton(std::string name, std::string word, std::string click_event);
 
   void Show() { StandardShow(); }
   void Hide() { StandardHide(); }
-  void MouseDown();
-
- protected:
-  void Init(const eng::Value& z) override;
-
- private:
-  const std::string word_;
-  const std::string click_event_;
 };
 
 class IntButtonInfo : public MgButton {
