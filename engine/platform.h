@@ -68,6 +68,9 @@ class Platform {
   std::vector<std::string> debug_videos_;
 };
 
+// The gamma range the options offer.
+inline constexpr double kGammaMin = 0.5, kGammaMax = 1.5;
+
 // Screen, window and engine settings.
 struct Display {
   int screen_w = 1024, screen_h = 768;
