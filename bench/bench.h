@@ -11,6 +11,7 @@ namespace bench {
 struct Options {
   int runs = 7;            // measured runs per case
   int walk_laps = 40;      // laps of the walk through the fixture's places
+  bool check_only = false;  // --short: the figures show that the cases work, no more
   // Where the autosave case writes (on the disk, to show its fsync) and
   // where the played games keep their profile stores (in memory where the
   // machine has such a folder, so that the disk's fsync of every autosave

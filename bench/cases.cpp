@@ -183,7 +183,7 @@ void Autosave(const Options& opt, std::vector<Figure>& out) {
   // game leaves: finished events and the state of rooms.
   eng::Json& rec = e.profiles().Record();
   eng::Json& progress = rec["progress"]["std"];
-  for (int i = 0; rec.dump(1).size() < 100 * 1024; ++i) {
+  for (int i = 0; i % 100 || rec.dump(1).size() < 100 * 1024; ++i) {
     const std::string n = std::to_string(i);
     progress["evt_bench_" + n] = {{"done", 1}, {"start", 1}};
     if (i % 8 == 0)
@@ -221,11 +221,13 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
   std::vector<Figure> per;
   for (size_t n : {size_t{10000}, size_t{100000}, size_t{1000000}}) {
     Figure f{"event queue: " + std::to_string(n) + " handlers", "ns/handler"};
-    // Ten handlers an event; a quarter wait for another place, so that the
-    // run steps past them and a second run takes them.
-    constexpr size_t kPerEvent = 10;
+    // A long story's thousand events share the handlers; a quarter of them
+    // wait for another place, so that the run steps past them and a second
+    // run takes them.
+    constexpr size_t kEvents = 1000;
+    const size_t kPerEvent = n / kEvents;
     std::vector<std::string> events;
-    for (size_t i = 0; i < n / kPerEvent; ++i) events.push_back("evt_" + std::to_string(i));
+    for (size_t i = 0; i < kEvents; ++i) events.push_back("evt_" + std::to_string(i));
     for (int r = 0; r < opt.runs; ++r) {
       game::EventQueue q;
       size_t ran = 0;
@@ -240,7 +242,7 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
       if (ran != n) f.note = "ran " + std::to_string(ran) + " of them";
       f.samples.push_back(ms * 1e6 / static_cast<double>(n));
     }
-    if (f.note.empty()) f.note = "queued and run";
+    if (f.note.empty()) f.note = "queued and run, over 1,000 events";
     per.push_back(f);
   }
   Figure growth{"event queue: growth 10,000 to 1,000,000", "x", 1.2};

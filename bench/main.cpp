@@ -58,19 +58,21 @@ std::string Target(const bench::Figure& f) {
   return (f.at_most ? "<= " : ">= ") + Num(f.target);
 }
 
-void PrintTable(const std::vector<bench::Figure>& figs, int runs) {
-  std::printf("quorvane-bench: median, minimum and maximum of %d run%s per case\n\n", runs, runs == 1 ? "" : "s");
+void PrintTable(const std::vector<bench::Figure>& figs, const bench::Options& opt) {
+  const int runs = opt.runs;
+  std::printf("quorvane-bench: median, minimum and maximum of %d run%s per case%s\n\n", runs, runs == 1 ? "" : "s",
+              opt.check_only ? " (short: a check that every case works, not a measurement)" : "");
   std::printf("%-44s %10s %10s %10s  %-10s %-10s %-6s %s\n", "case", "median", "min", "max", "unit", "target", "",
               "note");
   for (const auto& f : figs) {
-    const char* verdict = f.target == 0 || f.samples.empty() ? "" : f.Met() ? "met" : "missed";
+    const char* verdict = f.target == 0 || f.samples.empty() || opt.check_only ? "" : f.Met() ? "met" : "missed";
     std::printf("%-44s %10s %10s %10s  %-10s %-10s %-6s %s\n", f.name.c_str(), Num(f.Median()).c_str(),
                 Num(f.Min()).c_str(), Num(f.Max()).c_str(), f.unit.c_str(), Target(f).c_str(), verdict,
                 f.note.c_str());
   }
 }
 
-void PrintJson(const std::vector<bench::Figure>& figs, int runs) {
+void PrintJson(const std::vector<bench::Figure>& figs, const bench::Options& opt) {
   using nlohmann::json;
   auto num = [](double v) { return std::isnan(v) ? json() : json(v); };
   json cases = json::array();
@@ -80,11 +82,11 @@ void PrintJson(const std::vector<bench::Figure>& figs, int runs) {
     if (f.target != 0) {
       c["target"] = f.target;
       c["target_is"] = f.at_most ? "at most" : "at least";
-      if (!f.samples.empty()) c["met"] = f.Met();
+      if (!f.samples.empty() && !opt.check_only) c["met"] = f.Met();
     }
     cases.push_back(c);
   }
-  std::cout << json{{"runs", runs}, {"cases", cases}}.dump(2) << "\n";
+  std::cout << json{{"runs", opt.runs}, {"short", opt.check_only}, {"cases", cases}}.dump(2) << "\n";
 }
 
 bool ParseCount(const char* s, int& out) {
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     } else if (a == "--short") {
       opt.runs = 1;
       opt.walk_laps = 2;
+      opt.check_only = true;
     } else if (a == "--runs" && has_value && ParseCount(argv[i + 1], opt.runs)) {
       ++i;
     } else if (a == "--laps" && has_value && ParseCount(argv[i + 1], opt.walk_laps)) {
@@ -127,6 +130,16 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stderr);
       return 2;
     }
+  }
+  struct Named {
+    const char* name;
+    void (*run)(const bench::Options&, std::vector<bench::Figure>&);
+  };
+  const Named cases[] = {{"walk", bench::Walk},         {"level", bench::LevelStart}, {"room", bench::RoomSwitch},
+                         {"autosave", bench::Autosave}, {"queue", bench::Queue}};
+  if (!only.empty() && std::none_of(std::begin(cases), std::end(cases), [&](const Named& c) { return only == c.name; })) {
+    std::fputs(kUsage, stderr);
+    return 2;
   }
   // Folders of our own, removed at the end.
   const std::string own_name = "quorvane-bench-" + std::to_string(::getpid());
@@ -155,16 +168,6 @@ int main(int argc, char** argv) {
 
   // The walk runs first, so that the peak memory is its own; the table
   // shows the cases in their usual order.
-  struct Named {
-    const char* name;
-    void (*run)(const bench::Options&, std::vector<bench::Figure>&);
-  };
-  const Named cases[] = {{"walk", bench::Walk},         {"level", bench::LevelStart}, {"room", bench::RoomSwitch},
-                         {"autosave", bench::Autosave}, {"queue", bench::Queue}};
-  if (!only.empty() && std::none_of(std::begin(cases), std::end(cases), [&](const Named& c) { return only == c.name; })) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
   std::vector<bench::Figure> walk, figs;
   for (const Named& c : cases)
     if (only.empty() || only == c.name) c.run(opt, c.run == bench::Walk ? walk : figs);
@@ -172,8 +175,8 @@ int main(int argc, char** argv) {
 
   for (const auto& dir : own) fs::remove_all(dir, ec);
   if (json)
-    PrintJson(figs, opt.runs);
+    PrintJson(figs, opt);
   else
-    PrintTable(figs, opt.runs);
+    PrintTable(figs, opt);
   return 0;
 }

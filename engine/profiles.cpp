@@ -256,8 +256,12 @@ bool Profiles::Save() {
   std::string name;
   for (const auto& e : entries_)
     if (e.id == current_) name = e.name;
-  Json env = {{"format", 1}, {"name", name}, {"record", stored_}};
-  bool ok = WriteAtomic(current_ + ".json", Dump(env));
+  // The record lends itself to the file's envelope instead of being copied again.
+  Json env = {{"format", 1}, {"name", name}};
+  env["record"] = std::move(stored_);
+  std::string text = Dump(env);
+  stored_ = std::move(env["record"]);
+  bool ok = WriteAtomic(current_ + ".json", text);
   if (ok) trace_.Write("profile saved: " + current_);
   return ok;
 }
