@@ -42,11 +42,11 @@ const AssetDoc* Assets::Document(std::string_view path, std::string* error) cons
       std::ifstream in(*file, std::ios::binary);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       ++reads_;
-      Json j = Json::parse(text, nullptr, false);
-      if (j.is_discarded())
-        p.error = "not valid JSON: " + *file;
+      std::string why;
+      if (auto j = ParseJson(text, &why))
+        p.doc = AssetDoc{std::move(*j), {}, {}};
       else
-        p.doc = AssetDoc{std::move(j), {}, {}};
+        p.error = *file + ": " + why;
     } else {
       p.error = "no file";
     }

@@ -42,6 +42,10 @@ void CommonImpl::DefineOperations() {
   DefineUseOperations();
   DefineMgOperations();
   DefineHoOperations();
+  DefineSoundOperations();
+  DefineMicroOperations();
+  DefineTypingOperations();
+  DefineLibraryOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -148,6 +152,8 @@ void CommonImpl::Init() {
   audio = {};
   volume_fade = false;
   dialog_voice = dialog_soundtrack = dialog_env = 0;
+  sound.Reset();
+  micro_counts_.clear();
   print.clear();
 
   auto outline = ButtonTextOutlineColor();
@@ -221,7 +227,7 @@ void CommonImpl::ProgressReset(const std::string& type, const eng::Value&) {
 
 void CommonImpl::UpdateGameMode(int) {
   const Json& rec = Save();
-  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  int mode = GameModeOf(rec);
   bool visible = !(mode == 2 || (mode == 3 && !Truthy(Find(rec, {"gamemode_custom", "plus_inv"}))));
   auto mark = [visible](const std::string& marker) {
     eng::Obj m(marker);
@@ -337,7 +343,7 @@ void CommonImpl::LoadStandardCursors() {
 
 void CommonImpl::ShCur(int cursor) {
   const Json& rec = Save();
-  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  int mode = GameModeOf(rec);
   bool special = mode < 3 || (mode == 3 && Truthy(Find(rec, {"gamemode_custom", "cursor"})));
   if (!special) {
     SetCursor(CURSOR_DEFAULT);

@@ -18,9 +18,9 @@ inline std::string Shown() {
   return r ? r->GetCurrent() : std::string();
 }
 
-// Sound operations belong to the sound channels, reached by name.
+// Sound operations through the module, where tests may watch them.
 inline void Sound(const char* op, const eng::Args& args) { eng::CallIf("common_impl", op, args); }
-inline void Sfx(const std::string& path) { Sound("SoundSfx", {path}); }
+inline void Sfx(const std::string& name) { Sound("SoundSfx", {name}); }
 
 // The compound-item view that is fully shown, "" when none.
 inline std::string ComplexView() { return eng::CallIf("interface", "GetCurrentComplexInv").str(); }
@@ -38,7 +38,7 @@ inline bool OnScreen(const std::string& name) {
 // Hints and skips work in casual and advanced, and in custom with its switch.
 inline bool ModeAllows(const char* custom_switch) {
   const Json& rec = Save();
-  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  int mode = GameModeOf(rec);
   if (mode == 0 || mode == 1) return true;
   return mode == 3 && Truthy(Find(rec, {"gamemode_custom", custom_switch}));
 }

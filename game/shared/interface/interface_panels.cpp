@@ -111,7 +111,7 @@ void Interface::TaskPanelShow(eng::Json& list) {
   for (eng::Json& task : list) {
     if (!task.is_object()) continue;
     std::string key = Text(&task, "name");
-    int count = static_cast<int>(Num(&task, "count", 0));
+    int count = Int(&task, "count", INT_MIN, INT_MAX, 0);
     if (record && Num(record, "start", 0) == 1) {
       const eng::Json* unmark = Find(*record, {"unmark", key});
       if (Num(&task, "marked", 0) == 1 && unmark && Num(unmark, "done", 0) == 1) task["marked"] = 0;
@@ -171,7 +171,13 @@ void Interface::CompleteScene(bool lock) {
 void Interface::TaskPanelTaskComplete(const std::string& short_name, const std::string& key, const std::string& obj,
                                       bool no_anim) {
   // Exactly 0: finds after the completion take it below and win nothing.
-  if (--task_countdown_ == 0) CompleteScene(true);
+  // The blocker waits for the task list's line animation to release it:
+  // without a list it would never go.
+  if (--task_countdown_ == 0) {
+    const bool released = Present(kTaskPanel);
+    if (!released) eng::Log("TaskPanelTaskComplete: no task list, the scene completes without its blocker");
+    CompleteScene(released);
+  }
   Forward(kTaskPanel, "CompleteTask", {TaskPanelGetTaskId(short_name, key), obj, no_anim});
 }
 

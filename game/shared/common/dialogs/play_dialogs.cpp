@@ -35,6 +35,9 @@ void PlayChoiceDialog::Open(const eng::Value&, const eng::Value&) {
     std_panel.x(0);
     ext_panel.x(0).visible(false).input(false);
   }
+  // The replay mode starts from its own screen: its panel would cover the
+  // main story's and take its clicks.
+  eng::O("spr_dialog_playchoice_scr").visible(false).input(false);
   if (!txt_dialog_playchoice_color) txt_dialog_playchoice_color = eng::O("txt_dialog_playchoice_std_button_reset").color();
   for (const char* t : {"std", "ext", "scr"}) {
     std::string type = t, base = "dialog_playchoice_" + type;
@@ -99,7 +102,7 @@ void PlayChoiceDialog::Close(const eng::Value&) { Hide(); }
 void GameModeDialog::Open(const eng::Value& param, const eng::Value&) {
   if (DialogTable* t = DialogTable::Get())
     t->ButtonsSet("gamemode", {{"newgame", {false, true, false}}, {"options", {true, false, true}}}, param.str());
-  int mode = static_cast<int>(Num(&Save(), "gamemode", 0));
+  int mode = GameModeOf(Save());
   if (mode >= 0 && mode < 4) CheckDown(kModes[mode]);
 }
 
@@ -155,7 +158,7 @@ void GameModeCustomDialog::Open(const eng::Value&, const eng::Value&) {
   for (const char* s : kSwitches) CheckDown(s, true);
   const Json* custom = Find(Save(), {"gamemode_custom"});
   for (const char* s : {"hint", "skip"})
-    slider.Place(s, PositionOf(static_cast<int>(Num(custom, std::string(s) + "_value", 60))));
+    slider.Place(s, PositionOf(Int(custom, std::string(s) + "_value", INT_MIN, INT_MAX, 60)));
 }
 
 void GameModeCustomDialog::ButtonMouseDown(const std::string& button, const eng::Value& param) {
