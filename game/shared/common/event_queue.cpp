@@ -26,13 +26,20 @@ void EventQueue::Append(SubscriberRef s) {
   size_t i = slots_.size();  // 1-based
   int sum = 1;
   size_t low = i - (i & (~i + 1));
-  for (size_t j = i - 1; j > low; j -= (j & (~j + 1))) sum += tree_[j - 1];
+  for (size_t j = i - 1; j > low; j -= (j & (~j + 1))) {
+    sum += tree_[j - 1];
+    ++steps_;
+  }
   tree_.push_back(sum);
+  ++steps_;
   ++alive_;
 }
 
 void EventQueue::SetLive(size_t slot, int delta) {
-  for (size_t i = slot + 1; i <= tree_.size(); i += (i & (~i + 1))) tree_[i - 1] += delta;
+  for (size_t i = slot + 1; i <= tree_.size(); i += (i & (~i + 1))) {
+    tree_[i - 1] += delta;
+    ++steps_;
+  }
 }
 
 size_t EventQueue::SlotOf(size_t k) const {
@@ -42,6 +49,7 @@ size_t EventQueue::SlotOf(size_t k) const {
   while (step * 2 <= tree_.size()) step *= 2;
   int rest = static_cast<int>(k) + 1;
   for (; step > 0; step /= 2) {
+    ++steps_;
     size_t next = pos + step;
     if (next <= tree_.size() && tree_[next - 1] < rest) {
       pos = next;
@@ -55,8 +63,10 @@ void EventQueue::Compact() {
   if (running_ > 0 || alive_ * 2 >= slots_.size()) return;
   std::vector<SubscriberRef> keep;
   keep.reserve(alive_);
-  for (size_t i = 0; i < slots_.size(); ++i)
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    ++steps_;
     if (live_[i]) keep.push_back(std::move(slots_[i]));
+  }
   slots_.clear();
   live_.clear();
   tree_.clear();
@@ -75,6 +85,7 @@ void EventQueue::CallRoomEventHandlers(const std::string& place) {
   } running(*this);
   size_t pos = 0;
   while (pos < alive_) {
+    ++steps_;
     size_t slot = SlotOf(pos);
     SubscriberRef s = slots_[slot];
     if (s->room == place || s->room == kInstant) {

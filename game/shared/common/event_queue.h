@@ -31,6 +31,9 @@ class EventQueue {
   void CallRoomEventHandlers(const std::string& place);
 
   size_t queued() const { return alive_; }
+  // The queue's elementary steps so far (a slot looked at, a tree node
+  // touched, an entry moved): what its cost is measured in.
+  uint64_t steps() const { return steps_; }
   std::vector<std::string> QueuedRooms() const;
   const std::vector<SubscriberRef>* SubscribersOf(const std::string& event) const;
 
@@ -49,6 +52,7 @@ class EventQueue {
   std::vector<int> tree_;
   size_t alive_ = 0;
   int running_ = 0;
+  mutable uint64_t steps_ = 0;
 };
 
 }  // namespace game
