@@ -103,12 +103,12 @@ TEST(EventQueue, NestedRunShorteningTheQueueMakesTheOuterRunSkip) {
 }
 
 // A whole story queued at a level load and run room by room: in order, and
-// at a cost that grows with n log n, counted in the queue's own steps (a
-// queue that shifts its entries or rescans from the front grows with n²).
-TEST(EventQueue, AWholeStoryOfHandlersRunsInOrderAtNearLinearCost) {
+// at a cost linear in the queue, counted in the queue's own steps (a queue
+// that shifts its entries or rescans from the front grows with n²).
+TEST(EventQueue, AWholeStoryOfHandlersRunsInOrderAtLinearCost) {
   struct Case {
     int n;
-    uint64_t steps = 0;
+    double per_entry = 0;
   } cases[] = {{1500}, {12000}, {96000}};
   for (Case& c : cases) {
     game::EventQueue q;
@@ -126,10 +126,10 @@ TEST(EventQueue, AWholeStoryOfHandlersRunsInOrderAtNearLinearCost) {
     for (int k = 0; k < 20; ++k) q.CallRoomEventHandlers("rm_c");
     q.CallRoomEventHandlers("rm_b");
     EXPECT_EQ(q.queued(), 0u) << n;
-    c.steps = q.steps();
-    EXPECT_LT(static_cast<double>(c.steps), 12 * n * std::log2(n)) << n;
+    c.per_entry = static_cast<double>(q.steps()) / n;
+    EXPECT_LT(c.per_entry, 16) << n;
   }
-  // Eight times the entries: about ten times the steps at n log n, 64 at n².
-  for (size_t i = 1; i < std::size(cases); ++i)
-    EXPECT_LT(cases[i].steps, 16 * cases[i - 1].steps) << cases[i].n;
+  // The steps per entry stay put from 1500 to 96000 entries: n log n would
+  // add half again, n² sixty-four times.
+  EXPECT_LT(cases[2].per_entry, 1.1 * cases[0].per_entry);
 }
