@@ -1,6 +1,12 @@
-# Runs a scenario through the front end and compares what it printed.
+# Runs a scenario through the front end and compares what it printed. A
+# first line "# args: ..." gives the front end's options for that script.
+file(STRINGS ${QV_SCRIPT} first LIMIT_COUNT 1)
+set(args "")
+if(first MATCHES "^# args: (.*)$")
+  separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
 execute_process(
-  COMMAND ${QV_FRONT} --data-dir ${QV_DATA} run ${QV_SCRIPT}
+  COMMAND ${QV_FRONT} --data-dir ${QV_DATA} ${args} run ${QV_SCRIPT}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)

@@ -1,5 +1,7 @@
 #include "game/levels/common/common_impl.h"
 
+#include "game/levels/common/port.h"
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/common.h"
@@ -10,7 +12,12 @@
 
 namespace game {
 
-CommonImpl::CommonImpl() : eng::Module("common_impl") { DefineOperations(); }
+// The phone hub comes with the module, before its Init, so that it starts
+// afresh at every level.
+CommonImpl::CommonImpl() : eng::Module("common_impl") {
+  DefineOperations();
+  if (eng::Engine::current()) eng::E().modules().Put(std::make_unique<Port>());
+}
 
 CommonImpl::~CommonImpl() = default;
 
@@ -46,6 +53,8 @@ void CommonImpl::DefineOperations() {
   DefineMicroOperations();
   DefineTypingOperations();
   DefineLibraryOperations();
+  DefineNoteOperations();
+  DefineBackOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -136,6 +145,7 @@ void CommonImpl::Init() {
   plus_param = {};
   hint.clear();
   notes_initialized_loc.clear();
+  notes.Reset();
   ZzCompleteChecked.clear();
   zrm_events_.clear();
   bbt_character.clear();

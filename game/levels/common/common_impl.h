@@ -18,6 +18,7 @@
 #include "game/levels/common/hud_clicks.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/minigame.h"
+#include "game/levels/common/notes.h"
 #include "game/levels/common/smart_hint.h"
 #include "game/levels/common/sound.h"
 
@@ -95,6 +96,7 @@ class CommonImpl : public eng::Module {
   // Readable notes whose hold still keeps their place open, by place; a
   // place at 0 is free.
   std::map<std::string, int> notes_initialized_loc;
+  Notes notes{*this};
 
   // --- progress events and requirements ---
   void SetEventDone(const std::string& event);
@@ -178,6 +180,11 @@ class CommonImpl : public eng::Module {
   void GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const eng::Value& pos_end);
   void CloseSubRoom();
 
+  // --- the phone's back key ---
+  void AndroidBackPressed();
+  // The position (from 1) of the first element equal to the value, 0 when none.
+  static int FindIndexAndroid(const std::vector<std::string>& list, const std::string& value);
+
   // --- cursors ---
   void LoadStandardCursors();
   void ShCur(int cursor);
@@ -219,6 +226,8 @@ class CommonImpl : public eng::Module {
   void DefineMicroOperations();
   void DefineTypingOperations();
   void DefineLibraryOperations();
+  void DefineNoteOperations();
+  void DefineBackOperations();
   void PrintStep(const std::string& obj, size_t n);
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
@@ -227,6 +236,7 @@ class CommonImpl : public eng::Module {
   std::unique_ptr<LdHub> ld_;
   std::unique_ptr<IntHub> int_;
   bool lock_state_now_ = false;
+  bool android_back_enabled_ = true;  // set back with every load of the module
   // Per place: its events, or nothing once all were found done.
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
   std::map<std::string, std::map<std::string, std::vector<std::function<void()>>>> zrm_events_;

@@ -124,6 +124,19 @@ void LdHub::AnimPlay(const std::string& obj, const std::string& seq, std::functi
   if (impl_) impl_->AnimPlay(obj, seq, std::move(end));
 }
 
+void LdHub::NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction,
+                     NoteSound sfx_open, NoteSound sfx_close) {
+  if (impl_) impl_->notes.Init(closed, opened, std::move(bbt_reaction), std::move(sfx_open), std::move(sfx_close));
+}
+
+void LdHub::NoteRelaseLock(const std::string& closed) {
+  if (impl_) impl_->notes.RelaseLock(closed);
+}
+
+void LdHub::NoteRemovable(const std::string& closed, std::function<void()> func_end) {
+  if (impl_) impl_->notes.Removable(closed, std::move(func_end));
+}
+
 void LdHub::PlayGetSound() {
   if (impl_) impl_->sound.GetSound();
 }

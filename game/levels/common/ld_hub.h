@@ -11,6 +11,7 @@
 
 #include "engine/value.h"
 #include "game/levels/common/ld_toolkit.h"
+#include "game/levels/common/notes.h"
 
 namespace game {
 
@@ -65,6 +66,12 @@ class LdHub {
   bool ApplyCheck(const std::string& obj, const std::string& zone, bool inzz, const std::string& parent = "");
 
   void CloseSubRoom();
+
+  // Readable notes, registered by places in their Init.
+  void NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction = {},
+                NoteSound sfx_open = {}, NoteSound sfx_close = {});
+  void NoteRelaseLock(const std::string& closed);
+  void NoteRemovable(const std::string& closed, std::function<void()> func_end = {});
 
   // The level-design library.
   LdMath Math;
