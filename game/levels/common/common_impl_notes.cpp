@@ -232,7 +232,9 @@ void Notes::Close(Note& n) {
     impl_.LockCustom(kLock, 0);
     Note* note = Find(closed);
     if (!note) return;
-    eng::O(note->opened).input(false).pos(at.x, at.y).scale(scale);
+    eng::Obj big(note->opened);
+    for (int ch : {3, 6, 8}) big.stop_animation(ch);
+    big.input(false).alpha(0).pos(at.x, at.y).scale(scale);
     if (auto it = removable_.find(closed); it != removable_.end() && it->second) it->second();
     if (note->reaction.func_close) note->reaction.func_close();
   }, false);
