@@ -129,6 +129,21 @@ void Show(CommonImpl& impl, const Args& a) {
 void Start(CommonImpl& impl, const Args& a) {
   Conversation& c = impl.conversation;
   const std::string object = Arg(a, 0).str();
+  // Nothing is touched before the start is taken: a refused one would leave
+  // the HUD hidden and the sound ducked.
+  if (!Arg(a, 1).is_number()) {
+    eng::Log("common_impl.Start: no phrase limit for " + object);
+    return;
+  }
+  if (c.ending) {
+    if (c.start_after_end) {
+      eng::Log("common_impl.Start: " + object + " refused, a conversation already waits for the end of " +
+               c.object_current);
+      return;
+    }
+    c.start_after_end = a;
+    return;
+  }
   eng::CallIf("int_blackbartext", "Hide");
   eng::CallIf("interface", "DialogTaskHide", {"force"});
   SoundService::InterfaceSetVisible(false);
@@ -173,6 +188,15 @@ void EndFaded(const std::vector<std::string>& videos) {
   c.ending = false;
 }
 
+// The conversation that waited for this end begins.
+void StartAfterEnd(CommonImpl& impl) {
+  Conversation& c = impl.conversation;
+  if (c.ending || !c.start_after_end) return;
+  Args a = std::move(*c.start_after_end);
+  c.start_after_end.reset();
+  Start(impl, a);
+}
+
 void DialogCharacterHide(CommonImpl& impl) {
   Conversation& c = impl.conversation;
   if (c.ending) {
@@ -200,8 +224,11 @@ void DialogCharacterHide(CommonImpl& impl) {
     eng::O(root).baked(true);
     Fade(root, 1, 0, kRootFade, [root, videos] {
       eng::Obj(root).detach();
-      if (CommonImpl* i = CommonImpl::Get()) i->LockRm(0);
+      CommonImpl* i = CommonImpl::Get();
+      if (!i) return;
+      i->LockRm(0);
       EndFaded(videos);
+      StartAfterEnd(*i);
     });
   } else {
     EndFaded(videos);
@@ -211,6 +238,7 @@ void DialogCharacterHide(CommonImpl& impl) {
     c.dialog_character_loc.clear();
   }
   SoundService::InterfaceSetVisible(true);
+  StartAfterEnd(impl);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct Requirements {
   Requirements(const char* one) : events{std::string(one)} {}
   Requirements(std::vector<std::string> list) : events(std::move(list)) {}
   Requirements(std::initializer_list<std::string> list) : events(list) {}
-  // A text is one name, a list its texts (other entries never count as done).
+  // A list is its entries, any other value a list of one; entries that are
+  // no text never count as done.
   static Requirements From(const eng::Value& v);
 };
 
