@@ -55,6 +55,7 @@ void CommonImpl::DefineOperations() {
   DefineLibraryOperations();
   DefineNoteOperations();
   DefineBackOperations();
+  DefineFxOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -146,6 +147,7 @@ void CommonImpl::Init() {
   hint.clear();
   notes_initialized_loc.clear();
   notes.Reset();
+  mmgZoomInitSfx.clear();
   ZzCompleteChecked.clear();
   zrm_events_.clear();
   bbt_character.clear();

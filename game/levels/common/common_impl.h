@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/module.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/levels/common/conversation.h"
 #include "game/levels/common/hint_button.h"
@@ -180,6 +181,21 @@ class CommonImpl : public eng::Module {
   void GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const eng::Value& pos_end);
   void CloseSubRoom();
 
+  // --- pick-up effects and the mini-game zoom ---
+  // No keys: hold 0.3 s, fade out by 0.6 s.
+  void FxAnmObj(const std::string& obj, bool with_no_delete = false, const eng::KeyList& anim_table = {});
+  // The particle system's name with dont_clear_particle, else "".
+  std::string FxBlickAnmObj(const std::string& obj, bool with_sound = false, const std::string& resource = "",
+                            bool dont_clear_particle = false);
+  void mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in = "", const std::string& sfx_zoom_out = "",
+                   const std::string& prg_off_init = "");
+  void mmgZoomShow(const std::string& prg);
+  void mmgZoomReset(const std::string& prg);
+  struct ZoomSfx {
+    std::string in, out;
+  };
+  std::map<std::string, ZoomSfx> mmgZoomInitSfx;
+
   // --- the phone's back key ---
   void AndroidBackPressed();
   // The position (from 1) of the first element equal to the value, 0 when none.
@@ -228,6 +244,7 @@ class CommonImpl : public eng::Module {
   void DefineLibraryOperations();
   void DefineNoteOperations();
   void DefineBackOperations();
+  void DefineFxOperations();
   void PrintStep(const std::string& obj, size_t n);
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.

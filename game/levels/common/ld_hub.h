@@ -68,6 +68,13 @@ class LdHub {
 
   void CloseSubRoom();
 
+  // Pick-up effects and the mini-game zoom.
+  void FxAnmObj(const std::string& obj, bool with_no_delete = false, const eng::KeyList& anim_table = {});
+  std::string FxBlickAnmObj(const std::string& obj, bool with_sound = false, const std::string& resource = "",
+                            bool dont_clear_particle = false);
+  void mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in = "", const std::string& sfx_zoom_out = "",
+                   const std::string& prg_off_init = "");
+
   // Readable notes, registered by places in their Init.
   void NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction = {},
                 NoteSound sfx_open = {}, NoteSound sfx_close = {});
