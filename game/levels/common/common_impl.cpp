@@ -56,6 +56,7 @@ void CommonImpl::DefineOperations() {
   DefineNoteOperations();
   DefineBackOperations();
   DefineFxOperations();
+  DefinePlusOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -148,6 +149,8 @@ void CommonImpl::Init() {
   notes_initialized_loc.clear();
   notes.Reset();
   mmgZoomInitSfx.clear();
+  inv_plus_.reset();
+  PutInvPlusOnInterface();
   ZzCompleteChecked.clear();
   zrm_events_.clear();
   bbt_character.clear();

@@ -196,6 +196,14 @@ class CommonImpl : public eng::Module {
   };
   std::map<std::string, ZoomSfx> mmgZoomInitSfx;
 
+  // --- the "+" markers of compound items ---
+  void ArrInvPlus();
+  void CheckInvPlus();
+  void CheckInvPlusOnOff(const std::string& item, bool on);
+  bool CheckInvPlus_IsInvItemUsable(const std::string& use_place);
+  // Exactly one of the events is not done.
+  bool IsLastActionLeft(const Requirements& events) const;
+
   // --- the phone's back key ---
   void AndroidBackPressed();
   // The position (from 1) of the first element equal to the value, 0 when none.
@@ -245,6 +253,8 @@ class CommonImpl : public eng::Module {
   void DefineNoteOperations();
   void DefineBackOperations();
   void DefineFxOperations();
+  void DefinePlusOperations();
+  void PutInvPlusOnInterface();
   void PrintStep(const std::string& obj, size_t n);
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
@@ -253,6 +263,9 @@ class CommonImpl : public eng::Module {
   std::unique_ptr<LdHub> ld_;
   std::unique_ptr<IntHub> int_;
   bool lock_state_now_ = false;
+  // Open actions of compound items by item; unset until built, which
+  // levels without the markers never do.
+  std::optional<std::map<std::string, std::vector<std::string>>> inv_plus_;
   bool android_back_enabled_ = true;  // set back with every load of the module
   // Per place: its events, or nothing once all were found done.
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;

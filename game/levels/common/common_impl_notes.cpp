@@ -53,7 +53,7 @@ eng::Point2 SmallInBig(const std::string& closed, const std::string& opened) {
 }  // namespace
 
 std::string ObjGetOwnerZzRmMgHo(const std::string& obj) {
-  for (eng::Obj o(obj); o.exists(); o = o.parent()) {
+  for (eng::Obj o = eng::O(obj).exists() ? eng::O(obj).parent() : eng::Obj(); o.exists(); o = o.parent()) {
     const std::string& n = o.name();
     for (const char* p : {"zz_", "rm_", "mg_", "ho_", "inv_complex_"})
       if (StartsWith(n, p)) return n;

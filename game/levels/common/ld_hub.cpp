@@ -138,6 +138,8 @@ void LdHub::mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in, 
   if (impl_) impl_->mmgZoomInit(prg, sfx_zoom_in, sfx_zoom_out, prg_off_init);
 }
 
+bool LdHub::IsLastActionLeft(const Requirements& events) { return impl_ && impl_->IsLastActionLeft(events); }
+
 void LdHub::NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction,
                      NoteSound sfx_open, NoteSound sfx_close) {
   if (impl_) impl_->notes.Init(closed, opened, std::move(bbt_reaction), std::move(sfx_open), std::move(sfx_close));

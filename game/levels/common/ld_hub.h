@@ -75,6 +75,8 @@ class LdHub {
   void mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in = "", const std::string& sfx_zoom_out = "",
                    const std::string& prg_off_init = "");
 
+  bool IsLastActionLeft(const Requirements& events);
+
   // Readable notes, registered by places in their Init.
   void NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction = {},
                 NoteSound sfx_open = {}, NoteSound sfx_close = {});

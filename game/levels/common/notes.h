@@ -22,7 +22,7 @@ struct NoteReaction {
 // A note's sound: nothing for the default one, "" for none.
 using NoteSound = std::optional<std::string>;
 
-// The nearest of the object and its ancestors that is a place: a zoom-in,
+// The nearest ancestor of the object that is a place: a zoom-in,
 // room, mini-game, hidden-object scene or compound-item view; "" when none.
 std::string ObjGetOwnerZzRmMgHo(const std::string& obj);
 
