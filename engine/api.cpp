@@ -89,8 +89,7 @@ double Obj::font_size() const { QV_GET(font_size, "get font size", 0.0) }
 Obj& Obj::font_size(double s) {
   if (Object* o = need("set font size")) {
     o->font_size = s;
-    if (o->kind == Kind::Text || o->kind == Kind::TextEntry)
-      Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
   }
   return *this;
 }
@@ -263,6 +262,9 @@ bool Obj::timer_playing() const {
 }
 void Obj::timer_clear_end() const {
   if (Object* o = need("clear timer end")) E().runtime().TimerClearEnd(*o);
+}
+void Obj::timer_background() const {
+  if (Object* o = need("mark timer background")) E().runtime().TimerBackground(*o);
 }
 void Obj::clock_start(double start) const {
   if (Object* o = need("start clock")) E().runtime().ClockStart(*o, start);

@@ -1,8 +1,9 @@
-# Runs a scenario through the front end and compares what it printed. A
-# first line "# args: ..." gives the front end's options for that script.
-file(STRINGS ${QV_SCRIPT} first LIMIT_COUNT 1)
+# Runs a scenario through the front end and compares what it printed.
+# A script may give its own front-end options on its first line:
+#   # args: --seed 1 --debug
 set(args "")
-if(first MATCHES "^# args: (.*)$")
+file(STRINGS ${QV_SCRIPT} first LIMIT_COUNT 1)
+if(first MATCHES "^# args:(.*)$")
   separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
 execute_process(

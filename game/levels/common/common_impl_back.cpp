@@ -75,7 +75,7 @@ int CommonImpl::FindIndexAndroid(const std::vector<std::string>& list, const std
 }
 
 void CommonImpl::AndroidBackPressed() {
-  if (eng::E().profiles().Current().answer == eng::ProfileAnswer::None) return;
+  if (eng::E().profiles().List().empty()) return;
   if (!android_back_enabled_) return;
   // A running lock never keeps the press swallowed.
   if (eng::Exists(kLockBlocker) && eng::O(kLockBlocker).input()) eng::O(kLockBlocker).input(false);
