@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")"
 
-PACKAGES="cmake ninja-build g++ libgtest-dev nlohmann-json3-dev"
+PACKAGES="cmake ninja-build g++ libgtest-dev nlohmann-json3-dev libicu-dev"
 
 missing=""
 for p in $PACKAGES; do
