@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/api.h"
+#include "engine/textcall.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -26,6 +27,35 @@ TEST(TextCallFindings, BadHandlerTextsAreReportedNotThrown) {
     EXPECT_NO_THROW(e->Run(eng::Handler(text), "fuzz"));
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(e->trace().Contains("script error: "));
+  }
+}
+
+// Numbers the parser accepts keep their value through the canonical text;
+// one too large for a number is refused.
+TEST(TextCallFindings, NumbersReadBackAsTheSameValue) {
+  struct Case {
+    std::string text;
+    Json value;  // null: refused
+  };
+  const Case cases[] = {
+      {"m.Op(-11111111111111111113)", -11111111111111111113.0},  // was written with an exponent
+      {"m.Op(0.12345678901234567)", 0.12345678901234567},         // lost digits past the 14th
+      {"m.Op(1" + std::string(400, '0') + ")", nullptr},           // no double holds it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto call = eng::ParseTextCall(c.text);
+    if (c.value.is_null()) {
+      EXPECT_FALSE(call);
+      continue;
+    }
+    ASSERT_TRUE(call);
+    ASSERT_EQ(call->args.size(), 1u);
+    EXPECT_EQ(call->args[0].json(), c.value);
+    auto again = eng::ParseTextCall(eng::FormatTextCall(*call));
+    ASSERT_TRUE(again) << eng::FormatTextCall(*call);
+    ASSERT_EQ(again->args.size(), 1u);
+    EXPECT_EQ(again->args[0].json(), c.value) << eng::FormatTextCall(*call);
   }
 }
 
