@@ -41,13 +41,20 @@ fi
 trap 'rm -rf "$scratch"' EXIT INT TERM
 
 mkdir -p "$build/logs"
-# One input that runs longer than 30 s counts as a hang.
+# One input that runs longer than 30 s counts as a hang. Files may grow to
+# the size of the largest shipped scene file; scripts and calls stay short.
+# A dictionary per kind of input offers the tokens that matter.
 run_one() {
   t=$1
+  case $t in
+    scenario) max_len=4096 dict=fuzz/scenario.dict ;;
+    textcall) max_len=4096 dict=fuzz/textcall.dict ;;
+    *) max_len=65536 dict=fuzz/json.dict ;;
+  esac
   mkdir -p "$build/corpus/$t" "fuzz/findings/$t"
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   QV_FUZZ_SCRATCH="$scratch" \
-    "$build/fuzz_$t" -max_total_time="$secs" -timeout=30 -rss_limit_mb=2048 \
+    "$build/fuzz_$t" -max_total_time="$secs" -timeout=30 -rss_limit_mb=2048 -max_len="$max_len" -dict="$dict" \
       -artifact_prefix="fuzz/findings/$t/" -print_final_stats=1 \
       "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1
 }
