@@ -81,10 +81,23 @@ void Input::DragMove(Point2 p) {
 }
 
 void Input::Drop(Point2 p) {
-  DragMove(p);
+  if (p.x != cursor_.x || p.y != cursor_.y) DragMove(p);
   Object* o = dragged();
   drag_ = 0;
   if (o) Fire(*o, Ev::Drop);
+}
+
+void Input::Move(Point2 p) {
+  if (dragged())
+    DragMove(p);
+  else
+    MoveTo(p);
+}
+
+Object* Input::Release(Point2 p) {
+  if (!dragged()) return Up(p);
+  Drop(p);
+  return nullptr;
 }
 
 void Input::StopDrag() {

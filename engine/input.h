@@ -29,11 +29,18 @@ class Input {
   // to the cursor unless it follows the cursor by a flight.
   bool DragStart(Object& o);
   void DragMove(Point2 p);
-  // Drops at a point: the dragged object's drop handler runs.
+  // Drops at a point: the dragged object's drop handler runs. A drop away
+  // from the cursor moves there first; one at the cursor moves nothing.
   void Drop(Point2 p);
   // Ends a drag like a release, so that the drop handler runs.
   void StopDrag();
   Object* dragged() const;
+
+  // The mouse as a player holds it: a move is a drag move while a drag is
+  // on, else a cursor move; the release is the drop while a drag is on, else
+  // a mouse up (which gives the object hit).
+  void Move(Point2 p);
+  Object* Release(Point2 p);
 
   // The engine's key message; only builds with the debug switch deliver it.
   void Key(int code);

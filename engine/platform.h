@@ -34,6 +34,15 @@ struct PlatformFacts {
   std::string engine_version = "quorvane-engine 1.0";
 };
 
+// The facts a script or the command line may change, by the names
+// `DescribeFacts` gives them. A change is the platform's answer from then on.
+const std::vector<std::string>& SettableFacts();
+// Sets one: switches take 1, 0, true or false; the others any text. False,
+// with the reason, for an unknown name or a bad value.
+bool SetFact(PlatformFacts& facts, std::string_view name, const std::string& value, std::string& error);
+// Every fact by name, as the front end shows them.
+Json DescribeFacts(const PlatformFacts& facts);
+
 class Platform {
  public:
   PlatformFacts facts;

@@ -1,5 +1,6 @@
 #include "apps/quorvane/scenario.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/platform.h"
 #include "engine/sceneload.h"
 
 namespace qv {
@@ -32,14 +34,28 @@ options:
   --debug           the debug build switch (debug keys reach the game)
   --platform NAME   pc (default), mac, ios or android
   --language CODE   the platform's language (default en)
+  --platform-fact FACT=VALUE
+                    a platform fact, as "platform set" takes it (repeatable)
   --trace           print trace lines as they come, each prefixed "trace: "
 
 commands:
   start [LEVEL [PARAM]]   the engine's start-up call (Start of common)
-  click NAME              mouse down and up at the object's centre
-  down NAME | up NAME     one half of a click
-  hover NAME | leave NAME the cursor enters or leaves the object
-  drag NAME TARGET        drag NAME onto TARGET's centre and drop it there
+  click WHERE             mouse down and up
+  down WHERE | up WHERE   one half of a click (while a drag that a press
+                          started is on, up is its drop)
+  hover WHERE             the cursor moves there; hover enter and leave
+                          follow (a drag that a press started moves along)
+  leave NAME              the cursor leaves the object
+  drag NAME WHERE...      drag NAME through each place in turn and drop it
+                          at the last; NAME is pressed when it has no drag
+                          flag, and the drag its press starts is followed
+                          (without one, the mouse moves held down and is
+                          released at the last place)
+  platform set FACT VALUE the platform's answer from now on (FACT as show
+                          platform names it: sound_device, fullscreen_forced,
+                          can_start, consent, internet, expansion,
+                          device_model, language; switches take 1 or 0, the
+                          others the rest of the line)
   key CODE                the engine's key message (debug builds only)
   back                    the phone back key
   message NAME [JSON]     an engine message with a parameter table
@@ -55,6 +71,11 @@ commands:
   profile add NAME | profile select NAME | profile list
                           (NAME is the rest of the line)
   quit
+
+WHERE is an object's name (the centre of its input area) or a point "X Y"
+(or "X,Y") in the game field, each within 1000000. A drag moves every 4 px
+along each leg, each move followed by a frame, at most 16384 moves in all.
+
 An unknown command, a bad argument or a missing object prints "error: " and
 the reason; the run goes on and the exit status is 1.
 )";
@@ -102,6 +123,18 @@ eng::Point2 Centre(eng::Engine& e, eng::Object& o) {
   return e.scene().LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
 }
 
+// Moves of a drag: one every kDragStep px along each leg, at most kDragMoves
+// in all, so that one line never runs the clock for long.
+constexpr double kDragStep = 4;
+constexpr int kDragMoves = 16384;
+// Points beyond this are refused: a leg between two far ones would overflow.
+constexpr double kPointReach = 1e6;
+
+bool LooksNumeric(const std::string& s) {
+  unsigned char c = static_cast<unsigned char>(s[0]);
+  return std::isdigit(c) || c == '-' || c == '+' || c == '.';
+}
+
 }  // namespace
 
 Scenario::Scenario(eng::Engine& engine, std::ostream& out, std::ostream& err) : e_(engine), out_(out), err_(err) {}
@@ -111,6 +144,96 @@ bool Scenario::Error(const std::string& why) {
   err_ << "error: " << why << "\n";
   err_.flush();
   return false;
+}
+
+bool Scenario::Places(const std::string& cmd, std::string text, std::vector<Place>& out) {
+  for (char& c : text)
+    if (c == ',') c = ' ';
+  auto w = Words(text);
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (!LooksNumeric(w[i])) {
+      eng::Object* o = e_.scene().Find(w[i]);
+      if (!o) return Error(cmd + ": no object " + w[i]);
+      out.push_back({o->name, Centre(e_, *o)});
+      continue;
+    }
+    eng::Point2 p;
+    if (i + 1 >= w.size() || !ParseNumber(w[i], p.x) || !ParseNumber(w[i + 1], p.y) ||
+        std::fabs(p.x) > kPointReach || std::fabs(p.y) > kPointReach)
+      return Error(cmd + ": bad point " + w[i] + (i + 1 < w.size() ? " " + w[i + 1] : ""));
+    out.push_back({"", p});
+    ++i;
+  }
+  return true;
+}
+
+// An object's centre as it is now; one gone since the line was read is
+// aimed at where it was.
+eng::Point2 Scenario::At(const Place& p) {
+  if (p.name.empty()) return p.at;
+  eng::Object* o = e_.scene().Find(p.name);
+  return o ? Centre(e_, *o) : p.at;
+}
+
+namespace {
+
+double MovesOfLeg(eng::Point2 from, eng::Point2 to) {
+  return std::max(1.0, std::ceil(std::hypot(to.x - from.x, to.y - from.y) / kDragStep));
+}
+
+}  // namespace
+
+bool Scenario::Drag(const std::string& line) {
+  auto w = Words(line);
+  std::vector<Place> path;
+  if (w.size() < 3) return Error("drag: an object and where to drag it are needed");
+  if (!Places("drag", Rest(line, 1), path)) return false;
+  const std::string name = path.front().name;
+  if (name.empty()) return Error("drag: " + w[1] + " is a point, not an object");
+  eng::Point2 at = path.front().at;
+  path.erase(path.begin());
+  double moves = 0;
+  for (size_t i = 0; i < path.size(); ++i) moves += MovesOfLeg(i ? path[i - 1].at : at, path[i].at);
+  if (moves > kDragMoves)
+    return Error("drag: the path needs " + std::to_string(static_cast<long long>(moves)) + " moves, at most " +
+                 std::to_string(kDragMoves));
+  eng::Input& in = e_.input();
+  in.MoveTo(at);
+  // Hover handlers ran on the way; the object may be gone.
+  eng::Object* o = e_.scene().Find(name);
+  if (!o) return Error("drag: " + name + " went away");
+  if (o->drag) {
+    in.DragStart(*o);
+  } else {
+    // The game may start a drag of another object from the press.
+    eng::Object* hit = in.Down(at);
+    if (hit && hit->name != name) e_.trace().Write("drag of " + name + ": the press was taken by " + hit->name);
+    if (!in.dragged()) e_.trace().Write("drag of " + name + ": its press started no drag; the mouse moves held down");
+  }
+  // An object that moved meanwhile may lengthen a leg; the budget still holds.
+  int budget = kDragMoves;
+  for (const Place& p : path) {
+    eng::Point2 to = At(p);
+    double dx = to.x - at.x, dy = to.y - at.y;
+    int n = static_cast<int>(std::min(MovesOfLeg(at, to), static_cast<double>(std::max(budget, 1))));
+    budget -= n;
+    for (int k = 1; k <= n && !e_.closed(); ++k) {
+      in.Move(k == n ? to : eng::Point2{at.x + dx * k / n, at.y + dy * k / n});
+      e_.Frame();
+    }
+    at = to;
+  }
+  if (!e_.closed()) in.Release(at);
+  return true;
+}
+
+bool Scenario::Platform(const std::vector<std::string>& w, const std::string& line) {
+  if (w.size() < 2 || w[1] != "set") return Error("platform: set FACT VALUE");
+  if (w.size() < 3) return Error("platform set: a fact name is needed");
+  std::string value = Rest(line, 3), why;
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
+  if (!eng::SetFact(e_.platform().facts, w[2], value, why)) return Error("platform set: " + why);
+  return true;
 }
 
 bool Scenario::Line(const std::string& raw) {
@@ -144,23 +267,22 @@ bool Scenario::Line(const std::string& raw) {
     }
     return true;
   }
-  if (cmd == "click") {
-    eng::Object* o = object(1);
-    if (!o) return false;
-    eng::Point2 p = Centre(e_, *o);
-    std::string name = o->name;
-    eng::Object* hit = e_.input().Down(p);
-    if (hit && hit->name != name) e_.trace().Write("click on " + name + " taken by " + hit->name);
-    e_.input().Up(p);
-    return true;
-  }
-  if (cmd == "down" || cmd == "up" || cmd == "hover") {
-    eng::Object* o = object(1);
-    if (!o) return false;
-    eng::Point2 p = Centre(e_, *o);
-    if (cmd == "down") e_.input().Down(p);
-    if (cmd == "up") e_.input().Up(p);
-    if (cmd == "hover") e_.input().MoveTo(p);
+  if (cmd == "click" || cmd == "down" || cmd == "up" || cmd == "hover") {
+    std::vector<Place> where;
+    if (w.size() < 2) return Error(cmd + ": an object name or a point is needed");
+    if (!Places(cmd, Rest(line, 1), where)) return false;
+    if (where.size() != 1) return Error(cmd + ": one object or one point");
+    eng::Point2 p = where[0].at;
+    eng::Input& in = e_.input();
+    if (cmd == "click") {
+      eng::Object* hit = in.Down(p);
+      if (hit && !where[0].name.empty() && hit->name != where[0].name)
+        e_.trace().Write("click on " + where[0].name + " taken by " + hit->name);
+      in.Up(p);
+    }
+    if (cmd == "down") in.Down(p);
+    if (cmd == "up") in.Release(p);
+    if (cmd == "hover") in.Move(p);
     return true;
   }
   if (cmd == "leave") {
@@ -173,24 +295,8 @@ bool Scenario::Line(const std::string& raw) {
       e_.input().Fire(*o, eng::Ev::Leave);
     return true;
   }
-  if (cmd == "drag") {
-    if (w.size() != 3) return Error("drag: an object and a target are needed");
-    eng::Object* o = object(1);
-    eng::Object* t = o ? object(2) : nullptr;
-    if (!o || !t) return false;
-    std::string tname = t->name;
-    e_.input().MoveTo(Centre(e_, *o));
-    // Hover handlers ran on the way; the object may be gone.
-    o = e_.scene().Find(w[1]);
-    if (!o) return Error("drag: " + w[1] + " went away");
-    if (!e_.input().DragStart(*o)) return Error("drag: " + w[1] + " is not draggable");
-    // The target may go while the drag starts; aim at where it was.
-    eng::Object* target = e_.scene().Find(tname);
-    eng::Point2 to = target ? Centre(e_, *target) : e_.input().cursor();
-    e_.input().DragMove(to);
-    e_.input().Drop(to);
-    return true;
-  }
+  if (cmd == "drag") return Drag(line);
+  if (cmd == "platform") return Platform(w, line);
   if (cmd == "key") {
     int code;
     if (w.size() != 2 || !ParseInt(w[1], code)) return Error("key: a key code is needed");
@@ -274,12 +380,10 @@ bool Scenario::Show(const std::vector<std::string>& w, const std::string& rest) 
     j = {{"x", c.x}, {"y", c.y}, {"shape", d.cursor}};
     if (d.cursor >= 0 && d.cursor < static_cast<int>(d.cursors.size())) j["image"] = d.cursors[d.cursor].first;
   } else if (what == "platform") {
-    const auto& f = e_.platform().facts;
     eng::Json log = eng::Json::array();
     for (const auto& [name, args] : e_.platform().log()) log.push_back({{"service", name}, {"args", args}});
-    j = {{"name", f.name},          {"language", f.language}, {"device_model", f.device_model},
-         {"debug", f.debug},        {"editor", f.editor},     {"sound_device", f.sound_device},
-         {"services", log}};
+    j = eng::DescribeFacts(e_.platform().facts);
+    j["services"] = log;
   } else if (what == "trace") {
     const auto& lines = e_.trace().lines();
     j = eng::Json::array();
@@ -357,6 +461,12 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
       opt.platform.name = v;
     } else if (a == "--language") {
       if (!value(opt.platform.language)) return fail("--language needs a code");
+    } else if (a == "--platform-fact") {
+      std::string why;
+      size_t eq = std::string::npos;
+      if (value(v)) eq = v.find('=');
+      if (eq == std::string::npos) return fail("--platform-fact takes FACT=VALUE");
+      if (!eng::SetFact(opt.platform, v.substr(0, eq), v.substr(eq + 1), why)) return fail("--platform-fact: " + why);
     } else if (a == "--trace") {
       trace = true;
     } else if (a == "run") {

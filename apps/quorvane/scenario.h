@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene.h"
+
 namespace eng {
 class Engine;
 class Modules;
@@ -25,7 +27,17 @@ class Scenario {
   bool quit() const { return quit_; }
 
  private:
+  // Where a pointer command acts: an object (its centre) or a point.
+  struct Place {
+    std::string name;  // empty for a point
+    eng::Point2 at;
+  };
   bool Error(const std::string& why);
+  // Reads names and points ("X Y" or "X,Y") from `text`.
+  bool Places(const std::string& cmd, std::string text, std::vector<Place>& out);
+  eng::Point2 At(const Place& p);
+  bool Drag(const std::string& line);
+  bool Platform(const std::vector<std::string>& w, const std::string& line);
   bool Show(const std::vector<std::string>& w, const std::string& rest);
   bool Profile(const std::vector<std::string>& w, std::string name);
 

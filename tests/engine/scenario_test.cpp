@@ -1,6 +1,7 @@
 // The front end's scenario commands, on a small fixture module and scene.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +24,8 @@ class Probe : public eng::Module {
   explicit Probe(Notes& notes) : Module("probe"), notes_(notes) {
     Def("Note", this, &Probe::Note);
     Def("Dropped", this, &Probe::Dropped);
+    Def("Moved", this, &Probe::Moved);
+    Def("Grab", this, &Probe::Grab);
     eng::Subscribe("Probe_Wait", [this](Json& p) {
       Obj("tmr_probe").timer_start(p.value("seconds", 0.0), "probe.Note('timer')");
     }, this);
@@ -33,6 +36,16 @@ class Probe : public eng::Module {
  private:
   void Note(std::string what) { notes_.push_back(what); }
   void Dropped() { notes_.push_back(eng::DropTest("spr_probe_key", "spr_probe_lock") ? "on lock" : "elsewhere"); }
+  void Moved() {
+    std::ostringstream s;
+    s << "move " << eng::Cursor().x << " " << eng::Cursor().y;
+    notes_.push_back(s.str());
+  }
+  // A press that drags another object, as some mini-games do.
+  void Grab() {
+    notes_.push_back("grab");
+    eng::E().input().DragStart(*eng::Obj("obj_probe_null").get());
+  }
   Notes& notes_;
 };
 
@@ -87,13 +100,80 @@ TEST_F(ScenarioRun, HoverAndLeaveFireTheLeaveHandlerOnce) {
   EXPECT_EQ(notes, (Notes{"chest leave", "chest leave"})) << "an explicit leave fires even when not hovered";
 }
 
-TEST_F(ScenarioRun, DragCarriesTheObjectOntoTheTargetAndDrops) {
-  Lines("drag spr_probe_key spr_probe_lock");
-  EXPECT_EQ(notes, (Notes{"key start", "on lock"}));
+// The moves a drag delivered, and the other notes in their order.
+struct DragNotes {
+  Notes moves, others;
+};
+
+DragNotes Split(const Notes& notes) {
+  DragNotes d;
+  for (const auto& n : notes) (n.rfind("move ", 0) == 0 ? d.moves : d.others).push_back(n);
+  return d;
+}
+
+TEST_F(ScenarioRun, ADragMovesAlongItsPathAFrameEachAndDropsAtTheEnd) {
+  struct Case {
+    const char* line;
+    size_t moves;  // one every 4 px, a frame after each
+    Notes first;   // the first moves, in order
+    const char* last;
+    const char* drop;
+  };
+  const Case cases[] = {
+      {"drag spr_probe_key 608 500 608 520", 7,
+       {"move 604 500", "move 608 500", "move 608 504", "move 608 508", "move 608 512", "move 608 516"}, "move 608 520",
+       "elsewhere"},
+      {"drag spr_probe_key 606,500", 2, {"move 603 500"}, "move 606 500", "elsewhere"},
+      {"drag spr_probe_key spr_probe_lock", 71, {"move 602.817 497.183"}, "move 800 300", "on lock"},
+      {"drag spr_probe_key 600, 520 spr_probe_lock", 5 + 75, {"move 600 504", "move 600 508"}, "move 800 300",
+       "on lock"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    notes.clear();
+    Obj("spr_probe_key").pos(600, 500);
+    double t0 = eng::Now();
+    EXPECT_TRUE(sc.Line(c.line)) << err.str();
+    DragNotes d = Split(notes);
+    ASSERT_EQ(d.moves.size(), c.moves);
+    EXPECT_EQ(Notes(d.moves.begin(), d.moves.begin() + c.first.size()), c.first);
+    EXPECT_EQ(d.moves.back(), c.last) << "the drop moves nothing more";
+    EXPECT_EQ(d.others, (Notes{"key start", c.drop}));
+    EXPECT_NEAR(eng::Now() - t0, c.moves / 60.0, 1e-9);
+    std::string at = d.moves.back().substr(5);
+    Json cursor = Show("cursor");
+    EXPECT_EQ(std::to_string(cursor["x"].get<int>()) + " " + std::to_string(cursor["y"].get<int>()), at);
+  }
   Json key = Show("object spr_probe_key");
-  EXPECT_EQ(key["world"], Json::array({800, 300}));
-  EXPECT_FALSE(sc.Line("drag spr_probe_chest spr_probe_lock"));
-  EXPECT_NE(err.str().find("error: drag: spr_probe_chest is not draggable"), std::string::npos) << err.str();
+  EXPECT_EQ(key["world"], Json::array({800, 300})) << "the object kept its grab offset to the cursor";
+}
+
+TEST_F(ScenarioRun, ADragThatAPressStartedIsFollowedToItsDrop) {
+  Lines("drag spr_probe_handle 112 600 112 604");
+  EXPECT_EQ(notes, (Notes{"grab", "move 104 600", "move 108 600", "move 112 600", "move 112 604", "null drop"}))
+      << "the release is the drop, not a mouse up";
+
+  notes.clear();
+  Lines("down spr_probe_handle\nhover 130 600\nup 140,600\nup spr_probe_handle");
+  EXPECT_EQ(notes, (Notes{"grab", "move 130 600", "move 140 600", "null drop", "handle up"}))
+      << "by hand: the cursor moves the drag, the release drops it, a later up is a mouse up";
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ScenarioRun, APressThatStartsNoDragMovesTheMouseHeldDown) {
+  Lines("show trace\ndrag spr_probe_chest 200 220\ndrag spr_probe_chest 200 400");
+  EXPECT_EQ(notes, (Notes{"chest down", "chest up", "chest down", "chest leave"}));
+  EXPECT_NEAR(eng::Now(), (5 + 50) / 60.0, 1e-9);
+  EXPECT_NE(Show("trace").dump().find("drag of spr_probe_chest: its press started no drag"), std::string::npos);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ScenarioRun, HoverMovesTheCursorToAPointOrAnObject) {
+  Lines("hover spr_probe_chest\nhover 700 700");
+  EXPECT_EQ(notes, Notes{"chest leave"});
+  EXPECT_EQ(Show("cursor")["x"], 700);
+  Lines("click 200,200");
+  EXPECT_EQ(notes, (Notes{"chest leave", "chest down", "chest up"}));
 }
 
 TEST_F(ScenarioRun, AdvanceAndSettleMoveTheClock) {
@@ -164,10 +244,27 @@ TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
   };
   const Case cases[] = {
       {"fly spr_probe_key", "unknown command fly"},
-      {"click", "an object name is needed"},
+      {"click", "an object name or a point is needed"},
       {"click spr_missing", "no object spr_missing"},
-      {"drag spr_probe_key", "an object and a target"},
+      {"drag spr_probe_key", "an object and where to drag it"},
       {"drag spr_probe_key spr_missing", "no object spr_missing"},
+      {"drag spr_probe_key 10", "bad point 10"},
+      {"drag spr_probe_key 10 x", "bad point 10 x"},
+      {"drag spr_probe_key 10 1e999", "bad point 10 1e999"},
+      {"drag spr_probe_key -1e300 1e300", "bad point -1e300 1e300"},
+      {"drag spr_probe_key 600 30000 600 500 600 30000", "the path needs 22125 moves, at most 16384"},
+      {"drag spr_probe_key 10 20 30", "bad point 30"},
+      {"drag 10 20 30 40", "10 is a point, not an object"},
+      {"hover", "an object name or a point"},
+      {"hover 5", "bad point 5"},
+      {"hover 1 2 3 4", "one object or one point"},
+      {"down spr_missing", "no object spr_missing"},
+      {"platform", "set FACT VALUE"},
+      {"platform get language", "set FACT VALUE"},
+      {"platform set", "a fact name"},
+      {"platform set volume 3", "unknown fact volume"},
+      {"platform set sound_device maybe", "takes 1, 0, true or false"},
+      {"platform set language", "a value is needed"},
       {"advance soon", "advance"},
       {"advance -1", "advance"},
       {"advance inf", "advance"},
@@ -231,6 +328,65 @@ TEST_F(ScenarioRun, OutputStaysValidJsonWhateverTheTextHolds) {
   EXPECT_NO_THROW(Show("object txt_probe_field"));
   Obj("spr_\xff").x(1);  // traced under its broken name
   EXPECT_NO_THROW(Show("trace"));
+}
+
+}  // namespace
+
+namespace {
+
+// The front end's main with these arguments: exit status, output, errors.
+struct FrontRun {
+  int rc;
+  std::string out, err;
+};
+
+FrontRun Front(std::vector<std::string> args) {
+  args.insert(args.begin(), "quorvane");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int rc = qv::FrontMain(static_cast<int>(argv.size()), argv.data(), [](eng::Modules&) {}, {QV_FIXTURE_ROOT});
+  std::string out = testing::internal::GetCapturedStdout();
+  return {rc, out, testing::internal::GetCapturedStderr()};
+}
+
+TEST(FrontEnd, PlatformFactsFromTheCommandLine) {
+  qvtest::TempDir dir;
+  std::string script = dir.path() + "/facts.qvs";
+  std::ofstream(script) << "show platform\nplatform set internet 0\nshow platform\n";
+  FrontRun r = Front({"--data-dir", dir.path(), "--platform-fact", "sound_device=0", "--platform-fact",
+                      "device_model=Tab 7=2", "--platform-fact", "consent=1", "run", script});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  Json a = Json::parse(first), b = Json::parse(second);
+  EXPECT_EQ(a["sound_device"], false);
+  EXPECT_EQ(a["device_model"], "Tab 7=2") << "the value is all after the first =";
+  EXPECT_EQ(a["consent"], "1");
+  EXPECT_EQ(a["internet"], true);
+  EXPECT_EQ(b["internet"], false) << "the script's change is the answer from then on";
+  EXPECT_EQ(b["sound_device"], false);
+
+  struct Bad {
+    const char* fact;
+    const char* reason;
+  };
+  for (const Bad& bad : {Bad{"volume=3", "unknown fact volume"}, Bad{"sound_device", "takes FACT=VALUE"},
+                         Bad{"internet=yes", "takes 1, 0, true or false"}, Bad{"language=", "a value is needed"}}) {
+    SCOPED_TRACE(bad.fact);
+    FrontRun f = Front({"--data-dir", dir.path(), "--platform-fact", bad.fact, "run", script});
+    EXPECT_EQ(f.rc, 2);
+    EXPECT_EQ(f.err.rfind("error: --platform-fact", 0), 0u) << f.err;
+    EXPECT_NE(f.err.find(bad.reason), std::string::npos) << f.err;
+    EXPECT_EQ(f.out, "") << "nothing ran";
+  }
+
+  FrontRun help = Front({"--help"});
+  for (const char* form : {"--platform-fact FACT=VALUE", "drag NAME WHERE...", "hover WHERE", "platform set FACT VALUE"})
+    EXPECT_NE(help.out.find(form), std::string::npos) << form;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ Common::~Common() = default;
 Common* Common::Get() { return eng::Engine::current() ? eng::E().modules().Find<Common>("common") : nullptr; }
 
 bool IsKnownLevel(const std::string& level) {
-  return level == "menu" || level == "level" || level == "levelext" || level == "levelscr" || level == "levelsgm";
+  return level == "menu" || IsKnownChapter(level);
 }
 
 void Common::DefineOperations() {

@@ -1,6 +1,10 @@
 #include "game/shared/common/save.h"
 
+#include <cctype>
+
+#include "engine/api.h"
 #include "engine/engine.h"
+#include "game/shared/common/names.h"
 
 namespace game {
 
@@ -71,6 +75,52 @@ Json* ProgressCommon(const std::string& type) { return Find(Save(), {"progress",
 std::string CurrentProgress() {
   const Json* cp = Find(Save(), {"currentprogress"});
   return cp && cp->is_string() ? cp->get<std::string>() : std::string("std");
+}
+
+namespace {
+const char* const kChapters[] = {"level", "levelext", "levelscr", "levelsgm"};
+
+bool IsWord(const std::string& s) {
+  for (unsigned char c : s)
+    if (!(std::isalnum(c) || c == '_')) return false;
+  return true;
+}
+
+std::string Refused(const std::string& what, const std::string& value, const std::string& def) {
+  eng::Log("save: " + what + " \"" + value + "\" names nothing known, \"" + def + "\" used instead");
+  return def;
+}
+}  // namespace
+
+bool IsKnownChapter(const std::string& chapter) {
+  for (const char* c : kChapters)
+    if (chapter == c) return true;
+  return false;
+}
+
+std::string SavedChapter(const std::string& chapter, const std::string& def) {
+  return IsKnownChapter(chapter) ? chapter : Refused("chapter", chapter, def);
+}
+
+std::string SavedPlace(const std::string& chapter, const std::string& place, const std::string& def) {
+  // The name is checked before it is put into a path that is looked up.
+  bool known = !place.empty() && IsWord(place) && NamePrefix(place) && IsKnownChapter(chapter) &&
+               eng::E().modules().Known("assets/levels/" + chapter + "/" + place + "/mod_" + ShortName(place));
+  return known ? place : Refused("place", place, def);
+}
+
+std::string SavedPostfix(const std::string& postfix, const std::string& def) {
+  return IsWord(postfix) ? postfix : Refused("picture postfix", postfix, def);
+}
+
+std::string SavedMinibackPath(const std::string& chapter, const std::string& place, const std::string& postfix,
+                              const std::string& def) {
+  static const std::string kBad = "/";  // no checked value is ever this
+  std::string c = SavedChapter(chapter, kBad);
+  std::string p = c == kBad ? kBad : SavedPlace(c, place, kBad);
+  std::string x = p == kBad ? kBad : SavedPostfix(postfix, kBad);
+  if (x == kBad) return def;
+  return "assets/levels/" + c + "/" + p + "/miniback" + x;
 }
 
 }  // namespace game

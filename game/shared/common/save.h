@@ -37,4 +37,21 @@ Json* ProgressCommon(const std::string& type);
 // The save record's current progress type ("std" when it names none).
 std::string CurrentProgress();
 
+// Save values that end up in resource paths. A record can say anything, so
+// each reader gives the value only when it names what it should, else `def`
+// and a trace line.
+// A chapter: one of the story levels' folders ("level", "levelext",
+// "levelscr", "levelsgm").
+bool IsKnownChapter(const std::string& chapter);
+std::string SavedChapter(const std::string& chapter, const std::string& def = "");
+// A place of a chapter: a name whose module that chapter's folder holds
+// (every name of a level's room table has one).
+std::string SavedPlace(const std::string& chapter, const std::string& place, const std::string& def = "");
+// A picture postfix: letters, digits and "_" only (the empty one too).
+std::string SavedPostfix(const std::string& postfix, const std::string& def = "");
+// The small picture of a place, "assets/levels/CHAPTER/PLACE/miniback" +
+// postfix, when all three pass the readers above; else `def`.
+std::string SavedMinibackPath(const std::string& chapter, const std::string& place, const std::string& postfix,
+                              const std::string& def);
+
 }  // namespace game

@@ -288,3 +288,47 @@ TEST(Dialogs, DamagedProfileListIsReportedThenRebuiltWithoutLoss) {
   ASSERT_EQ(m.env->profiles().Load(), eng::LoadResult::Ok);
   EXPECT_EQ(m.env.save()["marker"], "keep");
 }
+
+// The play-choice picture is built from what the record says: only values
+// that name a chapter, a place of it and a plain postfix reach the path.
+TEST(Dialogs, PlayChoicePictureTakesOnlyKnownSaveValues) {
+  Menu m;
+  std::string postfix;
+  eng::Mod("common_impl")->Def("GetMinibackPostfixForRoom", [&postfix](const eng::Args&) -> eng::Value {
+    return eng::Value(postfix);
+  });
+  const std::string fallback = "assets/levels/common/playchoice/playchoice_std_miniback";
+  struct Case {
+    Json chapter, room;
+    std::string postfix, picture;
+  } cases[] = {
+      {"level", "rm_fxhall", "", "assets/levels/level/rm_fxhall/miniback"},
+      {"level", "rm_fxyard", "_2b", "assets/levels/level/rm_fxyard/miniback_2b"},
+      {"../../etc", "rm_fxhall", "", fallback},
+      {"menu", "rm_menu", "", fallback},
+      {5, "rm_fxhall", "", fallback},
+      {"level", "rm_nowhere", "", fallback},
+      {"level", "../level/rm_fxhall", "", fallback},
+      {"level", "", "", fallback},
+      {"level", Json::array({"rm_fxhall"}), "", fallback},
+      {"levelext", "rm_fxhall", "", fallback},  // a place of another chapter
+      {"level", "rm_fxhall", "/../../x", fallback},
+      {"level", "rm_fxhall", "a.png", fallback},
+  };
+  for (const auto& c : cases) {
+    Json& common = m.env.save()["progress"]["std"]["common"];
+    common = {{"gamestart", true}, {"chapter", c.chapter}, {"currentroom", c.room}};
+    postfix = c.postfix;
+    size_t mark = m.env->trace().lines().size();
+    Common::Get()->MenuPlay();
+    m.env.Settle();
+    ASSERT_TRUE(m.Shown("playchoice"));
+    std::string where = c.chapter.dump() + " " + c.room.dump() + " " + c.postfix;
+    EXPECT_EQ(eng::O("spr_dialog_playchoice_std_miniback").res(), c.picture) << where;
+    bool traced = false;
+    for (size_t i = mark; i < m.env->trace().lines().size(); ++i)
+      traced |= m.env->trace().lines()[i].find("names nothing known") != std::string::npos;
+    EXPECT_EQ(traced, c.picture == fallback) << where;
+    m.Click("dialog_playchoice_button_center");
+  }
+}

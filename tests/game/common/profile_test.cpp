@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "apps/quorvane/scenario.h"
 #include "engine/api.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
@@ -166,6 +168,36 @@ TEST(Profiles, NoSoundDeviceAsksFirst) {
   EXPECT_TRUE(env->trace().Contains("window shown: wnd_dialog_common"));
   EXPECT_EQ(env->trace().Count("common: ProfileSet"), before) << "the profile waits for the message";
   EXPECT_FALSE(Common::Get()->is_enabled_show_window);
+}
+
+// A fact a script sets after the start-up is what the first opening's checks
+// read.
+TEST(Profiles, AFactSetMidRunIsTheAnswerTheStartUpChecksRead) {
+  struct Case {
+    const char* line;
+    const char* window;  // the dialog the checks open, or none
+  };
+  const Case cases[] = {
+      {"", nullptr},
+      {"platform set sound_device 0", "wnd_dialog_common"},
+      {"platform set fullscreen_forced 1", "wnd_dialog_togglescreen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    qvtest::GameEnv env;
+    UseFakeInterface(env);
+    env.Start();
+    env.Settle();
+    std::ostringstream out, err;
+    qv::Scenario sc(env.engine(), out, err);
+    EXPECT_TRUE(sc.Line(c.line)) << err.str();
+    Common::Get()->GotoRoom("rm_menu");
+    env.Settle();
+    EXPECT_EQ(env->trace().Contains("window shown: wnd_dialog_"), c.window != nullptr);
+    if (c.window) {
+      EXPECT_TRUE(env->trace().Contains(std::string("window shown: ") + c.window));
+    }
+  }
 }
 
 // A record that cannot be read is replaced by a new one, but the damaged

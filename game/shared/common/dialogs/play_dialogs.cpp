@@ -16,6 +16,10 @@ namespace {
 const char* const kModes[] = {"casual", "advanced", "hardcore", "custom"};
 const char* const kSwitches[] = {"skip", "hint", "cursor", "plus_inv", "sparkle_area", "tutorial", "tasks", "text"};
 
+std::string DefaultPicture(const std::string& type) {
+  return "assets/levels/common/playchoice/playchoice_" + type + "_miniback";
+}
+
 }  // namespace
 
 // --- play choice --------------------------------------------------------------
@@ -42,14 +46,14 @@ void PlayChoiceDialog::Open(const eng::Value&, const eng::Value&) {
       play.text("str_dialog_playchoice_continue").font_size(16);
       std::string room = Text(pc, "currentroom");
       std::string postfix = eng::CallIf("common_impl", "GetMinibackPostfixForRoom", {room, type}).str();
-      picture.res("assets/levels/" + Text(pc, "chapter") + "/" + room + "/miniback" + postfix);
+      picture.res(SavedMinibackPath(Text(pc, "chapter"), room, postfix, DefaultPicture(type)));
       reset.input(true);
       const auto& c = *txt_dialog_playchoice_color;
       label.color(c[0], c[1], c[2]);
       cover.visible(false);
     } else {
       play.text("str_dialog_playchoice_play").font_size(20);
-      picture.res("assets/levels/common/playchoice/playchoice_" + type + "_miniback");
+      picture.res(DefaultPicture(type));
       reset.input(false);
       label.color(0.4, 0.4, 0.4);
       cover.visible(true);
