@@ -32,11 +32,9 @@ std::optional<Json> Assets::ReadJson(std::string_view path, std::string* error) 
   std::ifstream in(*file, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = "not valid JSON: " + *file;
-    return std::nullopt;
-  }
+  std::string why;
+  auto j = ParseJson(ss.str(), &why);
+  if (!j && error) *error = *file + ": " + why;
   return j;
 }
 

@@ -49,7 +49,7 @@ Engine::Engine(EngineOptions options)
   config_.Load(assets_, "assets/config.json", trace_);
   sounds_.Load(assets_, "assets/sounds.json", trace_);
   runtime_.SetFlightTime(config_.Num("engine.flight_time", 0.6));
-  profiles_.SetMax(static_cast<int>(config_.Num("engine.max_profiles", 8)));
+  profiles_.SetMax(ToInt(config_.Num("engine.max_profiles", 8), 1, kMaxProfiles, 8));
   profiles_.Open(options_.data_dir.empty() ? DefaultDataDir() : options_.data_dir);
   LoadSettings();
   messages_.SetRunner([this](const std::string& what, const std::function<void()>& f) { Guard(what, f); });
@@ -206,15 +206,18 @@ void Engine::SetWidescreen(bool on) {
 
 void Engine::LoadSettings() {
   const Json& s = profiles_.Settings();
-  auto num = [&](const char* k, double def) { return s.contains(k) && s[k].is_number() ? s[k].get<double>() : def; };
+  // Each setting held to the range the options offer.
+  auto num = [&](const std::string& k, double lo, double hi, double def) {
+    return s.contains(k) && s[k].is_number() ? Clamp(s[k].get<double>(), lo, hi, def) : def;
+  };
   auto flag = [&](const char* k, bool def) { return s.contains(k) && s[k].is_boolean() ? s[k].get<bool>() : def; };
   for (SoundChannel c : {SoundChannel::Effect, SoundChannel::Ambience, SoundChannel::Music, SoundChannel::Voice})
-    display_.volume[static_cast<int>(c)] = num((std::string("volume_") + SoundChannelName(c)).c_str(), 1);
-  display_.gamma = num("gamma", 1);
+    display_.volume[static_cast<int>(c)] = num(std::string("volume_") + SoundChannelName(c), 0, 1, 1);
+  display_.gamma = num("gamma", kGammaMin, kGammaMax, 1);
   display_.fullscreen = flag("fullscreen", false);
   display_.widescreen = flag("widescreen", false);
   display_.system_cursor = flag("system_cursor", false);
-  display_.performance = static_cast<int>(num("performance", 0));
+  display_.performance = ToInt(num("performance", 0, 1, 0), 0, 1, 0);
 }
 
 void Engine::SaveSettings() {

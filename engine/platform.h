@@ -62,6 +62,9 @@ class Platform {
   std::vector<std::pair<std::string, Json>> log_;
 };
 
+// The gamma range the options offer.
+inline constexpr double kGammaMin = 0.5, kGammaMax = 1.5;
+
 // Screen, window and engine settings.
 struct Display {
   int screen_w = 1024, screen_h = 768;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/trace.h"
@@ -33,8 +34,20 @@ bool ParseId(const std::string& id, long& out) {
 }
 
 // Record texts come from the game and names from the player: a byte that is
-// not UTF-8 must not stop a save.
-std::string Dump(const Json& j) { return j.dump(1, ' ', false, Json::error_handler_t::replace); }
+// not UTF-8 must not stop a save. Nothing deeper than the readers accept is
+// written: the writer recurses per level, and the file could not be read back.
+std::optional<std::string> Dump(const Json& j) {
+  if (!DepthWithin(j)) return std::nullopt;
+  return j.dump(1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A file of ours as JSON; nothing when it is not readable, and `why` then
+// names the file and the reason.
+std::optional<Json> Parse(const std::string& text, std::string path, std::string& why) {
+  auto j = ParseJson(text, &why);
+  why = j ? path : path + ": " + why;
+  return j;
+}
 
 bool IsUtf8(const std::string& s) {
   try {
@@ -75,7 +88,8 @@ void Profiles::Open(const std::string& dir) {
   settings_damaged_ = false;
   std::string text;
   if (ReadFile(PathOf(kIndex), text)) {
-    Json j = Json::parse(text, nullptr, false);
+    std::string why;
+    Json j = Parse(text, PathOf(kIndex), why).value_or(Json());
     bool ok = j.is_object() && j.contains("profiles") && j["profiles"].is_array();
     if (ok) {
       for (const auto& e : j["profiles"]) {
@@ -104,19 +118,20 @@ void Profiles::Open(const std::string& dir) {
       entries_.clear();
       current_.clear();
       index_damaged_ = true;
-      trace_.Write("profile list damaged: " + PathOf(kIndex));
+      trace_.Write("profile list damaged: " + why);
     }
   }
   if (!FindEntryById()) current_.clear();
   ReadStored();
   std::string st;
   if (ReadFile(PathOf(kSettings), st)) {
-    Json s = Json::parse(st, nullptr, false);
-    if (s.is_object()) {
-      settings_ = s;
+    std::string why;
+    auto s = Parse(st, PathOf(kSettings), why);
+    if (s && s->is_object()) {
+      settings_ = std::move(*s);
     } else {
       settings_damaged_ = true;
-      trace_.Write("settings unreadable: " + PathOf(kSettings));
+      trace_.Write("settings unreadable: " + why);
     }
   }
 }
@@ -199,13 +214,14 @@ void Profiles::ReadStored() {
   if (current_.empty()) return;
   std::string text;
   if (!ReadFile(PathOf(current_ + ".json"), text)) return;
-  Json j = Json::parse(text, nullptr, false);
+  std::string why;
+  Json j = Parse(text, PathOf(current_ + ".json"), why).value_or(Json());
   if (j.is_object() && j.contains("record") && j["record"].is_object()) {
     stored_ = std::move(j["record"]);
     stored_state_ = Stored::Ok;
   } else {
     stored_state_ = Stored::Unreadable;
-    trace_.Write("save record unreadable: " + PathOf(current_ + ".json"));
+    trace_.Write("save record unreadable: " + why);
   }
 }
 
@@ -250,28 +266,43 @@ bool Profiles::Save() {
     trace_.Write("save refused: no current profile");
     return false;
   }
-  if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
-  stored_ = working_;
-  stored_state_ = Stored::Ok;
   std::string name;
   for (const auto& e : entries_)
     if (e.id == current_) name = e.name;
-  Json env = {{"format", 1}, {"name", name}, {"record", stored_}};
-  bool ok = WriteAtomic(current_ + ".json", Dump(env));
+  // Checked before the copy below, which recurses per level too.
+  if (!DepthWithin(working_, kMaxJsonDepth - 1)) {
+    trace_.Write("save refused: the record nests too deep to be read back");
+    return false;
+  }
+  Json env = {{"format", 1}, {"name", name}, {"record", working_}};
+  auto text = Dump(env);
+  if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
+  stored_ = working_;
+  stored_state_ = Stored::Ok;
+  bool ok = text && WriteAtomic(current_ + ".json", *text);
   if (ok) trace_.Write("profile saved: " + current_);
   return ok;
 }
 
 void Profiles::CarryOver() {
   if (stored_state_ == Stored::Unreadable || current_.empty()) return;
+  if (!DepthWithin(working_, kMaxJsonDepth - 1)) {
+    trace_.Write("record not carried over: it nests too deep to be read back");
+    return;
+  }
   stored_ = working_;
   stored_state_ = Stored::Ok;
 }
 
 bool Profiles::SaveSettings() {
+  auto text = Dump(settings_);
+  if (!text) {
+    trace_.Write("settings not saved: they nest too deep to be read back");
+    return false;
+  }
   if (settings_damaged_) KeepAside(kSettings);
   settings_damaged_ = false;
-  return WriteAtomic(kSettings, Dump(settings_));
+  return WriteAtomic(kSettings, *text);
 }
 
 // A damaged list is kept aside and rebuilt from the record files, which
@@ -290,7 +321,7 @@ void Profiles::RepairIndex() {
     if (!ParseId(fn.substr(0, fn.size() - 5), n)) continue;
     std::string text;
     if (!ReadFile(f.path().string(), text)) continue;
-    Json j = Json::parse(text, nullptr, false);
+    Json j = ParseJson(text).value_or(Json());
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) continue;
     found.emplace_back(n, j["name"].get<std::string>());
   }
@@ -312,7 +343,7 @@ bool Profiles::WriteIndex() {
   Json list = Json::array();
   for (const auto& e : entries_) list.push_back({{"id", e.id}, {"name", e.name}});
   Json j = {{"format", 1}, {"profiles", list}, {"current", current_}, {"next", next_id_}};
-  return WriteAtomic(kIndex, Dump(j));
+  return WriteAtomic(kIndex, *Dump(j));
 }
 
 // Write a temporary file, flush it to the disk, then rename it over the old

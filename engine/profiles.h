@@ -23,6 +23,9 @@ struct CurrentProfile {
 
 enum class LoadResult { Ok, Empty, Failed };
 
+// The most profiles a configuration may ask the store to keep.
+inline constexpr int kMaxProfiles = 1000;
+
 class Profiles {
  public:
   explicit Profiles(Trace& trace) : trace_(trace) {}

@@ -304,9 +304,10 @@ void Runtime::Advance(Job& j, double dt) {
       auto& s = static_cast<SpriteJob&>(j);
       s.t += dt;
       if (o) {
-        int f = static_cast<int>(std::floor(s.t * s.seqinfo.fps + kEps));
-        if (j.endless && s.seqinfo.frames > 0) f %= s.seqinfo.frames;
-        o->frame = std::clamp(f, 0, std::max(0, s.seqinfo.frames - 1));
+        // Counted in doubles: a scene's frame rate may be anything positive.
+        double f = std::floor(s.t * s.seqinfo.fps + kEps);
+        if (j.endless && s.seqinfo.frames > 0) f = std::fmod(f, s.seqinfo.frames);
+        o->frame = ToInt(std::clamp(f, 0.0, std::max(0.0, s.seqinfo.frames - 1.0)), 0, INT_MAX, 0);
       }
       break;
     }

@@ -1,7 +1,9 @@
 #include "engine/sceneload.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "engine/engine.h"
@@ -24,6 +26,13 @@ struct PropSpec {
 bool IsNum(const Json& j) { return j.is_number(); }
 bool IsBool(const Json& j) { return j.is_boolean(); }
 bool IsStr(const Json& j) { return j.is_string(); }
+// A whole number that fits the field it goes to.
+bool IsInt(const Json& j, int lo = INT_MIN, int hi = INT_MAX) {
+  if (!j.is_number_integer()) return false;
+  double d = j.get<double>();
+  return d >= lo && d <= hi;
+}
+int Int(const Json& j) { return ToInt(j, INT_MIN, INT_MAX, 0); }
 
 // Events to textual calls; the reason names the event that is wrong.
 bool CheckHandlers(const Json& on, std::string& why) {
@@ -131,8 +140,8 @@ const std::vector<PropSpec>& Props() {
          o.off_y = j[1].get<double>();
        },
        [](const Object& o) { return Json::array({o.off_x, o.off_y}); }},
-      {"blend", [](const Json& j) { return j.is_number_integer(); },
-       [](Object& o, const Json& j) { o.blend = j.get<int>(); }, [](const Object& o) { return Json(o.blend); }},
+      {"blend", [](const Json& j) { return IsInt(j); },
+       [](Object& o, const Json& j) { o.blend = Int(j); }, [](const Object& o) { return Json(o.blend); }},
       {"drag", IsBool, [](Object& o, const Json& j) { o.drag = j.get<bool>(); },
        [](const Object& o) { return Json(o.drag); }},
       {"tag", IsStr, [](Object& o, const Json& j) { o.tag = j.get<std::string>(); },
@@ -143,14 +152,13 @@ const std::vector<PropSpec>& Props() {
        [](const Json& j) {
          if (!j.is_object()) return false;
          for (const auto& [k, v] : j.items())
-           if (!v.is_object() || !v.contains("frames") || !v["frames"].is_number_integer() ||
-               v["frames"].get<int>() < 1 || (v.contains("fps") && (!v["fps"].is_number() || v["fps"].get<double>() <= 0)))
+           if (!v.is_object() || !v.contains("frames") || !IsInt(v["frames"], 1) || (v.contains("fps") && (!v["fps"].is_number() || v["fps"].get<double>() <= 0)))
              return false;
          return true;
        },
        [](Object& o, const Json& j) {
          for (const auto& [k, v] : j.items())
-           o.sequences[k] = Sequence{v["frames"].get<int>(), v.value("fps", 25.0)};
+           o.sequences[k] = Sequence{Int(v["frames"]), v.value("fps", 25.0)};
        },
        [](const Object& o) {
          Json s = Json::object();
@@ -159,8 +167,8 @@ const std::vector<PropSpec>& Props() {
        }},
       {"seq", IsStr, [](Object& o, const Json& j) { o.seq = j.get<std::string>(); },
        [](const Object& o) { return Json(o.seq); }},
-      {"frame", [](const Json& j) { return j.is_number_integer(); },
-       [](Object& o, const Json& j) { o.frame = j.get<int>(); }, [](const Object& o) { return Json(o.frame); }},
+      {"frame", [](const Json& j) { return IsInt(j); },
+       [](Object& o, const Json& j) { o.frame = Int(j); }, [](const Object& o) { return Json(o.frame); }},
       {"duration", [](const Json& j) { return j.is_number() && j.get<double>() >= 0; },
        [](Object& o, const Json& j) {
          o.video_duration = j.get<double>();
@@ -230,7 +238,28 @@ bool IsRootName(const std::string& n) {
   return false;
 }
 
-// `where` says where the entry stands, for entries that have no name.
+// Visits every entry of a list of objects and of their children, parents
+// first and in file order, without recursion: how deep a file nests must not
+// decide how deep the stack grows. `visit(entry, context)` gives the context
+// of the entry's children, or nothing to leave them out.
+template <class Ctx, class F>
+void Walk(const Json& list, Ctx top, F visit) {
+  std::vector<std::pair<const Json*, Ctx>> todo;
+  auto push = [&](const Json& kids, const Ctx& ctx) {
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.emplace_back(&*it, ctx);
+  };
+  push(list, top);
+  while (!todo.empty()) {
+    auto [entry, ctx] = std::move(todo.back());
+    todo.pop_back();
+    std::optional<Ctx> kids = visit(*entry, ctx);
+    if (kids && entry->is_object() && entry->contains("children") && (*entry)["children"].is_array())
+      push((*entry)["children"], *kids);
+  }
+}
+
+// One entry, without its children; `where` says where it stands, for entries
+// that have no name (empty at the top level).
 bool CheckObject(const Json& o, const std::string& where, std::set<std::string>& names, std::string& error) {
   const bool top = where.empty();
   if (!o.is_object()) {
@@ -268,13 +297,9 @@ bool CheckObject(const Json& o, const std::string& where, std::set<std::string>&
     }
   }
   if (!CheckProps(o, name, error, {"name", "kind", "parent", "children"})) return false;
-  if (o.contains("children")) {
-    if (!o["children"].is_array()) {
-      error = "object " + name + ": children must be a list";
-      return false;
-    }
-    for (const auto& c : o["children"])
-      if (!CheckObject(c, " among the children of " + name, names, error)) return false;
+  if (o.contains("children") && !o["children"].is_array()) {
+    error = "object " + name + ": children must be a list";
+    return false;
   }
   return true;
 }
@@ -301,15 +326,7 @@ Object* Build(Engine& e, const Json& spec, Object* parent) {
   ApplyAll(*o, spec);
   ClampFrame(*o);
   if (o->kind == Kind::Text || o->kind == Kind::TextEntry) Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
-  if (spec.contains("children"))
-    for (const auto& c : spec["children"]) Build(e, c, o);
   return o;
-}
-
-void CollectNames(const Json& entry, std::vector<std::string>& out) {
-  out.push_back(entry["name"].get<std::string>());
-  if (entry.contains("children"))
-    for (const auto& c : entry["children"]) CollectNames(c, out);
 }
 
 Object* ResolveParent(Engine& e, const std::string& p) {
@@ -338,27 +355,34 @@ bool ValidateScene(const Json& doc, std::string& error) {
     return false;
   }
   std::set<std::string> names;
-  for (const auto& o : doc["objects"])
-    if (!CheckObject(o, "", names, error)) return false;
-  return true;
+  bool ok = true;
+  Walk(doc["objects"], std::string(), [&](const Json& o, const std::string& where) -> std::optional<std::string> {
+    if (!ok || !(ok = CheckObject(o, where, names, error))) return std::nullopt;
+    return " among the children of " + o["name"].get<std::string>();
+  });
+  return ok;
 }
 
 void BuildScene(Engine& e, const Json& doc) {
   // What the file names goes first, with its subtrees, so that no parent
   // looked up below can lie inside something the file is about to replace.
   std::vector<std::string> names;
-  for (const auto& entry : doc["objects"]) CollectNames(entry, names);
+  Walk(doc["objects"], 0, [&](const Json& entry, int) -> std::optional<int> {
+    names.push_back(entry["name"].get<std::string>());
+    return 0;
+  });
   for (const auto& n : names)
     if (Object* old = e.scene().Find(n)) e.scene().Delete(old);
-  for (const auto& spec : doc["objects"]) {
-    Object* parent = nullptr;
-    if (spec.contains("parent")) {
+  // Top-level entries come with no parent object; their own "parent" names it.
+  Walk(doc["objects"], static_cast<Object*>(nullptr), [&](const Json& spec, Object* parent) -> std::optional<Object*> {
+    if (!parent && spec.contains("parent")) {
       parent = ResolveParent(e, spec["parent"].get<std::string>());
       if (!parent) e.trace().Write("scene object " + spec["name"].get<std::string>() + ": no parent " +
                                    spec["parent"].get<std::string>() + "; left loose");
     }
-    Build(e, spec, parent);
-  }
+    Object* o = Build(e, spec, parent);
+    return o ? std::optional<Object*>(o) : std::nullopt;
+  });
 }
 
 bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {

@@ -1,8 +1,10 @@
 #include "engine/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace eng {
 
@@ -29,6 +31,8 @@ double Value::num(double def) const {
   }
   return def;
 }
+
+int Value::integer(int def) const { return ToInt(num(def), INT_MIN, INT_MAX, def); }
 
 std::string Value::str(const std::string& def) const {
   if (data_.is_string()) return data_.get<std::string>();
@@ -60,6 +64,58 @@ std::string Value::debug() const {
 bool operator==(const Value& a, const Value& b) {
   if (a.fn_ || b.fn_) return a.fn_ == b.fn_;
   return a.data_ == b.data_;
+}
+
+int ToInt(double d, int lo, int hi, int def) {
+  if (!std::isfinite(d)) return def;
+  double whole = std::trunc(d);
+  if (whole < lo || whole > hi) return def;
+  return static_cast<int>(whole);
+}
+
+int ToInt(const Json& j, int lo, int hi, int def) { return j.is_number() ? ToInt(j.get<double>(), lo, hi, def) : def; }
+
+double Clamp(double d, double lo, double hi, double def) { return std::isnan(d) ? def : std::clamp(d, lo, hi); }
+
+namespace {
+struct TooDeep {};
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  std::string why;
+  try {
+    // The parser itself keeps its own stack; the bound protects what reads
+    // and writes the tree afterwards.
+    return Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t ev, Json&) {
+      if ((ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start) && depth >= kMaxJsonDepth)
+        throw TooDeep{};
+      return true;
+    });
+  } catch (const TooDeep&) {
+    why = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  } catch (const Json::parse_error& ex) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
+    std::string what = ex.what();
+    if (size_t cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
+    why = "not valid JSON at byte " + std::to_string(ex.byte) + ": " + what;
+  } catch (const Json::exception& ex) {
+    why = std::string("not valid JSON: ") + ex.what();
+  }
+  if (error) *error = why;
+  return std::nullopt;
+}
+
+bool DepthWithin(const Json& j, int max) {
+  std::vector<std::pair<const Json*, int>> todo{{&j, 0}};
+  while (!todo.empty()) {
+    auto [v, depth] = todo.back();
+    todo.pop_back();
+    if (!v->is_structured()) continue;
+    if (depth + 1 > max) return false;
+    for (const auto& c : *v)
+      if (c.is_structured()) todo.emplace_back(&c, depth + 1);
+  }
+  return true;
 }
 
 }  // namespace eng

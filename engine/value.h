@@ -2,8 +2,10 @@
 // payloads of messages. Data is a JSON tree; functions travel beside it.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +62,8 @@ class Value {
   bool truthy() const;
   // A number, or a text that reads as one; `def` otherwise.
   double num(double def = 0) const;
-  int integer(int def = 0) const { return static_cast<int>(num(def)); }
+  // The number as an int (checked: see ToInt); `def` for anything out of range.
+  int integer(int def = 0) const;
   // A text; numbers and booleans as their usual text; `def` otherwise.
   std::string str(const std::string& def = "") const;
   const Json& json() const { return data_; }
@@ -78,6 +81,25 @@ class Value {
   Json data_;
   std::shared_ptr<Fn> fn_;
 };
+
+// Numbers from outside (files, records, calls) become ints only through
+// this: the whole part (towards zero) when it lies in [lo, hi], else `def`,
+// so that NaN, infinities and 1e300 never reach a cast.
+int ToInt(double d, int lo, int hi, int def);
+// A JSON value as an int the same way; a value that is not a number gives `def`.
+int ToInt(const Json& j, int lo, int hi, int def);
+// A setting from outside held to its range; NaN gives `def`.
+double Clamp(double d, double lo, double hi, double def);
+
+// No JSON the engine reads or writes nests deeper than this (arrays and
+// objects); real files stay far below it, and deeper ones would exhaust the
+// stack of the writer and of every recursive reader.
+inline constexpr int kMaxJsonDepth = 256;
+// Parses JSON that comes from outside. Nothing when the text is not JSON or
+// nests deeper than kMaxJsonDepth; `error` then tells where and why.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+// Whether a value nests no deeper than `max` (measured without recursion).
+bool DepthWithin(const Json& j, int max = kMaxJsonDepth);
 
 // Argument i of a call, nil when absent.
 inline const Value& Arg(const Args& a, size_t i) {

@@ -312,8 +312,11 @@ bool Scenario::Line(const std::string& raw) {
     std::string rest = Rest(line, 2);
     eng::Json params = eng::Json::object();
     if (!rest.empty()) {
-      params = eng::Json::parse(rest, nullptr, false);
-      if (params.is_discarded() || !params.is_object()) return Error("message: the parameters must be a JSON object");
+      std::string why;
+      auto parsed = eng::ParseJson(rest, &why);
+      if (!parsed) return Error("message: the parameters must be a JSON object; " + why);
+      if (!parsed->is_object()) return Error("message: the parameters must be a JSON object");
+      params = std::move(*parsed);
     }
     e_.messages().Send(w[1], params);
     return true;

@@ -278,6 +278,7 @@ TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
       {"message", "a name is needed"},
       {"message Probe_Ping [1]", "JSON object"},
       {"message Probe_Ping {bad", "JSON object"},
+      {"message Probe_Ping {\"a\": 1", "line 1, column 8"},
       {"show", "what to show"},
       {"show everything", "unknown item everything"},
       {"show object spr_missing", "no object spr_missing"},

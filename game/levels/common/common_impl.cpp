@@ -221,7 +221,7 @@ void CommonImpl::ProgressReset(const std::string& type, const eng::Value&) {
 
 void CommonImpl::UpdateGameMode(int) {
   const Json& rec = Save();
-  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  int mode = GameModeOf(rec);
   bool visible = !(mode == 2 || (mode == 3 && !Truthy(Find(rec, {"gamemode_custom", "plus_inv"}))));
   auto mark = [visible](const std::string& marker) {
     eng::Obj m(marker);
@@ -337,7 +337,7 @@ void CommonImpl::LoadStandardCursors() {
 
 void CommonImpl::ShCur(int cursor) {
   const Json& rec = Save();
-  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  int mode = GameModeOf(rec);
   bool special = mode < 3 || (mode == 3 && Truthy(Find(rec, {"gamemode_custom", "cursor"})));
   if (!special) {
     SetCursor(CURSOR_DEFAULT);

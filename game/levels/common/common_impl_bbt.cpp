@@ -62,7 +62,7 @@ bool CommonImpl::ShowBbtOpn(const std::string& room) {
 void CommonImpl::WrongApply() {
   Json& table = Ensure(Save(), {"wrongapply"});
   if (!table.is_object()) table = Json::object();
-  int last = static_cast<int>(Num(&table, "wrongapply", 0));
+  int last = Int(&table, "wrongapply", INT_MIN, INT_MAX, 0);
   int n = eng::RandInt(1, 4);
   if (last >= 1 && last <= 4)
     while (n == last) n = eng::RandInt(1, 4);

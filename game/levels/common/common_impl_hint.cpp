@@ -23,7 +23,7 @@ constexpr const char* kDirectSound = "assets/levels/common/audio/aud_hint";
 
 bool HintsAllowed() {
   const Json& rec = Save();
-  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  int mode = GameModeOf(rec);
   if (mode == 0 || mode == 1) return true;
   return mode == 3 && Truthy(Find(rec, {"gamemode_custom", "hint"}));
 }

@@ -38,7 +38,7 @@ inline bool OnScreen(const std::string& name) {
 // Hints and skips work in casual and advanced, and in custom with its switch.
 inline bool ModeAllows(const char* custom_switch) {
   const Json& rec = Save();
-  int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  int mode = GameModeOf(rec);
   if (mode == 0 || mode == 1) return true;
   return mode == 3 && Truthy(Find(rec, {"gamemode_custom", custom_switch}));
 }

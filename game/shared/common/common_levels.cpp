@@ -58,7 +58,7 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     eng::Log("FATAL ERROR!!! Save doesn't exist!");
   } else {
     Json& rec = Save();
-    UpdateGameMode(static_cast<int>(Num(&rec, "gamemode", 0)));
+    UpdateGameMode(GameModeOf(rec));
     rec["currentprogress"] = type;
     Ensure(rec, {"progress", type, "common"})["chapter"] = level;
     eng::CallIf("interface", "InventoryAutoHideLoad");

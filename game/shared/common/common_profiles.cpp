@@ -76,7 +76,7 @@ void Common::ProfileCheck() {
     DialogWindowShow("common", eng::Value("corrupt"), false);
     return;
   }
-  UpdateGameMode(static_cast<int>(Num(&Save(), "gamemode", 0)));
+  UpdateGameMode(GameModeOf(Save()));
   eng::Obj fps("tmr_common_fps");
   if (fps.exists()) {
     fps.timer_start(1.0, [] {
@@ -105,7 +105,7 @@ void Common::UpdateGameMode(int mode) {
   eng::Send(eng::msg::kGameModeUpdate, {{"mode", mode}, {"realmode", realmode}});
 }
 
-int Common::GetGameMode() const { return static_cast<int>(Num(&Save(), "gamemode", 0)); }
+int Common::GetGameMode() const { return GameModeOf(Save()); }
 
 void Common::SaveInterfaceTimers() {
   std::string type = CurrentProgress();

@@ -46,6 +46,12 @@ double Num(const Json* j, std::string_view key, double def) {
   return def;
 }
 
+int Int(const Json* j, std::string_view key, int lo, int hi, int def) {
+  return eng::ToInt(Num(j, key, def), lo, hi, def);
+}
+
+int GameModeOf(const Json& rec) { return Int(&rec, "gamemode", 0, 3, 0); }
+
 bool Bool(const Json* j, std::string_view key, bool def) {
   const Json* v = j ? Find(*j, {key}) : nullptr;
   if (!v || v->is_null()) return def;

@@ -26,6 +26,10 @@ Json& Ensure(Json& root, std::initializer_list<std::string_view> path);
 // Typed reads of a member; a missing member or one of another kind gives `def`.
 double Num(const Json* j, std::string_view key, double def = 0);
 bool Bool(const Json* j, std::string_view key, bool def = false);
+// A whole number of a member, checked (see eng::ToInt): outside [lo, hi], `def`.
+int Int(const Json* j, std::string_view key, int lo, int hi, int def);
+// The record's difficulty mode, 0 to 3; anything else reads as the first.
+int GameModeOf(const Json& rec);
 std::string Text(const Json* j, std::string_view key, const std::string& def = "");
 // A JSON value as a condition: anything but nothing and false holds
 // (numbers such as `done` are compared, never tested this way).

@@ -111,7 +111,7 @@ void Interface::TaskPanelShow(eng::Json& list) {
   for (eng::Json& task : list) {
     if (!task.is_object()) continue;
     std::string key = Text(&task, "name");
-    int count = static_cast<int>(Num(&task, "count", 0));
+    int count = Int(&task, "count", INT_MIN, INT_MAX, 0);
     if (record && Num(record, "start", 0) == 1) {
       const eng::Json* unmark = Find(*record, {"unmark", key});
       if (Num(&task, "marked", 0) == 1 && unmark && Num(unmark, "done", 0) == 1) task["marked"] = 0;

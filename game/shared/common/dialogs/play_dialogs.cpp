@@ -99,7 +99,7 @@ void PlayChoiceDialog::Close(const eng::Value&) { Hide(); }
 void GameModeDialog::Open(const eng::Value& param, const eng::Value&) {
   if (DialogTable* t = DialogTable::Get())
     t->ButtonsSet("gamemode", {{"newgame", {false, true, false}}, {"options", {true, false, true}}}, param.str());
-  int mode = static_cast<int>(Num(&Save(), "gamemode", 0));
+  int mode = GameModeOf(Save());
   if (mode >= 0 && mode < 4) CheckDown(kModes[mode]);
 }
 
@@ -155,7 +155,7 @@ void GameModeCustomDialog::Open(const eng::Value&, const eng::Value&) {
   for (const char* s : kSwitches) CheckDown(s, true);
   const Json* custom = Find(Save(), {"gamemode_custom"});
   for (const char* s : {"hint", "skip"})
-    slider.Place(s, PositionOf(static_cast<int>(Num(custom, std::string(s) + "_value", 60))));
+    slider.Place(s, PositionOf(Int(custom, std::string(s) + "_value", INT_MIN, INT_MAX, 60)));
 }
 
 void GameModeCustomDialog::ButtonMouseDown(const std::string& button, const eng::Value& param) {

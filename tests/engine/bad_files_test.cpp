@@ -1,0 +1,296 @@
+// Files from outside that are broken, nest too deep or hold numbers out of
+// range: refused with the reason, or held to range, and never a crash.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/sceneload.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Json;
+
+std::string Nested(size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
+// Arrays `n` deep, made without copies (a copy recurses per level).
+Json Wrapped(int n) {
+  Json deep = Json::array();
+  for (int i = 1; i < n; ++i) {
+    Json up = Json::array();
+    up.push_back(std::move(deep));
+    deep = std::move(up);
+  }
+  return deep;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// The text of a scene file `levels` objects deep (made without the writer,
+// which would itself recurse per level).
+std::string DeepSceneText(size_t levels) {
+  std::string text = "{\"objects\": [";
+  for (size_t i = 1; i < levels; ++i) text += "{\"name\": \"obj_" + std::to_string(i) + "\", \"children\": [";
+  text += "{\"name\": \"obj_last\"}";
+  for (size_t i = 1; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+// An object tree `levels` deep, each object the only child of the one above.
+Json DeepScene(size_t levels, const Json& deepest) {
+  Json cur = deepest;
+  for (size_t i = levels; i-- > 1;) {
+    Json up = {{"name", "obj_" + std::to_string(i)}, {"children", Json::array()}};
+    up["children"].push_back(std::move(cur));
+    cur = std::move(up);
+  }
+  Json doc = {{"objects", Json::array()}};
+  doc["objects"].push_back(std::move(cur));
+  return doc;
+}
+
+class BadFiles : public ::testing::Test {
+ protected:
+  // An engine over the test's own asset root (searched first) and data folder.
+  void Start() {
+    eng::EngineOptions opt = qvtest::Options(data.string());
+    opt.asset_roots.insert(opt.asset_roots.begin(), assets.string());
+    e.reset();
+    e = std::make_unique<eng::Engine>(opt);
+  }
+  bool Traced(const std::string& needle) { return e->trace().Contains(needle); }
+  std::string TraceText() {
+    std::string all;
+    for (const auto& l : e->trace().lines()) all += l + "\n";
+    return all;
+  }
+
+  qvtest::TempDir tmp;
+  fs::path assets = fs::path(tmp.path()) / "root";
+  fs::path data = fs::path(tmp.path()) / "data";
+  std::unique_ptr<eng::Engine> e;
+};
+
+TEST(JsonFromOutside, DepthIsBoundedAndParseErrorsSayWhereAndWhy) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::vector<std::string> in_error;
+  };
+  const Case cases[] = {
+      {Nested(eng::kMaxJsonDepth), true, {}},
+      {Nested(eng::kMaxJsonDepth + 1), false, {"nested deeper than 256 levels"}},
+      {Nested(100000), false, {"nested deeper than 256 levels"}},
+      {"{\"a\": " + Nested(300) + "}", false, {"nested deeper"}},
+      {"{\"a\": [1, 2}", false, {"at byte 12", "line 1, column 12", "unexpected '}'"}},
+      {"[1]\n  x", false, {"line 2, column 3"}},
+      {"", false, {"at byte 1", "end of input"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    std::string error;
+    auto j = eng::ParseJson(c.text, &error);
+    EXPECT_EQ(j.has_value(), c.ok) << error;
+    for (const auto& part : c.in_error) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
+  Json deep = Wrapped(eng::kMaxJsonDepth);
+  EXPECT_TRUE(eng::DepthWithin(deep));
+  EXPECT_FALSE(eng::DepthWithin(Wrapped(eng::kMaxJsonDepth + 1)));
+}
+
+TEST(JsonFromOutside, NumbersBecomeIntsOnlyInRange) {
+  struct Case {
+    eng::Value v;
+    int want;
+  };
+  const Case cases[] = {
+      {1e300, -7},       {-1e300, -7},      {"nan", -7},         {"inf", -7},
+      {2147483648.0, -7}, {-2147483649.0, -7}, {-2147483648.0, INT_MIN}, {2147483647.0, INT_MAX},
+      {3.9, 3},          {-3.9, -3},        {"12", 12},          {"twelve", -7},
+      {Json::array(), -7}, {true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v.debug());
+    EXPECT_EQ(c.v.integer(-7), c.want);
+  }
+  EXPECT_EQ(eng::ToInt(Json(1e300), 0, 3, 0), 0);
+  EXPECT_EQ(eng::ToInt(Json(4), 0, 3, 0), 0);
+  EXPECT_EQ(eng::ToInt(Json(3), 0, 3, 0), 3);
+  EXPECT_EQ(eng::ToInt(Json("3"), 0, 3, 0), 0);
+  EXPECT_EQ(eng::Clamp(NAN, 0, 1, 0.5), 0.5);
+  EXPECT_EQ(eng::Clamp(-1e300, 0, 1, 0.5), 0);
+}
+
+TEST_F(BadFiles, EveryAssetLoaderRefusesADeepOrBrokenFileWithTheReason) {
+  const std::string deep = "{\"a\": " + Nested(100000) + "}";
+  struct Case {
+    const char* file;
+    std::string text;
+    std::vector<std::string> in_trace;
+  };
+  const Case cases[] = {
+      {"assets/config.json", deep, {"configuration assets/config.json not loaded", "nested deeper"}},
+      {"assets/config.json", "{\"engine.max_profiles\": }", {"configuration", "line 1, column 25"}},
+      {"assets/sounds.json", deep, {"sound manifest assets/sounds.json not loaded", "nested deeper"}},
+      {"assets/strings.json", deep, {"string table assets/strings not loaded", "nested deeper"}},
+      {"assets/strings.json", "{\"a\": \"b\",}", {"string table", "at byte 11"}},
+      {"assets/t/deep.scene.json", DeepSceneText(50000), {"scene file", "nested deeper"}},
+      {"assets/t/deep.scene.json", "{\"objects\": [", {"scene file", "at byte 14"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.text.substr(0, 30));
+    fs::remove_all(assets);
+    Write(assets / c.file, c.text);
+    Start();
+    if (std::string(c.file) == "assets/strings.json") {
+      EXPECT_FALSE(e->strings().Load(e->assets(), "assets/strings", e->trace()));
+    }
+    if (std::string(c.file).find("scene") != std::string::npos) {
+      EXPECT_FALSE(eng::LoadSceneFile(*e, c.file));
+      EXPECT_EQ(e->scene().Find("obj_last"), nullptr);
+    }
+    for (const auto& part : c.in_trace) EXPECT_TRUE(Traced(part)) << part << "\n" << TraceText();
+  }
+}
+
+TEST_F(BadFiles, SceneTreesAreCheckedAndBuiltWithoutRecursion) {
+  // Deeper than any file may be, so only a walk that keeps its own stack gets through.
+  Start();
+  std::string error;
+  EXPECT_FALSE(eng::ValidateScene(DeepScene(30000, {{"name", "obj_last"}, {"sizee", 1}}), error));
+  EXPECT_NE(error.find("object obj_last: unknown property \"sizee\""), std::string::npos) << error;
+  const Json doc = DeepScene(2000, {{"name", "obj_last"}, {"kind", "sprite"}});
+  ASSERT_TRUE(eng::ValidateScene(doc, error)) << error;
+  eng::BuildScene(*e, doc);
+  eng::Object* last = e->scene().Find("obj_last");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->kind, eng::Kind::Sprite);
+  ASSERT_NE(last->parent, nullptr);
+  EXPECT_EQ(last->parent->name, "obj_1999");
+  EXPECT_EQ(e->scene().Find("obj_1")->parent, nullptr) << "no parent named: loose";
+}
+
+TEST_F(BadFiles, AHugeFrameRateRunsToTheLastFrameOrLoopsWithinTheSequence) {
+  Write(assets / "assets/t/fast.scene.json", R"json({"objects": [
+      {"name": "anm_fast", "kind": "anim", "parent": "$level", "seq": "run",
+       "sequences": {"run": {"frames": 4, "fps": 1e300}}}]})json");
+  Start();
+  ASSERT_TRUE(eng::LoadSceneFile(*e, "assets/t/fast.scene.json"));
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop);
+    eng::Obj("anm_fast").play("run", {}, loop);
+    e->Frame();
+    const int frame = eng::Obj("anm_fast").frame();
+    EXPECT_TRUE(frame >= 0 && frame <= 3) << frame;
+    if (!loop) {
+      EXPECT_EQ(frame, 3);
+    }
+  }
+}
+
+TEST_F(BadFiles, NumbersInTheConfigurationAreCheckedAndSettingsHeldToTheirRange) {
+  struct Limit {
+    const char* value;
+    int want;
+  };
+  for (const Limit& c : std::initializer_list<Limit>{
+           {"1e300", 8}, {"-1e300", 8}, {"0", 8}, {"-3", 8}, {"1001", 8}, {"\"x\"", 8}, {"[3]", 8}, {"3", 3}, {"2.7", 2}}) {
+    SCOPED_TRACE(c.value);
+    Write(assets / "assets/config.json", std::string("{\"engine.max_profiles\": ") + c.value + "}");
+    Start();
+    EXPECT_EQ(e->profiles().max(), c.want);
+  }
+
+  struct Setting {
+    const char* json;
+    double music, gamma;
+    int performance;
+  };
+  for (const Setting& c : std::initializer_list<Setting>{
+           {"{\"volume_soundtrack\": 7, \"gamma\": 1e300, \"performance\": 1e300}", 1, 1.5, 1},
+           {"{\"volume_soundtrack\": -3, \"gamma\": 0, \"performance\": -4}", 0, 0.5, 0},
+           {"{\"volume_soundtrack\": -1e300, \"gamma\": -1e300, \"performance\": 0.5}", 0, 0.5, 0},
+           {"{\"volume_soundtrack\": \"0.2\", \"gamma\": [1], \"performance\": \"1\"}", 1, 1, 0},
+           {"{\"volume_soundtrack\": 0.25, \"gamma\": 1.2, \"performance\": 1}", 0.25, 1.2, 1},
+       }) {
+    SCOPED_TRACE(c.json);
+    Write(data / "settings.json", c.json);
+    Start();
+    EXPECT_EQ(e->display().volume[static_cast<int>(eng::SoundChannel::Music)], c.music);
+    EXPECT_EQ(e->display().gamma, c.gamma);
+    EXPECT_EQ(e->display().performance, c.performance);
+  }
+}
+
+TEST_F(BadFiles, PlayerFilesTooDeepAreDamagedAndKeptWhole) {
+  const std::string deep = Nested(100000);
+  const std::string record = "{\"format\": 1, \"name\": \"Anna\", \"record\": {\"a\": " + deep + "}}";
+  Start();
+  ASSERT_EQ(e->profiles().Add("Anna"), 1);
+  ASSERT_TRUE(e->profiles().Select("Anna"));
+  Write(data / "p1.json", record);
+  Write(data / "settings.json", "{\"gamma\": 1.2, \"x\": " + deep + "}");
+  Start();
+  EXPECT_TRUE(Traced("save record unreadable")) << TraceText();
+  EXPECT_TRUE(Traced("nested deeper"));
+  EXPECT_EQ(e->profiles().Load(), eng::LoadResult::Failed);
+  EXPECT_EQ(e->display().gamma, 1) << "damaged settings give the defaults";
+  e->profiles().Record() = {{"fresh", true}};
+  ASSERT_TRUE(e->profiles().Save());
+  ASSERT_TRUE(e->profiles().SaveSettings());
+  EXPECT_EQ(Read(data / "p1.json.damaged-1"), record) << "the player's file is kept as it was";
+  EXPECT_EQ(Read(data / "settings.json.damaged-1"), "{\"gamma\": 1.2, \"x\": " + deep + "}");
+
+  Write(data / "profiles.json", deep);
+  Start();
+  EXPECT_EQ(e->profiles().Current().answer, eng::ProfileAnswer::Damaged);
+  EXPECT_TRUE(Traced("profile list damaged")) << TraceText();
+}
+
+TEST_F(BadFiles, ARecordTooDeepToReadBackIsNeverWritten) {
+  Start();
+  ASSERT_EQ(e->profiles().Add("Anna"), 1);
+  ASSERT_TRUE(e->profiles().Select("Anna"));
+  e->profiles().Record() = {{"chapter", 1}};
+  ASSERT_TRUE(e->profiles().Save());
+  const std::string before = Read(data / "p1.json");
+
+  e->profiles().Record()["deep"] = Wrapped(100000);
+  EXPECT_FALSE(e->profiles().Save());
+  EXPECT_TRUE(Traced("save refused: the record nests too deep to be read back"));
+  e->profiles().Settings()["deep"] = Wrapped(100000);
+  EXPECT_FALSE(e->profiles().SaveSettings());
+  e->Close();  // saves again at the close, refused the same way
+  EXPECT_EQ(Read(data / "p1.json"), before);
+
+  // One level short of the bound inside the file is still written and read back.
+  Json edge = Wrapped(eng::kMaxJsonDepth - 2);
+  Start();
+  ASSERT_TRUE(e->profiles().Select("Anna"));
+  e->profiles().Record() = {{"edge", edge}};
+  ASSERT_TRUE(e->profiles().Save());
+  Start();
+  ASSERT_EQ(e->profiles().Load(), eng::LoadResult::Ok);
+  EXPECT_EQ(e->profiles().Record()["edge"], edge);
+}
+
+}  // namespace
