@@ -1,5 +1,7 @@
 #include "engine/api.h"
 
+#include <ctime>
+
 #include "engine/engine.h"
 #include "engine/input.h"
 
@@ -371,6 +373,8 @@ bool SoundPlaying(const std::string& path) { return E().runtime().SoundPlaying(p
 
 void NextFrame(std::function<void()> f) { E().runtime().NextFrame(std::move(f)); }
 double Now() { return E().runtime().now(); }
+
+double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 int RandInt(int lo, int hi) { return E().random().Int(lo, hi); }
 double RandUniform(double lo, double hi) { return E().random().Uniform(lo, hi); }
 Point2 Cursor() { return E().input().cursor(); }

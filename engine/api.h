@@ -192,6 +192,9 @@ bool SoundPlaying(const std::string& path);
 
 void NextFrame(std::function<void()> f);
 double Now();
+// Processor time of the program in seconds: for debug measurements only,
+// never for game logic.
+double ProcessorSeconds();
 int RandInt(int lo, int hi);
 double RandUniform(double lo, double hi);
 Point2 Cursor();

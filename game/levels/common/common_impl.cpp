@@ -42,6 +42,10 @@ void CommonImpl::DefineOperations() {
   DefineUseOperations();
   DefineMgOperations();
   DefineHoOperations();
+  DefineSoundOperations();
+  DefineMicroOperations();
+  DefineTypingOperations();
+  DefineLibraryOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -148,6 +152,8 @@ void CommonImpl::Init() {
   audio = {};
   volume_fade = false;
   dialog_voice = dialog_soundtrack = dialog_env = 0;
+  sound.Reset();
+  micro_counts_.clear();
   print.clear();
 
   auto outline = ButtonTextOutlineColor();

@@ -19,6 +19,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/minigame.h"
 #include "game/levels/common/smart_hint.h"
+#include "game/levels/common/sound.h"
 
 namespace game {
 
@@ -55,13 +56,37 @@ class CommonImpl : public eng::Module {
   struct { double pos_x = 0, pos_y = 0; } note_scale;
   struct { double pos_x = 25, pos_y = -33, scale_x = 0.95, scale_y = 0.95; } plus_param;
   int is_in_map = 0;
-  // Sound and typing state, owned by the sound channels and the typed texts.
+  // The older record of started sound paths, and the volumes a character
+  // dialog keeps while it lowers them.
   struct {
     std::vector<std::string> sfx, env, mus, voc;
   } audio;
   bool volume_fade = false;
   double dialog_voice = 0, dialog_soundtrack = 0, dialog_env = 0;
-  std::vector<std::string> print;
+  // The sound channels and the music rotation.
+  SoundService sound{*this};
+
+  // Typed texts: one entry per text object.
+  struct PrintEntry {
+    std::string object, text_id;
+    double time = 3;
+    std::function<void()> end;
+  };
+  std::vector<PrintEntry> print;
+  void PrintText(const std::string& obj, const std::string& text_id, std::optional<double> time = {},
+                 std::function<void()> end = {});
+  // Completes the typing at once; nothing when none runs there.
+  void ShowText(const std::string& obj);
+
+  // --- level-design touches ---
+  void MicroClick(const std::string& type, std::optional<double> z = {}, std::optional<double> delay = {},
+                  std::optional<int> max = {}, std::optional<double> life = {});
+  void TagedObjDel(const std::string& obj);
+  // Reached by other modules only through `ld`.
+  void SetGHOMask();
+  void SetMinibackPostfixForRoom(const std::string& room, const std::string& postfix, const std::string& type);
+  // "" when none is stored, or when the stored one is not a plain word.
+  std::string GetMinibackPostfixForRoom(const std::string& room, const std::string& type) const;
 
   // Hint records by progress event.
   std::map<std::string, HintRecord> hint;
@@ -117,6 +142,8 @@ class CommonImpl : public eng::Module {
                const std::string& attachto = "");
   // The properties of `fromname` in the form CopyObj sets them: named
   // `toname`, flags as "1" and "0", handlers left to the copy itself.
+  // Object kinds by their short names ("spr", "obj", "partsys" ...) or the engine's.
+  static bool KindOf(const std::string& type, eng::Kind& out);
   static eng::Json CopyObjParams(const std::string& fromname, const std::string& toname);
   static std::vector<std::string> StringDivide(const std::string& text);
   static std::optional<long long> NumberFromString(const std::string& text);
@@ -188,6 +215,11 @@ class CommonImpl : public eng::Module {
   void DefineUseOperations();
   void DefineMgOperations();
   void DefineHoOperations();
+  void DefineSoundOperations();
+  void DefineMicroOperations();
+  void DefineTypingOperations();
+  void DefineLibraryOperations();
+  void PrintStep(const std::string& obj, size_t n);
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
   bool PlaceExists(const std::string& place, const std::string& context, const std::string& via);
@@ -199,6 +231,10 @@ class CommonImpl : public eng::Module {
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
   std::map<std::string, std::map<std::string, std::vector<std::function<void()>>>> zrm_events_;
   MgBackGate mg_back_gate_;
+  struct MicroCount {
+    int live = 0, serial = 0;
+  };
+  std::map<std::pair<std::string, std::string>, MicroCount> micro_counts_;  // by owner and type
 };
 
 bool IsHookKind(const std::string& kind);

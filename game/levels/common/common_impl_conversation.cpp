@@ -16,7 +16,6 @@ using eng::Value;
 
 constexpr double kRootFade = 0.3;
 constexpr double kVideoFadeIn = 0.275;
-constexpr double kHudFade = 0.3;
 constexpr const char* kWidget = "int_dialog_character";
 constexpr const char* kInput = "obj_int_dialog_character_input";
 constexpr const char* kChoice = "grd_int_dialog_character_choise";
@@ -45,56 +44,6 @@ std::vector<std::string> VoiceList(const Value& v) {
   // Holes of the list keep their place: that phrase has no voice.
   for (const Json& e : v.json()) out.push_back(e.is_string() ? e.get<std::string>() : std::string());
   return out;
-}
-
-// The ducking pair. A second duck keeps the first saved volumes, and a
-// restore without a duck leaves the volumes alone.
-void VolumeFadingOn(CommonImpl& impl) {
-  if (impl.volume_fade) return;
-  auto& vol = eng::E().display().volume;
-  const int mus = static_cast<int>(eng::SoundChannel::Music);
-  const int voc = static_cast<int>(eng::SoundChannel::Voice);
-  const int env = static_cast<int>(eng::SoundChannel::Ambience);
-  const double m = vol[mus], v = vol[voc], e = vol[env];
-  impl.dialog_soundtrack = m;
-  impl.dialog_voice = v;
-  impl.dialog_env = e;
-  impl.volume_fade = true;
-  if (m <= 0.15 || v <= 0.15) return;
-  double nm = m, nv = v, ne = e;
-  if (v - m < 0.3) {
-    nv = 0.7;
-    nm = 0.2;
-    if (v - e < 0.3) ne = 0.6;
-  } else if (v - m < 0.9) {
-    nv = 0.8;
-    nm = 0.3;
-    if (v - e < 0.9) ne = 0.6;
-  }
-  vol[mus] = nm;
-  vol[voc] = nv;
-  vol[env] = ne;
-}
-
-void VolumeFadingOff(CommonImpl& impl) {
-  if (!impl.volume_fade) return;
-  auto& vol = eng::E().display().volume;
-  vol[static_cast<int>(eng::SoundChannel::Music)] = impl.dialog_soundtrack;
-  vol[static_cast<int>(eng::SoundChannel::Voice)] = impl.dialog_voice;
-  vol[static_cast<int>(eng::SoundChannel::Ambience)] = impl.dialog_env;
-  impl.volume_fade = false;
-}
-
-// The main HUD widgets fade; the conversation widget beside them stays.
-void InterfaceSetVisible(bool visible) {
-  for (const char* w :
-       {"int_inventory", "int_button_hint", "int_button_map", "int_button_menu", "int_button_guide", "int_helper"}) {
-    eng::Obj o(w);
-    if (!o.exists()) continue;
-    o.input(visible);
-    if (visible) o.visible(true);
-    Fade(w, o.alpha(), visible ? 1 : 0, kHudFade);
-  }
 }
 
 void SwitchDialogFrase(const Conversation& c) {
@@ -180,10 +129,25 @@ void Show(CommonImpl& impl, const Args& a) {
 void Start(CommonImpl& impl, const Args& a) {
   Conversation& c = impl.conversation;
   const std::string object = Arg(a, 0).str();
+  // Nothing is touched before the start is taken: a refused one would leave
+  // the HUD hidden and the sound ducked.
+  if (!Arg(a, 1).is_number()) {
+    eng::Log("common_impl.Start: no phrase limit for " + object);
+    return;
+  }
+  if (c.ending) {
+    if (c.start_after_end) {
+      eng::Log("common_impl.Start: " + object + " refused, a conversation already waits for the end of " +
+               c.object_current);
+      return;
+    }
+    c.start_after_end = a;
+    return;
+  }
   eng::CallIf("int_blackbartext", "Hide");
   eng::CallIf("interface", "DialogTaskHide", {"force"});
-  InterfaceSetVisible(false);
-  VolumeFadingOn(impl);
+  SoundService::InterfaceSetVisible(false);
+  impl.sound.VolumeFadingOn();
   c.DialogCharacterVoice = VoiceList(Arg(a, 6));
   c.continue_visible = false;
   const std::string root = RootName(object);
@@ -224,6 +188,15 @@ void EndFaded(const std::vector<std::string>& videos) {
   c.ending = false;
 }
 
+// The conversation that waited for this end begins.
+void StartAfterEnd(CommonImpl& impl) {
+  Conversation& c = impl.conversation;
+  if (c.ending || !c.start_after_end) return;
+  Args a = std::move(*c.start_after_end);
+  c.start_after_end.reset();
+  Start(impl, a);
+}
+
 void DialogCharacterHide(CommonImpl& impl) {
   Conversation& c = impl.conversation;
   if (c.ending) {
@@ -239,7 +212,7 @@ void DialogCharacterHide(CommonImpl& impl) {
     if (!v.empty()) videos.push_back(VideoOf(v));
 
   svc::Sound("SoundVoice", {0});
-  VolumeFadingOff(impl);
+  impl.sound.VolumeFadingOff();
   svc::Sound("SoundBackTheme", {true});
   // Only a conversation that runs has an end of its own, and it has one end.
   if (running && !c.end_trigger.empty() && eng::Has(room, c.end_trigger)) eng::Call(room, c.end_trigger);
@@ -251,8 +224,11 @@ void DialogCharacterHide(CommonImpl& impl) {
     eng::O(root).baked(true);
     Fade(root, 1, 0, kRootFade, [root, videos] {
       eng::Obj(root).detach();
-      if (CommonImpl* i = CommonImpl::Get()) i->LockRm(0);
+      CommonImpl* i = CommonImpl::Get();
+      if (!i) return;
+      i->LockRm(0);
       EndFaded(videos);
+      StartAfterEnd(*i);
     });
   } else {
     EndFaded(videos);
@@ -261,7 +237,8 @@ void DialogCharacterHide(CommonImpl& impl) {
     if (eng::Exists(c.dialog_character_loc)) Fade(c.dialog_character_loc, 0, 1, kRootFade);
     c.dialog_character_loc.clear();
   }
-  InterfaceSetVisible(true);
+  SoundService::InterfaceSetVisible(true);
+  StartAfterEnd(impl);
 }
 
 }  // namespace
@@ -295,10 +272,6 @@ void CommonImpl::DefineConversationOperations() {
   });
   Def("SwitchDialogFrase", [this](const Args&) -> Value {
     SwitchDialogFrase(conversation);
-    return {};
-  });
-  Def("InterfaceSetVisible", [](const Args& a) -> Value {
-    InterfaceSetVisible(!(Arg(a, 0).is_bool() && !Arg(a, 0).truthy()));
     return {};
   });
 

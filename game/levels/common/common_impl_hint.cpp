@@ -49,7 +49,9 @@ std::string SecretGameRoom() { return eng::CallIf("rm_mastersgm", "GetCurrentRoo
 
 }  // namespace
 
-void HintButton::Pointer(const std::string& target, bool deploy) { impl_.hint_pointer.HintShowAnim(target, deploy); }
+bool HintButton::Pointer(const std::string& target, bool deploy) {
+  return impl_.hint_pointer.HintShowAnim(target, deploy);
+}
 
 void HintButton::ButtonHint_Click(bool hint_state) {
   SubroomImpl* zoom = SubroomImpl::Get();
@@ -226,18 +228,23 @@ void HintButton::CheckRoomState(const HintRecord& record, const std::string& sho
 
 void HintButton::CheckHintType(const HintRecord& record, bool deploy) {
   eng::CallIf("common_impl", "NoteHide");
+  bool shows = false;
   if (record.type == "use") {
     // Both start in this call, so the hint sound plays once.
-    Pointer(record.inv_obj, false);
-    Pointer(record.use_place, deploy);
+    shows = Pointer(record.inv_obj, false);
+    shows = Pointer(record.use_place, deploy) || shows;
   } else if (record.type == "get") {
     const auto rest = NameAfterPrefix(record.get_obj);
     const std::string zone = rest ? "gfx_" + *rest : "";
-    Pointer(!zone.empty() && eng::Exists(zone) ? zone : record.get_obj, deploy);
+    shows = Pointer(!zone.empty() && eng::Exists(zone) ? zone : record.get_obj, deploy);
   } else if (record.type == "click" || record.type == "win") {
-    Pointer(record.use_place, deploy);
+    shows = Pointer(record.use_place, deploy);
   }
-  Spend(true);
+  // The charge pays for a hint the player can see.
+  if (shows)
+    Spend(true);
+  else
+    eng::Log("hint: no pointer can show, the charge is kept");
 }
 
 void CommonImpl::DefineHintOperations() {

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/hint_pointer.h"
+#include "game/levels/common/services_common.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/names.h"
 #include "game/shared/room/room.h"
@@ -65,17 +66,31 @@ void HintPointer::Reset() {
   sound_played_ = false;
 }
 
-void HintPointer::HintShowAnim(const std::string& target, bool deploy) {
+bool HintPointer::HintShowAnim(const std::string& target, bool deploy) {
   const std::string shown = Shown();
   std::string layer = shown;
+  std::string zz;  // the zoom-in the pointer lies in, ""  when none
   if (deploy) {
     layer = kComplexLayer;
   } else {
-    const std::string zz = Common::Get() ? Common::Get()->GetCurrentSubRoom() : "";
-    if (eng::Exists(shown) && !eng::O(shown).input() && !zz.empty() && eng::Exists(zz) && eng::O(zz).input())
+    const std::string open = Common::Get() ? Common::Get()->GetCurrentSubRoom() : "";
+    if (eng::Exists(shown) && !eng::O(shown).input() && !open.empty() && eng::Exists(open) && eng::O(open).input()) {
       layer = kFrameLayer;
+      zz = open;
+    }
   }
-  if (target.empty() || show_hint.contains(target) || !eng::Exists(target)) return;
+  if (target.empty() || !eng::Exists(target)) return false;
+  if (show_hint.contains(target)) return true;
+  // A scene pointer lies on a layer that is drawn: without the frame's layer
+  // the zoom-in itself serves; with none, nothing shows and nothing is spent.
+  if (!IsInventoryTarget(target) && target != kFrameButton && !svc::OnScreen(layer)) {
+    if (!zz.empty() && svc::OnScreen(zz)) {
+      layer = zz;
+    } else {
+      eng::Log("hint pointer at " + target + ": its layer " + layer + " is not drawn");
+      return false;
+    }
+  }
 
   if (!sound_played_) {
     sound_played_ = true;
@@ -94,6 +109,7 @@ void HintPointer::HintShowAnim(const std::string& target, bool deploy) {
     CreateInvHintPartSys(target, layer);
   else
     CreateHintObj(target, layer);
+  return true;
 }
 
 // A pointer that DeleteHintFx left to run out may still hold the names a new
@@ -235,10 +251,8 @@ void CommonImpl::DefineHintFxOperations() {
   using eng::Arg;
   using eng::Args;
   using eng::Value;
-  Def("HintShowAnm", [this](const Args& a) -> Value {
-    hint_pointer.HintShowAnim(Arg(a, 0).str(), Arg(a, 1).truthy());
-    return {};
-  });
+  Def("HintShowAnm",
+      [this](const Args& a) -> Value { return hint_pointer.HintShowAnim(Arg(a, 0).str(), Arg(a, 1).truthy()); });
   Def("DeleteHintFx", [this](const Args&) -> Value { return hint_pointer.DeleteHintFx(), Value(); });
   Def("DeleteZzHintFx",
       [this](const Args& a) -> Value { return hint_pointer.DeleteZzHintFx(Arg(a, 0).str()), Value(); });

@@ -127,7 +127,7 @@ void ProcessHoStart(const std::string& short_name) {
   }
 }
 
-void DialogHo_Show(CommonImpl& impl) {
+void DialogHo_Show() {
   const std::string shown = svc::Shown();
   const std::string name = ShortName(shown);
   Analytics(14, name);
@@ -141,7 +141,12 @@ void DialogHo_Show(CommonImpl& impl) {
   }
   eng::CallIf("interface", "DialogHoShow");
   if (StoryType(type)) {
-    impl.SetEventDone("win_" + name);
+    // Done as a record only: the event's own effects (key task, music,
+    // markers) belong to its handlers, which run when the dialog closes.
+    if (Json* win = ProgressRecord(type, "win_" + name); win && win->is_object())
+      (*win)["done"] = 1;
+    else
+      eng::Log("DialogHo_Show: no progress win_" + name + " in " + type);
     const std::string exitroom = ExitRoom("ho_" + name);
     if (!exitroom.empty())
       Ensure(Save(), {"progress", type, "common"})["currentroom"] = exitroom;
@@ -211,7 +216,7 @@ void CommonImpl::DefineHoOperations() {
     return {};
   });
   Def("DialogHo_Show", [this](const Args&) -> Value {
-    DialogHo_Show(*this);
+    DialogHo_Show();
     return {};
   });
   Def("DialogHo_Hide", [this](const Args&) -> Value {

@@ -76,6 +76,14 @@ void RaiseBackGate(MgBackGate& mem) {
 }
 
 bool MiniGameShow(CommonImpl& impl, MgBackGate& mem, const std::string& name) {
+  // Without its record the game could never be won nor hidden again: the
+  // HUD would stay swapped. Nothing changes.
+  const std::string event = "win_" + name;
+  Json* rec = ProgressRecord(prg().current, event);
+  if (!rec || !rec->is_object()) {
+    eng::Log("MiniGameShow: no progress " + event + " in " + prg().current);
+    return false;
+  }
   const std::string shown = svc::Shown();
   const bool in_mg = StartsWith(shown, "mg_");
   if (!ZoomOpen() && in_mg && CurrentProgress() != "scr") eng::CallIf("interface_impl", "StartMgAchievements", {name});
@@ -87,12 +95,7 @@ bool MiniGameShow(CommonImpl& impl, MgBackGate& mem, const std::string& name) {
     if (!parent.empty()) LowerBackGate(mem, "grm_" + name + "_" + ShortName(parent));
   }
   bool first = false;
-  const std::string event = "win_" + name;
-  Json* rec = ProgressRecord(prg().current, event);
-  if (!rec || !rec->is_object()) {
-    eng::Log("MiniGameShow: no progress " + event + " in " + prg().current);
-    rec = nullptr;
-  } else if (Num(rec, "start", 0) <= 0) {
+  if (Num(rec, "start", 0) <= 0) {
     impl.SetEventStart(event);
     (*rec)["skiptimer"] = 1;
     first = true;
@@ -100,12 +103,12 @@ bool MiniGameShow(CommonImpl& impl, MgBackGate& mem, const std::string& name) {
   svc::Sfx(in_mg ? "reserved/aud_mgenter_sfx" : "reserved/aud_mmg_enter");
   if (ShowForGame().empty()) {
     Intf("ButtonHintHide");
-    Intf("ButtonInfoShow");
+    Intf("ButtonInfoShow", {name});
     Intf("ButtonResetShow");
     Intf("ButtonSkipShow");
   }
   eng::CallIf(kInfoButton, "ShowForGame", {name});
-  Intf("ButtonSkipReload", {rec ? Num(rec, "skiptimer", 1) : 1.0, 1});
+  Intf("ButtonSkipReload", {Num(rec, "skiptimer", 1), 1});
   return first;
 }
 

@@ -36,11 +36,13 @@ Json* LoadedRecord(const std::string& event, const char* op) {
 Requirements Requirements::From(const eng::Value& v) {
   Requirements r;
   const Json& j = v.json();
-  if (j.is_string()) {
-    r.events.push_back(j.get<std::string>());
-  } else if (j.is_array()) {
-    // A non-text entry names no event: it keeps its place and never counts.
-    for (const Json& e : j) r.events.push_back(e.is_string() ? e.get<std::string>() : std::string());
+  // A non-text entry names no event: it keeps its place and never counts.
+  auto entry = [](const Json& e) { return e.is_string() ? e.get<std::string>() : std::string(); };
+  if (j.is_array()) {
+    for (const Json& e : j) r.events.push_back(entry(e));
+  } else {
+    // One value of any kind is a list of one: a number alone is never met.
+    r.events.push_back(entry(j));
   }
   return r;
 }

@@ -9,12 +9,11 @@
 
 namespace game {
 
-namespace {
-
-bool KindOf(const std::string& type, eng::Kind& out) {
+bool CommonImpl::KindOf(const std::string& type, eng::Kind& out) {
   static const std::pair<const char*, eng::Kind> kShort[] = {
-      {"spr", eng::Kind::Sprite}, {"obj", eng::Kind::Node},      {"vid", eng::Kind::Video},
-      {"pfx", eng::Kind::Particles}, {"grd", eng::Kind::Grid}, {"pnt", eng::Kind::Point}};
+      {"spr", eng::Kind::Sprite},       {"obj", eng::Kind::Node},  {"vid", eng::Kind::Video},
+      {"pfx", eng::Kind::Particles},    {"grd", eng::Kind::Grid},  {"pnt", eng::Kind::Point},
+      {"partsys", eng::Kind::Particles}};
   for (const auto& [name, kind] : kShort)
     if (type == name) {
       out = kind;
@@ -22,6 +21,8 @@ bool KindOf(const std::string& type, eng::Kind& out) {
     }
   return eng::KindFromName(type, out);
 }
+
+namespace {
 
 // Properties that the engine takes as flags; the copied table carries them
 // as "1" and "0".

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/value.h"
+
 namespace game {
 
 struct Conversation {
@@ -24,6 +26,9 @@ struct Conversation {
 
   // From the start of the end until the root has faded away: the end runs once.
   bool ending = false;
+  // A start asked for while the previous conversation ends (its end
+  // operation starts the next one): run once that end has faded.
+  std::optional<std::vector<eng::Value>> start_after_end;
 
   bool running() const { return dialog_count_txt.has_value() && !ending; }
 };

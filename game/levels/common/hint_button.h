@@ -28,7 +28,7 @@ class HintButton {
   void CheckRoomState(const HintRecord& record, const std::string& shown);
   void CheckHintType(const HintRecord& record, bool deploy);
   void HiddenObjectHint(const std::string& shown);
-  void Pointer(const std::string& target, bool deploy);
+  bool Pointer(const std::string& target, bool deploy);
 
   CommonImpl& impl_;
   bool filter_ = false;

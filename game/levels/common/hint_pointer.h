@@ -35,8 +35,9 @@ class HintPointer {
   explicit HintPointer(CommonImpl& impl) : impl_(impl) {}
 
   void Reset();
-  // `deploy` puts a scene pointer on the compound-item view's layer.
-  void HintShowAnim(const std::string& target, bool deploy);
+  // `deploy` puts a scene pointer on the compound-item view's layer. True
+  // when a pointer shows at the target (one that already ran included).
+  bool HintShowAnim(const std::string& target, bool deploy);
   void DeleteHintFx();
   void DeleteZzHintFx(const std::string& zz);
   void CreateCenterPartSys(const std::string& target, const std::string& holder);

@@ -124,6 +124,29 @@ void LdHub::AnimPlay(const std::string& obj, const std::string& seq, std::functi
   if (impl_) impl_->AnimPlay(obj, seq, std::move(end));
 }
 
+void LdHub::PlayGetSound() {
+  if (impl_) impl_->sound.GetSound();
+}
+
+bool LdHub::IsLdCheater() const { return eng::Mod("cheater") && eng::CallIf("cheater", "IsLdCheater").truthy(); }
+
+void LdHub::MicroClick(const std::string& type, std::optional<double> z, std::optional<double> delay,
+                       std::optional<int> max, std::optional<double> life) {
+  if (impl_) impl_->MicroClick(type, z, delay, max, life);
+}
+
+void LdHub::SetGHOMask() {
+  if (impl_) impl_->SetGHOMask();
+}
+
+void LdHub::SetMinibackPostfixForRoom(const std::string& room, const std::string& postfix, const std::string& type) {
+  if (impl_) impl_->SetMinibackPostfixForRoom(room, postfix, type);
+}
+
+std::string LdHub::GetMinibackPostfixForRoom(const std::string& room, const std::string& type) const {
+  return impl_ ? impl_->GetMinibackPostfixForRoom(room, type) : "";
+}
+
 eng::Value IntHub::Forward(const char* op, const eng::Args& args) {
   return live_ ? eng::Call("interface", op, args) : eng::Value();
 }

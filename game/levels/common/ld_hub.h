@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/value.h"
+#include "game/levels/common/ld_toolkit.h"
 
 namespace game {
 
@@ -24,7 +25,8 @@ struct Requirements {
   Requirements(const char* one) : events{std::string(one)} {}
   Requirements(std::vector<std::string> list) : events(std::move(list)) {}
   Requirements(std::initializer_list<std::string> list) : events(list) {}
-  // A text is one name, a list its texts (other entries never count as done).
+  // A list is its entries, any other value a list of one; entries that are
+  // no text never count as done.
   static Requirements From(const eng::Value& v);
 };
 
@@ -64,6 +66,35 @@ class LdHub {
   bool ApplyCheck(const std::string& obj, const std::string& zone, bool inzz, const std::string& parent = "");
 
   void CloseSubRoom();
+
+  // The level-design library.
+  LdMath Math;
+  LdCollision Collision;
+  LdAnim Anim;
+  LdTable Table;
+  LdPools Pool;
+  LdClock Clock;
+  LdDebag Debag;
+  void CopyStruct(const eng::Value& fromname, const eng::Value& count, const eng::Value& pos_step = {}) {
+    game::CopyStruct(fromname, count, pos_step);
+  }
+  // Shortcuts of the Table operations.
+  eng::Value TableContains(const eng::Json& test, const eng::Json& val, bool key_return = false) const {
+    return Table.Contains(test, val, key_return);
+  }
+  eng::Json TableCopy(const eng::Json& t) const { return Table.Copy(t); }
+  TableEqualsResult TableEquals(const eng::Json& t1, const eng::Json& t2) const { return Table.Equals(t1, t2); }
+  double TableSum(const eng::Json& t) const { return Table.Sum(t); }
+  eng::Json TableShuffle(const eng::Json& tab) const { return Table.Shuffle(tab); }
+  // The pick-up effect, at most once per frame.
+  void PlayGetSound();
+  // Whether the debug console's level-design mode is on.
+  bool IsLdCheater() const;
+  void MicroClick(const std::string& type, std::optional<double> z = {}, std::optional<double> delay = {},
+                  std::optional<int> max = {}, std::optional<double> life = {});
+  void SetGHOMask();
+  void SetMinibackPostfixForRoom(const std::string& room, const std::string& postfix, const std::string& type);
+  std::string GetMinibackPostfixForRoom(const std::string& room, const std::string& type) const;
 
   // Animation playing of the story actions. The debug console and the play
   // bot put their own in place while they run.

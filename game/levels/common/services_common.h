@@ -18,9 +18,9 @@ inline std::string Shown() {
   return r ? r->GetCurrent() : std::string();
 }
 
-// Sound operations belong to the sound channels, reached by name.
+// Sound operations through the module, where tests may watch them.
 inline void Sound(const char* op, const eng::Args& args) { eng::CallIf("common_impl", op, args); }
-inline void Sfx(const std::string& path) { Sound("SoundSfx", {path}); }
+inline void Sfx(const std::string& name) { Sound("SoundSfx", {name}); }
 
 // The compound-item view that is fully shown, "" when none.
 inline std::string ComplexView() { return eng::CallIf("interface", "GetCurrentComplexInv").str(); }

@@ -103,19 +103,25 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
 }
 
 void Common::DebugJump(const std::string& type, int key) {
+  // A jump rewrites the story: only a registered key of a debug build.
   const CheaterKey* entry = CheaterKeyF(key);
+  if (!eng::E().platform().facts.debug || !entry) {
+    eng::Log("LevelLoad: debug jump " + std::to_string(key) + " refused: " +
+             (entry ? "no debug switch" : "no key registered"));
+    return;
+  }
   Json& rec = Save();
   if (Json* ach = Find(rec, {"achievements"}); ach && ach->is_object())
     (*ach)["data"] = {{"std", Json::object()}, {"ext", Json::object()}};
   Json& common = Ensure(rec, {"progress", type, "common"});
-  if (entry && !entry->startroom.empty())
+  if (!entry->startroom.empty())
     common["currentroom"] = entry->startroom;
   else if (common.is_object())
     common.erase("currentroom");
-  int mark = entry && !entry->prg_elem.empty() ? 1 : 0;
+  int mark = entry->prg_elem.empty() ? 0 : 1;
   Json& progress = Ensure(rec, {"progress", type});
   for (const std::string& ev : G().progress_names) {
-    if (entry && ev == entry->prg_elem) mark = 0;
+    if (ev == entry->prg_elem) mark = 0;
     progress[ev] = {{"done", mark}, {"start", mark}};
     if (mark == 1) eng::CallIf("int_button_task", "Update_FromSetEventDone", {ev});
   }

@@ -87,6 +87,11 @@ void Common::UnubscribeEvents() {
 }
 
 void Common::OnDebugKey(int code) {
+  // The message can be sent by anyone: the switch is checked here too.
+  if (!eng::E().platform().facts.debug) {
+    eng::Log("common: debug key " + std::to_string(code) + " ignored without the debug switch");
+    return;
+  }
   int n = code - 111;
   if (n >= 1 && n <= 12) {
     if (const CheaterKey* k = CheaterKeyF(n)) LevelSwitch(k->level, eng::Value(n));

@@ -22,7 +22,18 @@ void ClearPopup() {
 }
 }  // namespace
 
+namespace {
+// A place stands in the level when it has its scene object or its module.
+bool IsPlace(const std::string& room) { return !room.empty() && (eng::Exists(room) || eng::Mod(room)); }
+}  // namespace
+
 void Common::GotoRoom(const std::string& room, bool need_fade, bool dontsave) {
+  // Saved as the current room, an unknown place would be entered again at
+  // every load.
+  if (!IsPlace(room)) {
+    eng::Log("GotoRoom " + room + " refused: no such place");
+    return;
+  }
   Room* r = Room::Get();
   // A request while a switch runs would corrupt it: it waits for its end.
   if (r && r->switching()) {
@@ -55,6 +66,10 @@ void Common::RunPendingRoomRequest() {
 
 void Common::GotoStartRoom(const std::string& room, bool forcibly) {
   std::string saved = Text(ProgressCommon(CurrentProgress()), "currentroom");
+  if (!saved.empty() && !IsPlace(saved)) {
+    eng::Log("GotoStartRoom: the saved room " + saved + " is no place of the level, entering " + room);
+    saved.clear();
+  }
   GotoRoom(forcibly || saved.empty() ? room : saved, false, false);
 }
 

@@ -171,7 +171,13 @@ void Interface::CompleteScene(bool lock) {
 void Interface::TaskPanelTaskComplete(const std::string& short_name, const std::string& key, const std::string& obj,
                                       bool no_anim) {
   // Exactly 0: finds after the completion take it below and win nothing.
-  if (--task_countdown_ == 0) CompleteScene(true);
+  // The blocker waits for the task list's line animation to release it:
+  // without a list it would never go.
+  if (--task_countdown_ == 0) {
+    const bool released = Present(kTaskPanel);
+    if (!released) eng::Log("TaskPanelTaskComplete: no task list, the scene completes without its blocker");
+    CompleteScene(released);
+  }
   Forward(kTaskPanel, "CompleteTask", {TaskPanelGetTaskId(short_name, key), obj, no_anim});
 }
 

@@ -9,6 +9,7 @@
 #include "game/shared/common/dialogs/handlers.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
+#include "game/shared/room/room.h"
 #include "tests/support/game_env.h"
 
 namespace {
@@ -331,4 +332,24 @@ TEST(Dialogs, PlayChoicePictureTakesOnlyKnownSaveValues) {
     EXPECT_EQ(traced, c.picture == fallback) << where;
     m.Click("dialog_playchoice_button_center");
   }
+}
+
+// What the player presses on the play choice of a story under way: continue
+// plays the main story, restart asks about the main story's reset.
+TEST(Dialogs, PlayChoiceButtonsReachTheMainStory) {
+  Menu m;
+  m.env.save()["progress"]["std"]["common"] = {{"gamestart", true}, {"chapter", "level"}, {"currentroom", "rm_fxyard"}};
+  Common::Get()->MenuPlay();
+  m.env.Settle();
+  ASSERT_TRUE(m.Shown("playchoice"));
+  m.Click("spr_dialog_playchoice_std_button_reset");
+  EXPECT_EQ(Handler<game::PlayChoiceDialog>("playchoice")->resetprogress, "std");
+  EXPECT_EQ(Handler<game::MessageBox>("common")->current, "reset");
+  m.Click("dialog_common_button_right");
+  ASSERT_TRUE(m.Shown("playchoice"));
+  m.Click("dialog_playchoice_std_button_play");
+  m.env.Settle();
+  EXPECT_EQ(game::prg().current, "std") << "the main story runs";
+  EXPECT_EQ(m.env.save()["currentprogress"], "std");
+  EXPECT_EQ(game::Room::Get()->GetCurrent(), "rm_fxyard") << "where the player stood";
 }

@@ -152,6 +152,43 @@ TEST(Messages, DebugKeysReachTheGameOnlyInDebugBuilds) {
   }
 }
 
+// A jump rewrites the story, so nothing but a registered key of a debug
+// build may start one, whichever way it arrives.
+TEST(Messages, DebugJumpsNeedTheSwitchAndARegisteredKey) {
+  struct Case {
+    const char* how;
+    bool debug;
+    int key;
+    bool jumps;
+  } cases[] = {
+      {"message", false, 116, false},  // the message sent by hand, F5
+      {"message", true, 116, true},
+      {"message", true, 120, false},  // F9 has no entry
+      {"switch", false, 5, false},     // a level started with a jump key
+      {"switch", true, 9, false},
+      {"switch", true, 5, true},
+  };
+  for (const auto& c : cases) {
+    eng::EngineOptions opt = qvtest::Options("");
+    opt.platform.debug = c.debug;
+    qvtest::GameEnv env(opt);
+    auto keys = [] { Common::Get()->SetCheaterKeyF(5, "level", "opn_fxyard", "rm_fxyard"); };
+    env.hooks().before_load = keys;
+    env.StartLevel();
+    keys();
+    cmn().SetEventDone("opn_fxhall");
+    env.save()["progress"]["std"]["get_fxcoin"] = {{"done", 1}, {"start", 1}};
+    if (std::string(c.how) == "message")
+      eng::Send(eng::msg::kDebugKey, {{"key", c.key}});
+    else
+      Common::Get()->LevelSwitch("level", eng::Value(c.key));
+    env.Settle();
+    std::string where = std::string(c.how) + " " + std::to_string(c.key) + (c.debug ? " debug" : "");
+    EXPECT_EQ(game::Num(game::ProgressRecord("std", "get_fxcoin"), "done"), c.jumps ? 0 : 1) << where;
+    EXPECT_EQ(game::Num(game::ProgressRecord("std", "get_fxkey"), "done"), c.jumps ? 1 : 0) << where;
+  }
+}
+
 TEST(Messages, DebugJumpMarksEveryEarlierEvent) {
   eng::EngineOptions opt = qvtest::Options("");
   opt.platform.debug = true;

@@ -95,6 +95,31 @@ TEST(RoomSwitch, RequestDuringASwitchWaitsForItsEnd) {
   EXPECT_FALSE(eng::O("spr_room_black_screen").visible());
 }
 
+// A place the level does not have is never entered nor saved, and a saved
+// one that the level lost gives the start room.
+TEST(RoomSwitch, UnknownPlacesAreRefusedAndNeverSaved) {
+  qvtest::GameEnv env;
+  env.StartLevel();
+  Common::Get()->GotoRoom("rm_fxyard");
+  env.Settle();
+  for (const char* place : {"rm_nowhere", "", "rm_fxcellar", "../rm_fxhall"}) {
+    size_t lines = env->trace().Count("refused: no such place");
+    Common::Get()->GotoRoom(place);
+    env.Settle();
+    EXPECT_EQ(env->trace().Count("refused: no such place"), lines + 1) << place;
+    EXPECT_EQ(Shown(), "rm_fxyard") << place;
+    EXPECT_EQ(Common::Get()->GetCurrentRoom(), "rm_fxyard") << place;
+    ASSERT_EQ(env->profiles().Load(), eng::LoadResult::Ok);
+    EXPECT_EQ(game::Text(game::ProgressCommon("std"), "currentroom"), "rm_fxyard") << place;
+  }
+  env.save()["progress"]["std"]["common"]["currentroom"] = "rm_nowhere";
+  env->profiles().Save();
+  Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  EXPECT_EQ(Shown(), "rm_fxhall") << "the level's start room";
+  EXPECT_EQ(game::Text(game::ProgressCommon("std"), "currentroom"), "rm_fxhall");
+}
+
 TEST(RoomSwitch, MenuSwitchesRecordNothingAndNeverSave) {
   qvtest::GameEnv env;
   env.Start();

@@ -76,6 +76,23 @@ TEST_F(PanelsTest, LastFindWinsTheSceneBeforeTheListShowsIt) {
   EXPECT_EQ(CountCalls("int_taskpanel.CompleteTask"), 4u);
 }
 
+// The blocker of the last find is released by the task list's line
+// animation: without a task list nothing would ever release it.
+TEST_F(PanelsTest, TheLastFindBlocksOnlyWhereATaskListReleasesIt) {
+  for (bool with_list : {false, true}) {
+    SCOPED_TRACE(with_list);
+    if (with_list) Add(game::InterfaceWidget_TaskPanel);
+    Record()["done"] = 0;
+    size_t locks = CountCalls("common_impl.LockCustom(TaskPanelTaskComplete; 1)");
+    eng::Json list = eng::Json::array();
+    Interface::TaskPanelTaskAdd(list, "aaa", 1, 0, eng::Json::array());
+    itf_->TaskPanelShow(list);
+    itf_->TaskPanelTaskComplete("den", "aaa", "obj_den_key");
+    EXPECT_EQ(Record()["done"], 1) << "the scene is won either way";
+    EXPECT_EQ(CountCalls("common_impl.LockCustom(TaskPanelTaskComplete; 1)"), locks + (with_list ? 1 : 0));
+  }
+}
+
 TEST_F(PanelsTest, CountdownWithNothingLeftNeverCompletes) {
   Add(game::InterfaceWidget_TaskPanel);
   // A find before any list was shown.

@@ -54,9 +54,11 @@ TEST(Locks, RoomAndNamedBlockersAndTheDebugIndicators) {
                                                         "LockHideRm()"}));
 }
 
+// The delayed calls, without the music rotation's hand-over that runs beside them.
 std::vector<std::string> TimerNames() {
   std::vector<std::string> out;
-  for (const eng::Obj& t : eng::O("cmn_timers").children()) out.push_back(t.name());
+  for (const eng::Obj& t : eng::O("cmn_timers").children())
+    if (t.name() != "tmr_sound_theme") out.push_back(t.name());
   return out;
 }
 

@@ -58,6 +58,11 @@ TEST(Requirements, CountOnlyDoneRecordsOfTheSavedProgressType) {
   EXPECT_EQ(eng::Call("common_impl", "CheckRequirements", {"get_fxkey"}), eng::Value(true));
   EXPECT_EQ(eng::Call("common_impl", "CheckRequirements", {eng::Json{"get_fxkey", 3, "opn_fxhall"}, true}),
             eng::Value(2));
+  // A single value that is no text is a list of one that is never met.
+  for (const eng::Json& v : {eng::Json(3), eng::Json(true), eng::Json::object(), eng::Json()}) {
+    EXPECT_EQ(eng::Call("common_impl", "CheckRequirements", {v}), eng::Value(false)) << v.dump();
+    EXPECT_EQ(eng::Call("common_impl", "CheckRequirementsLast", {v}), eng::Value(true)) << v.dump();
+  }
 
   // The save record's current type is read, not the loaded level's.
   env.save()["currentprogress"] = "ext";

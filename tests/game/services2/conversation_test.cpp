@@ -200,6 +200,64 @@ TEST(Conversation, TheHudFadesAndTheSoundDucksOnlyWhileItRuns) {
   EXPECT_TRUE(hint.input());
 }
 
+// The story goes on through a conversation that the end of the previous one
+// starts: it opens once that end has faded, and a start that is refused
+// changes nothing.
+TEST(Conversation, TheNextConversationStartsFromTheEndOfThePrevious) {
+  qvtest::GameEnv env;
+  Talk t = ToHallWithSage(env);
+  const char* const kEnd2 = "dlg_fxhall_fxpupil_func_end";
+  eng::Module* hall = eng::Mod("rm_fxhall");
+  hall->Def(kEnd, [&t, kEnd2](const eng::Args&) -> eng::Value {
+    t.log->push_back("end");
+    eng::Call("common_impl", "Start", {"fxpupil", 2, eng::Value(), eng::Value(), true, kEnd2, eng::Json::array()});
+    return {};
+  });
+  hall->Def(kEnd2, [&t](const eng::Args&) -> eng::Value {
+    t.log->push_back("end2");
+    return {};
+  });
+  eng::Create(eng::Kind::Sprite, "dlg_fxhall_fxpupil").size(1024, 768);
+  eng::Obj hint = eng::Create(eng::Kind::Sprite, "int_button_hint", eng::InterfaceRoot()).input(true);
+  auto& vol = env->display().volume;
+  const int music = static_cast<int>(eng::SoundChannel::Music);
+  vol[music] = 0.8;
+  vol[static_cast<int>(eng::SoundChannel::Voice)] = 0.8;
+
+  // A start without a number for its phrases is refused before it touches anything.
+  size_t lines = env->trace().Count("no phrase limit");
+  eng::Call("common_impl", "Start", {"fxsage", "two", eng::Value(), eng::Value(), true, kEnd, eng::Json::array()});
+  env.Settle();
+  EXPECT_EQ(env->trace().Count("no phrase limit"), lines + 1);
+  EXPECT_EQ(vol[music], 0.8);
+  EXPECT_EQ(hint.alpha(), 1);
+  EXPECT_TRUE(hint.input());
+  EXPECT_FALSE(eng::O("dlg_fxhall_fxsage").parent().exists());
+  EXPECT_FALSE(eng::O("obj_int_lock_room").input());
+
+  StartSage(1);
+  env.Settle();
+  eng::Call("common_impl", "ContinueClick", {false});
+  env.Settle();
+  const auto& c = CommonImpl::Get()->conversation;
+  EXPECT_EQ(c.object_current, "fxpupil");
+  EXPECT_EQ(c.dialog_count_txt, 1);
+  EXPECT_EQ(eng::O("dlg_fxhall_fxpupil").parent().name(), "rm_fxhall");
+  EXPECT_EQ(eng::O("dlg_fxhall_fxpupil").alpha(), 1);
+  EXPECT_FALSE(eng::O("dlg_fxhall_fxsage").parent().exists());
+  EXPECT_EQ(vol[music], 0.2) << "ducked for the second conversation";
+  EXPECT_EQ(hint.alpha(), 0);
+  EXPECT_TRUE(eng::O("obj_int_dialog_character_input").input());
+
+  eng::Call("common_impl", "ContinueClick", {false});
+  env.Settle();
+  EXPECT_EQ(sv2::Count(t.log, "end"), 1u);
+  EXPECT_EQ(sv2::Count(t.log, "end2"), 1u);
+  EXPECT_FALSE(c.dialog_count_txt.has_value());
+  EXPECT_EQ(vol[music], 0.8);
+  EXPECT_EQ(hint.alpha(), 1);
+}
+
 TEST(Conversation, TheFigureReturnsUnlessTheRoomKeepsItAway) {
   for (bool keep_away : {false, true}) {
     qvtest::GameEnv env;

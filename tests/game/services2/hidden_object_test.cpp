@@ -78,10 +78,13 @@ TEST(HiddenObject, AWonSceneShowsItsRewardAndReturnsToTheExitRoom) {
   for (bool pictures : {false, true}) {
     qvtest::GameEnv env;
     Scene s = ToScene(env, pictures);
+    sv2::AddStandIn("int_button_task", {"Update_FromSetEventDone"}, s.log);
+    svtest::Spy music("common_impl", {"SoundBackTheme"});
     game::Common::Get()->GotoRoom("ho_fxscene");
     env.Settle();
     EXPECT_EQ(Rec("win_fxscene")["start"], 1);
     EXPECT_EQ(Rec("win_fxscene")["found"], eng::Json::array());
+    music.clear();
 
     auto find = [&](const std::string& key) {
       const std::string obj = "spr_fxscene_" + key;
@@ -113,6 +116,10 @@ TEST(HiddenObject, AWonSceneShowsItsRewardAndReturnsToTheExitRoom) {
     }
     EXPECT_EQ(sv2::Count(s.log, pictures ? "int_itempanel.Hide()" : "int_taskpanel.Hide()"), 1u) << pictures;
     EXPECT_EQ(sv2::Count(s.log, "int_dialog_ho.Show(spr_fxscene_win)"), 1u) << pictures;
+    EXPECT_EQ(Rec("win_fxscene")["done"], 1);
+    EXPECT_EQ(sv2::Count(s.log, "int_button_task.Update_FromSetEventDone(win_fxscene)"), 0u)
+        << "the dialog marks the record, not the event";
+    EXPECT_EQ(music.calls().size(), 0u) << pictures;
     env.Settle();
     EXPECT_EQ(game::Room::Get()->GetCurrent(), "ho_fxscene") << "the dialog waits for its click";
 

@@ -82,8 +82,9 @@ TEST(MiniGame, ShownLeftUnwonAndReEnteredWithItsSkipRecharge) {
   EXPECT_EQ(Win()["start"], 1);
   EXPECT_EQ(Win()["skiptimer"], 1);
   EXPECT_EQ(Take(hud.log),
-            (std::vector<std::string>{"int_button_hint.Hide()", "int_button_info.Show()", "int_button_reset.Show()",
-                                      "int_button_skip.Show()", "int_button_skip.Reload(1, 1)"}));
+            (std::vector<std::string>{"int_button_hint.Hide()", "int_button_info.Show(fxpuzzle)",
+                                      "int_button_reset.Show()", "int_button_skip.Show()",
+                                      "int_button_skip.Reload(1, 1)"}));
   EXPECT_EQ(*hud.show_for_game, eng::Value("fxpuzzle"));
   EXPECT_EQ(game::cmn().current_mg, "fxpuzzle");
   EXPECT_EQ(sfx.count("SoundSfx(reserved/aud_mgenter_sfx)"), 1u);
@@ -125,6 +126,32 @@ TEST(MiniGame, ShownLeftUnwonAndReEnteredWithItsSkipRecharge) {
   EXPECT_EQ(Win()["done"], 1);
   EXPECT_EQ(Take(hud.log).back(), "int_button_skip.Reload(1, 1)") << "a full recharge after the skip";
   EXPECT_FALSE(gate.rect_custom());
+}
+
+// A game the level has no record for could never be won: announcing it
+// changes nothing, and leaving it neither.
+TEST(MiniGame, AGameWithoutItsRecordChangesNothing) {
+  qvtest::GameEnv env;
+  ToPuzzleLevel(env);
+  env.save()["progress"]["std"].erase("win_fxpuzzle");
+  ASSERT_EQ(game::ProgressRecord("std", "win_fxpuzzle"), nullptr);
+  Hud hud = AddHud();
+  svtest::Spy sfx("common_impl", {"SoundSfx"});
+  eng::Obj gate("grm_fxpuzzle_fxhall");
+  size_t lines = env->trace().Count("MiniGameShow: no progress win_fxpuzzle");
+  game::Common::Get()->GotoRoom("mg_fxpuzzle");
+  env.Settle();
+  EXPECT_EQ(env->trace().Count("MiniGameShow: no progress win_fxpuzzle"), lines + 1);
+  EXPECT_EQ(sv2::TraceLines(env, "called: "), std::vector<std::string>{"MiniGameShow false"});
+  EXPECT_EQ(game::cmn().current_mg, "");
+  EXPECT_TRUE(eng::O("int_inventory").input());
+  EXPECT_EQ(eng::O("int_inventory").alpha(), 1);
+  EXPECT_FALSE(gate.rect_custom());
+  EXPECT_EQ(sfx.count("SoundSfx(reserved/aud_mgenter_sfx)"), 0u);
+  game::Common::Get()->GotoRoom("rm_fxhall");
+  env.Settle();
+  EXPECT_EQ(*hud.log, std::vector<std::string>{}) << "no HUD button was touched";
+  EXPECT_TRUE(eng::O("int_inventory").input());
 }
 
 TEST(MiniGame, TheSkipButtonFollowsTheModeAndTheShownGame) {

@@ -37,6 +37,7 @@ void OpenPouchView() {
     return "inv_complex_fxpouch";
   });
   eng::Create(eng::Kind::Sprite, "gfx_fxpouch_clasp");
+  if (!eng::Exists("int_complex_inv_impl")) eng::Create(eng::Kind::Node, "int_complex_inv_impl", eng::InterfaceRoot());
 }
 
 TEST(HintButton, PointsAtTheActionOrTheWayAndSpendsTheChargeOnlyAtTheAction) {
@@ -128,6 +129,63 @@ TEST(HintButton, PointsAtTheActionOrTheWayAndSpendsTheChargeOnlyAtTheAction) {
     if (dialog.empty()) {
       EXPECT_FALSE(ShowHint().contains("dialog"));
     }
+  }
+}
+
+// A pointer lies on a layer that is drawn; one that cannot show costs nothing.
+TEST(HintButton, APointerLiesOnADrawnLayerOrSpendsNothing) {
+  struct Case {
+    const char* what;
+    std::initializer_list<const char*> done;
+    std::function<void(qvtest::GameEnv&)> setup;
+    const char* target;
+    const char* layer;  // "" when no pointer shows
+  };
+  const auto all_but_pouch = {"opn_fxporch", "get_fxlamp", "get_fxring", "opn_fxattic",
+                              "use_fxring",  "win_fxlock", "win_fxshelf"};
+  const Case cases[] = {
+      {"a zoom-in without the frame's layer: the zoom-in itself",
+       {"opn_fxporch", "get_fxlamp"},
+       [](qvtest::GameEnv& env) { Enter(env, "zz_fxdrawer"); },
+       "gfx_fxdrawer_ring",
+       "zz_fxdrawer"},
+      {"a zoom-in with the frame's layer hidden: the zoom-in itself",
+       {"opn_fxporch", "get_fxlamp"},
+       [](qvtest::GameEnv& env) {
+         eng::Create(eng::Kind::Node, "int_frame_subroom_impl", eng::InterfaceRoot()).visible(false);
+         Enter(env, "zz_fxdrawer");
+       },
+       "gfx_fxdrawer_ring",
+       "zz_fxdrawer"},
+      {"the compound view without its layer: nothing",
+       all_but_pouch,
+       [](qvtest::GameEnv&) {
+         hintenv::GiveItem("inv_fxpouch");
+         OpenPouchView();
+         eng::O("int_complex_inv_impl").del();
+       },
+       "gfx_fxpouch_clasp",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::GameEnv env;
+    hintenv::ToHintLevel(env, c.done);
+    if (c.setup) c.setup(env);
+    HintSpies spies;
+    size_t lines = env->trace().Count("is not drawn");
+    Click();
+    const std::string layer = c.layer;
+    eng::Obj holder(std::string("obj_hint_") + c.target);
+    EXPECT_EQ(holder.exists(), !layer.empty());
+    if (holder.exists()) {
+      EXPECT_EQ(holder.parent().name(), layer);
+    }
+    EXPECT_EQ(spies.reloads(), layer.empty() ? 0u : 1u);
+    EXPECT_EQ(spies.look.count("StartAnimReloadBegin()"), layer.empty() ? 0u : 1u);
+    EXPECT_EQ(hintenv::ShowHint().contains(c.target), !layer.empty());
+    EXPECT_EQ(spies.sound.count("SoundSfx(reserved/aud_hint)"), layer.empty() ? 0u : 1u);
+    EXPECT_EQ(env->trace().Count("is not drawn"), lines + (layer.empty() ? 1 : 0));
   }
 }
 

@@ -35,6 +35,9 @@ void PlayChoiceDialog::Open(const eng::Value&, const eng::Value&) {
     std_panel.x(0);
     ext_panel.x(0).visible(false).input(false);
   }
+  // The replay mode starts from its own screen: its panel would cover the
+  // main story's and take its clicks.
+  eng::O("spr_dialog_playchoice_scr").visible(false).input(false);
   if (!txt_dialog_playchoice_color) txt_dialog_playchoice_color = eng::O("txt_dialog_playchoice_std_button_reset").color();
   for (const char* t : {"std", "ext", "scr"}) {
     std::string type = t, base = "dialog_playchoice_" + type;
