@@ -89,8 +89,7 @@ double Obj::font_size() const { QV_GET(font_size, "get font size", 0.0) }
 Obj& Obj::font_size(double s) {
   if (Object* o = need("set font size")) {
     o->font_size = s;
-    if (o->kind == Kind::Text || o->kind == Kind::TextEntry)
-      Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
   }
   return *this;
 }

@@ -53,6 +53,7 @@ struct Object {
   std::string name;
   Kind kind = Kind::Node;
   uint64_t serial = 0;  // creation order
+  std::string source;   // the scene file that built it; empty when the game made it
   Object* parent = nullptr;
   std::vector<Object*> children;
 

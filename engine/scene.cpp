@@ -145,6 +145,7 @@ Object* Scene::Clone(const Object& src, const std::string& name, Object* parent,
   *copy = src;
   copy->name = name;
   copy->serial = serial;
+  copy->source.clear();
   copy->parent = nullptr;
   copy->children.clear();
   copy->focused = false;
@@ -356,6 +357,9 @@ void Scene::ForEach(const std::function<void(Object&)>& f) const {
 }
 
 void Scene::MeasureText(Object& o, const std::string& shown) {
+  // A sprite, node or video may carry a text id, but its drawn size (and so
+  // its hit area) is its own.
+  if (o.kind != Kind::Text && o.kind != Kind::TextEntry) return;
   size_t lines = 1, longest = 0, cur = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(shown[i]);

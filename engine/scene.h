@@ -90,7 +90,8 @@ class Scene {
   void ForEach(const std::function<void(Object&)>& f) const;
 
   // Text metric: each code point is half the font size wide, each line 1.25
-  // font sizes high. Texts report their drawn size as soon as they are set.
+  // font sizes high. Texts report their drawn size as soon as they are set;
+  // objects of other kinds are never measured.
   static void MeasureText(Object& o, const std::string& shown);
 
  private:

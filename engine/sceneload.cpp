@@ -325,7 +325,7 @@ Object* Build(Engine& e, const Json& spec, Object* parent) {
   if (!o) return nullptr;
   ApplyAll(*o, spec);
   ClampFrame(*o);
-  if (o->kind == Kind::Text || o->kind == Kind::TextEntry) Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
+  Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
   return o;
 }
 
@@ -363,25 +363,34 @@ bool ValidateScene(const Json& doc, std::string& error) {
   return ok;
 }
 
-void BuildScene(Engine& e, const Json& doc) {
-  // What the file names goes first, with its subtrees, so that no parent
-  // looked up below can lie inside something the file is about to replace.
+void BuildScene(Engine& e, const Json& doc, const std::string& source) {
+  // What the file built before goes first, with its subtrees, so that no
+  // parent looked up below can lie inside something it is about to replace.
   std::vector<std::string> names;
   Walk(doc["objects"], 0, [&](const Json& entry, int) -> std::optional<int> {
     names.push_back(entry["name"].get<std::string>());
     return 0;
   });
   for (const auto& n : names)
-    if (Object* old = e.scene().Find(n)) e.scene().Delete(old);
+    if (Object* old = e.scene().Find(n); old && old->source == source) e.scene().Delete(old);
   // Top-level entries come with no parent object; their own "parent" names it.
   Walk(doc["objects"], static_cast<Object*>(nullptr), [&](const Json& spec, Object* parent) -> std::optional<Object*> {
+    // What is still there belongs to someone else: another module's scene
+    // must never lose an object to a file that happens to name it.
+    if (const Object* other = e.scene().Find(spec["name"].get<std::string>())) {
+      e.trace().Write("scene file " + source + ": object " + other->name + " belongs to " +
+                      (other->source.empty() ? std::string("the game") : other->source) + "; refused");
+      return std::nullopt;
+    }
     if (!parent && spec.contains("parent")) {
       parent = ResolveParent(e, spec["parent"].get<std::string>());
       if (!parent) e.trace().Write("scene object " + spec["name"].get<std::string>() + ": no parent " +
                                    spec["parent"].get<std::string>() + "; left loose");
     }
     Object* o = Build(e, spec, parent);
-    return o ? std::optional<Object*>(o) : std::nullopt;
+    if (!o) return std::nullopt;
+    o->source = source;
+    return o;
   });
 }
 
@@ -398,7 +407,7 @@ bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
     if (error) *error = why;
     return false;
   }
-  BuildScene(e, *doc);
+  BuildScene(e, *doc, std::string(path));
   return true;
 }
 
@@ -437,6 +446,8 @@ bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std:
     return false;
   }
   ApplyAll(*o, props);
+  if (props.contains("text") || props.contains("params") || props.contains("font_size"))
+    Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
   return true;
 }
 

@@ -16,9 +16,12 @@ class Engine;
 // reason (with the object's name) when something is wrong.
 bool ValidateScene(const Json& doc, std::string& error);
 
-// Creates the objects of a validated document. Objects whose names exist
-// already are replaced with their subtrees.
-void BuildScene(Engine& e, const Json& doc);
+// Creates the objects of a validated document read from `source` (a scene
+// file's path). Objects that this source built before are replaced with
+// their subtrees; an object of the same name that another file built, or
+// that the game made, stays as it is and the entry is refused with its
+// children (a trace line says whose it is).
+void BuildScene(Engine& e, const Json& doc, const std::string& source);
 
 // Loads a scene file by its asset path; a malformed file is refused whole.
 bool LoadSceneFile(Engine& e, std::string_view path, std::string* error = nullptr);

@@ -19,6 +19,9 @@ namespace qv {
 namespace {
 
 constexpr const char* kFrameworkPath = "assets/shared/mod_common";
+// The longest one command may move the clock: an hour of frames still runs
+// in moments, while a script's typo such as 1e9 would run for days.
+constexpr double kMaxAdvance = 3600;
 
 const char* kHelp = R"(usage: quorvane [options] run [SCRIPT]
        quorvane --help
@@ -37,6 +40,8 @@ options:
   --platform-fact FACT=VALUE
                     a platform fact, as "platform set" takes it (repeatable)
   --trace           print trace lines as they come, each prefixed "trace: "
+                    (without it, what went wrong at start-up is still
+                    printed on the error output, each prefixed "warning: ")
 
 commands:
   start [LEVEL [PARAM]]   the engine's start-up call (Start of common)
@@ -60,8 +65,9 @@ commands:
   back                    the phone back key
   message NAME [JSON]     an engine message with a parameter table
   type TEXT               text typed into the focused text-entry field
-  advance SECONDS         move the clock
-  settle [MAX]            advance until nothing is pending (at most MAX s, 60)
+  advance SECONDS         move the clock (at most 3600 s at a time)
+  settle [MAX]            advance until nothing is pending (at most MAX s,
+                          60 by default, MAX at most 3600)
   show object NAME        one line of JSON each
   show save [POINTER]
   show room
@@ -329,6 +335,7 @@ bool Scenario::Line(const std::string& raw) {
   if (cmd == "advance") {
     double s;
     if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0) return Error("advance: a number of seconds is needed");
+    if (s > kMaxAdvance) return Error("advance: at most 3600 seconds at a time");
     e_.Advance(s);
     return true;
   }
@@ -336,6 +343,7 @@ bool Scenario::Line(const std::string& raw) {
     double max = 60;
     if (w.size() > 2 || (w.size() == 2 && (!ParseNumber(w[1], max) || max < 0)))
       return Error("settle: at most a number of seconds");
+    if (max > kMaxAdvance) return Error("settle: at most 3600 seconds");
     e_.Settle(max);
     return true;
   }
@@ -490,6 +498,10 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
     if (!file) return fail("cannot read " + script);
   }
   eng::Engine engine(opt);
+  // What the engine wrote while it started is what it found wrong with the
+  // configuration, the sound manifest or the player's files: it was written
+  // before any echo could be set, and must not go unseen.
+  for (const auto& l : engine.trace().lines()) (trace ? std::cout << "trace: " : std::cerr << "warning: ") << l << "\n";
   if (trace) engine.trace().SetEcho([](const std::string& l) { std::cout << "trace: " << l << "\n"; });
   register_modules(engine.modules());
   Scenario sc(engine, std::cout, std::cerr);

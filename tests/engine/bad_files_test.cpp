@@ -180,7 +180,7 @@ TEST_F(BadFiles, SceneTreesAreCheckedAndBuiltWithoutRecursion) {
   EXPECT_NE(error.find("object obj_last: unknown property \"sizee\""), std::string::npos) << error;
   const Json doc = DeepScene(2000, {{"name", "obj_last"}, {"kind", "sprite"}});
   ASSERT_TRUE(eng::ValidateScene(doc, error)) << error;
-  eng::BuildScene(*e, doc);
+  eng::BuildScene(*e, doc, "deep.scene.json");
   eng::Object* last = e->scene().Find("obj_last");
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->kind, eng::Kind::Sprite);

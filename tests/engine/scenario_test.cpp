@@ -269,6 +269,9 @@ TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
       {"advance -1", "advance"},
       {"advance inf", "advance"},
       {"advance nan", "advance"},
+      {"advance 1e9", "at most 3600 seconds"},
+      {"advance 3600.5", "at most 3600 seconds"},
+      {"settle 1e9", "at most 3600 seconds"},
       {"settle forever", "settle"},
       {"settle inf", "settle"},
       {"key", "key"},
@@ -386,8 +389,31 @@ TEST(FrontEnd, PlatformFactsFromTheCommandLine) {
   }
 
   FrontRun help = Front({"--help"});
-  for (const char* form : {"--platform-fact FACT=VALUE", "drag NAME WHERE...", "hover WHERE", "platform set FACT VALUE"})
+  for (const char* form : {"--platform-fact FACT=VALUE", "drag NAME WHERE...", "hover WHERE", "platform set FACT VALUE",
+                           "at most 3600 s at a time", "MAX at most 3600"})
     EXPECT_NE(help.out.find(form), std::string::npos) << form;
+}
+
+TEST(FrontEnd, WhatWentWrongAtStartUpIsPrintedWithOrWithoutTheTrace) {
+  qvtest::TempDir dir;
+  std::ofstream(dir.path() + "/settings.json") << "{\"gamma\": oops}";
+  std::ofstream(dir.path() + "/profiles.json") << std::string(300, '[') + std::string(300, ']');
+  std::string script = dir.path() + "/empty.qvs";
+  std::ofstream(script) << "quit\n";
+  const std::string settings = "settings unreadable: " + dir.path() + "/settings.json: not valid JSON at byte 11";
+  const std::string list = "profile list damaged: " + dir.path() + "/profiles.json: nested deeper than 256 levels";
+
+  FrontRun quiet = Front({"--data-dir", dir.path(), "run", script});
+  EXPECT_EQ(quiet.rc, 0) << quiet.err;
+  EXPECT_NE(quiet.err.find("warning: " + settings), std::string::npos) << quiet.err;
+  EXPECT_NE(quiet.err.find("warning: " + list), std::string::npos) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+
+  std::ofstream(dir.path() + "/settings.json") << "{\"gamma\": oops}";  // the close wrote fresh settings
+  FrontRun traced = Front({"--data-dir", dir.path(), "--trace", "run", script});
+  EXPECT_NE(traced.out.find("trace: " + settings), std::string::npos) << traced.out;
+  EXPECT_LT(traced.out.find("trace: " + settings), traced.out.find("trace: damaged file kept as"))
+      << "in the order written";
 }
 
 }  // namespace

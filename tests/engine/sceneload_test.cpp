@@ -214,12 +214,39 @@ TEST_F(SceneLoad, AParentInsideAReplacedObjectIsLookedUpAfterTheReplacement) {
     std::string error;
     ASSERT_TRUE(eng::ValidateScene(doc, error)) << error;
     e->trace().Clear();
-    eng::BuildScene(*e, doc);
+    eng::BuildScene(*e, doc, kRoom);  // the same file, edited
     EXPECT_TRUE(eng::Exists("hub_cellar_shelf"));
     EXPECT_FALSE(eng::Exists("spr_cellar_jar"));
     EXPECT_TRUE(e->trace().Contains("no parent spr_cellar_jar"));
     ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
   }
+}
+
+TEST_F(SceneLoad, AFileNeverReplacesAnObjectThatAnotherFileBuiltOrTheGameMade) {
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  Obj("room_cellar").x(7);  // what the game changed stays
+  eng::Create(eng::Kind::Sprite, "spr_game_made", eng::LevelRoot()).x(3);
+  const Json other = Json::parse(R"json({"objects": [
+      {"name": "room_cellar", "parent": "$level", "children": [{"name": "spr_other_kid"}]},
+      {"name": "hub_other", "parent": "$level", "children": [
+         {"name": "spr_cellar_jar"}, {"name": "spr_game_made"}, {"name": "spr_other_ok"}]}]})json");
+  e->trace().Clear();
+  eng::BuildScene(*e, other, "assets/enginetest/other.scene.json");
+  EXPECT_EQ(Obj("room_cellar").x(), 7);
+  EXPECT_TRUE(eng::Exists("spr_cellar_bg")) << "its subtree is untouched";
+  EXPECT_FALSE(eng::Exists("spr_other_kid")) << "the refused entry brings no children";
+  EXPECT_EQ(Obj("spr_cellar_jar").parent().name(), "hub_cellar_shelf");
+  EXPECT_EQ(Obj("spr_game_made").x(), 3);
+  EXPECT_EQ(Obj("spr_other_ok").parent().name(), "hub_other") << "the rest of the file is built";
+  for (const char* line : {"scene file assets/enginetest/other.scene.json: object room_cellar belongs to "
+                           "assets/enginetest/room.scene.json; refused",
+                           "object spr_cellar_jar belongs to assets/enginetest/room.scene.json; refused",
+                           "object spr_game_made belongs to the game; refused"})
+    EXPECT_TRUE(e->trace().Contains(line)) << line;
+
+  // The file that built them still replaces its own.
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  EXPECT_EQ(Obj("room_cellar").x(), 0);
 }
 
 TEST_F(SceneLoad, LoadingAModuleBringsItsSceneFile) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/api.h"
+#include "engine/sceneload.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -22,6 +23,42 @@ TEST(ShownText, ParametersFillTheirMarksOnceAndTheSizeFollowsAtOnce) {
   EXPECT_FALSE(eng::HasStr("line one\nline two, longer"));
   EXPECT_EQ(t.w(), 16 * 20);
   EXPECT_EQ(t.h(), 2 * 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShownText, OnlyTextObjectsAreMeasured) {
+  qvtest::TestEngine e;
+  e->strings().Set("label", "A rather long label");
+  struct Case {
+    eng::Kind kind;
+    bool measured;
+  };
+  const Case cases[] = {{eng::Kind::Sprite, false}, {eng::Kind::Node, false}, {eng::Kind::Anim, false},
+                        {eng::Kind::Video, false},  {eng::Kind::Text, true},  {eng::Kind::TextEntry, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "obj_" + std::to_string(n++);
+    SCOPED_TRACE(name);
+    eng::Obj o = eng::Create(c.kind, name, eng::LevelRoot());
+    o.size(80, 60).input(true);
+    o.text("label");
+    o.param(0, "x");
+    o.font_size(30);
+    std::string error;
+    ASSERT_TRUE(eng::ApplyProperties(*e, name, {{"text", "label"}, {"font_size", 40}}, error)) << error;
+    if (c.measured) {
+      EXPECT_EQ(o.w(), 19 * 20);
+      EXPECT_EQ(o.h(), 50);
+    } else {
+      EXPECT_EQ(o.w(), 80) << "the drawn size, and so the hit area, stays its own";
+      EXPECT_EQ(o.h(), 60);
+      EXPECT_EQ(e->scene().HitTest({39, 29}), o.get());
+    }
+    o.visible(false);
+  }
 }
 
 }  // namespace
