@@ -263,6 +263,9 @@ bool Obj::timer_playing() const {
 void Obj::timer_clear_end() const {
   if (Object* o = need("clear timer end")) E().runtime().TimerClearEnd(*o);
 }
+void Obj::timer_background() const {
+  if (Object* o = need("mark timer background")) E().runtime().TimerBackground(*o);
+}
 void Obj::clock_start(double start) const {
   if (Object* o = need("start clock")) E().runtime().ClockStart(*o, start);
 }

@@ -136,6 +136,8 @@ class Obj {
   double timer_remaining() const;
   bool timer_playing() const;
   void timer_clear_end() const;
+  // Background work (the music's hand-over): Settle does not wait for it.
+  void timer_background() const;
   void clock_start(double start) const;
   double clock_value() const;
 

@@ -164,6 +164,7 @@ struct Runtime::Job {
   Elapsed t;
   double length = 0;
   bool endless = false;
+  bool background = false;  // never keeps Settle waiting
   bool paused = false;
   bool due = false;
   bool dead = false;
@@ -439,7 +440,7 @@ bool Runtime::Busy() const {
   if (!next_frame_.empty()) return true;
   for (const auto& group : jobs_)
     for (const auto& j : group) {
-      if (j->dead || j->endless) continue;
+      if (j->dead || j->endless || j->background) continue;
       if (j->paused) continue;
       if (j->serial) {
         Object* o = scene_.BySerial(j->serial);
@@ -529,6 +530,10 @@ bool Runtime::TimerPlaying(const Object& o) const {
 
 void Runtime::TimerClearEnd(Object& o) {
   if (TimerJob* t = FindTimer(o)) t->end = Handler{};
+}
+
+void Runtime::TimerBackground(Object& o) {
+  if (TimerJob* t = FindTimer(o)) t->background = true;
 }
 
 void Runtime::ClockStart(Object& o, double start) {
@@ -651,6 +656,8 @@ uint64_t Runtime::SoundPlay(const std::string& path, SoundChannel ch, bool loop,
   job->group = kSounds;
   job->length = std::max(0.0, length);
   job->endless = loop;
+  // Music plays on behind the story: Settle never waits for it.
+  job->background = ch == SoundChannel::Music;
   job->end = std::move(end);
   job->info.path = path;
   job->info.channel = ch;

@@ -129,6 +129,8 @@ class Runtime {
   double TimerRemaining(const Object& o) const;
   bool TimerPlaying(const Object& o) const;
   void TimerClearEnd(Object& o);
+  // The running timer of the object no longer keeps Settle waiting.
+  void TimerBackground(Object& o);
   // A clock that counts up from a start value while running.
   void ClockStart(Object& o, double start);
   double ClockValue(const Object& o) const;

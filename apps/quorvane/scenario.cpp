@@ -73,6 +73,7 @@ commands:
   show room
   show cursor
   show platform
+  show sounds             the running sounds: path, channel and loop each
   show trace              trace lines written since the last "show trace"
   profile add NAME | profile select NAME | profile list
                           (NAME is the rest of the line)
@@ -385,6 +386,10 @@ bool Scenario::Show(const std::vector<std::string>& w, const std::string& rest) 
     j = {{"shown", text("room", "GetCurrent")},
          {"room", text("common", "GetCurrentRoom")},
          {"zoom", text("common", "GetCurrentSubRoom")}};
+  } else if (what == "sounds") {
+    j = eng::Json::array();
+    for (const auto& s : e_.runtime().Sounds())
+      j.push_back({{"path", s.path}, {"channel", eng::SoundChannelName(s.channel)}, {"loop", s.loop}});
   } else if (what == "cursor") {
     const auto& d = e_.display();
     eng::Point2 c = e_.input().cursor();

@@ -229,6 +229,19 @@ TEST_F(Sounds, SoundsOutliveALevelSwitchAndTheLevelPause) {
   EXPECT_EQ(seen, Seen{"intro"});
 }
 
+TEST_F(Sounds, SettleWaitsForNoMusicAndNoBackgroundTimer) {
+  eng::PlaySound("mus/once", SoundChannel::Music, false, false, 0, Mark("music"));
+  Obj handover = eng::Create(Kind::Timer, "tmr_handover", level);
+  handover.timer_start(50, Mark("handover"));
+  handover.timer_background();
+  EXPECT_DOUBLE_EQ(e->Settle(10), 0);
+  eng::PlaySound("sfx/door", SoundChannel::Effect, false, false, 0, Mark("door"));
+  EXPECT_NEAR(e->Settle(10), 0.5, 1e-9);
+  EXPECT_EQ(seen, Seen{"door"});
+  e->Advance(50);
+  EXPECT_EQ(seen, (Seen{"door", "music", "handover"}));
+}
+
 // --- flights -------------------------------------------------------------------
 
 class Flights : public Media {

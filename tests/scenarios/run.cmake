@@ -1,6 +1,13 @@
 # Runs a scenario through the front end and compares what it printed.
+# A script may give its own front-end options on its first line:
+#   # args: --seed 1 --debug
+set(args "")
+file(STRINGS ${QV_SCRIPT} first LIMIT_COUNT 1)
+if(first MATCHES "^# args:(.*)$")
+  separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
 execute_process(
-  COMMAND ${QV_FRONT} --data-dir ${QV_DATA} run ${QV_SCRIPT}
+  COMMAND ${QV_FRONT} --data-dir ${QV_DATA} ${args} run ${QV_SCRIPT}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)

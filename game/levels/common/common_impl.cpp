@@ -71,6 +71,7 @@ void CommonImpl::DefineOperations() {
     return {};
   });
   Def("CloseSubRoom", this, &CommonImpl::CloseSubRoom);
+  Def("AndroidBackPressed", this, &CommonImpl::AndroidBackPressed);
   Def("ShCur", this, &CommonImpl::ShCur);
   DefField("is_in_map", [this] { return eng::Value(is_in_map); }, [this](const eng::Value& v) { is_in_map = v.integer(); });
   Def("GetHintZz", [this](const Args& a) -> Value {
@@ -310,6 +311,16 @@ void CommonImpl::CloseSubRoom() {
   if (Common* c = Common::Get()) c->CloseSubRoom();
   eng::CallIf("common_impl", "FrameSubroom_Click");
   eng::CallIf("interface", "CheaterUpdateSubroom", {""});
+}
+
+// Without a player there is nothing to go back from. An open window, panel
+// or guide is the window stack's to close; what the key does when nothing is
+// open there (zoom-ins, side screens, the in-game menu) is not built yet, so
+// such a press is only traced.
+void CommonImpl::AndroidBackPressed() {
+  if (eng::E().profiles().List().empty()) return;
+  if (eng::CallIf("int_window", "GetIntShown").truthy()) return;
+  eng::Log("common_impl: back key with nothing open");
 }
 
 // --- cursors --------------------------------------------------------------------

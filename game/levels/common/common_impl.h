@@ -177,6 +177,8 @@ class CommonImpl : public eng::Module {
   void ZRMeventRun(const std::string& kind, const std::string& place);
   void GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const eng::Value& pos_end);
   void CloseSubRoom();
+  // The phone back key: the window stack takes it first.
+  void AndroidBackPressed();
 
   // --- cursors ---
   void LoadStandardCursors();

@@ -303,6 +303,8 @@ void SoundService::Theme(const eng::Value& name, const eng::Value& loop) {
     return;
   }
   ld().StartTimer(kThemeTimer, ThemeTime(n), std::move(next));
+  // The rotation never ends by itself: a settle does not wait for it.
+  if (eng::Exists(kThemeTimer)) eng::O(kThemeTimer).timer_background();
 }
 
 bool SoundService::HoTheme(const eng::Value& play) {

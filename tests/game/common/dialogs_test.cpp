@@ -132,6 +132,13 @@ TEST(Dialogs, HostileNamesNeverReachAPath) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()).parent_path() / "x.json"));
 }
 
+TEST(Dialogs, TheMenusPlayOfTheServicesIsTheFrameworksOwn) {
+  Menu m;
+  eng::Call("common_impl", "MenuPlay");
+  m.env.Settle();
+  EXPECT_TRUE(m.Shown("gamemode"));
+}
+
 TEST(Dialogs, GameModeChosenReachesTheNextLevel) {
   Menu m;
   Common::Get()->MenuPlay();

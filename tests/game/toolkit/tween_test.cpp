@@ -258,6 +258,31 @@ TEST_F(Tweens, APathWalksPointToPoint) {
   EXPECT_TRUE(at_once);
 }
 
+TEST_F(Tweens, AVortexSpiralsItsPartsInAndCleansUp) {
+  tktest::Sprite("spr_core", 300, 200, "rm_fxhall").z(4);
+  game::VortexSettings s;
+  bool done = false;
+  ld().Anim.Vortex("spr_core", s, [&] { done = true; });
+  EXPECT_EQ(s.P, 5);  // the defaults come back in the caller's settings
+  eng::Obj part("spr_core_vortex_1");
+  ASSERT_TRUE(part.exists());
+  EXPECT_TRUE(eng::Exists("spr_core_vortex_5"));
+  EXPECT_EQ(part.parent().name(), "rm_fxhall");
+  EXPECT_EQ(part.z(), 5);
+  EXPECT_NEAR(part.x(), 500, 1e-9);  // on the circle at angle 0
+  size_t mark = tktest::Mark(env);
+  ld().Anim.Vortex("spr_core", s);
+  EXPECT_TRUE(tktest::Traced(env, mark, "Error! double run of ld.Anim.Vortex"));
+  env->Advance(0.45);
+  EXPECT_TRUE(done);
+  EXPECT_NEAR(part.x(), 300, 1e-9);
+  EXPECT_NEAR(part.y(), 200, 1e-9);
+  env->Advance(1.6);
+  EXPECT_FALSE(part.exists());
+  ld().Anim.Vortex("spr_nothing", s);
+  EXPECT_TRUE(tktest::Traced(env, mark, "Error! obj not exist!"));
+}
+
 TEST_F(Tweens, BakedSwitchNumbersItsErrors) {
   tktest::Sprite("spr_bake");
   struct Case {
