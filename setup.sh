@@ -8,7 +8,7 @@
 set -eu
 cd "$(dirname "$0")"
 
-PACKAGES="cmake ninja-build g++ libgtest-dev nlohmann-json3-dev"
+PACKAGES="cmake ninja-build g++ libgtest-dev nlohmann-json3-dev libicu-dev"
 if [ "${1:-run}" = fuzz ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev libfuzzer-14-dev"
 fi

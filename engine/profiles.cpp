@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/trace.h"
 
@@ -31,6 +32,19 @@ bool ParseId(const std::string& id, long& out) {
     return false;
   out = std::stol(id.substr(1));
   return true;
+}
+
+// The id of a record file "p<N>.json" or of one kept aside as
+// "p<N>.json.damaged-<M>"; `live` tells the first from the second.
+bool RecordFileId(const std::string& file, long& id, bool& live) {
+  size_t dot = file.find('.');
+  if (dot == std::string::npos || !ParseId(file.substr(0, dot), id)) return false;
+  std::string rest = file.substr(dot);
+  live = rest == ".json";
+  if (live) return true;
+  constexpr std::string_view kAside = ".json.damaged-";
+  return rest.size() > kAside.size() && rest.starts_with(kAside) &&
+         rest.find_first_not_of("0123456789", kAside.size()) == std::string::npos;
 }
 
 // Record texts come from the game and names from the player: a byte that is
@@ -86,8 +100,11 @@ void Profiles::Open(const std::string& dir) {
   next_id_ = 1;
   index_damaged_ = false;
   settings_damaged_ = false;
+  working_ = Json::object();
+  working_for_.clear();
   std::string text;
-  if (ReadFile(PathOf(kIndex), text)) {
+  bool has_index = ReadFile(PathOf(kIndex), text);
+  if (has_index) {
     std::string why;
     Json j = Parse(text, PathOf(kIndex), why).value_or(Json());
     bool ok = j.is_object() && j.contains("profiles") && j["profiles"].is_array();
@@ -121,6 +138,12 @@ void Profiles::Open(const std::string& dir) {
       trace_.Write("profile list damaged: " + why);
     }
   }
+  // Records without a list are the players' data all the same: rebuilt
+  // like a damaged list, never handed to a new profile.
+  if (ReserveIds() && !has_index) {
+    index_damaged_ = true;
+    trace_.Write("profile list missing beside its records: " + PathOf(kIndex));
+  }
   if (!FindEntryById()) current_.clear();
   ReadStored();
   std::string st;
@@ -134,6 +157,21 @@ void Profiles::Open(const std::string& dir) {
       trace_.Write("settings unreadable: " + why);
     }
   }
+}
+
+// No id whose file is still on disk, kept aside or not, is handed out
+// again. True when a record file is present.
+bool Profiles::ReserveIds() {
+  bool records = false;
+  std::error_code ec;
+  for (const auto& f : fs::directory_iterator(dir_, ec)) {
+    long n = 0;
+    bool live = false;
+    if (!RecordFileId(f.path().filename().string(), n, live)) continue;
+    records = records || live;
+    next_id_ = std::max(next_id_, n + 1);
+  }
+  return records;
 }
 
 const Profiles::Entry* Profiles::FindEntry(const std::string& name) const {
@@ -157,8 +195,12 @@ std::vector<std::string> Profiles::List() const {
 int Profiles::Add(const std::string& name) {
   RepairIndex();
   if (name.empty() || name.size() > kMaxNameBytes || !IsUtf8(name) || FindEntry(name) ||
-      static_cast<int>(entries_.size()) >= max_ || next_id_ > kMaxId)
+      static_cast<int>(entries_.size()) >= max_)
     return 0;
+  if (next_id_ > kMaxId) {
+    trace_.Write("profile add refused: no free id");
+    return 0;
+  }
   entries_.push_back({"p" + std::to_string(next_id_), name});
   if (!WriteIndex()) {
     entries_.pop_back();  // what is not on disk is not in the list
@@ -180,6 +222,7 @@ bool Profiles::Delete(const std::string& name) {
     current_.clear();
     stored_state_ = Stored::None;
     stored_ = Json();
+    working_for_.clear();
   }
   return WriteIndex();
 }
@@ -197,6 +240,8 @@ bool Profiles::Select(const std::string& name) {
     return false;
   }
   current_ = e->id;
+  working_ = Json::object();
+  working_for_.clear();
   ReadStored();
   return WriteIndex();
 }
@@ -234,7 +279,21 @@ LoadResult Profiles::Load() {
   }
   if (!working_.is_object()) working_ = Json::object();
   working_.update(stored_);
+  working_for_ = current_;
   return LoadResult::Ok;
+}
+
+Json& Profiles::NewRecord() {
+  working_ = Json::object();
+  working_for_ = current_;
+  return working_;
+}
+
+void Profiles::SetAsideRecord() {
+  if (current_.empty()) return;
+  KeepAside(current_ + ".json");
+  stored_state_ = Stored::None;
+  stored_ = Json();
 }
 
 void Profiles::KeepAside(const std::string& file) {
@@ -266,6 +325,12 @@ bool Profiles::Save() {
     trace_.Write("save refused: no current profile");
     return false;
   }
+  // A record the load neither read nor made (a level started without one,
+  // or another profile's) would overwrite this profile's with a stranger.
+  if (working_for_ != current_) {
+    trace_.Write("save refused: the record in memory is not " + current_ + "'s");
+    return false;
+  }
   std::string name;
   for (const auto& e : entries_)
     if (e.id == current_) name = e.name;
@@ -285,7 +350,7 @@ bool Profiles::Save() {
 }
 
 void Profiles::CarryOver() {
-  if (stored_state_ == Stored::Unreadable || current_.empty()) return;
+  if (stored_state_ == Stored::Unreadable || current_.empty() || working_for_ != current_) return;
   if (!DepthWithin(working_, kMaxJsonDepth - 1)) {
     trace_.Write("record not carried over: it nests too deep to be read back");
     return;
@@ -315,10 +380,9 @@ void Profiles::RepairIndex() {
   std::error_code ec;
   std::vector<std::pair<long, std::string>> found;
   for (const auto& f : fs::directory_iterator(dir_, ec)) {
-    std::string fn = f.path().filename().string();
-    if (fn.size() < 7 || fn[0] != 'p' || fn.substr(fn.size() - 5) != ".json") continue;
     long n = 0;
-    if (!ParseId(fn.substr(0, fn.size() - 5), n)) continue;
+    bool live = false;
+    if (!RecordFileId(f.path().filename().string(), n, live) || !live) continue;
     std::string text;
     if (!ReadFile(f.path().string(), text)) continue;
     Json j = ParseJson(text).value_or(Json());
@@ -335,6 +399,7 @@ void Profiles::RepairIndex() {
   // Which profile was current is lost with the list: none is, until one is
   // selected, so that no save can land on a profile the player did not choose.
   current_.clear();
+  working_for_.clear();
   ReadStored();
   WriteIndex();
 }

@@ -41,7 +41,8 @@ class Profiles {
   // duplicate or the list is full.
   int Add(const std::string& name);
   bool Delete(const std::string& name);
-  // Makes a listed profile current and reads its record from disk.
+  // Makes a listed profile current and reads its record from disk. The
+  // records in memory belonged to the profile selected before: both go.
   bool Select(const std::string& name);
   // The current profile's name, or the marker for a damaged list or for none.
   CurrentProfile Current() const;
@@ -54,12 +55,20 @@ class Profiles {
   // stored record replace those in memory). Failed: the record on disk could
   // not be read; Empty: there is none yet.
   LoadResult Load();
+  // An empty working record that belongs to the current profile: what the
+  // game builds into it is that profile's new record.
+  Json& NewRecord();
   // Copies the working record to the stored one and writes it to disk,
-  // keeping a damaged file beside it first.
+  // keeping a damaged file beside it first. Refused unless the working
+  // record was loaded or made for the current profile.
   bool Save();
   Json& Record() { return working_; }
+  // The game found the current profile's record unusable: its file is kept
+  // aside and the profile has no record until the next save.
+  void SetAsideRecord();
   // A level switch: what the game wrote without saving reaches the next
-  // level's load. A record that could not be read stays unreadable.
+  // level's load, for the profile it was loaded for only. A record that
+  // could not be read stays unreadable.
   void CarryOver();
 
   Json& Settings() { return settings_; }
@@ -81,6 +90,7 @@ class Profiles {
   void KeepAside(const std::string& file);
   void ReadStored();
   void RepairIndex();
+  bool ReserveIds();
   const Entry* FindEntry(const std::string& name) const;
   bool FindEntryById() const;
 
@@ -95,6 +105,7 @@ class Profiles {
   Stored stored_state_ = Stored::None;
   Json stored_;
   Json working_ = Json::object();
+  std::string working_for_;  // id of the profile the working record belongs to
   Json settings_ = Json::object();
   std::vector<std::string> kept_;
 };

@@ -254,7 +254,7 @@ TEST_F(BadFiles, PlayerFilesTooDeepAreDamagedAndKeptWhole) {
   EXPECT_TRUE(Traced("nested deeper"));
   EXPECT_EQ(e->profiles().Load(), eng::LoadResult::Failed);
   EXPECT_EQ(e->display().gamma, 1) << "damaged settings give the defaults";
-  e->profiles().Record() = {{"fresh", true}};
+  e->profiles().NewRecord() = {{"fresh", true}};
   ASSERT_TRUE(e->profiles().Save());
   ASSERT_TRUE(e->profiles().SaveSettings());
   EXPECT_EQ(Read(data / "p1.json.damaged-1"), record) << "the player's file is kept as it was";
@@ -270,7 +270,7 @@ TEST_F(BadFiles, ARecordTooDeepToReadBackIsNeverWritten) {
   Start();
   ASSERT_EQ(e->profiles().Add("Anna"), 1);
   ASSERT_TRUE(e->profiles().Select("Anna"));
-  e->profiles().Record() = {{"chapter", 1}};
+  e->profiles().NewRecord() = {{"chapter", 1}};
   ASSERT_TRUE(e->profiles().Save());
   const std::string before = Read(data / "p1.json");
 
@@ -286,7 +286,7 @@ TEST_F(BadFiles, ARecordTooDeepToReadBackIsNeverWritten) {
   Json edge = Wrapped(eng::kMaxJsonDepth - 2);
   Start();
   ASSERT_TRUE(e->profiles().Select("Anna"));
-  e->profiles().Record() = {{"edge", edge}};
+  e->profiles().NewRecord() = {{"edge", edge}};
   ASSERT_TRUE(e->profiles().Save());
   Start();
   ASSERT_EQ(e->profiles().Load(), eng::LoadResult::Ok);

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,7 +49,7 @@ class ProfileStore : public ::testing::Test {
   void Saved(const std::string& name, int value) {
     ASSERT_EQ(store().Add(name), 1);
     ASSERT_TRUE(store().Select(name));
-    store().Record() = {{"value", value}};
+    store().NewRecord() = {{"value", value}};
     ASSERT_TRUE(store().Save());
   }
   Json RecordFile(const std::string& file) { return Json::parse(Read(dir / file)); }
@@ -163,7 +165,7 @@ TEST_F(ProfileStore, ADamagedRecordFailsToLoadAndIsKeptAsideBeforeASaveReplacesI
   Write(dir / "p1.json", "{\"format\": 1, \"rec");
   Reopen();
   ASSERT_EQ(store().Current().answer, ProfileAnswer::Name);
-  store().Record() = {{"fresh", true}};
+  store().NewRecord() = {{"fresh", true}};
   EXPECT_EQ(store().Load(), LoadResult::Failed);
   EXPECT_EQ(store().Record(), (Json{{"fresh", true}})) << "a failed load changes nothing";
   store().CarryOver();
@@ -177,6 +179,7 @@ TEST_F(ProfileStore, ADamagedRecordFailsToLoadAndIsKeptAsideBeforeASaveReplacesI
   Write(dir / "p1.json", "[]");
   ASSERT_TRUE(store().Select("Anna"));
   EXPECT_EQ(store().Load(), LoadResult::Failed);
+  store().NewRecord();
   ASSERT_TRUE(store().Save());
   EXPECT_EQ(Read(dir / "p1.json.damaged-2"), "[]");
   EXPECT_EQ(Read(dir / "p1.json.damaged-1"), "{\"format\": 1, \"rec");
@@ -206,6 +209,90 @@ TEST_F(ProfileStore, ADamagedListAnswersDamagedUntilAChangeRebuildsIt) {
   Reopen();
   EXPECT_EQ(store().List(), (std::vector<std::string>{"Anna", "Bert", "Cleo"}));
   EXPECT_EQ(store().Current().name, "Bert");
+}
+
+// Whatever became of the list, a new profile never gets the file of a record
+// on disk, readable, unreadable or kept aside.
+TEST_F(ProfileStore, IdsOfRecordsOnDiskAreNeverHandedOutAgain) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> list;
+    bool rebuilt;
+  } cases[] = {
+      {"list missing", std::nullopt, true},
+      {"list damaged", "{\"profiles\": [", true},
+      {"list behind its files",
+       R"({"format": 1, "profiles": [{"id": "p1", "name": "Anna"}, {"id": "p2", "name": "Bert"}],
+           "current": "p1", "next": 2})",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    Reopen();
+    Saved("Anna", 1);
+    Saved("Bert", 2);
+    Write(dir / "p3.json.damaged-1", "torn");
+    Write(dir / "p4.json", "garbage");
+    if (c.list)
+      Write(dir / "profiles.json", *c.list);
+    else
+      fs::remove(dir / "profiles.json");
+    std::map<std::string, std::string> before;
+    for (const std::string& f : Tree(dir)) before[f] = Read(dir / f);
+    before.erase("profiles.json");
+
+    Reopen();
+    EXPECT_EQ(store().Current().answer, c.rebuilt ? ProfileAnswer::Damaged : ProfileAnswer::Name);
+    ASSERT_EQ(store().Add("Cleo"), 1);
+    EXPECT_EQ(store().List(), (std::vector<std::string>{"Anna", "Bert", "Cleo"}));
+    if (c.rebuilt) {
+      EXPECT_EQ(store().Current().answer, ProfileAnswer::None) << "no profile is chosen for the player";
+    }
+    ASSERT_TRUE(store().Select("Cleo"));
+    EXPECT_EQ(store().Load(), LoadResult::Empty) << "a new profile starts without a record";
+    store().NewRecord() = {{"value", 3}};
+    ASSERT_TRUE(store().Save());
+    EXPECT_EQ(RecordFile("p5.json")["name"], "Cleo");
+    for (const auto& [f, text] : before) EXPECT_EQ(Read(dir / f), text) << f;
+    ASSERT_TRUE(store().Select("Anna"));
+    ASSERT_EQ(store().Load(), LoadResult::Ok);
+    EXPECT_EQ(store().Record()["value"], 1);
+  }
+}
+
+// The records in memory belong to the profile they were loaded or made
+// for: another profile's, or one the load never read, is neither carried
+// over to a selected profile nor saved over its file.
+TEST_F(ProfileStore, ARecordIsSavedAndCarriedOnlyForTheProfileItWasLoadedOrMadeFor) {
+  Saved("Anna", 1);
+  store().Record()["value"] = 2;  // Anna's play, not yet saved
+  ASSERT_EQ(store().Add("Bert"), 1);
+  ASSERT_TRUE(store().Select("Bert"));
+  EXPECT_EQ(store().Record(), Json::object()) << "a selection clears the working record";
+  store().CarryOver();
+  EXPECT_EQ(store().Load(), LoadResult::Empty) << "Anna's play does not cross over to Bert";
+  store().Record()["gamemode"] = 0;  // a level played without a record
+  EXPECT_FALSE(store().Save());
+  EXPECT_FALSE(fs::exists(dir / "p2.json"));
+  (*e)->Close();
+  EXPECT_FALSE(fs::exists(dir / "p2.json")) << "nor at the application's close";
+
+  store().NewRecord() = {{"value", 5}};
+  store().CarryOver();
+  EXPECT_EQ(store().Load(), LoadResult::Ok) << "a record made for Bert crosses over";
+  ASSERT_TRUE(store().Save());
+  EXPECT_EQ(RecordFile("p2.json")["record"]["value"], 5);
+
+  ASSERT_TRUE(store().Select("Anna"));
+  store().Record()["value"] = 9;
+  EXPECT_FALSE(store().Save()) << "selected but not loaded";
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record(), (Json{{"value", 1}}));
+  store().Record()["value"] = 7;
+  ASSERT_TRUE(store().Save());
+  EXPECT_EQ(RecordFile("p1.json")["record"]["value"], 7);
+  EXPECT_EQ(RecordFile("p2.json")["record"]["value"], 5);
 }
 
 TEST_F(ProfileStore, HostileListContentIsDamageNotACrash) {

@@ -1,4 +1,13 @@
 # Runs a scenario through the front end and compares what it printed.
+# A folder beside the script named like it with ".data" (NAME.data/ for
+# NAME.qvs) is the data folder the run starts with: its files are copied in
+# first. Without one the run starts with an empty data folder.
+file(REMOVE_RECURSE ${QV_DATA})
+file(MAKE_DIRECTORY ${QV_DATA})
+string(REGEX REPLACE "\\.qvs$" ".data" prepared ${QV_SCRIPT})
+if(IS_DIRECTORY ${prepared})
+  file(COPY ${prepared}/ DESTINATION ${QV_DATA})
+endif()
 # A script may give its own front-end options on its first line:
 #   # args: --seed 1 --debug
 set(args "")

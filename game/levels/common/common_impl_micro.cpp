@@ -1,5 +1,7 @@
 // Level-design touches: rate-limited click puffs, tagged deletes, the
 // sparkle masks of hidden-object gates and the per-room picture variants.
+#include <cmath>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -47,7 +49,8 @@ void CommonImpl::MicroClick(const std::string& type, std::optional<double> z, st
   const MicroType* known = TypeOf(type);
   const double d = delay.value_or(kMicroDelay);
   const double l = life ? *life : known ? known->life : kMicroLife;
-  const int m = max ? *max : (d > 0 ? static_cast<int>(l / d) : 1);
+  // A hair over the quotient, so that 0.3 / 0.1 counts 3 and not 2.
+  const int m = max ? *max : (d > 0 ? static_cast<int>(std::floor(l / d + 1e-9)) : 1);
   Common* c = Common::Get();
   std::string owner = c ? c->GetCurrentSubRoom() : "";
   if (owner.empty() && c) owner = c->GetCurrentRoom();

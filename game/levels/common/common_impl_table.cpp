@@ -210,7 +210,7 @@ std::string LdPool::obj_get(const std::string& name, std::optional<double> retur
   std::string obj = it->second.pooled.back();
   it->second.pooled.pop_back();
   eng::Obj(obj).attach(eng::Obj(it->second.obj_owner));
-  if (return_to_pool_time) ld().StartTimer("tmr_" + obj, *return_to_pool_time, [self = this, obj] { self->PutNow(obj); });
+  if (return_to_pool_time) obj_put(obj, return_to_pool_time);
   return obj;
 }
 
@@ -238,7 +238,13 @@ void LdPool::obj_put(const std::string& obj, std::optional<double> return_to_poo
     PutNow(obj);
     return;
   }
-  ld().StartTimer("tmr_" + obj, *return_to_pool_time, [self = this, obj] { self->PutNow(obj); });
+  // A pool gone with its level lets the object go with it.
+  ld().StartTimer("tmr_" + obj, *return_to_pool_time, [self = weak_from_this(), obj] {
+    if (auto pool = self.lock())
+      pool->PutNow(obj);
+    else if (eng::Exists(obj))
+      eng::O(obj).del();
+  });
 }
 
 void LdPool::destroy() {

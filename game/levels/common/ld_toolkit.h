@@ -77,7 +77,7 @@ struct LdTable {
 
 // One pool of reusable scene objects.
 class LdPools;
-class LdPool {
+class LdPool : public std::enable_shared_from_this<LdPool> {
  public:
   LdPool(LdPools& owner, std::string name);
   void obj_new(const std::string& name, const std::string& obj_type, const std::string& obj_owner,

@@ -75,7 +75,11 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
   prg_->current = type;
   for (const std::string& name : g.room_names) eng::CallIf(name, "Load");
   SetCursor(CURSOR_DEFAULT);
-  eng::CallIf("room", "SetAutosave", {true});
+  // A level played without the profile's record must not save over it.
+  if (loaded == eng::LoadResult::Ok)
+    eng::CallIf("room", "SetAutosave", {true});
+  else
+    eng::Log("LevelLoad: autosave stays off without a loaded record");
   eng::CallIf("common_impl", "SmartHint_Init");
 
   if (type == "scr") {
@@ -127,9 +131,26 @@ void Common::DebugJump(const std::string& type, int key) {
   }
 }
 
+namespace {
+// The record's progress type has its common record with a playable chapter.
+bool HasChapter(const Json& rec) {
+  const Json* chapter = Find(rec, {"progress", CurrentProgress(), "common", "chapter"});
+  return chapter && chapter->is_string() && chapter->get<std::string>() != "menu" &&
+         IsKnownLevel(chapter->get<std::string>());
+}
+}  // namespace
+
 void Common::MenuLoad(const eng::Value& fromgame, const std::vector<std::string>& screens) {
   eng::Engine& e = eng::E();
   eng::LoadResult loaded = e.profiles().Load();
+  // A record without the chapter of its progress would send "New game"
+  // back to the menu for ever; it is kept aside and replaced like a
+  // damaged one.
+  if (loaded == eng::LoadResult::Ok && !HasChapter(Save())) {
+    eng::Log("MenuLoad: the current profile's save record has no chapter to play");
+    e.profiles().SetAsideRecord();
+    loaded = eng::LoadResult::Failed;
+  }
   if (loaded != eng::LoadResult::Ok) {
     eng::Log(loaded == eng::LoadResult::Failed ? "MenuLoad: the current profile's save record cannot be loaded"
                                                : "MenuLoad: the current profile has no save record");

@@ -14,8 +14,7 @@ const char* const kCustomSwitches[] = {"skip", "hint", "cursor", "plus_inv", "sp
 
 void Common::ProfileInit() {
   eng::Log("common: ProfileInit");
-  Json& rec = Save();
-  rec = Json::object();
+  Json& rec = eng::E().profiles().NewRecord();
   if (has_project_) rec["project"] = project_;
   rec["gamemode"] = 0;
   Json custom = Json::object();

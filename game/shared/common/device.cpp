@@ -1,5 +1,8 @@
 #include "game/shared/common/device.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -25,42 +28,27 @@ void Analytics(int code, const std::string& a, const std::string& b) {
 
 namespace {
 
-// Decodes one code point at i (advancing i); invalid bytes pass through.
-uint32_t Next(const std::string& s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80 || i + 1 >= s.size()) {
-    ++i;
-    return c;
-  }
-  if ((c & 0xE0) == 0xC0) {
-    uint32_t cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-    i += 2;
-    return cp;
-  }
-  ++i;
-  return 0xFFFFFFFF;  // longer sequences are copied as they are
-}
-
-void Put(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
+// Maps every code point of a UTF-8 text; bytes that are not UTF-8 pass
+// through as they are.
 template <class F>
 std::string Map(const std::string& s, F f) {
   std::string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t start = i;
-    uint32_t cp = Next(s, i);
-    if (cp == 0xFFFFFFFF || (cp >= 0x80 && cp > 0x7FF))
-      out.append(s, start, i - start);
-    else
-      Put(out, f(cp));
+  out.reserve(s.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  const auto n = static_cast<int32_t>(s.size());
+  int32_t i = 0;
+  while (i < n) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, n, c);
+    if (c < 0) {
+      out.append(s, static_cast<size_t>(start), static_cast<size_t>(i - start));
+      continue;
+    }
+    uint8_t buf[U8_MAX_LENGTH];
+    int32_t len = 0;
+    U8_APPEND_UNSAFE(buf, len, f(c));  // a mapped code point is valid and fits
+    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
   }
   return out;
 }
@@ -68,21 +56,11 @@ std::string Map(const std::string& s, F f) {
 }  // namespace
 
 std::string Upper(const std::string& s) {
-  return Map(s, [](uint32_t c) -> uint32_t {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // а..я
-    if (c >= 0x450 && c <= 0x45F) return c - 0x50;  // ѐ..џ
-    return c;
-  });
+  return Map(s, [](UChar32 c) { return u_toupper(c); });
 }
 
-std::string Lower(const std::string& s) {
-  return Map(s, [](uint32_t c) -> uint32_t {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-    return c;
-  });
+std::string FoldCase(const std::string& s) {
+  return Map(s, [](UChar32 c) { return u_foldCase(c, U_FOLD_CASE_DEFAULT); });
 }
 
 size_t CharCount(const std::string& s) {

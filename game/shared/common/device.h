@@ -13,9 +13,11 @@ bool InDevices();
 std::string IosLang();
 void Analytics(int code, const std::string& a = "", const std::string& b = "");
 
-// Upper and lower case of Latin and Cyrillic letters; other text unchanged.
+// Every letter in upper case.
 std::string Upper(const std::string& s);
-std::string Lower(const std::string& s);
+// Unicode simple case folding (one code point for one, so "ß" stays):
+// texts that differ only in letter case fold to the same text.
+std::string FoldCase(const std::string& s);
 // Number of characters (code points) of a UTF-8 text, and the text without
 // its last character.
 size_t CharCount(const std::string& s);

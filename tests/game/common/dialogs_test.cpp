@@ -341,6 +341,41 @@ TEST(Dialogs, PlayChoicePictureTakesOnlyKnownSaveValues) {
   }
 }
 
+// A typed name that differs from a profile's only in letter case is that
+// profile's name, in every script. Folding maps one letter to one, so "ß"
+// stays apart from "ss" but is the capital "ẞ".
+TEST(Dialogs, ANameDifferingOnlyInLetterCaseIsRefusedInEveryScript) {
+  struct Case {
+    const char* existing;
+    const char* typed;
+    bool refused;
+  } cases[] = {
+      {"AÉ", "Aé", true},
+      {"Ёлка", "ёЛКА", true},
+      {"ΣΟΦΊΑ", "σοφία", true},
+      {"ΟΔΟΣ", "οδος", true},  // final sigma
+      {"Արամ", "արամ", true},
+      {"ＡＢ", "ａｂ", true},  // full-width Latin
+      {"\U00010400", "\U00010428", true},  // Deseret, beyond the first plane
+      {"Straße", "STRASSE", false},
+      {"ẞ", "ß", true},
+      {"Anna", "Anne", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Menu m(qvtest::Options(""), /*with_profile=*/false);
+    ASSERT_EQ(m.env->profiles().Add(c.existing), 1);
+    ASSERT_TRUE(m.Shown("addprofile"));
+    m.Click("ted_dialog_addprofile");
+    eng::O("ted_dialog_addprofile").text("");
+    m.env->input().Type(c.typed);
+    m.Click("dialog_addprofile_button_center");
+    auto want = c.refused ? std::vector<std::string>{c.existing} : std::vector<std::string>{c.existing, c.typed};
+    EXPECT_EQ(m.env->profiles().List(), want);
+    EXPECT_EQ(Handler<game::MessageBox>("common")->current, c.refused ? "existprofile" : "");
+  }
+}
+
 // What the player presses on the play choice of a story under way: continue
 // plays the main story, restart asks about the main story's reset.
 TEST(Dialogs, PlayChoiceButtonsReachTheMainStory) {

@@ -229,3 +229,92 @@ TEST(Profiles, DamagedRecordIsKeptAside) {
   std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("prec"), std::string::npos);
 }
+
+// A level started with no record of the profile (the front end's first
+// start in a level, a debug jump) is played but saves nothing over the
+// profile; the menu then makes its record.
+TEST(Profiles, ALevelStartedWithoutARecordSavesNothing) {
+  qvtest::TempDir dir;
+  qvtest::GameEnv env(qvtest::Options(dir.path()));
+  env.Start("level");
+  env.Settle();
+  ASSERT_TRUE(env->trace().Contains("FATAL ERROR!!! Save doesn't exist!"));
+  Common::Get()->GotoRoom("rm_fxyard");
+  env.Settle();
+  ASSERT_EQ(Common::Get()->GetCurrentRoom(), "rm_fxyard");
+  EXPECT_FALSE(env->trace().Contains("profile saved: p1"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/p1.json"));
+
+  Common::Get()->LevelSwitch("menu", {});
+  env.Settle();
+  ASSERT_EQ(env->profiles().Load(), eng::LoadResult::Ok);
+  EXPECT_EQ(game::Text(game::ProgressCommon("std"), "chapter"), "level");
+  EXPECT_EQ(game::Text(game::ProgressCommon("std"), "currentroom"), "") << "the unsaved play is not the profile's";
+}
+
+// A readable record that has no chapter for its progress is set aside and
+// replaced by a new one at the menu's start; a whole one is kept.
+TEST(Profiles, MenuLoadReplacesARecordWithoutAChapter) {
+  struct Case {
+    const char* what;
+    Json record;
+    bool replaced;
+  } cases[] = {
+      {"skeleton", {{"gamemode", 0}, {"progress", {{"std", {{"common", {{"currentroom", "rm_fxyard"}}}}}}}}, true},
+      {"no progress type",
+       {{"currentprogress", "ext"}, {"progress", {{"std", {{"common", {{"chapter", "level"}}}}}}}},
+       true},
+      {"chapter not a level", {{"progress", {{"std", {{"common", {{"chapter", "menu"}}}}}}}}, true},
+      {"whole", {{"marker", "keep"}, {"progress", {{"std", {{"common", {{"chapter", "level"}}}}}}}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::TempDir dir;
+    const std::string file = dir.path() + "/p1.json";
+    std::ofstream(dir.path() + "/profiles.json")
+        << R"({"format": 1, "profiles": [{"id": "p1", "name": "Tester"}], "current": "p1", "next": 2})";
+    const std::string old = Json{{"format", 1}, {"name", "Tester"}, {"record", c.record}}.dump();
+    std::ofstream(file) << old;
+    qvtest::GameEnv env(qvtest::Options(dir.path()), /*profile=*/false);
+    env.Start();
+    env.Settle();
+    ASSERT_EQ(env->profiles().Load(), eng::LoadResult::Ok);
+    EXPECT_EQ(game::Text(game::ProgressCommon("std"), "chapter"), "level");
+    EXPECT_EQ(env.save().contains("marker"), !c.replaced);
+    EXPECT_EQ(std::filesystem::exists(file + ".damaged-1"), c.replaced);
+    if (c.replaced) {
+      std::ifstream kept(file + ".damaged-1");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old) << "the old record is kept aside";
+      EXPECT_EQ(game::CurrentProgress(), "std");
+    }
+  }
+}
+
+// The application's close saves the current profile after the closing
+// handler has written its timers into the record: what was played since the
+// last save reaches the disk, through the front end's "quit" or the end of
+// its input.
+TEST(Profiles, TheFrontEndsQuitSavesWhatTheClosingHandlerWrote) {
+  const std::pair<const char*, const char*> scripts[] = {{"quit", "quit\nshow room\n"}, {"end of input", ""}};
+  for (const auto& [what, script] : scripts) {
+    SCOPED_TRACE(what);
+    qvtest::TempDir dir;
+    {
+      qvtest::GameEnv env(qvtest::Options(dir.path()));
+      env.StartLevel();
+      env.save()["marker"] = "played";
+      env.save()["progress"]["std"]["common"]["hinttimer"] = 0.7;
+      std::ostringstream out, err;
+      qv::Scenario sc(env.engine(), out, err);
+      std::istringstream in(script);
+      EXPECT_EQ(sc.Run(in), 0);
+      EXPECT_EQ(out.str(), "") << "nothing runs after the quit";
+      EXPECT_TRUE(env->closed());
+    }
+    std::ifstream file(dir.path() + "/p1.json");
+    Json disk = Json::parse(file, nullptr, false);
+    ASSERT_TRUE(disk.is_object());
+    EXPECT_EQ(disk["record"]["marker"], "played");
+    EXPECT_EQ(disk["record"]["progress"]["std"]["common"]["hinttimer"], 0) << "the closing handler wrote first";
+  }
+}

@@ -97,7 +97,7 @@ void AddProfileDialog::Down() {
   eng::Profiles& store = eng::E().profiles();
   bool exists = false;
   for (const auto& p : store.List())
-    if (Lower(p) == Lower(name)) exists = true;
+    if (FoldCase(p) == FoldCase(name)) exists = true;
   if (exists || store.Add(name) == 0) {
     Show("common", eng::Value("existprofile"), true);
     return;
