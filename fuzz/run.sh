@@ -39,7 +39,8 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
 else
   scratch=$(mktemp -d)
 fi
-trap 'rm -rf "$scratch"' EXIT INT TERM
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT TERM
 
 mkdir -p "$build/logs"
 # One input that runs longer than 30 s counts as a hang. Files may grow to
