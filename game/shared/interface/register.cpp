@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "engine/module.h"
+#include "game/interface/int_blackbartext_impl.h"
+#include "game/interface/int_frame_subroom_impl.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/interface_impl.h"
+#include "game/shared/interface/int_blackbartext.h"
+#include "game/shared/interface/int_frame_subroom.h"
 #include "game/shared/interface/int_loading.h"
 #include "game/shared/interface/int_pause.h"
 #include "game/shared/interface/int_window.h"
@@ -29,6 +33,10 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntLoading>(m, "assets/shared/interface/int_loading");
   Add<IntLoadingImpl>(m, "assets/interface/int_loading_impl");
   Add<IntLock>(m, "assets/interface/int_lock");
+  Add<IntFrameSubroom>(m, "assets/shared/interface/int_frame_subroom");
+  Add<IntFrameSubroomImpl>(m, "assets/interface/int_frame_subroom_impl");
+  Add<IntBlackBarText>(m, "assets/shared/interface/int_blackbartext");
+  Add<IntBlackBarTextImpl>(m, "assets/interface/int_blackbartext_impl");
 }
 
 }  // namespace game
