@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "engine/trace.h"
 
@@ -10,37 +10,65 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+void Assets::SetRoots(std::vector<std::string> roots) {
+  roots_ = std::move(roots);
+  resolved_.clear();
+  parsed_.clear();
+}
+
 std::optional<std::string> Assets::Resolve(std::string_view path) const {
+  std::string key(path);
+  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+  std::optional<std::string> found;
   fs::path rel(path);
-  if (rel.is_absolute()) return std::nullopt;
+  bool safe = !rel.is_absolute();
   for (const auto& part : rel)
-    if (part == "..") return std::nullopt;
-  for (const auto& root : roots_) {
-    fs::path p = fs::path(root) / rel;
+    if (part == "..") safe = false;
+  for (size_t i = 0; safe && !found && i < roots_.size(); ++i) {
+    fs::path p = fs::path(roots_[i]) / rel;
     std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p.string();
+    if (fs::is_regular_file(p, ec)) found = p.string();
   }
-  return std::nullopt;
+  resolved_.emplace(std::move(key), found);
+  return found;
+}
+
+const AssetDoc* Assets::Document(std::string_view path, std::string* error) const {
+  std::string key(path);
+  auto it = parsed_.find(key);
+  if (it == parsed_.end()) {
+    Parsed p;
+    if (auto file = Resolve(path)) {
+      std::ifstream in(*file, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ++reads_;
+      std::string why;
+      if (auto j = ParseJson(text, &why))
+        p.doc = AssetDoc{std::move(*j), {}, {}};
+      else
+        p.error = *file + ": " + why;
+    } else {
+      p.error = "no file";
+    }
+    it = parsed_.emplace(std::move(key), std::move(p)).first;
+  }
+  if (!it->second.doc) {
+    if (error) *error = it->second.error;
+    return nullptr;
+  }
+  return &*it->second.doc;
 }
 
 std::optional<Json> Assets::ReadJson(std::string_view path, std::string* error) const {
-  auto file = Resolve(path);
-  if (!file) {
-    if (error) *error = "no file";
-    return std::nullopt;
-  }
-  std::ifstream in(*file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string why;
-  auto j = ParseJson(ss.str(), &why);
-  if (!j && error) *error = *file + ": " + why;
-  return j;
+  const AssetDoc* d = Document(path, error);
+  if (!d) return std::nullopt;
+  return d->json;
 }
 
 bool Strings::Load(const Assets& assets, const std::string& path, Trace& trace) {
   std::string error;
-  auto j = assets.ReadJson(path + ".json", &error);
+  const AssetDoc* d = assets.Document(path + ".json", &error);
+  const Json* j = d ? &d->json : nullptr;
   if (!j || !j->is_object()) {
     trace.Write("string table " + path + " not loaded: " + (j ? "not an object" : error));
     return false;
@@ -72,7 +100,8 @@ std::string Strings::Format(const std::string& id, const std::array<std::string,
 
 bool Config::Load(const Assets& assets, const std::string& path, Trace& trace) {
   std::string error;
-  auto j = assets.ReadJson(path, &error);
+  const AssetDoc* d = assets.Document(path, &error);
+  const Json* j = d ? &d->json : nullptr;
   if (!j || !j->is_object()) {
     trace.Write("configuration " + path + " not loaded: " + (j ? "not an object" : error));
     return false;
@@ -109,14 +138,15 @@ Value Config::Get(const std::string& key) const {
 
 bool SoundManifest::Load(const Assets& assets, const std::string& path, Trace& trace) {
   std::string error;
-  auto j = assets.ReadJson(path, &error);
+  const AssetDoc* d = assets.Document(path, &error);
+  const Json* j = d ? &d->json : nullptr;
   if (!j || !j->is_object()) {
     trace.Write("sound manifest " + path + " not loaded: " + (j ? "not an object" : error));
     return false;
   }
-  if (j->contains("default") && (*j)["default"].is_number()) default_ = (*j)["default"].get<double>();
-  if (j->contains("lengths") && (*j)["lengths"].is_object())
-    for (auto& [k, v] : (*j)["lengths"].items())
+  if (j->contains("default") && j->at("default").is_number()) default_ = j->at("default").get<double>();
+  if (j->contains("lengths") && j->at("lengths").is_object())
+    for (auto& [k, v] : j->at("lengths").items())
       if (v.is_number()) lengths_[k] = v.get<double>();
   return true;
 }

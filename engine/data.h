@@ -16,18 +16,41 @@ namespace eng {
 
 class Trace;
 
-// Looks files up under a list of roots, the first first.
+// A parsed data file, kept for the engine's life. The one reader of its kind
+// may keep its check's verdict beside it, so that the file is checked once.
+struct AssetDoc {
+  Json json;
+  mutable std::optional<bool> passed;
+  mutable std::string why;
+};
+
+// Looks files up under a list of roots, the first first. What it finds and
+// what it parses is kept for the engine's life: every data file is read and
+// parsed once, and a file changed on disk meanwhile is not seen.
 class Assets {
  public:
-  void SetRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
+  void SetRoots(std::vector<std::string> roots);
   const std::vector<std::string>& roots() const { return roots_; }
   // The file of a path, or nothing. Refuses absolute paths and "..".
   std::optional<std::string> Resolve(std::string_view path) const;
-  // Reads and parses a JSON file; nothing when absent; `error` tells why it failed.
+  // The parsed file, the same one on every call; nullptr when absent or not
+  // JSON, with `error` telling why.
+  const AssetDoc* Document(std::string_view path, std::string* error = nullptr) const;
+  // A copy of its tree, for a caller that changes it.
   std::optional<Json> ReadJson(std::string_view path, std::string* error = nullptr) const;
+  // How many files were read from the disk so far.
+  size_t reads() const { return reads_; }
 
  private:
+  struct Parsed {
+    std::optional<AssetDoc> doc;
+    std::string error;
+  };
   std::vector<std::string> roots_;
+  // Nodes stay put when the maps grow, so the documents handed out stay valid.
+  mutable std::unordered_map<std::string, std::optional<std::string>> resolved_;
+  mutable std::unordered_map<std::string, Parsed> parsed_;
+  mutable size_t reads_ = 0;
 };
 
 class Strings {

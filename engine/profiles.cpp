@@ -339,11 +339,15 @@ bool Profiles::Save() {
     trace_.Write("save refused: the record nests too deep to be read back");
     return false;
   }
-  Json env = {{"format", 1}, {"name", name}, {"record", working_}};
-  auto text = Dump(env);
   if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
   stored_ = working_;
   stored_state_ = Stored::Ok;
+  // The stored copy lends itself to the file's envelope instead of being
+  // copied again.
+  Json env = {{"format", 1}, {"name", name}};
+  env["record"] = std::move(stored_);
+  auto text = Dump(env);
+  stored_ = std::move(env["record"]);
   bool ok = text && WriteAtomic(current_ + ".json", *text);
   if (ok) trace_.Write("profile saved: " + current_);
   return ok;
@@ -414,6 +418,7 @@ bool Profiles::WriteIndex() {
 // Write a temporary file, flush it to the disk, then rename it over the old
 // one: a crash leaves the old file or the new one, never a broken one.
 bool Profiles::WriteAtomic(const std::string& file, const std::string& text) {
+  Mark(WriteStep::Ready);
   std::string path = PathOf(file);
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -432,11 +437,13 @@ bool Profiles::WriteAtomic(const std::string& file, const std::string& text) {
     }
     done += static_cast<size_t>(n);
   }
+  Mark(WriteStep::Written);
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     ::unlink(tmp.c_str());
     trace_.Write("save failed: cannot flush " + tmp);
     return false;
   }
+  Mark(WriteStep::Synced);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     trace_.Write("save failed: cannot rename " + tmp);
@@ -447,7 +454,12 @@ bool Profiles::WriteAtomic(const std::string& file, const std::string& text) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  Mark(WriteStep::Renamed);
   return true;
+}
+
+void Profiles::Mark(WriteStep step) {
+  if (write_observer_) write_observer_(step);
 }
 
 }  // namespace eng

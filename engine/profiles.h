@@ -5,6 +5,7 @@
 // never become part of a path: every file is named by an id the store assigns.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,12 @@ class Profiles {
   Json& Settings() { return settings_; }
   bool SaveSettings();
 
+  // The steps of every file the store writes, in order, so that a benchmark
+  // can time them: the text is ready, written, flushed to the disk, renamed
+  // over the old file.
+  enum class WriteStep { Ready, Written, Synced, Renamed };
+  void SetWriteObserver(std::function<void(WriteStep)> f) { write_observer_ = std::move(f); }
+
   // Files the store kept aside because they could not be read.
   const std::vector<std::string>& kept_aside() const { return kept_; }
 
@@ -87,6 +94,7 @@ class Profiles {
   std::string PathOf(const std::string& file) const;
   bool WriteIndex();
   bool WriteAtomic(const std::string& file, const std::string& text);
+  void Mark(WriteStep step);
   void KeepAside(const std::string& file);
   void ReadStored();
   void RepairIndex();
@@ -108,6 +116,7 @@ class Profiles {
   std::string working_for_;  // id of the profile the working record belongs to
   Json settings_ = Json::object();
   std::vector<std::string> kept_;
+  std::function<void(WriteStep)> write_observer_;
 };
 
 // $XDG_DATA_HOME/quorvane, else ~/.local/share/quorvane.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "engine/engine.h"
 
@@ -208,9 +209,13 @@ const std::vector<PropSpec>& Props() {
 }
 
 const PropSpec* FindProp(const std::string& key) {
-  for (const auto& p : Props())
-    if (key == p.key) return &p;
-  return nullptr;
+  static const std::unordered_map<std::string_view, const PropSpec*> kByKey = [] {
+    std::unordered_map<std::string_view, const PropSpec*> m;
+    for (const auto& p : Props()) m.emplace(p.key, &p);
+    return m;
+  }();
+  auto it = kByKey.find(key);
+  return it == kByKey.end() ? nullptr : it->second;
 }
 
 bool CheckProps(const Json& obj, const std::string& name, std::string& error, const std::set<std::string>& extra) {
@@ -398,18 +403,16 @@ void BuildScene(Engine& e, const Json& doc, const std::string& source) {
 
 bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
   std::string why;
-  auto doc = e.assets().ReadJson(path, &why);
-  if (!doc) {
+  const AssetDoc* doc = e.assets().Document(path, &why);
+  // The file is kept parsed for the run; it is checked on its first load only.
+  if (doc && !doc->passed) doc->passed = ValidateScene(doc->json, doc->why);
+  if (doc && !*doc->passed) why = doc->why;
+  if (!doc || !*doc->passed) {
     e.trace().Write("scene file " + std::string(path) + " refused: " + why);
     if (error) *error = why;
     return false;
   }
-  if (!ValidateScene(*doc, why)) {
-    e.trace().Write("scene file " + std::string(path) + " refused: " + why);
-    if (error) *error = why;
-    return false;
-  }
-  BuildScene(e, *doc, std::string(path));
+  BuildScene(e, doc->json, std::string(path));
   return true;
 }
 

@@ -200,6 +200,27 @@ TEST_F(SceneLoad, LoadingAgainReplacesTheNamedObjects) {
   EXPECT_TRUE(touched.empty()) << "the old timer went with its object";
 }
 
+// Files are read and parsed once per run; a refused one stays refused for
+// the same reason without being read again.
+TEST_F(SceneLoad, EachFileIsReadOnceAndJudgedAlikeEveryTime) {
+  const size_t start = e->assets().reads();
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+    std::string error;
+    EXPECT_FALSE(eng::LoadSceneFile(*e, "assets/enginetest/broken.scene.json", &error));
+    EXPECT_NE(error.find("spr_attic_trunk"), std::string::npos) << "pass " << pass << ": " << error;
+    EXPECT_FALSE(eng::LoadSceneFile(*e, "assets/enginetest/notjson.scene.json", &error));
+    EXPECT_FALSE(eng::LoadSceneFile(*e, "assets/enginetest/absent.scene.json", &error));
+    EXPECT_EQ(e->assets().reads(), start + 3) << "pass " << pass;
+  }
+  EXPECT_EQ(e->trace().Count("broken.scene.json refused"), 3u);
+  // The kept tree is never the built objects' own: the last load built the
+  // file's values afresh over what the game changed.
+  Obj("spr_cellar_lamp").x(-1);
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  EXPECT_EQ(Obj("spr_cellar_lamp").x(), 300);
+}
+
 TEST_F(SceneLoad, AParentInsideAReplacedObjectIsLookedUpAfterTheReplacement) {
   ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
   // Each names, as its parent, an object that the replacement itself deletes.

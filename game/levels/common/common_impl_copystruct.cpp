@@ -96,12 +96,12 @@ void CopyStruct(const eng::Value& fromname, const eng::Value& count, const eng::
     if (!Whole(c[0])) return Error(11, "count[1] not integer", eng::Value(c[0]));
     if (!c[1].is_number()) return Error(12, "count[2] not number", eng::Value(c[1]));
     if (!Whole(c[1])) return Error(13, "count[2] not integer", eng::Value(c[1]));
-    rows = static_cast<int>(c[0].get<double>());
-    cols = static_cast<int>(c[1].get<double>());
+    rows = eng::ToInt(c[0], INT_MIN, INT_MAX, 0);
+    cols = eng::ToInt(c[1], INT_MIN, INT_MAX, 0);
   } else {
     if (!count.is_number()) return Error(14, "count not number", count);
     if (!Whole(c)) return Error(15, "count not integer", count);
-    cols = static_cast<int>(count.num());
+    cols = count.integer(0);
   }
   const long long places = rows < 1 || cols < 1 ? 0 : static_cast<long long>(rows) * cols;
   if (places < 2) return Error(16, "count < 2", eng::Value(places));

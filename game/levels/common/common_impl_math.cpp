@@ -42,7 +42,7 @@ int LdMath::CustomRandom(int max, const eng::Value& chances) const {
   if (!chances.json().is_array()) return CustomRandom(max);
   std::vector<int> w;
   // A missing entry (a hole of the list) counts as 1.
-  for (const auto& e : chances.json()) w.push_back(e.is_number() ? static_cast<int>(e.get<double>()) : 1);
+  for (const auto& e : chances.json()) w.push_back(eng::ToInt(e, INT_MIN, INT_MAX, 1));
   if (w.empty()) w.push_back(1);
   return CustomRandom(max, w);
 }
@@ -70,7 +70,7 @@ std::optional<std::vector<double>> LdMath::RotTable(const eng::Value& n) const {
     return std::nullopt;
   }
   std::vector<double> out;
-  const int count = static_cast<int>(n.num());
+  const int count = n.integer(0);
   for (int i = 1; i <= count; ++i) out.push_back(std::trunc((i - 1) * kTwoPi / count * 1000) / 1000);
   return out;
 }

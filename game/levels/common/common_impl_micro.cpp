@@ -130,7 +130,9 @@ void CommonImpl::DefineMicroOperations() {
   Def("MicroClick", [this, num](const Args& a) -> Value {
     auto max = num(Arg(a, 3));
     MicroClick(Arg(a, 0).str(), num(Arg(a, 1)), num(Arg(a, 2)),
-               max ? std::optional<int>(static_cast<int>(*max)) : std::nullopt, num(Arg(a, 4)));
+               max ? std::optional<int>(eng::ToInt(eng::Clamp(*max, INT_MIN, INT_MAX, 0), INT_MIN, INT_MAX, 0))
+                   : std::nullopt,
+               num(Arg(a, 4)));
     return {};
   });
   Def("TagedObjDel", [this](const Args& a) -> Value {

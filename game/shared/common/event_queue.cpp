@@ -2,6 +2,10 @@
 
 namespace game {
 
+namespace {
+constexpr size_t kAhead = 8;
+}
+
 void EventQueue::AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room) {
   subscribers_[event].push_back(std::make_shared<Subscriber>(Subscriber{room.empty() ? kInstant : room, std::move(func)}));
 }
@@ -14,85 +18,68 @@ const std::vector<SubscriberRef>* EventQueue::SubscribersOf(const std::string& e
 void EventQueue::AddSubscribersToQueue(const std::string& event) {
   auto it = subscribers_.find(event);
   if (it == subscribers_.end()) return;
-  // A copy: a handler registered while we append is not queued by this call.
-  std::vector<SubscriberRef> subs = it->second;
-  for (auto& s : subs) Append(s);
+  // Appending runs no handler, so the list cannot grow meanwhile.
+  for (const auto& s : it->second) Append(s.get());
 }
 
-void EventQueue::Append(SubscriberRef s) {
-  slots_.push_back(std::move(s));
-  live_.push_back(1);
-  // Grow the tree: the new node covers a range ending at its own slot.
-  size_t i = slots_.size();  // 1-based
-  int sum = 1;
-  size_t low = i - (i & (~i + 1));
-  for (size_t j = i - 1; j > low; j -= (j & (~j + 1))) sum += tree_[j - 1];
-  tree_.push_back(sum);
+void EventQueue::Append(const Subscriber* s) {
+  slots_.push_back(s);
   ++alive_;
 }
 
-void EventQueue::SetLive(size_t slot, int delta) {
-  for (size_t i = slot + 1; i <= tree_.size(); i += (i & (~i + 1))) tree_[i - 1] += delta;
-}
-
-size_t EventQueue::SlotOf(size_t k) const {
-  // Smallest slot whose prefix count of live entries is k + 1.
-  size_t pos = 0;
-  size_t step = 1;
-  while (step * 2 <= tree_.size()) step *= 2;
-  int rest = static_cast<int>(k) + 1;
-  for (; step > 0; step /= 2) {
-    size_t next = pos + step;
-    if (next <= tree_.size() && tree_[next - 1] < rest) {
-      pos = next;
-      rest -= tree_[next - 1];
-    }
-  }
-  return pos;  // 0-based slot
+void EventQueue::Take(size_t slot) {
+  slots_[slot] = nullptr;
+  --alive_;
+  for (Run* r : runs_)
+    if (slot < r->at) ++r->pass;
 }
 
 void EventQueue::Compact() {
-  if (running_ > 0 || alive_ * 2 >= slots_.size()) return;
-  std::vector<SubscriberRef> keep;
-  keep.reserve(alive_);
-  for (size_t i = 0; i < slots_.size(); ++i)
-    if (live_[i]) keep.push_back(std::move(slots_[i]));
-  slots_.clear();
-  live_.clear();
-  tree_.clear();
-  alive_ = 0;
-  for (auto& s : keep) Append(std::move(s));
+  if (!runs_.empty() || alive_ * 2 >= slots_.size()) return;
+  std::erase_if(slots_, [](const Subscriber* s) { return !s; });
 }
 
+// Each run walks the slots once; a run's position counts live entries, so
+// an entry taken out before it (by a nested run) makes it pass over the next
+// live one, as the queue's contract says. Every step is constant time.
 void EventQueue::CallRoomEventHandlers(const std::string& place) {
+  Run run;
   struct Running {
     EventQueue& q;
-    explicit Running(EventQueue& q) : q(q) { ++q.running_; }
+    Running(EventQueue& q, Run* r) : q(q) { q.runs_.push_back(r); }
     ~Running() {
-      --q.running_;
+      q.runs_.pop_back();
       q.Compact();
     }
-  } running(*this);
-  size_t pos = 0;
-  while (pos < alive_) {
-    size_t slot = SlotOf(pos);
-    SubscriberRef s = slots_[slot];
-    if (s->room == place || s->room == kInstant) {
-      live_[slot] = 0;
-      SetLive(slot, -1);
-      --alive_;
-      slots_[slot].reset();
-      if (s->func) s->func();
-    } else {
-      ++pos;
+  } running(*this, &run);
+  while (run.at < slots_.size()) {
+    const size_t slot = run.at;
+    // Long queues outgrow the caches: fetch what the next steps read.
+    if (slot + kAhead < slots_.size()) __builtin_prefetch(slots_[slot + kAhead]);
+    if (!slots_[slot]) {
+      ++run.at;
+      continue;
     }
+    if (run.pass > 0) {
+      --run.pass;
+      ++run.at;
+      continue;
+    }
+    if (slots_[slot]->room != place && slots_[slot]->room != kInstant) {
+      ++run.at;
+      continue;
+    }
+    const Subscriber* s = slots_[slot];
+    Take(slot);
+    ++run.at;
+    if (s->func) s->func();
   }
 }
 
 std::vector<std::string> EventQueue::QueuedRooms() const {
   std::vector<std::string> out;
-  for (size_t i = 0; i < slots_.size(); ++i)
-    if (live_[i]) out.push_back(slots_[i]->room);
+  for (const auto& s : slots_)
+    if (s) out.push_back(s->room);
   return out;
 }
 

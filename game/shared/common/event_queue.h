@@ -35,20 +35,24 @@ class EventQueue {
   const std::vector<SubscriberRef>* SubscribersOf(const std::string& event) const;
 
  private:
-  // Physical slot of the k-th live entry (0-based); a Fenwick tree over the
-  // live flags keeps every step logarithmic, so a run is near-linear however
-  // long the queue.
-  size_t SlotOf(size_t k) const;
-  void SetLive(size_t slot, int delta);
-  void Append(SubscriberRef s);
+  // A run in progress: the slot it looks at next, and how many entries it
+  // must pass over because a nested run took out entries before that slot.
+  struct Run {
+    size_t at = 0;
+    size_t pass = 0;
+  };
+  void Append(const Subscriber* s);
+  // Takes an entry out; every run standing past it passes over one more.
+  void Take(size_t slot);
   void Compact();
 
   std::unordered_map<std::string, std::vector<SubscriberRef>> subscribers_;
-  std::vector<SubscriberRef> slots_;
-  std::vector<char> live_;
-  std::vector<int> tree_;
+  // Entries in queue order; a taken one is null until the queue is compacted.
+  // They point into the subscriber lists, which only grow and live as long
+  // as the queue.
+  std::vector<const Subscriber*> slots_;
+  std::vector<Run*> runs_;
   size_t alive_ = 0;
-  int running_ = 0;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/api.h"
 #include "engine/input.h"
+#include "engine/sceneload.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/events.h"
 #include "game/shared/common/hubs.h"
@@ -96,6 +97,35 @@ TEST(LevelSwitch, KeepsWhatWasWrittenWithoutASave) {
   EXPECT_EQ(eng::CallIf("room", "GetCurrent").str(), "rm_fxyard") << "the saved room is entered";
   EXPECT_EQ(game::prg().current, "std");
   EXPECT_EQ(env.save()["progress"]["std"]["common"]["chapter"], "level");
+}
+
+// Level starts build from the trees parsed at the first one: no file is
+// read again, and nothing the old level made or changed comes back.
+TEST(LevelSwitch, LaterStartsReadNoFileAndBuildFreshObjects) {
+  qvtest::GameEnv env;
+  env.StartLevel();
+  const size_t reads = env->assets().reads();
+  EXPECT_GT(reads, 0u);
+  const eng::Json key = eng::DescribeObject(env.engine(), "gfx_fxhall_key");
+  std::vector<uint64_t> old_serials;
+  env->scene().ForEach([&](eng::Object& o) { old_serials.push_back(o.serial); });
+
+  eng::O("gfx_fxhall_key").pos(1, 2).visible(false).on(eng::Ev::Down, "common.GotoRoom('rm_fxyard')");
+  eng::Create(eng::Kind::Sprite, "spr_left_behind", eng::O("rm_fxhall"));
+  Common::Get()->LevelSwitch("menu", {});
+  env.Settle();
+  Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+
+  EXPECT_EQ(env->assets().reads(), reads);
+  EXPECT_EQ(eng::DescribeObject(env.engine(), "gfx_fxhall_key"), key);
+  EXPECT_FALSE(eng::Exists("spr_left_behind"));
+  size_t survivors = 0;
+  for (uint64_t serial : old_serials) {
+    const eng::Object* o = env->scene().BySerial(serial);
+    survivors += o && !env->scene().IsRoot(o);
+  }
+  EXPECT_EQ(survivors, 0u) << "every object of the old level is gone";
 }
 
 TEST(LevelSwitch, UnknownLevelsNeverReachAModulePath) {

@@ -150,7 +150,7 @@ void GameModeDialog::Close(const eng::Value& side_arg) {
 
 int GameModeCustomDialog::SecondsAt(double position) {
   // A hair of tolerance: a whole value's own position may read a hair low.
-  return static_cast<int>(std::floor(75.0 * position / 218.0 + 1e-9)) + 15;
+  return eng::ToInt(std::floor(75.0 * position / 218.0 + 1e-9), INT_MIN, INT_MAX - 15, 0) + 15;
 }
 
 void GameModeCustomDialog::Open(const eng::Value&, const eng::Value&) {
