@@ -242,6 +242,7 @@ void Obj::video_loop(bool loop) const {
 void Obj::video_seek(int frame) const {
   if (Object* o = need("seek video")) E().runtime().VideoSeek(*o, frame);
 }
+int Obj::video_frame() const { QV_GET(frame, "video frame", 0) }
 bool Obj::video_playing() const {
   Object* o = need("video playing");
   return o && E().runtime().VideoPlaying(*o);

@@ -128,7 +128,9 @@ class Obj {
   void video_pause() const;
   void video_resume() const;
   void video_loop(bool loop) const;
+  // Playing or not; clamped to the video's frames.
   void video_seek(int frame) const;
+  int video_frame() const;
   bool video_playing() const;
   bool video_paused() const;
 

@@ -1,5 +1,7 @@
 #include "engine/platform.h"
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
@@ -72,6 +74,11 @@ size_t Platform::Count(std::string_view name) const {
   for (const auto& [k, v] : log_)
     if (k == name) ++n;
   return n;
+}
+
+void Platform::DebugVideoAdd(const std::string& name) {
+  if (name.empty() || std::find(debug_videos_.begin(), debug_videos_.end(), name) != debug_videos_.end()) return;
+  debug_videos_.push_back(name);
 }
 
 }  // namespace eng

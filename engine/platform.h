@@ -53,6 +53,11 @@ class Platform {
   size_t Count(std::string_view name) const;
   void ClearLog() { log_.clear(); }
 
+  // The debug list of interface videos: widgets hand their videos' names
+  // over at every start; each name is listed once, in the order first given.
+  void DebugVideoAdd(const std::string& name);
+  const std::vector<std::string>& debug_videos() const { return debug_videos_; }
+
   // Switches the game sets and reads back.
   bool multitouch = false;
   bool touch_drag = true;
@@ -60,6 +65,7 @@ class Platform {
 
  private:
   std::vector<std::pair<std::string, Json>> log_;
+  std::vector<std::string> debug_videos_;
 };
 
 // The gamma range the options offer.

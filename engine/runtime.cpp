@@ -316,6 +316,7 @@ void Runtime::Advance(Job& j, double dt) {
       j.t += dt;
       if (o) o->video_loop = j.endless;
       if (j.endless && j.length > 0) j.t = std::fmod(j.t, j.length);
+      if (o) o->frame = VideoFrameAt(*o, j.t);
       break;
     }
     case kSounds: {
@@ -375,6 +376,7 @@ void Runtime::Finish(Job& j) {
       break;
     }
     case kVideos:
+      if (o) o->frame = VideoFrames(*o);
       what = "video end of ";
       break;
     case kSounds:
@@ -606,8 +608,19 @@ Runtime::VideoJob* Runtime::FindVideo(const Object& o) const {
   return nullptr;
 }
 
+int VideoFrames(const Object& o) {
+  double n = o.video_duration * o.video_fps;
+  return n > 0 && std::isfinite(n) ? static_cast<int>(std::lround(std::min(n, 1e9))) : 0;
+}
+
+int VideoFrameAt(const Object& o, double t) {
+  double f = std::floor(t * o.video_fps + kEps);
+  return static_cast<int>(std::clamp(std::isfinite(f) ? f : 0.0, 0.0, static_cast<double>(VideoFrames(o))));
+}
+
 void Runtime::VideoPlay(Object& o, bool loop, Handler end) {
   Kill(FindVideo(o));
+  o.frame = 0;
   auto job = std::make_unique<VideoJob>();
   job->group = kVideos;
   job->serial = o.serial;
@@ -630,7 +643,8 @@ void Runtime::VideoLoop(Object& o, bool loop) {
 }
 
 void Runtime::VideoSeek(Object& o, int frame) {
-  if (VideoJob* v = FindVideo(o)) v->t = o.video_fps > 0 ? frame / o.video_fps : 0;
+  o.frame = std::clamp(frame, 0, VideoFrames(o));
+  if (VideoJob* v = FindVideo(o)) v->t = o.video_fps > 0 ? o.frame / o.video_fps : 0;
 }
 
 bool Runtime::VideoPlaying(const Object& o) const {

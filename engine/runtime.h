@@ -33,6 +33,12 @@ bool ChannelFromNumber(int n, Channel& out);
 // "color_b", "color", "z", "croprect_x", "croprect_y", "croprect_w", "croprect_h".
 bool ChannelFromName(const std::string& name, Channel& out);
 
+// A video's frames: its duration times its frame rate. Its frame runs from
+// 0 to that count, which a played video shows at its end.
+int VideoFrames(const Object& o);
+// The frame shown at a time of play, within those bounds.
+int VideoFrameAt(const Object& o, double t);
+
 double GetProp(const Object& o, Prop p);
 void SetProp(Object& o, Prop p, double v);
 
@@ -146,6 +152,8 @@ class Runtime {
   void VideoStop(Object& o);
   void VideoPause(Object& o, bool paused);
   void VideoLoop(Object& o, bool loop);
+  // Puts the video on a frame, playing or not: below 0 the first, past the
+  // end the last (its frame count, where a played video ends).
   void VideoSeek(Object& o, int frame);
   bool VideoPlaying(const Object& o) const;
   bool VideoPaused(const Object& o) const;

@@ -317,7 +317,9 @@ void ApplyAll(Object& o, const Json& spec) {
 }
 
 // A sprite animation shows a frame of its sequence: 999 stands for the last.
+// A video stands on one of its frames.
 void ClampFrame(Object& o) {
+  if (o.kind == Kind::Video) o.frame = std::clamp(o.frame, 0, VideoFrames(o));
   if (o.kind != Kind::Anim) return;
   auto it = o.sequences.find(o.seq);
   int frames = it == o.sequences.end() ? 1 : it->second.frames;

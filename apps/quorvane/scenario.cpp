@@ -400,6 +400,7 @@ bool Scenario::Show(const std::vector<std::string>& w, const std::string& rest) 
     for (const auto& [name, args] : e_.platform().log()) log.push_back({{"service", name}, {"args", args}});
     j = eng::DescribeFacts(e_.platform().facts);
     j["services"] = log;
+    j["debug_videos"] = e_.platform().debug_videos();
   } else if (what == "trace") {
     const auto& lines = e_.trace().lines();
     j = eng::Json::array();

@@ -6,6 +6,7 @@
 
 #include "engine/api.h"
 #include "engine/input.h"
+#include "engine/sceneload.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -161,6 +162,38 @@ TEST_F(Videos, SeekMovesToAFrame) {
   EXPECT_TRUE(seen.empty());
   e->Advance(0.5);
   EXPECT_EQ(seen, Seen{"end"});
+}
+
+TEST_F(Videos, AFrameIsStateThatASeekSetsPlayingOrNotWithinTheFrames) {
+  // 900 frames: 36 s at 25 fps.
+  film.get()->video_duration = 36;
+  const struct {
+    int seek, frame;
+  } cases[] = {{440, 440}, {-3, 0}, {0, 0}, {900, 900}, {1200, 900}};
+  for (const auto& c : cases) {
+    film.video_seek(c.seek);
+    EXPECT_EQ(film.video_frame(), c.frame) << "seek " << c.seek;
+    EXPECT_EQ(eng::DescribeObject(*e, "vid_film")["frame"], c.frame) << "seek " << c.seek;
+    EXPECT_FALSE(film.video_playing());
+  }
+  e->Advance(2);
+  EXPECT_EQ(film.video_frame(), 900) << "a video not playing stays on its frame";
+
+  film.video_play(Mark("end"));
+  EXPECT_EQ(film.video_frame(), 0) << "play starts from the beginning";
+  e->Advance(2);
+  EXPECT_EQ(film.video_frame(), 50);
+  film.video_seek(850);  // 34 s
+  e->Advance(1);
+  EXPECT_EQ(film.video_frame(), 875);
+  film.video_stop();
+  e->Advance(1);
+  EXPECT_EQ(film.video_frame(), 875) << "a stopped video keeps its frame";
+  film.video_play(Mark("end"));
+  film.video_seek(890);
+  e->Advance(1);
+  EXPECT_EQ(seen, Seen{"end"});
+  EXPECT_EQ(film.video_frame(), 900) << "a played video ends on its last frame";
 }
 
 // --- sounds ------------------------------------------------------------------

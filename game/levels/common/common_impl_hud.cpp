@@ -43,6 +43,8 @@ void CloseOpenZoomIn() {
   ld().CloseSubRoom();
 }
 
+constexpr const char* kProvidenceArea = "obj_int_button_providence";
+
 void MarkWon(const char* type) { Ensure(Save(), {"progress", type, "common"})["gamewin"] = true; }
 
 }  // namespace
@@ -129,6 +131,19 @@ void HudClicks::CheaterKeyPress(int code) {
   }
 }
 
+// The special-power mode: the button's press handler alternates between
+// starting and stopping it. None of the rooms whose gates and use zones the
+// mode swaps exists in this game, so the flag is all it changes here.
+void HudClicks::StartProvidence() {
+  start_providence_ = true;
+  if (eng::Exists(kProvidenceArea)) eng::O(kProvidenceArea).on(eng::Ev::Down, "*common_impl.StopProvidence();");
+}
+
+void HudClicks::StopProvidence() {
+  start_providence_ = false;
+  if (eng::Exists(kProvidenceArea)) eng::O(kProvidenceArea).on(eng::Ev::Down, "*common_impl.StartProvidence();");
+}
+
 void CommonImpl::DefineHudOperations() {
   using eng::Arg;
   using eng::Args;
@@ -138,6 +153,9 @@ void CommonImpl::DefineHudOperations() {
   Def("ButtonMap_Click", [this](const Args&) -> Value { return hud.ButtonMap_Click(), Value(); });
   Def("Tutorial_Click", [this](const Args& a) -> Value { return hud.Tutorial_Click(Arg(a, 0).str()), Value(); });
   Def("HoHint_NoObjects", [this](const Args&) -> Value { return hud.HoHint_NoObjects(), Value(); });
+  Def("StartProvidence", [this](const Args&) -> Value { return hud.StartProvidence(), Value(); });
+  Def("StopProvidence", [this](const Args&) -> Value { return hud.StopProvidence(), Value(); });
+  DefField("start_providence", [this] { return Value(hud.start_providence()); });
   Def("CheaterKeyPress",
       [this](const Args& a) -> Value { return hud.CheaterKeyPress(Arg(a, 0).integer(-1)), Value(); });
   // The routing does these clicks' work itself.

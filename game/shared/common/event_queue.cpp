@@ -25,17 +25,21 @@ void EventQueue::AddSubscribersToQueue(const std::string& event) {
 void EventQueue::Append(const Subscriber* s) {
   slots_.push_back(s);
   ++alive_;
+  ++steps_;
 }
 
 void EventQueue::Take(size_t slot) {
   slots_[slot] = nullptr;
   --alive_;
-  for (Run* r : runs_)
+  for (Run* r : runs_) {
+    ++steps_;
     if (slot < r->at) ++r->pass;
+  }
 }
 
 void EventQueue::Compact() {
   if (!runs_.empty() || alive_ * 2 >= slots_.size()) return;
+  steps_ += slots_.size();
   std::erase_if(slots_, [](const Subscriber* s) { return !s; });
 }
 
@@ -53,6 +57,7 @@ void EventQueue::CallRoomEventHandlers(const std::string& place) {
     }
   } running(*this, &run);
   while (run.at < slots_.size()) {
+    ++steps_;
     const size_t slot = run.at;
     // Long queues outgrow the caches: fetch what the next steps read.
     if (slot + kAhead < slots_.size()) __builtin_prefetch(slots_[slot + kAhead]);

@@ -31,6 +31,9 @@ class EventQueue {
   void CallRoomEventHandlers(const std::string& place);
 
   size_t queued() const { return alive_; }
+  // The queue's elementary steps so far (an entry appended, looked at or
+  // moved, a run told of a taken entry): what its cost is measured in.
+  uint64_t steps() const { return steps_; }
   std::vector<std::string> QueuedRooms() const;
   const std::vector<SubscriberRef>* SubscribersOf(const std::string& event) const;
 
@@ -53,6 +56,7 @@ class EventQueue {
   std::vector<const Subscriber*> slots_;
   std::vector<Run*> runs_;
   size_t alive_ = 0;
+  uint64_t steps_ = 0;
 };
 
 }  // namespace game

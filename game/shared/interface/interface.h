@@ -13,6 +13,7 @@
 
 #include "engine/module.h"
 #include "engine/value.h"
+#include "game/shared/interface/button_hover.h"
 #include "game/shared/interface/widget_types.h"
 
 namespace game {
@@ -107,7 +108,7 @@ class Interface : public eng::Module {
   std::string GetCurrentComplexInv() const;
   eng::Json& tutorial_arrows_show() { return tutorial_arrows_show_; }
 
-  static constexpr double MOUSE_OVER_ANIM_TIME = 0.3;
+  static constexpr double MOUSE_OVER_ANIM_TIME = kHoverFadeTime;
 
  private:
   void DefineFrameworkOps();

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/save.h"
+#include "game/shared/interface/button_hover.h"
 #include "game/shared/interface/interface.h"
 
 namespace game {
@@ -72,27 +73,17 @@ void Interface::TutorialHide(bool force) {
 }
 
 void Interface::ButtonMouseAnim(const std::string& sender, const std::string& focus_in, bool enter) {
-  SetCursor(enter ? CURSOR_HAND : CURSOR_DEFAULT);
   std::string focus = focus_in;
   if (focus.empty()) {
     auto base = GetObjectName(sender);
     if (!base) {
+      SetCursor(enter ? CURSOR_HAND : CURSOR_DEFAULT);
       eng::Log("button hover: no focus object for " + sender);
       return;
     }
     focus = "spr_" + *base + "_focus";
   }
-  eng::Obj f(focus);
-  if (!f.exists()) {
-    eng::Log("button hover: no focus object " + focus);
-    return;
-  }
-  // A hover that turns back half way takes half the time.
-  double a = f.alpha();
-  if (enter)
-    f.animate(8, {{0, 2, {a}}, {(1 - a) * MOUSE_OVER_ANIM_TIME, 2, {1}}});
-  else
-    f.animate(8, {{0, 1, {a}}, {a * MOUSE_OVER_ANIM_TIME, 1, {0}}});
+  ButtonHover({{focus}, "", ""}, enter);
 }
 
 void Interface::DefineFacadeOps() {

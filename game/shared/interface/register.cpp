@@ -4,11 +4,18 @@
 
 #include "engine/module.h"
 #include "game/interface/int_blackbartext_impl.h"
+#include "game/interface/int_button_hud_impl.h"
+#include "game/interface/int_button_mg_impl.h"
+#include "game/interface/int_button_providence.h"
+#include "game/interface/int_button_recharge_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/interface_impl.h"
 #include "game/shared/interface/int_blackbartext.h"
+#include "game/shared/interface/int_button_hud.h"
+#include "game/shared/interface/int_button_mg.h"
+#include "game/shared/interface/int_button_recharge.h"
 #include "game/shared/interface/int_frame_subroom.h"
 #include "game/shared/interface/int_loading.h"
 #include "game/shared/interface/int_pause.h"
@@ -37,6 +44,21 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntFrameSubroomImpl>(m, "assets/interface/int_frame_subroom_impl");
   Add<IntBlackBarText>(m, "assets/shared/interface/int_blackbartext");
   Add<IntBlackBarTextImpl>(m, "assets/interface/int_blackbartext_impl");
+  Add<IntButtonHint>(m, "assets/shared/interface/int_button_hint");
+  Add<IntButtonHintImpl>(m, "assets/interface/int_button_hint_impl");
+  Add<IntButtonSkip>(m, "assets/shared/interface/int_button_skip");
+  Add<IntButtonSkipImpl>(m, "assets/interface/int_button_skip_impl");
+  Add<IntButtonInfo>(m, "assets/shared/interface/int_button_info");
+  Add<IntButtonInfoImpl>(m, "assets/interface/int_button_info_impl");
+  Add<IntButtonReset>(m, "assets/shared/interface/int_button_reset");
+  Add<IntButtonResetImpl>(m, "assets/interface/int_button_reset_impl");
+  Add<IntButtonGuide>(m, "assets/shared/interface/int_button_guide");
+  Add<IntButtonGuideImpl>(m, "assets/interface/int_button_guide_impl");
+  Add<IntButtonMap>(m, "assets/shared/interface/int_button_map");
+  Add<IntButtonMapImpl>(m, "assets/interface/int_button_map_impl");
+  Add<IntButtonMenu>(m, "assets/shared/interface/int_button_menu");
+  Add<IntButtonMenuImpl>(m, "assets/interface/int_button_menu_impl");
+  Add<IntButtonProvidence>(m, "assets/interface/int_button_providence");
 }
 
 }  // namespace game

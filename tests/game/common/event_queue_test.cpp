@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,18 +102,34 @@ TEST(EventQueue, NestedRunShorteningTheQueueMakesTheOuterRunSkip) {
   EXPECT_EQ(r.calls.back(), "X");
 }
 
-TEST(EventQueue, AWholeStoryOfHandlersRunsInOrder) {
-  game::EventQueue q;
-  std::vector<int> order;
-  const int n = 60000;
-  for (int i = 0; i < n; ++i)
-    q.AddSubscriber("ev" + std::to_string(i), [&order, i] { order.push_back(i); },
-                    i % 3 == 0 ? "instant" : (i % 3 == 1 ? "rm_a" : "rm_b"));
-  for (int i = 0; i < n; ++i) q.AddSubscribersToQueue("ev" + std::to_string(i));
-  q.CallRoomEventHandlers("rm_a");
-  ASSERT_EQ(order.size(), static_cast<size_t>(2 * n / 3));
-  for (size_t k = 1; k < order.size(); ++k) ASSERT_LT(order[k - 1], order[k]);
-  EXPECT_EQ(q.queued(), static_cast<size_t>(n / 3));
-  q.CallRoomEventHandlers("rm_b");
-  EXPECT_EQ(q.queued(), 0u);
+// A whole story queued at a level load and run room by room: in order, and
+// at a cost linear in the queue, counted in the queue's own steps (a queue
+// that shifts its entries or rescans from the front grows with n²).
+TEST(EventQueue, AWholeStoryOfHandlersRunsInOrderAtLinearCost) {
+  struct Case {
+    int n;
+    double per_entry = 0;
+  } cases[] = {{1500}, {12000}, {96000}};
+  for (Case& c : cases) {
+    game::EventQueue q;
+    std::vector<int> order;
+    const int n = c.n;
+    for (int i = 0; i < n; ++i)
+      q.AddSubscriber("ev" + std::to_string(i), [&order, i] { order.push_back(i); },
+                      i % 3 == 0 ? "instant" : (i % 3 == 1 ? "rm_a" : "rm_b"));
+    for (int i = 0; i < n; ++i) q.AddSubscribersToQueue("ev" + std::to_string(i));
+    q.CallRoomEventHandlers("rm_a");
+    ASSERT_EQ(order.size(), static_cast<size_t>(2 * n / 3)) << n;
+    for (size_t k = 1; k < order.size(); ++k) ASSERT_LT(order[k - 1], order[k]) << n;
+    EXPECT_EQ(q.queued(), static_cast<size_t>(n / 3)) << n;
+    // Rooms with nothing queued look the rest over, again and again.
+    for (int k = 0; k < 20; ++k) q.CallRoomEventHandlers("rm_c");
+    q.CallRoomEventHandlers("rm_b");
+    EXPECT_EQ(q.queued(), 0u) << n;
+    c.per_entry = static_cast<double>(q.steps()) / n;
+    EXPECT_LT(c.per_entry, 16) << n;
+  }
+  // The steps per entry stay put from 1500 to 96000 entries: n log n would
+  // add half again, n² sixty-four times.
+  EXPECT_LT(cases[2].per_entry, 1.1 * cases[0].per_entry);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
@@ -185,27 +188,54 @@ TEST(Gates, HoverSetsCursorPopupAndGlow) {
 TEST(PlaceShortcuts, EnterPlacesClearHintsAndMissTargetsSafely) {
   qvtest::GameEnv env;
   ToPlaces(env);
-  Spy hints("common_impl", {"DeleteHintFx"});
   Spy popup("interface", {"PopupShow", "PopupHide"});
   CommonImpl* impl = CommonImpl::Get();
-  impl->GotoRm("fxyard");
-  env.Settle();
-  EXPECT_EQ(Shown(), "rm_fxyard");
-  impl->GotoMg("fxpuzzle");
-  env.Settle();
-  EXPECT_EQ(Shown(), "mg_fxpuzzle");
-  impl->GotoHo("fxscene");
-  env.Settle();
-  EXPECT_EQ(Shown(), "ho_fxscene");
-  impl->GotoRm("fxhall");
-  env.Settle();
+  // The framework clears the pointers again as it enters a place: the
+  // shortcut's own clearing is the one before its request reaches it.
+  auto order = std::make_shared<std::vector<std::string>>();
+  for (const auto& [module, op] : {std::pair{"common_impl", "DeleteHintFx"}, std::pair{"interface", "CheaterUpdateRoom"},
+                                   std::pair{"interface", "CheaterUpdateSubroom"}}) {
+    eng::Module* m = eng::Mod(module);
+    eng::Fn own = m->Op(op);
+    std::string name = op;
+    m->Def(op, [order, name, own](const eng::Args& a) -> eng::Value {
+      order->push_back(name);
+      return own ? own(a) : eng::Value();
+    });
+  }
+  auto cleared_first = [order](const char* request) {
+    ASSERT_GE(order->size(), 2u);
+    EXPECT_EQ((*order)[0], "DeleteHintFx");
+    EXPECT_EQ((*order)[1], request);
+    order->clear();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> go;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"GotoRm", [impl] { impl->GotoRm("fxyard"); }, "rm_fxyard"},
+      {"GotoMg", [impl] { impl->GotoMg("fxpuzzle"); }, "mg_fxpuzzle"},
+      {"GotoHo", [impl] { impl->GotoHo("fxscene"); }, "ho_fxscene"},
+      {"GotoRm back", [impl] { impl->GotoRm("fxhall"); }, "rm_fxhall"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    order->clear();
+    c.go();
+    cleared_first("CheaterUpdateRoom");
+    env.Settle();
+    EXPECT_EQ(Shown(), c.place);
+  }
   eng::Create(eng::Kind::Sprite, "obj_hint_obj_int_frame_subroom_button", eng::LevelRoot());
+  order->clear();
   impl->GotoZz("fxbox", eng::Point2{300, 310});
+  cleared_first("CheaterUpdateSubroom");
   EXPECT_EQ(cmn().current_zz, "zz_fxbox");
   EXPECT_EQ(eng::O("zz_fxbox").x(), 300);
   EXPECT_FALSE(eng::Exists("obj_hint_obj_int_frame_subroom_button"));
   env.Settle();
-  EXPECT_GE(hints.calls().size(), 5u);
 
   size_t before = ScriptErrors(env);
   impl->GotoRm("fxnowhere");

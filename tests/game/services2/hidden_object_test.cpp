@@ -169,6 +169,38 @@ TEST(HiddenObject, InTheReplayTheSceneStartsAfreshAndTheDialogLeavesForTheExtras
   EXPECT_EQ(sv2::Count(s.log, "rm_extra.go_back()"), 1u);
 }
 
+// The scene's achievement runs belong to the story: the replay fails only
+// the run of every scene without a hint.
+TEST(HiddenObject, AchievementRunsOfTheSceneInPlay) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"std",
+       {"StartHoAchievements(fxscene)", "TaskHoWithoutHintFailed()", "CountHintHoAchievement()",
+        "StopHoAchievements()", "ShowHoAchievements()"}},
+      {"scr", {"TaskHoWithoutHintFailed()"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    qvtest::GameEnv env;
+    Scene s = ToScene(env, false);
+    sv2::AddStandIn("rm_extra", {"go_back"}, s.log);
+    eng::Json& rec = game::Save();
+    rec["currentprogress"] = c.type;
+    rec["progress"][c.type]["win_fxscene"] = {{"done", 0}, {"start", 0}};
+    svtest::Spy ach("interface_impl", {"StartHoAchievements", "TaskHoWithoutHintFailed", "CountHintHoAchievement",
+                                       "StopHoAchievements", "ShowHoAchievements"});
+    game::Common::Get()->GotoRoom("ho_fxscene");
+    env.Settle();
+    eng::Send(game::Event_ButtonHint_Click, {{"hint_state", true}});
+    eng::Send(game::Event_DialogHo_Show);
+    eng::Send(game::Event_DialogHo_Hide);
+    env.Settle();
+    EXPECT_EQ(ach.calls(), c.calls);
+  }
+}
+
 TEST(HiddenObject, TwoStepTasksAreMarkedUntilTheirFirstStep) {
   qvtest::GameEnv env;
   Scene s = ToScene(env, false);

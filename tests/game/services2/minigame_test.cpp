@@ -202,6 +202,47 @@ TEST(MiniGame, TheSkipButtonFollowsTheModeAndTheShownGame) {
   }
 }
 
+// A game's achievement runs: started on entering a mini-game place outside
+// the replay, the skip counted outside zoom-ins, the timers kept at the win.
+TEST(MiniGame, AchievementRunsOfTheGameInPlay) {
+  struct Case {
+    const char* what;
+    const char* type;
+    bool in_zoom;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"a mini-game place in the story", "std", false,
+       {"StartMgAchievements(fxpuzzle)", "SaveAchievementsTimers(mg_fxpuzzle)", "CountSkipMgAchievement()"}},
+      {"a mini-game place in the replay", "scr", false, {"CountSkipMgAchievement()"}},
+      {"a small game in a zoom-in", "std", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::GameEnv env;
+    ToPuzzleLevel(env);
+    Hud hud = AddHud();
+    env.save()["currentprogress"] = c.type;
+    svtest::Spy ach("interface_impl", {"StartMgAchievements", "CountSkipMgAchievement", "SaveAchievementsTimers"});
+    if (c.in_zoom) {
+      game::Common::Get()->GotoSubRoom("zz_fxbox");
+      env.Settle();
+      game::cmn().MiniGameShow({"fxbox"});
+      eng::Mod("rm_fxhall")->Def("Skip", [](const eng::Args&) -> eng::Value {
+        game::cmn().MiniGameHide({"fxbox", true});
+        return {};
+      });
+    } else {
+      game::Common::Get()->GotoRoom("mg_fxpuzzle");
+      env.Settle();
+    }
+    ASSERT_FALSE(game::cmn().current_mg.empty());
+    eng::Send(game::Event_ButtonSkip_Click, {{"skip_ready", true}});
+    EXPECT_TRUE(game::cmn().current_mg.empty()) << "the skip won the game";
+    EXPECT_EQ(ach.calls(), c.calls);
+  }
+}
+
 TEST(MiniGame, WinSoundsByWhereTheGamePlays) {
   struct Case {
     const char* what;

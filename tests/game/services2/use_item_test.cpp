@@ -185,6 +185,63 @@ TEST(UseItem, TheWayInOpensTheZoomInFromTheCursorWithoutTheAction) {
   EXPECT_EQ(sv2::TraceLines(env, "called: "), std::vector<std::string>{"rm_fxhall.use_fxcoin(inv_fxcoin)"});
 }
 
+// An item shown in the bar as a looping video with its sparkle: every drop
+// that ends in an action, an extra reaction or the wrong-use reply stops
+// both; the way in leaves them, since the item goes on to its place.
+TEST(UseItem, DropsStopTheItemsOwnAnimationExceptOnTheWayIn) {
+  struct Case {
+    const char* what;
+    const char* item;
+    eng::Point2 at;
+    bool stopped;
+  } cases[] = {
+      {"the action", "inv_fxkey", kDoor, true},
+      {"an extra reaction that calls", "inv_fxrope", kDoor, true},
+      {"an extra reaction that remarks", "inv_fxrope", kKeyZone, true},
+      {"the wrong-use reply", "inv_fxkey", kNowhere, true},
+      {"a refused drop", "inv_fxkey", kDoor, true},
+      {"the way in", "inv_fxcoin", kBoxGate, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::GameEnv env;
+    ToDropLevel(env);
+    if (std::string(c.what) == "a refused drop") NoteOpen();
+    eng::O(c.item).del();
+    eng::Obj video = eng::Create(eng::Kind::Video, c.item, eng::InterfaceRoot()).size(40, 40);
+    video.video_play({}, true);
+    const std::string word = std::string(c.item).substr(4);
+    eng::Obj fx = eng::Create(eng::Kind::Particles, "fx_" + word, eng::InterfaceRoot());
+    ASSERT_TRUE(video.video_playing());
+    Drop(env, c.item, c.at);
+    EXPECT_EQ(video.video_paused(), c.stopped);
+    EXPECT_EQ(fx.active(), !c.stopped);
+  }
+}
+
+// The compound item's view opens with the handlers waiting for it and
+// clears the hint pointers; asked again while a view is open, it closes.
+TEST(UseItem, ShowComplexItemOpensTheViewOrClosesTheOpenOne) {
+  qvtest::GameEnv env;
+  ToDropLevel(env);
+  auto log = sv2::NewLog();
+  game::cmn().AddSubscriber("use_fxglass", [log] { log->push_back("handler"); }, "inv_complex_fxbag");
+  game::cmn().AddSubscribersToQueue("use_fxglass");
+  svtest::Spy view("interface", {"ComplexInvShow", "ComplexInvHide"});
+  svtest::Spy hints("common_impl", {"DeleteHintFx"});
+  eng::Call("common_impl", "ShowComplexItem", {"fxbag"});
+  EXPECT_EQ(*log, std::vector<std::string>{"handler"});
+  EXPECT_EQ(view.calls(), std::vector<std::string>{"ComplexInvShow(inv_complex_fxbag)"});
+  EXPECT_EQ(hints.calls().size(), 1u);
+  view.clear();
+  eng::Mod("interface")->Def("GetCurrentComplexInv", [](const eng::Args&) -> eng::Value {
+    return "inv_complex_fxbag";
+  });
+  eng::Call("common_impl", "ShowComplexItem", {"fxbag"});
+  EXPECT_EQ(view.calls(), std::vector<std::string>{"ComplexInvHide()"});
+  EXPECT_EQ(*log, std::vector<std::string>{"handler"}) << "no handler runs twice";
+}
+
 TEST(UseItem, AWrongUseNeverRepeatsItsRemark) {
   qvtest::GameEnv env;
   ToDropLevel(env);

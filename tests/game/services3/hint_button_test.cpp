@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "game/shared/subroom/subroom.h"
@@ -192,6 +193,87 @@ TEST(HintButton, APointerLiesOnADrawnLayerOrSpendsNothing) {
     EXPECT_EQ(hintenv::ShowHint().contains(c.target), !layer.empty());
     EXPECT_EQ(spies.sound.count("SoundSfx(reserved/aud_hint)"), layer.empty() ? 0u : 1u);
     EXPECT_EQ(env->trace().Count("is not drawn"), lines + (layer.empty() ? 1 : 0));
+  }
+}
+
+// An action inside the open compound item sounds through the engine
+// directly as well; pointers elsewhere only through the effect channel.
+TEST(HintButton, AnActionInsideTheOpenCompoundItemSoundsDirectly) {
+  const char* const kDirect = "assets/levels/common/audio/aud_hint";
+  const auto all_but_pouch = {"opn_fxporch", "get_fxlamp", "get_fxring", "opn_fxattic",
+                              "use_fxring",  "win_fxlock", "win_fxshelf"};
+  struct Case {
+    const char* what;
+    std::initializer_list<const char*> done;
+    bool open_view;
+    bool direct;
+  } cases[] = {
+      {"the action with the item's view open", all_but_pouch, true, true},
+      {"the item in the bar, its view closed", all_but_pouch, false, false},
+      {"an action in the room", {"opn_fxporch"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::GameEnv env;
+    hintenv::ToHintLevel(env, c.done);
+    hintenv::GiveItem("inv_fxpouch");
+    if (c.open_view) OpenPouchView();
+    HintSpies spies;
+    Click();
+    EXPECT_EQ(Pointed().size(), 1u);
+    EXPECT_EQ(eng::SoundPlaying(kDirect), c.direct);
+    EXPECT_EQ(spies.sound.count("SoundSfx(reserved/aud_hint)"), 1u) << "the pointer's own sound";
+  }
+}
+
+// In the secret game a hint outside a scene fails its no-hint run, and the
+// action lies "here" when it lies in the secret game's own current room.
+TEST(HintButton, TheSecretGameFailsItsRunAndLooksFromItsOwnRoom) {
+  struct Case {
+    const char* what;
+    const char* type;
+    bool shown_is_secret_room;  // else the player looks at the attic
+    std::set<std::string> pointed;
+    bool spent;
+    const char* dialog;
+    const char* chosen;  // the "prg_smart" trace value
+  } cases[] = {
+      {"secret game, the action in its room on screen", "sgm", true, {"gfx_fxporch_lamp"}, true, "", "get_fxlamp"},
+      {"the main story, the same screen", "std", true, {}, false, "rm_fxporch", "get_fxlamp"},
+      {"secret game, nothing near the screen: from its room", "sgm", false, {}, false, "", "get_fxlamp"},
+      {"the main story, nothing near the screen", "std", false, {}, false, "rm_fxporch", "false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::GameEnv env;
+    hintenv::Prepare(env, "rm_fxattic");
+    hintenv::Load(env, {"opn_fxporch", "opn_fxattic", "use_fxring"});
+    // The player's logical room stays the attic; the screen may show the porch.
+    if (c.shown_is_secret_room) {
+      Common::Get()->GotoRoom("rm_fxporch", false, true);
+      env.Settle();
+    }
+    game::Json& rec = env.save();
+    rec["progress"][c.type] = rec["progress"]["std"];
+    rec["currentprogress"] = c.type;
+    game::prg().current = c.type;
+    eng::Module* secret = env->modules().Put(std::make_unique<eng::Module>("rm_mastersgm"));
+    int failed = 0;
+    secret->Def("GetCurrentRoom", [](const eng::Args&) -> eng::Value { return "rm_fxporch"; });
+    secret->Def("FailedWithoutHint", [&failed](const eng::Args&) -> eng::Value { return ++failed, eng::Value(); });
+    HintSpies spies;
+    size_t mark = env->trace().lines().size();
+    Click();
+    EXPECT_EQ(failed, std::string(c.type) == "sgm" ? 1 : 0);
+    EXPECT_EQ(Pointed(), c.pointed);
+    EXPECT_EQ(spies.reloads(), c.spent ? 1u : 0u);
+    const std::string dialog = c.dialog;
+    EXPECT_EQ(spies.itf.count("DialogHintShow(" + dialog + ")"), dialog.empty() ? 0u : 1u);
+    bool chosen = false;
+    for (size_t i = mark; i < env->trace().lines().size(); ++i)
+      chosen |= env->trace().lines()[i].find("prg_smart") != std::string::npos &&
+                env->trace().lines()[i].find(c.chosen) != std::string::npos;
+    EXPECT_TRUE(chosen) << c.chosen;
   }
 }
 
