@@ -221,7 +221,7 @@ bool Profiles::Delete(const std::string& name) {
   if (current_ == id) {
     current_.clear();
     stored_state_ = Stored::None;
-    stored_ = Json();
+    SetStored(Json());
     working_for_.clear();
   }
   return WriteIndex();
@@ -255,14 +255,14 @@ CurrentProfile Profiles::Current() const {
 
 void Profiles::ReadStored() {
   stored_state_ = Stored::None;
-  stored_ = Json();
+  SetStored(Json());
   if (current_.empty()) return;
   std::string text;
   if (!ReadFile(PathOf(current_ + ".json"), text)) return;
   std::string why;
   Json j = Parse(text, PathOf(current_ + ".json"), why).value_or(Json());
   if (j.is_object() && j.contains("record") && j["record"].is_object()) {
-    stored_ = std::move(j["record"]);
+    SetStored(std::move(j["record"]));
     stored_state_ = Stored::Ok;
   } else {
     stored_state_ = Stored::Unreadable;
@@ -278,7 +278,7 @@ LoadResult Profiles::Load() {
     case Stored::Ok: break;
   }
   if (!working_.is_object()) working_ = Json::object();
-  working_.update(stored_);
+  working_.update(StoredRecord());
   working_for_ = current_;
   return LoadResult::Ok;
 }
@@ -293,7 +293,7 @@ void Profiles::SetAsideRecord() {
   if (current_.empty()) return;
   KeepAside(current_ + ".json");
   stored_state_ = Stored::None;
-  stored_ = Json();
+  SetStored(Json());
 }
 
 void Profiles::KeepAside(const std::string& file) {
@@ -340,14 +340,26 @@ bool Profiles::Save() {
     return false;
   }
   if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
-  stored_ = working_;
+  // The record lends itself to the file's envelope and comes back, and the
+  // stored record is kept as the text written: a save copies no record.
+  Json env = {{"format", 1}, {"name", name}, {"record", nullptr}};
+  Json& lent = env["record"];
+  lent = std::move(working_);
+  std::optional<std::string> text;
+  try {
+    text = Dump(env);
+  } catch (...) {
+    working_ = std::move(lent);
+    throw;
+  }
+  working_ = std::move(lent);
+  if (text) {
+    stored_ = Json();
+    stored_text_ = *text;
+  } else {
+    SetStored(working_);
+  }
   stored_state_ = Stored::Ok;
-  // The stored copy lends itself to the file's envelope instead of being
-  // copied again.
-  Json env = {{"format", 1}, {"name", name}};
-  env["record"] = std::move(stored_);
-  auto text = Dump(env);
-  stored_ = std::move(env["record"]);
   bool ok = text && WriteAtomic(current_ + ".json", *text);
   if (ok) trace_.Write("profile saved: " + current_);
   return ok;
@@ -359,8 +371,23 @@ void Profiles::CarryOver() {
     trace_.Write("record not carried over: it nests too deep to be read back");
     return;
   }
-  stored_ = working_;
+  SetStored(working_);
   stored_state_ = Stored::Ok;
+}
+
+void Profiles::SetStored(Json record) {
+  stored_ = std::move(record);
+  stored_text_.clear();
+}
+
+const Json& Profiles::StoredRecord() {
+  if (!stored_text_.empty()) {
+    // Our own text: it reads back unless memory is corrupt.
+    auto j = ParseJson(stored_text_);
+    stored_ = j && j->is_object() && j->contains("record") ? std::move((*j)["record"]) : Json::object();
+    stored_text_.clear();
+  }
+  return stored_;
 }
 
 bool Profiles::SaveSettings() {

@@ -95,6 +95,8 @@ class Profiles {
   bool WriteIndex();
   bool WriteAtomic(const std::string& file, const std::string& text);
   void Mark(WriteStep step);
+  void SetStored(Json record);
+  const Json& StoredRecord();
   void KeepAside(const std::string& file);
   void ReadStored();
   void RepairIndex();
@@ -111,7 +113,10 @@ class Profiles {
   bool index_damaged_ = false;
   bool settings_damaged_ = false;
   Stored stored_state_ = Stored::None;
+  // The stored record, or (after a save) the text written, read back into
+  // it only when a load needs it; set it through SetStored.
   Json stored_;
+  std::string stored_text_;
   Json working_ = Json::object();
   std::string working_for_;  // id of the profile the working record belongs to
   Json settings_ = Json::object();
