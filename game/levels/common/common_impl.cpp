@@ -1,5 +1,7 @@
 #include "game/levels/common/common_impl.h"
 
+#include "game/levels/common/port.h"
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/common.h"
@@ -10,7 +12,12 @@
 
 namespace game {
 
-CommonImpl::CommonImpl() : eng::Module("common_impl") { DefineOperations(); }
+// The phone hub comes with the module, before its Init, so that it starts
+// afresh at every level.
+CommonImpl::CommonImpl() : eng::Module("common_impl") {
+  DefineOperations();
+  if (eng::Engine::current()) eng::E().modules().Put(std::make_unique<Port>());
+}
 
 CommonImpl::~CommonImpl() = default;
 
@@ -46,6 +53,10 @@ void CommonImpl::DefineOperations() {
   DefineMicroOperations();
   DefineTypingOperations();
   DefineLibraryOperations();
+  DefineNoteOperations();
+  DefineBackOperations();
+  DefineFxOperations();
+  DefinePlusOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -71,7 +82,6 @@ void CommonImpl::DefineOperations() {
     return {};
   });
   Def("CloseSubRoom", this, &CommonImpl::CloseSubRoom);
-  Def("AndroidBackPressed", this, &CommonImpl::AndroidBackPressed);
   Def("ShCur", this, &CommonImpl::ShCur);
   DefField("is_in_map", [this] { return eng::Value(is_in_map); }, [this](const eng::Value& v) { is_in_map = v.integer(); });
   Def("GetHintZz", [this](const Args& a) -> Value {
@@ -137,6 +147,10 @@ void CommonImpl::Init() {
   plus_param = {};
   hint.clear();
   notes_initialized_loc.clear();
+  notes.Reset();
+  mmgZoomInitSfx.clear();
+  inv_plus_.reset();
+  PutInvPlusOnInterface();
   ZzCompleteChecked.clear();
   zrm_events_.clear();
   bbt_character.clear();
@@ -311,16 +325,6 @@ void CommonImpl::CloseSubRoom() {
   if (Common* c = Common::Get()) c->CloseSubRoom();
   eng::CallIf("common_impl", "FrameSubroom_Click");
   eng::CallIf("interface", "CheaterUpdateSubroom", {""});
-}
-
-// Without a player there is nothing to go back from. An open window, panel
-// or guide is the window stack's to close; what the key does when nothing is
-// open there (zoom-ins, side screens, the in-game menu) is not built yet, so
-// such a press is only traced.
-void CommonImpl::AndroidBackPressed() {
-  if (eng::E().profiles().List().empty()) return;
-  if (eng::CallIf("int_window", "GetIntShown").truthy()) return;
-  eng::Log("common_impl: back key with nothing open");
 }
 
 // --- cursors --------------------------------------------------------------------

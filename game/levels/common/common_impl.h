@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/module.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/levels/common/conversation.h"
 #include "game/levels/common/hint_button.h"
@@ -18,6 +19,7 @@
 #include "game/levels/common/hud_clicks.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/minigame.h"
+#include "game/levels/common/notes.h"
 #include "game/levels/common/smart_hint.h"
 #include "game/levels/common/sound.h"
 
@@ -95,6 +97,7 @@ class CommonImpl : public eng::Module {
   // Readable notes whose hold still keeps their place open, by place; a
   // place at 0 is free.
   std::map<std::string, int> notes_initialized_loc;
+  Notes notes{*this};
 
   // --- progress events and requirements ---
   void SetEventDone(const std::string& event);
@@ -183,8 +186,34 @@ class CommonImpl : public eng::Module {
   void ZRMeventRun(const std::string& kind, const std::string& place);
   void GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const eng::Value& pos_end);
   void CloseSubRoom();
-  // The phone back key: the window stack takes it first.
+
+  // --- pick-up effects and the mini-game zoom ---
+  // No keys: hold 0.3 s, fade out by 0.6 s.
+  void FxAnmObj(const std::string& obj, bool with_no_delete = false, const eng::KeyList& anim_table = {});
+  // The particle system's name with dont_clear_particle, else "".
+  std::string FxBlickAnmObj(const std::string& obj, bool with_sound = false, const std::string& resource = "",
+                            bool dont_clear_particle = false);
+  void mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in = "", const std::string& sfx_zoom_out = "",
+                   const std::string& prg_off_init = "");
+  void mmgZoomShow(const std::string& prg);
+  void mmgZoomReset(const std::string& prg);
+  struct ZoomSfx {
+    std::string in, out;
+  };
+  std::map<std::string, ZoomSfx> mmgZoomInitSfx;
+
+  // --- the "+" markers of compound items ---
+  void ArrInvPlus();
+  void CheckInvPlus();
+  void CheckInvPlusOnOff(const std::string& item, bool on);
+  bool CheckInvPlus_IsInvItemUsable(const std::string& use_place);
+  // Exactly one of the events is not done.
+  bool IsLastActionLeft(const Requirements& events) const;
+
+  // --- the phone's back key ---
   void AndroidBackPressed();
+  // The position (from 1) of the first element equal to the value, 0 when none.
+  static int FindIndexAndroid(const std::vector<std::string>& list, const std::string& value);
 
   // --- cursors ---
   void LoadStandardCursors();
@@ -227,6 +256,11 @@ class CommonImpl : public eng::Module {
   void DefineMicroOperations();
   void DefineTypingOperations();
   void DefineLibraryOperations();
+  void DefineNoteOperations();
+  void DefineBackOperations();
+  void DefineFxOperations();
+  void DefinePlusOperations();
+  void PutInvPlusOnInterface();
   void PrintStep(const std::string& obj, size_t n);
   // A place that a dispatch is about to enter: a miss raises the engine's
   // failed-handler message and gives false.
@@ -235,6 +269,10 @@ class CommonImpl : public eng::Module {
   std::unique_ptr<LdHub> ld_;
   std::unique_ptr<IntHub> int_;
   bool lock_state_now_ = false;
+  // Open actions of compound items by item; unset until built, which
+  // levels without the markers never do.
+  std::optional<std::map<std::string, std::vector<std::string>>> inv_plus_;
+  bool android_back_enabled_ = true;  // set back with every load of the module
   // Per place: its events, or nothing once all were found done.
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
   std::map<std::string, std::map<std::string, std::vector<std::function<void()>>>> zrm_events_;

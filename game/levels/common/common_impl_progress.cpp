@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/common.h"
+#include "game/shared/common/device.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
@@ -11,11 +12,6 @@
 namespace game {
 
 namespace {
-
-bool InDevices() {
-  const std::string& p = eng::E().platform().facts.name;
-  return p == "ios" || p == "android";
-}
 
 bool IsDone(const Json* rec) { return rec && Num(rec, "done", 0) == 1; }
 
@@ -55,7 +51,7 @@ void CommonImpl::SetEventDone(const std::string& event) {
   if (InDevices()) {
     std::string prefix = NamePrefix(event).value_or("");
     int kind = prefix == "opn" ? 13 : prefix == "get" ? 16 : 0;
-    if (kind) eng::E().platform().Service("analytics", {{"kind", kind}, {"value", ShortName(event)}});
+    if (kind) Analytics(kind, ShortName(event));
   }
 
   // The "+" markers are evaluated again when either handler set runs.

@@ -124,6 +124,35 @@ void LdHub::AnimPlay(const std::string& obj, const std::string& seq, std::functi
   if (impl_) impl_->AnimPlay(obj, seq, std::move(end));
 }
 
+void LdHub::FxAnmObj(const std::string& obj, bool with_no_delete, const eng::KeyList& anim_table) {
+  if (impl_) impl_->FxAnmObj(obj, with_no_delete, anim_table);
+}
+
+std::string LdHub::FxBlickAnmObj(const std::string& obj, bool with_sound, const std::string& resource,
+                                 bool dont_clear_particle) {
+  return impl_ ? impl_->FxBlickAnmObj(obj, with_sound, resource, dont_clear_particle) : "";
+}
+
+void LdHub::mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in, const std::string& sfx_zoom_out,
+                        const std::string& prg_off_init) {
+  if (impl_) impl_->mmgZoomInit(prg, sfx_zoom_in, sfx_zoom_out, prg_off_init);
+}
+
+bool LdHub::IsLastActionLeft(const Requirements& events) { return impl_ && impl_->IsLastActionLeft(events); }
+
+void LdHub::NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction,
+                     NoteSound sfx_open, NoteSound sfx_close) {
+  if (impl_) impl_->notes.Init(closed, opened, std::move(bbt_reaction), std::move(sfx_open), std::move(sfx_close));
+}
+
+void LdHub::NoteRelaseLock(const std::string& closed) {
+  if (impl_) impl_->notes.RelaseLock(closed);
+}
+
+void LdHub::NoteRemovable(const std::string& closed, std::function<void()> func_end) {
+  if (impl_) impl_->notes.Removable(closed, std::move(func_end));
+}
+
 void LdHub::PlayGetSound() {
   if (impl_) impl_->sound.GetSound();
 }

@@ -11,6 +11,7 @@
 
 #include "engine/value.h"
 #include "game/levels/common/ld_toolkit.h"
+#include "game/levels/common/notes.h"
 
 namespace game {
 
@@ -66,6 +67,21 @@ class LdHub {
   bool ApplyCheck(const std::string& obj, const std::string& zone, bool inzz, const std::string& parent = "");
 
   void CloseSubRoom();
+
+  // Pick-up effects and the mini-game zoom.
+  void FxAnmObj(const std::string& obj, bool with_no_delete = false, const eng::KeyList& anim_table = {});
+  std::string FxBlickAnmObj(const std::string& obj, bool with_sound = false, const std::string& resource = "",
+                            bool dont_clear_particle = false);
+  void mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in = "", const std::string& sfx_zoom_out = "",
+                   const std::string& prg_off_init = "");
+
+  bool IsLastActionLeft(const Requirements& events);
+
+  // Readable notes, registered by places in their Init.
+  void NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction = {},
+                NoteSound sfx_open = {}, NoteSound sfx_close = {});
+  void NoteRelaseLock(const std::string& closed);
+  void NoteRemovable(const std::string& closed, std::function<void()> func_end = {});
 
   // The level-design library.
   LdMath Math;

@@ -15,8 +15,8 @@ void SetCursor(int id) { eng::E().display().cursor = id; }
 
 namespace {
 void ClearPopup() {
-  if (eng::CallIf("port", "GetActivePopup").truthy()) {
-    eng::CallIf("port", "SetActivePopup", {false});
+  if (eng::CallIf("port", "active_popup").truthy()) {
+    eng::CallIf("port", "active_popup", {false});
     eng::CallIf("interface", "PopupHide");
   }
 }

@@ -125,7 +125,7 @@ TEST(ProgressEvents, AnalyticsOnPhonesForRoomsEnteredAndItemsPicked) {
     for (const char* ev : {"opn_fxyard", "get_fxkey", "use_fxkey"}) cmn().SetEventDone(ev);
     std::vector<std::pair<std::string, eng::Json>> expected;
     if (std::string(platform) != "pc")
-      expected = {{"analytics", {{"kind", 13}, {"value", "fxyard"}}}, {"analytics", {{"kind", 16}, {"value", "fxkey"}}}};
+      expected = {{"analytics", {{"code", 13}, {"text1", "fxyard"}}}, {"analytics", {{"code", 16}, {"text1", "fxkey"}}}};
     EXPECT_EQ(env->platform().log(), expected) << platform;
   }
 }
