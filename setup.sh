@@ -2,10 +2,16 @@
 # Set-up for a fresh Debian 12 machine.
 #   ./setup.sh run    install what is missing, build, run the shipped scenario
 #   ./setup.sh test   install what is missing, build with the sanitizers, run all tests
+#   ./setup.sh fuzz [SECONDS]
+#                     install what is missing (clang and libFuzzer too), then
+#                     run every fuzz target for SECONDS (fuzz/run.sh)
 set -eu
 cd "$(dirname "$0")"
 
 PACKAGES="cmake ninja-build g++ libgtest-dev nlohmann-json3-dev libicu-dev"
+if [ "${1:-run}" = fuzz ]; then
+  PACKAGES="$PACKAGES clang libclang-rt-14-dev libfuzzer-14-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -45,8 +51,11 @@ case "${1:-run}" in
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-san --output-on-failure -j "$jobs"
     ;;
+  fuzz)
+    exec fuzz/run.sh "${2:-60}"
+    ;;
   *)
-    echo "usage: ./setup.sh run | ./setup.sh test" >&2
+    echo "usage: ./setup.sh run | ./setup.sh test | ./setup.sh fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

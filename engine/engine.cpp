@@ -131,7 +131,8 @@ void Engine::Run(const Handler& h, const std::string& context) {
 }
 
 void Engine::ScriptError(Json details) {
-  trace_.Write("script error: " + details.dump());
+  // A handler's text or a failure's message may hold any bytes.
+  trace_.Write("script error: " + details.dump(-1, ' ', false, Json::error_handler_t::replace));
   // A handler of the error message that fails must not report itself forever.
   if (error_depth_ > 0) return;
   ++error_depth_;

@@ -1,6 +1,8 @@
 #include "engine/textcall.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace eng {
@@ -118,6 +120,10 @@ class Parser {
       }
       std::string num(s_.substr(start, i_ - start));
       double d = std::strtod(num.c_str(), nullptr);
+      if (!std::isfinite(d)) {
+        Fail(error, "number out of range");
+        return false;
+      }
       if (!dot && d >= -9e15 && d <= 9e15)
         out = Value(static_cast<long long>(d));
       else
@@ -137,6 +143,15 @@ class Parser {
   std::string_view s_;
   size_t i_ = 0;
 };
+
+// A number as the parser reads it back to the same value: digits and at
+// most one point, never an exponent.
+std::string NumberText(const Json& j) {
+  if (!j.is_number_float()) return j.dump();
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, j.get<double>(), std::chars_format::fixed);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : j.dump();
+}
 
 }  // namespace
 
@@ -164,6 +179,8 @@ std::string FormatTextCall(const TextCall& call) {
         out += c;
       }
       out += "'";
+    } else if (a.is_number()) {
+      out += NumberText(a.json());
     } else {
       out += a.debug();
     }

@@ -58,7 +58,7 @@ std::string Value::debug() const {
   if (fn_) return "function";
   if (data_.is_null()) return "nil";
   if (data_.is_string() || data_.is_number() || data_.is_boolean()) return str();
-  return data_.dump();
+  return data_.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool operator==(const Value& a, const Value& b) {
