@@ -57,6 +57,7 @@ void CommonImpl::DefineOperations() {
   DefineBackOperations();
   DefineFxOperations();
   DefinePlusOperations();
+  DefineVideoOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));
@@ -148,6 +149,7 @@ void CommonImpl::Init() {
   hint.clear();
   notes_initialized_loc.clear();
   notes.Reset();
+  videos.Reset();
   mmgZoomInitSfx.clear();
   inv_plus_.reset();
   PutInvPlusOnInterface();

@@ -20,6 +20,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/minigame.h"
 #include "game/levels/common/notes.h"
+#include "game/levels/common/scenery_video.h"
 #include "game/levels/common/smart_hint.h"
 #include "game/levels/common/sound.h"
 
@@ -98,6 +99,7 @@ class CommonImpl : public eng::Module {
   // place at 0 is free.
   std::map<std::string, int> notes_initialized_loc;
   Notes notes{*this};
+  SceneryVideos videos{*this};
 
   // --- progress events and requirements ---
   void SetEventDone(const std::string& event);
@@ -260,6 +262,7 @@ class CommonImpl : public eng::Module {
   void DefineBackOperations();
   void DefineFxOperations();
   void DefinePlusOperations();
+  void DefineVideoOperations();
   void PutInvPlusOnInterface();
   void PrintStep(const std::string& obj, size_t n);
   // A place that a dispatch is about to enter: a miss raises the engine's

@@ -140,6 +140,12 @@ void LdHub::mmgZoomInit(const std::string& prg, const std::string& sfx_zoom_in, 
 
 bool LdHub::IsLastActionLeft(const Requirements& events) { return impl_ && impl_->IsLastActionLeft(events); }
 
+void LdHub::VidStaticInit(const eng::Value& video, const eng::Value& owners, const eng::Value& sfx,
+                          const eng::Value& delay, const eng::Value& prg_true, const eng::Value& prg_false,
+                          const eng::Value& sfx_rnd, const std::string& root) {
+  if (impl_) impl_->videos.Init(video, owners, sfx, delay, prg_true, prg_false, sfx_rnd, root);
+}
+
 void LdHub::NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction,
                      NoteSound sfx_open, NoteSound sfx_close) {
   if (impl_) impl_->notes.Init(closed, opened, std::move(bbt_reaction), std::move(sfx_open), std::move(sfx_close));

@@ -77,6 +77,11 @@ class LdHub {
 
   bool IsLastActionLeft(const Requirements& events);
 
+  // Scenery videos: a name or a list of variants, declared in a room's Init.
+  void VidStaticInit(const eng::Value& video, const eng::Value& owners, const eng::Value& sfx = {},
+                     const eng::Value& delay = {}, const eng::Value& prg_true = {}, const eng::Value& prg_false = {},
+                     const eng::Value& sfx_rnd = {}, const std::string& root = "");
+
   // Readable notes, registered by places in their Init.
   void NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction = {},
                 NoteSound sfx_open = {}, NoteSound sfx_close = {});

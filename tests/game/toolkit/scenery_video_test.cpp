@@ -1,0 +1,130 @@
+// Scenery videos of the fixture hall: a candle in two variants that plays
+// with a gap while the hall is shown, pauses under the box's zoom-in and
+// runs again when the hall is entered again.
+#include <gtest/gtest.h>
+
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "tests/game/services/services_env.h"
+#include "tests/game/toolkit/toolkit_env.h"
+
+namespace {
+
+using game::CommonImpl;
+using game::ld;
+
+const eng::Json kCandle = {"vid_fxhall_candle_1", "vid_fxhall_candle_2"};
+
+// The box is the hall's zoom-in, so its videos pause under it.
+void Declare(qvtest::GameEnv& env, eng::Value stop_after = {}) {
+  env.hooks().init["rm_fxhall"] = [stop_after] {
+    CommonImpl::Get()->hint["use_fxkey"] = {"use", "", "inv_fxkey", "gfx_fxbox_coin", "rm_fxhall", "zz_fxbox",
+                                            "gzz_fxhall_fxbox", {}};
+    ld().VidStaticInit(kCandle, "rm_fxhall", eng::Json{"", "aud_fxcandle"}, eng::Json{1, 2}, {}, stop_after);
+  };
+  env.StartLevel();
+}
+
+std::string Current() {
+  for (const eng::Json& v : kCandle) {
+    eng::Obj o(v.get<std::string>());
+    if (o.parent().exists()) return o.name();
+  }
+  return "";
+}
+
+bool Running(const std::string& v) {
+  eng::Obj o(v);
+  return o.video_playing() || o.animating(eng::Prop::Angle);
+}
+
+TEST(SceneryVideos, TheHallPlaysItsCandleAndTheZoomInPausesIt) {
+  qvtest::GameEnv env;
+  Declare(env);
+  const std::string candle = Current();
+  ASSERT_EQ(candle, "vid_fxhall_candle_1") << "the first variant is attached first";
+  EXPECT_TRUE(eng::O(candle).video_playing());
+  EXPECT_EQ(CommonImpl::Get()->videos.Find(game::SceneryVideos::Key(kCandle))->owners,
+            (std::vector<std::string>{"rm_fxhall", "zz_fxbox"}));
+
+  game::Common::Get()->GotoSubRoom("zz_fxbox");
+  env.Settle();
+  EXPECT_TRUE(eng::O(Current()).video_paused());
+  game::Common::Get()->CloseSubRoom();
+  env->Advance(0.6);
+  EXPECT_TRUE(Running(Current()));
+}
+
+// A pause in the gap cancels the next play; entering again starts the loop.
+TEST(SceneryVideos, LeftInAGapAndEnteredAgainItRuns) {
+  qvtest::GameEnv env;
+  Declare(env);
+  env->Advance(1.05);  // the play ended: the gap runs
+  ASSERT_FALSE(eng::O(Current()).video_playing());
+  ASSERT_TRUE(eng::O(Current()).animating(eng::Prop::Angle));
+  game::Common::Get()->GotoRoom("rm_fxyard");
+  env.Settle();
+  EXPECT_FALSE(Running(Current()));
+  game::Common::Get()->GotoRoom("rm_fxhall");
+  env->Advance(1);
+  EXPECT_TRUE(Running(Current()));
+}
+
+TEST(SceneryVideos, EachPlayAttachesOnlyItsVariantAndSoundsWithTheSecond) {
+  qvtest::GameEnv env;
+  svtest::Spy sounds("common_impl", {"SoundSfx"});
+  Declare(env);
+  sounds.Install();
+  int swaps = 0, sounded = 0;
+  std::string before = Current();
+  for (int play = 0; play < 20; ++play) {
+    env->Advance(3.05);  // longer than a play and the longest gap
+    int attached = 0;
+    for (const eng::Json& v : kCandle) attached += eng::O(v.get<std::string>()).parent().exists();
+    EXPECT_EQ(attached, 1);
+    EXPECT_EQ(eng::O(Current()).parent().name(), "rm_fxhall");
+    swaps += Current() != before;
+    before = Current();
+    sounded += Current() == "vid_fxhall_candle_2";
+  }
+  EXPECT_GT(swaps, 0);
+  EXPECT_GT(sounds.calls().size(), 0u);
+}
+
+TEST(SceneryVideos, StopAfterDoneAtLoadInstallsNothing) {
+  qvtest::GameEnv env;
+  Declare(env, eng::Json{"get_fxkey"});
+  EXPECT_TRUE(Running(Current())) << "before the event it runs";
+  game::cmn().SetEventDone("get_fxkey");
+  eng::E().profiles().Save();
+  game::Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  ASSERT_TRUE(game::cmn().IsEventDone("get_fxkey"));
+  env->Advance(2);
+  for (const eng::Json& v : kCandle) EXPECT_FALSE(Running(v.get<std::string>()));
+}
+
+TEST(SceneryVideos, DetachedThenPlayedGoesBackAndShowFadesIn) {
+  qvtest::GameEnv env;
+  Declare(env);
+  const std::string key = game::SceneryVideos::Key(kCandle);
+  CommonImpl* impl = CommonImpl::Get();
+  const std::string cur = Current();
+  impl->videos.Detach(key);
+  EXPECT_FALSE(eng::O(cur).parent().exists());
+  EXPECT_FALSE(Running(cur));
+  impl->videos.Show(key, 0.5, 0);
+  EXPECT_EQ(eng::O(cur).parent().name(), "rm_fxhall");
+  EXPECT_TRUE(eng::O(cur).video_playing());
+  EXPECT_DOUBLE_EQ(eng::O(cur).alpha(), 0);
+  env->Advance(0.5);
+  EXPECT_DOUBLE_EQ(eng::O(cur).alpha(), 1);
+  impl->videos.Hide(key);
+  EXPECT_TRUE(eng::O(cur).video_paused());
+  size_t mark = tktest::Mark(env);
+  impl->videos.Play("vid_fxnothing");
+  EXPECT_TRUE(tktest::Traced(env, mark, "no scenery video vid_fxnothing"));
+}
+
+}  // namespace
