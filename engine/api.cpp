@@ -93,6 +93,14 @@ Obj& Obj::font_size(double s) {
   }
   return *this;
 }
+double Obj::max_w() const { QV_GET(max_w, "get wrap width", 0.0) }
+Obj& Obj::max_w(double w) {
+  if (Object* o = need("set wrap width")) {
+    o->max_w = w > 0 ? w : 0;
+    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+  }
+  return *this;
+}
 double Obj::w() const { QV_GET(w, "get width", 0.0) }
 double Obj::h() const { QV_GET(h, "get height", 0.0) }
 Obj& Obj::size(double w, double h) { QV_SET((o->w = w, o->h = h), "set size") }

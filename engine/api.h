@@ -75,6 +75,9 @@ class Obj {
   Obj& font(const std::string& f);
   double font_size() const;
   Obj& font_size(double s);
+  // The width at which a text wraps (0: never); the drawn size follows.
+  double max_w() const;
+  Obj& max_w(double w);
   double w() const;
   double h() const;
   Obj& size(double w, double h);

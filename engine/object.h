@@ -75,6 +75,7 @@ struct Object {
   std::array<std::string, 5> params;
   std::string font;
   double font_size = 20;
+  double max_w = 0;  // texts: the wrap width, 0 for none
   double w = 0, h = 0;  // drawn size (texts: from the text metric)
   double off_x = 0, off_y = 0;
   int blend = 0;

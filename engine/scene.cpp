@@ -360,6 +360,10 @@ void Scene::MeasureText(Object& o, const std::string& shown) {
   // A sprite, node or video may carry a text id, but its drawn size (and so
   // its hit area) is its own.
   if (o.kind != Kind::Text && o.kind != Kind::TextEntry) return;
+  // With a wrap width a line breaks after as many code points as fit.
+  const double glyph = o.font_size * 0.5;
+  size_t per_line = 0;
+  if (o.max_w > 0 && glyph > 0) per_line = std::max<size_t>(1, static_cast<size_t>(o.max_w / glyph));
   size_t lines = 1, longest = 0, cur = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(shown[i]);
@@ -368,6 +372,11 @@ void Scene::MeasureText(Object& o, const std::string& shown) {
       longest = std::max(longest, cur);
       cur = 0;
     } else if ((c & 0xC0) != 0x80) {
+      if (per_line && cur == per_line) {
+        ++lines;
+        longest = std::max(longest, cur);
+        cur = 0;
+      }
       ++cur;
     }
   }

@@ -133,6 +133,8 @@ const std::vector<PropSpec>& Props() {
        [](const Object& o) { return Json(o.font); }},
       {"font_size", IsNum, [](Object& o, const Json& j) { o.font_size = j.get<double>(); },
        [](const Object& o) { return Json(o.font_size); }},
+      {"max_w", IsNum, [](Object& o, const Json& j) { o.max_w = std::max(0.0, j.get<double>()); },
+       [](const Object& o) { return Json(o.max_w); }},
       {"w", IsNum, [](Object& o, const Json& j) { o.w = j.get<double>(); }, [](const Object& o) { return Json(o.w); }},
       {"h", IsNum, [](Object& o, const Json& j) { o.h = j.get<double>(); }, [](const Object& o) { return Json(o.h); }},
       {"off", [](const Json& j) { return IsNums(j, 2); },
@@ -451,7 +453,8 @@ bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std:
     return false;
   }
   ApplyAll(*o, props);
-  if (props.contains("text") || props.contains("params") || props.contains("font_size"))
+  if (props.contains("text") || props.contains("params") || props.contains("font_size") ||
+      props.contains("max_w"))
     Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
   return true;
 }

@@ -23,6 +23,16 @@ TEST(ShownText, ParametersFillTheirMarksOnceAndTheSizeFollowsAtOnce) {
   EXPECT_FALSE(eng::HasStr("line one\nline two, longer"));
   EXPECT_EQ(t.w(), 16 * 20);
   EXPECT_EQ(t.h(), 2 * 50);
+
+  // A wrap width breaks each line after as many code points as fit.
+  t.font_size(20).max_w(100);
+  EXPECT_EQ(t.w(), 10 * 10);
+  EXPECT_EQ(t.h(), 3 * 25) << "8 code points, then 16 in two lines";
+  t.max_w(5);
+  EXPECT_EQ(t.w(), 10) << "at least one code point a line";
+  t.max_w(-3);
+  EXPECT_EQ(t.max_w(), 0);
+  EXPECT_EQ(t.w(), 16 * 10);
 }
 
 }  // namespace

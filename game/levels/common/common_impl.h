@@ -122,12 +122,18 @@ class CommonImpl : public eng::Module {
   bool LockStateNow() const { return lock_state_now_; }
 
   // --- black-bar remarks ---
-  void ShowBbt(const std::string& id, const std::string& character = "", const std::string& voice = "");
+  void ShowBbt(const std::string& id, const std::string& character = "", const std::string& voice = "",
+               const std::string& vid_changer = "", const eng::Value& func_end = {});
   bool ShowBbtOpn(const std::string& room);
   void WrongApply();
-  // The speaking character and voice of the next remark; "" for none.
+  // The speaking character and voice of the next remark; "" for none. The
+  // caption reads and clears them.
   std::string bbt_character;
   std::string bbt_voice;
+  // The scene object that the voice's lip-sync video stands in for while it
+  // plays ("" for none), and what runs when the lip-sync ends.
+  std::string bbt_voice_vid_changer;
+  eng::Value bbt_voice_func_end;
 
   // --- gates, place shortcuts and popups ---
   void Gate_MDown(const std::string& gate, std::optional<eng::Point2> start = {});

@@ -36,7 +36,8 @@ void CheaterHook(const std::string& id) {
 
 }  // namespace
 
-void CommonImpl::ShowBbt(const std::string& id_arg, const std::string& character, const std::string& voice) {
+void CommonImpl::ShowBbt(const std::string& id_arg, const std::string& character, const std::string& voice,
+                         const std::string& vid_changer, const eng::Value& func_end) {
   std::string id = StartsWith(id_arg, "bbt_") ? id_arg.substr(4) : id_arg;
   if (character.empty() && !TextsShown()) return;
   CheaterHook(id);
@@ -45,6 +46,8 @@ void CommonImpl::ShowBbt(const std::string& id_arg, const std::string& character
     eng::CallIf("int_blackbartext_impl", "HideLipSink");
     bbt_character = character;
     bbt_voice = voice;
+    bbt_voice_vid_changer = vid_changer;
+    bbt_voice_func_end = func_end;
   }
   eng::CallIf("interface", "BBTShow", {text, Json::object()});
 }
@@ -76,7 +79,7 @@ void CommonImpl::DefineBbtOperations() {
   using eng::Value;
   Def("ShowBbt", [this](const Args& a) -> Value {
     ShowBbt(Arg(a, 0).str(), Arg(a, 1).is_string() ? Arg(a, 1).str() : "",
-            Arg(a, 2).is_string() ? Arg(a, 2).str() : "");
+            Arg(a, 2).is_string() ? Arg(a, 2).str() : "", Arg(a, 3).is_string() ? Arg(a, 3).str() : "", Arg(a, 4));
     return {};
   });
   Def("ShowBbtOpn", [this](const Args& a) -> Value { return ShowBbtOpn(Arg(a, 0).str()); });

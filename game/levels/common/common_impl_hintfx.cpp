@@ -81,6 +81,11 @@ bool HintPointer::HintShowAnim(const std::string& target, bool deploy) {
   }
   if (target.empty() || !eng::Exists(target)) return false;
   if (show_hint.contains(target)) return true;
+  // The frame's close button is there only while a zoom-in is open.
+  if (target == kFrameButton && !svc::OnScreen(target)) {
+    eng::Log("hint pointer at " + target + ": the zoom-in frame is not shown");
+    return false;
+  }
   // A scene pointer lies on a layer that is drawn: without the frame's layer
   // the zoom-in itself serves; with none, nothing shows and nothing is spent.
   if (!IsInventoryTarget(target) && target != kFrameButton && !svc::OnScreen(layer)) {

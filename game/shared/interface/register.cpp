@@ -4,21 +4,25 @@
 
 #include "engine/module.h"
 #include "game/interface/int_button_lock_impl.h"
+#include "game/interface/int_blackbartext_impl.h"
 #include "game/interface/int_button_hud_impl.h"
 #include "game/interface/int_button_mg_impl.h"
 #include "game/interface/int_button_providence.h"
 #include "game/interface/int_button_recharge_impl.h"
 #include "game/interface/int_effects_impl.h"
+#include "game/interface/int_frame_subroom_impl.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/int_popup_impl.h"
 #include "game/interface/interface_impl.h"
+#include "game/shared/interface/int_blackbartext.h"
 #include "game/shared/interface/int_button_hud.h"
 #include "game/shared/interface/int_button_lock.h"
 #include "game/shared/interface/int_button_mg.h"
 #include "game/shared/interface/int_button_recharge.h"
 #include "game/shared/interface/int_effects.h"
+#include "game/shared/interface/int_frame_subroom.h"
 #include "game/shared/interface/int_loading.h"
 #include "game/shared/interface/int_panel_notification.h"
 #include "game/shared/interface/int_pause.h"
@@ -52,6 +56,10 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntPanelNotificationImpl>(m, "assets/interface/int_panel_notification_impl");
   Add<IntButtonLock>(m, "assets/shared/interface/int_button_lock");
   Add<IntButtonLockImpl>(m, "assets/interface/int_button_lock_impl");
+  Add<IntFrameSubroom>(m, "assets/shared/interface/int_frame_subroom");
+  Add<IntFrameSubroomImpl>(m, "assets/interface/int_frame_subroom_impl");
+  Add<IntBlackBarText>(m, "assets/shared/interface/int_blackbartext");
+  Add<IntBlackBarTextImpl>(m, "assets/interface/int_blackbartext_impl");
   Add<IntButtonHint>(m, "assets/shared/interface/int_button_hint");
   Add<IntButtonHintImpl>(m, "assets/interface/int_button_hint_impl");
   Add<IntButtonSkip>(m, "assets/shared/interface/int_button_skip");

@@ -165,6 +165,8 @@ TEST(ZoomIn, OpensGrowsAndCloses) {
   int clicks = 0;
   eng::O("gfx_fxbox_coin").on(eng::Ev::Down, [&] { ++clicks; });
   eng::O("gfx_fxhall_key").on(eng::Ev::Down, [&] { clicks += 100; });
+  // The frame's close field lies over the key; what is asked here is the room beneath.
+  eng::O("int_frame_subroom").input(false);
   env->input().Down(eng::O("gfx_fxbox_coin").world());
   env->input().Down(eng::O("gfx_fxhall_key").world());
   EXPECT_EQ(clicks, 1);

@@ -66,7 +66,10 @@ TEST(HintButton, PointsAtTheActionOrTheWayAndSpendsTheChargeOnlyAtTheAction) {
        ""},
       {"the same action inside the zoom-in",
        {"opn_fxporch", "get_fxlamp"},
-       [](qvtest::GameEnv& env) { Enter(env, "zz_fxdrawer"); },
+       [](qvtest::GameEnv& env) {
+         eng::O("int_frame_subroom_impl").del();
+         Enter(env, "zz_fxdrawer");
+       },
        {"gfx_fxdrawer_ring"},
        true,
        ""},
@@ -147,13 +150,16 @@ TEST(HintButton, APointerLiesOnADrawnLayerOrSpendsNothing) {
   const Case cases[] = {
       {"a zoom-in without the frame's layer: the zoom-in itself",
        {"opn_fxporch", "get_fxlamp"},
-       [](qvtest::GameEnv& env) { Enter(env, "zz_fxdrawer"); },
+       [](qvtest::GameEnv& env) {
+         eng::O("int_frame_subroom_impl").del();
+         Enter(env, "zz_fxdrawer");
+       },
        "gfx_fxdrawer_ring",
        "zz_fxdrawer"},
       {"a zoom-in with the frame's layer hidden: the zoom-in itself",
        {"opn_fxporch", "get_fxlamp"},
        [](qvtest::GameEnv& env) {
-         eng::Create(eng::Kind::Node, "int_frame_subroom_impl", eng::InterfaceRoot()).visible(false);
+         eng::O("int_frame_subroom_impl").visible(false);
          Enter(env, "zz_fxdrawer");
        },
        "gfx_fxdrawer_ring",

@@ -132,8 +132,9 @@ TEST(MiniZoom, OpensAndClosesWithFadesThatTakeNoClicks) {
   Click(env, "spr_fxgem_piece");
   EXPECT_TRUE(piece);
   EXPECT_TRUE(overlay.input());
-  env->input().Down({200, 600});
-  env->input().Release({200, 600});
+  // Inside the picture: outside it lie the frame's close fields.
+  env->input().Down({700, 200});
+  env->input().Release({700, 200});
   EXPECT_FALSE(overlay.input());
   EXPECT_TRUE(eng::O(kZone).input());
   EXPECT_FALSE(CommonImpl::Get()->UseItemLock);
