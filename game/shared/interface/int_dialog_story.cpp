@@ -29,6 +29,7 @@ void IntDialogStory::Init(const eng::Value& z) {
   AttachToInterface(z.num(0));
   AnchorOnTextureUpdate("dialog_story");
   object_.reset();
+  closing_ = false;
   click_ = skip_ = eng::Value();
   SetSkipClicked(false);
 }
@@ -42,6 +43,7 @@ void IntDialogStory::Show(const std::string& text, const std::string& object, co
   if (object_ && *object_ == object) return;
   ReportDialogOpened(object);
   object_ = object;
+  closing_ = false;
   eng::Obj back(object);
   if (back.exists()) {
     back.z(-1000);
@@ -63,12 +65,17 @@ void IntDialogStory::Hide() {
   if (!object_) return;
   eng::Obj(kSkip).input(false);
   eng::Obj(kContinue).input(false);
+  closing_ = true;
   Animate("HideAnim", "hide");
 }
 
-void IntDialogStory::ContinueClick() { RunIf(click_); }
+// A box told to close runs none of its caller's functions any more.
+void IntDialogStory::ContinueClick() {
+  if (!closing_) RunIf(click_);
+}
 
 void IntDialogStory::SkipClick() {
+  if (closing_) return;
   SetSkipClicked(true);
   RunIf(skip_);
 }
@@ -103,6 +110,7 @@ void IntDialogStory::OnAnimEnd(const std::string& id, const eng::Json& params) {
     if (eng::Exists(object)) eng::O(object).detach();
     ReportDialogClosed(object);
     object_.reset();
+    closing_ = false;
     click_ = skip_ = eng::Value();
     root().active(false).visible(false).input(false);
   }

@@ -27,6 +27,7 @@ class IntDialogStory : public WidgetCore {
  private:
   std::optional<std::string> object_;
   eng::Value click_, skip_;
+  bool closing_ = false;
 };
 
 }  // namespace game
