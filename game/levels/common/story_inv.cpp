@@ -10,8 +10,11 @@
 
 namespace game {
 
-StoryInv::StoryInv(const std::string& name, std::vector<MultiPartItem> items)
-    : eng::Module(name), items_(std::move(items)) {
+StoryInv::StoryInv(const std::string& name, const std::string& chapter, std::vector<MultiPartItem> items)
+    : eng::Module(name), compound_(MakeCompoundItems(*this, chapter)), items_(std::move(items)) {
+  // The HUD's buttons reach the puzzle of the view on screen.
+  Def("Reset", [this](const eng::Args&) -> eng::Value { return compound_->Reset(), eng::Value(); });
+  Def("Skip", [this](const eng::Args&) -> eng::Value { return compound_->Skip(), eng::Value(); });
   for (const MultiPartItem& it : items_) {
     std::string item = it.item;
     Def(it.collector, [this, item](const eng::Args& a) -> eng::Value {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/module.h"
 #include "engine/object.h"
+#include "game/levels/common/compound_items.h"
 #include "game/levels/common/use_item.h"
 
 namespace game {
@@ -25,7 +27,8 @@ struct MultiPartItem {
 
 class StoryInv : public eng::Module, public LevelInvUseAdd {
  public:
-  StoryInv(const std::string& name, std::vector<MultiPartItem> items);
+  // `chapter` picks the compound items the module holds.
+  StoryInv(const std::string& name, const std::string& chapter, std::vector<MultiPartItem> items);
 
   // The collector's work for one arrived part.
   void Collect(const MultiPartItem& item, const std::string& event);
@@ -44,14 +47,13 @@ class StoryInv : public eng::Module, public LevelInvUseAdd {
   // Puts the bar's drop switch into `ld`.
   static void PublishInvSetDropable();
 
+ protected:
+  // The compound items' views, their steps and puzzles.
+  std::unique_ptr<CompoundItems> compound_;
+
  private:
   std::vector<MultiPartItem> items_;
   std::map<std::string, eng::Handler> hover_;
 };
-
-// The compound items of each chapter: their hint records, handlers and
-// actions, written by the inventory module's Init.
-void InitMainViews(StoryInv& inv);
-void InitBonusViews(StoryInv& inv);
 
 }  // namespace game

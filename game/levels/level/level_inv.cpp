@@ -39,7 +39,7 @@ void KingAmuletOnWrongGate() {
 
 }  // namespace
 
-LevelInv::LevelInv() : StoryInv("level_inv", MainItems()) {
+LevelInv::LevelInv() : StoryInv("level_inv", "level", MainItems()) {
   auto act = [](const char* place, const char* action, const char* item = "") {
     return StoryInv::PlaceAction(place, action, item);
   };
@@ -72,15 +72,12 @@ LevelInv::LevelInv() : StoryInv("level_inv", MainItems()) {
   };
   PublishInvSetDropable();
   Def("Init", this, &LevelInv::Init);
-  // The compound items' puzzles take these while their view is shown.
-  Def("Reset", [](const eng::Args&) -> eng::Value { return {}; });
-  Def("Skip", [](const eng::Args&) -> eng::Value { return {}; });
 }
 
 void LevelInv::Init() {
   // A bonus inventory module of an earlier level may still hold the name.
   eng::E().modules().Alias("level_inv", "level_inv");
-  InitMainViews(*this);
+  compound_->Init();
 }
 
 }  // namespace game

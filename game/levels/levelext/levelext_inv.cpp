@@ -23,14 +23,11 @@ std::vector<MultiPartItem> BonusItems() {
 
 }  // namespace
 
-LevelextInv::LevelextInv() : StoryInv("levelext_inv", BonusItems()) {
+LevelextInv::LevelextInv() : StoryInv("levelext_inv", "levelext", BonusItems()) {
   Def("Init", this, &LevelextInv::Init);
   Def("ProcessUseChecker", [this](const eng::Args& a) -> eng::Value {
     return UseCheck(eng::Arg(a, 0).str(), eng::Arg(a, 1).str(), TextList(eng::Arg(a, 2)));
   });
-  // The bonus views hold no puzzle the buttons could reach.
-  Def("Reset", [](const eng::Args&) -> eng::Value { return {}; });
-  Def("Skip", [](const eng::Args&) -> eng::Value { return {}; });
 }
 
 void LevelextInv::Init() {
@@ -46,7 +43,7 @@ void LevelextInv::Init() {
   ForgetHovers();
   // From here on the drop dispatch, the view and the buttons reach this module.
   eng::E().modules().Alias("level_inv", name());
-  InitBonusViews(*this);
+  compound_->Init();
   eng::CallIf("port", "InventoryPopupInit", {"levelext_inv_hub"});
   eng::CallIf("port", "VideoResizeInRoom", {name()});
   eng::CallIf("port", "fixUI");
