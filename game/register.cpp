@@ -5,6 +5,7 @@
 #include "game/levels/common/story_places.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
+#include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/shared/common/common.h"
@@ -33,6 +34,7 @@ void RegisterModules(eng::Modules& m) {
   Add<LevelInv>(m, kLevelInvPath);
   Add<Levelext>(m, kLevelextPath);
   Add<LevelextInv>(m, kLevelextInvPath);
+  m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
   RegisterStandInPlaces(m);
 }
 

@@ -21,7 +21,7 @@ const std::vector<std::string>& MainProgressNames() {
       "clk_firstclick2", "use_unlittorch", "get_torch", "get_bucket", "use_bucket", "get_rod", "get_handle",
       "get_paper", "use_paper", "use_ember", "use_bronzekey", "clk_bronzekey", "use_rod", "clk_rod", "get_crown",
       "get_feather", "use_feather", "get_valve", "use_helper_grill", "use_torch", "get_brokenboltcutter",
-      "get_twoheart", "use_twoheart", "get_token1", "opn_gatemg", "win_gatemg", "get_boltcutter", "use_boltcutter",
+      "get_twoheart", "use_twoheart", "get_token1", "opn_gatemg", "win_gatemg", "clk_gatemgwin", "get_boltcutter", "use_boltcutter",
       "dlg_square_angel1", "get_rose5", "clk_firstenterzzagel", "opn_gateway", "get_netting", "use_handle",
       "get_brokenboltcutterpart", "get_emptybucket", "get_carpenter", "use_carpenter", "win_store", "get_wrench",
       "get_rose3", "use_goldhorse", "get_oil", "use_diamond", "clk_diamondtouch", "get_rose4",
@@ -41,7 +41,7 @@ const std::vector<std::string>& MainProgressNames() {
       "use_stone", "win_waterfall", "get_glowshard1", "use_magicwater", "get_magicdust", "get_gem",
       "use_glowshard1", "use_glowshard2", "get_mosaicpart3", "clk_pickstrones", "clk_pickstones2",
       "get_princamulet", "use_princamulet", "clk_princamulet", "get_brilliant", "clk_parentaddrespreview",
-      "use_magicdust", "clk_lantern", "clk_note", "use_pin", "clk_gatemgwin", "use_star2", "get_hook", "opn_shine",
+      "use_magicdust", "clk_lantern", "clk_note", "use_pin", "use_star2", "get_hook", "opn_shine",
       "win_shine", "opn_den", "win_den", "opn_totower", "win_totower", "clk_opentowerloc", "use_gem",
       "get_goldbutterfly",
       // chapter 2: from the tower on

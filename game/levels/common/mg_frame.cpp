@@ -1,0 +1,134 @@
+#include "game/levels/common/mg_frame.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/ld_hub.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+
+constexpr const char* kReplayHub = "rm_secretroomscr";
+
+}  // namespace
+
+MgFrame::MgFrame(MgRow row, MmgCore& game)
+    : eng::Module("mg_" + row.name), row_(std::move(row)), game_(game), kit_(*this) {
+  Def("Init", [this](const Args&) -> Value { return OnInit(), Value(); });
+  Def("PreOpen", [this](const Args&) -> Value { return OnPreOpen(), Value(); });
+  Def("Open", [this](const Args&) -> Value { return OnOpen(), Value(); });
+  Def("PreClose", [this](const Args&) -> Value { return PreCloseDeparture(), Value(); });
+  Def("Close", [this](const Args&) -> Value { return OnClose(), Value(); });
+  Def("Reset", [this](const Args&) -> Value { return game_.Reset(), Value(); });
+  Def("Skip", [this](const Args&) -> Value { return game_.Skip(), Value(); });
+}
+
+bool MgFrame::Won() const { return ld().CheckRequirements(Requirements(win_event())); }
+
+void MgFrame::OnInit() {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl) {
+    eng::Log("Error: " + module() + ".Init without common_impl");
+    return;
+  }
+  type_ = CurrentProgress();
+  const std::string gate = "gmg_" + ShortName(row_.parent) + "_" + row_.name;
+  HintRecord win;
+  win.type = "win";
+  win.use_place = module();
+  win.room = row_.parent;
+  win.zz = module();
+  win.zz_gate = gate;
+  impl->hint[win_event()] = std::move(win);
+
+  const std::string ev = win_event();
+  cmn().AddSubscriber(ev, [this] { if (Won()) WonLook(); }, module());
+  cmn().AddSubscriber(ev, [this] { if (Won()) WonLogic(); }, kInstant);
+
+  kit::Table t;
+  t.place = kit::Place::Room;
+  t.module = module();
+  t.room = row_.parent;
+  t.zz = module();
+  t.zz_gate = gate;
+  t.bound = module();
+  t.steps = row_.followups;
+  for (kit::Step& s : t.steps) {
+    auto own = s.follow;
+    const std::string e = s.event;
+    s.follow = [this, e, own] {
+      if (own) own();
+      ReturnIfComplete(e);
+    };
+  }
+  kit_.Clear();
+  kit_.Install(std::move(t));
+}
+
+void MgFrame::OnPreOpen() {
+  if (!loaded_ || row_.type_each_open) type_ = CurrentProgress();
+  SoundEnv(row_.ambience);
+  if (!loaded_) {
+    loaded_ = true;
+    Load();
+  }
+  Shown();
+}
+
+void MgFrame::OnOpen() {
+  if (Won()) return;
+  SoundMgTheme(true);
+  cmn().MiniGameShow({row_.name});
+}
+
+void MgFrame::OnClose() {
+  if (Won()) return;
+  SoundMgTheme(false);
+  cmn().MiniGameHide({row_.name});
+}
+
+void MgFrame::WinStep() {
+  ld().Lock(1);
+  cmn().MiniGameHide({});
+  SoundMgTheme(false);
+  WinAnimation([this] { WinEnd(); });
+}
+
+void MgFrame::WinEnd() {
+  ld().Lock(0);
+  game_.WinEnded();
+  if (row_.chain == MgChain::AfterUnlock && type_ != "scr") eng::Call(module(), row_.chained);
+  cmn().SetEventDone(win_event());
+  cmn().CallEventHandler(win_event());
+  // The replay lists no follow-up event: its return comes before them all.
+  if (type_ == "scr" && eng::Has(kReplayHub, "ResetMgGame")) {
+    eng::Call(kReplayHub, "ResetMgGame");
+    return;
+  }
+  ReturnIfComplete(win_event());
+  if (row_.chain == MgChain::AfterReturnCheck) eng::Call(module(), row_.chained);
+  eng::CallIf("interface_impl", "ShowMgAchievements");
+  if (row_.chain == MgChain::AfterAchievements) eng::Call(module(), row_.chained);
+}
+
+void MgFrame::ReturnIfComplete(const std::string& event) {
+  if (ld().ZzCompleteCheck(event)) cmn().GotoRoom(row_.parent);
+}
+
+void MgFrame::model_callback(const std::string& barrier, int count, std::function<void()> done) {
+  auto it = barriers_.find(barrier);
+  if (it == barriers_.end()) it = barriers_.emplace(barrier, count).first;
+  if (--it->second > 0) return;
+  barriers_.erase(it);
+  if (done) done();
+}
+
+}  // namespace game

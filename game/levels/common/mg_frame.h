@@ -1,0 +1,85 @@
+// What every full-screen mini-game does around its game: its records and
+// handlers, the ambience, music and HUD as it is entered and left, the
+// reset and skip entry points, and the win with its return to the parent
+// room (or to the extras in the replay mode).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/module.h"
+#include "game/levels/common/mmg_game.h"
+#include "game/levels/common/room_kit.h"
+
+namespace game {
+
+// Where a game chains its own follow-up into the end step.
+enum class MgChain {
+  None,
+  AfterReturnCheck,   // between the return check and the achievements
+  AfterAchievements,  // last
+  AfterUnlock,        // right after the unlock, outside the replay mode
+};
+
+// One row of the games' table.
+struct MgRow {
+  std::string name;      // short name: "gatemg"
+  std::string parent;    // "rm_square"
+  std::string ambience;  // "aud_square_env"
+  bool type_each_open = false;  // the progress type is read at every PreOpen
+  std::vector<kit::Step> followups;  // Get and Click steps
+  MgChain chain = MgChain::None;
+  std::string chained;  // the follow-up the end step calls
+};
+
+class MgFrame : public eng::Module {
+ public:
+  // `game` is the derived unit's own game; it is only stored here.
+  MgFrame(MgRow row, MmgCore& game);
+
+  const MgRow& row() const { return row_; }
+  std::string module() const { return "mg_" + row_.name; }
+  std::string win_event() const { return "win_" + row_.name; }
+  const std::string& type() const { return type_; }
+  bool loaded() const { return loaded_; }
+
+  // Joins parallel animations: the first call under a name sets the count,
+  // each call lowers it, and the call that reaches 0 runs `done`.
+  void model_callback(const std::string& barrier, int count, std::function<void()> done);
+
+ protected:
+  // The game's table built once per level load, and shown at every entry.
+  virtual void Load() = 0;
+  virtual void Shown() {}
+  // The won look restored by the room handler and the logic handler.
+  virtual void WonLook() {}
+  virtual void WonLogic() {}
+  // The game's own win animation; `end` runs the end step.
+  virtual void WinAnimation(std::function<void()> end) { end(); }
+  virtual void PreCloseDeparture() {}
+
+  // The win step: the game's OnWin calls it.
+  void WinStep();
+  kit::RoomKit& kit() { return kit_; }
+  // Back to the parent room once every event of the screen is done.
+  void ReturnIfComplete(const std::string& event);
+
+ private:
+  void OnInit();
+  void OnPreOpen();
+  void OnOpen();
+  void OnClose();
+  void WinEnd();
+  bool Won() const;
+
+  MgRow row_;
+  MmgCore& game_;
+  kit::RoomKit kit_;
+  std::string type_;
+  bool loaded_ = false;
+  std::map<std::string, int> barriers_;
+};
+
+}  // namespace game

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/level/mg_gatemg/mg_gatemg.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/save.h"
+#include "game/shared/room/room.h"
+#include "tests/support/game_env.h"
+
+namespace {
+
+using namespace game::gatemg;
+
+State With(std::array<Cell, 4> keys) { return State{keys}; }
+
+TEST(GateLevers, PushesFollowTheChainRule) {
+  struct Case {
+    const char* what;
+    State from;
+    int lever;
+    int d;
+    std::string seq;
+    std::vector<std::pair<int, Cell>> moved;  // key, end cell
+  };
+  const Case cases[] = {
+      {"a chain of two on row 3", With({{{1, 3}, {3, 3}, {1, 1}, {6, 4}}}), 3, 3, "3", {{0, {4, 3}}, {1, {5, 3}}}},
+      {"the second key out of reach", With({{{1, 3}, {5, 3}, {1, 1}, {6, 4}}}), 3, 3, "3", {{0, {4, 3}}}},
+      {"three keys shorten lever 1", With({{{1, 1}, {2, 1}, {3, 1}, {6, 4}}}), 1, 3, "3",
+       {{0, {4, 1}}, {1, {5, 1}}, {2, {6, 1}}}},
+      {"three keys shorten lever 13", With({{{6, 2}, {5, 2}, {4, 2}, {1, 4}}}), 13, 3, "3_2",
+       {{0, {1, 2}}, {1, {2, 2}}, {2, {3, 2}}}},
+      {"lever 11 reaches no key", With({{{2, 4}, {3, 4}, {1, 1}, {6, 1}}}), 11, 2, "2_2", {}},
+      {"a full column does not move", With({{{2, 1}, {2, 2}, {2, 3}, {2, 4}}}), 6, 0, "", {}},
+      {"an empty line plays its full push", Begin(), 10, 2, "2_3", {}},
+      {"a top lever pushes down", Begin(), 17, 3, "3_1", {{0, {4, 4}}}},
+  };
+  for (const Case& c : cases) {
+    Move mv = MoveOf(c.from, c.lever);
+    EXPECT_EQ(mv.d, c.d) << c.what;
+    EXPECT_EQ(mv.seq, c.seq) << c.what;
+    ASSERT_EQ(mv.pushes.size(), c.moved.size()) << c.what;
+    for (size_t i = 0; i < c.moved.size(); ++i) {
+      EXPECT_EQ(mv.pushes[i].key, c.moved[i].first) << c.what;
+      EXPECT_EQ(mv.pushes[i].to, c.moved[i].second) << c.what << " key " << i;
+    }
+  }
+  // Each key waits until the chain reaches it.
+  Move mv = MoveOf(With({{{2, 3}, {4, 3}, {1, 1}, {6, 4}}}), 3);
+  ASSERT_EQ(mv.pushes.size(), 2u);
+  EXPECT_DOUBLE_EQ(mv.pushes[0].start, 0.4);
+  EXPECT_DOUBLE_EQ(mv.pushes[1].start, 0.8);
+  EXPECT_TRUE(MoveOf(Begin(), 0).pushes.empty());
+  EXPECT_TRUE(MoveOf(Begin(), 21).pushes.empty());
+}
+
+TEST(GateLevers, SavedStateIsAcceptedOnlyInItsShape) {
+  EXPECT_EQ(Read(Write(Begin())), Begin());
+  const char* bad[] = {
+      "null", "{}", "[[4,1],[2,2],[5,3]]", "[[4,1],[2,2],[5,3],[3,4],[1,1]]", "[[4,1],[2,2],[5,3],[3]]",
+      "[[4,1],[2,2],[5,3],[7,4]]", "[[4,1],[2,2],[5,3],[3,0]]", "[[4,1],[2,2],[5,3],[4,1]]",
+      "[[4,1],[2,2],[5,3],[\"3\",4]]", "[[4,1],[2,2],[5,3],[3.5,4]]",
+  };
+  for (const char* j : bad) EXPECT_FALSE(Read(eng::Json::parse(j)).has_value()) << j;
+}
+
+const int kSolution[] = {12, 7, 17, 19, 3, 8, 18};
+
+// The real main story on stand-ins, entered at the gate game with every
+// earlier event done.
+struct GateEnv : qvtest::GameEnv {
+  GateEnv() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
+
+  eng::Json& Progress() { return save()["progress"]["std"]; }
+  void Enter(const eng::Json& state = nullptr) {
+    StartLevel();
+    for (const std::string& ev : game::G().progress_names) {
+      if (ev == "win_gatemg") break;
+      Progress()[ev] = {{"done", 1}, {"start", 1}};
+    }
+    Progress()["common"]["currentroom"] = "mg_gatemg";
+    if (!state.is_null()) Progress()["win_gatemg"] = {{"done", 0}, {"start", 1}, {"skiptimer", 1}, {"state", state}};
+    Reload();
+  }
+  void Reload() {
+    game::Common::Get()->LevelSwitch("level", {});
+    Settle();
+  }
+  std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
+  void Press(int lever) {
+    eng::Point2 at = eng::O("obj_gatemg_button_" + std::to_string(lever)).world();
+    engine().input().MoveTo(at);
+    engine().input().Down(at);
+    engine().input().Up(at);
+    Settle();
+  }
+  eng::Json Win() { return Progress()["win_gatemg"]; }
+  eng::Point2 KeyAt(int k) { return eng::O("spr_gatemg_key_" + std::to_string(k)).world(); }
+};
+
+TEST(GateGame, SolvedInSevenMovesOpensTheWayAndReturnsToTheSquare) {
+  GateEnv env;
+  env.Enter();
+  ASSERT_EQ(env.Shown(), "mg_gatemg");
+  EXPECT_EQ(env.KeyAt(1).x, 251 + 3 * 94);
+  State s = Begin();
+  for (size_t i = 0; i < 7; ++i) {
+    const int lever = kSolution[i];
+    for (const Push& p : MoveOf(s, lever).pushes) s.keys[size_t(p.key)] = p.to;
+    env.Press(lever);
+    if (i < 6) {
+      EXPECT_EQ(env.Win()["state"], Write(s)) << "after lever " << lever;
+      EXPECT_EQ(env.Shown(), "mg_gatemg");
+    }
+  }
+  EXPECT_EQ(s, Solved());
+  // The winning move writes nothing: the event is done.
+  EXPECT_NE(env.Win()["state"], Write(s));
+  EXPECT_EQ(env.Win()["done"], 1);
+  EXPECT_EQ(env.Progress()["clk_gatemgwin"]["done"], 1);
+  EXPECT_EQ(env.Shown(), "rm_square");
+  EXPECT_EQ(env->trace().Count("ResetMgGame"), 0u);
+}
+
+TEST(GateGame, ReloadRebuildsFromTheSavedStateAndRefusesABadOne) {
+  GateEnv env;
+  State mid = With({{{3, 2}, {2, 2}, {5, 3}, {3, 4}}});
+  env.Enter(Write(mid));
+  ASSERT_EQ(env.Shown(), "mg_gatemg");
+  EXPECT_EQ(env.KeyAt(1).x, 251 + 2 * 94);
+  EXPECT_EQ(env.KeyAt(1).y, 189 + 93);
+  EXPECT_EQ(eng::O("spr_gatemg_key_1_open").alpha(), 1);
+  EXPECT_EQ(eng::O("spr_gatemg_key_2_open").alpha(), 0);
+
+  size_t before = env->trace().Count("is damaged; the game starts afresh");
+  env.Progress()["win_gatemg"]["state"] = eng::Json::parse("[[4,1],[4,1],[5,3],[3,4]]");
+  env.Reload();
+  EXPECT_EQ(env->trace().Count("is damaged; the game starts afresh"), before + 1);
+  EXPECT_EQ(env.KeyAt(1).x, 251 + 3 * 94);
+  EXPECT_EQ(env.KeyAt(1).y, 189);
+}
+
+TEST(GateGame, SkipWinsOnceAndLeavesTheStateUnwritten) {
+  GateEnv env;
+  env.Enter();
+  env.Press(12);
+  const eng::Json saved = env.Win()["state"];
+  eng::Call("mg_gatemg", "Skip");
+  eng::Call("mg_gatemg", "Skip");
+  eng::Call("mg_gatemg", "Reset");
+  env.Settle();
+  EXPECT_EQ(env.Win()["done"], 1);
+  EXPECT_EQ(env.Win()["state"], saved);
+  EXPECT_EQ(env.Shown(), "rm_square");
+  // A later skip of the won game does nothing.
+  eng::Call("mg_gatemg", "Skip");
+  env.Settle();
+  EXPECT_EQ(env.Shown(), "rm_square");
+}
+
+TEST(GateGame, ResetPutsTheBeginStateBackAndWritesIt) {
+  GateEnv env;
+  env.Enter();
+  env.Press(12);
+  env.Press(7);
+  eng::Call("mg_gatemg", "Reset");
+  env.Settle();
+  EXPECT_EQ(env.Win()["state"], Write(Begin()));
+  EXPECT_EQ(env.KeyAt(3).x, 251 + 4 * 94);
+  // Left and entered again in the same level load: as it was left.
+  env.Press(12);
+  game::Common::Get()->GotoRoom("rm_square");
+  env.Settle();
+  game::Common::Get()->GotoRoom("mg_gatemg");
+  env.Settle();
+  State s = Begin();
+  for (const Push& p : MoveOf(s, 12).pushes) s.keys[size_t(p.key)] = p.to;
+  EXPECT_EQ(env.KeyAt(3).x, 251 + (s.keys[2].col - 1) * 94);
+  EXPECT_EQ(env.Win()["state"], Write(s));
+}
+
+}  // namespace
