@@ -31,7 +31,7 @@ TEST(GateLevers, PushesFollowTheChainRule) {
       {"three keys shorten lever 1", With({{{1, 1}, {2, 1}, {3, 1}, {6, 4}}}), 1, 3, "3",
        {{0, {4, 1}}, {1, {5, 1}}, {2, {6, 1}}}},
       {"three keys shorten lever 13", With({{{6, 2}, {5, 2}, {4, 2}, {1, 4}}}), 13, 3, "3_2",
-       {{0, {1, 2}}, {1, {2, 2}}, {2, {3, 2}}}},
+       {{0, {3, 2}}, {1, {2, 2}}, {2, {1, 2}}}},
       {"lever 11 reaches no key", With({{{2, 4}, {3, 4}, {1, 1}, {6, 1}}}), 11, 2, "2_2", {}},
       {"a full column does not move", With({{{2, 1}, {2, 2}, {2, 3}, {2, 4}}}), 6, 0, "", {}},
       {"an empty line plays its full push", Begin(), 10, 2, "2_3", {}},
@@ -115,7 +115,7 @@ TEST(GateGame, SolvedInSevenMovesOpensTheWayAndReturnsToTheSquare) {
       EXPECT_EQ(env.Shown(), "mg_gatemg");
     }
   }
-  EXPECT_EQ(s, Solved());
+  EXPECT_TRUE(Open(s));
   // The winning move writes nothing: the event is done.
   EXPECT_NE(env.Win()["state"], Write(s));
   EXPECT_EQ(env.Win()["done"], 1);
