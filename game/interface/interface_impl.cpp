@@ -1,5 +1,7 @@
 #include "game/interface/interface_impl.h"
 
+#include "game/interface/int_panelhopair.h"
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/save.h"
@@ -115,8 +117,11 @@ void InterfaceImpl::Init() {
   Init_InvestigationButton();
   Init_Diary();
   Init_Btn_Diary();
-  // The key task, the companion, the pair-matching and secret-game panels
-  // install theirs here, and the achievements last, after the counts.
+  // The key task and the companion install theirs here.
+  PutAdder("PanelhopairAdd", InterfaceWidget_PanelHoPair, "assets/interface/int_panelhopair", "int_panelhopair");
+  InstallPanelHoPair();
+  PutAdder("PanelsgmAdd", InterfaceWidget_Panelsgm, "assets/interface/int_panelsgm", "int_panelsgm");
+  // The achievements install theirs last, after the counts.
   ho_count_ = 13;
   mg_count_ = 13;
 }

@@ -75,6 +75,7 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntButtonMenu>(m, "assets/shared/interface/int_button_menu");
   Add<IntButtonMenuImpl>(m, "assets/interface/int_button_menu_impl");
   Add<IntButtonProvidence>(m, "assets/interface/int_button_providence");
+  RegisterHoPanelModules(m);
 }
 
 }  // namespace game
