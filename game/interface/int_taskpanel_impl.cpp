@@ -146,7 +146,7 @@ void IntTaskPanelImpl::CompleteTaskAnim(const std::string& obj_name, int index, 
     std::string fx = "pfx_int_taskpanel_collect_" + obj_name;
     if (eng::Exists(fx)) eng::O(fx).del();
     eng::Obj p = eng::Create(eng::Kind::Particles, fx, top);
-    p.res("assets/interface/resources/effects_ho").pos(at.x + o.off_x(), at.y + o.off_y());
+    p.res("assets/interface/resources/effects_ho").pos(o.off_x(), o.off_y());
     p.active(true).visible(true).input(false).z(39).blend(2);
     p.fx_mask(obj_name);
     p.fx_start();
