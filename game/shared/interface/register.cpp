@@ -19,6 +19,11 @@
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/int_popup_impl.h"
+#include "game/interface/int_itempanel_impl.h"
+#include "game/interface/int_panelhopair.h"
+#include "game/interface/int_panelscr.h"
+#include "game/interface/int_panelsgm.h"
+#include "game/interface/int_taskpanel_impl.h"
 #include "game/interface/interface_impl.h"
 #include "game/shared/interface/int_blackbartext.h"
 #include "game/shared/interface/int_button_hud.h"
@@ -34,6 +39,8 @@
 #include "game/shared/interface/int_pause.h"
 #include "game/shared/interface/int_popup.h"
 #include "game/shared/interface/int_window.h"
+#include "game/shared/interface/int_itempanel.h"
+#include "game/shared/interface/int_taskpanel.h"
 #include "game/shared/interface/interface.h"
 
 namespace game {
@@ -87,7 +94,13 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntComplexInvImpl>(m, "assets/interface/int_complex_inv_impl");
   Add<IntDeployInv>(m, "assets/interface/int_deploy_inv");
   Add<IntCube>(m, "assets/interface/int_cube");
-  RegisterHoPanelModules(m);
+  Add<IntTaskPanel>(m, "assets/shared/interface/int_taskpanel");
+  Add<IntTaskPanelImpl>(m, "assets/interface/int_taskpanel_impl");
+  Add<IntItemPanel>(m, "assets/shared/interface/int_itempanel");
+  Add<IntItemPanelImpl>(m, "assets/interface/int_itempanel_impl");
+  Add<IntPanelHoPair>(m, "assets/interface/int_panelhopair");
+  Add<IntPanelsgm>(m, "assets/interface/int_panelsgm");
+  Add<IntPanelscr>(m, "assets/interface/int_panelscr");
 }
 
 }  // namespace game

@@ -8,6 +8,4 @@ class Modules;
 
 namespace game {
 void RegisterInterfaceModules(eng::Modules& modules);
-// The hidden-object and timed-mode panels.
-void RegisterHoPanelModules(eng::Modules& modules);
 }
