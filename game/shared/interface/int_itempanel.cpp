@@ -85,6 +85,7 @@ IntItemPanel::IntItemPanel() : WidgetCore("int_itempanel") {
   Def("StopDrag", this, &IntItemPanel::StopDrag);
   DefField("count_visible_objects", [this] { return Value(slots_); });
   DefField("m_left_object_index", [this] { return Value(left_); });
+  DefField("m_dragging_object", [this] { return dragging_.empty() ? Value() : Value(dragging_); });
 }
 
 void IntItemPanel::Init(const eng::Value& z) {
