@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/save.h"
+#include "game/interface/int_helper.h"
 #include "game/shared/interface/interface.h"
 
 namespace game {
@@ -117,11 +118,12 @@ void InterfaceImpl::Init() {
   Init_InvestigationButton();
   Init_Diary();
   Init_Btn_Diary();
-  // The key task and the companion install theirs here.
+  Init_Helper();
   PutAdder("PanelhopairAdd", InterfaceWidget_PanelHoPair, "assets/interface/int_panelhopair", "int_panelhopair");
   InstallPanelHoPair();
   PutAdder("PanelsgmAdd", InterfaceWidget_Panelsgm, "assets/interface/int_panelsgm", "int_panelsgm");
-  // The achievements install theirs last, after the counts.
+  // The key task installs its operations before the companion's, and the
+  // achievements theirs last, after the counts.
   ho_count_ = 13;
   mg_count_ = 13;
 }
