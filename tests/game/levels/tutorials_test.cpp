@@ -6,6 +6,7 @@
 #include "game/levels/level/level.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/interface/widget_types.h"
+#include "tests/game/dialogs/dialogs_env.h"
 #include "tests/game/levels/story_env.h"
 
 namespace {
@@ -179,4 +180,22 @@ TEST(Tutorials, NotificationTipHoldsThePanel) {
   EXPECT_EQ(Done("tutorial_ach"), 1);
   env->Advance(2.6);
   EXPECT_NE(state(), "show") << "the panel's display time runs on";
+}
+
+// Through the real bubble: the question stands where its record puts it and
+// its left button answers it.
+TEST(Tutorials, TheRealBubbleAnswersTheQuestion) {
+  lvtest::StoryEnv env;
+  env.StartLevel();
+  SetDone("opn_entrypoint");
+  First("tutorial_question");
+  env.Settle();
+  EXPECT_EQ(eng::O("txt_int_tutorial").text(), "str_tutorial_question");
+  EXPECT_DOUBLE_EQ(eng::O("int_tutorial_impl").x(), 500);
+  EXPECT_DOUBLE_EQ(eng::O("int_tutorial_impl").y(), 280);
+  dlgtest::Click(env, "obj_int_tutorial_buttons_left");
+  env.Settle();
+  EXPECT_EQ(Done("tutorial_question"), 1);
+  EXPECT_EQ(Current(), "");
+  EXPECT_FALSE(eng::O("int_tutorial").visible());
 }
