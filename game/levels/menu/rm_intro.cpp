@@ -35,6 +35,7 @@ RmIntro::RmIntro() : eng::Module("rm_intro") {
   Def("Close", this, &RmIntro::Close);
   Def("gdprShow", this, &RmIntro::gdprShow);
   Def("gdprAcceptNextStep", this, &RmIntro::gdprAcceptNextStep);
+  Def("UpdateLogoToNextRes", this, &RmIntro::UpdateLogoToNextRes);
   Def("IntroLogoHide", this, &RmIntro::IntroLogoHide);
   Def("IntroVideoEnd", this, &RmIntro::IntroVideoEnd);
 }

@@ -1,0 +1,72 @@
+// The game's own menu on the fixture: the fixture's stand-ins of the menu
+// level, the intro and the main menu are left out.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/menu/menu.h"
+#include "tests/support/game_env.h"
+
+namespace menutest {
+
+inline const std::vector<std::string> kMenuUnits = {"menu", "rm_intro", "rm_menu"};
+
+inline eng::EngineOptions Platform(const std::string& name, int screen_w = 1024, int screen_h = 768) {
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.platform.name = name;
+  opt.screen_w = screen_w;
+  opt.screen_h = screen_h;
+  return opt;
+}
+
+class MenuEnv : public qvtest::GameEnv {
+ public:
+  explicit MenuEnv(eng::EngineOptions opt = qvtest::Options(""), bool profile = true)
+      : qvtest::GameEnv(std::move(opt), profile) {
+    // TEMP until the leave-out option lands: the game's own units over the stand-ins.
+    game::RegisterMenuModules(engine().modules());
+  }
+
+  eng::Engine& e() { return engine(); }
+  void Advance(double s) { engine().Advance(s); }
+  // Frames until `done` holds: the time that took, or -1 after `max` seconds.
+  double Until(const std::function<bool()>& done, double max = 60) {
+    double t = 0;
+    while (!done()) {
+      if (t > max) return -1;
+      engine().Frame();
+      t += engine().step();
+    }
+    return t;
+  }
+  // A press on the middle of the object's hit area.
+  void Click(const std::string& name) {
+    eng::Obj o(name);
+    if (!o.exists()) {
+      ADD_FAILURE() << "no object " << name;
+      return;
+    }
+    eng::Rect r = o.rect();
+    engine().input().Down(engine().scene().LocalToWorld(*o.get(), {r.x + r.w / 2, r.y + r.h / 2}));
+    engine().input().Up(engine().scene().LocalToWorld(*o.get(), {r.x + r.w / 2, r.y + r.h / 2}));
+  }
+  std::string Shown() { return eng::CallIf("room", "GetCurrent").str(); }
+  // The platform's analytics events so far, as "code" or "code text".
+  std::vector<std::string> Analytics() {
+    std::vector<std::string> out;
+    for (const auto& [name, args] : engine().platform().log())
+      if (name == "analytics")
+        out.push_back(std::to_string(args.value("code", 0)) +
+                      (args.contains("text1") ? " " + args["text1"].get<std::string>() : ""));
+    return out;
+  }
+};
+
+}  // namespace menutest
