@@ -18,19 +18,6 @@ bool CardFading() { return eng::O("obj_intro_logo").animating(eng::Prop::Alpha) 
 bool CardHeld() { return eng::O("obj_intro_logo").input(); }
 std::string CardLogo() { return eng::O("spr_intro_logo").res(); }
 
-// Counts the calls of an operation of a loaded unit.
-int* Count(const std::string& module, const std::string& op) {
-  auto* n = new int(0);
-  eng::Module* m = eng::Mod(module);
-  if (!m) return n;
-  eng::Fn own = m->Op(op);
-  m->Def(op, [n, own](const eng::Args& a) -> eng::Value {
-    ++*n;
-    return own ? own(a) : eng::Value();
-  });
-  return n;
-}
-
 // Waits for the intro's Open, which follows the first fade.
 double ToOpen(MenuEnv& env) {
   env.Start();
@@ -83,7 +70,7 @@ TEST(Intro, TheRoadToTheMainMenuOnEachPlatform) {
     // Three cards of 0.8 + 2.5 + 0.8 s, then the video.
     env.Advance(3 * 4.1 + 0.1);
     ASSERT_TRUE(eng::O("vid_intro_video").video_playing());
-    int* menu_entries = Count("rm_menu", "PreOpen");
+    menutest::Calls menu_entries("rm_menu", "PreOpen");
     if (c.skip) {
       env.Advance(2);
       eng::Call("rm_intro", "IntroVideoEnd", {"skip"});
@@ -96,9 +83,8 @@ TEST(Intro, TheRoadToTheMainMenuOnEachPlatform) {
     EXPECT_TRUE(game::Room::Get()->switching());
     env.Advance(40);  // a skipped video still runs to its end
     EXPECT_EQ(env.Shown(), "rm_menu");
-    EXPECT_EQ(*menu_entries, 1) << "entered once";
+    EXPECT_EQ(menu_entries.size(), 1u) << "entered once";
     EXPECT_EQ(env.Analytics(), c.analytics);
-    delete menu_entries;
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,31 @@ inline eng::EngineOptions Platform(const std::string& name, int screen_w = 1024,
   opt.screen_h = screen_h;
   return opt;
 }
+
+// Records the calls of an operation of a loaded unit, which still runs.
+class Calls {
+ public:
+  Calls(const std::string& module, const std::string& op) {
+    eng::Module* m = eng::Mod(module);
+    if (!m) {
+      ADD_FAILURE() << "no unit " << module;
+      return;
+    }
+    eng::Fn own = m->Op(op);
+    auto log = log_;
+    m->Def(op, [log, own](const eng::Args& a) -> eng::Value {
+      std::string line;
+      for (const eng::Value& v : a) line += (line.empty() ? "" : " ") + v.debug();
+      log->push_back(line);
+      return own ? own(a) : eng::Value();
+    });
+  }
+  const std::vector<std::string>& lines() const { return *log_; }
+  size_t size() const { return log_->size(); }
+
+ private:
+  std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+};
 
 class MenuEnv : public qvtest::GameEnv {
  public:
