@@ -93,7 +93,13 @@ void RmIntro::ConsentStep() {
     gdprShow();
 }
 
+// Whatever the intro still had running stays behind: a later entry starts
+// afresh, and nothing leads to the main menu meanwhile.
 void RmIntro::Close() {
+  for (const char* obj : {kCard, kMusic}) eng::O(obj).stop_animation("alpha");
+  eng::O(kPollTimer).timer_stop();
+  activation_due_ = false;
+  video_running_ = false;
   counter_ = 0;
   UpdateLogoToNextRes();
 }

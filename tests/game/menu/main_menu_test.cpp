@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "game/shared/common/common.h"
 #include "game/shared/common/save.h"
 #include "game/shared/room/room.h"
@@ -27,18 +24,6 @@ void Settled(MenuEnv& env) {
 bool WindowShown(const std::string& dialog) {
   eng::Obj w("wnd_dialog_" + dialog);
   return w.exists() && w.parent().exists() && w.visible() && w.alpha() > 0.5;
-}
-
-// The current profile's record as the disk has it.
-Json OnDisk(MenuEnv& env) {
-  for (const auto& f : std::filesystem::directory_iterator(env->options().data_dir)) {
-    std::string name = f.path().filename().string();
-    if (name.rfind('p', 0) == 0 && f.path().extension() == ".json") {
-      std::ifstream in(f.path());
-      return Json::parse(in)["record"];
-    }
-  }
-  return Json();
 }
 
 TEST(MainMenu, TheWonStoryIsAnnouncedOnceAndSavedWithTheProfile) {
@@ -75,7 +60,7 @@ TEST(MainMenu, TheWonStoryIsAnnouncedOnceAndSavedWithTheProfile) {
     EXPECT_EQ(WindowShown("common"), c.notice);
     if (c.notice) {
       EXPECT_EQ(opened.lines().at(0).substr(0, 21), "common complete_std [");
-      EXPECT_EQ(OnDisk(env).value("bonusunlock", false), true);
+      EXPECT_EQ(menutest::OnDisk(env.engine()).value("bonusunlock", false), true);
       game::Common::Get()->DialogWindowHide("common");
       game::Common::Get()->GotoRoom("rm_credits");
       env.Advance(2);

@@ -2,6 +2,8 @@
 // level, the intro and the main menu are left out.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,18 @@ inline eng::EngineOptions Platform(const std::string& name, int screen_w = 1024,
   opt.screen_w = screen_w;
   opt.screen_h = screen_h;
   return opt;
+}
+
+// The current profile's record as the disk has it (null when none).
+inline eng::Json OnDisk(eng::Engine& e) {
+  for (const auto& f : std::filesystem::directory_iterator(e.options().data_dir)) {
+    std::string name = f.path().filename().string();
+    if (name.rfind('p', 0) == 0 && f.path().extension() == ".json") {
+      std::ifstream in(f.path());
+      return eng::Json::parse(in, nullptr, false)["record"];
+    }
+  }
+  return eng::Json();
 }
 
 // Records the calls of an operation of a loaded unit, which still runs.
