@@ -47,18 +47,13 @@ class PendingScreen : public eng::Module {
     Def("Init", [](const eng::Args&) -> eng::Value { return {}; });
   }
 };
-
-template <class T>
-void Add(eng::Modules& m, const std::string& path) {
-  m.Register(path, [] { return std::make_unique<T>(); });
-}
 }  // namespace
 
 void RegisterMenuModules(eng::Modules& m) {
-  Add<Menu>(m, kMenuPath);
-  Add<RmIntro>(m, kIntroPath);
-  Add<RmMenu>(m, kMainMenuPath);
-  Add<RmCredits>(m, kCreditsPath);
+  m.Register(kMenuPath, [] { return std::make_unique<Menu>(); });
+  m.Register(kIntroPath, [] { return std::make_unique<RmIntro>(); });
+  m.Register(kMainMenuPath, [] { return std::make_unique<RmMenu>(); });
+  m.Register(kCreditsPath, [] { return std::make_unique<RmCredits>(); });
   for (const std::string& screen : MenuScreens()) {
     std::string path = "assets/levels/menu/" + screen + "/mod_" + ShortName(screen);
     if (m.Known(path)) continue;
