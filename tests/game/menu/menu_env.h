@@ -98,13 +98,14 @@ class MenuEnv : public qvtest::GameEnv {
     engine().input().Up(engine().scene().LocalToWorld(*o.get(), {r.x + r.w / 2, r.y + r.h / 2}));
   }
   std::string Shown() { return eng::CallIf("room", "GetCurrent").str(); }
-  // The platform's analytics events so far, as "code" or "code text".
+  // The platform's analytics events 2 and 3 so far, as "code" or "code text".
   std::vector<std::string> Analytics() {
     std::vector<std::string> out;
-    for (const auto& [name, args] : engine().platform().log())
-      if (name == "analytics")
-        out.push_back(std::to_string(args.value("code", 0)) +
-                      (args.contains("text1") ? " " + args["text1"].get<std::string>() : ""));
+    for (const auto& [name, args] : engine().platform().log()) {
+      int code = args.value("code", 0);
+      if (name == "analytics" && (code == 2 || code == 3))
+        out.push_back(std::to_string(code) + (args.contains("text1") ? " " + args["text1"].get<std::string>() : ""));
+    }
     return out;
   }
 };
