@@ -14,7 +14,6 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "game/levels/menu/menu.h"
 #include "tests/support/game_env.h"
 
 namespace menutest {
@@ -69,10 +68,7 @@ class Calls {
 class MenuEnv : public qvtest::GameEnv {
  public:
   explicit MenuEnv(eng::EngineOptions opt = qvtest::Options(""), bool profile = true)
-      : qvtest::GameEnv(std::move(opt), profile) {
-    // TEMP until the leave-out option lands: the game's own units over the stand-ins.
-    game::RegisterMenuModules(engine().modules());
-  }
+      : qvtest::GameEnv(std::move(opt), profile, kMenuUnits) {}
 
   eng::Engine& e() { return engine(); }
   void Advance(double s) { engine().Advance(s); }
