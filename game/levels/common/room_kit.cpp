@@ -39,6 +39,7 @@ void Apply(const Look& look) {
     case Look::Off: o.enable(false); break;
     case Look::Show: o.visible(true); break;
     case Look::Hide: o.visible(false); break;
+    case Look::Appear: o.visible(true).active(true); break;
     case Look::Delete:
       // A lasting look is set again by every replay: gone stays gone.
       if (o.exists()) o.del();

@@ -18,7 +18,7 @@ namespace game::kit {
 // A lasting look that a handler puts, set absolutely so that the live action
 // and a level load's replay agree.
 struct Look {
-  enum Kind { On, Off, Show, Hide, Delete, Frame, Tag, Alpha, Z, Input };
+  enum Kind { On, Off, Show, Hide, Appear, Delete, Frame, Tag, Alpha, Z, Input };
   Kind kind = On;
   std::string obj{};
   std::string text{};     // Frame: the sequence; Tag: the tag
@@ -32,6 +32,8 @@ inline Look On(std::string obj) { return {Look::On, std::move(obj), "", 0, {}, {
 inline Look Off(std::string obj) { return {Look::Off, std::move(obj), "", 0, {}, {}}; }
 inline Look Show(std::string obj) { return {Look::Show, std::move(obj), "", 0, {}, {}}; }
 inline Look Hide(std::string obj) { return {Look::Hide, std::move(obj), "", 0, {}, {}}; }
+// Visible and active, its input left as it is.
+inline Look Appear(std::string obj) { return {Look::Appear, std::move(obj), "", 0, {}, {}}; }
 inline Look Delete(std::string obj) { return {Look::Delete, std::move(obj), "", 0, {}, {}}; }
 inline Look Frame(std::string obj, std::string seq, int frame) {
   return {Look::Frame, std::move(obj), std::move(seq), double(frame), {}, {}};
