@@ -13,6 +13,7 @@ class NoItems : public CompoundItems {
   void Init() override {}
   void Reset() override {}
   void Skip() override {}
+  std::vector<std::string> Events() const override { return {}; }
 };
 
 }  // namespace

@@ -76,6 +76,13 @@ void RoomKit::Clear() {
   by_event_.clear();
 }
 
+std::vector<std::string> RoomKit::Events() const {
+  std::vector<std::string> out;
+  for (const Table& t : tables_)
+    for (const Step& s : t.steps) out.push_back(s.event);
+  return out;
+}
+
 const Step* RoomKit::Find(const std::string& event) const {
   auto it = by_event_.find(event);
   return it == by_event_.end() ? nullptr : &tables_[it->second.table].steps[it->second.step];

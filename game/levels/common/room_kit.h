@@ -142,6 +142,10 @@ class RoomKit {
   void Install(Table table);
 
   const Step* Find(const std::string& event) const;
+  // In install order (the debug tools and scene checks read them).
+  const std::vector<Table>& tables() const { return tables_; }
+  // Every step's event, in install order.
+  std::vector<std::string> Events() const;
   const Table* TableOf(const std::string& event) const;
 
   // The forms, for the actions and for hand-written ones that reuse them.

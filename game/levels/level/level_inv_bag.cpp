@@ -320,7 +320,7 @@ void MainItems::Bag() {
        .zone = "gfx_bag_crown_zone",
        .anim = "anm_bag_anm_use_crown",
        .seq = "use_crown",
-       .looks = {Delete("anm_bag_anm_use_crown"), On("spr_bag_5"), Input(kRoot, true), Show("inv_bag_state_1")},
+       .looks = {Delete("anm_bag_anm_use_crown"), On("spr_bag_5"), Input("obj_bg_win_bag_root", true), Show("inv_bag_state_1")},
        .opens = {Appear("gfx_bag_win_bag_zone"), Input("gfx_bag_win_bag_zone", true)},
        .follow = load},
       {.event = "win_bag",

@@ -18,6 +18,7 @@ class MainItems : public CompoundItems {
   explicit MainItems(eng::Module& inv);
   ~MainItems() override;
   void Init() override;
+  std::vector<std::string> Events() const override { return kit.Events(); }
   void Reset() override;
   void Skip() override;
 

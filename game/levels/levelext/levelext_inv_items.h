@@ -18,6 +18,7 @@ class BonusItems : public CompoundItems {
   explicit BonusItems(eng::Module& inv);
   ~BonusItems() override;
   void Init() override;
+  std::vector<std::string> Events() const override { return kit.Events(); }
   // The bonus views hold no puzzle for the HUD's buttons.
   void Reset() override {}
   void Skip() override {}
