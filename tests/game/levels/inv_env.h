@@ -68,6 +68,14 @@ class InvEnv {
       eng::Call("interface", "ComplexInvAdd", {8});
       eng::Load(path);
       eng::Call(chapter_ + "_inv", "Init");
+      // The bonus module answers as "level_inv" too, where the drop dispatch
+      // and the view look for it on this level.
+      if (chapter_ != "level" && !eng::Mod("level_inv")) {
+        eng::Module* alias = env->modules().Put(std::make_unique<eng::Module>("level_inv"));
+        const std::string real = chapter_ + "_inv";
+        for (const std::string& op : eng::Mod(real)->Ops())
+          alias->Def(op, [real, op](const eng::Args& a) { return eng::Call(real, op, a); });
+      }
       // The records of the other places that the items rely on.
       game::CommonImpl* impl = game::CommonImpl::Get();
       for (const auto& [event, item] : other_uses) impl->hint[event] = {"use", "", item, "gfx_elsewhere", "rm_fxhall", "", "", {}};
