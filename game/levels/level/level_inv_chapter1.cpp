@@ -257,7 +257,9 @@ void MainItems::Vines() {
             .item = cview::kHelperDrag,
             .zone = "gfx_vines_helper_vines_zone",
             .sound = "-",
-            .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2")},
+            // The ropes stay faded and the video gone, after a reload too.
+            .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2"), Alpha("obj_vines_ropes", 0),
+                      Delete("vid_vines_vid_sherif_in_team_71")},
             .opens = {On("spr_vines_sherifharness")},
             .inv = [] {},
             .after_logic = cview::HideCompanion,

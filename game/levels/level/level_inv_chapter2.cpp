@@ -140,7 +140,7 @@ void MainItems::Crossbow() {
   const std::string root = "spr_inv_brokencrossbow_root_st_";
   // Whichever part comes last brings the arrow's zone alive.
   const Look arrow_on = Unless({"clk_quivercupidset"}, When(five, On(arrow_zone)));
-  const Look crossbow_on = Unless({"get_magiccrossbow"}, When(five, On("spr_brokencrossbow_magiccrossbow")));
+  const Look crossbow_on = When(five, On("spr_brokencrossbow_magiccrossbow"));
   const Requirements trigger = {"use_crossbowtrigger"}, bolts = {"use_crossbowbolts"};
   // The early clicks answer with an idle reaction and change nothing.
   Op("clk_crossboltsset", [this, trigger, screw](const eng::Args&) {

@@ -33,7 +33,7 @@ Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string
           .item = cview::kHelperDrag,
           .zone = "gfx_" + item + "_helper_" + item + "_zone",
           .sound = "-",
-          .looks = {Delete(anim)},
+          .looks = {Delete(anim), Delete(video)},
           .opens = {On("spr_" + item + "_" + character)},
           .inv = [] {},
           .after_logic = cview::HideCompanion,

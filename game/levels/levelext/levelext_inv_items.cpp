@@ -312,11 +312,14 @@ void BonusItems::Medallion() {
   };
   std::vector<Step> steps = {
       part("medalionwingsext", "anm_medalionbaseext_wing", "wing",
-           {Alpha("anm_medalionbaseext_wing", 0), Appear("spr_medalionbaseext_wing"), Appear("spr_medalionbaseext_state_wing")}),
+           {Held("anm_medalionbaseext_wing", "wing"), Alpha("anm_medalionbaseext_wing", 0), Appear("spr_medalionbaseext_wing"),
+            Appear("spr_medalionbaseext_state_wing")}),
       part("sparklingstoneext", "anm_medalionbaseext_rock", "rock",
-           {Alpha("anm_medalionbaseext_rock", 0), Appear("spr_medalionbaseext_rock"), Appear("spr_medalionbaseext_state_rock")}),
+           {Held("anm_medalionbaseext_rock", "rock"), Alpha("anm_medalionbaseext_rock", 0), Appear("spr_medalionbaseext_rock"),
+            Appear("spr_medalionbaseext_state_rock")}),
       part("crystaldropext", "anm_medalionbaseext_anger", "anger",
-           {Alpha("anm_medalionbaseext_anger", 0), Appear("spr_medalionbaseext_anger_full"),
+           {Appear("anm_medalionbaseext_anger"), Held("anm_medalionbaseext_anger", "anger"), Alpha("anm_medalionbaseext_anger", 0),
+            Appear("spr_medalionbaseext_anger_full"),
             Alpha("spr_medalionbaseext_anger", 0), Appear("spr_medalionbaseext_state_anger")}),
       {.event = "get_medalionext",
        .form = Form::Get,

@@ -18,11 +18,11 @@ TEST(CompoundScenes, EveryObjectTheStepsNameIsInTheChaptersScene) {
   for (const std::string chapter : {"level", "levelext"}) {
     InvEnv f(chapter);
     f.Start();
-    auto* inv = f.env->modules().Find<invtest::StandInInv>(chapter + "_inv");
+    auto* inv = f.env->modules().Find<game::StoryInv>(chapter + "_inv");
     ASSERT_NE(inv, nullptr);
     const game::kit::RoomKit* kit = nullptr;
-    if (auto* m = dynamic_cast<const game::MainItems*>(&inv->items())) kit = &m->kit;
-    if (auto* b = dynamic_cast<const game::BonusItems*>(&inv->items())) kit = &b->kit;
+    if (auto* m = dynamic_cast<const game::MainItems*>(&inv->compound())) kit = &m->kit;
+    if (auto* b = dynamic_cast<const game::BonusItems*>(&inv->compound())) kit = &b->kit;
     ASSERT_NE(kit, nullptr);
     std::vector<std::string> missing;
     auto need = [&](const std::string& n) {
@@ -111,7 +111,7 @@ TEST(CompoundBag, SkipWinsAfterOneAndAHalfSecondsAndClosingCollectsTheThree) {
   EXPECT_TRUE(Has(bar, "inv_spoke") && Has(bar, "inv_rune1") && Has(bar, "inv_rose"));
   EXPECT_FALSE(Has(bar, "inv_bag")) << "the finished bag leaves with its view";
   EXPECT_EQ(f.Shown(), "");
-  EXPECT_TRUE(Has(f.env.FixtureLines(), "ProcessGetRoseAll get_rose2")) << "the rose gains a part";
+  EXPECT_EQ(eng::O("anm_rose").frame(), 1) << "the rose gains a part";
 }
 
 TEST(CompoundBag, ADamagedStateGivesTheStartLayout) {
@@ -313,13 +313,10 @@ TEST(CompoundBagext, ClosingWithTheScarfAndItsRingPartLyingCountsTheRingOnce) {
   f.GiveBase("inv_bagext");
   f.Open("bagext");
   ASSERT_EQ(f.Shown(), "inv_complex_bagext");
-  size_t before = 0;
-  for (const auto& l : f.env.FixtureLines()) before += l == "ProcessGetRingextAll get_ringext1";
+  const int before = eng::O("anm_ringext").frame();
   f.Close();
   for (const char* e : {"get_forcepsext", "get_scarfext", "get_ringext1"}) EXPECT_TRUE(f.Done(e)) << e;
-  size_t after = 0;
-  for (const auto& l : f.env.FixtureLines()) after += l == "ProcessGetRingextAll get_ringext1";
-  EXPECT_EQ(after - before, 1u) << "one ring part";
+  EXPECT_EQ(eng::O("anm_ringext").frame() - before, 1) << "one ring part";
   EXPECT_FALSE(Has(f.Bar(), "inv_bagext"));
   EXPECT_EQ(f.Shown(), "");
 }

@@ -1,6 +1,6 @@
-// The compound items on the fixture level: the chapter's inventory module
-// with its scene, the real bar and compound-item view, and every event that
-// the module's records name listed in the level's story order.
+// The compound items on the fixture level: the chapter's real inventory
+// module with its scene, the real bar and compound-item view, and every
+// event of its views listed in their story order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/compound_items.h"
+#include "game/levels/common/story_inv.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
@@ -24,31 +25,6 @@
 
 namespace invtest {
 
-// The inventory module as the level gives it, for as long as the game has no
-// module of its own at that path: it holds the chapter's items and records
-// what the collectors are told.
-class StandInInv : public eng::Module {
- public:
-  const game::CompoundItems& items() const { return *items_; }
-  StandInInv(const std::string& name, const std::string& chapter)
-      : eng::Module(name), items_(game::MakeCompoundItems(*this, chapter)) {
-    Def("Init", [this](const eng::Args&) -> eng::Value { return items_->Init(), eng::Value(); });
-    Def("Reset", [this](const eng::Args&) -> eng::Value { return items_->Reset(), eng::Value(); });
-    Def("Skip", [this](const eng::Args&) -> eng::Value { return items_->Skip(), eng::Value(); });
-    for (const char* c : {"ProcessGetRoseAll", "ProcessGetMosaicpartAll", "ProcessGetFluteandnotesAll",
-                          "ProcessGetRingextAll"}) {
-      const std::string op = c;
-      Def(op, [op](const eng::Args& a) -> eng::Value {
-        eng::Log("fixture: " + op + " " + eng::Arg(a, 0).str());
-        return {};
-      });
-    }
-  }
-
- private:
-  std::unique_ptr<game::CompoundItems> items_;
-};
-
 inline std::string ModulePath(const std::string& chapter) {
   return "assets/levels/" + chapter + "/mod_" + chapter + "_inv";
 }
@@ -57,25 +33,13 @@ class InvEnv {
  public:
   explicit InvEnv(std::string chapter = "level") : chapter_(std::move(chapter)) {
     const std::string path = ModulePath(chapter_);
-    const std::string name = chapter_ + "_inv";
-    if (!env->modules().Known(path)) {
-      const std::string ch = chapter_;
-      env->modules().Register(path, [name, ch] { return std::make_unique<StandInInv>(name, ch); });
-    }
     env.hooks().before_load = [this, path] {
       eng::Call("interface", "WidgetAdd", {game::InterfaceWidget_Inventory, 9});
       // Below the bar, whose items are dropped into the view.
       eng::Call("interface", "ComplexInvAdd", {8});
       eng::Load(path);
       eng::Call(chapter_ + "_inv", "Init");
-      // The bonus module answers as "level_inv" too, where the drop dispatch
-      // and the view look for it on this level.
-      if (chapter_ != "level" && !eng::Mod("level_inv")) {
-        eng::Module* alias = env->modules().Put(std::make_unique<eng::Module>("level_inv"));
-        const std::string real = chapter_ + "_inv";
-        for (const std::string& op : eng::Mod(real)->Ops())
-          alias->Def(op, [real, op](const eng::Args& a) { return eng::Call(real, op, a); });
-      }
+
       // The records of the other places that the items rely on.
       game::CommonImpl* impl = game::CommonImpl::Get();
       for (const auto& [event, item] : other_uses) impl->hint[event] = {"use", "", item, "gfx_elsewhere", "rm_fxhall", "", "", {}};
@@ -83,8 +47,8 @@ class InvEnv {
       // events in their order, then the others' own.
       std::vector<std::string> events = {"opn_fxhall"};
       for (const std::string& e : first) events.push_back(e);
-      if (auto* inv = env->modules().Find<StandInInv>(chapter_ + "_inv"))
-        for (const std::string& e : inv->items().Events()) events.push_back(e);
+      if (auto* inv = env->modules().Find<game::StoryInv>(chapter_ + "_inv"))
+        for (const std::string& e : inv->compound().Events()) events.push_back(e);
       for (const auto& [event, item] : other_uses) events.push_back(event);
       for (const std::string& e : extra_events) events.push_back(e);
       std::vector<std::string> once;
