@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/module.h"
 
@@ -18,6 +19,8 @@ class CompoundItems {
   // The HUD's buttons while a view is shown: passed to the view's puzzle.
   virtual void Reset() = 0;
   virtual void Skip() = 0;
+  // The events of the views, in story order within each view (after Init).
+  virtual std::vector<std::string> Events() const = 0;
 };
 
 // The items of a chapter ("level" or "levelext"), acting on `inv`; never

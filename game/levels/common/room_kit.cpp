@@ -23,24 +23,32 @@ void Lock(int on) {
 
 }  // namespace
 
+bool Due(const Requirements& when, const Requirements& unless) {
+  if (when.events.empty() && unless.events.empty()) return true;
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl) return false;
+  if (!when.events.empty() && !impl->CheckRequirements(when)) return false;
+  return unless.events.empty() || !impl->CheckRequirements(unless);
+}
+
 void Apply(const Look& look) {
-  if (!look.when.events.empty()) {
-    CommonImpl* impl = CommonImpl::Get();
-    if (!impl || !impl->CheckRequirements(look.when)) return;
-  }
+  if (!Due(look.when, look.unless)) return;
   eng::Obj o(look.obj);
   switch (look.kind) {
     case Look::On: o.enable(true); break;
     case Look::Off: o.enable(false); break;
     case Look::Show: o.visible(true); break;
     case Look::Hide: o.visible(false); break;
+    case Look::Appear: o.visible(true).active(true); break;
     case Look::Delete:
       // A lasting look is set again by every replay: gone stays gone.
       if (o.exists()) o.del();
-      break;
+      return;
     case Look::Frame: o.set_frame(look.text, int(look.value)); break;
     case Look::Tag: o.tag(look.text); break;
     case Look::Alpha: o.alpha(look.value); break;
+    case Look::Z: o.z(look.value); break;
+    case Look::Input: o.input(look.value != 0); break;
   }
 }
 
@@ -48,9 +56,31 @@ void Apply(const std::vector<Look>& looks) {
   for (const Look& l : looks) Apply(l);
 }
 
+std::vector<Look> When(const Requirements& when, std::vector<Look> looks) {
+  for (Look& l : looks) l.when = when;
+  return looks;
+}
+
+std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks) {
+  for (Look& l : looks) l.unless = unless;
+  return looks;
+}
+
+std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 void RoomKit::Clear() {
   tables_.clear();
   by_event_.clear();
+}
+
+std::vector<std::string> RoomKit::Events() const {
+  std::vector<std::string> out;
+  for (const Table& t : tables_)
+    for (const Step& s : t.steps) out.push_back(s.event);
+  return out;
 }
 
 const Step* RoomKit::Find(const std::string& event) const {
@@ -96,17 +126,17 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
   switch (s.form) {
     case Form::Get:
       rec.type = "get";
-      rec.get_obj = s.from;
+      rec.get_obj = s.hint.empty() ? s.from : s.hint;
       break;
     case Form::Use:
       rec.type = "use";
       rec.inv_obj = s.item;
-      rec.use_place = s.zone;
+      rec.use_place = s.hint.empty() ? s.zone : s.hint;
       break;
     case Form::Click:
     case Form::Win:
       rec.type = "click";
-      rec.use_place = s.zone;
+      rec.use_place = s.hint.empty() ? s.zone : s.hint;
       break;
   }
   impl->hint[s.event] = std::move(rec);
@@ -176,6 +206,8 @@ void RoomKit::Beg(const std::string& event, bool force) {
   const Step* s = Find(event);
   if (!s || (s->form == Form::Win && !force && !Done(event))) return;
   if (!s->zone.empty()) Apply(Delete(s->zone));
+  Apply(s->begins);
+  if (s->after_beg) s->after_beg();
 }
 
 void RoomKit::End(const std::string& event) {
@@ -201,30 +233,53 @@ void RoomKit::Sound(const Step& s) const {
 
 void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
   // The first animation is the step's own; its followers play when due.
-  while (i > 0 && i <= s.then.size()) {
-    const Play& p = s.then[i - 1];
-    CommonImpl* impl = CommonImpl::Get();
-    if (p.when.events.empty() || (impl && impl->CheckRequirements(p.when))) break;
-    ++i;
-  }
+  while (i > 0 && i <= s.then.size() && !Due(s.then[i - 1].when, s.then[i - 1].unless)) ++i;
   if (i > s.then.size()) {
     end();
     return;
   }
-  std::string obj = i == 0 ? s.anim : s.then[i - 1].obj;
-  std::string seq = i == 0 ? s.seq : s.then[i - 1].seq;
-  if (i > 0 && !s.then[i - 1].sound.empty()) eng::CallIf("common_impl", "SoundSfx", {s.then[i - 1].sound});
+  const std::string ev = s.event;
+  auto next = [this, ev, i, end = std::move(end)]() mutable {
+    if (const Step* st = Find(ev)) PlayAll(*st, i + 1, std::move(end));
+  };
   if (i == 0) {
     Sound(s);
     for (const Play& p : s.with) {
+      if (p.before) p.before();
       if (!p.sound.empty()) eng::CallIf("common_impl", "SoundSfx", {p.sound});
       if (eng::Exists(p.obj)) eng::O(p.obj).play(p.seq);
     }
+    ld().AnimPlay(s.anim, s.seq, std::move(next));
+    return;
   }
+  const Play& p = s.then[i - 1];
+  if (p.before) p.before();
+  if (!p.sound.empty()) eng::CallIf("common_impl", "SoundSfx", {p.sound});
+  if (p.obj.empty() && p.wait > 0)
+    ld().StartTimer(p.wait, std::move(next));
+  else
+    ld().AnimPlay(p.obj, p.seq, std::move(next));
+}
+
+void RoomKit::Start(const Step& s, std::function<void()> end) {
   const std::string ev = s.event;
-  ld().AnimPlay(obj, seq, [this, ev, i, end = std::move(end)]() mutable {
-    if (const Step* st = Find(ev)) PlayAll(*st, i + 1, std::move(end));
-  });
+  auto go = [this, ev, end = std::move(end)]() mutable {
+    if (const Step* st = Find(ev)) PlayAll(*st, 0, std::move(end));
+  };
+  if (s.prelude)
+    s.prelude(std::move(go));
+  else
+    go();
+}
+
+void RoomKit::Finish(const std::string& event) {
+  cmn().SetEventDone(event);
+  if (const Step* s = Find(event))
+    for (const std::string& also : s->also_done) cmn().SetEventDone(also);
+  cmn().CallEventHandler(event + "_end");
+  Lock(0);
+  CloseIfComplete(event);
+  if (const Step* st = Find(event); st && st->follow) st->follow();
 }
 
 void RoomKit::Use(const std::string& event, const std::string& item) {
@@ -234,13 +289,9 @@ void RoomKit::Use(const std::string& event, const std::string& item) {
   cmn().CallEventHandler(event + "_inv");
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
-  PlayAll(*s, 0, [this, event, item] {
+  Start(*s, [this, event, item] {
     if (!item.empty()) eng::O(item).visible(true);
-    cmn().SetEventDone(event);
-    cmn().CallEventHandler(event + "_end");
-    Lock(0);
-    CloseIfComplete(event);
-    if (const Step* st = Find(event); st && st->follow) st->follow();
+    Finish(event);
   });
 }
 
@@ -249,13 +300,7 @@ void RoomKit::Click(const std::string& event) {
   if (!s || Done(event)) return;
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
-  PlayAll(*s, 0, [this, event] {
-    cmn().SetEventDone(event);
-    cmn().CallEventHandler(event + "_end");
-    Lock(0);
-    CloseIfComplete(event);
-    if (const Step* st = Find(event); st && st->follow) st->follow();
-  });
+  Start(*s, [this, event] { Finish(event); });
 }
 
 void RoomKit::Win(const std::string& event) {
@@ -264,13 +309,7 @@ void RoomKit::Win(const std::string& event) {
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
   if (!s->game.empty()) cmn().MiniGameHide({s->game, true});
-  PlayAll(*s, 0, [this, event] {
-    cmn().SetEventDone(event);
-    cmn().CallEventHandler(event + "_end");
-    Lock(0);
-    CloseIfComplete(event);
-    if (const Step* st = Find(event); st && st->follow) st->follow();
-  });
+  Start(*s, [this, event] { Finish(event); });
 }
 
 void RoomKit::Get(const std::string& event) {

@@ -18,75 +18,100 @@ namespace game::kit {
 // A lasting look that a handler puts, set absolutely so that the live action
 // and a level load's replay agree.
 struct Look {
-  enum Kind { On, Off, Show, Hide, Delete, Frame, Tag, Alpha };
+  enum Kind { On, Off, Show, Hide, Appear, Delete, Frame, Tag, Alpha, Z, Input };
   Kind kind = On;
-  std::string obj;
-  std::string text;  // Frame: the sequence; Tag: the tag
-  double value = 0;  // Frame: the frame; Alpha: the alpha
-  Requirements when;  // set only once these are done (none: always)
+  std::string obj{};
+  std::string text{};     // Frame: the sequence; Tag: the tag
+  double value = 0;     // Frame: the frame; Alpha, Z, Input: the value
+  Requirements when{};    // set only once these are all done (none: always)
+  Requirements unless{};  // and not once these are all done (none: never)
 };
 
 // Visible, active and taking input / none of them.
-inline Look On(std::string obj) { return {Look::On, std::move(obj), "", 0, {}}; }
-inline Look Off(std::string obj) { return {Look::Off, std::move(obj), "", 0, {}}; }
-inline Look Show(std::string obj) { return {Look::Show, std::move(obj), "", 0, {}}; }
-inline Look Hide(std::string obj) { return {Look::Hide, std::move(obj), "", 0, {}}; }
-inline Look Delete(std::string obj) { return {Look::Delete, std::move(obj), "", 0, {}}; }
+inline Look On(std::string obj) { return {Look::On, std::move(obj), "", 0, {}, {}}; }
+inline Look Off(std::string obj) { return {Look::Off, std::move(obj), "", 0, {}, {}}; }
+inline Look Show(std::string obj) { return {Look::Show, std::move(obj), "", 0, {}, {}}; }
+inline Look Hide(std::string obj) { return {Look::Hide, std::move(obj), "", 0, {}, {}}; }
+// Visible and active, its input left as it is.
+inline Look Appear(std::string obj) { return {Look::Appear, std::move(obj), "", 0, {}, {}}; }
+inline Look Delete(std::string obj) { return {Look::Delete, std::move(obj), "", 0, {}, {}}; }
 inline Look Frame(std::string obj, std::string seq, int frame) {
-  return {Look::Frame, std::move(obj), std::move(seq), double(frame), {}};
+  return {Look::Frame, std::move(obj), std::move(seq), double(frame), {}, {}};
 }
 // The sequence's last frame: the engine shows it for any frame past the end.
 inline Look Held(std::string obj, std::string seq) { return Frame(std::move(obj), std::move(seq), 999); }
-inline Look Tag(std::string obj, std::string tag) { return {Look::Tag, std::move(obj), std::move(tag), 0, {}}; }
-inline Look Alpha(std::string obj, double a) { return {Look::Alpha, std::move(obj), "", a, {}}; }
-// A look that waits for other steps.
+inline Look Tag(std::string obj, std::string tag) { return {Look::Tag, std::move(obj), std::move(tag), 0, {}, {}}; }
+inline Look Alpha(std::string obj, double a) { return {Look::Alpha, std::move(obj), "", a, {}, {}}; }
+inline Look Z(std::string obj, double z) { return {Look::Z, std::move(obj), "", z, {}, {}}; }
+inline Look Input(std::string obj, bool on) { return {Look::Input, std::move(obj), "", on ? 1.0 : 0.0, {}, {}}; }
+// Looks that wait for other steps, or hold only until they are done.
 inline Look When(Requirements when, Look look) {
   look.when = std::move(when);
   return look;
 }
+inline Look Unless(Requirements unless, Look look) {
+  look.unless = std::move(unless);
+  return look;
+}
+std::vector<Look> When(const Requirements& when, std::vector<Look> looks);
+std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks);
+// Appends the second list to the first.
+std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
 
 void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
+bool Due(const Requirements& when, const Requirements& unless);
 
 enum class Form { Get, Use, Click, Win };
 
-// An animation of an action; it plays only when `when` is done (counted
-// before the action marks its own event).
+// An animation of an action; it plays only when `when` is done and `unless`
+// is not (both counted before the action marks its own event). `before`
+// runs as it starts; with no object it waits `wait` seconds instead.
 struct Play {
-  std::string obj;
-  std::string seq;
-  std::string sound;
-  Requirements when;
+  std::string obj{};
+  std::string seq{};
+  std::string sound{};
+  Requirements when{};
+  Requirements unless{};
+  std::function<void()> before{};
+  double wait = 0;
 };
 
 // One step of a place's story.
 struct Step {
-  std::string event;
+  std::string event{};
   Form form = Form::Get;
-  std::string item;    // use: the item dropped ("inv_crown")
-  std::string zone;    // the zone the begin handler deletes: drop, click or pick-up zone
-  std::string anim;    // the action's animation object and sequence; both "" for none
-  std::string seq;
-  std::string sound;   // "" for "aud_" plus the event; "-" for none
-  Requirements needs;  // what the logic handler waits for besides the step
-  std::vector<Look> looks;  // the end handler's lasting look
-  std::vector<Look> opens;  // the logic handler's, once `needs` are done
-  std::string reward;       // get: the item given
-  std::string from;         // get: the object it flies from; also the hint's object
-  std::string game;         // win: the small game hidden with the win sound
+  std::string item{};    // use: the item dropped ("inv_crown")
+  std::string zone{};    // the zone the begin handler deletes: drop, click or pick-up zone
+  std::string anim{};    // the action's animation object and sequence; both "" for none
+  std::string seq{};
+  std::string sound{};   // "" for "aud_" plus the event; "-" for none
+  Requirements needs{};  // what the logic handler waits for besides the step
+  std::vector<Look> begins{};  // the begin handler's, besides the zone
+  std::vector<Look> looks{};   // the end handler's lasting look
+  std::vector<Look> opens{};   // the logic handler's, once `needs` are done
+  std::string reward{};        // get: the item given
+  std::string from{};          // get: the object it flies from
+  std::string hint{};          // the record's object when not `from` or `zone`
+  std::string game{};          // win: the small game hidden with the win sound
   // Further animations after the first, in order, and others that start with
   // the first (the step waits only for the first).
-  std::vector<Play> then;
-  std::vector<Play> with;
-  // Departures: replace a standard handler, or add to one.
-  std::function<void()> inv;
-  std::function<void()> after_end;
-  std::function<void()> after_logic;
+  std::vector<Play> then{};
+  std::vector<Play> with{};
+  // Marked done with the event, before its end handlers run.
+  std::vector<std::string> also_done{};
+  // Departures: replace the inventory handler, or add to the others.
+  std::function<void()> inv{};
+  std::function<void()> after_beg{};
+  std::function<void()> after_end{};
+  std::function<void()> after_logic{};
   // Run at the end of the flight of a get step's reward.
-  eng::Value flight_end;
+  eng::Value flight_end{};
+  // Runs after the lock, before the animations; they start when it calls `go`.
+  std::function<void(std::function<void()> go)> prelude{};
   // Run once the live action has ended.
-  std::function<void()> follow;
-  std::function<void()> customhint;
+  std::function<void()> follow{};
+  std::function<void()> customhint{};
 };
 
 enum class Place { Room, ZoomIn, View };
@@ -94,14 +119,14 @@ enum class Place { Room, ZoomIn, View };
 // The steps of one place, and where their handlers run.
 struct Table {
   Place place = Place::View;
-  std::string module;  // the module that holds the actions
-  std::string room;    // the records' room ("inv_complex_inv" in a view)
-  std::string zz;      // the zoom-in or view; "" in a room
-  std::string zz_gate; // its gate, or the compound item in the bar
+  std::string module{};  // the module that holds the actions
+  std::string room{};    // the records' room ("inv_complex_inv" in a view)
+  std::string zz{};      // the zoom-in or view; "" in a room
+  std::string zz_gate{}; // its gate, or the compound item in the bar
   // Where the room-bound handlers run: "instant" in a view, the room's own
   // name in a room, the parent room's in a zoom-in.
   std::string bound = "instant";
-  std::vector<Step> steps;
+  std::vector<Step> steps{};
 };
 
 // Runs the forms of the tables a module installed. Its tables and
@@ -117,6 +142,10 @@ class RoomKit {
   void Install(Table table);
 
   const Step* Find(const std::string& event) const;
+  // In install order (the debug tools and scene checks read them).
+  const std::vector<Table>& tables() const { return tables_; }
+  // Every step's event, in install order.
+  std::vector<std::string> Events() const;
   const Table* TableOf(const std::string& event) const;
 
   // The forms, for the actions and for hand-written ones that reuse them.
@@ -136,6 +165,9 @@ class RoomKit {
   // The end of every action that may finish its place: a view closes after
   // a pick-up or a win that completes it.
   void CloseIfComplete(const std::string& event);
+  // The end of a live action: the event (and its `also_done`) marked, its
+  // end handlers, the unlock, the close test, the follow-up.
+  void Finish(const std::string& event);
 
  private:
   struct Entry {
@@ -146,7 +178,8 @@ class RoomKit {
   void Subscribe(const Table& t, const Step& s);
   void Define(const Step& s);
   void WriteRecord(const Table& t, const Step& s);
-  // The animations of an action, one after the other, then `end`.
+  // The prelude, then the animations one after the other, then `end`.
+  void Start(const Step& s, std::function<void()> end);
   void PlayAll(const Step& s, size_t i, std::function<void()> end);
   void Sound(const Step& s) const;
 

@@ -38,6 +38,7 @@ class StoryInv : public eng::Module, public LevelInvUseAdd {
   // Whether the parts are all done, the given one counted as done.
   bool UseCheck(const std::string& item, const std::string& event, const std::vector<std::string>& parts);
   const std::vector<MultiPartItem>& items() const { return items_; }
+  const CompoundItems& compound() const { return *compound_; }
   // Forgets the hover handlers remembered since the module was loaded.
   void ForgetHovers() { hover_.clear(); }
 

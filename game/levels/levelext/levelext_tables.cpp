@@ -17,7 +17,7 @@ const std::vector<std::string>& BonusProgressNames() {
       "use_codeext", "win_bagext", "get_forcepsext", "get_scarfext", "get_ringext1", "get_spindleext",
       "use_spindleext", "get_webext", "get_gumext", "get_spoonext", "get_awlext", "use_awlext",
       "get_sparklingstoneext", "use_heartext", "get_starext", "use_ringext", "win_warriorext", "get_bladeext",
-      "get_crystalskullext", "get_pinext", "use_pinext", "get_sawbaseext", "opn_gatewayext", "win_gatewayext",
+      "get_crystalskullext", "get_pinext", "use_pinext", "get_ringext4", "get_sawbaseext", "opn_gatewayext", "win_gatewayext",
       "opn_lakeext", "win_signboardext", "use_pawext", "get_wingext", "use_wingext", "use_gryphonpicext",
       "opn_firstfloorext", "dlg_firstfloorext_milenaext1", "get_medalionbaseext", "use_appleext",
       "get_medalionext", "use_medalionext", "dlg_firstfloorext_milenaext2", "get_silvermedalext",

@@ -55,7 +55,7 @@ Table HallTable(Place place, const std::string& bound) {
   use.zone = "gfx_fxhall_fxkey_zone";
   use.anim = "anm_fxhall_anm";
   use.seq = "open";
-  use.then = {{"anm_fxhall_anm", "open_wide", "aud_fxhall_wide", {"get_fxcoin"}}};
+  use.then = {{.obj = "anm_fxhall_anm", .seq = "open_wide", .sound = "aud_fxhall_wide", .when = {"get_fxcoin"}}};
   use.looks = {Held("anm_fxhall_anm", "open"), Show("spr_fxhall_open")};
   use.opens = {On("gfx_fxhall_clk_fxknock_zone")};
   Step knock;

@@ -1,0 +1,64 @@
+#include "game/levels/common/compound_view.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+
+namespace game::cview {
+
+kit::Table View(const std::string& module, const std::string& item, std::vector<kit::Step> steps) {
+  kit::Table t;
+  t.place = kit::Place::View;
+  t.module = module;
+  t.room = "inv_complex_inv";
+  t.zz = "inv_complex_" + item;
+  t.zz_gate = "inv_" + item;
+  t.bound = "instant";
+  t.steps = std::move(steps);
+  return t;
+}
+
+std::function<void(std::function<void()>)> CompanionVideo(const std::string& video, const std::string& fade_from,
+                                                          const std::string& root, const std::string& sound) {
+  return [video, fade_from, root, sound](std::function<void()> go) {
+    auto play = [video, fade_from, root, go]() {
+      eng::Obj v(video);
+      if (!v.exists()) {
+        eng::Log("Error: compound view: no video " + video);
+        go();
+        return;
+      }
+      v.alpha(0);
+      v.attach(eng::O(root));
+      ld().Anim.SwitchByAlpha(fade_from, video, 0.5);
+      v.video_play(go);
+    };
+    if (!sound.empty()) eng::CallIf("common_impl", "SoundSfx", {sound});
+    // Without the companion's widget there is no jump to wait for.
+    if (eng::Has("interface", "HelperJump"))
+      eng::Call("interface", "HelperJump", {eng::Value(play)});
+    else
+      play();
+  };
+}
+
+void HideCompanion() { eng::CallIf("int_helper", "HelperSetVisible", {0}); }
+
+std::function<void()> HintAt(const std::string& obj) {
+  return [obj] { eng::CallIf("common_impl", "HintShowAnm", {obj, true}); };
+}
+
+void IdleAnim(const std::string& obj, const std::string& seq, const std::string& sound, const std::string& remark) {
+  ld().Lock(1);
+  if (!sound.empty()) eng::CallIf("common_impl", "SoundSfx", {sound});
+  ld().AnimPlay(obj, seq, [remark] {
+    ld().Lock(0);
+    if (!remark.empty()) ld().ShowBbt(remark);
+  });
+}
+
+void RemarkWhenAll(const std::vector<std::string>& events, const std::string& remark) {
+  if (ld().CheckRequirements(Requirements(events))) ld().ShowBbt(remark);
+}
+
+}  // namespace game::cview

@@ -1,0 +1,34 @@
+// What the compound items of both chapters share: the view's table, the
+// companion dropped into a view, custom hints and small reactions.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/levels/common/room_kit.h"
+
+namespace game::cview {
+
+// The steps of the view of the compound item `item` (its short name): every
+// handler instant, the records in the view, its base item the gate.
+kit::Table View(const std::string& module, const std::string& item, std::vector<kit::Step> steps);
+
+// The object the companion is dragged by.
+inline constexpr const char* kHelperDrag = "obj_helper_cursor_drag";
+// The companion dropped into a view: it jumps, then the view's video takes
+// the place of `fade_from` over 0.5 s and plays; the step goes on at its end.
+std::function<void(std::function<void()>)> CompanionVideo(const std::string& video, const std::string& fade_from,
+                                                          const std::string& root, const std::string& sound);
+void HideCompanion();
+
+// A custom hint that points at an object inside the shown view.
+std::function<void()> HintAt(const std::string& obj);
+
+// Lock, play a sequence with a sound, unlock, then the remark (when given).
+void IdleAnim(const std::string& obj, const std::string& seq, const std::string& sound, const std::string& remark);
+
+// Shows the remark when every event of the list is done.
+void RemarkWhenAll(const std::vector<std::string>& events, const std::string& remark);
+
+}  // namespace game::cview

@@ -1,0 +1,259 @@
+// The closing chapters' compound items: the woodblock, the ice bucket, the
+// broken crown, the flash helmet, the broken key and the flare-gun base.
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/compound_view.h"
+#include "game/levels/level/level_inv_items.h"
+#include "game/shared/common/hubs.h"
+
+namespace game {
+
+namespace {
+
+using namespace kit;
+
+void Del(const std::string& obj) {
+  if (eng::Exists(obj)) eng::O(obj).del();
+}
+
+void SetAlpha(const std::string& obj, double a) {
+  if (eng::Exists(obj)) eng::O(obj).alpha(a);
+}
+
+// The companion carried into a view: its video replaces the view's
+// animation, and its pick-up follows at once.
+Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string& character) {
+  const std::string anim = "anm_" + item + "_anm";
+  const std::string video = item == "icebucket" ? "vid_icebucket_vid_sherif_with_bucket_70"
+                                                : "vid_flashhelmet_vid_sherif_with_lamp_53";
+  const std::string pick = "get_" + character;
+  return {.event = "use_helper_" + item,
+          .form = Form::Use,
+          .item = cview::kHelperDrag,
+          .zone = "gfx_" + item + "_helper_" + item + "_zone",
+          .sound = "-",
+          .looks = {Delete(anim), Delete(video)},
+          .opens = {On("spr_" + item + "_" + character)},
+          .inv = [] {},
+          .after_logic = cview::HideCompanion,
+          .prelude = cview::CompanionVideo(video, anim, "inv_complex_" + item, "aud_use_helper_" + item),
+          .follow =
+              [&kit, video, pick] {
+                Del(video);
+                kit.Get(pick);
+              }};
+}
+
+Step PickUp(const std::string& item, const std::string& thing, const std::string& reward, Requirements needs) {
+  return {.event = "get_" + thing,
+          .form = Form::Get,
+          .zone = "gfx_" + item + "_" + thing,
+          .needs = std::move(needs),
+          .reward = reward,
+          .from = "spr_" + item + "_" + thing};
+}
+
+}  // namespace
+
+void MainItems::Woodblock() {
+  const std::string anm = "anm_woodblock_anm_woodblock";
+  const std::string hair_zone = "gfx_woodblock_sharphairpin_woodblock_zone", sand_zone = "gfx_woodblock_sandpaper_zone";
+  const Requirements hair = {"use_sharphairpin_woodblock"}, sand = {"use_sandpaper"};
+  const Requirements both = {"use_sharphairpin_woodblock", "use_sandpaper"};
+  const std::vector<Look> done_both = {Show("inv_woodblock_st4"), Frame(anm, "skins", 999), Appear("gfx_woodblock_flute")};
+  // The other middle step's zone keeps out of sight while one plays.
+  auto hide_while = [](const std::string& zone) {
+    return [zone](std::function<void()> go) {
+      SetAlpha(zone, 0);
+      go();
+    };
+  };
+  auto show_after = [](const std::string& zone) { return [zone] { SetAlpha(zone, 1); }; };
+  Install({{.event = "use_chisel",
+            .form = Form::Use,
+            .item = "inv_chisel",
+            .zone = "gfx_woodblock_chisel_zone",
+            .anim = anm,
+            .seq = "bit",
+            .looks = {Held(anm, "bit"), Hide("inv_woodblock_back"), Show("inv_woodblock_st1")},
+            .opens = {Unless(hair, On(hair_zone)), Unless(sand, On(sand_zone))}},
+           {.event = "use_sharphairpin_woodblock",
+            .form = Form::Use,
+            .item = "inv_sharphairpin",
+            .zone = hair_zone,
+            .sound = "-",
+            .needs = both,
+            .looks = std::vector<Look>{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st2")} +
+                     Unless(sand, {Show("inv_woodblock_st3"), Frame(anm, "skins", 0)}) + When(sand, done_both),
+            .opens = {On("spr_woodblock_flute")},
+            .then = {{.obj = anm, .seq = "barrette2", .sound = "aud_use_sharphairpin_woodblock", .when = sand},
+                     {.obj = anm, .seq = "barrette", .sound = "aud_use_sharphairpin_woodblock", .unless = sand}},
+            .prelude = hide_while(sand_zone),
+            .follow = show_after(sand_zone)},
+           {.event = "use_sandpaper",
+            .form = Form::Use,
+            .item = "inv_sandpaper",
+            .zone = sand_zone,
+            .sound = "-",
+            .needs = both,
+            .looks = std::vector<Look>{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st3")} +
+                     Unless(hair, {Show("inv_woodblock_st2"), Frame(anm, "barrette2", 0)}) + When(hair, done_both),
+            .opens = {On("spr_woodblock_flute")},
+            .then = {{.obj = anm, .seq = "skins", .sound = "aud_use_sandpaper", .when = hair},
+                     {.obj = anm, .seq = "skins2", .sound = "aud_use_sandpaper", .unless = hair}},
+            .prelude = hide_while(hair_zone),
+            .follow = show_after(hair_zone)},
+           {.event = "get_fluteandnotes1",
+            .form = Form::Get,
+            .zone = "gfx_woodblock_flute",
+            .needs = both,
+            .begins = {Delete("spr_woodblock_flute")},
+            .reward = "inv_fluteandnotes",
+            .from = anm,
+            .hint = "spr_woodblock_flute",
+            // The woodblock leaves first, then the flute flies in.
+            .inv =
+                [this, anm] {
+                  CommonImpl* impl = CommonImpl::Get();
+                  if (impl && impl->ZzCompleteCheck("get_fluteandnotes1"))
+                    eng::CallIf("interface", "InventoryItemRemove", {"inv_woodblock"});
+                  const std::string module = inv.name();
+                  eng::CallIf("interface", "InventoryItemAdd",
+                              {"inv_fluteandnotes", anm, eng::Value([module] {
+                                 eng::CallIf(module, "ProcessGetFluteandnotesAll", {"get_fluteandnotes1"});
+                               })});
+                }}},
+          "woodblock");
+}
+
+void MainItems::IceBucket() {
+  Install({CompanionStep(kit, "icebucket", "sherifwithbucket"),
+           PickUp("icebucket", "sherifwithbucket", "inv_sherifwithbucket", {"use_helper_icebucket"})},
+          "icebucket");
+}
+
+void MainItems::FlashHelmet() {
+  Install({CompanionStep(kit, "flashhelmet", "sherifwithflashhelmet"),
+           PickUp("flashhelmet", "sherifwithflashhelmet", "inv_sherifwithflashhelmet", {"use_helper_flashhelmet"})},
+          "flashhelmet");
+}
+
+void MainItems::BrokenCrown() {
+  const Requirements three = {"use_goldcurl", "use_brilliant", "use_crownpart"};
+  const std::vector<Look> finished = When(three, {Delete("anm_brokencrown_anm"), Delete("anm_brokencrown_anm_1"),
+                                                  Delete("anm_brokencrown_anm_2"), Delete("anm_brokencrown_anm_3")});
+  struct Part {
+    std::string item, anim, seq, layer;
+  };
+  const Part parts[] = {{"goldcurl", "anm_brokencrown_anm_1", "use_brokenpart1", "inv_brokencrown_st1"},
+                        {"brilliant", "anm_brokencrown_anm_3", "use_gemstone", "inv_brokencrown_st3"},
+                        {"crownpart", "anm_brokencrown_anm_2", "use_brokenpart", "inv_brokencrown_st2"}};
+  std::vector<Step> steps;
+  for (const Part& p : parts)
+    steps.push_back({.event = "use_" + p.item,
+                     .form = Form::Use,
+                     .item = "inv_" + p.item,
+                     .zone = "gfx_brokencrown_" + p.item + "_zone",
+                     .anim = p.anim,
+                     .seq = p.seq,
+                     .needs = three,
+                     .looks = std::vector<Look>{Unless(three, Held(p.anim, p.seq))} + finished + std::vector<Look>{Show(p.layer)},
+                     .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
+  steps.push_back(PickUp("brokencrown", "kingcrown", "inv_kingcrown", three));
+  Install(std::move(steps), "brokencrown");
+}
+
+void MainItems::BrokenKey() {
+  const Requirements sets = {"clk_keypartset1", "clk_keypartset2", "clk_keypartset3"};
+  const Look key_on = Unless({"get_triplekey"}, On("spr_brokenkey_triplekey"));
+  std::vector<Step> steps = {{.event = "use_keypart",
+                              .form = Form::Use,
+                              .item = "inv_keypart",
+                              .zone = "gfx_brokenkey_keypart_zone",
+                              .anim = "anm_brokenkey_anm_brokenkey",
+                              .seq = "all",
+                              .looks = {Delete("anm_brokenkey_anm_brokenkey"), Hide("inv_brokenkey_back"),
+                                        Show("inv_brokenkey_st1")},
+                              .opens = {key_on},
+                              // The assembled key part sets all three at once.
+                              .also_done = sets.events}};
+  for (const std::string n : {"1", "2", "3"})
+    steps.push_back({.event = "clk_keypartset" + n,
+                     .form = Form::Click,
+                     .zone = "gfx_brokenkey_clk_keypartset" + n + "_zone",
+                     .sound = "aud_clk_keypartset" + n + "_brokenkey",
+                     .needs = sets,
+                     .opens = {key_on}});
+  steps.push_back(PickUp("brokenkey", "triplekey", "inv_triplekey", {"use_keypart"}));
+  Install(std::move(steps), "brokenkey");
+}
+
+void MainItems::FlareGun() {
+  ld().NoteInit("spr_flaregunbase_instruction", "spr_flaregunbase_instruction_big");
+  ld().NoteRelaseLock("spr_flaregunbase_instruction");
+  const std::string gun = "anm_flaregunbase_anm_gun", rocket = "anm_flaregunbase_anm_rocket";
+  const std::string layer = "inv_flaregunbase_st_";
+  const Requirements join = {"use_trigger", "use_lighter_flaregunbase"};
+  // The two chains meet once: the fire goes onto the gun and the rocket goes.
+  auto joined = [gun, rocket, join] {
+    if (!ld().CheckRequirements(join)) return;
+    if (eng::Exists("anm_flaregunbase_anm_fire")) eng::O("anm_flaregunbase_anm_fire").attach(eng::O(gun));
+    Del(rocket);
+    if (!ld().CheckRequirements(Requirements("clk_flaregun"))) eng::O(gun).set_frame("click1", 0);
+  };
+  const Look fire_zone = Unless({"clk_flaregun"}, When(join, On("gfx_flaregunbase_clk_flaregun_zone")));
+  auto use = [](std::string event, std::string item, std::string anim, std::vector<Look> looks, std::vector<Look> opens) {
+    return Step{.event = "use_" + event,
+                .form = Form::Use,
+                .item = "inv_" + item,
+                .zone = "gfx_flaregunbase_" + event + "_zone",
+                .anim = std::move(anim),
+                .seq = "use_" + item,
+                .looks = std::move(looks),
+                .opens = std::move(opens)};
+  };
+  std::vector<Step> steps = {
+      use("gunbarrel", "gunbarrel", gun, {Frame(gun, "idle_trigger", 0), Show(layer + "2")},
+          {Unless({"use_trigger"}, On("gfx_flaregunbase_trigger_zone"))}),
+      use("trigger", "trigger", gun, {Held(gun, "use_trigger"), Hide("inv_flaregunbase_back"), Hide(layer + "2"), Show(layer + "3")},
+          {fire_zone}),
+      use("shell", "shell", rocket, {Show(layer + "4"), Frame(rocket, "use_powder", 0)},
+          {Unless({"use_powder"}, On("gfx_flaregunbase_powder_zone"))}),
+      use("powder", "powder", rocket, {Hide(layer + "4"), Show(layer + "5"), Frame(rocket, "idle", 0)},
+          {Unless({"use_fuze"}, On("gfx_flaregunbase_fuze_zone"))}),
+      use("fuze", "fuze", rocket, {Show(layer + "6"), Frame(rocket, "click", 0)},
+          {Unless({"clk_fuse"}, On("gfx_flaregunbase_clk_fuse_zone"))}),
+      {.event = "clk_fuse",
+       .form = Form::Click,
+       .zone = "gfx_flaregunbase_clk_fuse_zone",
+       .anim = rocket,
+       .seq = "click",
+       .looks = {Hide(layer + "5"), Hide(layer + "6"), Show(layer + "7"), Frame(rocket, "use_lighter", 0)},
+       .opens = {Unless({"use_lighter_flaregunbase"}, On("gfx_flaregunbase_lighter_flaregunbase_zone"))}},
+      use("lighter_flaregunbase", "lighter", rocket, {Held(rocket, "use_lighter"), Show(layer + "8")}, {fire_zone}),
+      {.event = "clk_flaregun",
+       .form = Form::Click,
+       .zone = "gfx_flaregunbase_clk_flaregun_zone",
+       .anim = gun,
+       .seq = "click1",
+       .looks = {Hide(layer + "7"), Hide(layer + "8"), Show(layer + "9"), Appear("gfx_flaregunbase_flaregun"),
+                 Held(gun, "click1")},
+       .opens = {Unless({"get_flaregun"}, Input("spr_flaregunbase_flaregun", true))}},
+      {.event = "get_flaregun",
+       .form = Form::Get,
+       .zone = "gfx_flaregunbase_flaregun",
+       .needs = {"clk_flaregun"},
+       .begins = {Delete("spr_flaregunbase_flaregun")},
+       .reward = "inv_flaregun",
+       .from = gun,
+       .hint = "spr_flaregunbase_flaregun"},
+  };
+  // The lighter's sequence and sound carry the step's own name.
+  steps[6].seq = "use_lighter";
+  steps[1].after_end = joined;
+  steps[6].after_end = joined;
+  Install(std::move(steps), "flaregunbase");
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#include "game/levels/level/level_inv_items.h"
+
+#include "engine/api.h"
+#include "game/levels/common/compound_view.h"
+
+namespace game {
+
+MainItems::MainItems(eng::Module& inv_module) : inv(inv_module), kit(inv_module) {}
+
+MainItems::~MainItems() = default;
+
+void MainItems::Install(std::vector<kit::Step> steps, const std::string& item) {
+  kit.Install(cview::View(inv.name(), item, std::move(steps)));
+}
+
+void MainItems::Op(const std::string& name, std::function<void(const eng::Args&)> f) {
+  inv.Def(name, [f = std::move(f)](const eng::Args& a) -> eng::Value {
+    f(a);
+    return {};
+  });
+}
+
+void MainItems::Init() {
+  // Records and subscriptions are made anew at every level start, and so are
+  // the puzzles' tables.
+  kit.Clear();
+  puzzles.clear();
+  bag.reset();
+  saddlebag.reset();
+  Bag();
+  Boltcutter();
+  Amulet();
+  Saddlebag();
+  Lantern();
+  Corona();
+  BagPrincess();
+  Vines();
+  Wire();
+  SinisterLantern();
+  Plafond();
+  Crossbow();
+  Book();
+  Woodblock();
+  IceBucket();
+  BrokenCrown();
+  FlashHelmet();
+  BrokenKey();
+  FlareGun();
+  TreasureMap();
+  // The touch adaptations, which apply on every platform.
+  eng::CallIf("port", "InventoryPopupInit", {"level_inv_hub"});
+  eng::CallIf("port", "VideoResizeInRoom", {"level_inv"});
+  eng::CallIf("port", "fixUI");
+}
+
+void MainItems::Reset() {
+  auto it = puzzles.find(eng::CallIf("interface", "GetCurrentComplexInv").str());
+  if (it != puzzles.end()) it->second(true);
+}
+
+void MainItems::Skip() {
+  auto it = puzzles.find(eng::CallIf("interface", "GetCurrentComplexInv").str());
+  if (it != puzzles.end()) it->second(false);
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// The main story's compound items, held by `level_inv`: the views' steps, the
+// bag's and the saddlebag's puzzles and the view hooks.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/levels/common/compound_items.h"
+#include "game/levels/common/mmg_game.h"
+#include "game/levels/common/room_kit.h"
+
+namespace game {
+
+class MainItems : public CompoundItems {
+ public:
+  explicit MainItems(eng::Module& inv);
+  ~MainItems() override;
+  void Init() override;
+  std::vector<std::string> Events() const override { return kit.Events(); }
+  void Reset() override;
+  void Skip() override;
+
+  eng::Module& inv;
+  kit::RoomKit kit;
+  // The puzzles' tables: made by their first load in a level.
+  std::unique_ptr<MmgCore> bag;
+  std::unique_ptr<MmgCore> saddlebag;
+
+  // The puzzle of a view, by the view's name: Reset (true) or Skip.
+  std::map<std::string, std::function<void(bool reset)>> puzzles;
+
+  void Install(std::vector<kit::Step> steps, const std::string& item);
+  // An operation of the module.
+  void Op(const std::string& name, std::function<void(const eng::Args&)> f);
+
+ private:
+  void Bag();
+  void Boltcutter();
+  void Amulet();
+  void Saddlebag();
+  void Lantern();
+  void Corona();
+  void BagPrincess();
+  void Vines();
+  void Wire();
+  void SinisterLantern();
+  void Plafond();
+  void Crossbow();
+  void Book();
+  void Woodblock();
+  void IceBucket();
+  void BrokenCrown();
+  void FlashHelmet();
+  void BrokenKey();
+  void FlareGun();
+  void TreasureMap();
+};
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// The bonus chapter's compound items, held by `levelext_inv`: the bag with
+// its button lock, the saw, hose, medallion, compass, potion list, disc and
+// parchment.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/levels/common/compound_items.h"
+#include "game/levels/common/room_kit.h"
+
+namespace game {
+
+class BagextLock;
+
+class BonusItems : public CompoundItems {
+ public:
+  explicit BonusItems(eng::Module& inv);
+  ~BonusItems() override;
+  void Init() override;
+  std::vector<std::string> Events() const override { return kit.Events(); }
+  // The bonus views hold no puzzle for the HUD's buttons.
+  void Reset() override {}
+  void Skip() override {}
+
+  eng::Module& inv;
+  kit::RoomKit kit;
+  std::unique_ptr<BagextLock> lock;
+
+ private:
+  void Install(std::vector<kit::Step> steps, const std::string& item);
+  void Op(const std::string& name, std::function<void(const eng::Args&)> f);
+  void Bag();
+  void Saw();
+  void Hose();
+  void Medallion();
+  void Compass();
+  void PotionList();
+  void Disc();
+  void Parchment();
+};
+
+}  // namespace game
