@@ -207,7 +207,9 @@ class BagGame : public MmgGame<BagState> {
     if (!playable()) return;
     ld().Lock(1);
     Sfx("aud_mmg_clk3");
-    auto [c1, c2] = Active();
+    // Plain copies: a lambda may not capture structured bindings on every compiler we build with.
+    const auto active = Active();
+    const int c1 = active[0], c2 = active[1];
     std::swap(state.cells[c1 - 1][layer], state.cells[c2 - 1][layer]);
     // The pieces now standing in the two cells.
     std::string p1 = Piece(state.cells[c1 - 1][layer], layer), p2 = Piece(state.cells[c2 - 1][layer], layer);
