@@ -11,6 +11,7 @@
 #include "game/interface/int_button_recharge_impl.h"
 #include "game/interface/int_effects_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
+#include "game/interface/int_key_task.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
@@ -75,6 +76,8 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntButtonMenu>(m, "assets/shared/interface/int_button_menu");
   Add<IntButtonMenuImpl>(m, "assets/interface/int_button_menu_impl");
   Add<IntButtonProvidence>(m, "assets/interface/int_button_providence");
+  Add<IntButtonTask>(m, "assets/interface/int_button_task");
+  Add<IntDialogTask>(m, "assets/interface/int_dialog_task");
 }
 
 }  // namespace game
