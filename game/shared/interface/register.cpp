@@ -9,9 +9,13 @@
 #include "game/interface/int_button_mg_impl.h"
 #include "game/interface/int_button_providence.h"
 #include "game/interface/int_button_recharge_impl.h"
+#include "game/interface/int_cube.h"
+#include "game/interface/int_deploy_inv.h"
 #include "game/interface/int_effects_impl.h"
+#include "game/interface/int_complex_inv_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
 #include "game/interface/int_key_task.h"
+#include "game/interface/int_inventory_impl.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
@@ -23,7 +27,9 @@
 #include "game/shared/interface/int_button_mg.h"
 #include "game/shared/interface/int_button_recharge.h"
 #include "game/shared/interface/int_effects.h"
+#include "game/shared/interface/int_complex_inv.h"
 #include "game/shared/interface/int_frame_subroom.h"
+#include "game/shared/interface/int_inventory.h"
 #include "game/shared/interface/int_loading.h"
 #include "game/shared/interface/int_panel_notification.h"
 #include "game/shared/interface/int_pause.h"
@@ -78,6 +84,12 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntButtonProvidence>(m, "assets/interface/int_button_providence");
   Add<IntButtonTask>(m, "assets/interface/int_button_task");
   Add<IntDialogTask>(m, "assets/interface/int_dialog_task");
+  Add<IntInventory>(m, "assets/shared/interface/int_inventory");
+  Add<IntInventoryImpl>(m, "assets/interface/int_inventory_impl");
+  Add<IntComplexInv>(m, "assets/shared/interface/int_complex_inv");
+  Add<IntComplexInvImpl>(m, "assets/interface/int_complex_inv_impl");
+  Add<IntDeployInv>(m, "assets/interface/int_deploy_inv");
+  Add<IntCube>(m, "assets/interface/int_cube");
 }
 
 }  // namespace game

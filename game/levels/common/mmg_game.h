@@ -1,0 +1,113 @@
+// The small games embedded in rooms, zoom-ins, compound items and mini-game
+// screens: a typed state kept in the progress record of the game's "win_"
+// event, checked when it is read back, and a win that runs once.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/value.h"
+
+namespace game {
+
+enum class MmgPhase { Idle, Moving, Winning, Won };
+
+// What every small game shares, whatever its state looks like.
+class MmgCore {
+ public:
+  // `type` pins the progress type the state is kept under ("" follows the
+  // level's own).
+  MmgCore(std::string name, std::string event, std::string type = "");
+  virtual ~MmgCore() = default;
+  MmgCore(const MmgCore&) = delete;
+  MmgCore& operator=(const MmgCore&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& event() const { return event_; }
+  // Won once its win has ended, or once its event is done, however that came.
+  MmgPhase phase() const;
+  bool won() const { return phase() == MmgPhase::Won; }
+  // Neither won nor winning: Reset, Skip and moves act only then.
+  bool playable() const;
+
+  // A move that animates: moves and win tests wait for its end.
+  void BeginMove();
+  void EndMove();
+
+  // Put the start state back / the solved state, while playable; they answer
+  // whether they acted. Skip leaves the game winning: a second one, or a
+  // Reset meanwhile, does nothing.
+  bool Reset();
+  bool Skip();
+  // Starts the win, once: later calls do nothing until a fresh load.
+  bool Win();
+  // The win's sequence has ended.
+  void WinEnded();
+
+  // The progress type the state is kept under.
+  std::string ProgressType() const;
+
+ protected:
+  virtual void OnReset() = 0;
+  virtual void OnSkip() = 0;
+  virtual void OnWin() = 0;
+
+  // The saved state, or nothing when none is kept.
+  const eng::Json* SavedState() const;
+  void WriteState(eng::Json state);
+  // Back to idle, or won when the event is done; keeps a win that runs.
+  void Reload();
+  bool winning() const { return phase_ == MmgPhase::Winning; }
+
+ private:
+  bool EventDone() const;
+
+  std::string name_;
+  std::string event_;
+  std::string type_;
+  MmgPhase phase_ = MmgPhase::Idle;
+  bool win_started_ = false;
+};
+
+// A game with its state as a struct. `Read` accepts only a state of the
+// right shape; anything else gives the start state and a trace line.
+template <class State>
+class MmgGame : public MmgCore {
+ public:
+  using MmgCore::MmgCore;
+
+  State state{};
+
+  // The saved state, checked, or the start state. A game whose win runs
+  // keeps its state.
+  void Load() {
+    if (winning()) return;
+    Reload();
+    const eng::Json* saved = SavedState();
+    std::optional<State> read;
+    if (saved) read = Read(*saved);
+    if (saved && !read) BadState();
+    state = read ? *read : Start();
+  }
+  // Writes the state into the progress record (it reaches the disk at the
+  // next save point).
+  void Save() { WriteState(Write(state)); }
+
+ protected:
+  virtual State Start() const = 0;
+  virtual std::optional<State> Read(const eng::Json& saved) const = 0;
+  virtual eng::Json Write(const State& state) const = 0;
+
+ private:
+  void BadState() const;
+};
+
+// The trace line of a state that is refused.
+void MmgBadStateTrace(const std::string& name, const std::string& event);
+
+template <class State>
+void MmgGame<State>::BadState() const {
+  MmgBadStateTrace(name(), event());
+}
+
+}  // namespace game

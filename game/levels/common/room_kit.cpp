@@ -1,0 +1,294 @@
+#include "game/levels/common/room_kit.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+
+namespace game::kit {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+
+std::string WithoutPrefix(const std::string& s, const std::string& prefix) {
+  return s.rfind(prefix, 0) == 0 ? s.substr(prefix.size()) : s;
+}
+
+void Lock(int on) {
+  if (CommonImpl* impl = CommonImpl::Get()) impl->Lock(on);
+}
+
+}  // namespace
+
+void Apply(const Look& look) {
+  if (!look.when.events.empty()) {
+    CommonImpl* impl = CommonImpl::Get();
+    if (!impl || !impl->CheckRequirements(look.when)) return;
+  }
+  eng::Obj o(look.obj);
+  switch (look.kind) {
+    case Look::On: o.enable(true); break;
+    case Look::Off: o.enable(false); break;
+    case Look::Show: o.visible(true); break;
+    case Look::Hide: o.visible(false); break;
+    case Look::Delete:
+      // A lasting look is set again by every replay: gone stays gone.
+      if (o.exists()) o.del();
+      break;
+    case Look::Frame: o.set_frame(look.text, int(look.value)); break;
+    case Look::Tag: o.tag(look.text); break;
+    case Look::Alpha: o.alpha(look.value); break;
+  }
+}
+
+void Apply(const std::vector<Look>& looks) {
+  for (const Look& l : looks) Apply(l);
+}
+
+void RoomKit::Clear() {
+  tables_.clear();
+  by_event_.clear();
+}
+
+const Step* RoomKit::Find(const std::string& event) const {
+  auto it = by_event_.find(event);
+  return it == by_event_.end() ? nullptr : &tables_[it->second.table].steps[it->second.step];
+}
+
+const Table* RoomKit::TableOf(const std::string& event) const {
+  auto it = by_event_.find(event);
+  return it == by_event_.end() ? nullptr : &tables_[it->second.table];
+}
+
+bool RoomKit::Done(const std::string& event) const {
+  CommonImpl* impl = CommonImpl::Get();
+  return impl && impl->CheckRequirements(Requirements(event));
+}
+
+void RoomKit::Install(Table table) {
+  tables_.push_back(std::move(table));
+  const size_t ti = tables_.size() - 1;
+  const Table& t = tables_[ti];
+  for (size_t si = 0; si < t.steps.size(); ++si) {
+    const Step& s = t.steps[si];
+    if (by_event_.count(s.event)) {
+      eng::Log("Error: room kit of " + owner_.name() + ": step " + s.event + " twice; the second is left out");
+      continue;
+    }
+    by_event_[s.event] = {ti, si};
+    WriteRecord(t, s);
+    Subscribe(t, s);
+    Define(s);
+  }
+}
+
+void RoomKit::WriteRecord(const Table& t, const Step& s) {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl) return;
+  HintRecord rec;
+  rec.room = t.room;
+  rec.zz = t.zz;
+  rec.zz_gate = t.zz_gate;
+  rec.customhint = s.customhint;
+  switch (s.form) {
+    case Form::Get:
+      rec.type = "get";
+      rec.get_obj = s.from;
+      break;
+    case Form::Use:
+      rec.type = "use";
+      rec.inv_obj = s.item;
+      rec.use_place = s.zone;
+      break;
+    case Form::Click:
+    case Form::Win:
+      rec.type = "click";
+      rec.use_place = s.zone;
+      break;
+  }
+  impl->hint[s.event] = std::move(rec);
+}
+
+// The bare set in the order inventory, begin, end, logic, which a level
+// load replays; uses, clicks and wins also the live set that their action
+// runs. In a room the begin and end handlers and the live inventory handler
+// wait for the place; the rest runs at once.
+void RoomKit::Subscribe(const Table& t, const Step& s) {
+  const std::string ev = s.event;
+  const std::string& bound = t.bound.empty() ? std::string(kInstant) : t.bound;
+  CmnHub& c = cmn();
+  const bool has_inv = s.form == Form::Get || s.form == Form::Use;
+  if (has_inv) c.AddSubscriber(ev, [this, ev] { Inv(ev); }, kInstant);
+  c.AddSubscriber(ev, [this, ev] { Beg(ev); }, bound);
+  c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
+  c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
+  if (s.form == Form::Get) return;
+  if (has_inv) c.AddSubscriber(ev + "_inv", [this, ev] { Inv(ev); }, bound);
+  c.AddSubscriber(ev + "_beg", [this, ev] { Beg(ev, true); }, bound);
+  c.AddSubscriber(ev + "_end", [this, ev] { End(ev); }, bound);
+  c.AddSubscriber(ev + "_end", [this, ev] { Logic(ev); }, kInstant);
+}
+
+void RoomKit::Define(const Step& s) {
+  if (owner_.Has(s.event)) return;
+  const std::string ev = s.event;
+  switch (s.form) {
+    case Form::Get:
+      owner_.Def(ev, [this, ev](const Args&) -> Value { return Get(ev), Value(); });
+      break;
+    case Form::Use:
+      owner_.Def(ev, [this, ev](const Args& a) -> Value { return Use(ev, eng::Arg(a, 0).str()), Value(); });
+      break;
+    case Form::Click:
+      owner_.Def(ev, [this, ev](const Args&) -> Value { return Click(ev), Value(); });
+      break;
+    case Form::Win:
+      owner_.Def(ev, [this, ev](const Args&) -> Value { return Win(ev), Value(); });
+      break;
+  }
+}
+
+void RoomKit::Inv(const std::string& event) {
+  const Step* s = Find(event);
+  const Table* t = TableOf(event);
+  if (!s || !t) return;
+  if (s->inv) {
+    s->inv();
+    return;
+  }
+  if (s->form == Form::Use) {
+    if (CommonImpl* impl = CommonImpl::Get())
+      impl->Call("ProcessMultiUseAll", {WithoutPrefix(s->item, "inv_"), WithoutPrefix(event, "use_")});
+    return;
+  }
+  if (s->form != Form::Get) return;
+  if (!s->reward.empty()) eng::CallIf("interface", "InventoryItemAdd", {s->reward, s->from, s->flight_end});
+  // A finished compound item leaves with its last pick-up.
+  CommonImpl* impl = CommonImpl::Get();
+  if (t->place == Place::View && impl && impl->ZzCompleteCheck(event))
+    eng::CallIf("interface", "InventoryItemRemove", {t->zz_gate});
+}
+
+void RoomKit::Beg(const std::string& event, bool force) {
+  const Step* s = Find(event);
+  if (!s || (s->form == Form::Win && !force && !Done(event))) return;
+  if (!s->zone.empty()) Apply(Delete(s->zone));
+}
+
+void RoomKit::End(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || (s->form == Form::Win && !Done(event))) return;
+  Apply(s->looks);
+  if (s->after_end) s->after_end();
+}
+
+void RoomKit::Logic(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || (s->form == Form::Win && !Done(event))) return;
+  CommonImpl* impl = CommonImpl::Get();
+  if (!s->needs.events.empty() && !(impl && impl->CheckRequirements(s->needs))) return;
+  Apply(s->opens);
+  if (s->after_logic) s->after_logic();
+}
+
+void RoomKit::Sound(const Step& s) const {
+  if (s.sound == "-") return;
+  eng::CallIf("common_impl", "SoundSfx", {s.sound.empty() ? "aud_" + s.event : s.sound});
+}
+
+void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
+  // The first animation is the step's own; its followers play when due.
+  while (i > 0 && i <= s.then.size()) {
+    const Play& p = s.then[i - 1];
+    CommonImpl* impl = CommonImpl::Get();
+    if (p.when.events.empty() || (impl && impl->CheckRequirements(p.when))) break;
+    ++i;
+  }
+  if (i > s.then.size()) {
+    end();
+    return;
+  }
+  std::string obj = i == 0 ? s.anim : s.then[i - 1].obj;
+  std::string seq = i == 0 ? s.seq : s.then[i - 1].seq;
+  if (i > 0 && !s.then[i - 1].sound.empty()) eng::CallIf("common_impl", "SoundSfx", {s.then[i - 1].sound});
+  if (i == 0) {
+    Sound(s);
+    for (const Play& p : s.with) {
+      if (!p.sound.empty()) eng::CallIf("common_impl", "SoundSfx", {p.sound});
+      if (eng::Exists(p.obj)) eng::O(p.obj).play(p.seq);
+    }
+  }
+  const std::string ev = s.event;
+  ld().AnimPlay(obj, seq, [this, ev, i, end = std::move(end)]() mutable {
+    if (const Step* st = Find(ev)) PlayAll(*st, i + 1, std::move(end));
+  });
+}
+
+void RoomKit::Use(const std::string& event, const std::string& item) {
+  const Step* s = Find(event);
+  if (!s || Done(event)) return;
+  if (!item.empty()) eng::O(item).visible(false);
+  cmn().CallEventHandler(event + "_inv");
+  cmn().CallEventHandler(event + "_beg");
+  Lock(1);
+  PlayAll(*s, 0, [this, event, item] {
+    if (!item.empty()) eng::O(item).visible(true);
+    cmn().SetEventDone(event);
+    cmn().CallEventHandler(event + "_end");
+    Lock(0);
+    CloseIfComplete(event);
+    if (const Step* st = Find(event); st && st->follow) st->follow();
+  });
+}
+
+void RoomKit::Click(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || Done(event)) return;
+  cmn().CallEventHandler(event + "_beg");
+  Lock(1);
+  PlayAll(*s, 0, [this, event] {
+    cmn().SetEventDone(event);
+    cmn().CallEventHandler(event + "_end");
+    Lock(0);
+    CloseIfComplete(event);
+    if (const Step* st = Find(event); st && st->follow) st->follow();
+  });
+}
+
+void RoomKit::Win(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || Done(event)) return;
+  cmn().CallEventHandler(event + "_beg");
+  Lock(1);
+  if (!s->game.empty()) cmn().MiniGameHide({s->game, true});
+  PlayAll(*s, 0, [this, event] {
+    cmn().SetEventDone(event);
+    cmn().CallEventHandler(event + "_end");
+    Lock(0);
+    CloseIfComplete(event);
+    if (const Step* st = Find(event); st && st->follow) st->follow();
+  });
+}
+
+void RoomKit::Get(const std::string& event) {
+  // Run both by the closing view and by a chain, a pick-up counts once.
+  if (!Find(event) || Done(event)) return;
+  cmn().SetEventDone(event);
+  cmn().CallEventHandler(event);
+  CloseIfComplete(event);
+  if (const Step* st = Find(event); st && st->follow) st->follow();
+}
+
+void RoomKit::CloseIfComplete(const std::string& event) {
+  const Step* s = Find(event);
+  const Table* t = TableOf(event);
+  if (!s || !t || t->place != Place::View) return;
+  if (s->form != Form::Get && s->form != Form::Win) return;
+  CommonImpl* impl = CommonImpl::Get();
+  if (impl && impl->ZzCompleteCheck(event)) eng::CallIf("common_impl", "HideComplexItem");
+}
+
+}  // namespace game::kit

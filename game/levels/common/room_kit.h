@@ -1,0 +1,158 @@
+// The story-action forms shared by rooms, zoom-ins and compound-item views.
+// A place describes its steps as a table; the kit writes their hint records,
+// subscribes their handlers and defines their actions, and the place writes
+// by hand only what departs from the forms.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/module.h"
+#include "game/levels/common/ld_hub.h"
+
+namespace game::kit {
+
+// A lasting look that a handler puts, set absolutely so that the live action
+// and a level load's replay agree.
+struct Look {
+  enum Kind { On, Off, Show, Hide, Delete, Frame, Tag, Alpha };
+  Kind kind = On;
+  std::string obj;
+  std::string text;  // Frame: the sequence; Tag: the tag
+  double value = 0;  // Frame: the frame; Alpha: the alpha
+  Requirements when;  // set only once these are done (none: always)
+};
+
+// Visible, active and taking input / none of them.
+inline Look On(std::string obj) { return {Look::On, std::move(obj), "", 0, {}}; }
+inline Look Off(std::string obj) { return {Look::Off, std::move(obj), "", 0, {}}; }
+inline Look Show(std::string obj) { return {Look::Show, std::move(obj), "", 0, {}}; }
+inline Look Hide(std::string obj) { return {Look::Hide, std::move(obj), "", 0, {}}; }
+inline Look Delete(std::string obj) { return {Look::Delete, std::move(obj), "", 0, {}}; }
+inline Look Frame(std::string obj, std::string seq, int frame) {
+  return {Look::Frame, std::move(obj), std::move(seq), double(frame), {}};
+}
+// The sequence's last frame: the engine shows it for any frame past the end.
+inline Look Held(std::string obj, std::string seq) { return Frame(std::move(obj), std::move(seq), 999); }
+inline Look Tag(std::string obj, std::string tag) { return {Look::Tag, std::move(obj), std::move(tag), 0, {}}; }
+inline Look Alpha(std::string obj, double a) { return {Look::Alpha, std::move(obj), "", a, {}}; }
+// A look that waits for other steps.
+inline Look When(Requirements when, Look look) {
+  look.when = std::move(when);
+  return look;
+}
+
+void Apply(const Look& look);
+void Apply(const std::vector<Look>& looks);
+
+enum class Form { Get, Use, Click, Win };
+
+// An animation of an action; it plays only when `when` is done (counted
+// before the action marks its own event).
+struct Play {
+  std::string obj;
+  std::string seq;
+  std::string sound;
+  Requirements when;
+};
+
+// One step of a place's story.
+struct Step {
+  std::string event;
+  Form form = Form::Get;
+  std::string item;    // use: the item dropped ("inv_crown")
+  std::string zone;    // the zone the begin handler deletes: drop, click or pick-up zone
+  std::string anim;    // the action's animation object and sequence; both "" for none
+  std::string seq;
+  std::string sound;   // "" for "aud_" plus the event; "-" for none
+  Requirements needs;  // what the logic handler waits for besides the step
+  std::vector<Look> looks;  // the end handler's lasting look
+  std::vector<Look> opens;  // the logic handler's, once `needs` are done
+  std::string reward;       // get: the item given
+  std::string from;         // get: the object it flies from; also the hint's object
+  std::string game;         // win: the small game hidden with the win sound
+  // Further animations after the first, in order, and others that start with
+  // the first (the step waits only for the first).
+  std::vector<Play> then;
+  std::vector<Play> with;
+  // Departures: replace a standard handler, or add to one.
+  std::function<void()> inv;
+  std::function<void()> after_end;
+  std::function<void()> after_logic;
+  // Run at the end of the flight of a get step's reward.
+  eng::Value flight_end;
+  // Run once the live action has ended.
+  std::function<void()> follow;
+  std::function<void()> customhint;
+};
+
+enum class Place { Room, ZoomIn, View };
+
+// The steps of one place, and where their handlers run.
+struct Table {
+  Place place = Place::View;
+  std::string module;  // the module that holds the actions
+  std::string room;    // the records' room ("inv_complex_inv" in a view)
+  std::string zz;      // the zoom-in or view; "" in a room
+  std::string zz_gate; // its gate, or the compound item in the bar
+  // Where the room-bound handlers run: "instant" in a view, the room's own
+  // name in a room, the parent room's in a zoom-in.
+  std::string bound = "instant";
+  std::vector<Step> steps;
+};
+
+// Runs the forms of the tables a module installed. Its tables and
+// subscriptions are made anew at every level start.
+class RoomKit {
+ public:
+  explicit RoomKit(eng::Module& owner) : owner_(owner) {}
+
+  // Forgets the tables (a level start).
+  void Clear();
+  // Writes each step's record, subscribes its handlers and defines its
+  // action; an action the module already has is kept (a hand-written one).
+  void Install(Table table);
+
+  const Step* Find(const std::string& event) const;
+  const Table* TableOf(const std::string& event) const;
+
+  // The forms, for the actions and for hand-written ones that reuse them.
+  void Use(const std::string& event, const std::string& item);
+  void Click(const std::string& event);
+  // Marks the event done and runs its bare handlers; one done does nothing.
+  void Get(const std::string& event);
+  void Win(const std::string& event);
+
+  // The handlers. The begin, end and logic handlers of a win act only when
+  // it is done, unless forced (the live win, before it is marked).
+  void Inv(const std::string& event);
+  void Beg(const std::string& event, bool force = false);
+  void End(const std::string& event);
+  void Logic(const std::string& event);
+
+  // The end of every action that may finish its place: a view closes after
+  // a pick-up or a win that completes it.
+  void CloseIfComplete(const std::string& event);
+
+ private:
+  struct Entry {
+    size_t table;
+    size_t step;
+  };
+  bool Done(const std::string& event) const;
+  void Subscribe(const Table& t, const Step& s);
+  void Define(const Step& s);
+  void WriteRecord(const Table& t, const Step& s);
+  // The animations of an action, one after the other, then `end`.
+  void PlayAll(const Step& s, size_t i, std::function<void()> end);
+  void Sound(const Step& s) const;
+
+  eng::Module& owner_;
+  std::vector<Table> tables_;
+  std::map<std::string, Entry> by_event_;
+};
+
+}  // namespace game::kit
