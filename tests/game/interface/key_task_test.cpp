@@ -1,5 +1,5 @@
 // The key task through the real framework core on the fixture level, its
-// button mounted on a plain stand-in of the inventory bar's mount.
+// button on the inventory bar.
 #include <gtest/gtest.h>
 
 #include "engine/api.h"
@@ -23,7 +23,7 @@ class KeyTaskTest : public ::testing::Test {
     env.hooks().level_tasks =
         eng::Json::parse(R"(["ev_a", ["ev_b", "ev_c"], ["ev_e", "ev_f"], 5, "ev_d"])");
     env.hooks().before_load = [] {
-      eng::Create(eng::Kind::Node, "obj_int_inventory_task", eng::InterfaceRoot()).pos(900, 700);
+      eng::Call("interface", "WidgetAdd", {"InterfaceWidget_Inventory", 9});
       eng::Call("interface", "ButtonTaskAdd", {20});
       eng::Call("interface", "DialogTaskAdd", {10});
     };
@@ -223,7 +223,7 @@ TEST_F(KeyTaskTest, ThePanelKeepsToTheRightOfAWideScreen) {
 // As the replay level adds them: the button only.
 TEST_F(KeyTaskTest, WithoutTheDialogTheTaskIsKeptAndNothingAnnounced) {
   env.hooks().before_load = [] {
-    eng::Create(eng::Kind::Node, "obj_int_inventory_task", eng::InterfaceRoot());
+    eng::Call("interface", "WidgetAdd", {"InterfaceWidget_Inventory", 9});
     eng::Call("interface", "ButtonTaskAdd", {20});
   };
   Start();
