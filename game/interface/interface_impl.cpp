@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/interface/interface_ops.h"
 #include "game/shared/common/save.h"
+#include "game/interface/int_helper.h"
 #include "game/shared/interface/interface.h"
 
 namespace game {
@@ -105,8 +106,9 @@ void InterfaceImpl::Init() {
   Init_Diary();
   Init_Btn_Diary();
   Init_KeyTask();
-  // The companion, the pair-matching and secret-game panels install theirs
-  // here, and the achievements last, after the counts.
+  Init_Helper();
+  // The pair-matching and secret-game panels install theirs here, and the
+  // achievements last, after the counts.
   ho_count_ = 13;
   mg_count_ = 13;
 }

@@ -12,6 +12,7 @@
 #include "game/interface/int_cube.h"
 #include "game/interface/int_deploy_inv.h"
 #include "game/interface/int_effects_impl.h"
+#include "game/interface/int_helper.h"
 #include "game/interface/int_complex_inv_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
 #include "game/interface/int_key_task.h"
@@ -90,6 +91,7 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntComplexInvImpl>(m, "assets/interface/int_complex_inv_impl");
   Add<IntDeployInv>(m, "assets/interface/int_deploy_inv");
   Add<IntCube>(m, "assets/interface/int_cube");
+  Add<IntHelper>(m, "assets/interface/int_helper");
 }
 
 }  // namespace game
