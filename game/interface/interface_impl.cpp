@@ -1,5 +1,7 @@
 #include "game/interface/interface_impl.h"
 
+#include "game/interface/int_panelhopair.h"
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/interface/interface_ops.h"
@@ -107,8 +109,10 @@ void InterfaceImpl::Init() {
   Init_Btn_Diary();
   Init_KeyTask();
   Init_Helper();
-  // The pair-matching and secret-game panels install theirs here, and the
-  // achievements last, after the counts.
+  PutAdder("PanelhopairAdd", InterfaceWidget_PanelHoPair, "assets/interface/int_panelhopair", "int_panelhopair");
+  InstallPanelHoPair();
+  PutAdder("PanelsgmAdd", InterfaceWidget_Panelsgm, "assets/interface/int_panelsgm", "int_panelsgm");
+  // The achievements install theirs last, after the counts.
   ho_count_ = 13;
   mg_count_ = 13;
 }
