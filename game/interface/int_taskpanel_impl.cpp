@@ -18,12 +18,6 @@ constexpr const char* kLock = "TaskPanelTaskComplete";
 
 std::string Number(double v) { return eng::Value(v).str(); }
 
-// The second word of the shown room: "ho_treasuryho" gives "treasuryho".
-std::string ShownSceneWord() {
-  std::string room = eng::CallIf("room", "GetCurrent").str();
-  return ShortName(room).substr(0, ShortName(room).find('_'));
-}
-
 eng::Obj ScenePanel(const std::string& ho_name) { return eng::O("obj_" + ho_name + "_taskpanel"); }
 
 }  // namespace
@@ -48,7 +42,15 @@ void WriteTaskLine(int index, const TaskLine& line, const TaskLookValues& v, con
   t.param(4, std::to_string(line.count));
 }
 
-IntTaskPanelImpl::IntTaskPanelImpl() : WidgetImpl("int_taskpanel_impl") {
+// The second word of the shown room: "ho_treasuryho" gives "treasuryho".
+std::string IntTaskPanelImpl::ShownSceneWord() {
+  std::string room = eng::CallIf("room", "GetCurrent").str();
+  return ShortName(room).substr(0, ShortName(room).find('_'));
+}
+
+IntTaskPanelImpl::IntTaskPanelImpl() : IntTaskPanelImpl(kValues) {}
+
+IntTaskPanelImpl::IntTaskPanelImpl(const TaskLookValues& values) : WidgetImpl("int_taskpanel_impl"), values_(values) {
   Def("ShowAnim", this, &IntTaskPanelImpl::ShowAnim);
   Def("HideAnim", this, &IntTaskPanelImpl::HideAnim);
   Def("ClearTasks", this, &IntTaskPanelImpl::ClearTasks);
@@ -60,8 +62,9 @@ IntTaskPanelImpl::IntTaskPanelImpl() : WidgetImpl("int_taskpanel_impl") {
   Def("HideTextPanel", this, &IntTaskPanelImpl::HideTextPanel);
   Def("ShowTextPanel", this, &IntTaskPanelImpl::ShowTextPanel);
   Def("GetTaskColors", eng::Fn([this](const eng::Args&) -> eng::Value { return GetTaskColors().json(); }));
-  Def("GetTaskMarkedColors", eng::Fn([](const eng::Args&) -> eng::Value { return kValues.marked.json(); }));
-  Def("GetTaskCompletedColors", eng::Fn([](const eng::Args&) -> eng::Value { return kValues.completed.json(); }));
+  Def("GetTaskMarkedColors", eng::Fn([this](const eng::Args&) -> eng::Value { return values_.marked.json(); }));
+  Def("GetTaskCompletedColors",
+      eng::Fn([this](const eng::Args&) -> eng::Value { return values_.completed.json(); }));
 }
 
 void IntTaskPanelImpl::Init() {
@@ -83,12 +86,16 @@ void IntTaskPanelImpl::HideAnim(const std::string& id) {
   std::string scene = ShownSceneWord();
   eng::Obj r(kRoot);
   if (!r.exists()) return Report(id);
-  std::string self = core(), me = name();
-  r.animate(1, {{0, 1, {MOVE_ANIM_POS_Y_TOP}}, {MOVE_ANIM_TIME, 1, {MOVE_ANIM_POS_Y_BOT}}}, [self, me, id, scene] {
-    eng::CallIf(me, "SetTaskDoneSpecial", {""});
-    eng::Call(self, "EventAnimEnd", {id});
-    eng::CallIf(me, "ShowTextPanel", {scene});
+  std::string me = name();
+  r.animate(1, {{0, 1, {MOVE_ANIM_POS_Y_TOP}}, {MOVE_ANIM_TIME, 1, {MOVE_ANIM_POS_Y_BOT}}}, [me, id, scene] {
+    if (auto* look = eng::E().modules().Find<IntTaskPanelImpl>(me)) look->AfterHide(id, scene);
   });
+}
+
+void IntTaskPanelImpl::AfterHide(const std::string& id, const std::string& scene) {
+  done_suffix_.clear();
+  Report(id);
+  ShowTextPanel(scene);
 }
 
 void IntTaskPanelImpl::ClearTasks() {
@@ -114,7 +121,7 @@ void IntTaskPanelImpl::SetTask(int index, const eng::Json& line_json) {
     }
   }
   if (line.count < 1) text_id += done_suffix_;
-  WriteTaskLine(index, line, kValues, text_id);
+  WriteTaskLine(index, line, values_, text_id);
 }
 
 void IntTaskPanelImpl::CompleteTaskAnim(const std::string& obj_name, int index, int, const std::string& id,
@@ -166,7 +173,7 @@ void IntTaskPanelImpl::CompleteTaskAnim(const std::string& obj_name, int index, 
 void IntTaskPanelImpl::UnmarkTaskAnim(int index, const std::string&) {
   eng::Obj t(kLinePrefix + std::to_string(index));
   if (!t.exists()) return;
-  t.param(0, Number(kValues.normal.r)).param(1, Number(kValues.normal.g)).param(2, Number(kValues.normal.b));
+  t.param(0, Number(values_.normal.r)).param(1, Number(values_.normal.g)).param(2, Number(values_.normal.b));
 }
 
 void IntTaskPanelImpl::HideTextPanel(const std::string& ho_name) {
@@ -180,7 +187,7 @@ void IntTaskPanelImpl::HideTextPanel(const std::string& ho_name) {
   swapped_ = true;
   panel_parent_ = panel.parent().name();
   if (eng::Exists(kLines)) eng::O(kLines).visible(false);
-  panel.pos(panel.x() - r.x(), panel.y() - MOVE_ANIM_POS_Y_TOP).visible(true).input(true);
+  panel.pos(panel.x() - r.x(), panel.y() - ShownY()).visible(true).input(true);
   panel.attach(r);
 }
 
@@ -190,7 +197,7 @@ void IntTaskPanelImpl::ShowTextPanel(const std::string& ho_name) {
   swapped_ = false;
   if (eng::Exists(kLines)) eng::O(kLines).visible(true);
   double root_x = eng::Exists(kRoot) ? eng::O(kRoot).x() : 0;
-  panel.pos(panel.x() + root_x, panel.y() + MOVE_ANIM_POS_Y_TOP).visible(false).input(false);
+  panel.pos(panel.x() + root_x, panel.y() + ShownY()).visible(false).input(false);
   // Back where the scene keeps it.
   if (!panel_parent_.empty() && eng::Exists(panel_parent_))
     panel.attach(eng::O(panel_parent_));
@@ -202,7 +209,7 @@ TaskColor IntTaskPanelImpl::GetTaskColors() const {
   std::string room = eng::CallIf("room", "GetCurrent").str();
   bool in_zoom = !eng::CallIf("common", "GetCurrentSubRoom").str().empty();
   if (NamePrefix(room).value_or("") != "ho" && in_zoom) return {1, 1, 1};
-  return kValues.normal;
+  return values_.normal;
 }
 
 }  // namespace game

@@ -25,11 +25,12 @@ class IntTaskPanelImpl : public WidgetImpl {
  public:
   IntTaskPanelImpl();
 
-  void ShowAnim(const std::string& id);
-  void HideAnim(const std::string& id);
+  virtual void ShowAnim(const std::string& id);
+  virtual void HideAnim(const std::string& id);
   void ClearTasks();
-  void SetTask(int index, const eng::Json& line);
-  void CompleteTaskAnim(const std::string& obj, int index, int remaining, const std::string& id, bool no_anim);
+  virtual void SetTask(int index, const eng::Json& line);
+  virtual void CompleteTaskAnim(const std::string& obj, int index, int remaining, const std::string& id,
+                                bool no_anim);
   void UnmarkTaskAnim(int index, const std::string& id);
   void MarkTaskAnim(int, const std::string&) {}
   void SetTaskDoneSpecial(const std::string& suffix) { done_suffix_ = suffix; }
@@ -49,7 +50,16 @@ class IntTaskPanelImpl : public WidgetImpl {
   bool swapped() const { return swapped_; }
 
  protected:
+  // The task header's variant: other colours and places.
+  explicit IntTaskPanelImpl(const TaskLookValues& values);
   void Init() override;
+  // Where the list stands shown: a scene's own panel keeps its place on screen.
+  virtual double ShownY() const { return MOVE_ANIM_POS_Y_TOP; }
+  // The slide's end: the done suffix goes, the end is reported, and a
+  // scene's own panel goes back to the scene.
+  void AfterHide(const std::string& id, const std::string& scene);
+  static std::string ShownSceneWord();
+  const TaskLookValues values_;
 
  private:
   std::string done_suffix_;

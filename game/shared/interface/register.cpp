@@ -31,6 +31,7 @@
 #include "game/interface/int_panelhopair.h"
 #include "game/interface/int_panelscr.h"
 #include "game/interface/int_panelsgm.h"
+#include "game/interface/int_taskheader_impl.h"
 #include "game/interface/int_taskpanel_impl.h"
 #include "game/interface/int_tutorial_impl.h"
 #include "game/interface/interface_impl.h"
@@ -55,6 +56,7 @@
 #include "game/shared/interface/int_tutorial.h"
 #include "game/shared/interface/int_window.h"
 #include "game/shared/interface/int_itempanel.h"
+#include "game/shared/interface/int_taskheader.h"
 #include "game/shared/interface/int_taskpanel.h"
 #include "game/shared/interface/interface.h"
 
@@ -132,6 +134,10 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntPanelHoPair>(m, "assets/interface/int_panelhopair");
   Add<IntPanelsgm>(m, "assets/interface/int_panelsgm");
   Add<IntPanelscr>(m, "assets/interface/int_panelscr");
+  Add<IntTaskHeader>(m, "assets/shared/interface/int_taskheader");
+  Add<IntTaskHeaderImpl>(m, "assets/interface/int_taskheader_impl");
+  Add<IntTaskHeaderTaskPanelImpl>(m, "assets/interface/int_taskheader_taskpanel_impl");
+  Add<IntTaskHeaderInventoryImpl>(m, "assets/interface/int_taskheader_inventory_impl");
 }
 
 }  // namespace game
