@@ -4,6 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/interface/interface_ops.h"
 #include "game/shared/common/save.h"
 #include "game/interface/int_helper.h"
 #include "game/shared/interface/interface.h"
@@ -15,26 +16,14 @@ namespace {
 using eng::Arg;
 using eng::Args;
 using eng::Value;
+using interface_ops::Put;
+using interface_ops::PutAdder;
 
 constexpr const char* kLock = "int_lock";
 constexpr const char* kDeploy = "int_deploy_inv";
 constexpr const char* kDialogHint = "int_dialog_hint";
 constexpr const char* kDiary = "int_diary";
 constexpr const char* kDiaryDcn = "int_diary_dcn";
-
-// Installs an operation on `interface`.
-void Put(const char* op, std::function<Value(const Args&)> f) {
-  if (eng::Module* itf = eng::Mod("interface")) itf->Def(op, eng::Fn(std::move(f)));
-}
-
-// An adder of a custom widget; a missing z is 0.
-void PutAdder(const char* op, std::string type, std::string path, std::string module) {
-  Put(op, [type, path, module](const Args& a) -> Value {
-    Value z = Arg(a, 0).is_nil() ? Value(0) : Arg(a, 0);
-    eng::Call("interface", "CustomWidgetAdd", {type, path, module, z});
-    return {};
-  });
-}
 
 void PutForward(const char* op, const char* module, const char* target) {
   std::string m = module, t = target;
@@ -118,12 +107,12 @@ void InterfaceImpl::Init() {
   Init_InvestigationButton();
   Init_Diary();
   Init_Btn_Diary();
+  Init_KeyTask();
   Init_Helper();
   PutAdder("PanelhopairAdd", InterfaceWidget_PanelHoPair, "assets/interface/int_panelhopair", "int_panelhopair");
   InstallPanelHoPair();
   PutAdder("PanelsgmAdd", InterfaceWidget_Panelsgm, "assets/interface/int_panelsgm", "int_panelsgm");
-  // The key task installs its operations before the companion's, and the
-  // achievements theirs last, after the counts.
+  // The achievements install theirs last, after the counts.
   ho_count_ = 13;
   mg_count_ = 13;
 }

@@ -27,6 +27,8 @@ class InterfaceImpl : public eng::Module {
   void Init_InvestigationButton();
   void Init_Diary();
   void Init_Btn_Diary();
+  // The key task's widgets and its facades (interface_impl_task.cpp).
+  void Init_KeyTask();
 
   int ho_count_ = 0;
   int mg_count_ = 0;

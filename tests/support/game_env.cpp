@@ -1,5 +1,7 @@
 #include "tests/support/game_env.h"
 
+#include "engine/api.h"
+#include "engine/input.h"
 #include "engine/textcall.h"
 #include "game/register.h"
 #include "game/shared/common/common.h"
@@ -46,5 +48,13 @@ std::vector<std::string> GameEnv::FixtureLines() const {
 }
 
 eng::Json& GameEnv::save() { return game::Save(); }
+
+std::string GameEnv::Click(const std::string& name) {
+  eng::Point2 at = eng::O(name).world();
+  eng::Object* hit = e_->input().Down(at);
+  std::string taken = hit ? hit->name : "";
+  e_->input().Up(at);
+  return taken;
+}
 
 }  // namespace qvtest

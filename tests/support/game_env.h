@@ -37,6 +37,9 @@ class GameEnv {
   // The trace lines that start with "fixture: ", in order.
   std::vector<std::string> FixtureLines() const;
   eng::Json& save();
+  // Mouse down and up at the object's place: the name of what the press
+  // hit, "" for nothing.
+  std::string Click(const std::string& name);
 
  private:
   TestEngine e_;

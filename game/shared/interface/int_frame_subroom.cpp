@@ -78,10 +78,7 @@ void IntFrameSubroom::Init(const eng::Value& z) {
   LoadImplementation(kImplWord);
   AttachToInterface(z.num(0));
   block_ = false;
-  Listen(eng::msg::kLevelPause, [this](eng::Json& p) {
-    double pause = p.is_object() && p.contains("pause") && p["pause"].is_number() ? p["pause"].get<double>() : 0;
-    root().active(1 - pause != 0);
-  });
+  HoldOnLevelPause();
 }
 
 void IntFrameSubroom::Construct(double w, double h, const eng::Value& extended) {

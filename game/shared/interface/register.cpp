@@ -21,6 +21,7 @@
 #include "game/interface/int_helper.h"
 #include "game/interface/int_complex_inv_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
+#include "game/interface/int_key_task.h"
 #include "game/interface/int_inventory_impl.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_panel_notification_impl.h"
@@ -117,6 +118,8 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntButtonMenu>(m, "assets/shared/interface/int_button_menu");
   Add<IntButtonMenuImpl>(m, "assets/interface/int_button_menu_impl");
   Add<IntButtonProvidence>(m, "assets/interface/int_button_providence");
+  Add<IntButtonTask>(m, "assets/interface/int_button_task");
+  Add<IntDialogTask>(m, "assets/interface/int_dialog_task");
   Add<IntInventory>(m, "assets/shared/interface/int_inventory");
   Add<IntInventoryImpl>(m, "assets/interface/int_inventory_impl");
   Add<IntComplexInv>(m, "assets/shared/interface/int_complex_inv");

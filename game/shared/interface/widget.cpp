@@ -47,6 +47,13 @@ void WidgetCore::AnchorOnTextureUpdate(const std::string& word) {
   Listen(eng::msg::kTextureUpdate, [word](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {word}); });
 }
 
+void WidgetCore::HoldOnLevelPause() {
+  Listen(eng::msg::kLevelPause, [this](eng::Json& p) {
+    double pause = p.is_object() && p.contains("pause") && p["pause"].is_number() ? p["pause"].get<double>() : 0;
+    if (root().exists()) root().active(pause == 0);
+  });
+}
+
 void WidgetCore::Record(const std::string& id, eng::Json params) {
   event_anim_end_[id] = params.is_null() ? eng::Json::object() : std::move(params);
 }

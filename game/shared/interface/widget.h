@@ -44,6 +44,9 @@ class WidgetCore : public eng::Module {
   void Listen(const std::string& message, std::function<void(eng::Json&)> h);
   // Re-anchors the game half whenever the engine updates the interface textures.
   void AnchorOnTextureUpdate(const std::string& word);
+  // Holds the widget's timers, fades and videos while the level is paused:
+  // its object is inactive for as long.
+  void HoldOnLevelPause();
 
   // Step 1 of the handshake: record, then ask the game half with the id last.
   void Record(const std::string& id, eng::Json params = eng::Json::object());

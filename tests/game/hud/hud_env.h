@@ -49,11 +49,7 @@ inline int HintFrame() { return eng::O("vid_int_button_hint_loader").video_frame
 inline int SkipFrame() { return eng::O("vid_int_button_skip_reload").video_frame(); }
 
 // Mouse down and up at the object's place.
-inline void Click(qvtest::GameEnv& env, const std::string& name) {
-  eng::Point2 p = eng::O(name).world();
-  env->input().Down(p);
-  env->input().Up(p);
-}
+inline void Click(qvtest::GameEnv& env, const std::string& name) { env.Click(name); }
 
 inline void Enter(qvtest::GameEnv& env, const std::string& place) {
   game::Common::Get()->GotoRoom(place);

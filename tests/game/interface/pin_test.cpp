@@ -50,13 +50,7 @@ class PinTest : public ::testing::Test {
                    [this](eng::Json& p) { changes.push_back(p["changeto"].get<bool>()); });
   }
   game::IntButtonLock* pin() { return env->modules().Find<game::IntButtonLock>("int_button_lock"); }
-  void Click() {
-    eng::Point2 at = eng::O("obj_int_button_lock").world();
-    eng::Object* hit = env->input().Down(at);
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->name, "obj_int_button_lock");
-    env->input().Up(at);
-  }
+  void Click() { EXPECT_EQ(env.Click("obj_int_button_lock"), "obj_int_button_lock"); }
   qvtest::GameEnv env;
   std::vector<bool> changes;
 };

@@ -1,0 +1,27 @@
+// How `interface_impl` puts its facade operations on `interface`.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+
+namespace game::interface_ops {
+
+// Installs an operation on `interface`.
+inline void Put(const char* op, std::function<eng::Value(const eng::Args&)> f) {
+  if (eng::Module* itf = eng::Mod("interface")) itf->Def(op, eng::Fn(std::move(f)));
+}
+
+// An adder of a custom widget; a missing z is 0.
+inline void PutAdder(const char* op, std::string type, std::string path, std::string module) {
+  Put(op, [type, path, module](const eng::Args& a) -> eng::Value {
+    eng::Value z = eng::Arg(a, 0).is_nil() ? eng::Value(0) : eng::Arg(a, 0);
+    eng::Call("interface", "CustomWidgetAdd", {type, path, module, z});
+    return {};
+  });
+}
+
+}  // namespace game::interface_ops
