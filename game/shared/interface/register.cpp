@@ -12,6 +12,7 @@
 #include "game/interface/int_effects_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
 #include "game/interface/int_lock.h"
+#include "game/interface/int_map_impl.h"
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/int_popup_impl.h"
@@ -24,6 +25,7 @@
 #include "game/shared/interface/int_effects.h"
 #include "game/shared/interface/int_frame_subroom.h"
 #include "game/shared/interface/int_loading.h"
+#include "game/shared/interface/int_map.h"
 #include "game/shared/interface/int_panel_notification.h"
 #include "game/shared/interface/int_pause.h"
 #include "game/shared/interface/int_popup.h"
@@ -75,6 +77,8 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntButtonMenu>(m, "assets/shared/interface/int_button_menu");
   Add<IntButtonMenuImpl>(m, "assets/interface/int_button_menu_impl");
   Add<IntButtonProvidence>(m, "assets/interface/int_button_providence");
+  Add<IntMap>(m, "assets/shared/interface/int_map");
+  Add<IntMapImpl>(m, "assets/interface/int_map_impl");
 }
 
 }  // namespace game
