@@ -71,8 +71,9 @@ void Input::DragMove(Point2 p) {
   Object* o = dragged();
   if (!o) return;
   Point2 target{p.x + grab_.x, p.y + grab_.y};
-  // An object that follows the cursor has already moved with it.
-  if (!e_.runtime().Follows(*o)) {
+  // An object that follows the cursor, or that a flight or a follower
+  // above it carries, is moved by that and keeps its place in it.
+  if (!e_.runtime().Carried(*o)) {
     Point2 local = o->parent ? e_.scene().WorldToLocal(*o->parent, target) : target;
     o->x = local.x;
     o->y = local.y;

@@ -783,6 +783,15 @@ bool Runtime::Follows(const Object& o) const {
   return false;
 }
 
+bool Runtime::Carried(const Object& o) const {
+  for (const Object* a = &o; a; a = a->parent) {
+    if (Follows(*a)) return true;
+    for (const auto& j : jobs_[kFlights])
+      if (!j->dead && j->serial == a->serial) return true;
+  }
+  return false;
+}
+
 void Runtime::CursorMoved(Point2 p) {
   cursor_ = p;
   for (const auto& f : followers_)

@@ -176,6 +176,8 @@ class Runtime {
   void Fly(const FlightRequest& r);
   void StopFollow(const std::string& obj_name);
   bool Follows(const Object& o) const;
+  // The object or one of its ancestors flies or follows the cursor.
+  bool Carried(const Object& o) const;
   // The cursor moved: objects that follow it move along.
   void CursorMoved(Point2 p);
   void SetFlightTime(double t) { flight_time_ = t; }

@@ -10,6 +10,7 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
+#include "game/shared/room/room.h"
 
 namespace game {
 
@@ -79,6 +80,11 @@ void CommonImpl::Gate_MDown(const std::string& gate, std::optional<eng::Point2> 
       LeaveReplay(scene->get<std::string>());
       return;
     }
+  }
+  // Every gate of the casket's place leads out of it.
+  if (Room::Get() && Room::Get()->GetCurrent() == "mg_casket" && eng::Mod("int_cube") && eng::Exists("int_cube")) {
+    eng::Call("int_cube", "GoOut");
+    return;
   }
   GateTarget g = ReadGate(gate);
   if (g.kind == "zz") {

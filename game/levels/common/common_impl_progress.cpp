@@ -58,6 +58,12 @@ void CommonImpl::SetEventDone(const std::string& event) {
   auto check = [] { eng::CallIf("interface", "CheckInvPlus"); };
   cmn().AddSubscriber(event, check);
   cmn().AddSubscriber(event + "_end", check);
+  // The casket shows anew whether something waits inside.
+  if (eng::Mod("int_cube") && eng::Exists("int_cube")) {
+    auto refresh = [] { eng::CallIf("int_cube", "Load"); };
+    cmn().AddSubscriber(event, refresh);
+    cmn().AddSubscriber(event + "_end", refresh);
+  }
 
   eng::CallIf("int_button_task", "Update_FromSetEventDone", {event});
   eng::CallIf("common_impl", "SoundBackTheme", {true});

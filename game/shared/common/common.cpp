@@ -117,6 +117,13 @@ void Common::DefineOperations() {
     return {};
   });
   Def("GetCurrentRoom", [this](const Args&) -> Value {
+    // Inside the casket its place counts as the current room.
+    if (eng::Mod("int_cube") && eng::Exists("int_cube")) {
+      Room* r = Room::Get();
+      const bool inside = r && r->GetCurrent() == "mg_casket";
+      eng::Call("int_cube", "InCube", {inside});
+      if (inside) return Value("mg_casket");
+    }
     return logical_room_.empty() ? Value() : Value(logical_room_);
   });
   Def("GetPrevRoom", [this](const Args&) -> Value { return prev_room_; });

@@ -23,7 +23,7 @@ void CaptionColor(const std::string& caption, bool enter) {
 }  // namespace
 
 void ButtonHover(const HoverLook& look, bool enter) {
-  SetCursor(enter ? CURSOR_HAND : CURSOR_DEFAULT);
+  SetCursor(enter ? look.cursor : CURSOR_DEFAULT);
   if (enter && !look.sound.empty()) eng::CallIf("common_impl", "SoundSfx", {look.sound});
   if (!look.caption.empty()) CaptionColor(look.caption, enter);
   if (look.glows.empty()) return;
@@ -37,9 +37,9 @@ void ButtonHover(const HoverLook& look, bool enter) {
     eng::Obj g(name);
     if (!g.exists()) continue;
     if (enter)
-      g.animate(8, {{0, 2, {a}}, {(1 - a) * kHoverFadeTime, 2, {1}}});
+      g.animate(8, {{0, 2, {a}}, {(1 - a) * look.time, 2, {1}}});
     else
-      g.animate(8, {{0, 1, {a}}, {a * kHoverFadeTime, 1, {0}}});
+      g.animate(8, {{0, 1, {a}}, {a * look.time, 1, {0}}});
   }
 }
 

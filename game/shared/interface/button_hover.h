@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/shared/common/cursors.h"
+
 namespace game {
+
+inline constexpr double kHoverFadeTime = 0.3;
 
 struct HoverLook {
   // Faded together, all from the first one's alpha.
@@ -15,9 +19,10 @@ struct HoverLook {
   std::string caption;
   // An interface sound played on entering; "" for none.
   std::string sound;
+  // The time of a full fade, and the cursor shown while hovering.
+  double time = kHoverFadeTime;
+  int cursor = CURSOR_HAND;
 };
-
-inline constexpr double kHoverFadeTime = 0.3;
 
 // A hover that turns back half way takes only the time of the way back.
 void ButtonHover(const HoverLook& look, bool enter);

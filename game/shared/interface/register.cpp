@@ -9,8 +9,12 @@
 #include "game/interface/int_button_mg_impl.h"
 #include "game/interface/int_button_providence.h"
 #include "game/interface/int_button_recharge_impl.h"
+#include "game/interface/int_cube.h"
+#include "game/interface/int_deploy_inv.h"
 #include "game/interface/int_effects_impl.h"
+#include "game/interface/int_complex_inv_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
+#include "game/interface/int_inventory_impl.h"
 #include "game/interface/int_lock.h"
 #include "game/interface/int_map_impl.h"
 #include "game/interface/int_panel_notification_impl.h"
@@ -23,7 +27,9 @@
 #include "game/shared/interface/int_button_mg.h"
 #include "game/shared/interface/int_button_recharge.h"
 #include "game/shared/interface/int_effects.h"
+#include "game/shared/interface/int_complex_inv.h"
 #include "game/shared/interface/int_frame_subroom.h"
+#include "game/shared/interface/int_inventory.h"
 #include "game/shared/interface/int_loading.h"
 #include "game/shared/interface/int_map.h"
 #include "game/shared/interface/int_panel_notification.h"
@@ -77,6 +83,12 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntButtonMenu>(m, "assets/shared/interface/int_button_menu");
   Add<IntButtonMenuImpl>(m, "assets/interface/int_button_menu_impl");
   Add<IntButtonProvidence>(m, "assets/interface/int_button_providence");
+  Add<IntInventory>(m, "assets/shared/interface/int_inventory");
+  Add<IntInventoryImpl>(m, "assets/interface/int_inventory_impl");
+  Add<IntComplexInv>(m, "assets/shared/interface/int_complex_inv");
+  Add<IntComplexInvImpl>(m, "assets/interface/int_complex_inv_impl");
+  Add<IntDeployInv>(m, "assets/interface/int_deploy_inv");
+  Add<IntCube>(m, "assets/interface/int_cube");
   Add<IntMap>(m, "assets/shared/interface/int_map");
   Add<IntMapImpl>(m, "assets/interface/int_map_impl");
 }
