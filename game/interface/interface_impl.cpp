@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/save.h"
+#include "game/interface/int_helper.h"
 #include "game/shared/interface/interface.h"
 
 namespace game {
@@ -115,6 +116,7 @@ void InterfaceImpl::Init() {
   Init_InvestigationButton();
   Init_Diary();
   Init_Btn_Diary();
+  Init_Helper();
   // The key task, the companion, the pair-matching and secret-game panels
   // install theirs here, and the achievements last, after the counts.
   ho_count_ = 13;

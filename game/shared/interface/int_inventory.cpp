@@ -529,15 +529,7 @@ void IntInventory::MouseLeave(const std::string& item) {
 
 void IntInventory::StdItemFlyAnimation(const std::string& obj, const std::string& target, const eng::Value& end,
                                        int first) {
-  eng::Handler h = HandlerOf(end);
-  ItemFlightRequest({.type = eng::FlightType::SceneToInventory,
-                     .obj_name = obj,
-                     .toobj_name = target,
-                     .show = first == 1 ? 1 : 0,
-                     .end_trig = eng::Handler([obj, h] {
-                       if (eng::Exists(obj)) eng::O(obj).detach();
-                       if (h) eng::E().Run(h, "flight end of " + obj);
-                     })});
+  StdItemFly(obj, target, end, first);
 }
 
 void IntInventory::StdItemDragAnimation(const std::string& obj, const std::string& target, const eng::Value& end) {

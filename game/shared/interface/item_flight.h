@@ -16,5 +16,8 @@ void ItemFlightStop(const std::string& obj_name);
 // An end function as callers pass it (a function, a textual call or
 // nothing) as a handler the engine runs in its guard.
 eng::Handler HandlerOf(const eng::Value& v);
+// The standard fly-in: the object flies to the target; when it lands it is
+// detached from its parent, then `end` runs. `first` 1 reveals the target.
+void StdItemFly(const std::string& obj, const std::string& target, const eng::Value& end, int first = 0);
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/interface/int_cube.h"
 #include "game/interface/int_deploy_inv.h"
 #include "game/interface/int_effects_impl.h"
+#include "game/interface/int_helper.h"
 #include "game/interface/int_complex_inv_impl.h"
 #include "game/interface/int_frame_subroom_impl.h"
 #include "game/interface/int_inventory_impl.h"
@@ -91,6 +92,7 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntCube>(m, "assets/interface/int_cube");
   Add<IntMap>(m, "assets/shared/interface/int_map");
   Add<IntMapImpl>(m, "assets/interface/int_map_impl");
+  Add<IntHelper>(m, "assets/interface/int_helper");
 }
 
 }  // namespace game

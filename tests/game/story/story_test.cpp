@@ -40,25 +40,21 @@ void HallStory() {
   });
 }
 
-// The item as the inventory bar would hold it: draggable, its drop bound to UseItem.
-void GiveKey() {
-  eng::Create(eng::Kind::Sprite, "inv_fxkey", eng::InterfaceRoot())
-      .pos(900, 700)
-      .size(50, 50)
-      .input(true)
-      .drag(true)
-      .on(eng::Ev::Drop, "common_impl.UseItem('inv_fxkey')");
-}
+// The key enters the real inventory bar, which the level added before it loaded.
+void GiveKey() { eng::Call("interface", "InventoryItemAdd", {"inv_fxkey"}); }
 
+// The player drags the key out of its slot and lets it go on the target;
+// unless used up it flies back to its slot.
 void DragTo(qvtest::GameEnv& env, const std::string& item, const std::string& target) {
   eng::Obj it(item);
-  eng::Point2 home = it.world();
-  env->input().MoveTo(home);
+  env->input().MoveTo(it.world());
   ASSERT_TRUE(env->input().DragStart(*it.get()));
+  env->Advance(0.4);  // the item reaches the cursor
   eng::Point2 to = eng::O(target).world();
   env->input().DragMove(to);
   env->input().Drop(to);
-  it.pos(home.x, home.y);  // the bar flies it back
+  env->Advance(0.7);
+  EXPECT_EQ(it.parent().name(), "itm_int_inventory_fxkey") << "back in its slot";
 }
 
 }  // namespace
@@ -66,6 +62,7 @@ void DragTo(qvtest::GameEnv& env, const std::string& item, const std::string& ta
 TEST(Story, KeyOpensTheZoomInThenTheBoxAndTheZoomInCloses) {
   qvtest::GameEnv env;
   env.hooks().init["rm_fxhall"] = HallStory;
+  env.hooks().before_load = fx::AddInventory;
   env.StartLevel();
   GiveKey();
 
@@ -98,6 +95,7 @@ TEST(Story, KeyOpensTheZoomInThenTheBoxAndTheZoomInCloses) {
 TEST(Story, HintPointsTheWayThenTheActionAndSpendsOnlyThen) {
   qvtest::GameEnv env;
   env.hooks().init["rm_fxhall"] = HallStory;
+  env.hooks().before_load = fx::AddInventory;
   env.StartLevel();
   GiveKey();
   int spent = 0;
