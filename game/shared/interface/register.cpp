@@ -9,6 +9,12 @@
 #include "game/interface/int_button_mg_impl.h"
 #include "game/interface/int_button_providence.h"
 #include "game/interface/int_button_recharge_impl.h"
+#include "game/interface/int_dialog_character_impl.h"
+#include "game/interface/int_dialog_hint.h"
+#include "game/interface/int_dialog_ho_impl.h"
+#include "game/interface/int_dialog_impl.h"
+#include "game/interface/int_dialog_story_impl.h"
+#include "game/interface/int_dialog_video_impl.h"
 #include "game/interface/int_cube.h"
 #include "game/interface/int_deploy_inv.h"
 #include "game/interface/int_effects_impl.h"
@@ -21,12 +27,18 @@
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/int_popup_impl.h"
+#include "game/interface/int_tutorial_impl.h"
 #include "game/interface/interface_impl.h"
 #include "game/shared/interface/int_blackbartext.h"
 #include "game/shared/interface/int_button_hud.h"
 #include "game/shared/interface/int_button_lock.h"
 #include "game/shared/interface/int_button_mg.h"
 #include "game/shared/interface/int_button_recharge.h"
+#include "game/shared/interface/int_dialog.h"
+#include "game/shared/interface/int_dialog_character.h"
+#include "game/shared/interface/int_dialog_ho.h"
+#include "game/shared/interface/int_dialog_story.h"
+#include "game/shared/interface/int_dialog_video.h"
 #include "game/shared/interface/int_effects.h"
 #include "game/shared/interface/int_complex_inv.h"
 #include "game/shared/interface/int_frame_subroom.h"
@@ -36,6 +48,7 @@
 #include "game/shared/interface/int_panel_notification.h"
 #include "game/shared/interface/int_pause.h"
 #include "game/shared/interface/int_popup.h"
+#include "game/shared/interface/int_tutorial.h"
 #include "game/shared/interface/int_window.h"
 #include "game/shared/interface/interface.h"
 
@@ -69,6 +82,19 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntFrameSubroomImpl>(m, "assets/interface/int_frame_subroom_impl");
   Add<IntBlackBarText>(m, "assets/shared/interface/int_blackbartext");
   Add<IntBlackBarTextImpl>(m, "assets/interface/int_blackbartext_impl");
+  Add<IntDialog>(m, "assets/shared/interface/int_dialog");
+  Add<IntDialogImpl>(m, "assets/interface/int_dialog_impl");
+  Add<IntDialogHo>(m, "assets/shared/interface/int_dialog_ho");
+  Add<IntDialogHoImpl>(m, "assets/interface/int_dialog_ho_impl");
+  Add<IntDialogHint>(m, "assets/interface/int_dialog_hint");
+  Add<IntDialogStory>(m, "assets/shared/interface/int_dialog_story");
+  Add<IntDialogStoryImpl>(m, "assets/interface/int_dialog_story_impl");
+  Add<IntDialogVideo>(m, "assets/shared/interface/int_dialog_video");
+  Add<IntDialogVideoImpl>(m, "assets/interface/int_dialog_video_impl");
+  Add<IntDialogCharacter>(m, "assets/shared/interface/int_dialog_character");
+  Add<IntDialogCharacterImpl>(m, "assets/interface/int_dialog_character_impl");
+  Add<IntTutorial>(m, "assets/shared/interface/int_tutorial");
+  Add<IntTutorialImpl>(m, "assets/interface/int_tutorial_impl");
   Add<IntButtonHint>(m, "assets/shared/interface/int_button_hint");
   Add<IntButtonHintImpl>(m, "assets/interface/int_button_hint_impl");
   Add<IntButtonSkip>(m, "assets/shared/interface/int_button_skip");

@@ -8,11 +8,15 @@
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "tests/game/dialogs/dialogs_env.h"
 #include "tests/support/game_env.h"
 
 namespace {
 
 using game::cmn;
+using dlgtest::Click;
+using dlgtest::Middle;
+using dlgtest::StartHall;
 using game::CommonImpl;
 
 constexpr const char* kRoot = "int_frame_subroom";
@@ -20,29 +24,6 @@ constexpr const char* kButton = "obj_int_frame_subroom_button";
 
 // The fixture's hall with its 600 x 400 zoom-in, opened from (100, 200).
 void OpenBox() { CommonImpl::Get()->Gate_MDown("gzz_fxhall_fxbox", eng::Point2{100, 200}); }
-
-void StartHall(qvtest::GameEnv& env) {
-  env.hooks().rooms = {"rm_fxhall"};
-  env.hooks().events = {"opn_fxhall"};
-  env.StartLevel();
-  env.Settle();
-}
-
-// The middle of an object's input area on screen (the frame is unscaled once open).
-eng::Point2 Middle(const std::string& name) {
-  eng::Obj o(name);
-  eng::Point2 w = o.world();
-  if (!o.rect_custom()) return w;
-  eng::Rect r = o.rect();
-  return {w.x + r.x + r.w / 2, w.y + r.y + r.h / 2};
-}
-
-eng::Object* Click(qvtest::GameEnv& env, eng::Point2 p) {
-  env->input().MoveTo(p);
-  eng::Object* hit = env->input().Down(p);
-  env->input().Up(p);
-  return hit;
-}
 
 TEST(FrameSubroom, AZoomInPictureSizesTheGridAndTheCloseFields) {
   qvtest::GameEnv env;

@@ -37,6 +37,9 @@ Talk ToHallWithSage(qvtest::GameEnv& env) {
     });
   };
   env.StartLevel();
+  // These cases hear the conversation through a recording stand-in of the
+  // widget; the level's own widget goes first.
+  eng::O("int_dialog_character").del();
   t.widget = &sv2::AddStandIn("int_dialog_character", {"Show", "Hide", "ContinueClick", "SkipClick"}, t.log);
   t.widget->answers["Show"] = [log](const eng::Args&) -> eng::Value {
     const auto& c = CommonImpl::Get()->conversation;

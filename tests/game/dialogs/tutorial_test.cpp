@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/events.h"
+#include "tests/game/dialogs/dialogs_env.h"
+#include "tests/game/services/services_env.h"
+
+namespace {
+
+using dlgtest::Click;
+constexpr const char* kLeft = "obj_int_tutorial_buttons_left";
+constexpr const char* kCentre = "obj_int_tutorial_buttons_center";
+constexpr eng::Point2 kBeside{100, 700};
+
+std::vector<std::string> Answers() {
+  std::vector<std::string> out;
+  for (const auto& [name, params] : eng::E().messages().log())
+    if (name == game::Event_Tutorial_Click) out.push_back(params.value("button_id", ""));
+  return out;
+}
+
+void Tip(const std::string& text, bool blocking, eng::Value arrows = {}) {
+  eng::Call("interface", "TutorialShow", {text, blocking, 512, 300, arrows});
+}
+
+TEST(Tutorial, ButtonsAnswerOnlyOnceItIsShownAndTheCatcherConfirmsOnlyAFreeTip) {
+  for (bool blocking : {false, true}) {
+    qvtest::GameEnv env;
+    dlgtest::StartHall(env);
+    svtest::Spy clicks("common_impl", {"Tutorial_Click"});
+    eng::Obj text("txt_int_tutorial");
+    Tip("str_tutorial_fxone", blocking);
+    EXPECT_FALSE(eng::LevelRoot().input()) << "the level takes no input while the tip fades in";
+    env->Advance(0.1);
+    Click(env, kLeft);
+    Click(env, kBeside);
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_TRUE(clicks.calls().empty());
+    env->Advance(0.15);
+    EXPECT_TRUE(eng::LevelRoot().input());
+    eng::Rect r = eng::O("int_tutorial_impl").rect();
+    EXPECT_DOUBLE_EQ(r.w, 500);
+    EXPECT_DOUBLE_EQ(r.h, 80 + 25);
+    EXPECT_DOUBLE_EQ(eng::O("grd_int_tutorial").rect().h, 176) << "the frame is never drawn lower";
+    EXPECT_EQ(eng::O("txt_int_tutorial_buttons_left").text(), "str_int_tutorial_ok");
+
+    Click(env, kBeside);
+    EXPECT_EQ(clicks.calls(), blocking ? std::vector<std::string>{} : std::vector<std::string>{"Tutorial_Click(empty)"})
+        << blocking;
+    Click(env, kLeft);
+    EXPECT_EQ(Answers(), std::vector<std::string>{"yes"}) << blocking;
+  }
+}
+
+TEST(Tutorial, ArrowsBobAlongTheirDirectionAndGoWithTheTip) {
+  qvtest::GameEnv env;
+  dlgtest::StartHall(env);
+  eng::Json arrows = eng::Json::array({{{"pos_x", 10}, {"pos_y", 20}, {"ang", 0}},
+                                       {{"pos_x", -5}, {"pos_y", 0}, {"ang", 0}, {"target", "rm_fxhall"}}});
+  Tip("str_tutorial_question", true, arrows);
+  EXPECT_EQ(eng::O("txt_int_tutorial_buttons_left").text(), "str_int_tutorial_yes");
+  eng::Obj one("spr_int_tutorial_arrow_1"), two("spr_int_tutorial_arrow_2");
+  EXPECT_EQ(one.parent().name(), "int_tutorial_impl");
+  EXPECT_EQ(two.parent().name(), "rm_fxhall");
+  EXPECT_TRUE(one.visible());
+  env->Advance(0.7);
+  EXPECT_NEAR(one.x(), 10, 1e-6);
+  EXPECT_NEAR(one.y(), 40, 0.5) << "20 px along its direction, down at angle 0";
+  env->Advance(0.7);
+  EXPECT_NEAR(one.y(), 20, 0.5);
+  eng::Call("interface", "TutorialHide");
+  env->Advance(0.1);
+  EXPECT_TRUE(one.exists());
+  env->Advance(0.15);
+  EXPECT_FALSE(one.exists());
+  EXPECT_FALSE(two.exists());
+  env.Settle();
+  EXPECT_FALSE(eng::O("int_tutorial").visible());
+}
+
+// A tip asked for while another is on screen waits for that one to close.
+TEST(Tutorial, ANewTipFollowsTheOneOnScreenOnceItHasClosed) {
+  qvtest::GameEnv env;
+  dlgtest::StartHall(env);
+  Tip("str_tutorial_fxone", false);
+  env->Advance(0.1);
+  Tip("str_tutorial_fxtwo", false);
+  EXPECT_EQ(eng::O("txt_int_tutorial").text(), "str_tutorial_fxone");
+  EXPECT_EQ(eng::O("tmr_int_tutorial").parent().name(), "int_top");
+  env.Settle();
+  EXPECT_EQ(eng::O("txt_int_tutorial").text(), "str_tutorial_fxtwo");
+  EXPECT_TRUE(eng::O("int_tutorial").visible());
+  EXPECT_DOUBLE_EQ(eng::O("int_tutorial").alpha(), 1);
+  EXPECT_TRUE(eng::LevelRoot().input());
+}
+
+// Once the standard tutorials are skipped, no tip offers the skip again,
+// in this level or the next.
+TEST(Tutorial, NoCentreButtonAfterTheSkipAcrossALevelSwitch) {
+  qvtest::GameEnv env;
+  dlgtest::StartHall(env);
+  Tip("str_tutorial_fxone", true);
+  env.Settle();
+  EXPECT_TRUE(eng::O(kCentre).visible());
+  eng::Call("int_tutorial_impl", "tutorial_sp_skiped", {true});
+  game::Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  Tip("str_tutorial_fxtwo", true);
+  env.Settle();
+  EXPECT_FALSE(eng::O(kCentre).visible());
+  EXPECT_FALSE(eng::O(kCentre).input());
+  EXPECT_TRUE(eng::Call("int_tutorial_impl", "tutorial_sp_skiped").truthy());
+}
+
+}  // namespace
