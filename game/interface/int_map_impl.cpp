@@ -511,10 +511,12 @@ void IntMapImpl::AnimReverse(const std::string& anim, const std::string& seq, in
 }
 
 void IntMapImpl::MapButtonEnter(const std::string& obj, const std::string& room) {
+  // The leave the press timer holds runs first (a timer started between two
+  // frames does not tell it plays yet, so the pending leave is the mark).
   eng::Obj timer(kPressTimer);
-  if (timer.exists() && timer.timer_playing()) {
+  if (!pending_obj_.empty()) {
     timer.timer_stop();
-    if (!pending_obj_.empty()) MapButtonLeave(pending_obj_, pending_room_);
+    MapButtonLeave(pending_obj_, pending_room_);
   }
   if (obj == kExitFocus) {
     SetCursor(CURSOR_DOWN);
@@ -539,7 +541,9 @@ void IntMapImpl::MapButtonEnter(const std::string& obj, const std::string& room)
     });
 }
 
-void IntMapImpl::MapButtonLeave(const std::string& obj, const std::string& room) {
+void IntMapImpl::MapButtonLeave(const std::string& obj_in, const std::string& room_in) {
+  // The pending leave passes the very strings it clears.
+  const std::string obj = obj_in, room = room_in;
   pending_obj_.clear();
   pending_room_.clear();
   SetCursor(CURSOR_DEFAULT);
@@ -559,10 +563,9 @@ void IntMapImpl::MapButtonLeave(const std::string& obj, const std::string& room)
 }
 
 void IntMapImpl::MapButtonJump(const std::string& room) {
-  eng::Obj timer(kPressTimer);
-  if (timer.exists() && timer.timer_playing()) {
-    timer.timer_stop();
-    if (!pending_obj_.empty()) MapButtonLeave(pending_obj_, pending_room_);
+  if (!pending_obj_.empty()) {
+    eng::O(kPressTimer).timer_stop();
+    MapButtonLeave(pending_obj_, pending_room_);
   }
   const MapRoom* row = Row(room);
   if (!row || row->locked == 1) return;
