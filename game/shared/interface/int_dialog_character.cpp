@@ -45,6 +45,8 @@ void IntDialogCharacter::Show(const std::string& object, const eng::Value& click
     Animate("ChangeBeginAnim", "change_begin", {text}, eng::Json{{"text", text}});
     return;
   }
+  // Another background takes the place of the one still attached.
+  if (object_ && eng::Exists(*object_) && eng::O(*object_).parent().name() == name()) eng::O(*object_).detach();
   ReportDialogOpened(object);
   object_ = object;
   click_ = click;

@@ -34,10 +34,12 @@ void IntDialogHo::Show(const std::string& picture) {
   eng::Log("int_dialog_ho: " + picture);
   item_object_name_ = picture;
   eng::Obj pic(picture), holder(kHolder);
-  if (pic.exists() && holder.exists())
-    pic.attach(holder), pic.active(true).visible(true).input(false).pos(0, 0);
-  else
+  if (pic.exists() && holder.exists()) {
+    pic.attach(holder);
+    pic.active(true).visible(true).input(false).pos(0, 0);
+  } else {
     eng::Log("int_dialog_ho: no picture " + picture);
+  }
   root().active(true).visible(true).input(true);
   eng::O(impl()).active(true).visible(true).input(false);
   Animate("ShowAnim", "show");

@@ -41,6 +41,8 @@ void IntDialogStory::Show(const std::string& text, const std::string& object, co
   skip_ = skip;
   // The same background only changes the text: the skip keeps its state.
   if (object_ && *object_ == object) return;
+  // Another background takes the place of the one still attached.
+  if (object_ && eng::Exists(*object_) && eng::O(*object_).parent().name() == name()) eng::O(*object_).detach();
   ReportDialogOpened(object);
   object_ = object;
   closing_ = false;

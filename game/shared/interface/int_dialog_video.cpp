@@ -51,8 +51,6 @@ void IntDialogVideo::Init(const eng::Value& z) {
   SetSkipClicked(false);
 }
 
-void IntDialogVideo::Destroy() { DropSubscriptions(); }
-
 void IntDialogVideo::Show(const std::string& object, bool blocking, const eng::Value& skip, double delay) {
   if (object_) {
     // The cut-scene that follows one still closing waits for its frame.

@@ -24,7 +24,6 @@ class IntDialogVideo : public WidgetCore {
 
  protected:
   void Init(const eng::Value& z) override;
-  void Destroy() override;
   void OnAnimEnd(const std::string& id, const eng::Json& params) override;
 
  private:

@@ -118,3 +118,20 @@ TEST(Tutorial, NoCentreButtonAfterTheSkipAcrossALevelSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// On phones the back key answers a fully shown tip with "yes", and only such a tip.
+TEST(Tutorial, ThePhonesBackKeyAnswersAShownTip) {
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.platform.name = "android";
+  qvtest::GameEnv env(opt);
+  dlgtest::StartHall(env);
+  Tip("str_tutorial_fxone", true);
+  EXPECT_FALSE(eng::Call("int_tutorial", "GetTutorialActive").truthy()) << "not while it fades in";
+  env.Settle();
+  env->input().Back();
+  EXPECT_EQ(Answers(), std::vector<std::string>{"yes"});
+}
+
+}  // namespace
