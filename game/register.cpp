@@ -7,6 +7,7 @@
 #include "game/levels/level/level_inv.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
+#include "game/levels/menu/menu.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -34,6 +35,7 @@ void RegisterModules(eng::Modules& m) {
   Add<Levelext>(m, kLevelextPath);
   Add<LevelextInv>(m, kLevelextInvPath);
   RegisterStandInPlaces(m);
+  RegisterMenuModules(m);
 }
 
 }  // namespace game
