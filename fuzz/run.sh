@@ -16,7 +16,7 @@ case "$secs" in
   '' | *[!0-9]*) echo "usage: fuzz/run.sh [SECONDS]" >&2; exit 2 ;;
 esac
 build=${QV_FUZZ_BUILD:-build-fuzz}
-targets=${QV_FUZZ_TARGETS:-scene record profiles assets textcall scenario}
+targets=${QV_FUZZ_TARGETS:-scene record profiles assets textcall scenario guide}
 cores=$(nproc 2>/dev/null || echo 2)
 jobs=${QV_FUZZ_JOBS:-$(( cores / 2 > 0 ? cores / 2 : 1 ))}
 

@@ -115,6 +115,7 @@ void InterfaceImpl::Init() {
   // The achievements install theirs last, after the counts.
   ho_count_ = 13;
   mg_count_ = 13;
+  achievements_.Install(*this, ho_count_, mg_count_);
 }
 
 void InterfaceImpl::Init_Deploy() {

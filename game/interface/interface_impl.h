@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/module.h"
+#include "game/interface/achievements.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ class InterfaceImpl : public eng::Module {
   // The totals the achievements count against.
   int ho_count() const { return ho_count_; }
   int mg_count() const { return mg_count_; }
+  Achievements& achievements() { return achievements_; }
 
  private:
   void Init_Deploy();
@@ -32,6 +34,7 @@ class InterfaceImpl : public eng::Module {
 
   int ho_count_ = 0;
   int mg_count_ = 0;
+  Achievements achievements_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/interface/achievements.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/names.h"
@@ -180,40 +181,12 @@ void CommonImpl::Init() {
 
 // --- save record --------------------------------------------------------------
 
-namespace {
-Json SeriesCounters() { return {{"ho_without_hint", 0}, {"mg_without_skip", 0}, {"ho_less_3min", 0}}; }
-
-Json ChapterCounters() {
-  Json c = SeriesCounters();
-  for (const char* k : {"ho_without_hint_rooms", "mg_without_skip_rooms", "ho_less_3min_rooms"}) c[k] = Json::array();
-  return c;
-}
-
-Json Falses(int n) { return Json(std::vector<bool>(static_cast<size_t>(n), false)); }
-}  // namespace
 
 void CommonImpl::ProfileInit() {
   Json& rec = Save();
   rec["bonusunlock"] = false;
   rec["extraunlock"] = false;
-  Json flags = Json::object();
-  for (const char* f : {"ho_complete_task_3", "ho_complete_task_5", "ho_complete_task_10", "ho_less_1min",
-                        "ho_more_10min", "mg_less_1min", "ho_without_hint_all", "mg_without_skip_all", "morph_all",
-                        "scr_complete_simple", "scr_complete_less6", "scr_complete_less12", "scr_complete_nohint"})
-    flags[f] = false;
-  rec["achievements"] = {{"counter", SeriesCounters()},
-                         {"counter_std", ChapterCounters()},
-                         {"counter_ext", ChapterCounters()},
-                         {"flag", flags},
-                         {"data", Json::object()},
-                         {"done", Json::object()},
-                         {"miniature", Falses(14)},
-                         {"morphtrash", Falses(30)},
-                         {"puzzle", Json::object()},
-                         {"puzzle_done", Json::object()},
-                         {"puzzle_screen", Falses(3)},
-                         {"done_puzzle_screen", Falses(3)},
-                         {"show_miniature", Json::object()}};
+  rec["achievements"] = AchievementDefaults();
 }
 
 void CommonImpl::ProgressReset(const std::string& type, const eng::Value&) {

@@ -159,9 +159,11 @@ void ButtonSkip_Click(bool skip_ready) {
     return;
   }
   svc::Sfx("reserved/aud_skip");
+  // Counted first: a game whose Skip runs its end step at once must not count
+  // as won without a skip.
+  if (!ZoomOpen() && svc::ComplexView().empty()) eng::CallIf("interface_impl", "CountSkipMgAchievement");
   eng::Call(GameTarget(), "Skip");
   Intf("ButtonSkipReload", {1});
-  if (!ZoomOpen() && svc::ComplexView().empty()) eng::CallIf("interface_impl", "CountSkipMgAchievement");
 }
 
 void ButtonInfo_Click() {

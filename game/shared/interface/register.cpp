@@ -24,6 +24,8 @@
 #include "game/interface/int_key_task.h"
 #include "game/interface/int_inventory_impl.h"
 #include "game/interface/int_lock.h"
+#include "game/interface/int_map_impl.h"
+#include "game/interface/int_strategy_guide_impl.h"
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/int_popup_impl.h"
@@ -50,6 +52,8 @@
 #include "game/shared/interface/int_frame_subroom.h"
 #include "game/shared/interface/int_inventory.h"
 #include "game/shared/interface/int_loading.h"
+#include "game/shared/interface/int_map.h"
+#include "game/shared/interface/int_strategy_guide.h"
 #include "game/shared/interface/int_panel_notification.h"
 #include "game/shared/interface/int_pause.h"
 #include "game/shared/interface/int_popup.h"
@@ -126,6 +130,10 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntComplexInvImpl>(m, "assets/interface/int_complex_inv_impl");
   Add<IntDeployInv>(m, "assets/interface/int_deploy_inv");
   Add<IntCube>(m, "assets/interface/int_cube");
+  Add<IntMap>(m, "assets/shared/interface/int_map");
+  Add<IntMapImpl>(m, "assets/interface/int_map_impl");
+  Add<IntStrategyGuide>(m, "assets/shared/interface/int_strategy_guide");
+  Add<IntStrategyGuideImpl>(m, "assets/interface/int_strategy_guide_impl");
   Add<IntHelper>(m, "assets/interface/int_helper");
   Add<IntTaskPanel>(m, "assets/shared/interface/int_taskpanel");
   Add<IntTaskPanelImpl>(m, "assets/interface/int_taskpanel_impl");

@@ -212,8 +212,9 @@ TEST(MiniGame, AchievementRunsOfTheGameInPlay) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
+      // The skip is counted before the game's Skip runs its end step.
       {"a mini-game place in the story", "std", false,
-       {"StartMgAchievements(fxpuzzle)", "SaveAchievementsTimers(mg_fxpuzzle)", "CountSkipMgAchievement()"}},
+       {"StartMgAchievements(fxpuzzle)", "CountSkipMgAchievement()", "SaveAchievementsTimers(mg_fxpuzzle)"}},
       {"a mini-game place in the replay", "scr", false, {"CountSkipMgAchievement()"}},
       {"a small game in a zoom-in", "std", true, {}},
   };

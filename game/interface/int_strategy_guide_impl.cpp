@@ -1,0 +1,127 @@
+#include "game/interface/int_strategy_guide_impl.h"
+
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/cursors.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kCore = "int_strategy_guide";
+constexpr const char* kCloseLabel = "txt_int_strategy_guide_button_close";
+
+void Hover(const std::string& control, const std::string& glow, bool enter) {
+  eng::CallIf("interface", enter ? "ButtonMouseEnterAnim" : "ButtonMouseLeaveAnim", {control, eng::Value(), glow});
+}
+
+void Bind(const std::string& control, const std::string& glow, std::function<void()> click,
+          std::function<void(bool)> extra = {}) {
+  if (!eng::Exists(control)) {
+    eng::Log("int_strategy_guide_impl: no control " + control);
+    return;
+  }
+  eng::Obj c(control);
+  if (click) c.on(eng::Ev::Down, click);
+  c.on(eng::Ev::Enter, [control, glow, extra] {
+    Hover(control, glow, true);
+    if (extra) extra(true);
+  });
+  c.on(eng::Ev::Leave, [control, glow, extra] {
+    Hover(control, glow, false);
+    if (extra) extra(false);
+  });
+}
+
+}  // namespace
+
+const std::vector<GuideLayout>& IntStrategyGuideImpl::PAGE_CONTENT_DATA() {
+  static const std::vector<GuideLayout> rows = {
+      {650, {}},
+      {650, {{50, -145}}},
+      {650, {{50, -145}, {50, 0}}},
+      {650, {{50, -145}, {50, 0}, {50, 145}}},
+      {520, {{-75, -145}, {108, -145}, {-75, 0}, {108, 0}}},
+      {520, {{-75, -145}, {108, -145}, {-75, 0}, {108, 0}, {108, 145}}},
+      {520, {{-75, -145}, {108, -145}, {-75, 0}, {108, 0}, {-75, 145}, {108, 145}}},
+  };
+  return rows;
+}
+
+IntStrategyGuideImpl::IntStrategyGuideImpl() : WidgetImpl("int_strategy_guide_impl") {
+  Def("ShowAnim", this, &IntStrategyGuideImpl::ShowAnim);
+  Def("HideAnim", this, &IntStrategyGuideImpl::HideAnim);
+  Def("PageShowAnim", this, &IntStrategyGuideImpl::PageShowAnim);
+  Def("PageHideAnim", this, &IntStrategyGuideImpl::PageHideAnim);
+  Def("WideScreenUpdate", eng::Fn([](const eng::Args&) { return eng::Value(); }));
+  eng::Json rows = eng::Json::array();
+  for (const GuideLayout& r : PAGE_CONTENT_DATA()) {
+    eng::Json slots = eng::Json::array();
+    for (const auto& s : r.slots) slots.push_back({s[0], s[1]});
+    rows.push_back({{"width", r.width}, {"slots", slots}});
+  }
+  Const("PAGE_CONTENT_DATA", eng::Value(rows));
+}
+
+void IntStrategyGuideImpl::Init() {
+  Anchor(0);
+  auto core = [](const char* op, eng::Args args = {}) {
+    return [op, args] { eng::Call(kCore, op, args); };
+  };
+  const std::string b = "btn_int_strategy_guide_button_";
+  auto glow = [](const std::string& button) { return "spr_" + button.substr(4) + "_focus"; };
+  Bind(b + "close", glow(b + "close"), core("ButtonCloseMouseDown"), [](bool enter) {
+    auto c = enter ? CommonImpl::ButtonTextColorEnter() : CommonImpl::ButtonTextColorLeave();
+    if (eng::Exists(kCloseLabel)) eng::O(kCloseLabel).color(c[0], c[1], c[2]);
+  });
+  Bind(b + "toc", glow(b + "toc"), core("ButtonTOCMouseDown"));
+  Bind(b + "gtips", glow(b + "gtips"), core("ButtonChapterMouseDown", {1}));
+  Bind(b + "next", glow(b + "next"), core("ButtonNextMouseDown"));
+  Bind(b + "prev", glow(b + "prev"), core("ButtonPrevMouseDown"));
+  for (int i = 1; i <= 6; ++i) {
+    const std::string slot = "obj_int_strategy_guide_page_image_" + std::to_string(i);
+    Bind(slot, "grd_" + slot.substr(4) + "_focus", core("ImageShow", {i}));
+  }
+  for (int j = 1; j <= 8; ++j)
+    Bind("obj_int_strategy_guide_toc_chapter_" + std::to_string(j),
+         "spr_int_strategy_guide_toc_chapter_" + std::to_string(j) + "_focus", {});
+  if (eng::Exists("wnd_int_strategy_guide_image")) {
+    eng::Obj w("wnd_int_strategy_guide_image");
+    w.on(eng::Ev::Down, core("ImageHide"));
+    w.on(eng::Ev::Enter, [] { SetCursor(CURSOR_DOWN); });
+    w.on(eng::Ev::Leave, [] { SetCursor(CURSOR_DEFAULT); });
+  }
+  auto outline = CommonImpl::ButtonTextOutlineColor();
+  eng::CallIf("common_impl", "SetButtonTextColor",
+              {eng::Json::array({kCloseLabel}), eng::Value(), outline[0], outline[1], outline[2], outline[3]});
+  eng::Obj title("txt_int_strategy_guide_title");
+  for (int j = 1; j <= 8; ++j) {
+    eng::Obj t("txt_int_strategy_guide_toc_chapter_" + std::to_string(j));
+    if (!t.exists() || !title.exists()) continue;
+    auto c = title.color();
+    t.font(title.font()).font_size(title.font_size()).color(c[0], c[1], c[2]);
+  }
+}
+
+void IntStrategyGuideImpl::Fade(double from, double to, const std::string& id, bool closing) {
+  eng::CallIf("common_impl", "SoundSfx", {"reserved/aud_click_menu"});
+  std::string self = name();
+  root().animate(8, {{0, 0, {from}}, {kFadeTime, 0, {to}}}, [self, id, closing] {
+    eng::Call(kCore, "EventAnimEnd", {id});
+    if (closing && eng::Exists("tmr_common_anm")) eng::O("tmr_common_anm").active(true);
+  });
+}
+
+void IntStrategyGuideImpl::ShowAnim(const std::string& id) { Fade(0, 1, id, false); }
+
+void IntStrategyGuideImpl::HideAnim(const std::string& id) { Fade(1, 0, id, true); }
+
+void IntStrategyGuideImpl::PageShowAnim(const std::string& obj, const std::string& id) {
+  eng::Call(kCore, "StdPageShowAnimation", {obj, eng::Value([id] { eng::Call(kCore, "EventAnimEnd", {id}); })});
+}
+
+void IntStrategyGuideImpl::PageHideAnim(const std::string& obj, const std::string& id) {
+  eng::Call(kCore, "StdPageHideAnimation", {obj, eng::Value([id] { eng::Call(kCore, "EventAnimEnd", {id}); })});
+}
+
+}  // namespace game
