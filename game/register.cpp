@@ -2,6 +2,7 @@
 
 #include "engine/module.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -24,6 +25,7 @@ void RegisterModules(eng::Modules& m) {
   Add<SubroomImpl>(m, kSubroomImplPath);
   Add<CommonImpl>(m, kCommonImplPath);
   RegisterInterfaceModules(m);
+  Add<RmEntrypoint>(m, kEntrypointPath);
 }
 
 }  // namespace game

@@ -45,10 +45,18 @@ inline Look When(Requirements when, Look look) {
   return look;
 }
 
+// Small steps the forms and hand-written actions share: the full-screen
+// input lock, an action sound through the sound module, and a callback after
+// `time` seconds (0: at the next update).
+void Lock(int on);
+void Sfx(const std::string& name);
+void After(double time, std::function<void()> f);
+
 void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
 
-enum class Form { Get, Use, Click, Win };
+// Open is a room's first entry ("opn_" plus its short name).
+enum class Form { Get, Use, Click, Win, Open };
 
 // An animation of an action; it plays only when `when` is done (counted
 // before the action marks its own event).
@@ -69,6 +77,7 @@ struct Step {
   std::string seq;
   std::string sound;   // "" for "aud_" plus the event; "-" for none
   Requirements needs;  // what the logic handler waits for besides the step
+  std::vector<Look> begins; // more that the begin handler deletes or sets
   std::vector<Look> looks;  // the end handler's lasting look
   std::vector<Look> opens;  // the logic handler's, once `needs` are done
   std::string reward;       // get: the item given
@@ -125,6 +134,9 @@ class RoomKit {
   // Marks the event done and runs its bare handlers; one done does nothing.
   void Get(const std::string& event);
   void Win(const std::string& event);
+  // A room's first entry, from its Open: marks the event once, runs its
+  // handlers and shows the room's arrival remark.
+  void Enter(const std::string& event, const std::string& room);
 
   // The handlers. The begin, end and logic handlers of a win act only when
   // it is done, unless forced (the live win, before it is marked).
@@ -134,8 +146,11 @@ class RoomKit {
   void Logic(const std::string& event);
 
   // The end of every action that may finish its place: a view closes after
-  // a pick-up or a win that completes it.
+  // a pick-up or a win that completes it, a zoom-in after any action.
   void CloseIfComplete(const std::string& event);
+  // The end handler's last step in a zoom-in: its gate goes once every step
+  // of it is done.
+  void GateCheck(const std::string& event);
 
  private:
   struct Entry {
