@@ -81,6 +81,7 @@ Module* Modules::Load(std::string_view path) {
 
 Module* Modules::Put(std::unique_ptr<Module> unit) {
   Module* raw = unit.get();
+  aliases_.erase(raw->name());
   auto it = loaded_.find(raw->name());
   if (it != loaded_.end()) {
     if (on_destroy_) on_destroy_(it->second.get());
@@ -92,7 +93,20 @@ Module* Modules::Put(std::unique_ptr<Module> unit) {
   return raw;
 }
 
+void Modules::Alias(const std::string& name, const std::string& target) {
+  if (name == target) {
+    aliases_.erase(name);
+    return;
+  }
+  Unload(name);
+  aliases_[name] = target;
+}
+
 Module* Modules::Get(std::string_view name) const {
+  if (auto a = aliases_.find(name); a != aliases_.end()) {
+    auto t = loaded_.find(a->second);
+    return t == loaded_.end() ? nullptr : t->second.get();
+  }
   auto it = loaded_.find(name);
   return it == loaded_.end() ? nullptr : it->second.get();
 }
@@ -121,6 +135,7 @@ Value Modules::CallIf(std::string_view name, std::string_view op, const Args& ar
 }
 
 void Modules::Unload(std::string_view name) {
+  if (auto a = aliases_.find(name); a != aliases_.end()) aliases_.erase(a);
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return;
   if (on_destroy_) on_destroy_(it->second.get());

@@ -142,7 +142,13 @@ class Modules {
   // Called after a unit is created, to bring its scene objects (set by the engine).
   void SetOnLoad(std::function<void(std::string_view path, Module&)> f) { on_load_ = std::move(f); }
 
+  // The unit registered under `name`: an alias leads to its target's unit.
   Module* Get(std::string_view name) const;
+  // Gives the unit of `target` a second name. A later alias of that name, or
+  // a unit loaded or put under it, replaces it; a unit that already went by
+  // that name is replaced by the alias (it stays alive until its level has
+  // ended). An alias of a name to itself drops the alias.
+  void Alias(const std::string& name, const std::string& target);
   template <class T>
   T* Find(std::string_view name) const {
     return dynamic_cast<T*>(Get(name));
@@ -175,6 +181,7 @@ class Modules {
   std::map<std::string, ModuleFactory, std::less<>> factories_;
   std::map<std::string, std::unique_ptr<Module>, std::less<>> loaded_;
   std::vector<std::unique_ptr<Module>> retired_;
+  std::map<std::string, std::string, std::less<>> aliases_;
   std::function<void(std::string_view, Module&)> on_load_;
   std::function<void(const Module*)> on_destroy_;
 };

@@ -2,7 +2,12 @@
 
 #include "engine/module.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/story_places.h"
+#include "game/levels/level/level.h"
+#include "game/levels/level/level_inv.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+#include "game/levels/levelext/levelext.h"
+#include "game/levels/levelext/levelext_inv.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -25,6 +30,11 @@ void RegisterModules(eng::Modules& m) {
   Add<SubroomImpl>(m, kSubroomImplPath);
   Add<CommonImpl>(m, kCommonImplPath);
   RegisterInterfaceModules(m);
+  Add<Level>(m, kLevelPath);
+  Add<LevelInv>(m, kLevelInvPath);
+  Add<Levelext>(m, kLevelextPath);
+  Add<LevelextInv>(m, kLevelextInvPath);
+  RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
 }
 

@@ -28,11 +28,14 @@ HoverLook ArrowLook(const std::string& arrow) {
 
 }  // namespace
 
-IntInventoryImpl::IntInventoryImpl() : WidgetImpl("int_inventory_impl") {
-  Const("ITEM_POSITION_OFFSET", ITEM_POSITION_OFFSET);
-  Const("ITEM_SCALE", ITEM_SCALE);
+IntInventoryImpl::IntInventoryImpl() : IntInventoryImpl(kValues) {}
+
+IntInventoryImpl::IntInventoryImpl(const InventoryLookValues& values)
+    : WidgetImpl("int_inventory_impl"), values_(values) {
+  Const("ITEM_POSITION_OFFSET", values_.item_position_offset);
+  Const("ITEM_SCALE", values_.item_scale);
   Const("ITEM_MOVE_ANIM_TIME", ITEM_MOVE_ANIM_TIME);
-  Const("DONT_DELETE_ITEMS", DONT_DELETE_ITEMS);
+  Const("DONT_DELETE_ITEMS", values_.dont_delete_items);
   Def("TempLock", this, &IntInventoryImpl::TempLock);
   Def("ForceHide", this, &IntInventoryImpl::ForceHide);
   Def("ForceShow", this, &IntInventoryImpl::ForceShow);
@@ -105,9 +108,9 @@ void IntInventoryImpl::TempLock(bool flag) {
   }
 }
 
-void IntInventoryImpl::ForceHide() { root().y(HIDE_POS_Y); }
+void IntInventoryImpl::ForceHide() { root().y(values_.hide_pos_y); }
 
-void IntInventoryImpl::ForceShow() { root().y(SHOW_POS_Y); }
+void IntInventoryImpl::ForceShow() { root().y(values_.show_pos_y); }
 
 void IntInventoryImpl::ShowAnim(const std::string& id) { Slide(id, true); }
 
@@ -164,7 +167,7 @@ void IntInventoryImpl::ItemDropAnim(const std::string& node, const std::string& 
                eng::CallIf(bar, "fly_items", {fly});
                eng::CallIf(bar, "EventAnimEnd", {id});
              }),
-             ITEM_SCALE});
+             values_.item_scale});
 }
 
 void IntInventoryImpl::ItemMoveAnim(const std::string& hub, int kind, double x, const std::string& id) {
@@ -186,13 +189,13 @@ void IntInventoryImpl::ItemMoveAnim(const std::string& hub, int kind, double x, 
 
 void IntInventoryImpl::ItemMouseEnterAnim(const std::string& node, const std::string& id) {
   eng::Obj n(node);
-  n.animate(6, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {ITEM_SCALE_FOCUS, ITEM_SCALE_FOCUS}}},
+  n.animate(6, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {values_.item_scale_focus, values_.item_scale_focus}}},
             ReportEnd(id));
 }
 
 void IntInventoryImpl::ItemMouseLeaveAnim(const std::string& node, const std::string& id) {
   eng::Obj n(node);
-  n.animate(6, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {ITEM_SCALE, ITEM_SCALE}}},
+  n.animate(6, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {values_.item_scale, values_.item_scale}}},
             ReportEnd(id));
 }
 

@@ -21,8 +21,8 @@ std::string Count(double v) { return eng::Value(v).str(); }
 
 // A notification tip of the main story, when the level has it.
 void Tip(const char* tip) {
-  if (CurrentProgress() != "std" || !eng::Has("level", tip)) return;
-  eng::Call("level", tip, {"first"});
+  if (CurrentProgress() != "std") return;
+  eng::CallIf("level", std::string(tip) + ".first");
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "game/interface/interface_impl.h"
 
+#include "game/interface/int_panelhopair.h"
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/save.h"
@@ -117,8 +119,11 @@ void InterfaceImpl::Init() {
   Init_Diary();
   Init_Btn_Diary();
   Init_Helper();
-  // The key task, the companion, the pair-matching and secret-game panels
-  // install theirs here, and the achievements last, after the counts.
+  PutAdder("PanelhopairAdd", InterfaceWidget_PanelHoPair, "assets/interface/int_panelhopair", "int_panelhopair");
+  InstallPanelHoPair();
+  PutAdder("PanelsgmAdd", InterfaceWidget_Panelsgm, "assets/interface/int_panelsgm", "int_panelsgm");
+  // The key task installs its operations before the companion's, and the
+  // achievements theirs last, after the counts.
   ho_count_ = 13;
   mg_count_ = 13;
 }

@@ -250,4 +250,29 @@ TEST_F(DropTest, AnItemThatFollowsTheCursorIsTestedWhereTheCursorIs) {
   EXPECT_NEAR(item.world().x, 660, 1e-9) << "after StopFollow the item stays";
 }
 
+// The bar drags an item whose node flies to the cursor and follows it: the
+// item rides in its node, flying or following, and never drifts inside it.
+TEST_F(DropTest, AnItemCarriedByItsNodeKeepsItsPlaceInIt) {
+  Obj zone = Pad("obj_chest_zone", level, 600, 400, 50, 50);
+  Obj node = eng::Create(Kind::Node, "itm_key", eng::InterfaceRoot());
+  node.pos(100, 700);
+  Obj item = eng::Create(Kind::Sprite, "inv_key", node);
+  item.size(40, 40).drag(true);
+  e->input().MoveTo({100, 700});
+  ASSERT_TRUE(e->input().DragStart(*item.get()));
+  e->runtime().Fly({.type = eng::FlightType::InventoryToCursor, .obj_name = "itm_key"});
+  ASSERT_TRUE(e->runtime().Carried(*item.get()));
+  e->input().DragMove({300, 300});  // while the node flies
+  EXPECT_DOUBLE_EQ(item.x(), 0);
+  EXPECT_DOUBLE_EQ(item.y(), 0);
+  e->Settle();
+  e->input().DragMove({600, 400});  // while it follows
+  EXPECT_DOUBLE_EQ(item.x(), 0);
+  EXPECT_NEAR(item.world().x, 600, 1e-9);
+  EXPECT_TRUE(eng::DropTest(item, zone));
+  e->runtime().StopFollow("itm_key");
+  e->input().DragMove({500, 300});  // nothing carries it any more
+  EXPECT_NEAR(item.world().x, 500, 1e-9);
+}
+
 }  // namespace

@@ -7,9 +7,10 @@
 
 namespace qvtest {
 
-GameEnv::GameEnv(eng::EngineOptions opt, bool profile) : e_(std::move(opt)) {
+GameEnv::GameEnv(eng::EngineOptions opt, bool profile, const std::vector<std::string>& leave_out)
+    : e_(std::move(opt)) {
   game::RegisterModules(e_->modules());
-  fx::Register(e_->modules());
+  fx::Register(e_->modules(), leave_out);
   if (profile) {
     e_->profiles().Add("Tester");
     e_->profiles().Select("Tester");

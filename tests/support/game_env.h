@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/value.h"
 #include "tests/fixture/fixture.h"
@@ -10,10 +11,16 @@
 
 namespace qvtest {
 
+// The fixture units that hide the game's own story level and its places.
+inline const std::vector<std::string> kStoryLevels = {"level", "rm_lake"};
+
 class GameEnv {
  public:
-  // With `profile`, a profile "Tester" is added and selected first.
-  explicit GameEnv(eng::EngineOptions opt = Options(""), bool profile = true);
+  // With `profile`, a profile "Tester" is added and selected first. The
+  // fixture's units named in `leave_out` are not registered, so that the
+  // game's own stand in their place (kStoryLevels: the real story levels).
+  explicit GameEnv(eng::EngineOptions opt = Options(""), bool profile = true,
+                   const std::vector<std::string>& leave_out = {});
   eng::Engine& engine() { return *e_; }
   eng::Engine* operator->() { return e_.operator->(); }
   fx::Hooks& hooks() { return fx::hooks(); }

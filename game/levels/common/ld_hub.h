@@ -119,6 +119,11 @@ class LdHub {
 
   // Animation playing of the story actions. The debug console and the play
   // bot put their own in place while they run.
+  // Whether an item of the bar may be dropped on the scene; the story levels'
+  // inventory modules put the bar's switch here, the play bot its own.
+  using InvSetDropableFn = std::function<void(const std::string& item, bool on, bool once)>;
+  InvSetDropableFn InvSetDropable;
+
   using AnimPlayFn = std::function<void(const std::string& obj, const std::string& seq, std::function<void()> end)>;
   void AnimPlay(const std::string& obj, const std::string& seq, std::function<void()> end = {});
   AnimPlayFn anim_play_replacement;

@@ -18,14 +18,6 @@ namespace game {
 
 namespace {
 
-std::vector<std::string> TextList(const eng::Value& v) {
-  std::vector<std::string> out;
-  if (v.json().is_array())
-    for (const auto& e : v.json())
-      if (e.is_string()) out.push_back(e.get<std::string>());
-  return out;
-}
-
 eng::Value Optional(const std::optional<std::string>& s) { return s ? eng::Value(*s) : eng::Value(); }
 }  // namespace
 
@@ -40,6 +32,14 @@ Common::Common() : eng::Module("common"), cmn_(std::make_unique<CmnHub>()), prg_
 Common::~Common() = default;
 
 Common* Common::Get() { return eng::Engine::current() ? eng::E().modules().Find<Common>("common") : nullptr; }
+
+std::vector<std::string> TextList(const eng::Value& v) {
+  std::vector<std::string> out;
+  if (v.json().is_array())
+    for (const auto& e : v.json())
+      if (e.is_string()) out.push_back(e.get<std::string>());
+  return out;
+}
 
 bool IsKnownLevel(const std::string& level) {
   return level == "menu" || IsKnownChapter(level);

@@ -163,5 +163,7 @@ class Common : public eng::Module {
 
 // Known level names; anything else never reaches a module path.
 bool IsKnownLevel(const std::string& level);
+// The texts of a list value, in order; anything else gives none.
+std::vector<std::string> TextList(const eng::Value& v);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@
 #include "engine/value.h"
 
 namespace game {
+
+// A pair-matching scene's entry: its pair list, which the reset reads, and
+// what a match runs with the number of pairs matched so far.
+struct PairSceneEntry {
+  eng::Json ho_tasks = eng::Json::array();
+  std::function<void(int)> open_casket;
+};
 
 struct GameTable {
   bool built = false;  // a playable level has built it
@@ -19,6 +27,8 @@ struct GameTable {
   std::map<std::string, eng::Json> relations;
   eng::Json level_tasks = eng::Json::array();
   eng::Json tutorial_progress = eng::Json::object();
+  // By scene short name.
+  std::map<std::string, PairSceneEntry> pair_scenes;
 };
 
 // What the first start sets up once per run: the message subscriptions

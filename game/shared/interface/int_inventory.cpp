@@ -334,7 +334,8 @@ void IntInventory::AddObject(const std::string& item, const std::string& scene_o
     // A carrier of an earlier flight of this name lands first.
     for (const auto& [id, f] : fly_ins_)
       if (f.carrier == carrier) {
-        Land(id);
+        const std::string earlier = id;
+        Land(earlier);
         break;
       }
     eng::Obj c = eng::Create(eng::Kind::Node, carrier, eng::O(kTop));

@@ -167,7 +167,9 @@ void Interface::WidgetAdd(const std::string& type, const eng::Value& z_in, const
     return;
   }
   std::string path = path_in.empty() ? kSharedWidgetDir + module : path_in;
-  eng::Module* m = eng::Load(path);
+  // A widget this build does not have yet is left out quietly; it still
+  // counts, so that the others keep their z orders.
+  eng::Module* m = eng::E().modules().Known(path) ? eng::Load(path) : nullptr;
 
   // The count runs over the calls, so that a level's z orders stay the same
   // whichever of its widgets stand.
@@ -181,7 +183,7 @@ void Interface::WidgetAdd(const std::string& type, const eng::Value& z_in, const
   ++count_;
   if (!has_z) z = count_;
   if (!m) {
-    eng::Log("WidgetAdd: widget " + module + " could not be loaded from " + path);
+    eng::Log("WidgetAdd: widget " + module + " is not available at " + path);
     return;
   }
   eng::Call(module, "Init", {z});

@@ -26,6 +26,12 @@
 #include "game/interface/int_panel_notification_impl.h"
 #include "game/interface/int_pause_impl.h"
 #include "game/interface/int_popup_impl.h"
+#include "game/interface/int_itempanel_impl.h"
+#include "game/interface/int_panelhopair.h"
+#include "game/interface/int_panelscr.h"
+#include "game/interface/int_panelsgm.h"
+#include "game/interface/int_taskheader_impl.h"
+#include "game/interface/int_taskpanel_impl.h"
 #include "game/interface/int_tutorial_impl.h"
 #include "game/interface/interface_impl.h"
 #include "game/shared/interface/int_blackbartext.h"
@@ -48,6 +54,9 @@
 #include "game/shared/interface/int_popup.h"
 #include "game/shared/interface/int_tutorial.h"
 #include "game/shared/interface/int_window.h"
+#include "game/shared/interface/int_itempanel.h"
+#include "game/shared/interface/int_taskheader.h"
+#include "game/shared/interface/int_taskpanel.h"
 #include "game/shared/interface/interface.h"
 
 namespace game {
@@ -115,6 +124,17 @@ void RegisterInterfaceModules(eng::Modules& m) {
   Add<IntDeployInv>(m, "assets/interface/int_deploy_inv");
   Add<IntCube>(m, "assets/interface/int_cube");
   Add<IntHelper>(m, "assets/interface/int_helper");
+  Add<IntTaskPanel>(m, "assets/shared/interface/int_taskpanel");
+  Add<IntTaskPanelImpl>(m, "assets/interface/int_taskpanel_impl");
+  Add<IntItemPanel>(m, "assets/shared/interface/int_itempanel");
+  Add<IntItemPanelImpl>(m, "assets/interface/int_itempanel_impl");
+  Add<IntPanelHoPair>(m, "assets/interface/int_panelhopair");
+  Add<IntPanelsgm>(m, "assets/interface/int_panelsgm");
+  Add<IntPanelscr>(m, "assets/interface/int_panelscr");
+  Add<IntTaskHeader>(m, "assets/shared/interface/int_taskheader");
+  Add<IntTaskHeaderImpl>(m, "assets/interface/int_taskheader_impl");
+  Add<IntTaskHeaderTaskPanelImpl>(m, "assets/interface/int_taskheader_taskpanel_impl");
+  Add<IntTaskHeaderInventoryImpl>(m, "assets/interface/int_taskheader_inventory_impl");
 }
 
 }  // namespace game

@@ -233,4 +233,19 @@ TEST_F(HelperTest, ZonesTurnTheCursorOnlyWhereAUseWaits) {
   EXPECT_EQ(cursors, (std::vector<std::string>{"14", "13", "14"}));
 }
 
+TEST_F(HelperTest, OnAWideScreenItKeepsToTheLeftEdge) {
+  env->display().app_w = 1280;
+  env.StartLevel();
+  EXPECT_DOUBLE_EQ(eng::O("int_helper").x(), 90 - 128);
+  eng::Call("int_helper", "LoadAnotherPrg", {"one"});
+  EXPECT_TRUE(env->trace().Contains("Error: 1 in LoadAnotherPrg helper"));
+  // The bonus chapter's first character takes the second folder.
+  env.save()["currentprogress"] = "ext";
+  eng::Call("int_helper", "LoadAnotherPrg", {1});
+  EXPECT_EQ(eng::O("vid_helper_vid_dojump").res(), "assets/interface/int_helper/helper/helper2/vid_vid_dojump");
+  eng::Call("int_helper", "LoadAnotherPrg", {2});  // no such character: nothing
+  EXPECT_EQ(eng::O("vid_helper_vid_dojump").res(), "assets/interface/int_helper/helper/helper2/vid_vid_dojump");
+  EXPECT_TRUE(static_cast<bool>(eng::O("obj_helper_no_helper").handler(eng::Ev::Down))) << "its click tells the character away";
+}
+
 }  // namespace

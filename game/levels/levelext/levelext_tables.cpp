@@ -1,0 +1,79 @@
+// The bonus chapter's progress events in story order and its current
+// objectives.
+#include "game/levels/levelext/levelext.h"
+
+namespace game {
+
+const std::vector<std::string>& BonusProgressNames() {
+  static const std::vector<std::string> names = {
+      "opn_entrypointext", "dlg_entrypointext_risalionext1", "get_rubybirdext", "win_bookshoext", "get_booksext",
+      "use_booksext", "get_emeraldbirdext", "get_pounderext", "use_rubybirdext", "use_emeraldbirdext",
+      "get_crystaldropext", "get_sofalegext", "use_sofalegext", "clk_booksremoveext", "clk_sofamovingext",
+      "get_veggieamuletext", "use_veggieamuletext", "win_buffetext", "get_limonext", "use_limonext",
+      "clk_windowsilext", "opn_stormext", "win_stormext", "opn_towngatesext", "get_heartext1", "get_bagext",
+      "get_pawext", "get_handleext", "use_handleext", "win_wagonext", "get_pickext", "use_pickext",
+      "opn_squareext", "clk_firstentersquareext", "get_foxext", "get_heartext2", "clk_firstentertreeext",
+      "get_dryadext", "use_foxext", "use_dryadext", "get_codeext", "get_clayext", "get_gryphonpicext",
+      "use_codeext", "win_bagext", "get_forcepsext", "get_scarfext", "get_ringext1", "get_spindleext",
+      "use_spindleext", "get_webext", "get_gumext", "get_spoonext", "get_awlext", "use_awlext",
+      "get_sparklingstoneext", "use_heartext", "get_starext", "use_ringext", "win_warriorext", "get_bladeext",
+      "get_crystalskullext", "get_pinext", "use_pinext", "get_sawbaseext", "opn_gatewayext", "win_gatewayext",
+      "opn_lakeext", "win_signboardext", "use_pawext", "get_wingext", "use_wingext", "use_gryphonpicext",
+      "opn_firstfloorext", "dlg_firstfloorext_milenaext1", "get_medalionbaseext", "use_appleext",
+      "get_medalionext", "use_medalionext", "dlg_firstfloorext_milenaext2", "get_silvermedalext",
+      "use_fireamuletext_firstfloorext", "clk_barrierdownext", "use_knobext", "get_ballerinaext",
+      "use_crystalskullext", "get_skullcrownext", "use_skullcrownext", "get_medalionwingsext",
+      "get_unicornhornext", "use_unicornhornext", "get_goldenmedalext", "get_heatherext", "get_brushext",
+      "use_brushext", "get_maneext", "get_compasarrowext", "get_detailsext", "use_detailsext", "get_balconykeyext",
+      "get_pollenext", "get_compasext", "use_compasext", "win_globeext", "get_tearsext", "get_potionamuletext",
+      "use_potionamuletext", "get_waterstoneext", "get_featherext", "opn_relicshallext", "clk_firstenterrelicext",
+      "dlg_relicshallext_princessext1", "get_potionlistext", "get_bronzemedalext", "use_bronzemedalext",
+      "use_silvermedalext", "use_goldenmedalext", "get_coinext", "get_firestoneext", "get_vaultwheelext",
+      "clk_milkpourext", "get_milkext", "use_spokeext", "use_webext", "get_ropesext", "get_tuftext", "get_oilext",
+      "get_bucketext", "use_bucketext", "use_sketchext", "get_flowerext", "use_balconykeyext",
+      "clk_balconykeyclkext", "opn_nearfountext", "opn_ruinesext", "clk_firstenterruinesext", "get_levitationext",
+      "use_levitationext", "use_ropesext", "get_spearext", "use_spearext", "clk_penext", "clk_pen_rewext",
+      "get_golemheartext", "get_scissorsext", "get_compassbaseext", "get_pliersext", "use_pliersext",
+      "get_phoenixamuletext", "get_ingredientsext", "use_ingredientsext", "use_pounderext", "clk_dragontearsext",
+      "clk_webext", "clk_dustext", "clk_heatherext", "clk_maneext", "clk_flowerext", "clk_usepunderext",
+      "dlg_nearfountext_princessext2", "get_deviceext", "use_deviceext", "dlg_nearfountext_princessext3",
+      "get_discbaseext", "dlg_nearfountext_princessext4", "get_magicdiscext", "use_magicdiscext",
+      "clk_firstenterracksext", "get_catext", "use_catext", "use_vaultwheelext", "win_racksext", "get_airstoneext",
+      "use_phoenixamuletext", "get_harpyamuletext", "use_harpyamuletext", "get_inkext", "opn_fountext",
+      "clk_firstenterfountext", "use_fireamuletext_fountext", "use_bladeext", "get_cogext", "use_cogext",
+      "get_sawext", "get_resinext", "use_resinext", "use_gumext", "get_hosepipeext", "use_medalionwingsext",
+      "use_sparklingstoneext", "use_crystaldropext", "use_compasarrowext", "get_glassext", "use_glassext",
+      "get_southext", "use_southext", "clk_gat_compassext", "use_tearsext", "use_tuftext", "use_flowerext",
+      "use_maneext", "use_pollenext", "use_heatherext", "use_airstoneext", "use_firestoneext", "use_waterstoneext",
+      "get_groundstoneext", "use_groundstoneext", "use_inkext", "use_featherext", "clk_signorderext",
+      "get_golemorderext", "use_starext", "use_forcepsext", "use_scarfext", "use_clayext", "use_sawext",
+      "get_moonext", "use_moonext", "get_sunext", "use_sunext", "get_hookropeext", "use_hookropeext",
+      "use_spoonext", "use_ballerinaext", "clk_onsquarewithsunext", "clk_firstentergatewayext",
+      "use_fireamuletext_gatewayext", "use_hosepipeext", "get_gloveext", "use_gloveext", "use_coinext",
+      "use_milkext", "clk_openwaterext", "get_towerkeyext", "get_axeext", "use_axeext", "use_oilext",
+      "use_towerkeyext", "get_hosebaseext", "clk_bucketext", "clk_towerkeyext", "clk_firstenterlakeext",
+      "opn_magicext", "win_magicext", "opn_magicskullsext", "win_magicskullsext", "opn_detailsext",
+      "win_detailsext", "clk_spearext", "use_golemorderext", "opn_onpanelhoext", "win_onpanelhoext",
+      "use_scissorsext", "clk_paperext", "use_sphereext", "use_golemheartext", "clk_golemheartext",
+      "get_parchmentext", "opn_duelext", "win_duelext", "opn_onstoneext", "clk_outroext",
+  };
+  return names;
+}
+
+eng::Json BonusLevelTasks() {
+  return eng::Json::array({
+      {"win_bookshoext", "get_sofalegext"},
+      "opn_towngatesext",
+      "opn_squareext",
+      "clk_firstentergatewayext",
+      "use_fireamuletext_gatewayext",
+      "get_deviceext",
+      {"get_medalionbaseext", "use_medalionext"},
+      "get_potionlistext",
+      "clk_firstenterruinesext",
+      "dlg_nearfountext_princessext2",
+      {"dlg_nearfountext_princessext4", "opn_fountext"},
+  });
+}
+
+}  // namespace game
