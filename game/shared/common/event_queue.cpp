@@ -15,6 +15,13 @@ const std::vector<SubscriberRef>* EventQueue::SubscribersOf(const std::string& e
   return it == subscribers_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> EventQueue::SubscribedEvents() const {
+  std::vector<std::string> out;
+  for (const auto& [event, subs] : subscribers_)
+    if (!subs.empty()) out.push_back(event);
+  return out;
+}
+
 void EventQueue::AddSubscribersToQueue(const std::string& event) {
   auto it = subscribers_.find(event);
   if (it == subscribers_.end()) return;

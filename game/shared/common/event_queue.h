@@ -36,6 +36,8 @@ class EventQueue {
   uint64_t steps() const { return steps_; }
   std::vector<std::string> QueuedRooms() const;
   const std::vector<SubscriberRef>* SubscribersOf(const std::string& event) const;
+  // Every event that has subscribers, in no fixed order.
+  std::vector<std::string> SubscribedEvents() const;
 
  private:
   // A run in progress: the slot it looks at next, and how many entries it

@@ -5,38 +5,28 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
 #include "game/levels/common/story_places.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
 #include "game/shared/room/room.h"
+#include "tests/game/services/services_env.h"
+#include "tests/game/levels/story_env.h"
 #include "tests/support/game_env.h"
 
 namespace {
 
 using game::G;
+using lvtest::StoryEnv;
 
 std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
-
-int Done(const std::string& type, const std::string& event) {
-  return static_cast<int>(game::Num(game::ProgressRecord(type, event), "done", -1));
-}
 
 size_t IndexOf(const std::string& event) {
   const auto& names = G().progress_names;
   return static_cast<size_t>(std::find(names.begin(), names.end(), event) - names.begin());
 }
-
-// The real story levels, their places on stand-ins.
-struct StoryEnv : qvtest::GameEnv {
-  explicit StoryEnv(eng::EngineOptions opt = qvtest::Options(""))
-      : qvtest::GameEnv(std::move(opt), true, qvtest::kStoryLevels) {}
-  void Switch(const char* level, const eng::Value& param = {}) {
-    game::Common::Get()->LevelSwitch(level, param);
-    Settle();
-  }
-};
 
 }  // namespace
 
@@ -68,7 +58,7 @@ TEST(StoryLevel, DebugKeyTwoStartsChapterTwoAtTheTower) {
   const size_t key = IndexOf("get_bagprincess");
   const auto names = G().progress_names;
   ASSERT_LT(key, names.size());
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Done("std", names[i]), i < key ? 1 : 0) << names[i];
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(lvtest::Done(names[i]), i < key ? 1 : 0) << names[i];
 }
 
 TEST(StoryLevel, BonusChapterTakesTheInventoryNameUntilTheMainStoryReturns) {
@@ -89,4 +79,50 @@ TEST(StoryLevel, BonusChapterTakesTheInventoryNameUntilTheMainStoryReturns) {
   for (const char* tip : {"tutorial_question", "tutorial_newho3_1", "tutorial_newho3_2", "tutorial_newho3_3"})
     EXPECT_EQ(std::count(names.begin(), names.end(), tip), 1) << tip;
   EXPECT_EQ(names.back().rfind("tutorial_", 0), 0u);
+}
+
+// Every event that a hint record names or that has subscribers (its "_inv",
+// "_beg" and "_end" sets counted as the event) has its record: it stands in
+// the level's list, once. A place that sets such an event done would
+// otherwise fail silently.
+TEST(StoryLevel, EveryRegisteredEventIsListedOnce) {
+  for (const char* level : {"level", "levelext"}) {
+    SCOPED_TRACE(level);
+    StoryEnv env;
+    env.Start();
+    env.Settle();
+    env.Switch(level);
+    std::vector<std::string> events = game::cmn().queue.SubscribedEvents();
+    for (const auto& [event, record] : game::CommonImpl::Get()->hint) events.push_back(event);
+    const auto& names = G().progress_names;
+    for (std::string e : events) {
+      for (const char* suffix : {"_inv", "_beg", "_end"})
+        if (e.size() > 4 && e.compare(e.size() - 4, 4, suffix) == 0) e.resize(e.size() - 4);
+      EXPECT_EQ(std::count(names.begin(), names.end(), e), 1) << e;
+    }
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "an event listed twice";
+  }
+}
+
+// The drop dispatch reaches the inventory module of the level that runs:
+// the bonus chapter's rows, then, back in the main story, the main story's.
+TEST(StoryLevel, DropsReachTheInventoryOfTheRunningLevel) {
+  StoryEnv env;
+  env.Start();
+  env.Settle();
+  auto drop = [](const std::string& room, const std::string& item, const std::string& zone) {
+    eng::Create(eng::Kind::Sprite, zone, eng::O(room)).size(100, 100).input(true);
+    eng::Create(eng::Kind::Sprite, item, eng::O(room)).size(20, 20);
+    eng::Call("common_impl", "UseItem", {item});
+  };
+  env.Switch("levelext");
+  svtest::Spy floor("rm_firstfloorext", {"use_knobext"});
+  drop("rm_entrypointext", "inv_knobext", "gfx_skullszzext_knobext_zone_dop");
+  EXPECT_EQ(floor.calls(), std::vector<std::string>{"use_knobext(inv_knobext)"});
+  env.Switch("level");
+  svtest::Spy entry("rm_entrypoint", {"use_cup2"});
+  drop("rm_entrypoint", "inv_cup2", "gfx_basrelief_cup1_zone");
+  EXPECT_EQ(entry.calls(), std::vector<std::string>{"use_cup2(inv_cup2)"});
 }

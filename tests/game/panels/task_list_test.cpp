@@ -181,3 +181,40 @@ TEST(TaskList, AFindOfAnUnknownLineReleasesTheLock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene's own panel stands in for the lines until the list has slid out,
+// and goes back to the scene once; the colours turn white only in a story
+// room's zoom-in.
+TEST(TaskList, AScenePanelSwapsInOnceAndTheColoursFollowThePlace) {
+  qvtest::GameEnv env;
+  hoenv::Load(env);
+  auto colors = [] { return eng::Call("int_taskpanel_impl", "GetTaskColors").json(); };
+  eng::CallIf("common", "GotoSubRoom", {"zz_fxbox"});
+  env.Settle(5);
+  EXPECT_EQ(colors()["color_g"], 1.0) << "a story room's zoom-in";
+  eng::CallIf("common", "CloseSubRoom");
+  env.Settle(5);
+  EXPECT_NEAR(colors()["color_g"].get<double>(), IntTaskPanelImpl::kValues.normal.g, 1e-12);
+
+  hoenv::Enter(env, "ho_fxwords");
+  eng::Obj panel("obj_fxwords_taskpanel");
+  eng::Call("int_taskpanel_impl", "HideTextPanel", {"fxwords"});
+  eng::Call("int_taskpanel_impl", "HideTextPanel", {"fxwords"});
+  EXPECT_EQ(panel.parent().name(), "int_taskpanel_impl");
+  EXPECT_TRUE(panel.visible());
+  EXPECT_FALSE(eng::O("obj_int_taskpanel").visible());
+  // Its scene place, less where the list stands shown.
+  EXPECT_DOUBLE_EQ(panel.x(), 512 - eng::O("int_taskpanel_impl").x());
+  EXPECT_DOUBLE_EQ(panel.y(), 699 - IntTaskPanelImpl::MOVE_ANIM_POS_Y_TOP);
+  hoenv::Leave(env, "ho_fxwords");
+  EXPECT_EQ(panel.parent().name(), "ho_fxwords");
+  EXPECT_FALSE(panel.visible());
+  EXPECT_TRUE(eng::O("obj_int_taskpanel").visible());
+  eng::Call("int_taskpanel_impl", "ShowTextPanel", {"fxwords"});
+  EXPECT_DOUBLE_EQ(panel.x(), 512) << "given back once";
+  EXPECT_DOUBLE_EQ(panel.y(), 699);
+}
+
+}  // namespace
