@@ -34,6 +34,7 @@ inline constexpr const char* kHoZoomReset = "Engine_HoZoomReset";
 inline constexpr const char* kSetZoom = "Engine_SetZoom";                // {zoom}
 inline constexpr const char* kLoadingScreen = "Engine_LoadingScreen";    // {visible}
 inline constexpr const char* kLevelLoading = "Engine_LevelLoading";      // answered with {loading}
+inline constexpr const char* kLevelLoaded = "Engine_LevelLoaded";
 inline constexpr const char* kSubtitles = "Engine_Subtitles";
 inline constexpr const char* kPauseShow = "Engine_PauseShow";
 inline constexpr const char* kPauseHide = "Engine_PauseHide";

@@ -8,6 +8,7 @@
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
+#include "game/levels/menu/menu.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -36,6 +37,7 @@ void RegisterModules(eng::Modules& m) {
   Add<LevelextInv>(m, kLevelextInvPath);
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
+  RegisterMenuModules(m);
 }
 
 }  // namespace game

@@ -8,15 +8,29 @@ string(REGEX REPLACE "\\.qvs$" ".data" prepared ${QV_SCRIPT})
 if(IS_DIRECTORY ${prepared})
   file(COPY ${prepared}/ DESTINATION ${QV_DATA})
 endif()
-# A script may give its own front-end options on its first line:
+# The comment lines at the top of a script may choose the front end and
+# give it options:
+#   # front: quorvane      the shipped game (default: the fixture level's)
 #   # args: --seed 1 --debug
 set(args "")
-file(STRINGS ${QV_SCRIPT} first LIMIT_COUNT 1)
-if(first MATCHES "^# args:(.*)$")
-  separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
-endif()
+set(front ${QV_FRONT})
+file(STRINGS ${QV_SCRIPT} header)
+foreach(line IN LISTS header)
+  if(NOT line MATCHES "^#")
+    break()
+  endif()
+  if(line MATCHES "^# args:(.*)$")
+    separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# front: *([a-z]+) *$")
+    if(CMAKE_MATCH_1 STREQUAL "quorvane")
+      set(front ${QV_FRONT_SHIPPED})
+    elseif(NOT CMAKE_MATCH_1 STREQUAL "fixture")
+      message(FATAL_ERROR "unknown front end ${CMAKE_MATCH_1}: quorvane or fixture")
+    endif()
+  endif()
+endforeach()
 execute_process(
-  COMMAND ${QV_FRONT} --data-dir ${QV_DATA} ${args} run ${QV_SCRIPT}
+  COMMAND ${front} --data-dir ${QV_DATA} ${args} run ${QV_SCRIPT}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)

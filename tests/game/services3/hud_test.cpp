@@ -131,14 +131,18 @@ TEST(HudClicks, NotificationsOpenTheirScreenWithoutLeavingTheStoryRoom) {
   EXPECT_EQ(inits, 1) << "loaded once in a level";
   EXPECT_EQ(hintenv::Shown(), "rm_achievements");
 
-  // No screen for these kinds, and none loadable for the collectibles here.
+  // No screen for these kinds.
   Common::Get()->GotoRoom("rm_fxporch");
   env.Settle();
-  for (const char* kind : {"simplemorphing", "puzzle", "morphing"}) {
+  for (const char* kind : {"simplemorphing", "puzzle"}) {
     eng::Send(game::Event_PanelNotification_Click, {{"notification_type", kind}});
     env.Settle();
     EXPECT_EQ(hintenv::Shown(), "rm_fxporch") << kind;
   }
+  eng::Send(game::Event_PanelNotification_Click, {{"notification_type", "morphing"}});
+  env.Settle();
+  EXPECT_EQ(hintenv::Shown(), "rm_collectibles");
+  EXPECT_EQ(Common::Get()->GetCurrentRoom(), "rm_fxporch");
 }
 
 TEST(HudClicks, AHiddenObjectHintWithoutTargetsAsksTheScene) {

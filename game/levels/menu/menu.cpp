@@ -1,0 +1,64 @@
+#include "game/levels/menu/menu.h"
+
+#include <memory>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/menu/rm_credits.h"
+#include "game/levels/menu/rm_intro.h"
+#include "game/levels/menu/rm_menu.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/names.h"
+#include "game/shared/interface/widget_types.h"
+
+namespace game {
+
+const std::vector<std::string>& MenuScreens() {
+  static const std::vector<std::string> kScreens = {"rm_intro",  "rm_menu",  "rm_moregames",    "rm_credits",
+                                                    "rm_sequel", "rm_extra", "rm_achievements", "rm_collectibles"};
+  return kScreens;
+}
+
+Menu::Menu() : eng::Module("menu") { Def("Start", this, &Menu::Start); }
+
+void Menu::Start(const eng::Value& param) {
+  // Without a z of its own the window stack takes 1444, and the others the
+  // count of widgets added so far: 3, 4 and, after the lock, 6.
+  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_Window});
+  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_Pause, 2000});
+  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_DialogVideo});
+  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_Popup});
+  eng::CallIf("interface", "LockAdd");
+  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_StrategyGuide});
+  Common* c = Common::Get();
+  if (!c) {
+    eng::Log("menu: no framework to load the screens");
+    return;
+  }
+  c->MenuLoad(param, MenuScreens());
+  c->ProjectSet();
+}
+
+namespace {
+// A screen whose content comes later: reached by name, it does nothing.
+class PendingScreen : public eng::Module {
+ public:
+  explicit PendingScreen(const std::string& name) : eng::Module(name) {
+    Def("Init", [](const eng::Args&) -> eng::Value { return {}; });
+  }
+};
+}  // namespace
+
+void RegisterMenuModules(eng::Modules& m) {
+  m.Register(kMenuPath, [] { return std::make_unique<Menu>(); });
+  m.Register(kIntroPath, [] { return std::make_unique<RmIntro>(); });
+  m.Register(kMainMenuPath, [] { return std::make_unique<RmMenu>(); });
+  m.Register(kCreditsPath, [] { return std::make_unique<RmCredits>(); });
+  for (const std::string& screen : MenuScreens()) {
+    std::string path = "assets/levels/menu/" + screen + "/mod_" + ShortName(screen);
+    if (m.Known(path)) continue;
+    m.Register(path, [screen] { return std::make_unique<PendingScreen>(screen); });
+  }
+}
+
+}  // namespace game
