@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
 
@@ -17,11 +18,17 @@ std::string WithoutPrefix(const std::string& s, const std::string& prefix) {
   return s.rfind(prefix, 0) == 0 ? s.substr(prefix.size()) : s;
 }
 
+}  // namespace
+
 void Lock(int on) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->Lock(on);
 }
 
-}  // namespace
+void Sfx(const std::string& name) { eng::CallIf("common_impl", "SoundSfx", {name}); }
+
+void After(double time, std::function<void()> f) {
+  if (CommonImpl* impl = CommonImpl::Get()) impl->StartTimer("", time, std::move(f), false);
+}
 
 bool Due(const Requirements& when, const Requirements& unless) {
   if (when.events.empty() && unless.events.empty()) return true;
@@ -138,6 +145,9 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
       rec.type = "click";
       rec.use_place = s.hint.empty() ? s.zone : s.hint;
       break;
+    case Form::Open:
+      // Nobody is led to a first entry: it writes no record.
+      return;
   }
   impl->hint[s.event] = std::move(rec);
 }
@@ -150,6 +160,11 @@ void RoomKit::Subscribe(const Table& t, const Step& s) {
   const std::string ev = s.event;
   const std::string& bound = t.bound.empty() ? std::string(kInstant) : t.bound;
   CmnHub& c = cmn();
+  if (s.form == Form::Open) {
+    c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
+    c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
+    return;
+  }
   const bool has_inv = s.form == Form::Get || s.form == Form::Use;
   if (has_inv) c.AddSubscriber(ev, [this, ev] { Inv(ev); }, kInstant);
   c.AddSubscriber(ev, [this, ev] { Beg(ev); }, bound);
@@ -177,6 +192,9 @@ void RoomKit::Define(const Step& s) {
       break;
     case Form::Win:
       owner_.Def(ev, [this, ev](const Args&) -> Value { return Win(ev), Value(); });
+      break;
+    case Form::Open:
+      // The room's Open calls Enter.
       break;
   }
 }
@@ -215,6 +233,15 @@ void RoomKit::End(const std::string& event) {
   if (!s || (s->form == Form::Win && !Done(event))) return;
   Apply(s->looks);
   if (s->after_end) s->after_end();
+  GateCheck(event);
+}
+
+void RoomKit::GateCheck(const std::string& event) {
+  const Table* t = TableOf(event);
+  if (!t || t->place != Place::ZoomIn || t->zz_gate.empty()) return;
+  CommonImpl* impl = CommonImpl::Get();
+  if (impl && impl->ZzCompleteCheck(event) && eng::Exists(t->zz_gate))
+    eng::O(t->zz_gate).visible(false).input(false);
 }
 
 void RoomKit::Logic(const std::string& event) {
@@ -324,10 +351,29 @@ void RoomKit::Get(const std::string& event) {
 void RoomKit::CloseIfComplete(const std::string& event) {
   const Step* s = Find(event);
   const Table* t = TableOf(event);
-  if (!s || !t || t->place != Place::View) return;
-  if (s->form != Form::Get && s->form != Form::Win) return;
+  if (!s || !t) return;
   CommonImpl* impl = CommonImpl::Get();
-  if (impl && impl->ZzCompleteCheck(event)) eng::CallIf("common_impl", "HideComplexItem");
+  if (t->place == Place::View) {
+    if (s->form != Form::Get && s->form != Form::Win) return;
+    if (impl && impl->ZzCompleteCheck(event)) eng::CallIf("common_impl", "HideComplexItem");
+    return;
+  }
+  // Only the zoom-in the step belongs to, and only while it is open.
+  if (t->place != Place::ZoomIn) return;
+  Common* c = Common::Get();
+  if (!c || c->GetCurrentSubRoom() != t->zz) return;
+  if (impl && impl->ZzCompleteCheck(event)) impl->CloseSubRoom();
+}
+
+void RoomKit::Enter(const std::string& event, const std::string& room) {
+  if (!Find(event)) {
+    eng::Log("Error: room kit of " + owner_.name() + ": no first entry " + event);
+    return;
+  }
+  if (Done(event)) return;
+  cmn().SetEventDone(event);
+  cmn().CallEventHandler(event);
+  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(room);
 }
 
 }  // namespace game::kit

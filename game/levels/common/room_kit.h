@@ -58,11 +58,19 @@ std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks);
 // Appends the second list to the first.
 std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
 
+// Small steps the forms and hand-written actions share: the full-screen
+// input lock, an action sound through the sound module, and a callback after
+// `time` seconds (0: at the next update).
+void Lock(int on);
+void Sfx(const std::string& name);
+void After(double time, std::function<void()> f);
+
 void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
 bool Due(const Requirements& when, const Requirements& unless);
 
-enum class Form { Get, Use, Click, Win };
+// Open is a room's first entry ("opn_" plus its short name).
+enum class Form { Get, Use, Click, Win, Open };
 
 // An animation of an action; it plays only when `when` is done and `unless`
 // is not (both counted before the action marks its own event). `before`
@@ -154,6 +162,9 @@ class RoomKit {
   // Marks the event done and runs its bare handlers; one done does nothing.
   void Get(const std::string& event);
   void Win(const std::string& event);
+  // A room's first entry, from its Open: marks the event once, runs its
+  // handlers and shows the room's arrival remark.
+  void Enter(const std::string& event, const std::string& room);
 
   // The handlers. The begin, end and logic handlers of a win act only when
   // it is done, unless forced (the live win, before it is marked).
@@ -163,11 +174,14 @@ class RoomKit {
   void Logic(const std::string& event);
 
   // The end of every action that may finish its place: a view closes after
-  // a pick-up or a win that completes it.
+  // a pick-up or a win that completes it, a zoom-in after any action.
   void CloseIfComplete(const std::string& event);
   // The end of a live action: the event (and its `also_done`) marked, its
   // end handlers, the unlock, the close test, the follow-up.
   void Finish(const std::string& event);
+  // The end handler's last step in a zoom-in: its gate goes once every step
+  // of it is done.
+  void GateCheck(const std::string& event);
 
  private:
   struct Entry {

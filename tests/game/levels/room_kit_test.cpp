@@ -296,4 +296,54 @@ TEST(RoomKit, AHandWrittenActionIsKeptAndAMissingStepDoesNothing) {
   Kit().reset();
 }
 
+// The zoom-in forms: the end handler hides the gate once every step of the
+// zoom-in is done, the action that completes it closes it, and a room's first
+// entry marks once.
+TEST(RoomKit, AZoomInLosesItsGateAndClosesWhenCompleteAndAFirstEntryCountsOnce) {
+  Fixture f;
+  eng::Create(eng::Kind::Sprite, "spr_fxbox_gem", eng::O("zz_fxbox")).pos(0, 0).size(60, 60).input(true);
+  eng::Create(eng::Kind::Sprite, "gfx_fxbox_gem", eng::O("zz_fxbox")).pos(0, 0).size(60, 60).input(true);
+  Table zz;
+  zz.place = Place::ZoomIn;
+  zz.module = "rm_fxhall";
+  zz.room = "rm_fxhall";
+  zz.zz = "zz_fxbox";
+  zz.zz_gate = "gzz_fxhall_fxbox";
+  zz.bound = "rm_fxhall";
+  Step gem;
+  gem.event = "get_fxcoin";
+  gem.zone = "gfx_fxbox_gem";
+  gem.from = "spr_fxbox_gem";
+  gem.reward = "inv_fxcoin";
+  gem.looks = {Delete("spr_fxbox_gem")};
+  zz.steps = {gem};
+  Step opn;
+  opn.event = "opn_fxhall";
+  opn.form = Form::Open;
+  Table rm;
+  rm.place = Place::Room;
+  rm.module = "rm_fxhall";
+  rm.room = "rm_fxhall";
+  rm.bound = "rm_fxhall";
+  rm.steps = {opn};
+  Kit()->Install(zz);
+  Kit()->Install(rm);
+  EXPECT_FALSE(CommonImpl::Get()->hint.count("opn_fxhall")) << "a first entry leads nobody";
+
+  eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+  f.env.Settle();
+  ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+  eng::Call("rm_fxhall", "get_fxcoin");
+  f.env.Settle();
+  EXPECT_FALSE(eng::O("gzz_fxhall_fxbox").visible());
+  EXPECT_FALSE(eng::O("gzz_fxhall_fxbox").input());
+  EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "") << "the complete zoom-in closed";
+
+  Kit()->Enter("opn_fxhall", "rm_fxhall");
+  EXPECT_TRUE(cmn().IsEventDone("opn_fxhall"));
+  Kit()->Enter("opn_fxhall", "rm_fxhall");
+  Kit()->Enter("opn_nowhere", "rm_fxhall");
+}
+
+
 }  // namespace

@@ -113,7 +113,12 @@ TEST(StoryLevel, DropsReachTheInventoryOfTheRunningLevel) {
   env.Start();
   env.Settle();
   auto drop = [](const std::string& room, const std::string& item, const std::string& zone) {
-    eng::Create(eng::Kind::Sprite, zone, eng::O(room)).size(100, 100).input(true);
+    // A room of its own already has the zone, inside a zoom-in: it is brought out.
+    if (eng::Exists(zone))
+      eng::O(zone).attach(eng::O(room));
+    else
+      eng::Create(eng::Kind::Sprite, zone, eng::O(room));
+    eng::O(zone).pos(0, 0).size(100, 100).enable(true);
     eng::Create(eng::Kind::Sprite, item, eng::O(room)).size(20, 20);
     eng::Call("common_impl", "UseItem", {item});
   };

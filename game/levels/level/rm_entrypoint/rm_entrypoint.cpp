@@ -1,0 +1,598 @@
+#include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/levels/level/rm_entrypoint/entrypoint_tiles.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using kit::After;
+using kit::Lock;
+using kit::Sfx;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_entrypoint";
+constexpr const char* kPreintro = "vid_entrypoint_vid_preintro";
+constexpr const char* kIntro = "vid_entrypoint_vid_intro";
+constexpr const char* kContinue = "obj_int_dialog_video_continue";
+constexpr const char* kVideoInput = "obj_int_dialog_video_input";
+constexpr const char* kRopeVideo = "vid_entrypoint_dog_take_a_rope";
+constexpr const char* kHelperDrag = "obj_helper_cursor_drag";
+constexpr int kFlashbackSlides = 5;
+
+// The widgets the intro hides while it plays.
+constexpr const char* kIntroWidgets[] = {"InterfaceWidget_Inventory", "InterfaceWidget_BtnHint",
+                                         "InterfaceWidget_BtnGuide", "InterfaceWidget_BtnMenu",
+                                         "InterfaceWidget_BtnMap"};
+
+void Tip(const std::string& tutorial) { eng::CallIf("level", tutorial + ".first"); }
+
+
+// A callback at the next update, as the sequences wait for one.
+void Later(std::function<void()> f) { kit::After(0, std::move(f)); }
+
+void Attach(const char* obj) {
+  if (eng::Exists(obj) && eng::Exists(kRoom)) eng::O(obj).attach(eng::O(kRoom));
+}
+
+void FadeAlpha(const std::string& obj, double from, double to, double time, std::function<void()> end) {
+  if (!eng::Exists(obj)) {
+    if (end) Later(std::move(end));
+    return;
+  }
+  eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+}
+
+void LightOn(const std::string& glow) { eng::CallIf("port", "GrmEventLightOn", {glow}); }
+
+std::vector<Table> Tables() {
+  const std::string room = kRoom;
+  auto get = [](std::string event, std::string item, std::string short_place, std::vector<Look> looks) {
+    Step s;
+    s.event = std::move(event);
+    const std::string word = s.event.substr(4);
+    s.zone = "gfx_" + short_place + "_" + word;
+    s.from = "spr_" + short_place + "_" + word;
+    s.reward = std::move(item);
+    s.looks = std::move(looks);
+    return s;
+  };
+  auto use = [](std::string event, std::string item, std::string zone, std::string anim, std::string seq,
+                std::string sound) {
+    Step s;
+    s.event = std::move(event);
+    s.form = Form::Use;
+    s.item = std::move(item);
+    s.zone = std::move(zone);
+    s.anim = std::move(anim);
+    s.seq = std::move(seq);
+    s.sound = std::move(sound);
+    return s;
+  };
+
+  Table rm;
+  rm.place = Place::Room;
+  rm.module = room;
+  rm.room = room;
+  rm.bound = room;
+  {
+    Step s;
+    s.event = "opn_entrypoint";
+    s.form = Form::Open;
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "get_helper";
+    s.zone = "gfx_entrypoint_helper";
+    s.from = "spr_entrypoint_helper";
+    s.looks = {Delete("spr_entrypoint_helper")};
+    s.inv = [] {
+      eng::CallIf("level", "HelperAdd");
+      eng::CallIf("interface", "HelperGet");
+    };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "clk_firstclick1";
+    s.form = Form::Click;
+    s.zone = "gfx_entrypoint_clk_firstclick1_zone";
+    s.opens = {On("gzz_entrypoint_knight"), On("gzz_entrypoint_basrelief"),
+               On("gfx_entrypoint_helper_entrypoint_zone"), On("gfx_entrypoint_lasso_zone")};
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "use_helper_entrypoint";
+    s.form = Form::Use;
+    s.item = kHelperDrag;
+    s.zone = "gfx_entrypoint_helper_entrypoint_zone";
+    s.looks = {Delete("spr_entrypoint_rope")};
+    s.inv = [] {};  // the companion is no inventory item
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "get_lasso";
+    s.zone = "gfx_entrypoint_lasso";
+    s.from = "spr_entrypoint_lasso";
+    s.opens = {On("gfx_entrypoint_jack_zone")};
+    s.inv = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_lasso", ""}); };
+    s.follow = [] { Tip("tutorial_use"); };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = use("use_lasso", "inv_lasso", "gfx_entrypoint_lasso_zone", "anm_entrypoint_anim_entrypoint_ladder",
+                 "use_rope", "aud_use_lasso_entrypoint");
+    s.looks = {Frame("anm_entrypoint_anim_entrypoint_ladder", "use_rope_end", 0)};
+    s.opens = {On("gzz_entrypoint_window")};
+    s.follow = [] { Tip("tutorial_zz"); };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = use("use_jack", "inv_jack", "gfx_entrypoint_jack_zone", "anm_entrypoint_anim_entrypoint_gate",
+                 "gate_open", "aud_use_jack_entrypoint");
+    s.looks = {Delete("anm_entrypoint_anim_entrypoint_gate"), Show("anm_entrypoint_anim_entrypoint_gate_opened")};
+    s.opens = {On("gfx_entrypoint_dlg_entrypoint_minotaur1_zone")};
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "dlg_entrypoint_minotaur1";
+    s.form = Form::Click;
+    s.zone = "gfx_entrypoint_dlg_entrypoint_minotaur1_zone";
+    s.looks = {On("anm_entrypoint_anim_entrypoint_minotaur")};
+    s.opens = {On("grm_entrypoint_square")};
+    s.after_logic = [] { LightOn("grm_entrypoint_square_focus"); };
+    rm.steps.push_back(s);
+  }
+
+  auto zoom = [&](const std::string& zz, const std::string& gate) {
+    Table t;
+    t.place = Place::ZoomIn;
+    t.module = room;
+    t.room = room;
+    t.zz = zz;
+    t.zz_gate = gate;
+    t.bound = room;
+    return t;
+  };
+  Table window = zoom("zz_window", "gzz_entrypoint_window");
+  {
+    Step s = get("get_shieldpart", "inv_shieldpart", "window", {Delete("spr_window_sh_shieldpart")});
+    s.follow = [] { Tip("tutorial_hint"); };
+    window.steps.push_back(s);
+  }
+  {
+    Step s = use("use_glass", "inv_glass", "gfx_window_glass_zone", "anm_window_anm_glass", "fabric",
+                 "aud_use_glass_entrypoint");
+    s.looks = {Held("anm_window_anm_glass", "fabric"), Show("spr_entrypoint_zz_window_cupboard"),
+               Delete("spr_entrypoint_window_fabric"), Show("spr_entrypoint_window_fabric_cut")};
+    s.opens = {On("spr_window_rose1"), On("spr_window_cup2")};
+    window.steps.push_back(s);
+  }
+  {
+    Step s = get("get_rose1", "inv_rose", "window", {});
+    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose1"}); });
+    window.steps.push_back(s);
+  }
+  window.steps.push_back(get("get_cup2", "inv_cup2", "window", {Delete("spr_window_sh_cup2")}));
+  for (const char* n : {"1", "2"}) {
+    const std::string num = n;
+    Step s = use("use_rune" + num, "inv_rune" + num, "gfx_window_rune" + num + "_zone", "anm_window_anm_rune_" + num,
+                 "rune_" + num, "aud_use_rune" + num + "_entrypoint");
+    s.looks = {Show("spr_entrypoint_rune_" + num), Held("anm_window_anm_rune_" + num, "rune_" + num)};
+    s.needs = Requirements(std::vector<std::string>{"use_rune1", "use_rune2"});
+    s.opens = {On("gfx_window_win_window_zone")};
+    s.after_logic = [] {
+      if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit("win_window");
+    };
+    s.follow = [] { eng::CallIf(kRoom, "RunesSet"); };
+    window.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "win_window";
+    s.form = Form::Win;
+    s.zone = "gfx_window_win_window_zone";
+    s.begins = {Delete("anm_window_anm_rune_1"), Delete("anm_window_anm_rune_2")};
+    s.looks = {Delete("spr_entrypoint_zz_window_cover"), Delete("spr_entrypoint_rune_1"),
+               Delete("spr_entrypoint_rune_2"), Delete("spr_entrypoint_window_coverclose"),
+               Held("anm_window_anm_box", "cover_open"), Show("spr_entrypoint_window_coveropen")};
+    s.opens = {On("spr_window_bronzekey"), On("spr_window_coin")};
+    window.steps.push_back(s);
+  }
+  {
+    Step s = get("get_bronzekey", "inv_bronzekey", "window", {Delete("spr_window_sh_bronzekey")});
+    s.follow = [] { eng::E().platform().Service("rating_prompt"); };
+    window.steps.push_back(s);
+  }
+  window.steps.push_back(get("get_coin", "inv_coin", "window", {Delete("spr_window_sh_coin")}));
+
+  Table basrelief = zoom("zz_basrelief", "gzz_entrypoint_basrelief");
+  for (const char* n : {"1", "2"}) {
+    const std::string num = n, other = num == "1" ? "2" : "1";
+    Step s = use("use_cup" + num, "inv_cup" + num, "gfx_basrelief_cup" + num + "_zone", "anm_basrelief_anm_" + num,
+                 "goblet" + num, "aud_use_cup" + num + "_entrypoint");
+    // The second cup opens the lattice before it counts.
+    s.then = {{"anm_basrelief_anm", "open", "aud_cups_opn", Requirements("use_cup" + other)}};
+    const Requirements both(std::vector<std::string>{"use_cup1", "use_cup2"});
+    s.looks = {Held("anm_basrelief_anm_" + num, "goblet" + num), Show("spr_entrypoint_goblet" + num),
+               When(both, Delete("gfx_basrelief_cups_zone")), When(both, Delete("spr_entrypoint_lattice")),
+               When(both, Held("anm_basrelief_anm", "open"))};
+    s.needs = both;
+    s.opens = {On("spr_basrelief_jack")};
+    basrelief.steps.push_back(s);
+  }
+  basrelief.steps.push_back(
+      get("get_jack", "inv_jack", "basrelief", {Delete("spr_basrelief_sh_jack"), Delete("spr_entrypoint_jack")}));
+
+  Table knight = zoom("zz_knight", "gzz_entrypoint_knight");
+  knight.steps.push_back(get("get_goldpendant", "inv_goldpendant", "knight",
+                             {Delete("spr_knight_pendant_sh"), Delete("spr_entrypoint_goldpendant"),
+                              Tag("obj_knight_goldpendant", "pendant"), Tag("obj_knight_pendant_sh", "pendant_sh"),
+                              Delete("obj_knight_goldpendant_dop"), On("gfx_knight_shieldpart_zone")}));
+  {
+    Step s = use("use_shieldpart", "inv_shieldpart", "gfx_knight_shieldpart_zone", "anm_knight_anm_use",
+                 "use_shield_part", "aud_use_shieldpart_entrypoint");
+    s.looks = {Held("anm_knight_anm_use", "use_shield_part"), Alpha("obj_knight_win_knight_nozoom", 1),
+               Frame("anm_knight_anm", "open1", 0), Frame("anm_entrypoint_anim_entrypoint_shield", "shield_state2", 0)};
+    s.after_end = [] {
+      if (eng::Exists("obj_knight_win_knight_nozoom")) eng::O("obj_knight_win_knight_nozoom").input(true);
+    };
+    s.opens = {On("gfx_knight_win_knight_zone")};
+    knight.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "win_knight";
+    s.form = Form::Win;
+    s.zone = "gfx_knight_win_knight_zone";
+    s.begins = {Delete("anm_knight_anm_use")};
+    s.looks = {Frame("anm_entrypoint_anim_entrypoint_shield", "open_shield_end", 0), Held("anm_knight_anm", "open")};
+    s.opens = {On("grm_entrypoint_cave")};
+    s.after_logic = [] { LightOn("grm_entrypoint_cave_focus"); };
+    knight.steps.push_back(s);
+  }
+  return {rm, window, basrelief, knight};
+}
+
+}  // namespace
+
+RmEntrypoint::RmEntrypoint() : eng::Module(kRoom), kit_(*this) {
+  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
+  Def("Load", [](const Args&) -> Value { return {}; });
+  Def("PreOpen", [this](const Args&) -> Value { return PreOpen(), Value(); });
+  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
+  Def("PreClose", [](const Args&) -> Value { return {}; });
+  Def("Close", [](const Args&) -> Value { return {}; });
+}
+
+RmEntrypoint::~RmEntrypoint() = default;
+
+void RmEntrypoint::Init() {
+  intro_ending_ = false;
+  DefineZoomIns();
+  DefineSequences();
+  puzzles_ = std::make_unique<EntrypointTiles>(*this, kit_);
+  kit_.Clear();
+  for (Table& t : Tables()) kit_.Install(std::move(t));
+  // The companion's pick-up also has a live set, which the intro runs.
+  CmnHub& c = cmn();
+  c.AddSubscriber("get_helper_end", [this] { kit_.Inv("get_helper"); }, kInstant);
+  c.AddSubscriber("get_helper_beg", [this] { kit_.Beg("get_helper"); }, kRoom);
+  c.AddSubscriber("get_helper_end", [this] { kit_.End("get_helper"); }, kRoom);
+  c.AddSubscriber("get_helper_end", [this] { kit_.Logic("get_helper"); }, kInstant);
+  // The helper's drop counts as the companion's drag object.
+  if (CommonImpl* impl = CommonImpl::Get())
+    if (auto it = impl->hint.find("use_helper_entrypoint"); it != impl->hint.end()) it->second.inv_obj = kHelperDrag;
+  Def("Reset", [this](const Args&) -> Value { return PassButton("Reset"), Value(); });
+  Def("Skip", [this](const Args&) -> Value { return PassButton("Skip"), Value(); });
+}
+
+void RmEntrypoint::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  SubroomTable* knight = sub->Define("zz_knight");
+  knight->Def("PreOpen", [this](const Args&) -> Value { return eng::CallIf(kRoom, "win_knight_load"), Value(); });
+  knight->Def("Open", [](const Args&) -> Value { return Tip("tutorial_mg"), Value(); });
+  SubroomTable* basrelief = sub->Define("zz_basrelief");
+  basrelief->Def("PreOpen", none);
+  basrelief->Def("Open", none);
+  SubroomTable* window = sub->Define("zz_window");
+  window->Def("PreOpen", [this](const Args&) -> Value { return eng::CallIf(kRoom, "win_window_load"), Value(); });
+  window->Def("Open", [](const Args&) -> Value { return Tip("tutorial_get"), Value(); });
+  for (SubroomTable* t : {knight, basrelief, window}) {
+    t->Def("PreClose", none);
+    t->Def("Close", none);
+  }
+}
+
+void RmEntrypoint::DefineSequences() {
+  Def("get_helper", [this](const Args&) -> Value { return GetHelper(), Value(); });
+  Def("use_helper_entrypoint", [this](const Args& a) -> Value { return UseHelper(eng::Arg(a, 0).str()), Value(); });
+  Def("clk_firstclick1", [this](const Args&) -> Value { return ClkFirstclick1(), Value(); });
+  Def("use_jack", [this](const Args& a) -> Value { return UseJack(eng::Arg(a, 0).str()), Value(); });
+  Def("dlg_entrypoint_minotaur1", [this](const Args&) -> Value { return Minotaur(), Value(); });
+  Def("dlg_entrypoint_minotaur1_func_end", [this](const Args&) -> Value { return MinotaurEnd(), Value(); });
+  Def("use_shieldpart", [this](const Args& a) -> Value { return UseShieldpart(eng::Arg(a, 0).str()), Value(); });
+  Def("RunesSet", [this](const Args&) -> Value { return RunesSet(), Value(); });
+  Def("SwitchFrase", [](const Args& a) -> Value {
+    const int n = int(eng::Arg(a, 1).num(0));
+    if (eng::Arg(a, 0).str() == "minotaur1" && (n == 1 || n == 2))
+      if (CommonImpl* impl = CommonImpl::Get()) impl->conversation.continue_visible = true;
+    return {};
+  });
+}
+
+void RmEntrypoint::PreOpen() {
+  if (!cmn().IsEventDone("opn_entrypoint")) {
+    IntroStart();
+    return;
+  }
+  SoundEnv("aud_entrypoint_env");
+}
+
+void RmEntrypoint::Open() {
+  for (const char* t : {"tutorial_question", "tutorial_helper", "tutorial_use", "tutorial_zz", "tutorial_hint",
+                        "tutorial_task", "tutorial_navigation"})
+    Tip(t);
+}
+
+void RmEntrypoint::IntroStart() {
+  intro_ending_ = false;
+  for (const char* w : kIntroWidgets) eng::CallIf("interface", "WidgetSetVisible", {w, false, false});
+  if (eng::Exists(kPreintro)) eng::O(kPreintro).alpha(1);
+  Attach(kPreintro);
+  Attach(kIntro);
+  if (eng::Exists(kIntro)) eng::O(kIntro).alpha(0);
+  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value([this] { IntroEnd(); }), 1});
+  Later([this] {
+    if (intro_ending_) return;
+    SoundVid("aud_intro1");
+    if (eng::Exists(kPreintro)) eng::O(kPreintro).video_play([this] { IntroLetter(); });
+    eng::CallIf("common_impl", "VideoSubtitleVocStart",
+                {eng::Json::array({eng::Json::array({"srt_entrypoint_preintroletter", nullptr, 18})})});
+  });
+}
+
+void RmEntrypoint::IntroLetter() {
+  if (intro_ending_) return;
+  SoundTheme("aud_letter_mus", false);
+  SoundVoice("aud_intro_voc");
+  if (eng::Exists(kContinue)) eng::O(kContinue).active(true).visible(true);
+  if (eng::Exists(kVideoInput)) eng::O(kVideoInput).on(eng::Ev::Down, [this] { IntroContinue(); });
+}
+
+void RmEntrypoint::IntroContinue() {
+  if (intro_ending_) return;
+  eng::CallIf("interface", "DialogVideoSubtitleHide");
+  if (eng::Exists(kContinue)) eng::O(kContinue).active(false).visible(false);
+  if (eng::Exists(kVideoInput)) eng::O(kVideoInput).off(eng::Ev::Down);
+  if (eng::Exists(kIntro)) eng::O(kIntro).alpha(1);
+  Later([this] {
+    if (intro_ending_) return;
+    if (eng::Exists(kPreintro)) eng::O(kPreintro).del();
+    if (eng::Exists(kIntro)) eng::O(kIntro).video_play([this] { IntroEnd(); });
+    SoundVoice(0);
+    SoundVid("aud_intro2");
+  });
+}
+
+void RmEntrypoint::IntroEnd() {
+  // The skip button and the video's end may both come: one ending only.
+  if (intro_ending_) return;
+  intro_ending_ = true;
+  eng::CallIf("interface", "DialogVideoSubtitleHide");
+  SoundVid(0);
+  Lock(1);
+  eng::CallIf("interface", "DialogVideoHide");
+  for (const char* w : kIntroWidgets) eng::CallIf("interface", "WidgetSetVisible", {w, true, true});
+  Lock(1);
+  if (eng::Exists(kContinue)) eng::O(kContinue).active(false).visible(false);
+  if (eng::Exists(kVideoInput)) eng::O(kVideoInput).off(eng::Ev::Down);
+  std::string video = kIntro;
+  if (eng::Exists(kPreintro)) {
+    video = kPreintro;
+    if (eng::Exists(kIntro)) eng::O(kIntro).del();
+  }
+  if (eng::Exists(video)) eng::O(video).alpha(1);
+  Attach(video.c_str());
+  cmn().CallEventHandler("get_helper_beg");
+  cmn().CallEventHandler("get_helper_end");
+  if (eng::Exists(video)) eng::O(video).video_pause();
+  FadeAlpha(video, 1, 0, 0.4, [video] {
+    if (eng::Exists(video)) eng::O(video).del();
+    Lock(0);
+    cmn().SetEventDone("opn_entrypoint");
+    cmn().SetEventDone("get_helper");
+    cmn().CallEventHandler("opn_entrypoint");
+    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
+    SoundEnv("aud_entrypoint_env");
+    Tip("tutorial_question");
+  });
+}
+
+void RmEntrypoint::GetHelper() {
+  if (cmn().IsEventDone("get_helper")) return;
+  cmn().CallEventHandler("get_helper_beg");
+  Lock(1);
+  auto end = [] {
+    Lock(0);
+    cmn().SetEventDone("get_helper");
+    cmn().CallEventHandler("get_helper_end");
+    eng::CallIf("interface", "HelperReturn");
+  };
+  if (eng::Exists("spr_entrypoint_helper") && eng::Has("int_inventory", "StdItemFlyAnimation"))
+    eng::Call("int_inventory", "StdItemFlyAnimation",
+              {"spr_entrypoint_helper", "obj_int_button_map_point_for_cube", Value(end), 0});
+  else
+    Later(end);
+}
+
+void RmEntrypoint::UseHelper(const std::string& dragged) {
+  if (cmn().IsEventDone("use_helper_entrypoint")) return;
+  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
+  cmn().CallEventHandler("use_helper_entrypoint_inv");
+  cmn().CallEventHandler("use_helper_entrypoint_beg");
+  Lock(1);
+  auto end = [this, dragged] {
+    if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
+    cmn().SetEventDone("use_helper_entrypoint");
+    cmn().CallEventHandler("use_helper_entrypoint_end");
+    Lock(0);
+    eng::CallIf("interface", "HelperReturn");
+    kit_.Get("get_lasso");
+    if (eng::Exists(kRopeVideo)) eng::O(kRopeVideo).del();
+    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbt("bbt_entrypoint_after_use_helper");
+  };
+  eng::CallIf("interface", "HelperJump", {Value([end] {
+                Attach(kRopeVideo);
+                Later([end] {
+                  if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
+                    ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
+                  Sfx("aud_use_helper_entrypoint");
+                  if (eng::Exists(kRopeVideo))
+                    eng::O(kRopeVideo).video_play(end);
+                  else
+                    Later(end);
+                });
+              })});
+}
+
+void RmEntrypoint::ClkFirstclick1() {
+  if (cmn().IsEventDone("clk_firstclick1")) return;
+  cmn().CallEventHandler("clk_firstclick1_beg");
+  Lock(1);
+  Later([this] {
+    eng::Module* impl = eng::Mod("common_impl");
+    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+      // Without the flashback's frame the story goes on as after its last slide.
+      eng::Log("rm_entrypoint: no flashback frame; the first look ends at once");
+      Lock(0);
+      FlashbackEnd();
+      return;
+    }
+    eng::Call("common_impl", "FlashbackInit",
+              {"obj_entrypoint_vid_flashback1_root", Value([this] { FlashbackEnd(); }),
+               "vid_entrypoint_vid_flashback_", "str_entrypoint_vid_flashback_",
+               "vid_entrypoint_vid_rupert_flashback_", 0, "aud_flashback_rupert1_", Value()});
+    Lock(0);
+    auto show = std::make_shared<std::function<void(int)>>();
+    *show = [this, show](int n) {
+      std::weak_ptr<std::function<void(int)>> next = show;
+      eng::Call("common_impl", "FlashbackShow", {n, Value([this, n, next] {
+                                                  if (n >= kFlashbackSlides) return FlashbackEnd();
+                                                  if (auto f = next.lock()) (*f)(n + 1);
+                                                })});
+    };
+    flashback_show_ = show;
+    (*show)(1);
+  });
+}
+
+void RmEntrypoint::FlashbackEnd() {
+  if (cmn().IsEventDone("clk_firstclick1") || flashback_ending_) return;
+  flashback_ending_ = true;
+  Lock(1);
+  eng::CallIf("common_impl", "FlashbackHide");
+  if (CommonImpl* impl = CommonImpl::Get())
+    impl->StartTimer("", 0.6, [this] {
+      flashback_ending_ = false;
+      flashback_show_.reset();
+      cmn().SetEventDone("clk_firstclick1");
+      cmn().CallEventHandler("clk_firstclick1_end");
+      Lock(0);
+      Tip("tutorial_helper");
+    }, false);
+}
+
+void RmEntrypoint::UseJack(const std::string& dragged) {
+  if (cmn().IsEventDone("use_jack") || jack_running_) return;
+  jack_running_ = true;
+  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
+  cmn().CallEventHandler("use_jack_inv");
+  cmn().CallEventHandler("use_jack_beg");
+  Lock(1);
+  Sfx("aud_use_jack_entrypoint");
+  ld().AnimPlay("anm_entrypoint_anim_entrypoint_gate", "gate_open", [this, dragged] {
+    jack_running_ = false;
+    if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
+    // Marked with the conversation's end; its look and the zone come now.
+    kit_.End("use_jack");
+    kit_.Logic("use_jack");
+    Lock(0);
+    Minotaur();
+  });
+}
+
+void RmEntrypoint::Minotaur() {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl || cmn().IsEventDone("dlg_entrypoint_minotaur1") || impl->conversation.running()) return;
+  cmn().CallEventHandler("dlg_entrypoint_minotaur1_beg");
+  impl->conversation.dialog_character_loc = "anm_entrypoint_anim_entrypoint_minotaur";
+  eng::Call("common_impl", "Start",
+            {"minotaur1", 3, Value(), Value(), true, "dlg_entrypoint_minotaur1_func_end",
+             eng::Json::array({"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"})});
+}
+
+void RmEntrypoint::MinotaurEnd() {
+  if (cmn().IsEventDone("dlg_entrypoint_minotaur1")) return;
+  Lock(1);
+  cmn().SetEventDone("use_jack");
+  cmn().SetEventDone("dlg_entrypoint_minotaur1");
+  cmn().CallEventHandler("dlg_entrypoint_minotaur1_end");
+  Lock(0);
+  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbt("bbt_entrypoint_after_dlg_minotaur1");
+}
+
+void RmEntrypoint::UseShieldpart(const std::string& dragged) {
+  if (cmn().IsEventDone("use_shieldpart") || shield_running_) return;
+  shield_running_ = true;
+  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
+  cmn().CallEventHandler("use_shieldpart_inv");
+  cmn().CallEventHandler("use_shieldpart_beg");
+  Lock(1);
+  Sfx("aud_use_shieldpart_entrypoint");
+  ld().AnimPlay("anm_knight_anm_use", "use_shield_part", [this, dragged] {
+    // The puzzle's view fades in before the action ends.
+    FadeAlpha("obj_knight_win_knight_nozoom", 0, 1, 0.5, [this, dragged] {
+      shield_running_ = false;
+      if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
+      cmn().SetEventDone("use_shieldpart");
+      cmn().CallEventHandler("use_shieldpart_end");
+      Lock(0);
+      kit_.CloseIfComplete("use_shieldpart");
+      eng::CallIf(kRoom, "win_knight_load");
+      Tip("tutorial_mg");
+    });
+  });
+}
+
+void RmEntrypoint::RunesSet() {
+  if (!cmn().IsEventDone("use_rune1") || !cmn().IsEventDone("use_rune2")) return;
+  eng::CallIf(kRoom, "win_window_load");
+  // The zone's own mouse-down opens the puzzle's overlay, as a click would.
+  if (eng::Object* zone = eng::Obj("gfx_window_win_window_zone").get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+}
+
+void RmEntrypoint::PassButton(const char* op) {
+  Common* c = Common::Get();
+  const std::string place = c && !c->GetCurrentSubRoom().empty() ? c->GetCurrentSubRoom() : "";
+  if (puzzles_) puzzles_->Button(place, op);
+}
+
+}  // namespace game
