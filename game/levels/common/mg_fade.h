@@ -1,0 +1,17 @@
+// The mini-games' plain alpha fade: from the present alpha to `to`, linear,
+// over `time`; a missing object is left alone.
+#pragma once
+
+#include <string>
+
+#include "engine/api.h"
+
+namespace game {
+
+inline void FadeAlpha(const std::string& obj, double to, double time) {
+  if (!eng::Exists(obj)) return;
+  eng::Obj o(obj);
+  o.animate(8, {{0, 0, {o.alpha()}}, {time, 0, {to}}});
+}
+
+}  // namespace game
