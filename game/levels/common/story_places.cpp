@@ -49,7 +49,7 @@ const StandIn kStandIns[] = {
     {"level", "mg_spherevisions"},   {"level", "rm_forestglade"},   {"level", "ho_gryphonho"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},          {"level", "mg_aboutbook"},
     {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},
-    {"level", "rm_grievingangel"},   {"level", "ho_treasuryho"},    {"level", "mg_sorcery"},
+    {"level", "rm_grievingangel"},   {"level", "ho_treasuryho"},
     {"level", "rm_oldcastle"},       {"level", "ho_mirrorho"},      {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "ho_regaleho"},      {"level", "rm_hall"},
     {"level", "mg_blazon"},          {"level", "rm_cabinet"},       {"level", "ho_floormosaic"},
