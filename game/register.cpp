@@ -7,6 +7,7 @@
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_creatures/mg_creatures.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
+#include "game/levels/level/mg_shieldmg/mg_shieldmg.h"
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
@@ -43,6 +44,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(creatures::kPath, [] { return MakeMgCreatures(); });
   m.Register(sorcery::kPath, [] { return MakeMgSorcery(); });
+  m.Register(shieldmg::kPath, [] { return MakeMgShieldmg(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   RegisterMenuModules(m);

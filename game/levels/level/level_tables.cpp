@@ -120,7 +120,7 @@ const std::vector<std::string>& MainProgressNames() {
       "clk_fuse", "use_lighter_flaregunbase", "clk_flaregun", "dlg_balcony_osvald1", "use_osvaldletter",
       "dlg_balcony_osvald2", "get_mothermedalion", "use_mothermedalion", "get_gemdragonfly", "use_magicchains",
       "clk_goonbalcony", "clk_aftershieldmg", "get_poison", "use_poison", "get_lionring", "get_hasp", "use_hasp",
-      "use_protectionamulet", "get_stoneforce", "use_stoneforce", "clk_shieldmg", "opn_shieldmg", "win_shieldmg",
+      "use_protectionamulet", "get_stoneforce", "use_stoneforce", "opn_shieldmg", "win_shieldmg", "clk_shieldmg",
       "use_gembettle", "use_gemdragonfly", "use_triton", "get_flashhelmet", "use_lionring", "clk_lionringset",
       "get_flaregunbase", "use_secretairekey", "clk_opensecretaire", "clk_outro3",
   };
