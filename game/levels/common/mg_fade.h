@@ -1,5 +1,6 @@
-// The mini-games' plain alpha fade: from the present alpha to `to`, linear,
-// over `time`; a missing object is left alone.
+// The mini-games' plain alpha fade: from the present alpha to `to` over
+// `time`, by the curve `interp` (linear by default); a missing object is
+// left alone.
 #pragma once
 
 #include <string>
@@ -8,10 +9,10 @@
 
 namespace game {
 
-inline void FadeAlpha(const std::string& obj, double to, double time) {
+inline void FadeAlpha(const std::string& obj, double to, double time, int interp = 0) {
   if (!eng::Exists(obj)) return;
   eng::Obj o(obj);
-  o.animate(8, {{0, 0, {o.alpha()}}, {time, 0, {to}}});
+  o.animate(8, {{0, 0, {o.alpha()}}, {time, interp, {to}}});
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/module.h"
 #include "engine/platform.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/mg_fade.h"
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/sound.h"
@@ -163,12 +164,6 @@ std::vector<int> RingCells(int n) {
   }
 }
 
-void Alpha(const std::string& obj, double to, double time, int interp = 0) {
-  if (!eng::Exists(obj)) return;
-  eng::Obj o(obj);
-  o.animate(8, {{0, 0, {o.alpha()}}, {time, interp, {to}}});
-}
-
 MgRow Row() {
   MgRow r;
   r.name = "shieldmg";
@@ -222,7 +217,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
     Save();
     for (int n = 1; n <= 3; ++n)
       for (int c : RingCells(n)) Slide(Cell(c), 0, 0, 0.4);
-    for (int b : {26, 27}) Alpha(Cell(b), 0, 0.15);
+    for (int b : {26, 27}) FadeAlpha(Cell(b), 0, 0.15);
     ld().StartTimer(0.4, [this] {
       AttachCircles(0.4);
       for (int b : {26, 27})
@@ -441,14 +436,14 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
   void Rewritten(int n, int k) {
     Rewrite(state, n, k);
     const double t = state.time;
-    Alpha(Drawing(n), 0, t);
+    FadeAlpha(Drawing(n), 0, t);
     if (eng::Exists(Twin(n))) eng::O(Twin(n)).angle(0);
-    Alpha(Twin(n), 0.65, t);
+    FadeAlpha(Twin(n), 0.65, t);
     ld().StartTimer(t, [this, n, t] {
       for (const std::string& o : {Drawing(n), RingSprite(n)})
         if (eng::Exists(o)) eng::O(o).angle(0);
-      Alpha(Drawing(n), 0.65, t);
-      Alpha(Twin(n), 0, t);
+      FadeAlpha(Drawing(n), 0.65, t);
+      FadeAlpha(Twin(n), 0, t);
       DrawCircles(n);
       Spin(n);
       EndMove();
@@ -518,7 +513,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
       const std::string name = Cell(c);
       eng::O(name).animate(7, {{0, 0, {0}}, {u, 3, {2 * kPi}}}, [name, u] {
         Slide(name, 0, 0, u);
-        Alpha(name, 0, u, 3);
+        FadeAlpha(name, 0, u, 3);
       });
     }
     ld().StartTimer(2 * u, [this, u] {
@@ -530,7 +525,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
         if (!eng::Exists(Cell(c))) continue;
         eng::O(Cell(c)).stop_animation(7);
         eng::O(Cell(c)).angle(0);
-        Alpha(Cell(c), 1, u);
+        FadeAlpha(Cell(c), 1, u);
       }
       ld().StartTimer(10 * u, [this] {
         // The replay keeps no record of the follow-up; its switch has come.
