@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/menu/rm_credits.h"
+#include "game/levels/menu/rm_extra.h"
 #include "game/levels/menu/rm_intro.h"
 #include "game/levels/menu/rm_menu.h"
 #include "game/shared/common/common.h"
@@ -54,6 +55,7 @@ void RegisterMenuModules(eng::Modules& m) {
   m.Register(kIntroPath, [] { return std::make_unique<RmIntro>(); });
   m.Register(kMainMenuPath, [] { return std::make_unique<RmMenu>(); });
   m.Register(kCreditsPath, [] { return std::make_unique<RmCredits>(); });
+  m.Register(kExtraPath, [] { return std::make_unique<RmExtra>(); });
   for (const std::string& screen : MenuScreens()) {
     std::string path = "assets/levels/menu/" + screen + "/mod_" + ShortName(screen);
     if (m.Known(path)) continue;
