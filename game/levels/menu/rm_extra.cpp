@@ -1,6 +1,5 @@
 #include "game/levels/menu/rm_extra.h"
 
-#include <cmath>
 #include <regex>
 
 #include "engine/api.h"
@@ -154,7 +153,7 @@ RmExtra::RmExtra() : eng::Module(kRoot) {
   Def("Exit", this, &RmExtra::Exit);
   Def("ButtonDownExit", this, &RmExtra::Exit);
   Def("AchDown", this, &RmExtra::AchDown);
-  Def("ButtonAchievments", this, &RmExtra::Achievements);
+  Def("ButtonAchievments", this, &RmExtra::ButtonAchievments);
   Def("Collectibles", this, &RmExtra::Collectibles);
   Def("ButtonCollectibles", this, &RmExtra::Collectibles);
   // The secret room has no entry here.
@@ -576,7 +575,7 @@ void RmExtra::AchDown() {
   if (Common* c = Common::Get()) c->MenuAchievements();
 }
 
-void RmExtra::Achievements() {
+void RmExtra::ButtonAchievments() {
   if (Common* c = Common::Get()) c->GotoRoom("rm_achievements");
 }
 

@@ -62,7 +62,7 @@ class RmExtra : public eng::Module {
 
   void Exit();
   void AchDown();
-  void Achievements();
+  void ButtonAchievments();
   void Collectibles();
 
   void ShowWithoutAnim(const std::string& text_id, double x, double y, const std::string& suffix);

@@ -165,6 +165,8 @@ TEST(Achievements, FromANotificationInAGameLevelAndBackToTheStoryRoom) {
     eng::Call(screen, "Exit");
     env.Settle();
     EXPECT_EQ(eng::CallIf("room", "GetCurrent").str(), room);
+    EXPECT_EQ(Common::Get()->GetCurrentRoom(), room) << "entered as a room change again";
+    EXPECT_EQ(game::Text(game::ProgressCommon("std"), "currentroom"), room);
     EXPECT_EQ(eng::InterfaceRoot().alpha(), 1);
     EXPECT_TRUE(eng::InterfaceRoot().input());
   }
