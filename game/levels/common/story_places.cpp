@@ -47,7 +47,7 @@ const StandIn kStandIns[] = {
     {"level", "mg_creatures"},       {"level", "rm_neartower"},     {"level", "ho_den"},
     {"level", "ho_shine"},           {"level", "rm_tower"},
     {"level", "mg_spherevisions"},   {"level", "rm_forestglade"},   {"level", "ho_gryphonho"},
-    {"level", "rm_nearhome"},        {"level", "rm_home"},          {"level", "mg_aboutbook"},
+    {"level", "rm_nearhome"},        {"level", "rm_home"},
     {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},   {"level", "ho_treasuryho"},    {"level", "mg_sorcery"},
     {"level", "rm_oldcastle"},       {"level", "ho_mirrorho"},      {"level", "rm_nearcastle"},

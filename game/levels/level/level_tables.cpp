@@ -85,8 +85,8 @@ const std::vector<std::string>& MainProgressNames() {
       "get_fluteandnotes1", "use_helper_icebucket", "get_sherifwithbucket", "get_goldcurl", "use_goldcurl",
       "use_brilliant", "get_crownpart", "use_crownpart", "get_kingcrown", "use_helper_flashhelmet",
       "get_sherifwithflashhelmet", "opn_reaperho", "win_reaperho", "use_stick_wire", "clk_vines1", "clk_vines2",
-      "clk_picknettle", "use_needlethread", "clk_needlethread", "clk_needle_stick", "get_book", "opn_aboutbook",
-      "win_aboutbook",
+      "clk_picknettle", "use_needlethread", "clk_needlethread", "clk_needle_stick", "opn_aboutbook", "win_aboutbook",
+      "get_book",
       // chapter 3: from the old castle on
       "opn_oldcastle", "clk_firstclickcastle", "dlg_oldcastle_princess2", "use_fluteandnotes", "win_onnotes",
       "dlg_oldcastle_princwithprincess", "get_chip3", "use_portalstone", "get_woodblock", "get_panicle",
