@@ -52,7 +52,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_grievingangel"},   {"level", "ho_treasuryho"},    {"level", "mg_sorcery"},
     {"level", "rm_oldcastle"},       {"level", "ho_mirrorho"},      {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "ho_regaleho"},      {"level", "rm_hall"},
-    {"level", "mg_blazon"},          {"level", "rm_cabinet"},       {"level", "ho_floormosaic"},
+    {"level", "rm_cabinet"},       {"level", "ho_floormosaic"},
     {"level", "mg_subwater"},        {"level", "rm_balcony"},       {"level", "mg_shieldmg"},
     {"levelext", "rm_entrypointext"}, {"levelext", "mg_stormext"},   {"levelext", "rm_towngatesext"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"}, {"levelext", "ho_onstoneext"},

@@ -77,7 +77,7 @@ struct BookEnv : lvtest::MgEnv {
   void Drag(int s, eng::Point2 to) { DragTo(Sym(s), to); }
 };
 
-bool Same(eng::Point2 a, eng::Point2 b) { return std::abs(a.x - b.x) < 0.5 && std::abs(a.y - b.y) < 0.5; }
+using lvtest::Same;
 // The symbols' places in the scene.
 eng::Point2 Home(int s) { return {230.0 + (s - 1) * 94, 560}; }
 

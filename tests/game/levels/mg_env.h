@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/api.h"
@@ -15,6 +16,9 @@
 #include "tests/support/game_env.h"
 
 namespace lvtest {
+
+// Two points within half a pixel.
+inline bool Same(eng::Point2 a, eng::Point2 b) { return std::abs(a.x - b.x) < 0.5 && std::abs(a.y - b.y) < 0.5; }
 
 struct MgEnv : qvtest::GameEnv {
   // `game` is the short name: "totower".
