@@ -189,6 +189,19 @@ TEST(BookGame, ASolvedPageTellsItsStoryWhileTheWayBackWaits) {
   EXPECT_EQ(env.Record()["done"], 0);
 }
 
+TEST(BookGame, TheStoryDialogTurnsThePage) {
+  BookEnv env;
+  env.Enter(Write(On(2, {{{1, 3}, {4, 0}}})));
+  env.Drag(5, env.SlotAt(2, 2, 2));
+  EXPECT_EQ(env.Saved(), On(2, {{{1, 3}, {4, 0}}}));
+  EXPECT_FALSE(eng::O("grm_aboutbook_home").input());
+  eng::Call("int_dialog_story", "ContinueClick");
+  env.Settle();
+  EXPECT_EQ(env.Saved(), Begin(3));
+  EXPECT_TRUE(eng::O("grm_aboutbook_home").input());
+  EXPECT_EQ(eng::O("spr_aboutbook_stage_2_win").alpha(), 1);
+}
+
 TEST(BookGame, SkipOnPageTwoTellsBothRemainingStoriesThenGivesTheBook) {
   BookEnv env;
   env.Enter(Write(On(2, {{{3, 0}, {0, 0}}})));
