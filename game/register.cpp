@@ -5,6 +5,8 @@
 #include "game/levels/common/story_places.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
+#include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
+#include "game/levels/level/mg_blazon/mg_blazon.h"
 #include "game/levels/level/mg_creatures/mg_creatures.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/level/mg_shieldmg/mg_shieldmg.h"
@@ -42,6 +44,8 @@ void RegisterModules(eng::Modules& m) {
   Add<LevelextInv>(m, kLevelextInvPath);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
+  m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
+  m.Register(blazon::kPath, [] { return MakeMgBlazon(); });
   m.Register(creatures::kPath, [] { return MakeMgCreatures(); });
   m.Register(sorcery::kPath, [] { return MakeMgSorcery(); });
   m.Register(shieldmg::kPath, [] { return MakeMgShieldmg(); });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/levels/level/mg_creatures/mg_creatures.h"
-#include "tests/game/levels/mg_env.h"
+#include "tests/game/levels/mg_play_env.h"
 #include "tests/game/services/services_env.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "game/levels/level/mg_shieldmg/mg_shieldmg.h"
-#include "tests/game/levels/mg_env.h"
+#include "tests/game/levels/mg_play_env.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
 #include "game/levels/common/ld_hub.h"
-#include "tests/game/levels/mg_env.h"
+#include "tests/game/levels/mg_play_env.h"
 #include "tests/game/services/services_env.h"
 
 namespace {
