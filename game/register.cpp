@@ -11,6 +11,7 @@
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/level/mg_shieldmg/mg_shieldmg.h"
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
+#include "game/levels/level/mg_subwater/mg_subwater.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/levelext/levelext.h"
@@ -49,6 +50,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(creatures::kPath, [] { return MakeMgCreatures(); });
   m.Register(sorcery::kPath, [] { return MakeMgSorcery(); });
   m.Register(shieldmg::kPath, [] { return MakeMgShieldmg(); });
+  m.Register(subwater::kPath, [] { return MakeMgSubwater(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   RegisterMenuModules(m);

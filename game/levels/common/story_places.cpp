@@ -53,7 +53,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_oldcastle"},       {"level", "ho_mirrorho"},      {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "ho_regaleho"},      {"level", "rm_hall"},
     {"level", "rm_cabinet"},         {"level", "ho_floormosaic"},
-    {"level", "mg_subwater"},        {"level", "rm_balcony"},
+    {"level", "rm_balcony"},
     {"levelext", "rm_entrypointext"}, {"levelext", "mg_stormext"},   {"levelext", "rm_towngatesext"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"}, {"levelext", "ho_onstoneext"},
     {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"}, {"levelext", "ho_magicskullsext"},
