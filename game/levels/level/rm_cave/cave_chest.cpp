@@ -552,6 +552,8 @@ void CaveChest::WinChest() {
   cmn().CallEventHandler("win_chest_beg");
   Lock(1);
   cmn().MiniGameHide({"chest", true});
+  // A win skipped with the dial closed still plays through its fades.
+  if (eng::Exists(kOverlay)) eng::O(kOverlay).active(true);
   const std::vector<eng::KeyList> wave = ld().Anim.Liquid(1.5, 8, 0, 1, 0.9);
   for (int p = 1; p <= 8 && p <= int(wave.size()); ++p)
     if (eng::Exists(PosLight(p))) eng::O(PosLight(p)).animate(8, wave[p - 1]);
