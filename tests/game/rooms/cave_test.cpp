@@ -3,6 +3,7 @@
 // hidden-object game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/level/level.h"
 #include "game/levels/level/rm_cave/cave_chest.h"
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/shared/common/common.h"
@@ -59,10 +61,12 @@ struct Cave : rmtest::StoryRoom {
 // --- the room ---
 
 TEST(Cave, TheArmletsFlashbackMarksTheTreasurysLastThreeTogetherWatchedOrSkippedAndNothingWhenLeft) {
-  for (const char* how : {"watched", "skipped on panel 1", "left mid-way"}) {
+  for (std::string how : {"watched", "skipped on panel 1", "left mid-way", "skipped in the story dialog"}) {
     SCOPED_TRACE(how);
     Cave c;
-    auto fb = c.FakeFlashback();
+    // The recording frame, or the game's own for the dialog's skip button.
+    const bool real = how == "skipped in the story dialog";
+    auto fb = real ? nullptr : c.FakeFlashback();
     c.Mark({"get_princessamulet", "use_goldpendant", "get_secretkey", "use_rose"});
     c.OpenZoom("gzz_cave_treasury");
     eng::Call("rm_cave", "clk_preflashback1");
@@ -75,9 +79,15 @@ TEST(Cave, TheArmletsFlashbackMarksTheTreasurysLastThreeTogetherWatchedOrSkipped
     EXPECT_EQ(c.Zoom(), "") << "the flashback closes the treasury";
     EXPECT_TRUE(game::CommonImpl::Get()->LockStateNow());
     c.env->Advance(0.5);
-    ASSERT_EQ(fb->panels, std::vector<int>{1});
     EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow()) << "the panels take clicks";
-    if (std::string(how) == "left mid-way") {
+    if (real) {
+      EXPECT_TRUE(eng::CallIf("common_impl", "isFlashBackRuning").truthy());
+      c.env->Advance(0.6);
+      eng::Call("int_dialog_story", "SkipClick");
+    } else {
+      ASSERT_EQ(fb->panels, std::vector<int>{1});
+    }
+    if (how == "left mid-way") {
       c.Reload();
       for (const char* e : {"clk_preflashback1", "clk_flashback1", "get_diamond"}) EXPECT_FALSE(c.Done(e)) << e;
       // The next opening starts again from the first touch.
@@ -87,15 +97,17 @@ TEST(Cave, TheArmletsFlashbackMarksTheTreasurysLastThreeTogetherWatchedOrSkipped
       EXPECT_EQ(eng::O("anm_treasury_anm_use_rose").seq(), "clikc_armlet");
       continue;
     }
-    if (std::string(how) == "watched") {
+    if (how == "watched") {
       fb->next();
       fb->next();
       EXPECT_EQ(fb->panels, (std::vector<int>{1, 2, 3}));
       fb->next();
-    } else {
+    } else if (!real) {
       fb->end();
     }
-    EXPECT_EQ(fb->hides, 1);
+    if (fb) {
+      EXPECT_EQ(fb->hides, 1);
+    }
     c.env->Advance(0.6);
     EXPECT_EQ(c.Zoom(), "zz_treasury") << "the treasury opens again through its gate";
     EXPECT_FALSE(c.Done("get_diamond"));
@@ -109,6 +121,9 @@ TEST(Cave, TheArmletsFlashbackMarksTheTreasurysLastThreeTogetherWatchedOrSkipped
     EXPECT_EQ(eng::O("spr_cave_armlet_small_b").alpha(), 1);
     EXPECT_EQ(eng::O("spr_cave_armlet_small").alpha(), 0);
     EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
+    if (real) {
+      EXPECT_FALSE(eng::CallIf("common_impl", "isFlashBackRuning").truthy());
+    }
   }
 }
 
@@ -182,6 +197,24 @@ TEST(Cave, ResetAndSkipReachOnlyALoadedUnwonDialInTheChest) {
     c.env.Settle();
     EXPECT_EQ(sounds.count("SoundSfx(aud_opn_chest)"), 0u);
   }
+}
+
+// A level load replays in story order: an item's pick-up must come before
+// its use, or the use's removal would be undone by the later pick-up.
+TEST(Cave, TheStoryOrderHasEveryEventAndPutsEachPickUpBeforeItsUse) {
+  const std::vector<std::string>& names = game::MainProgressNames();
+  auto at = [&names](const std::string& ev) {
+    return std::find(names.begin(), names.end(), ev) - names.begin();
+  };
+  for (const std::string& ev : kEvents) EXPECT_LT(at(ev), ptrdiff_t(names.size())) << ev;
+  const std::pair<const char*, const char*> before[] = {
+      {"get_goldpendant", "use_goldpendant"}, {"get_secretkey", "use_secretkey"}, {"win_secrets", "use_shawl"},
+      {"get_rose5", "use_rose"},              {"use_rose", "clk_preflashback1"}, {"clk_flashback1", "get_diamond"},
+      {"get_diamond", "use_diamond"},         {"get_code", "use_code"},          {"get_spoke", "use_spoke"},
+      {"get_angelfigurine", "use_angelfigurine"}, {"win_chestminiho", "use_goldhorse"}, {"get_ember", "use_ember"},
+      {"get_unlittorch", "use_unlittorch"},   {"get_glass", "use_glass"},        {"get_cup1", "use_cup1"},
+      {"get_guardkey", "use_guardkey"},       {"get_star1", "use_star1"},        {"get_rune2", "use_rune2"}};
+  for (const auto& [a, b] : before) EXPECT_LT(at(a), at(b)) << a << " before " << b;
 }
 
 // --- the dial lock ---
