@@ -98,10 +98,12 @@ void MgFrame::OnClose() {
 
 void MgFrame::WinStep() {
   ld().Lock(1);
-  cmn().MiniGameHide({});
+  WinHide();
   SoundMgTheme(false);
   WinAnimation([this] { WinEnd(); });
 }
+
+void MgFrame::WinHide() { cmn().MiniGameHide({}); }
 
 void MgFrame::WinEnd() {
   ld().Lock(0);

@@ -58,6 +58,8 @@ class MgFrame : public eng::Module {
   virtual void WonLogic() {}
   // The game's own win animation; `end` runs the end step.
   virtual void WinAnimation(std::function<void()> end) { end(); }
+  // How the win step hides the game: by the shown room, with the win sound.
+  virtual void WinHide();
   virtual void PreCloseDeparture() {}
 
   // The win step: the game's OnWin calls it.
