@@ -122,6 +122,11 @@ void MgFrame::WinEnd() {
   if (row_.chain == MgChain::AfterAchievements) eng::Call(module(), row_.chained);
 }
 
+void MgFrame::PageInput(bool page_shows) {
+  const std::string gate = "grm_" + row_.name + "_" + ShortName(row_.parent);
+  if (eng::Exists(gate)) eng::O(gate).input(!page_shows);
+}
+
 void MgFrame::ReturnIfComplete(const std::string& event) {
   if (ld().ZzCompleteCheck(event)) cmn().GotoRoom(row_.parent);
 }

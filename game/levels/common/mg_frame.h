@@ -65,6 +65,9 @@ class MgFrame : public eng::Module {
   // The win step: the game's OnWin calls it.
   void WinStep();
   kit::RoomKit& kit() { return kit_; }
+  // While a story page shows, the story dialog takes the input: the back
+  // gate waits with the board (the game ignores its own input meanwhile).
+  void PageInput(bool page_shows);
   // Back to the parent room once every event of the screen is done.
   void ReturnIfComplete(const std::string& event);
 

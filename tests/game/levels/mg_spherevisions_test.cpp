@@ -146,8 +146,19 @@ TEST(SphereVisionsGame, DropsSolveSaveAndShowTheSphere) {
   EXPECT_EQ(eng::O("txt_int_dialog_story").text(), "str_spherevisions_1");
   EXPECT_FALSE(eng::O("btn_int_button_skip").visible() && eng::O("btn_int_button_skip").input());
 
-  // The page's continue: the second vision at the centre, saved.
-  env.Continue();
+  // During the page the way back, the sphere and the bar wait for the dialog.
+  env.Settle();
+  EXPECT_FALSE(eng::O("grm_spherevisions_tower").input());
+  env->input().Fire(*eng::O("spr_spherevisions_sphere").get(), eng::Ev::Down);
+  EXPECT_EQ(env->input().dragged(), nullptr);
+  env.Settle();
+  EXPECT_EQ(env.Shown(), "mg_spherevisions");
+  EXPECT_EQ(env.Saved()["state"]["pos_x"], 345);
+  EXPECT_TRUE(eng::CallIf("common_impl", "isFlashBackRuning").truthy());
+  // The page's continue and skip in one frame: one step.
+  eng::Call("int_dialog_story", "ContinueClick");
+  eng::Call("int_dialog_story", "SkipClick");
+  env.Settle();
   EXPECT_FALSE(eng::CallIf("common_impl", "isFlashBackRuning").truthy());
   EXPECT_EQ(env.Saved()["lvl"], 2);
   EXPECT_EQ(env.Saved()["state"]["pos_x"], 453);
@@ -156,6 +167,7 @@ TEST(SphereVisionsGame, DropsSolveSaveAndShowTheSphere) {
   EXPECT_DOUBLE_EQ(eng::O("spr_spherevisions_state_1").alpha(), 1);
   EXPECT_TRUE(eng::O("fx_spherevisions_lighting_fx_0").active());
   EXPECT_FALSE(env.Locked());
+  EXPECT_TRUE(eng::O("grm_spherevisions_tower").input());
 
   // Vision 2 at (500, 270): fragment 4 goes 10 px down and shrinks to 1/4.5.
   const eng::Point2 rest4 = env.Rest(2, 4);

@@ -395,6 +395,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
       pages_ready_ = true;
     }
     ld().SetWidgetsVisible(kWidgets, false);
+    PageInput(true);
     stepped_ = false;
     eng::CallIf("common_impl", "FlashbackShow", {l, eng::Value([this] { Step(); })});
     ld().StartTimer(0.3, [] { ld().Lock(0); });
@@ -407,6 +408,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
     const int l = state.lvl;
     ld().Lock(1);
     eng::CallIf("common_impl", "FlashbackHide");
+    PageInput(false);
     if (!skip_ || l == kVisions) ld().SetWidgetsVisible(kWidgets, true);
     SoundSfx(l >= kVisions ? "aud_mmg_picture3" : "aud_mmg_picture2");
     Light(Root(l), false, [this, l] {
