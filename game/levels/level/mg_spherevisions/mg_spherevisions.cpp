@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/input.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/ld_toolkit.h"
@@ -258,7 +257,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
     if (!eng::Exists(kDrag)) return;
     SoundSfx("aud_mmg_clk12");
     // The press starts the handle's drag: its moves and its drop follow.
-    if (eng::Object* handle = eng::O(kDrag).get()) eng::E().input().DragStart(*handle);
+    eng::StartDrag(eng::O(kDrag));
   }
 
   void DragMove() {
