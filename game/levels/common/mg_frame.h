@@ -61,6 +61,8 @@ class MgFrame : public eng::Module {
   // How the win step hides the game: by the shown room, with the win sound.
   virtual void WinHide();
   virtual void PreCloseDeparture() {}
+  // Runs at the end of every Open, won or not.
+  virtual void Opened() {}
 
   // The win step: the game's OnWin calls it.
   void WinStep();
