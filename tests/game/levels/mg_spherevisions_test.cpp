@@ -11,7 +11,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/room/room.h"
-#include "tests/support/game_env.h"
+#include "tests/game/levels/mg_env.h"
 
 namespace {
 
@@ -64,26 +64,15 @@ TEST(SphereVisions, SavedStateIsAcceptedOnlyInItsShape) {
     EXPECT_FALSE(Read(eng::Json::parse(bad)).has_value()) << bad;
 }
 
-// The real main story on stand-ins, entered at the crystal ball with every
-// earlier event done.
-struct SphereEnv : qvtest::GameEnv {
-  SphereEnv() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
-  eng::Json& Progress() { return save()["progress"]["std"]; }
-  void Enter(const eng::Json& state = nullptr, bool won = false) {
-    StartLevel();
-    for (const std::string& ev : game::G().progress_names) {
-      if (ev == "win_spherevisions") break;
-      Progress()[ev] = {{"done", 1}, {"start", 1}};
-    }
-    Progress()["common"]["currentroom"] = "mg_spherevisions";
-    if (!state.is_null())
-      Progress()["win_spherevisions"] = {{"done", 0}, {"start", 1}, {"skiptimer", 1}, {"state", state}};
-    if (won) Progress()["win_spherevisions"] = {{"done", 1}, {"start", 1}};
-    game::Common::Get()->LevelSwitch("level", {});
-    Settle();
+// The real main story on stand-ins, entered at the crystal ball.
+struct SphereEnv : lvtest::MgEnv {
+  SphereEnv() : lvtest::MgEnv("spherevisions") {}
+  // Entered with the game already won.
+  void EnterWon() {
+    Enter();
+    Record() = {{"done", 1}, {"start", 1}};
+    Reload();
   }
-  std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
-  eng::Json Saved() { return Progress()["win_spherevisions"]["state"]; }
   bool Locked() { return game::CommonImpl::Get()->LockStateNow(); }
   // The player presses the sphere, drags through the points and lets go.
   void Drag(std::initializer_list<eng::Point2> path) {
@@ -203,8 +192,8 @@ TEST(SphereVisionsGame, SkipTellsEveryPageAndTheWinLeavesBothPickUps) {
     env.Continue();
   }
   env.Settle();
-  EXPECT_EQ(env.Progress()["win_spherevisions"]["done"], 1);
-  EXPECT_FALSE(env.Progress()["win_spherevisions"].contains("state")) << "Skip writes nothing";
+  EXPECT_EQ(env.Record()["done"], 1);
+  EXPECT_FALSE(env.Record().contains("state")) << "Skip writes nothing";
   EXPECT_EQ(env.Shown(), "mg_spherevisions") << "the pick-ups wait on the screen";
   EXPECT_TRUE(eng::O("spr_spherevisions_treasuremap").visible());
   EXPECT_FALSE(eng::O("spr_spherevisions_sphere").visible());
@@ -240,17 +229,15 @@ TEST(SphereVisionsGame, LeftAndEnteredAgainItStandsAsLeftAndWonItStartsNothing) 
   env.Enter();
   env.Drag({{420, 330}});
   env.Settle();
-  game::Common::Get()->GotoRoom("rm_tower");
-  env.Settle();
+  env.Goto("rm_tower");
   EXPECT_TRUE(eng::E().platform().touch_drag);
-  game::Common::Get()->GotoRoom("mg_spherevisions");
-  env.Settle();
+  env.Goto("mg_spherevisions");
   EXPECT_NEAR(env.Pos("spr_spherevisions_sphere").x, 420, 1e-6);
   EXPECT_FALSE(eng::E().platform().touch_drag);
 
   // Won, entered again after a level load: the pick-ups wait, the game is gone.
   SphereEnv won;
-  won.Enter(nullptr, true);
+  won.EnterWon();
   ASSERT_EQ(won.Shown(), "mg_spherevisions");
   EXPECT_FALSE(eng::O("spr_spherevisions_sphere").visible());
   EXPECT_FALSE(eng::Exists("fx_spherevisions_sphere_fx"));
