@@ -40,7 +40,7 @@ Object* Input::Down(Point2 p) {
   Object* hit = e_.scene().HitTest(p);
   if (!hit) return nullptr;
   if (hit->kind == Kind::TextEntry) focus_ = hit->serial;
-  // Its handler may delete what was hit: only a living object is answered.
+  // The handler may delete what it was fired on.
   const uint64_t serial = hit->serial;
   Fire(*hit, Ev::Down);
   return e_.scene().BySerial(serial);

@@ -19,7 +19,7 @@ class Input {
   // Moves the cursor; hover enter and leave follow the object under it.
   void MoveTo(Point2 p);
   // Mouse down and up at a point, through hit testing. Gives the object hit,
-  // or nothing when its handler deleted it.
+  // or nothing when there was none or its handler deleted it.
   Object* Down(Point2 p);
   Object* Up(Point2 p);
   // Leave on the hovered object without moving the cursor onto another.
