@@ -11,8 +11,10 @@
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/level/mg_shieldmg/mg_shieldmg.h"
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
+#include "game/levels/level/mg_spherevisions/mg_spherevisions.h"
 #include "game/levels/level/mg_subwater/mg_subwater.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
+#include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
@@ -50,9 +52,11 @@ void RegisterModules(eng::Modules& m) {
   m.Register(creatures::kPath, [] { return MakeMgCreatures(); });
   m.Register(sorcery::kPath, [] { return MakeMgSorcery(); });
   m.Register(shieldmg::kPath, [] { return MakeMgShieldmg(); });
+  m.Register(spherevisions::kPath, [] { return MakeMgSpherevisions(); });
   m.Register(subwater::kPath, [] { return MakeMgSubwater(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
+  Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
 }
 

@@ -41,12 +41,12 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "rm_cave"},            {"level", "ho_secrets"},
+    {"level", "ho_secrets"},
     {"level", "rm_square"},          {"level", "rm_gateway"},
     {"level", "rm_lake"},            {"level", "ho_guardroom"},     {"level", "rm_darkstreet"},
     {"level", "rm_neartower"},       {"level", "ho_den"},
     {"level", "ho_shine"},           {"level", "rm_tower"},
-    {"level", "mg_spherevisions"},   {"level", "rm_forestglade"},   {"level", "ho_gryphonho"},
+    {"level", "rm_forestglade"},     {"level", "ho_gryphonho"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},
     {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},   {"level", "ho_treasuryho"},
