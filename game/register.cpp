@@ -7,6 +7,7 @@
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+#include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/levels/menu/menu.h"
@@ -39,6 +40,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
+  Add<RmGateway>(m, kGatewayPath);
   RegisterMenuModules(m);
 }
 

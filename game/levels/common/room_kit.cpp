@@ -30,6 +30,14 @@ void After(double time, std::function<void()> f) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->StartTimer("", time, std::move(f), false);
 }
 
+void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end) {
+  if (!eng::Exists(obj)) {
+    if (end) After(0, std::move(end));
+    return;
+  }
+  eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+}
+
 bool Due(const Requirements& when, const Requirements& unless) {
   if (when.events.empty() && unless.events.empty()) return true;
   CommonImpl* impl = CommonImpl::Get();
@@ -76,6 +84,51 @@ std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks) {
 std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+Table RoomTable(const std::string& room) {
+  Table t;
+  t.place = Place::Room;
+  t.module = room;
+  t.room = room;
+  t.bound = room;
+  return t;
+}
+
+Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate) {
+  Table t = RoomTable(room);
+  t.place = Place::ZoomIn;
+  t.zz = zz;
+  t.zz_gate = gate;
+  return t;
+}
+
+Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks,
+            std::vector<Look> opens) {
+  Step s;
+  s.event = std::move(event);
+  const std::string word = WithoutPrefix(s.event, "get_");
+  s.zone = "gfx_" + place + "_" + word;
+  s.from = "spr_" + place + "_" + word;
+  s.reward = std::move(reward);
+  s.looks = std::move(looks);
+  s.opens = std::move(opens);
+  return s;
+}
+
+Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+           std::string sound, std::vector<Look> looks, std::vector<Look> opens) {
+  Step s;
+  s.event = std::move(event);
+  s.form = Form::Use;
+  s.item = std::move(item);
+  s.zone = "gfx_" + place + "_" + WithoutPrefix(s.event, "use_") + "_zone";
+  s.anim = std::move(anim);
+  s.seq = std::move(seq);
+  s.sound = std::move(sound);
+  s.looks = std::move(looks);
+  s.opens = std::move(opens);
+  return s;
 }
 
 void RoomKit::Clear() {

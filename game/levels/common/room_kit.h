@@ -64,6 +64,9 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
 void Lock(int on);
 void Sfx(const std::string& name);
 void After(double time, std::function<void()> f);
+// The object's alpha from `from` to `to` in `time` seconds, then `end`
+// (also when the object is missing, at the next update).
+void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});
 
 void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
@@ -136,6 +139,18 @@ struct Table {
   std::string bound = "instant";
   std::vector<Step> steps{};
 };
+
+// A room's own table and a zoom-in's, their handlers bound to the room.
+Table RoomTable(const std::string& room);
+Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate);
+// A pick-up by the usual names: "spr_" plus the place's short name, "_" and
+// the event's item word flies into the bar, "gfx_" plus the same is its zone.
+Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks = {},
+            std::vector<Look> opens = {});
+// A use by the usual names: the drop zone "gfx_" plus the place's short
+// name, "_", the event's word and "_zone".
+Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+           std::string sound, std::vector<Look> looks = {}, std::vector<Look> opens = {});
 
 // Runs the forms of the tables a module installed. Its tables and
 // subscriptions are made anew at every level start.
