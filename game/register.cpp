@@ -8,6 +8,7 @@
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/levels/menu/menu.h"
@@ -41,6 +42,7 @@ void RegisterModules(eng::Modules& m) {
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   Add<RmGateway>(m, kGatewayPath);
+  Add<RmSquare>(m, kSquarePath);
   RegisterMenuModules(m);
 }
 

@@ -418,7 +418,7 @@ void RoomKit::CloseIfComplete(const std::string& event) {
   if (impl && impl->ZzCompleteCheck(event)) impl->CloseSubRoom();
 }
 
-void RoomKit::Enter(const std::string& event, const std::string& room) {
+void RoomKit::Enter(const std::string& event, const std::string& room, bool remark) {
   if (!Find(event)) {
     eng::Log("Error: room kit of " + owner_.name() + ": no first entry " + event);
     return;
@@ -426,7 +426,7 @@ void RoomKit::Enter(const std::string& event, const std::string& room) {
   if (Done(event)) return;
   cmn().SetEventDone(event);
   cmn().CallEventHandler(event);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(room);
+  if (CommonImpl* impl = CommonImpl::Get(); impl && remark) impl->ShowBbtOpn(room);
 }
 
 }  // namespace game::kit

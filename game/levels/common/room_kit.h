@@ -178,8 +178,9 @@ class RoomKit {
   void Get(const std::string& event);
   void Win(const std::string& event);
   // A room's first entry, from its Open: marks the event once, runs its
-  // handlers and shows the room's arrival remark.
-  void Enter(const std::string& event, const std::string& room);
+  // handlers and shows the room's arrival remark (unless a sequence of the
+  // room shows it later).
+  void Enter(const std::string& event, const std::string& room, bool remark = true);
 
   // The handlers. The begin, end and logic handlers of a win act only when
   // it is done, unless forced (the live win, before it is marked).

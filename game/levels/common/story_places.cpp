@@ -42,7 +42,6 @@ struct StandIn {
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
     {"level", "rm_cave"},            {"level", "ho_secrets"},
-    {"level", "rm_square"},
     {"level", "rm_lake"},            {"level", "ho_guardroom"},     {"level", "rm_darkstreet"},
     {"level", "mg_creatures"},       {"level", "rm_neartower"},     {"level", "ho_den"},
     {"level", "ho_shine"},           {"level", "mg_totower"},       {"level", "rm_tower"},

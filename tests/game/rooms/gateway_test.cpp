@@ -24,12 +24,18 @@ void ExpectFountain(StoryRoom& r, bool valve, bool bucket, bool taken) {
   EXPECT_EQ(f.seq(), seq);
   EXPECT_EQ(f.playing(), valve && !bucket);
   EXPECT_EQ(eng::Exists("anm_gateway_anim_static_water"), !bucket);
-  if (!bucket) EXPECT_EQ(eng::O("anm_gateway_anim_static_water").playing(), valve);
+  if (!bucket) {
+    EXPECT_EQ(eng::O("anm_gateway_anim_static_water").playing(), valve);
+  }
   EXPECT_EQ(eng::O("spr_gateway_zz_handle").alpha(), valve ? 1 : 0);
   EXPECT_EQ(eng::Exists("spr_gateway_f_bucket"), !(valve && bucket));
-  if (eng::Exists("spr_gateway_f_bucket")) EXPECT_EQ(eng::O("spr_gateway_f_bucket").alpha(), bucket ? 1 : 0);
+  if (eng::Exists("spr_gateway_f_bucket")) {
+    EXPECT_EQ(eng::O("spr_gateway_f_bucket").alpha(), bucket ? 1 : 0);
+  }
   EXPECT_EQ(eng::Exists("spr_gateway_f_full_bucket"), !taken);
-  if (!taken) EXPECT_EQ(eng::O("spr_gateway_f_full_bucket").alpha(), valve && bucket ? 1 : 0);
+  if (!taken) {
+    EXPECT_EQ(eng::O("spr_gateway_f_full_bucket").alpha(), valve && bucket ? 1 : 0);
+  }
   EXPECT_EQ(r.On("spr_fontain_bucket"), valve && bucket && !taken) << "the filled bucket after the second use";
 }
 
@@ -53,11 +59,13 @@ TEST(Gateway, TheFountainGetsTheSameLookInEitherOrderLiveAndReloaded) {
       EXPECT_FALSE(r.Locked());
       (std::string(step) == "use_valve" ? valve : bucket) = true;
       ExpectFountain(r, valve, bucket, false);
+      if (valve && bucket && !valve_first) {
+        EXPECT_FALSE(eng::Exists("anm_fontain_anm_valve_dop")) << "the valve's double played";
+      }
       r.Reload();
       ExpectFountain(r, valve, bucket, false);
       r.OpenZoom("gzz_gateway_fontain");
     }
-    EXPECT_FALSE(eng::Exists("anm_fontain_anm_valve_dop") && !valve_first) << "the second valve plays on its double";
     eng::Call("rm_gateway", "get_bucket");
     r.Settle();
     EXPECT_TRUE(r.InBar("inv_bucket"));
