@@ -7,6 +7,7 @@
 
 #include "engine/runtime.h"
 #include "game/levels/common/sound.h"
+#include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "tests/game/rooms/story_room_env.h"
 #include "tests/game/services/services_env.h"
@@ -263,6 +264,43 @@ TEST(Angel, TheReleaseTheTalkAndTheClosingVideoEndOnceWhicheverIsSkipped) {
     EXPECT_FALSE(eng::O("gzz_square_angel").visible());
     EXPECT_FALSE(eng::Exists("obj_square_vid_angel_root"));
     EXPECT_FALSE(r.InBar("inv_boltcutter"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every object a step of either room names stands in the room's scene.
+TEST(SquareAndGateway, TheScenesHoldEveryObjectTheirStepsName) {
+  StoryRoom r;
+  r.StartLevel();
+  for (const char* room : {"rm_square", "rm_gateway"}) {
+    SCOPED_TRACE(room);
+    auto* m = dynamic_cast<game::RmSquare*>(eng::Mod(room));
+    const game::kit::RoomKit* kit = m ? &m->kit() : nullptr;
+    if (!kit) {
+      auto* g = dynamic_cast<game::RmGateway*>(eng::Mod(room));
+      ASSERT_NE(g, nullptr);
+      kit = &g->kit();
+    }
+    size_t steps = 0;
+    for (const auto& t : kit->tables()) {
+      if (!t.zz_gate.empty()) {
+        EXPECT_TRUE(eng::Exists(t.zz_gate)) << t.zz_gate;
+      }
+      for (const auto& s : t.steps) {
+        ++steps;
+        for (const std::string& o : {s.zone, s.from, s.anim}) {
+          if (!o.empty()) {
+            EXPECT_TRUE(eng::Exists(o)) << s.event << ": " << o;
+          }
+        }
+        for (const auto* looks : {&s.begins, &s.looks, &s.opens})
+          for (const auto& l : *looks) EXPECT_TRUE(eng::Exists(l.obj)) << s.event << ": " << l.obj;
+      }
+    }
+    EXPECT_EQ(steps, std::string(room) == "rm_square" ? 28u : 24u);
   }
 }
 
