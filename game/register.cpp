@@ -6,6 +6,7 @@
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
+#include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
@@ -39,6 +40,7 @@ void RegisterModules(eng::Modules& m) {
   Add<Levelext>(m, kLevelextPath);
   Add<LevelextInv>(m, kLevelextInvPath);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
+  m.Register(totower::kPath, [] { return MakeMgTotower(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   Add<RmGateway>(m, kGatewayPath);

@@ -44,7 +44,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_cave"},            {"level", "ho_secrets"},
     {"level", "rm_lake"},            {"level", "ho_guardroom"},     {"level", "rm_darkstreet"},
     {"level", "mg_creatures"},       {"level", "rm_neartower"},     {"level", "ho_den"},
-    {"level", "ho_shine"},           {"level", "mg_totower"},       {"level", "rm_tower"},
+    {"level", "ho_shine"},           {"level", "rm_tower"},
     {"level", "mg_spherevisions"},   {"level", "rm_forestglade"},   {"level", "ho_gryphonho"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},          {"level", "mg_aboutbook"},
     {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},
