@@ -205,6 +205,27 @@ TEST(Square, TheKeysTurnEntersTheGateGameOnceTheZoomInIsOutOfTheWay) {
   }
 }
 
+// The plate holds a note: it never counts as complete, so it stays open and
+// keeps its gate after its last event.
+TEST(Square, ThePlateStaysOpenWithItsGateAfterEveryEvent) {
+  StoryRoom r;
+  r.Enter("rm_square", "use_torch", {"get_twoheart"});
+  r.OpenZoom("gzz_square_plate");
+  ASSERT_EQ(r.Zoom(), "zz_plate");
+  for (const char* step : {"use_torch", "get_brokenboltcutter", "get_rune2", "use_twoheart", "get_token1"}) {
+    SCOPED_TRACE(step);
+    eng::Call("rm_square", step, {""});
+    r.Settle();
+    EXPECT_TRUE(r.Done(step));
+    EXPECT_EQ(r.Zoom(), "zz_plate");
+    EXPECT_TRUE(eng::O("gzz_square_plate").visible());
+  }
+  EXPECT_TRUE(r.InBar("inv_brokenboltcutter"));
+  EXPECT_FALSE(eng::O("inv_brokenboltcutter").drag()) << "a compound item, opened by a click";
+  EXPECT_TRUE(eng::O("spr_plate_door_tr").visible());
+  EXPECT_FALSE(eng::Exists("anm_plate_anm_idle_ivy"));
+}
+
 TEST(Angel, TheReleaseTheTalkAndTheClosingVideoEndOnceWhicheverIsSkipped) {
   enum How { Watched, TalkSkipped, ReleaseSkipped, ClosingSkipped, QuitBeforeTheEnd };
   const char* names[] = {"watched", "talk skipped at step 1", "release video skipped", "closing video skipped",
