@@ -5,6 +5,8 @@
 #include "game/levels/common/story_places.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
+#include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
+#include "game/levels/level/mg_blazon/mg_blazon.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
@@ -41,6 +43,8 @@ void RegisterModules(eng::Modules& m) {
   Add<LevelextInv>(m, kLevelextInvPath);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
+  m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
+  m.Register(blazon::kPath, [] { return MakeMgBlazon(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   Add<RmGateway>(m, kGatewayPath);
