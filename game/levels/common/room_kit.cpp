@@ -223,7 +223,7 @@ void RoomKit::Subscribe(const Table& t, const Step& s) {
   c.AddSubscriber(ev, [this, ev] { Beg(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
-  if (s.form == Form::Get) return;
+  if (s.form == Form::Get && !s.live) return;
   if (has_inv) c.AddSubscriber(ev + "_inv", [this, ev] { Inv(ev); }, bound);
   c.AddSubscriber(ev + "_beg", [this, ev] { Beg(ev, true); }, bound);
   c.AddSubscriber(ev + "_end", [this, ev] { End(ev); }, bound);
