@@ -13,6 +13,7 @@
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
 #include "game/levels/level/mg_spherevisions/mg_spherevisions.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
+#include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
@@ -53,6 +54,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(spherevisions::kPath, [] { return MakeMgSpherevisions(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
+  Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
 }
 

@@ -41,7 +41,7 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "rm_cave"},            {"level", "ho_secrets"},
+    {"level", "ho_secrets"},
     {"level", "rm_square"},          {"level", "rm_gateway"},
     {"level", "rm_lake"},            {"level", "ho_guardroom"},     {"level", "rm_darkstreet"},
     {"level", "rm_neartower"},       {"level", "ho_den"},
