@@ -2,7 +2,9 @@
 
 #include "engine/module.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/ho_frame.h"
 #include "game/levels/common/story_places.h"
+#include "game/levels/level/ho_guardroom/ho_guardroom.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
@@ -37,6 +39,7 @@ void RegisterModules(eng::Modules& m) {
   Add<Levelext>(m, kLevelextPath);
   Add<LevelextInv>(m, kLevelextInvPath);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
+  m.Register(ho::SceneRow("guardroom")->path(), [] { return MakeHoGuardroom(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   RegisterMenuModules(m);

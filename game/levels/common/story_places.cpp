@@ -43,7 +43,7 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"level", "rm_cave"},            {"level", "ho_secrets"},
     {"level", "rm_square"},          {"level", "rm_gateway"},
-    {"level", "rm_lake"},            {"level", "ho_guardroom"},     {"level", "rm_darkstreet"},
+    {"level", "rm_lake"},            {"level", "rm_darkstreet"},
     {"level", "mg_creatures"},       {"level", "rm_neartower"},     {"level", "ho_den"},
     {"level", "ho_shine"},           {"level", "mg_totower"},       {"level", "rm_tower"},
     {"level", "mg_spherevisions"},   {"level", "rm_forestglade"},   {"level", "ho_gryphonho"},
