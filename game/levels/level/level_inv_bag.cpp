@@ -20,6 +20,7 @@ namespace {
 
 using kit::Form;
 using kit::Step;
+using kit::Sfx;
 
 constexpr double kArrowStep = 0.8975978857142857;  // a seventh of a turn
 constexpr int kCells = 7;
@@ -61,7 +62,6 @@ std::string Piece(int number, int layer) {
   return "spr_bag_" + std::to_string(number) + (layer == 1 ? "_1" : "");
 }
 
-void Sfx(const std::string& s) { eng::CallIf("common_impl", "SoundSfx", {s}); }
 
 // From the alpha it has now.
 void Fade(const std::string& obj, double to, double time, int interp) {

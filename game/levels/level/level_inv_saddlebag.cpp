@@ -18,6 +18,7 @@ namespace {
 
 using kit::Form;
 using kit::Step;
+using kit::Sfx;
 
 constexpr int kPieces = 9;
 constexpr double kTime = 0.5;
@@ -35,7 +36,6 @@ const std::array<std::vector<std::vector<int>>, kPieces> kRests = {{
 
 using Flags = std::array<bool, kPieces>;
 
-void Sfx(const std::string& s) { eng::CallIf("common_impl", "SoundSfx", {s}); }
 
 // The children of a group, taken in their order as pieces 1 to 9.
 std::string Child(const char* group, int n) {

@@ -24,7 +24,6 @@ using Flags = std::array<int, kButtons>;
 
 std::string Button(int n) { return "anm_bagext_anm_but_" + std::to_string(n); }
 
-void Sfx(const std::string& s) { eng::CallIf("common_impl", "SoundSfx", {s}); }
 
 }  // namespace
 
