@@ -70,8 +70,10 @@ struct HoEnv : qvtest::GameEnv {
   }
   void Drag(const std::string& obj, const std::string& onto) {
     eng::Point2 from = eng::O(obj).world(), to = eng::O(onto).world();
-    engine().input().MoveTo(from);
-    engine().input().Down(from);
+    eng::Object* hit = engine().input().Down(from);
+    ASSERT_NE(hit, nullptr) << obj;
+    ASSERT_EQ(hit->name, obj);
+    ASSERT_TRUE(engine().input().DragStart(*hit));
     engine().input().Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
     engine().input().Move(to);
     engine().input().Release(to);
