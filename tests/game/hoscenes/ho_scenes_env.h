@@ -26,6 +26,8 @@ struct HoEnv : qvtest::GameEnv {
       : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels), row(*game::ho::SceneRow(scene)) {}
 
   const game::ho::Row& row;
+  // Scenes with a looping timer never settle: they wait this long instead.
+  double wait = 30;
 
   eng::Json& Progress() { return save()["progress"][row.type]; }
   eng::Json& Win() { return Progress()[row.win()]; }
@@ -49,23 +51,23 @@ struct HoEnv : qvtest::GameEnv {
   }
   void Reload() {
     game::Common::Get()->LevelSwitch(row.level, {});
-    Settle();
+    Settle(wait);
     fx::Gate(row.entry_gate(), row.exit, 512, 300);
   }
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
   void Enter() {
     Click(row.entry_gate());
-    Settle();
+    Settle(wait);
     ASSERT_EQ(Shown(), row.module());
   }
   void Leave() {
     Click(row.back_gate());
-    Settle();
+    Settle(wait);
   }
   // A click at the object; what the press hit.
   std::string Tap(const std::string& obj) {
     std::string hit = Click(obj);
-    Settle();
+    Settle(wait);
     return hit;
   }
   void Drag(const std::string& obj, const std::string& onto) {
@@ -77,7 +79,7 @@ struct HoEnv : qvtest::GameEnv {
     engine().input().Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
     engine().input().Move(to);
     engine().input().Release(to);
-    Settle();
+    Settle(wait);
   }
   std::vector<std::string> FoundKeys() {
     std::vector<std::string> out;
@@ -98,11 +100,22 @@ struct HoEnv : qvtest::GameEnv {
       if (i == item) return true;
     return false;
   }
+  // The black-bar remarks shown from now on, in order.
+  void WatchRemarks() {
+    eng::Module* m = eng::Mod("interface");
+    ASSERT_NE(m, nullptr);
+    eng::Fn own = m->Op("BBTShow");
+    m->Def("BBTShow", [this, own](const eng::Args& a) -> eng::Value {
+      remarks.push_back(eng::Arg(a, 0).str());
+      return own ? own(a) : eng::Value();
+    });
+  }
+  std::vector<std::string> remarks;
   size_t Count(const std::string& line) { return engine().trace().Count(line); }
   bool Input(const std::string& obj) { return eng::Exists(obj) && eng::O(obj).input(); }
   void CloseDialog() {
     Click("obj_int_dialog_ho_exit");
-    Settle();
+    Settle(wait);
   }
 };
 
