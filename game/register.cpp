@@ -11,6 +11,7 @@
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
+#include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
@@ -48,6 +49,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("floormosaic")->path(), [] { return MakeHoFloormosaic(); });
   m.Register(ho::SceneRow("gryphonho")->path(), [] { return MakeHoGryphonho(); });
   m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
+  m.Register(totower::kPath, [] { return MakeMgTotower(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   RegisterMenuModules(m);

@@ -59,6 +59,7 @@ void CommonImpl::DefineOperations() {
   DefineFxOperations();
   DefinePlusOperations();
   DefineVideoOperations();
+  DefineFlashbackOperations();
   Def("ProfileInit", this, &CommonImpl::ProfileInit);
   Def("ProgressReset", [this](const Args& a) -> Value {
     ProgressReset(Arg(a, 0).str(), Arg(a, 1));

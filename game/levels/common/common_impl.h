@@ -14,6 +14,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/levels/common/conversation.h"
+#include "game/levels/common/flashback.h"
 #include "game/levels/common/hint_button.h"
 #include "game/levels/common/hint_pointer.h"
 #include "game/levels/common/hud_clicks.h"
@@ -100,6 +101,8 @@ class CommonImpl : public eng::Module {
   std::map<std::string, int> notes_initialized_loc;
   Notes notes{*this};
   SceneryVideos videos{*this};
+  // Story flashbacks and the subtitles of cut-scene videos.
+  Flashbacks flashbacks{*this};
 
   // --- progress events and requirements ---
   void SetEventDone(const std::string& event);
@@ -263,6 +266,7 @@ class CommonImpl : public eng::Module {
   void DefineFxOperations();
   void DefinePlusOperations();
   void DefineVideoOperations();
+  void DefineFlashbackOperations();
   void PutInvPlusOnInterface();
   void PrintStep(const std::string& obj, size_t n);
   // A place that a dispatch is about to enter: a miss raises the engine's

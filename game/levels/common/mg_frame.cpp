@@ -64,9 +64,10 @@ void MgFrame::OnInit() {
   for (kit::Step& s : t.steps) {
     auto own = s.follow;
     const std::string e = s.event;
+    // The return comes first: what a game adds (a remark) meets the parent room.
     s.follow = [this, e, own] {
-      if (own) own();
       ReturnIfComplete(e);
+      if (own) own();
     };
   }
   kit_.Clear();

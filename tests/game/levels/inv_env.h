@@ -35,8 +35,8 @@ class InvEnv {
     const std::string path = ModulePath(chapter_);
     env.hooks().before_load = [this, path] {
       eng::Call("interface", "WidgetAdd", {game::InterfaceWidget_Inventory, 9});
-      // Below the bar, whose items are dropped into the view.
-      eng::Call("interface", "ComplexInvAdd", {8});
+      // The story levels' order: the view at the bar's z, added after it.
+      eng::Call("interface", "ComplexInvAdd", {9});
       eng::Load(path);
       eng::Call(chapter_ + "_inv", "Init");
 

@@ -92,7 +92,15 @@ TEST(EntryRoom, TheFirstLookOpensTheWayAndTheCompanionFetchesTheLasso) {
   Room r;
   r.Click("gfx_entrypoint_clk_firstclick1_zone");
   r.env.Settle();
+  // The flashback, skipped on its first slide: the look ends 0.6 s later.
+  EXPECT_TRUE(eng::CallIf("common_impl", "isFlashBackRuning").truthy());
+  EXPECT_EQ(eng::O("obj_entrypoint_vid_flashback1_root").parent().name(), "int_dialog_story");
+  eng::Call("int_dialog_story", "SkipClick");
+  r.env->Advance(0.5);
+  EXPECT_FALSE(r.Done("clk_firstclick1"));
+  r.env.Settle();
   EXPECT_TRUE(r.Done("clk_firstclick1"));
+  EXPECT_FALSE(eng::CallIf("common_impl", "isFlashBackRuning").truthy());
   for (const char* o : {"gzz_entrypoint_knight", "gzz_entrypoint_basrelief", "gfx_entrypoint_helper_entrypoint_zone",
                         "gfx_entrypoint_lasso_zone"})
     EXPECT_TRUE(eng::O(o).input() && eng::O(o).visible()) << o;
