@@ -8,6 +8,7 @@
 #include "game/levels/level/ho_floormosaic/ho_floormosaic.h"
 #include "game/levels/level/ho_gryphonho/ho_gryphonho.h"
 #include "game/levels/level/ho_guardroom/ho_guardroom.h"
+#include "game/levels/level/ho_mirrorho/ho_mirrorho.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
@@ -48,6 +49,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("den")->path(), [] { return MakeHoDen(); });
   m.Register(ho::SceneRow("floormosaic")->path(), [] { return MakeHoFloormosaic(); });
   m.Register(ho::SceneRow("gryphonho")->path(), [] { return MakeHoGryphonho(); });
+  m.Register(ho::SceneRow("mirrorho")->path(), [] { return MakeHoMirrorho(); });
   m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   RegisterStandInPlaces(m);

@@ -50,7 +50,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_nearhome"},        {"level", "rm_home"},          {"level", "mg_aboutbook"},
     {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},   {"level", "ho_treasuryho"},    {"level", "mg_sorcery"},
-    {"level", "rm_oldcastle"},       {"level", "ho_mirrorho"},      {"level", "rm_nearcastle"},
+    {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "ho_regaleho"},      {"level", "rm_hall"},
     {"level", "mg_blazon"},          {"level", "rm_cabinet"},
     {"level", "mg_subwater"},        {"level", "rm_balcony"},       {"level", "mg_shieldmg"},

@@ -119,4 +119,13 @@ struct HoEnv : qvtest::GameEnv {
   }
 };
 
+// Every message of that name from now on, with its payload.
+struct Heard {
+  explicit Heard(const std::string& message)
+      : id(eng::Subscribe(message, [this](eng::Json& p) { payloads.push_back(p); })) {}
+  ~Heard() { eng::Unsubscribe(id); }
+  uint64_t id;
+  std::vector<eng::Json> payloads;
+};
+
 }  // namespace hoscenes
