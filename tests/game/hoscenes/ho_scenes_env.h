@@ -52,7 +52,8 @@ struct HoEnv : qvtest::GameEnv {
   void Reload() {
     game::Common::Get()->LevelSwitch(row.level, {});
     Settle(wait);
-    fx::Gate(row.entry_gate(), row.exit, 512, 300);
+    // A won scene's gate went with its reward.
+    if (Win()["done"] != 1) fx::Gate(row.entry_gate(), row.exit, 512, 300);
   }
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
   void Enter() {
