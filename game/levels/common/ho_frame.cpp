@@ -230,6 +230,12 @@ bool Frame::Found(const std::string& key) {
   return std::any_of(found->begin(), found->end(), [&](const Json& f) { return EntryKey(f) == key; });
 }
 
+std::vector<std::string> Frame::StepEvents() {
+  std::vector<std::string> out;
+  for (const StepLook& s : StepLooks()) out.push_back(s.event);
+  return out;
+}
+
 int Frame::UnmarkDone(const std::string& key) {
   Json* rec = Record();
   const Json* entry = rec ? Find(*rec, {"unmark", key}) : nullptr;

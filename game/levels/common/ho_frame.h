@@ -94,6 +94,8 @@ class Frame : public eng::Module {
   eng::Json* State();
   // Whether a find of the key is recorded.
   bool Found(const std::string& key);
+  // The events of the preparation steps: subscribed, never progress events.
+  std::vector<std::string> StepEvents();
 
  protected:
   struct StepLook {
