@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/shared/common/cursors.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
 namespace {
@@ -15,6 +16,16 @@ TEST(Guardroom, AToolOffItsPlaceGetsItsDragLookBackAndChangesNoRecord) {
   env.Enter();
   const Json before = env.Win();
   const double z = eng::O("spr_guardroom_amulet").z();
+  // While a tool is dragged it rides above the scene without its shadow.
+  eng::Object* amulet = eng::O("spr_guardroom_amulet").get();
+  env->input().MoveTo(eng::O("spr_guardroom_amulet").world());
+  ASSERT_TRUE(env->input().DragStart(*amulet));
+  EXPECT_EQ(eng::O("spr_guardroom_amulet").z(), 41);
+  EXPECT_FALSE(eng::O("spr_guardroom_amulet_sh").visible());
+  EXPECT_EQ(env->display().cursor, game::CURSOR_NULL);
+  env->input().Release(eng::O("obj_guardroom_use_amulet").world());
+  EXPECT_EQ(eng::O("spr_guardroom_amulet").z(), z);
+  EXPECT_EQ(env->display().cursor, game::CURSOR_DEFAULT);
   // The amulet's place takes nothing while the paper is whole.
   env.Drag("spr_guardroom_amulet", "obj_guardroom_use_amulet");
   EXPECT_TRUE(eng::Exists("spr_guardroom_amulet"));
