@@ -236,8 +236,8 @@ void Obj::video_pause() const {
 void Obj::video_resume() const {
   if (Object* o = need("resume video")) E().runtime().VideoPause(*o, false);
 }
-void Obj::video_loop(bool loop) const {
-  if (Object* o = need("loop video")) E().runtime().VideoLoop(*o, loop);
+void Obj::video_loop(bool loop, Handler end) const {
+  if (Object* o = need("loop video")) E().runtime().VideoLoop(*o, loop, std::move(end));
 }
 void Obj::video_seek(int frame) const {
   if (Object* o = need("seek video")) E().runtime().VideoSeek(*o, frame);
@@ -339,6 +339,16 @@ Obj LevelRoot() { return Obj(kLevelRoot); }
 Obj InterfaceRoot() { return Obj(kInterfaceRoot); }
 Obj InterfaceOuter() { return Obj(kInterfaceOuter); }
 Obj DisplayRoot() { return Obj(kDisplayRoot); }
+
+bool StartDrag(const Obj& o) {
+  Object* d = o.get();
+  if (!d) {
+    Log("start drag: no object " + o.name());
+    return false;
+  }
+  E().input().GameDrag(*d);
+  return true;
+}
 
 bool DropTest(const Obj& dragged, const Obj& target, const Obj& parent) {
   Object* d = dragged.get();

@@ -127,7 +127,9 @@ class Obj {
   void video_stop() const;
   void video_pause() const;
   void video_resume() const;
-  void video_loop(bool loop) const;
+  // With an end action (loop off), the action runs when the pass under way
+  // ends; a video played looped has none until then.
+  void video_loop(bool loop, Handler end = {}) const;
   // Playing or not; clamped to the video's frames.
   void video_seek(int frame) const;
   int video_frame() const;
@@ -177,6 +179,11 @@ Obj DisplayRoot();
 // which answers as the world does unless the parent is scaled to nothing.
 // A missing object is traced and takes no drop.
 bool DropTest(const Obj& dragged, const Obj& target, const Obj& parent = Obj());
+
+// A drag the game starts, as from a mouse-down on another object: the object
+// needs no drag flag; its drag-start handler runs at once, and the moves and
+// the release that follow go to it. False (traced) for a missing object.
+bool StartDrag(const Obj& o);
 
 std::string Str(const std::string& id);
 bool HasStr(const std::string& id);

@@ -57,11 +57,15 @@ bool Input::DragStart(Object& o) {
     e_.trace().Write("drag refused: " + o.name + " is not draggable");
     return false;
   }
+  GameDrag(o);
+  return true;
+}
+
+void Input::GameDrag(Object& o) {
   Point2 w = e_.scene().WorldPos(o);
   grab_ = {w.x - cursor_.x, w.y - cursor_.y};
   drag_ = o.serial;
   Fire(o, Ev::DragStart);
-  return true;
 }
 
 Object* Input::dragged() const { return e_.scene().BySerial(drag_); }

@@ -28,6 +28,9 @@ class Input {
   // Drags an object whose drag flag is on. The object keeps its grab offset
   // to the cursor unless it follows the cursor by a flight.
   bool DragStart(Object& o);
+  // A drag the game starts (from a mouse-down on another object, say): no
+  // drag flag is needed; otherwise as above.
+  void GameDrag(Object& o);
   void DragMove(Point2 p);
   // Drops at a point: the dragged object's drop handler runs. A drop away
   // from the cursor moves there first; one at the cursor moves nothing.

@@ -637,9 +637,12 @@ void Runtime::VideoPause(Object& o, bool paused) {
   if (VideoJob* v = FindVideo(o)) v->paused = paused;
 }
 
-void Runtime::VideoLoop(Object& o, bool loop) {
+void Runtime::VideoLoop(Object& o, bool loop, Handler end) {
   o.video_loop = loop;
-  if (VideoJob* v = FindVideo(o)) v->endless = loop;
+  VideoJob* v = FindVideo(o);
+  if (!v) return;
+  v->endless = loop;
+  if (end) v->end = std::move(end);
 }
 
 void Runtime::VideoSeek(Object& o, int frame) {

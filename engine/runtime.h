@@ -151,7 +151,9 @@ class Runtime {
   void VideoPlay(Object& o, bool loop, Handler end);
   void VideoStop(Object& o);
   void VideoPause(Object& o, bool paused);
-  void VideoLoop(Object& o, bool loop);
+  // Switching the loop off with an end action gives the video that action:
+  // it runs when the pass under way ends.
+  void VideoLoop(Object& o, bool loop, Handler end = {});
   // Puts the video on a frame, playing or not: below 0 the first, past the
   // end the last (its frame count, where a played video ends).
   void VideoSeek(Object& o, int frame);

@@ -11,6 +11,8 @@
 #include "game/levels/level/ho_mirrorho/ho_mirrorho.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
+#include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
+#include "game/levels/level/mg_blazon/mg_blazon.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
@@ -52,6 +54,8 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("mirrorho")->path(), [] { return MakeHoMirrorho(); });
   m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
+  m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
+  m.Register(blazon::kPath, [] { return MakeMgBlazon(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   RegisterMenuModules(m);

@@ -164,6 +164,33 @@ TEST_F(HitTest, DragKeepsTheGrabOffsetAndTheDropHandlerRuns) {
   EXPECT_EQ(e->input().dragged(), nullptr);
 }
 
+// A press on one object that starts a drag of another, which has no drag
+// flag: the moves and the release go to the dragged one, no mouse up follows.
+TEST_F(HitTest, ADragTheGameStartsFromAPressTakesTheMovesAndTheRelease) {
+  Obj handle = Pad("spr_handle", level, 100, 100, 40, 40);
+  Obj null = eng::Create(Kind::Sprite, "obj_null", level);
+  null.pos(500, 500);
+  std::vector<std::string> events;
+  handle.on(Ev::Down, [&] {
+    events.push_back("down");
+    EXPECT_TRUE(eng::StartDrag(null));
+    events.push_back("started");
+  });
+  handle.on(Ev::Up, [&] { events.push_back("up"); });
+  null.on(Ev::DragStart, [&] { events.push_back("start"); });
+  null.on(Ev::DragMove, [&] { events.push_back("move"); });
+  null.on(Ev::Drop, [&] { events.push_back("drop"); });
+  e->input().Down({100, 100});
+  e->input().Move({120, 130});
+  EXPECT_DOUBLE_EQ(null.x(), 520);
+  EXPECT_DOUBLE_EQ(null.y(), 530);
+  e->input().Release({120, 130});
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "start", "started", "move", "drop"}));
+  EXPECT_EQ(e->input().dragged(), nullptr);
+  EXPECT_FALSE(eng::StartDrag("obj_gone")) << "a missing object starts nothing";
+  EXPECT_EQ(e->input().dragged(), nullptr);
+}
+
 // --- the drop test -------------------------------------------------------------
 
 class DropTest : public HitTest {};

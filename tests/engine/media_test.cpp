@@ -138,6 +138,24 @@ TEST_F(Videos, TheLoopFlagMayChangeMidPlay) {
   EXPECT_TRUE(film.video_playing());
 }
 
+// A clip played looped without an end action gets one when its loop is
+// switched off; the pass under way plays out first.
+TEST_F(Videos, ALoopSwitchedOffTakesItsEndActionThen) {
+  film.video_play({}, true);
+  e->Advance(2.25);
+  film.video_loop(false, Mark("walked"));
+  e->Advance(0.5);
+  EXPECT_TRUE(seen.empty());
+  e->Advance(0.25);
+  EXPECT_EQ(seen, Seen{"walked"});
+  EXPECT_FALSE(film.video_playing());
+
+  film.video_loop(false, Mark("idle"));  // nothing plays: nothing to give it to
+  film.video_play({}, true);
+  e->Advance(3);
+  EXPECT_EQ(seen, Seen{"walked"});
+}
+
 TEST_F(Videos, ALoopSetWhileTheEndWaitsKeepsItPlaying) {
   // The timer falls due in the same frame and, being first, holds the video back.
   Obj tmr = eng::Create(Kind::Timer, "tmr_hold", level);

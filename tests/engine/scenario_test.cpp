@@ -44,7 +44,7 @@ class Probe : public eng::Module {
   // A press that drags another object, as some mini-games do.
   void Grab() {
     notes_.push_back("grab");
-    eng::E().input().DragStart(*eng::Obj("obj_probe_null").get());
+    eng::StartDrag("obj_probe_null");
   }
   Notes& notes_;
 };

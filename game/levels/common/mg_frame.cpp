@@ -85,9 +85,11 @@ void MgFrame::OnPreOpen() {
 }
 
 void MgFrame::OnOpen() {
-  if (Won()) return;
-  SoundMgTheme(true);
-  cmn().MiniGameShow({row_.name});
+  if (!Won()) {
+    SoundMgTheme(true);
+    cmn().MiniGameShow({row_.name});
+  }
+  Opened();
 }
 
 void MgFrame::OnClose() {

@@ -59,6 +59,8 @@ class MgFrame : public eng::Module {
   // The game's own win animation; `end` runs the end step.
   virtual void WinAnimation(std::function<void()> end) { end(); }
   virtual void PreCloseDeparture() {}
+  // Runs at the end of every Open, won or not.
+  virtual void Opened() {}
 
   // The win step: the game's OnWin calls it.
   void WinStep();

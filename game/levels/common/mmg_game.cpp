@@ -39,14 +39,14 @@ void MmgCore::EndMove() {
 }
 
 bool MmgCore::Reset() {
-  if (!playable()) return false;
+  if (!playable() || Busy()) return false;
   phase_ = MmgPhase::Idle;
   OnReset();
   return true;
 }
 
 bool MmgCore::Skip() {
-  if (!playable()) return false;
+  if (!playable() || Busy()) return false;
   phase_ = MmgPhase::Winning;
   OnSkip();
   return true;

@@ -51,6 +51,8 @@ class MmgCore {
   virtual void OnReset() = 0;
   virtual void OnSkip() = 0;
   virtual void OnWin() = 0;
+  // A sequence of the game's own that Reset and Skip must not break into.
+  virtual bool Busy() const { return false; }
 
   // The saved state, or nothing when none is kept.
   const eng::Json* SavedState() const;

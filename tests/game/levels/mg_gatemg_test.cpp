@@ -1,14 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/api.h"
-#include "engine/engine.h"
-#include "engine/input.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
-#include "game/shared/common/common.h"
-#include "game/shared/common/game_table.h"
-#include "game/shared/common/save.h"
-#include "game/shared/room/room.h"
-#include "tests/support/game_env.h"
+#include "tests/game/levels/mg_env.h"
 
 namespace {
 
@@ -68,35 +61,13 @@ TEST(GateLevers, SavedStateIsAcceptedOnlyInItsShape) {
 
 const int kSolution[] = {12, 7, 17, 19, 3, 8, 18};
 
-// The real main story on stand-ins, entered at the gate game with every
-// earlier event done.
-struct GateEnv : qvtest::GameEnv {
-  GateEnv() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
-
-  eng::Json& Progress() { return save()["progress"]["std"]; }
-  void Enter(const eng::Json& state = nullptr) {
-    StartLevel();
-    for (const std::string& ev : game::G().progress_names) {
-      if (ev == "win_gatemg") break;
-      Progress()[ev] = {{"done", 1}, {"start", 1}};
-    }
-    Progress()["common"]["currentroom"] = "mg_gatemg";
-    if (!state.is_null()) Progress()["win_gatemg"] = {{"done", 0}, {"start", 1}, {"skiptimer", 1}, {"state", state}};
-    Reload();
-  }
-  void Reload() {
-    game::Common::Get()->LevelSwitch("level", {});
-    Settle();
-  }
-  std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
+struct GateEnv : lvtest::MgEnv {
+  GateEnv() : lvtest::MgEnv("gatemg") {}
   void Press(int lever) {
-    eng::Point2 at = eng::O("obj_gatemg_button_" + std::to_string(lever)).world();
-    engine().input().MoveTo(at);
-    engine().input().Down(at);
-    engine().input().Up(at);
+    Click("obj_gatemg_button_" + std::to_string(lever));
     Settle();
   }
-  eng::Json Win() { return Progress()["win_gatemg"]; }
+  eng::Json Win() { return Record(); }
   eng::Point2 KeyAt(int k) { return eng::O("spr_gatemg_key_" + std::to_string(k)).world(); }
 };
 
@@ -171,10 +142,8 @@ TEST(GateGame, ResetPutsTheBeginStateBackAndWritesIt) {
   EXPECT_EQ(env.KeyAt(3).x, 251 + 4 * 94);
   // Left and entered again in the same level load: as it was left.
   env.Press(12);
-  game::Common::Get()->GotoRoom("rm_square");
-  env.Settle();
-  game::Common::Get()->GotoRoom("mg_gatemg");
-  env.Settle();
+  env.Goto("rm_square");
+  env.Goto("mg_gatemg");
   State s = Begin();
   for (const Push& p : MoveOf(s, 12).pushes) s.keys[size_t(p.key)] = p.to;
   EXPECT_EQ(env.KeyAt(3).x, 251 + (s.keys[2].col - 1) * 94);

@@ -2,14 +2,8 @@
 
 #include <numbers>
 
-#include "engine/api.h"
-#include "engine/engine.h"
-#include "engine/input.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
-#include "game/shared/common/common.h"
-#include "game/shared/common/game_table.h"
-#include "game/shared/room/room.h"
-#include "tests/support/game_env.h"
+#include "tests/game/levels/mg_env.h"
 
 namespace {
 
@@ -58,36 +52,8 @@ TEST(SkullParts, SavedStateIsAcceptedOnlyInItsShape) {
   EXPECT_FALSE(Read(eng::Json::parse("{}")).has_value());
 }
 
-// The real main story on stand-ins, entered at the skull with every earlier
-// event done.
-struct SkullEnv : qvtest::GameEnv {
-  SkullEnv() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
-  eng::Json& Progress() { return save()["progress"]["std"]; }
-  void Enter(const eng::Json& state = nullptr) {
-    StartLevel();
-    for (const std::string& ev : game::G().progress_names) {
-      if (ev == "win_totower") break;
-      Progress()[ev] = {{"done", 1}, {"start", 1}};
-    }
-    Progress()["common"]["currentroom"] = "mg_totower";
-    if (!state.is_null()) Progress()["win_totower"] = {{"done", 0}, {"start", 1}, {"skiptimer", 1}, {"state", state}};
-    game::Common::Get()->LevelSwitch("level", {});
-    Settle();
-  }
-  std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
-  eng::Json Saved() { return Progress()["win_totower"]["state"]; }
-  void Slide(int control, std::initializer_list<double> steps) {
-    const std::string handle = "spr_totower_slider_" + std::to_string(control);
-    eng::Point2 at = eng::O(handle).world();
-    engine().input().MoveTo(at);
-    ASSERT_TRUE(engine().input().DragStart(*eng::O(handle).get()));
-    for (double dx : steps) {
-      at.x += dx;
-      engine().input().DragMove(at);
-    }
-    engine().input().Drop(at);
-    Settle();
-  }
+struct SkullEnv : lvtest::MgEnv {
+  SkullEnv() : lvtest::MgEnv("totower") {}
 };
 
 TEST(SkullGame, TwoGrowsEndingTogetherWinOnce) {
@@ -151,13 +117,13 @@ TEST(SkullGame, ASlideStepLeavingTheSliderIsDroppedWhole) {
   const eng::Point2 handle = eng::O("spr_totower_slider_1").world();
   // Control 1, part 4 at pos 180: back 50, then a step of 60 that would
   // overrun the end; the knob stays at 130.
-  env.Slide(1, {-50, 60});
+  env.Drag("spr_totower_slider_1", {{-50, 0}, {60, 0}});
   EXPECT_EQ(env.Saved()[3]["pos"], 130);
   EXPECT_EQ(eng::O("spr_totower_pose_1").x(), left + 130);
   EXPECT_EQ(eng::O("spr_totower_4").x(), kBase[3] + 130);
   EXPECT_EQ(eng::O("spr_totower_slider_1").world().x, handle.x);
   // Control 4, part 1 at 115: fast to the left, past the start.
-  env.Slide(4, {-100, -20, 5});
+  env.Drag("spr_totower_slider_4", {{-100, 0}, {-20, 0}, {5, 0}});
   EXPECT_EQ(env.Saved()[0]["pos"], 20);
 }
 

@@ -1,0 +1,80 @@
+// A mini-game of the real main story on stand-ins, entered with every
+// earlier event done.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/room/room.h"
+#include "tests/support/game_env.h"
+
+namespace lvtest {
+
+// Two points within half a pixel.
+inline bool Same(eng::Point2 a, eng::Point2 b) { return std::abs(a.x - b.x) < 0.5 && std::abs(a.y - b.y) < 0.5; }
+
+struct MgEnv : qvtest::GameEnv {
+  // `game` is the short name: "totower".
+  explicit MgEnv(std::string game, eng::EngineOptions opt = qvtest::Options(""))
+      : qvtest::GameEnv(std::move(opt), true, qvtest::kStoryLevels), game_(std::move(game)) {}
+
+  std::string module() const { return "mg_" + game_; }
+  std::string win() const { return "win_" + game_; }
+  eng::Json& Progress(const std::string& type = "std") { return save()["progress"][type]; }
+  eng::Json& Record() { return Progress()[win()]; }
+  eng::Json Saved() { return Record()["state"]; }
+
+  // Every event before the game's win done; with a state, the game started
+  // and left at it.
+  void Enter(const eng::Json& state = nullptr) {
+    StartLevel();
+    for (const std::string& ev : game::G().progress_names) {
+      if (ev == win()) break;
+      Progress()[ev] = {{"done", 1}, {"start", 1}};
+    }
+    Progress()["common"]["currentroom"] = module();
+    if (!state.is_null()) Record() = {{"done", 0}, {"start", 1}, {"skiptimer", 1}, {"state", state}};
+    Reload();
+  }
+  // A level load from the save as it stands.
+  void Reload() {
+    game::Common::Get()->LevelSwitch("level", {});
+    Settle();
+  }
+  void Goto(const std::string& place) {
+    game::Common::Get()->GotoRoom(place);
+    Settle();
+  }
+  std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
+
+  // A drag of `obj` from where it stands through `steps` (relative moves),
+  // dropped at the last point.
+  void Drag(const std::string& obj, std::initializer_list<eng::Point2> steps) {
+    eng::Point2 at = eng::O(obj).world();
+    engine().input().MoveTo(at);
+    ASSERT_TRUE(engine().input().DragStart(*eng::O(obj).get())) << obj;
+    for (eng::Point2 d : steps) {
+      at = {at.x + d.x, at.y + d.y};
+      engine().input().DragMove(at);
+    }
+    engine().input().Drop(at);
+    Settle();
+  }
+  // A drag of `obj` dropped at the world point `to`.
+  void DragTo(const std::string& obj, eng::Point2 to) {
+    const eng::Point2 from = eng::O(obj).world();
+    Drag(obj, {{(to.x - from.x) / 2, (to.y - from.y) / 2}, {(to.x - from.x) / 2, (to.y - from.y) / 2}});
+  }
+
+ private:
+  std::string game_;
+};
+
+}  // namespace lvtest
