@@ -180,6 +180,16 @@ const Row* SceneRow(std::string_view short_name) {
   return nullptr;
 }
 
+bool WholeIn(const Json& v, int lo, int hi) {
+  if (!v.is_number_integer()) return false;
+  const long long n = v.get<long long>();
+  return n >= lo && n <= hi;
+}
+
+bool FieldIn(const Json& obj, const char* key, int lo, int hi) {
+  return obj.is_object() && obj.contains(key) && WholeIn(obj[key], lo, hi);
+}
+
 std::string Key(int index) { return std::string(3, char('a' + index)); }
 
 std::vector<std::string> Keys(int count) {
@@ -300,7 +310,17 @@ void Frame::OnPreOpen() {
   for (Stage s : row_.order.empty() ? kCanonical : row_.order) {
     Before(s);
     RunStage(s);
+    if (s == Stage::FirstVisit) CheckState();
   }
+}
+
+void Frame::CheckState() {
+  Json begin = BeginState();
+  if (begin.is_null()) return;
+  Json* rec = Record();
+  if (!rec || StateOk(rec->value("state", Json()))) return;
+  eng::Log(name() + ": the saved state " + rec->value("state", Json()).dump() + " is damaged; the scene starts afresh");
+  (*rec)["state"] = std::move(begin);
 }
 
 void Frame::RunStage(Stage s) {

@@ -78,6 +78,10 @@ std::vector<std::string> Keys(int count);
 
 using Steps = std::vector<std::vector<std::string>>;
 
+// Shape checks of saved states: a whole number in [lo, hi], also as a field.
+bool WholeIn(const eng::Json& v, int lo, int hi);
+bool FieldIn(const eng::Json& obj, const char* key, int lo, int hi);
+
 class Frame : public eng::Module {
  public:
   explicit Frame(const Row& row);
@@ -110,6 +114,8 @@ class Frame : public eng::Module {
   virtual void OnceSetUp() {}                     // first PreOpen after the module loaded
   virtual void Before(Stage) {}                   // extras before a stage of PreOpen
   virtual eng::Json BeginState() { return nullptr; }  // null: the scene keeps none
+  // Whether a saved state has the scene's shape; a damaged one starts afresh.
+  virtual bool StateOk(const eng::Json&) { return true; }
   virtual Steps Hint(const std::string& key) { return {{Obj(key)}}; }
   virtual void RestoreLook() {}                   // PreOpen's look from `found` and `state`
   virtual void OnFind(const std::string& key) { PlainFind(key); }
@@ -136,6 +142,7 @@ class Frame : public eng::Module {
   void OnPreClose();
   void OnClose();
   void RunStage(Stage s);
+  void CheckState();
   void BindFinds();
   void Click(const std::string& key);
   void RewardHandler();

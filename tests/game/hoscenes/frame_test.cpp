@@ -126,6 +126,29 @@ TEST(HoFrame, AReloadMidWayRestoresTheLookBeforePreOpenAndTheFindsStayFound) {
   }
 }
 
+TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
+  const std::pair<const char*, Json> bad[] = {
+      {"guardroom", {{"lll", 3}}},
+      {"floormosaic", "twelve"},
+      {"gryphonho", {{"objs", {{"aaa", 1}}}, {"count", 1}}},
+      {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
+      {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
+  };
+  for (const auto& [name, state] : bad) {
+    SCOPED_TRACE(name);
+    HoEnv env(name);
+    env.wait = 4;
+    env.Prepare({{"done", 0}, {"start", 1}, {"found", Json::array()}, {"state", state}});
+    const size_t before = env.Count("is damaged; the scene starts afresh");
+    env.Enter();
+    EXPECT_EQ(env.Count("is damaged; the scene starts afresh"), before + 1);
+    for (const Scene& sc : Scenes())
+      if (std::string(sc.name) == name) {
+        EXPECT_EQ(env.State(), sc.begin_state);
+      }
+  }
+}
+
 TEST(HoFrame, AWonSceneGivesItsRewardAgainAfterAReloadAndItsGateStaysGone) {
   for (const Scene& sc : Scenes()) {
     SCOPED_TRACE(sc.name);

@@ -30,6 +30,7 @@ class Floormosaic : public ho::Frame {
   }
 
   Json BeginState() override { return 0; }
+  bool StateOk(const Json& s) override { return ho::WholeIn(s, 0, 13); }
 
   void RestoreLook() override {
     if (Finds() >= kCoverAt) {

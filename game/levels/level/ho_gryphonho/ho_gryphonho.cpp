@@ -101,6 +101,14 @@ class Gryphon : public ho::Frame {
   }
 
   Json BeginState() override { return {{"objs", Json::object()}, {"count", 0}}; }
+  bool StateOk(const Json& s) override {
+    if (!ho::FieldIn(s, "count", 0, kAll) || !s.contains("objs") || !s.at("objs").is_object()) return false;
+    const Json& objs = s.at("objs");
+    for (const auto& item : objs.items())
+      if (!item.value().is_boolean() || std::find(row().keys.begin(), row().keys.end(), item.key()) == row().keys.end())
+        return false;
+    return true;
+  }
 
   ho::Steps Hint(const std::string& key) override {
     if (const Branch* b = BranchOf(key)) return {{Obj(key)}, {Zone(*b)}};

@@ -49,6 +49,7 @@ class Guardroom : public ho::Frame {
   }
 
   Json BeginState() override { return {{"lll", 2}}; }
+  bool StateOk(const Json& s) override { return ho::FieldIn(s, "lll", 0, 2); }
 
   ho::Steps Hint(const std::string& key) override {
     if (key == "iii") return {{Obj("iii")}, {kCrowbar, kCrowbarZone}};

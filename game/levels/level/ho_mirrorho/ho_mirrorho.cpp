@@ -77,6 +77,12 @@ class Mirror : public ho::Frame {
     return {{"stage", 1}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}};
   }
 
+  bool StateOk(const Json& s) override {
+    return ho::FieldIn(s, "stage", 1, 4) && ho::FieldIn(s, "stage_progress", 0, 4) && s.contains("obj_found") &&
+           s.at("obj_found").is_object() && s.contains("finish") && s.at("finish").is_boolean() &&
+           s.contains("key_last") && s.at("key_last").is_string();
+  }
+
   void RestoreLook() override {
     Json& st = Saved();
     for (const std::string& key : row().keys)
@@ -131,15 +137,12 @@ class Mirror : public ho::Frame {
   void Leaving() override { SoundVoice(0); }
 
  private:
-  // The saved state, made whole when it is not (a damaged record starts over).
+  // The saved state; PreOpen has checked its shape.
   Json& Saved() {
     static Json none;
     Json* st = State();
     if (!st) return none = BeginState();
-    if (!st->is_object() || !(*st)["obj_found"].is_object()) {
-      if (!st->is_null()) eng::Log("ho_mirrorho: a damaged state starts the scene over");
-      *st = BeginState();
-    }
+    if (!StateOk(*st)) *st = BeginState();
     return *st;
   }
   int Stage() { return Int(&Saved(), "stage", 1, 4, 1); }

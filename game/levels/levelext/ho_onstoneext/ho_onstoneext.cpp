@@ -41,6 +41,14 @@ class Onstone : public ho::Frame {
     return {{"obj", flags}};
   }
 
+  bool StateOk(const Json& s) override {
+    if (!s.is_object() || !s.contains("obj") || !s.at("obj").is_object()) return false;
+    // A flag left out counts as not found.
+    for (const auto& item : s.at("obj").items())
+      if (!item.value().is_boolean()) return false;
+    return true;
+  }
+
   void RestoreLook() override {
     if (Json* rec = Record())
       if (const Json* found = Find(*rec, {"found"}); found && found->is_array())
