@@ -29,7 +29,7 @@ const std::vector<std::string> kEvents = {
 
 struct Room : rmtest::StoryRoom {
   // `skip_intro`: the intro's skip button at once.
-  explicit Room(bool skip_intro = true) : StoryRoom("rm_entrypoint", kEvents) {
+  explicit Room(bool skip_intro = true) : StoryRoom("rm_entrypoint", kEvents, skip_intro) {
     if (skip_intro) {
       env.Settle(1);
       eng::CallIf("int_dialog_video", "SkipClick");
@@ -64,6 +64,57 @@ TEST(EntryRoom, TheIntroSkippedInItsFirstVideoStillBringsTheCompanionAndMarksAft
   r.Reload();
   EXPECT_TRUE(eng::Exists("vid_entrypoint_vid_preintro")) << "the videos are left untouched";
   EXPECT_FALSE(eng::Exists("spr_entrypoint_helper"));
+}
+
+// Past the first video: the letter's subtitle comes 18 s after the start and
+// goes with the continue; the second video, skipped or at its end, freezes and fades.
+TEST(EntryRoom, TheIntroShowsTheLetterSubtitleOnlyOnTheLetterAndFadesTheSecondVideo) {
+  struct Case {
+    const char* name;
+    double continue_at;  // s after the start; the first video lasts 12 s
+    bool skip;           // 5 s into the second video, else watched to its end
+  } cases[] = {{"skipped in the second video", 19, true},
+               {"watched to the end", 19, false},
+               {"continued before the subtitle", 14, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Room r(false);
+    eng::Obj sub("txt_int_dialog_video_subtitle"), intro("vid_entrypoint_vid_intro");
+    auto shown = [&sub] { return sub.text() == "srt_entrypoint_preintroletter" && sub.alpha() > 0; };
+    for (int i = 0; i < 100 && !eng::O("vid_entrypoint_vid_preintro").video_playing(); ++i) r.env->Advance(0.02);
+    ASSERT_TRUE(eng::O("vid_entrypoint_vid_preintro").video_playing());
+    r.env->Advance(13);
+    ASSERT_TRUE(eng::Exists("vid_entrypoint_vid_preintro"));
+    EXPECT_FALSE(eng::O("vid_entrypoint_vid_preintro").video_playing()) << "the letter waits";
+    EXPECT_FALSE(shown());
+    r.env->Advance(c.continue_at - 13);
+    EXPECT_EQ(shown(), c.continue_at > 18);
+    ASSERT_TRUE(eng::Exists("obj_int_dialog_video_input"));
+    eng::E().input().Fire(*eng::Obj("obj_int_dialog_video_input").get(), eng::Ev::Down);
+    r.env->Advance(5);
+    EXPECT_FALSE(eng::Exists("vid_entrypoint_vid_preintro"));
+    ASSERT_TRUE(intro.exists());
+    EXPECT_TRUE(intro.video_playing());
+    EXPECT_FALSE(shown()) << "the continue hides the subtitle, or it never comes";
+    if (c.skip) {
+      eng::CallIf("int_dialog_video", "SkipClick");
+    } else {
+      r.env->Advance(14.9);
+      EXPECT_TRUE(intro.video_playing());
+      r.env->Advance(0.2);
+    }
+    EXPECT_FALSE(intro.video_playing()) << "frozen for its fade";
+    EXPECT_FALSE(r.Done("opn_entrypoint"));
+    EXPECT_TRUE(game::CommonImpl::Get()->LockStateNow());
+    r.env->Advance(0.2);
+    EXPECT_GT(intro.alpha(), 0);
+    EXPECT_LT(intro.alpha(), 1);
+    r.env.Settle();
+    EXPECT_FALSE(intro.exists());
+    EXPECT_TRUE(r.Done("opn_entrypoint") && r.Done("get_helper"));
+    EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
+    EXPECT_FALSE(shown());
+  }
 }
 
 TEST(EntryRoom, TheFirstLookOpensTheWayAndTheCompanionFetchesTheLasso) {
@@ -139,6 +190,45 @@ TEST(EntryRoom, TheTalkAtTheGateMarksTheJackWithItAndAReloadMidTalkShowsTheGateC
   EXPECT_TRUE(r.Done("use_jack"));
   EXPECT_TRUE(r.Done("dlg_entrypoint_minotaur1"));
   EXPECT_TRUE(eng::O("grm_entrypoint_square").input());
+}
+
+// The talk through the conversation box: two phrases, though it is started
+// with three, and a skip at the first ends it as its last continue does.
+TEST(EntryRoom, TheTalkAtTheGateEndsAlikeSkippedAtItsFirstPhraseOrReadToItsEnd) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipped at phrase 1" : "read to the end");
+    Room r;
+    r.Mark({"get_jack"});
+    svtest::Spy frases("rm_entrypoint", {"SwitchFrase"});
+    eng::Obj phrase("txt_int_dialog_character"), box("int_dialog_character");
+    eng::Call("rm_entrypoint", "use_jack", {""});
+    r.env->Advance(3);
+    ASSERT_TRUE(box.visible());
+    EXPECT_EQ(phrase.text(), "str_entrypoint_minotaur1_1");
+    EXPECT_EQ(eng::O("anm_entrypoint_anim_entrypoint_minotaur").alpha(), 0) << "the minotaur fades for the talk";
+    if (skip) {
+      r.env.Click("obj_int_dialog_character_skip");
+    } else {
+      r.env.Click("obj_int_dialog_character_input");
+      r.env->Advance(2);
+      EXPECT_EQ(phrase.text(), "str_entrypoint_minotaur1_2");
+      EXPECT_FALSE(r.Done("use_jack"));
+      r.env.Click("obj_int_dialog_character_input");
+    }
+    r.env.Settle();
+    EXPECT_EQ(frases.calls().size(), skip ? 1u : 3u);
+    EXPECT_TRUE(r.Done("use_jack"));
+    EXPECT_TRUE(r.Done("dlg_entrypoint_minotaur1"));
+    EXPECT_FALSE(box.visible());
+    EXPECT_EQ(eng::O("anm_entrypoint_anim_entrypoint_minotaur").alpha(), 1);
+    EXPECT_TRUE(eng::O("grm_entrypoint_square").input());
+    EXPECT_FALSE(eng::Exists("gfx_entrypoint_dlg_entrypoint_minotaur1_zone"));
+    EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
+    // The talk runs once.
+    eng::Call("rm_entrypoint", "dlg_entrypoint_minotaur1");
+    r.env.Settle();
+    EXPECT_FALSE(box.visible());
+  }
 }
 
 // The HUD's buttons go to the puzzle of the open zoom-in only.
@@ -265,6 +355,44 @@ TEST(TilePuzzles, ASkipWinsWithoutSavingAndAReloadBeforeTheWaveEndsShowsTheLastS
   // A won puzzle stays won: the buttons do nothing more.
   eng::Call("rm_entrypoint", "Skip");
   r.env.Settle();
+}
+
+// The debug steps through the zoom-in's own operation: each needs its board
+// playable, makes one swap of the script 0.5 s later, and six solve the board.
+TEST(TilePuzzles, SixDebugStepsOfEachZoomInWinItsBoard) {
+  for (const game::TileBoard* b : {&game::kWindowBoard, &game::kKnightBoard}) {
+    SCOPED_TRACE(b->game);
+    Room r;
+    const bool window = b == &game::kWindowBoard;
+    r.Mark({"clk_firstclick1", "get_goldpendant", "use_lasso"});
+    r.OpenZoom(window ? "gzz_entrypoint_window" : "gzz_entrypoint_knight");
+    game::TileGame* g = r.room().tiles()->game(b->zz);
+    ASSERT_NE(g, nullptr);
+    auto step = [&] {
+      eng::Call(b->zz, "SmartScreenShotStep");
+      r.env->Advance(0.6);
+      r.env.Settle();
+    };
+    step();
+    EXPECT_EQ(g->state, b->start) << "not yet playable";
+    if (window) {
+      r.Mark({"use_rune1", "use_rune2"});
+      step();
+      EXPECT_EQ(g->state, b->start) << "the overlay is not shown";
+      eng::Call("rm_entrypoint", "RunesSet");
+      r.env.Settle();
+    } else {
+      r.Mark({"use_shieldpart"});
+    }
+    step();
+    game::TileLayout want = b->start;
+    std::iter_swap(std::find(want.begin(), want.end(), b->script[0].first),
+                   std::find(want.begin(), want.end(), b->script[0].second));
+    EXPECT_EQ(g->state, want) << "the script's first swap";
+    for (int n = 2; n <= 6; ++n) step();
+    EXPECT_TRUE(r.Done(b->event));
+    step();  // a won board takes no more
+  }
 }
 
 TEST(TilePuzzles, BothDebugScriptsSolveTheirStartLayout) {

@@ -14,11 +14,19 @@
 namespace rmtest {
 
 struct StoryRoom {
-  StoryRoom(const std::string& room, const std::vector<std::string>& events) {
+  // `settle`: let the room's entry run until it waits; else the level is
+  // only switched to, and the clock stands at the entry's start.
+  StoryRoom(const std::string& room, const std::vector<std::string>& events, bool settle = true) {
     env.hooks().rooms = {room};
     env.hooks().events = events;
     env.hooks().start_room = room;
-    env.StartLevel();
+    if (settle) {
+      env.StartLevel();
+      return;
+    }
+    env.Start();
+    env.Settle();
+    game::Common::Get()->LevelSwitch("level", {});
   }
   bool Done(const std::string& ev) { return game::cmn().IsEventDone(ev); }
   // Marks events as the story would have, with their handlers.

@@ -371,6 +371,8 @@ void RmEntrypoint::IntroLetter() {
 
 void RmEntrypoint::IntroContinue() {
   if (intro_ending_) return;
+  // The letter's subtitle may not have come yet: it must not come on the next video.
+  eng::CallIf("common_impl", "VideoSubtitleVocStop");
   eng::CallIf("interface", "DialogVideoSubtitleHide");
   if (eng::Exists(kContinue)) eng::O(kContinue).active(false).visible(false);
   if (eng::Exists(kVideoInput)) eng::O(kVideoInput).off(eng::Ev::Down);
