@@ -246,3 +246,45 @@ TEST(SphereVisionsGame, LeftAndEnteredAgainItStandsAsLeftAndWonItStartsNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SphereVisionsGame, SkipAfterAHandSolveSetsThePagesUpAgainAndKeepsTheRecord) {
+  SphereEnv env;
+  env.Enter();
+  env.Drag({{340, 210}});
+  env.Continue();
+  ASSERT_EQ(Read(env.Saved()), (State{2, kCentre}));
+  eng::Call("mg_spherevisions", "Skip");
+  for (int page = 2; page <= 3; ++page) {
+    env.Settle();
+    EXPECT_EQ(eng::O("txt_int_dialog_story").text(), "str_spherevisions_" + std::to_string(page));
+    env.Continue();
+  }
+  env.Settle();
+  EXPECT_EQ(env.Record()["done"], 1);
+  EXPECT_EQ(Read(env.Saved()), (State{2, kCentre}));
+}
+
+TEST(SphereVisionsGame, HoverLightsTheGlowAndNeverFadesTheSphere) {
+  for (bool glow : {true, false}) {
+    SCOPED_TRACE(glow ? "with its light" : "without glows");
+    SphereEnv env;
+    env.Enter();
+    if (!glow) eng::O("spr_spherevisions_sphere_light").del();
+    const eng::Point2 at = eng::O("spr_spherevisions_sphere").world();
+    env->input().MoveTo(at);
+    env.Settle();
+    if (glow) {
+      EXPECT_DOUBLE_EQ(eng::O("spr_spherevisions_sphere_light").alpha(), 1);
+    }
+    env->input().MoveTo({900, 100});
+    env.Settle();
+    if (glow) {
+      EXPECT_DOUBLE_EQ(eng::O("spr_spherevisions_sphere_light").alpha(), 0);
+    }
+    EXPECT_DOUBLE_EQ(eng::O("spr_spherevisions_sphere").alpha(), 1);
+  }
+}
+
+}  // namespace
