@@ -45,7 +45,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_square"},          {"level", "rm_gateway"},
     {"level", "rm_lake"},            {"level", "rm_darkstreet"},
     {"level", "mg_creatures"},       {"level", "rm_neartower"},
-    {"level", "ho_shine"},           {"level", "rm_tower"},
+    {"level", "rm_tower"},
     {"level", "mg_spherevisions"},   {"level", "rm_forestglade"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},
     {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},
