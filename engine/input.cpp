@@ -38,18 +38,21 @@ Object* Input::hovered() const { return e_.scene().BySerial(hover_); }
 Object* Input::Down(Point2 p) {
   MoveTo(p);
   Object* hit = e_.scene().HitTest(p);
-  if (hit) {
-    if (hit->kind == Kind::TextEntry) focus_ = hit->serial;
-    Fire(*hit, Ev::Down);
-  }
-  return hit;
+  if (!hit) return nullptr;
+  if (hit->kind == Kind::TextEntry) focus_ = hit->serial;
+  // The handler may delete what it was fired on.
+  const uint64_t serial = hit->serial;
+  Fire(*hit, Ev::Down);
+  return e_.scene().BySerial(serial);
 }
 
 Object* Input::Up(Point2 p) {
   MoveTo(p);
   Object* hit = e_.scene().HitTest(p);
-  if (hit) Fire(*hit, Ev::Up);
-  return hit;
+  if (!hit) return nullptr;
+  const uint64_t serial = hit->serial;
+  Fire(*hit, Ev::Up);
+  return e_.scene().BySerial(serial);
 }
 
 bool Input::DragStart(Object& o) {

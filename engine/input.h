@@ -18,7 +18,8 @@ class Input {
   Point2 cursor() const { return cursor_; }
   // Moves the cursor; hover enter and leave follow the object under it.
   void MoveTo(Point2 p);
-  // Mouse down and up at a point, through hit testing. Gives the object hit.
+  // Mouse down and up at a point, through hit testing. Gives the object hit,
+  // or nothing when there was none or its handler deleted it.
   Object* Down(Point2 p);
   Object* Up(Point2 p);
   // Leave on the hovered object without moving the cursor onto another.

@@ -14,8 +14,13 @@
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
 #include "game/levels/level/mg_blazon/mg_blazon.h"
+#include "game/levels/level/mg_creatures/mg_creatures.h"
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
+#include "game/levels/level/mg_shieldmg/mg_shieldmg.h"
+#include "game/levels/level/mg_sorcery/mg_sorcery.h"
+#include "game/levels/level/mg_spherevisions/mg_spherevisions.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
+#include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
@@ -58,8 +63,13 @@ void RegisterModules(eng::Modules& m) {
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
   m.Register(blazon::kPath, [] { return MakeMgBlazon(); });
+  m.Register(creatures::kPath, [] { return MakeMgCreatures(); });
+  m.Register(sorcery::kPath, [] { return MakeMgSorcery(); });
+  m.Register(shieldmg::kPath, [] { return MakeMgShieldmg(); });
+  m.Register(spherevisions::kPath, [] { return MakeMgSpherevisions(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
+  Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
 }
 

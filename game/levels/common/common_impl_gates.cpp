@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/replay.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
@@ -39,20 +40,6 @@ eng::Json Point(std::optional<eng::Point2> start) {
   return eng::Json::array({p.x, p.y});
 }
 
-// Ends a replay the way the extras screen's way back does.
-void LeaveReplay(const std::string& scene) {
-  std::vector<std::string> words = CommonImpl::StringDivide(scene);
-  std::string short_name = words.size() > 1 ? words[1] : "";
-  Json& rec = Save();
-  if (Json* win = ProgressRecord("scr", "win_" + short_name); win && Num(win, "done", 0) == 1) {
-    *win = {{"done", 0}, {"start", 0}};
-    if (Json* opn = ProgressRecord("scr", "opn_" + short_name); opn && opn->is_object()) (*opn)["done"] = 0;
-  }
-  rec["is_scr"] = true;
-  rec["MOD_MASTERSCR_GOTO_ROOM"] = false;
-  if (Common* c = Common::Get()) c->LevelSwitch("menu", eng::Value("game"));
-}
-
 void Glow(const std::string& gate, bool on) {
   eng::Obj glow(gate + "_focus");
   if (!glow.exists()) return;
@@ -77,7 +64,7 @@ void CommonImpl::Gate_MDown(const std::string& gate, std::optional<eng::Point2> 
   if (InReplay()) {
     const Json* scene = Find(Save(), {"MOD_MASTERSCR_GOTO_ROOM"});
     if (scene && scene->is_string() && !scene->get<std::string>().empty()) {
-      LeaveReplay(scene->get<std::string>());
+      EndReplay();
       return;
     }
   }

@@ -100,10 +100,12 @@ void MgFrame::OnClose() {
 
 void MgFrame::WinStep() {
   ld().Lock(1);
-  cmn().MiniGameHide({});
+  WinHide();
   SoundMgTheme(false);
   WinAnimation([this] { WinEnd(); });
 }
+
+void MgFrame::WinHide() { cmn().MiniGameHide({}); }
 
 void MgFrame::WinEnd() {
   ld().Lock(0);
@@ -120,6 +122,11 @@ void MgFrame::WinEnd() {
   if (row_.chain == MgChain::AfterReturnCheck) eng::Call(module(), row_.chained);
   eng::CallIf("interface_impl", "ShowMgAchievements");
   if (row_.chain == MgChain::AfterAchievements) eng::Call(module(), row_.chained);
+}
+
+void MgFrame::PageInput(bool page_shows) {
+  const std::string gate = "grm_" + row_.name + "_" + ShortName(row_.parent);
+  if (eng::Exists(gate)) eng::O(gate).input(!page_shows);
 }
 
 void MgFrame::ReturnIfComplete(const std::string& event) {

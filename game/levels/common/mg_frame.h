@@ -58,6 +58,8 @@ class MgFrame : public eng::Module {
   virtual void WonLogic() {}
   // The game's own win animation; `end` runs the end step.
   virtual void WinAnimation(std::function<void()> end) { end(); }
+  // How the win step hides the game: by the shown room, with the win sound.
+  virtual void WinHide();
   virtual void PreCloseDeparture() {}
   // Runs at the end of every Open, won or not.
   virtual void Opened() {}
@@ -65,6 +67,9 @@ class MgFrame : public eng::Module {
   // The win step: the game's OnWin calls it.
   void WinStep();
   kit::RoomKit& kit() { return kit_; }
+  // While a story page shows, the story dialog takes the input: the back
+  // gate waits with the board (the game ignores its own input meanwhile).
+  void PageInput(bool page_shows);
   // Back to the parent room once every event of the screen is done.
   void ReturnIfComplete(const std::string& event);
 

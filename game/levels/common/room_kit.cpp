@@ -30,6 +30,14 @@ void After(double time, std::function<void()> f) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->StartTimer("", time, std::move(f), false);
 }
 
+void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end) {
+  if (!eng::Exists(obj)) {
+    if (end) After(0, std::move(end));
+    return;
+  }
+  eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+}
+
 bool Due(const Requirements& when, const Requirements& unless) {
   if (when.events.empty() && unless.events.empty()) return true;
   CommonImpl* impl = CommonImpl::Get();
@@ -170,7 +178,7 @@ void RoomKit::Subscribe(const Table& t, const Step& s) {
   c.AddSubscriber(ev, [this, ev] { Beg(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
-  if (s.form == Form::Get) return;
+  if (s.form == Form::Get && !s.live) return;
   if (has_inv) c.AddSubscriber(ev + "_inv", [this, ev] { Inv(ev); }, bound);
   c.AddSubscriber(ev + "_beg", [this, ev] { Beg(ev, true); }, bound);
   c.AddSubscriber(ev + "_end", [this, ev] { End(ev); }, bound);

@@ -64,6 +64,9 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
 void Lock(int on);
 void Sfx(const std::string& name);
 void After(double time, std::function<void()> f);
+// Fades the object's alpha over `time`, then runs `end`; a missing object
+// only ends, at the next update.
+void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});
 
 void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
@@ -106,6 +109,9 @@ struct Step {
   // the first (the step waits only for the first).
   std::vector<Play> then{};
   std::vector<Play> with{};
+  // get: also the live set ("_inv", "_beg", "_end"), for a hand-written
+  // action that runs the form of a use.
+  bool live = false;
   // Marked done with the event, before its end handlers run.
   std::vector<std::string> also_done{};
   // Departures: replace the inventory handler, or add to the others.

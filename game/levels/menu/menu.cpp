@@ -4,9 +4,13 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/menu/rm_achievements.h"
+#include "game/levels/menu/rm_collectibles.h"
 #include "game/levels/menu/rm_credits.h"
+#include "game/levels/menu/rm_extra.h"
 #include "game/levels/menu/rm_intro.h"
 #include "game/levels/menu/rm_menu.h"
+#include "game/levels/menu/rm_sequel.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/names.h"
 #include "game/shared/interface/widget_types.h"
@@ -39,26 +43,16 @@ void Menu::Start(const eng::Value& param) {
   c->ProjectSet();
 }
 
-namespace {
-// A screen whose content comes later: reached by name, it does nothing.
-class PendingScreen : public eng::Module {
- public:
-  explicit PendingScreen(const std::string& name) : eng::Module(name) {
-    Def("Init", [](const eng::Args&) -> eng::Value { return {}; });
-  }
-};
-}  // namespace
-
 void RegisterMenuModules(eng::Modules& m) {
   m.Register(kMenuPath, [] { return std::make_unique<Menu>(); });
   m.Register(kIntroPath, [] { return std::make_unique<RmIntro>(); });
   m.Register(kMainMenuPath, [] { return std::make_unique<RmMenu>(); });
   m.Register(kCreditsPath, [] { return std::make_unique<RmCredits>(); });
-  for (const std::string& screen : MenuScreens()) {
-    std::string path = "assets/levels/menu/" + screen + "/mod_" + ShortName(screen);
-    if (m.Known(path)) continue;
-    m.Register(path, [screen] { return std::make_unique<PendingScreen>(screen); });
-  }
+  m.Register(kExtraPath, [] { return std::make_unique<RmExtra>(); });
+  m.Register(kAchievementsPath, [] { return std::make_unique<RmAchievements>(); });
+  m.Register(kCollectiblesPath, [] { return std::make_unique<RmCollectibles>(); });
+  m.Register(kSequelPath, [] { return std::make_unique<RmSequel>(); });
+  m.Register(kMoreGamesPath, [] { return std::make_unique<RmMoreGames>(); });
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Level switching, level loading and the menu's entry operations.
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/replay.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/game_table.h"
@@ -84,7 +85,9 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
 
   if (type == "scr") {
     const std::string& scene = startroom;
-    std::string marker = eng::CallIf("rm_extra", "rm2prg", {scene}).str();
+    // The extras' lists name the folder; a replay level started without the
+    // menu before it finds it all the same.
+    std::string marker = ReplayFolderSuffix(scene);
     std::string short_name = ShortName(scene);
     eng::Load("assets/levels/level" + marker + "/" + scene + "/mod_" + short_name);
     if (eng::Exists(scene) && eng::Exists("room_hub")) eng::O(scene).attach(eng::O("room_hub"));

@@ -130,7 +130,12 @@ TEST(StoryLevel, DropsReachTheInventoryOfTheRunningLevel) {
     else
       eng::Create(eng::Kind::Sprite, zone, eng::O(room));
     eng::O(zone).pos(0, 0).size(100, 100).enable(true);
-    eng::Create(eng::Kind::Sprite, item, eng::O(room)).size(20, 20);
+    // So is an item of the level's inventory.
+    if (eng::Exists(item))
+      eng::O(item).attach(eng::O(room));
+    else
+      eng::Create(eng::Kind::Sprite, item, eng::O(room));
+    eng::O(item).pos(0, 0).size(20, 20);
     eng::Call("common_impl", "UseItem", {item});
   };
   env.Switch("levelext");

@@ -94,7 +94,6 @@ constexpr const char* kBookTr = "spr_aboutbook_book_tr";
 constexpr const char* kBookAnim = "anm_aboutbook_anm_mgbook";
 constexpr const char* kHelp = "spr_aboutbook_help";
 constexpr const char* kBook = "spr_aboutbook_book";
-constexpr const char* kGate = "grm_aboutbook_home";
 constexpr eng::Point2 kHelpAt[] = {{509, 670}, {509, 416}, {1700, 1200}};
 enum Help { Rest = 1, Raised = 2, Away = 3 };
 constexpr double kOnBoard = 0.5, kAtHome = 0.9, kLifted = 1.15;
@@ -404,15 +403,14 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
       story_ready_ = skipping_;
     }
     ld().SetWidgetsVisible("DialogStoryMG", false);
-    // The story dialog takes the input: the way back waits for it.
-    if (eng::Exists(kGate)) eng::O(kGate).input(false);
+    PageInput(true);
     eng::Call("common_impl", "FlashbackShow", {page, Value([this] { PageChange(); })});
   }
 
   void PageChange() {
     if (!paging_) return;
     eng::CallIf("common_impl", "FlashbackHide");
-    if (eng::Exists(kGate)) eng::O(kGate).input(true);
+    PageInput(false);
     ld().Lock(1);
     SoundSfx("aud_mmg_whoosh");
     const int old = state.lvl;

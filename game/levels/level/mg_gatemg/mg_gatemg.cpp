@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/mg_fade.h"
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/port.h"
 #include "game/levels/common/sound.h"
@@ -111,12 +112,6 @@ std::string Flash(int k) { return "fx_gatemg_key_" + std::to_string(k + 1) + "_f
 std::string LeverObj(int n) { return "obj_gatemg_button_" + std::to_string(n); }
 std::string Light(int n) { return "spr_gatemg_" + std::to_string(n) + "_l"; }
 std::string LeverAnim(int n) { return "anm_gatemg_anm_" + std::to_string(n); }
-
-void FadeAlpha(const std::string& obj, double to, double time) {
-  if (!eng::Exists(obj)) return;
-  eng::Obj o(obj);
-  o.animate(8, {{0, 0, {o.alpha()}}, {time, 0, {to}}});
-}
 
 MgRow Row() {
   MgRow r;

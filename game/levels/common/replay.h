@@ -1,0 +1,32 @@
+// The scenes a player may replay on their own (progress type "scr"), and the
+// one way a replay ends: shared by the extras screen, the gates and the
+// replay level.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace game {
+
+struct ReplayScene {
+  const char* name;
+  bool bonus;  // the scene lives in the bonus chapter's folder
+};
+
+inline constexpr int kReplayCount = 13;
+
+// In the order the extras' lists show them (position = index + 1).
+const std::array<ReplayScene, kReplayCount>& ReplayMiniGames();
+const std::array<ReplayScene, kReplayCount>& ReplayHoScenes();
+
+// The folder suffix of a replayed scene's module: "ext" for a bonus-chapter
+// scene of the lists, "" for every other name.
+std::string ReplayFolderSuffix(const std::string& scene);
+
+// Ends the replay under way: unless `keep_records`, a won scene's replay
+// records go back to their start (its "win_" record anew, the "done" of its
+// "opn_" record 0); then the menu level is started on the extras. A key that
+// names no scene changes no record.
+void EndReplay(bool keep_records = false);
+
+}  // namespace game
