@@ -22,6 +22,8 @@
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+#include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
@@ -69,6 +71,8 @@ void RegisterModules(eng::Modules& m) {
   m.Register(spherevisions::kPath, [] { return MakeMgSpherevisions(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
+  Add<RmGateway>(m, kGatewayPath);
+  Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
 }

@@ -86,6 +86,51 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b) {
   return a;
 }
 
+Table RoomTable(const std::string& room) {
+  Table t;
+  t.place = Place::Room;
+  t.module = room;
+  t.room = room;
+  t.bound = room;
+  return t;
+}
+
+Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate) {
+  Table t = RoomTable(room);
+  t.place = Place::ZoomIn;
+  t.zz = zz;
+  t.zz_gate = gate;
+  return t;
+}
+
+Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks,
+            std::vector<Look> opens) {
+  Step s;
+  s.event = std::move(event);
+  const std::string word = WithoutPrefix(s.event, "get_");
+  s.zone = "gfx_" + place + "_" + word;
+  s.from = "spr_" + place + "_" + word;
+  s.reward = std::move(reward);
+  s.looks = std::move(looks);
+  s.opens = std::move(opens);
+  return s;
+}
+
+Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+           std::string sound, std::vector<Look> looks, std::vector<Look> opens) {
+  Step s;
+  s.event = std::move(event);
+  s.form = Form::Use;
+  s.item = std::move(item);
+  s.zone = "gfx_" + place + "_" + WithoutPrefix(s.event, "use_") + "_zone";
+  s.anim = std::move(anim);
+  s.seq = std::move(seq);
+  s.sound = std::move(sound);
+  s.looks = std::move(looks);
+  s.opens = std::move(opens);
+  return s;
+}
+
 void RoomKit::Clear() {
   tables_.clear();
   by_event_.clear();
@@ -373,7 +418,7 @@ void RoomKit::CloseIfComplete(const std::string& event) {
   if (impl && impl->ZzCompleteCheck(event)) impl->CloseSubRoom();
 }
 
-void RoomKit::Enter(const std::string& event, const std::string& room) {
+void RoomKit::Enter(const std::string& event, const std::string& room, bool remark) {
   if (!Find(event)) {
     eng::Log("Error: room kit of " + owner_.name() + ": no first entry " + event);
     return;
@@ -381,7 +426,7 @@ void RoomKit::Enter(const std::string& event, const std::string& room) {
   if (Done(event)) return;
   cmn().SetEventDone(event);
   cmn().CallEventHandler(event);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(room);
+  if (CommonImpl* impl = CommonImpl::Get(); impl && remark) impl->ShowBbtOpn(room);
 }
 
 }  // namespace game::kit

@@ -42,7 +42,6 @@ struct StandIn {
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
     {"level", "ho_secrets"},
-    {"level", "rm_square"},          {"level", "rm_gateway"},
     {"level", "rm_lake"},            {"level", "rm_darkstreet"},
     {"level", "rm_neartower"},       {"level", "rm_tower"},
     {"level", "rm_forestglade"},
