@@ -43,8 +43,7 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"level", "ho_secrets"},
     {"level", "rm_lake"},            {"level", "rm_darkstreet"},
-    {"level", "rm_neartower"},
-    {"level", "ho_shine"},           {"level", "rm_tower"},
+    {"level", "rm_neartower"},       {"level", "rm_tower"},
     {"level", "rm_forestglade"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},
     {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},

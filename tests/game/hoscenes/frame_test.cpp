@@ -1,5 +1,5 @@
-// What every scene does the same way around its own mechanics, over the six
-// scenes built on the frame.
+// What every scene does the same way around its own mechanics, over the scenes
+// built on the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +36,13 @@ const std::vector<Scene>& Scenes() {
        Record({{"lll", 2}}, {{{"task", "bbb"}, {"object", "spr_guardroom_bbb"}}},
               {{"iii", {{"done", 1}}}, {"lll", {{"done", 0}}}}),
        "spr_guardroom_crowbar"},
+      {"shine",
+       {{"group_1", 0}, {"group_2", 0}, {"group_3", 0}, {"group_4", 0},
+        {"shield_1", 1}, {"shield_2", 1}, {"shield_3", 1}, {"shield_4", 1}},
+       Record({{"group_1", 0}, {"group_2", 0}, {"group_3", 0}, {"group_4", 0},
+               {"shield_1", 1}, {"shield_2", 1}, {"shield_3", 1}, {"shield_4", 1}, {"bbb", 0}},
+              {{{"task", "bbb"}, {"object", "spr_shine_bbb"}}}),
+       ""},
       {"floormosaic", 0, Record(1, {{{"item", "spr_floormosaic_bbb"}}}), ""},
       {"gryphonho", {{"objs", Json::object()}, {"count", 0}},
        Record({{"objs", {{"bbb", true}}}, {"count", 1}}, {{{"task", "bbb"}, {"object", "spr_gryphonho_bbb"}}},

@@ -89,12 +89,19 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
   };
   Json twelve = Json::array();
   for (int i = 0; i < 12; ++i) twelve.push_back({{"item", "spr_floormosaic_" + game::ho::Key(i)}});
+  Json shine_found = Json::array();
+  Json shine_state = {{"shield_1", 0}, {"shield_2", 0}, {"shield_3", 0}, {"shield_4", 0}, {"mmm", 1}};
+  for (int i = 0; i < 12; ++i) {
+    shine_found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_shine_" + game::ho::Key(i)}});
+    shine_state[game::ho::Key(i)] = 0;
+  }
   const Case cases[] = {
       {"guardroom",
        {{"done", 0}, {"start", 1}, {"state", {{"lll", 0}}}, {"found", Json::array()},
         {"unmark", {{"iii", {{"done", 1}}}, {"lll", {{"done", 1}}}}}},
        game::ho::Keys(12)},
       {"floormosaic", {{"done", 0}, {"start", 1}, {"state", 12}, {"found", twelve}}, {"mmm"}},
+      {"shine", {{"done", 0}, {"start", 1}, {"state", shine_state}, {"found", shine_found}}, {"mmm"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
