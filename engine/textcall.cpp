@@ -72,32 +72,65 @@ class Parser {
     out.assign(s_.substr(start, i_ - start));
     return !out.empty();
   }
-  bool Literal(Value& out, std::string* error) {
-    char c = Peek();
-    if (c == '\'' || c == '"') {
-      char quote = c;
-      ++i_;
-      std::string text;
-      while (i_ < s_.size() && s_[i_] != quote) {
-        if (s_[i_] == '\\') {
-          ++i_;
-          if (i_ >= s_.size()) break;
-          char e = s_[i_];
-          if (e != '\\' && e != '\'' && e != '"') {
-            Fail(error, "unknown escape in text");
-            return false;
-          }
+  // A list holds texts only, so that a scene can hand over a set of names
+  // and nothing that could nest or be evaluated.
+  bool List(Value& out, std::string* error) {
+    ++i_;  // '['
+    Json list = Json::array();
+    Skip();
+    if (Peek() != ']') {
+      for (;;) {
+        char c = Peek();
+        if (c != '\'' && c != '"') {
+          Fail(error, "a list holds texts only");
+          return false;
         }
-        text.push_back(s_[i_++]);
-      }
-      if (i_ >= s_.size()) {
-        Fail(error, "unterminated text");
+        Value text;
+        if (!Text(text, error)) return false;
+        list.push_back(text.json());
+        Skip();
+        if (Peek() == ',') {
+          ++i_;
+          Skip();
+          continue;
+        }
+        if (Peek() == ']') break;
+        Fail(error, "',' or ']' expected");
         return false;
       }
-      ++i_;
-      out = Value(std::move(text));
-      return true;
     }
+    ++i_;  // ']'
+    out = Value(std::move(list));
+    return true;
+  }
+  bool Text(Value& out, std::string* error) {
+    char quote = Peek();
+    ++i_;
+    std::string text;
+    while (i_ < s_.size() && s_[i_] != quote) {
+      if (s_[i_] == '\\') {
+        ++i_;
+        if (i_ >= s_.size()) break;
+        char e = s_[i_];
+        if (e != '\\' && e != '\'' && e != '"') {
+          Fail(error, "unknown escape in text");
+          return false;
+        }
+      }
+      text.push_back(s_[i_++]);
+    }
+    if (i_ >= s_.size()) {
+      Fail(error, "unterminated text");
+      return false;
+    }
+    ++i_;
+    out = Value(std::move(text));
+    return true;
+  }
+  bool Literal(Value& out, std::string* error) {
+    char c = Peek();
+    if (c == '\'' || c == '"') return Text(out, error);
+    if (c == '[') return List(out, error);
     if (c == '-' || c == '+' || c == '.' || std::isdigit(static_cast<unsigned char>(c))) {
       size_t start = i_;
       if (c == '-' || c == '+') ++i_;
@@ -136,7 +169,7 @@ class Parser {
       if (word == "false") { out = Value(false); return true; }
       if (word == "nil") { out = Value(); return true; }
     }
-    Fail(error, "a text, number, true, false or nil expected");
+    Fail(error, "a text, list of texts, number, true, false or nil expected");
     return false;
   }
 
@@ -166,6 +199,17 @@ bool IsIdentifier(std::string_view s) {
   return true;
 }
 
+namespace {
+void QuotedText(std::string& out, const std::string& text) {
+  out += "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += "'";
+}
+}  // namespace
+
 std::string FormatTextCall(const TextCall& call) {
   std::string out = call.star ? "*" : "";
   out += call.module + "." + call.op + "(";
@@ -173,12 +217,16 @@ std::string FormatTextCall(const TextCall& call) {
     if (i) out += ",";
     const Value& a = call.args[i];
     if (a.is_string()) {
-      out += "'";
-      for (char c : a.str()) {
-        if (c == '\'' || c == '\\') out += '\\';
-        out += c;
+      QuotedText(out, a.str());
+    } else if (a.json().is_array()) {
+      out += "[";
+      bool first = true;
+      for (const Json& t : a.json()) {
+        if (!first) out += ",";
+        first = false;
+        QuotedText(out, t.is_string() ? t.get<std::string>() : t.dump());
       }
-      out += "'";
+      out += "]";
     } else if (a.is_number()) {
       out += NumberText(a.json());
     } else {

@@ -16,7 +16,7 @@ struct TextCall {
   bool star = false;  // the leading "*" marker; it changes nothing in the call
   std::string module;
   std::string op;
-  Args args;  // nil, booleans, numbers and texts only
+  Args args;  // nil, booleans, numbers, texts and lists of texts only
 };
 
 // Parses one call; on failure gives nothing and, when asked, the reason.

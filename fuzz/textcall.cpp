@@ -1,7 +1,7 @@
 // The textual-call parser, and a handler holding the text run as the engine
 // runs one. Only the one call form may be accepted: names that are
-// identifiers, and arguments that are nil, booleans, numbers or texts; its
-// canonical text must read back as the same call. A refused text calls
+// identifiers, and arguments that are nil, booleans, numbers, texts or lists
+// of texts; its canonical text must read back as the same call. A refused text calls
 // nothing; an accepted one calls exactly the operation it names.
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto call = eng::ParseTextCall(text, &error);
   if (call) {
     if (!eng::IsIdentifier(call->module) || !eng::IsIdentifier(call->op)) Fail("a name is no identifier", text);
-    for (const auto& a : call->args)
-      if (a.is_fn() || a.is_table()) Fail("an argument is no literal", text);
+    for (const auto& a : call->args) {
+      if (a.is_fn() || a.json().is_object()) Fail("an argument is no literal", text);
+      if (a.json().is_array())
+        for (const eng::Json& t : a.json())
+          if (!t.is_string()) Fail("a list holds something other than texts", text);
+    }
     const std::string canonical = eng::FormatTextCall(*call);
     auto again = eng::ParseTextCall(canonical);
     if (!again || again->module != call->module || again->op != call->op || again->star != call->star ||

@@ -2,7 +2,13 @@
 
 #include "engine/module.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/ho_frame.h"
 #include "game/levels/common/story_places.h"
+#include "game/levels/level/ho_den/ho_den.h"
+#include "game/levels/level/ho_floormosaic/ho_floormosaic.h"
+#include "game/levels/level/ho_gryphonho/ho_gryphonho.h"
+#include "game/levels/level/ho_guardroom/ho_guardroom.h"
+#include "game/levels/level/ho_mirrorho/ho_mirrorho.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
@@ -12,8 +18,13 @@
 #include "game/levels/level/mg_shieldmg/mg_shieldmg.h"
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
 #include "game/levels/level/mg_spherevisions/mg_spherevisions.h"
+#include "game/levels/level/mg_subwater/mg_subwater.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
+#include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+#include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_square/rm_square.h"
+#include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/levels/menu/menu.h"
@@ -44,6 +55,12 @@ void RegisterModules(eng::Modules& m) {
   Add<Levelext>(m, kLevelextPath);
   Add<LevelextInv>(m, kLevelextInvPath);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
+  m.Register(ho::SceneRow("guardroom")->path(), [] { return MakeHoGuardroom(); });
+  m.Register(ho::SceneRow("den")->path(), [] { return MakeHoDen(); });
+  m.Register(ho::SceneRow("floormosaic")->path(), [] { return MakeHoFloormosaic(); });
+  m.Register(ho::SceneRow("gryphonho")->path(), [] { return MakeHoGryphonho(); });
+  m.Register(ho::SceneRow("mirrorho")->path(), [] { return MakeHoMirrorho(); });
+  m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
   m.Register(blazon::kPath, [] { return MakeMgBlazon(); });
@@ -51,8 +68,12 @@ void RegisterModules(eng::Modules& m) {
   m.Register(sorcery::kPath, [] { return MakeMgSorcery(); });
   m.Register(shieldmg::kPath, [] { return MakeMgShieldmg(); });
   m.Register(spherevisions::kPath, [] { return MakeMgSpherevisions(); });
+  m.Register(subwater::kPath, [] { return MakeMgSubwater(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
+  Add<RmGateway>(m, kGatewayPath);
+  Add<RmSquare>(m, kSquarePath);
+  Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
 }
 

@@ -41,6 +41,9 @@ TEST(TextCall, AcceptsTheCallFormInAllItsSpellings) {
       {"m.Op('', 'a, b); c.d()')", false, "m", "Op", {"", "a, b); c.d()"}},
       {" \t*  m . Op ( 'a' ,\n 1 ) ; \n", true, "m", "Op", {"a", 1}},
       {"m.Op('\xd0\x9a\xd0\xbe\xd1\x82')", false, "m", "Op", {"\xd0\x9a\xd0\xbe\xd1\x82"}},
+      {"ho.event_mdown('aaa', ['spr_a', \"it's\", 'x]'], true)", false, "ho", "event_mdown",
+       {"aaa", {"spr_a", "it's", "x]"}, true}},
+      {"m.Op([], [ 'a' ,\n'b' ])", false, "m", "Op", {Json::array(), {"a", "b"}}},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(c.text);
@@ -91,6 +94,16 @@ TEST(TextCall, RefusesEverythingThatIsNotExactlyOneCall) {
       "m.Op(1.2.3)",
       "m.Op({})",
       "m.Op([1])",
+      "m.Op([true])",
+      "m.Op([nil])",
+      "m.Op([['a']])",
+      "m.Op(['a',])",
+      "m.Op([,'a'])",
+      "m.Op(['a' 'b'])",
+      "m.Op(['a')",
+      "m.Op(['a'",
+      "m.Op([m.Get()])",
+      "m.Op({'a'})",
       "Op()",
       ".Op()",
       "m.()",

@@ -51,8 +51,12 @@ eng::Json& GameEnv::save() { return game::Save(); }
 
 std::string GameEnv::Click(const std::string& name) {
   eng::Point2 at = eng::O(name).world();
-  eng::Object* hit = e_->input().Down(at);
-  std::string taken = hit ? hit->name : "";
+  // The press may delete what it hit (a zone's begin handler): its name is
+  // taken from the hover first.
+  e_->input().MoveTo(at);
+  const eng::Object* under = e_->input().hovered();
+  std::string taken = under ? under->name : "";
+  e_->input().Down(at);
   e_->input().Up(at);
   return taken;
 }

@@ -30,6 +30,14 @@ void After(double time, std::function<void()> f) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->StartTimer("", time, std::move(f), false);
 }
 
+void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end) {
+  if (!eng::Exists(obj)) {
+    if (end) After(0, std::move(end));
+    return;
+  }
+  eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+}
+
 bool Due(const Requirements& when, const Requirements& unless) {
   if (when.events.empty() && unless.events.empty()) return true;
   CommonImpl* impl = CommonImpl::Get();
@@ -76,6 +84,51 @@ std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks) {
 std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+Table RoomTable(const std::string& room) {
+  Table t;
+  t.place = Place::Room;
+  t.module = room;
+  t.room = room;
+  t.bound = room;
+  return t;
+}
+
+Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate) {
+  Table t = RoomTable(room);
+  t.place = Place::ZoomIn;
+  t.zz = zz;
+  t.zz_gate = gate;
+  return t;
+}
+
+Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks,
+            std::vector<Look> opens) {
+  Step s;
+  s.event = std::move(event);
+  const std::string word = WithoutPrefix(s.event, "get_");
+  s.zone = "gfx_" + place + "_" + word;
+  s.from = "spr_" + place + "_" + word;
+  s.reward = std::move(reward);
+  s.looks = std::move(looks);
+  s.opens = std::move(opens);
+  return s;
+}
+
+Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+           std::string sound, std::vector<Look> looks, std::vector<Look> opens) {
+  Step s;
+  s.event = std::move(event);
+  s.form = Form::Use;
+  s.item = std::move(item);
+  s.zone = "gfx_" + place + "_" + WithoutPrefix(s.event, "use_") + "_zone";
+  s.anim = std::move(anim);
+  s.seq = std::move(seq);
+  s.sound = std::move(sound);
+  s.looks = std::move(looks);
+  s.opens = std::move(opens);
+  return s;
 }
 
 void RoomKit::Clear() {
@@ -170,7 +223,7 @@ void RoomKit::Subscribe(const Table& t, const Step& s) {
   c.AddSubscriber(ev, [this, ev] { Beg(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
-  if (s.form == Form::Get) return;
+  if (s.form == Form::Get && !s.live) return;
   if (has_inv) c.AddSubscriber(ev + "_inv", [this, ev] { Inv(ev); }, bound);
   c.AddSubscriber(ev + "_beg", [this, ev] { Beg(ev, true); }, bound);
   c.AddSubscriber(ev + "_end", [this, ev] { End(ev); }, bound);
@@ -365,7 +418,7 @@ void RoomKit::CloseIfComplete(const std::string& event) {
   if (impl && impl->ZzCompleteCheck(event)) impl->CloseSubRoom();
 }
 
-void RoomKit::Enter(const std::string& event, const std::string& room) {
+void RoomKit::Enter(const std::string& event, const std::string& room, bool remark) {
   if (!Find(event)) {
     eng::Log("Error: room kit of " + owner_.name() + ": no first entry " + event);
     return;
@@ -373,7 +426,7 @@ void RoomKit::Enter(const std::string& event, const std::string& room) {
   if (Done(event)) return;
   cmn().SetEventDone(event);
   cmn().CallEventHandler(event);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(room);
+  if (CommonImpl* impl = CommonImpl::Get(); impl && remark) impl->ShowBbtOpn(room);
 }
 
 }  // namespace game::kit

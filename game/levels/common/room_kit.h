@@ -64,6 +64,9 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
 void Lock(int on);
 void Sfx(const std::string& name);
 void After(double time, std::function<void()> f);
+// Fades the object's alpha over `time`, then runs `end`; a missing object
+// only ends, at the next update.
+void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});
 
 void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
@@ -106,6 +109,9 @@ struct Step {
   // the first (the step waits only for the first).
   std::vector<Play> then{};
   std::vector<Play> with{};
+  // get: also the live set ("_inv", "_beg", "_end"), for a hand-written
+  // action that runs the form of a use.
+  bool live = false;
   // Marked done with the event, before its end handlers run.
   std::vector<std::string> also_done{};
   // Departures: replace the inventory handler, or add to the others.
@@ -137,6 +143,18 @@ struct Table {
   std::vector<Step> steps{};
 };
 
+// A room's own table and a zoom-in's, their handlers bound to the room.
+Table RoomTable(const std::string& room);
+Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate);
+// A pick-up by the usual names: "spr_" plus the place's short name, "_" and
+// the event's item word flies into the bar, "gfx_" plus the same is its zone.
+Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks = {},
+            std::vector<Look> opens = {});
+// A use by the usual names: the drop zone "gfx_" plus the place's short
+// name, "_", the event's word and "_zone".
+Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+           std::string sound, std::vector<Look> looks = {}, std::vector<Look> opens = {});
+
 // Runs the forms of the tables a module installed. Its tables and
 // subscriptions are made anew at every level start.
 class RoomKit {
@@ -163,8 +181,9 @@ class RoomKit {
   void Get(const std::string& event);
   void Win(const std::string& event);
   // A room's first entry, from its Open: marks the event once, runs its
-  // handlers and shows the room's arrival remark.
-  void Enter(const std::string& event, const std::string& room);
+  // handlers and shows the room's arrival remark (unless a sequence of the
+  // room shows it later).
+  void Enter(const std::string& event, const std::string& room, bool remark = true);
 
   // The handlers. The begin, end and logic handlers of a win act only when
   // it is done, unless forced (the live win, before it is marked).

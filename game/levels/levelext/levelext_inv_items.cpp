@@ -24,7 +24,6 @@ using Flags = std::array<int, kButtons>;
 
 std::string Button(int n) { return "anm_bagext_anm_but_" + std::to_string(n); }
 
-
 }  // namespace
 
 // The bag's four buttons, pressed in the order 1, 4, 3, 2.

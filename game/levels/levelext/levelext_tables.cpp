@@ -17,9 +17,11 @@ const std::vector<std::string>& BonusProgressNames() {
       "use_codeext", "win_bagext", "get_forcepsext", "get_scarfext", "get_ringext1", "get_spindleext",
       "use_spindleext", "get_webext", "get_gumext", "get_spoonext", "get_awlext", "use_awlext",
       "get_sparklingstoneext", "use_heartext", "get_starext", "use_ringext", "win_warriorext", "get_bladeext",
-      "get_crystalskullext", "get_pinext", "use_pinext", "get_ringext4", "get_sawbaseext", "opn_gatewayext", "win_gatewayext",
+      "get_crystalskullext", "get_pinext", "use_pinext", "get_ringext4", "get_sawbaseext", "opn_onstoneext",
+      "win_onstoneext", "opn_gatewayext", "win_gatewayext",
       "opn_lakeext", "win_signboardext", "use_pawext", "get_wingext", "use_wingext", "use_gryphonpicext",
-      "opn_firstfloorext", "dlg_firstfloorext_milenaext1", "get_medalionbaseext", "use_appleext",
+      "opn_firstfloorext", "dlg_firstfloorext_milenaext1", "get_medalionbaseext", "opn_magicskullsext",
+      "win_magicskullsext", "use_appleext",
       "get_medalionext", "use_medalionext", "dlg_firstfloorext_milenaext2", "get_silvermedalext",
       "use_fireamuletext_firstfloorext", "clk_barrierdownext", "use_knobext", "get_ballerinaext",
       "use_crystalskullext", "get_skullcrownext", "use_skullcrownext", "get_medalionwingsext",
@@ -52,10 +54,10 @@ const std::vector<std::string>& BonusProgressNames() {
       "use_fireamuletext_gatewayext", "use_hosepipeext", "get_gloveext", "use_gloveext", "use_coinext",
       "use_milkext", "clk_openwaterext", "get_towerkeyext", "get_axeext", "use_axeext", "use_oilext",
       "use_towerkeyext", "get_hosebaseext", "clk_bucketext", "clk_towerkeyext", "clk_firstenterlakeext",
-      "opn_magicext", "win_magicext", "opn_magicskullsext", "win_magicskullsext", "opn_detailsext",
+      "opn_magicext", "win_magicext", "opn_detailsext",
       "win_detailsext", "clk_spearext", "use_golemorderext", "opn_onpanelhoext", "win_onpanelhoext",
       "use_scissorsext", "clk_paperext", "use_sphereext", "use_golemheartext", "clk_golemheartext",
-      "get_parchmentext", "opn_duelext", "win_duelext", "opn_onstoneext", "clk_outroext",
+      "get_parchmentext", "opn_duelext", "win_duelext", "clk_outroext",
   };
   return names;
 }

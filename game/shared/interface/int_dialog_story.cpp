@@ -39,8 +39,9 @@ void IntDialogStory::Show(const std::string& text, const std::string& object, co
   Animate("ChangeBeginAnim", "change_begin", {}, eng::Json{{"text", text}});
   click_ = click;
   skip_ = skip;
-  // The same background only changes the text: the skip keeps its state.
-  if (object_ && *object_ == object) return;
+  // The same background only changes the text: the skip keeps its state. A
+  // box on its way out is shown afresh, and the new show calls the close off.
+  if (object_ && *object_ == object && !closing_) return;
   // Another background takes the place of the one still attached.
   if (object_ && eng::Exists(*object_) && eng::O(*object_).parent().name() == name()) eng::O(*object_).detach();
   ReportDialogOpened(object);

@@ -100,6 +100,26 @@ TEST(StoryDialog, TheSameBackgroundChangesTheTextAndTheFunctionsNotTheSkip) {
   EXPECT_FALSE(eng::O("int_dialog_story").visible());
 }
 
+// A story told page after page hides the box and shows the next page at
+// once: the next page stays, and its continue answers.
+TEST(StoryDialog, AShowWhileTheBoxClosesCallsTheCloseOff) {
+  qvtest::GameEnv env;
+  Props(env);
+  std::vector<std::string> calls;
+  auto fn = [&](std::string what) { return eng::Value([&calls, what] { calls.push_back(what); }); };
+  eng::Call("interface", "DialogStoryShow", {kBack, "str_fxflashback_1", fn("next 1"), fn("end 1"), 0.5});
+  env.Settle();
+  eng::Call("interface", "DialogStoryHide");
+  env->Advance(0.1);
+  eng::Call("interface", "DialogStoryShow", {kBack, "str_fxflashback_2", fn("next 2"), fn("end 2"), 0.5});
+  env.Settle();
+  EXPECT_TRUE(eng::O("int_dialog_story").visible());
+  EXPECT_EQ(eng::O(kBack).parent().name(), "int_dialog_story");
+  EXPECT_EQ(eng::O("txt_int_dialog_story").text(), "str_fxflashback_2");
+  Click(env, "obj_int_dialog_story_continue");
+  EXPECT_EQ(calls, (std::vector<std::string>{"next 2"}));
+}
+
 TEST(VideoDialog, OneCutSceneAtATimeAndOneAskedForDuringTheCloseFollows) {
   qvtest::GameEnv env;
   Props(env);

@@ -131,7 +131,12 @@ TEST(ExtraDropReactions, RowsReachTheirRoomsRemarksAndAnimations) {
       env.StartLevel();
       eng::Load(game::kLevelInvPath);
       eng::Create(eng::Kind::Sprite, c.zone, eng::O("rm_fxhall")).pos(0, 0).size(100, 100).input(true);
-      eng::Create(eng::Kind::Sprite, c.item, eng::O("rm_fxhall")).pos(10, 10).size(20, 20);
+      // An item of the level's inventory is brought out of its hub.
+      if (eng::Exists(c.item))
+        eng::O(c.item).attach(eng::O("rm_fxhall"));
+      else
+        eng::Create(eng::Kind::Sprite, c.item, eng::O("rm_fxhall"));
+      eng::O(c.item).pos(10, 10).size(20, 20);
       if (view) {
         auto* v = env->modules().Put(std::make_unique<eng::Module>("int_complex_inv"));
         v->Def("IsOnScreen", [](const eng::Args&) -> eng::Value { return true; });

@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/ho_frame.h"
 #include "game/levels/common/story_places.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
@@ -35,9 +36,13 @@ TEST(StoryLevel, NewProfileEntersTheFirstRoomWithEveryModuleRelated) {
   env.StartLevel();
   EXPECT_EQ(Shown(), "rm_entrypoint");
   EXPECT_EQ(G().relations.size(), game::MainPlaces().size());
+  // Only a hidden-object scene writes its entry: its exit room.
   for (const std::string& place : game::MainPlaces()) {
     ASSERT_TRUE(G().relations.count(place)) << place;
-    EXPECT_EQ(G().relations[place], eng::Json::object()) << place;
+    const game::ho::Row* ho = place.rfind("ho_", 0) == 0 ? game::ho::SceneRow(place.substr(3)) : nullptr;
+    const bool built = ho && dynamic_cast<game::ho::Frame*>(eng::Mod(place));
+    const eng::Json want = built ? eng::Json{{"exitroom", ho->exit}} : eng::Json::object();
+    EXPECT_EQ(G().relations[place], want) << place;
   }
   // The 18 tips follow the story's last event, each once.
   const auto& names = G().progress_names;
@@ -95,7 +100,13 @@ TEST(StoryLevel, EveryRegisteredEventIsListedOnce) {
     std::vector<std::string> events = game::cmn().queue.SubscribedEvents();
     for (const auto& [event, record] : game::CommonImpl::Get()->hint) events.push_back(event);
     const auto& names = G().progress_names;
+    // The scenes' step events have subscribers and no record.
+    std::vector<std::string> steps;
+    for (const game::ho::Row& r : game::ho::Scenes())
+      if (auto* f = dynamic_cast<game::ho::Frame*>(eng::Mod(r.module())))
+        for (const std::string& s : f->StepEvents()) steps.push_back(s);
     for (std::string e : events) {
+      if (std::count(steps.begin(), steps.end(), e)) continue;
       for (const char* suffix : {"_inv", "_beg", "_end"})
         if (e.size() > 4 && e.compare(e.size() - 4, 4, suffix) == 0) e.resize(e.size() - 4);
       EXPECT_EQ(std::count(names.begin(), names.end(), e), 1) << e;
@@ -119,7 +130,12 @@ TEST(StoryLevel, DropsReachTheInventoryOfTheRunningLevel) {
     else
       eng::Create(eng::Kind::Sprite, zone, eng::O(room));
     eng::O(zone).pos(0, 0).size(100, 100).enable(true);
-    eng::Create(eng::Kind::Sprite, item, eng::O(room)).size(20, 20);
+    // So is an item of the level's inventory.
+    if (eng::Exists(item))
+      eng::O(item).attach(eng::O(room));
+    else
+      eng::Create(eng::Kind::Sprite, item, eng::O(room));
+    eng::O(item).pos(0, 0).size(20, 20);
     eng::Call("common_impl", "UseItem", {item});
   };
   env.Switch("levelext");

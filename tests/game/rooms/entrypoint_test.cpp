@@ -11,6 +11,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
+#include "tests/game/rooms/story_room.h"
 #include "tests/game/services/services_env.h"
 #include "tests/support/game_env.h"
 
@@ -26,13 +27,9 @@ const std::vector<std::string> kEvents = {
     "get_rune1",      "get_rune2",   "use_rune1",       "use_rune2",             "win_window",
     "get_bronzekey",  "get_coin"};
 
-struct Room {
+struct Room : rmtest::StoryRoom {
   // `skip_intro`: the intro's skip button at once.
-  explicit Room(bool skip_intro = true) {
-    env.hooks().rooms = {"rm_entrypoint"};
-    env.hooks().events = kEvents;
-    env.hooks().start_room = "rm_entrypoint";
-    env.StartLevel();
+  explicit Room(bool skip_intro = true) : StoryRoom("rm_entrypoint", kEvents) {
     if (skip_intro) {
       env.Settle(1);
       eng::CallIf("int_dialog_video", "SkipClick");
@@ -40,31 +37,12 @@ struct Room {
     }
   }
   game::RmEntrypoint& room() { return *dynamic_cast<game::RmEntrypoint*>(eng::Mod("rm_entrypoint")); }
-  bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-  // Marks events as the story would have, with their handlers.
-  void Mark(std::initializer_list<const char*> events) {
-    for (const char* e : events) {
-      cmn().SetEventDone(e);
-      cmn().CallEventHandler(e);
-    }
-  }
-  void Reload() {
-    env->profiles().Save();
-    game::Common::Get()->LevelSwitch("level", {});
-    env.Settle();
-  }
   void Click(const std::string& obj) {
     eng::Point2 at = eng::O(obj).world();
     env->input().MoveTo(at);
     env->input().Down(at);
     env->input().Up(at);
   }
-  void OpenZoom(const std::string& gate) {
-    eng::O(gate).enable(true);
-    eng::Call("common_impl", "Gate_MDown", {gate});
-    env.Settle();
-  }
-  qvtest::GameEnv env;
 };
 
 TEST(EntryRoom, TheIntroSkippedInItsFirstVideoStillBringsTheCompanionAndMarksAfterTheFade) {

@@ -46,14 +46,6 @@ void Attach(const char* obj) {
   if (eng::Exists(obj) && eng::Exists(kRoom)) eng::O(obj).attach(eng::O(kRoom));
 }
 
-void FadeAlpha(const std::string& obj, double from, double to, double time, std::function<void()> end) {
-  if (!eng::Exists(obj)) {
-    if (end) Later(std::move(end));
-    return;
-  }
-  eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
-}
-
 void LightOn(const std::string& glow) { eng::CallIf("port", "GrmEventLightOn", {glow}); }
 
 std::vector<Table> Tables() {
@@ -414,7 +406,7 @@ void RmEntrypoint::IntroEnd() {
   cmn().CallEventHandler("get_helper_beg");
   cmn().CallEventHandler("get_helper_end");
   if (eng::Exists(video)) eng::O(video).video_pause();
-  FadeAlpha(video, 1, 0, 0.4, [video] {
+  kit::Fade(video, 1, 0, 0.4, [video] {
     if (eng::Exists(video)) eng::O(video).del();
     Lock(0);
     cmn().SetEventDone("opn_entrypoint");
@@ -492,8 +484,9 @@ void RmEntrypoint::ClkFirstclick1() {
                "vid_entrypoint_vid_rupert_flashback_", 0, "aud_flashback_rupert1_", Value()});
     Lock(0);
     auto show = std::make_shared<std::function<void(int)>>();
-    *show = [this, show](int n) {
-      std::weak_ptr<std::function<void(int)>> next = show;
+    // The steps reach the next one weakly: the room keeps it alive.
+    std::weak_ptr<std::function<void(int)>> next = show;
+    *show = [this, next](int n) {
       eng::Call("common_impl", "FlashbackShow", {n, Value([this, n, next] {
                                                   if (n >= kFlashbackSlides) return FlashbackEnd();
                                                   if (auto f = next.lock()) (*f)(n + 1);
@@ -569,7 +562,7 @@ void RmEntrypoint::UseShieldpart(const std::string& dragged) {
   Sfx("aud_use_shieldpart_entrypoint");
   ld().AnimPlay("anm_knight_anm_use", "use_shield_part", [this, dragged] {
     // The puzzle's view fades in before the action ends.
-    FadeAlpha("obj_knight_win_knight_nozoom", 0, 1, 0.5, [this, dragged] {
+    kit::Fade("obj_knight_win_knight_nozoom", 0, 1, 0.5, [this, dragged] {
       shield_running_ = false;
       if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
       cmn().SetEventDone("use_shieldpart");

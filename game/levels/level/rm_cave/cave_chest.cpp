@@ -1,0 +1,591 @@
+#include "game/levels/level/rm_cave/cave_chest.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/ld_hub.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/cursors.h"
+#include "game/shared/common/hubs.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using kit::After;
+using kit::Lock;
+using kit::Sfx;
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr const char* kRoom = "rm_cave";
+constexpr const char* kOverlay = "obj_chest_win_chest_zoom";
+constexpr const char* kZone = "gfx_chest_win_chest_zone";
+constexpr const char* kQuit = "obj_chest_quit";
+constexpr const char* kPointer = "spr_chest_mmg_pointer";
+constexpr const char* kGlow = "spr_chest_mmg_pointer_light";
+constexpr const char* kDragObj = "obj_chest_mmg_pointer_drag";
+constexpr const char* kPointerHint = "obj_chest_mmg_pointer_hint";
+constexpr double kFade = 0.5;
+constexpr double kShow = 0.5;
+constexpr double kShowLock = 0.6;
+// The rest angles as the lock's table gives them; negative ones are brought
+// into range when used.
+constexpr double kRestGiven[8] = {0, -0.76, -1.59, -2.2, -3.14, -3.89, 1.51, 0.59};
+
+constexpr const char* kHoRoot = "obj_chest_ho_root";
+constexpr const char* kPanel = "spr_chest_task_panel";
+constexpr const char* kUnmark = "obj_chest_a_unmark";
+constexpr const char* kHorseAnm = "anm_chest_anm_open_gold_horse";
+constexpr double kLine = 0.35;
+
+std::string PosLight(int p) { return "spr_chest_mmg_light_" + std::to_string(p); }
+std::string DigitLight(int n) { return "spr_chest_mmg_light_" + std::to_string(n) + "_" + std::to_string(n); }
+
+void HintAt(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
+
+void SetAlpha(const std::string& obj, double a) {
+  if (eng::Exists(obj)) eng::O(obj).alpha(a);
+}
+
+bool Whole(const eng::Json& v, int lo, int hi) {
+  if (!v.is_number_integer()) return false;
+  const long long n = v.get<long long>();
+  return n >= lo && n <= hi;
+}
+
+// The task line colours of the panel: the normal one (white in a story
+// room's zoom-in), the marked one and the completed one.
+std::array<double, 3> TaskColour(const char* op, std::array<double, 3> fallback) {
+  const eng::Json c = eng::CallIf("int_taskpanel_impl", op).json();
+  if (!c.is_object()) return fallback;
+  auto part = [&c](const char* k, double d) { return c.contains(k) && c[k].is_number() ? c[k].get<double>() : d; };
+  return {part("color_r", fallback[0]), part("color_g", fallback[1]), part("color_b", fallback[2])};
+}
+
+void LineColour(const std::string& line, const std::array<double, 3>& to) {
+  if (!eng::Exists(line)) return;
+  eng::Obj l(line);
+  const auto from = l.color();
+  l.animate(12, {{0, 0, {from[0], from[1], from[2]}}, {kLine, 0, {to[0], to[1], to[2]}}});
+}
+
+std::string Line(int n) { return "txt_chest_task_" + std::to_string(n); }
+
+int TaskNumber(const std::string& key) {
+  for (size_t i = 0; i < kChestTasks.size(); ++i)
+    if (key == kChestTasks[i]) return int(i) + 1;
+  return 0;
+}
+
+}  // namespace
+
+const std::array<std::vector<int>, 6> kDialSweeps = {
+    std::vector<int>{1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2}, {2, 3, 4, 5}, {5, 6, 7, 8, 1}, {1, 8}, {8, 1, 2, 3}};
+
+int DialPosition(double angle) {
+  const double degrees = angle * 180 / std::numbers::pi;
+  const int n = int(std::floor(degrees / 45 + 0.5));
+  const int p = 9 - n;
+  return p == 9 ? 1 : p;
+}
+
+double DialRestAngle(int position) {
+  if (position < 1 || position > 8) return 0;
+  const double a = kRestGiven[position - 1];
+  return a < 0 ? a + kTwoPi : a;
+}
+
+// --- the dial lock ---
+
+ChestDial::ChestDial() : MmgGame("chest", "win_chest", "std") {}
+
+std::optional<DialState> ChestDial::Read(const eng::Json& saved) const {
+  if (!saved.is_object()) return std::nullopt;
+  auto seq = saved.find("seq"), pointer = saved.find("pointer"), step = saved.find("step");
+  if (seq == saved.end() || pointer == saved.end() || step == saved.end()) return std::nullopt;
+  if (!seq->is_array() || seq->size() != 6 || !pointer->is_number() || !Whole(*step, 1, 7)) return std::nullopt;
+  DialState s;
+  for (size_t i = 0; i < 6; ++i) {
+    if (!Whole((*seq)[i], 0, 8)) return std::nullopt;
+    s.seq[i] = (*seq)[i].get<int>();
+  }
+  s.pointer = pointer->get<double>();
+  if (!std::isfinite(s.pointer)) return std::nullopt;
+  s.step = step->get<int>();
+  return s;
+}
+
+eng::Json ChestDial::Write(const DialState& s) const {
+  return {{"seq", std::vector<int>(s.seq.begin(), s.seq.end())}, {"pointer", s.pointer}, {"step", s.step}};
+}
+
+void ChestDial::Load() {
+  lit_ = 0;
+  MmgGame::Load();
+  ShowAll(false);
+}
+
+void ChestDial::StartGame() {
+  if (!playable()) return;
+  Lock(1);
+  if (eng::Exists(kOverlay)) eng::O(kOverlay).visible(true).active(true);
+  kit::Fade(kOverlay, 0, 1, kFade, [] {
+    cmn().MiniGameShow({"chest"});
+    Lock(0);
+    if (eng::Exists(kOverlay)) eng::O(kOverlay).input(true);
+  });
+}
+
+void ChestDial::Quit() {
+  if (!playable()) return;
+  Lock(1);
+  cmn().MiniGameHide({"chest", false});
+  kit::Fade(kOverlay, 1, 0, kFade, [] {
+    Lock(0);
+    if (eng::Exists(kOverlay)) eng::O(kOverlay).enable(false);
+  });
+}
+
+void ChestDial::Hover(bool enter) {
+  ld().ShCur(enter ? CURSOR_HAND : CURSOR_DEFAULT);
+  SetAlpha(kGlow, enter ? 0.5 : 0);
+  if (enter) Sfx("aud_mmg_glow2");
+}
+
+void ChestDial::PointerDown() {
+  if (!playable()) return;
+  SetAlpha(kGlow, 0);
+  if (eng::Object* grip = eng::Obj(kDragObj).get()) eng::E().input().DragStart(*grip);
+}
+
+double ChestDial::CursorAngle() const {
+  const eng::Point2 c = eng::Cursor();
+  return ld().Math.AngGip(centre_.x, centre_.y, c.x, c.y).first;
+}
+
+void ChestDial::DragStart() {
+  eng::Obj ptr(kPointer);
+  centre_ = ptr.world();
+  ld().ShCur(CURSOR_GET);
+  cursor0_ = CursorAngle();
+  pointer0_ = ptr.angle();
+  current_ = DialPosition(pointer0_);
+  sweep_ = {current_};
+  next_ = 1;
+}
+
+void ChestDial::Drag() {
+  if (!playable() || state.step < 1 || state.step > 6) return;
+  eng::Obj ptr(kPointer);
+  double angle = CursorAngle() - cursor0_ + pointer0_;
+  if (angle < 0)
+    angle += kTwoPi;
+  else if (angle > kTwoPi)
+    angle -= kTwoPi;
+  // The position is the one the previous event left the pointer at.
+  const int p = DialPosition(ptr.angle());
+  const std::vector<int>& want = kDialSweeps[state.step - 1];
+  if (p != current_) {
+    sweep_.push_back(p);
+    if (next_ >= want.size() || want[next_] != p) {
+      Lock(1);
+      ResetLock();
+      eng::E().input().StopDrag();
+      return;
+    }
+    ++next_;
+  }
+  current_ = p;
+  if (p != lit_) {
+    SetAlpha(PosLight(p), 1);
+    if (lit_) SetAlpha(PosLight(lit_), 0);
+    lit_ = p;
+  }
+  ptr.angle(angle);
+  if (sweep_ != want) return;
+  state.seq[state.step - 1] = p;
+  SetAlpha(DigitLight(state.step), 1);
+  Sfx("aud_mmg_menter1");
+  sweep_ = {p};
+  next_ = 1;
+  state.pointer = DialRestAngle(p);
+  ++state.step;
+  // The whole code ends the drag at once; its drop finds the win.
+  if (WinCheck())
+    eng::E().input().StopDrag();
+  else
+    Save();
+}
+
+void ChestDial::Drop() {
+  ld().ShCur(CURSOR_DEFAULT);
+  if (!playable()) return;
+  if (WinCheck()) {
+    Skip();
+    return;
+  }
+  if (lit_) SetAlpha(PosLight(lit_), 0);
+  lit_ = 0;
+  Save();
+  const bool wrong = state.step > 1 ? current_ != kDialCode[state.step - 2] : current_ != 1 && current_ != 6;
+  if (wrong) ResetLock();
+}
+
+void ChestDial::ShowAll(bool slow) {
+  eng::Obj ptr(kPointer);
+  if (!slow) {
+    for (int n = 1; n <= 6; ++n) {
+      SetAlpha(DigitLight(n), state.seq[n - 1] ? 1 : 0);
+      SetAlpha(PosLight(n), 0);
+    }
+    if (ptr.exists()) ptr.angle(state.pointer);
+    return;
+  }
+  Lock(1);
+  auto fade = [](const std::string& obj, double to) {
+    if (eng::Exists(obj)) kit::Fade(obj, eng::O(obj).alpha(), to, kShow);
+  };
+  for (int n = 1; n <= 6; ++n) {
+    fade(DigitLight(n), state.seq[n - 1] ? 1 : 0);
+    fade(PosLight(n), 0);
+  }
+  if (ptr.exists()) {
+    const double from = ptr.angle(), to = state.pointer;
+    if (std::fabs(from - to) < 0.1) {
+      // At rest already: one whole turn shows that the lock went back.
+      ptr.animate(7, {{0, 0, {from}}, {kShow / 2, 0, {from + std::numbers::pi}}, {kShow, 0, {to + kTwoPi}}},
+                  [to] {
+                    if (eng::Exists(kPointer)) eng::O(kPointer).angle(to);
+                  });
+    } else {
+      ptr.animate(7, {{0, 0, {from}}, {kShow, 0, {to}}});
+    }
+  }
+  if (WinCheck()) {
+    Win();
+    return;
+  }
+  After(kShowLock, [this] {
+    Lock(0);
+    if (playable()) Save();
+  });
+}
+
+void ChestDial::ResetLock() {
+  state = Start();
+  SoundSfxTick("aud_mmg_move2");
+  ShowAll(true);
+}
+
+void ChestDial::OnSkip() {
+  state.seq = kDialCode;
+  ShowAll(true);
+}
+
+void ChestDial::OnWin() { eng::CallIf(kRoom, "win_chest"); }
+
+void ChestDial::Hint() const {
+  if (eng::Exists(kOverlay) && eng::O(kOverlay).input()) {
+    HintAt(kPointerHint);
+    if (state.step >= 1 && state.step <= 6) HintAt(PosLight(kDialCode[state.step - 1]));
+    return;
+  }
+  HintAt(kZone);
+}
+
+// --- the small hidden-object game ---
+
+ChestHo::ChestHo() : MmgGame("chestminiho", "win_chestminiho") {}
+
+ChestHoState ChestHo::Start() const {
+  ChestHoState s;
+  for (const char* k : kChestTasks) s.unmark[k] = k == std::string("a") ? 2 : 0;
+  return s;
+}
+
+std::optional<ChestHoState> ChestHo::Read(const eng::Json& saved) const {
+  if (!saved.is_object()) return std::nullopt;
+  auto find = saved.find("find"), unmark = saved.find("unmark");
+  if (find == saved.end() || unmark == saved.end() || !find->is_object() || !unmark->is_object())
+    return std::nullopt;
+  ChestHoState s = Start();
+  for (auto it = find->begin(); it != find->end(); ++it) {
+    if (!TaskNumber(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
+    s.find[it.key()] = true;
+  }
+  for (auto it = unmark->begin(); it != unmark->end(); ++it) {
+    // Only "a" is ever locked: a lock on another task could never open.
+    const int hi = it.key() == "a" ? 2 : 0;
+    if (!TaskNumber(it.key()) || !Whole(it.value(), 0, hi)) return std::nullopt;
+    s.unmark[it.key()] = it.value().get<int>();
+  }
+  return s;
+}
+
+eng::Json ChestHo::Write(const ChestHoState& s) const {
+  eng::Json find = eng::Json::object(), unmark = eng::Json::object();
+  for (const auto& [k, v] : s.find)
+    if (v) find[k] = true;
+  for (const auto& [k, v] : s.unmark) unmark[k] = v;
+  return {{"find", find}, {"unmark", unmark}};
+}
+
+bool ChestHo::found(const std::string& key) const {
+  auto it = state.find.find(key);
+  return it != state.find.end() && it->second;
+}
+
+int ChestHo::unmark(const std::string& key) const {
+  auto it = state.unmark.find(key);
+  return it == state.unmark.end() ? 0 : it->second;
+}
+
+// A task's thing and its companion objects take its clicks together.
+void ChestHo::TaskInput(const std::string& key, bool on) {
+  for (const std::string& o : {"spr_chest_" + key, "obj_chest_" + key, "obj_chest_" + key + "_2"})
+    if (eng::Exists(o)) eng::O(o).input(on);
+}
+
+void ChestHo::Restore() {
+  const auto normal = TaskColour("GetTaskColors", {1, 1, 1});
+  const auto marked = TaskColour("GetTaskMarkedColors", {1, 133 / 255.0, 196 / 255.0});
+  const auto completed = TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0});
+  for (int n = 1; n <= 6; ++n) {
+    const std::string k = kChestTasks[n - 1];
+    if (eng::Exists(Line(n))) eng::O(Line(n)).text("tsk_chest_" + k);
+    LineColour(Line(n), Locked(k) ? marked : found(k) ? completed : normal);
+    for (const std::string& o : {"spr_chest_" + k, "obj_chest_" + k, "obj_chest_" + k + "_2"}) {
+      if (!eng::Exists(o)) continue;
+      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); }).alpha(found(k) ? 0 : 1);
+    }
+    TaskInput(k, !found(k) && !Locked(k));
+    if (found(k) && eng::Exists("spr_chest_" + k + "_sh")) eng::O("spr_chest_" + k + "_sh").del();
+  }
+  const int a = unmark("a");
+  if (a == 1 && eng::Exists(kUnmark)) eng::O(kUnmark).enable(true);
+  if (a == 0) {
+    if (eng::Exists(kUnmark)) eng::O(kUnmark).del();
+    if (eng::Exists(kHorseAnm)) eng::O(kHorseAnm).set_frame("open_gold_end", 999);
+  }
+  if (a > 0 && eng::Exists(kUnmark))
+    eng::O(kUnmark)
+        .on(eng::Ev::Enter, [] { ld().ShCur(CURSOR_HAND); })
+        .on(eng::Ev::Leave, [] { ld().ShCur(CURSOR_DEFAULT); })
+        .on(eng::Ev::Down, [this] { UnmarkA(); });
+}
+
+void ChestHo::Find(const std::string& key) {
+  // A found or locked task takes no find, also through a companion.
+  if (!playable() || !TaskNumber(key) || found(key) || Locked(key)) return;
+  state.find[key] = true;
+  LineColour(Line(TaskNumber(key)), TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0}));
+  const std::string spr = "spr_chest_" + key;
+  if (CommonImpl* impl = CommonImpl::Get()) impl->FxBlickAnmObj(spr, true);
+  TaskInput(key, false);
+  for (const std::string& o : {spr, "obj_chest_" + key, "obj_chest_" + key + "_2"}) {
+    if (!eng::Exists(o)) continue;
+    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o] {
+      if (eng::Exists(o)) eng::O(o).active(false).input(false);
+    });
+  }
+  if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
+  if (state.find.size() == kChestTasks.size()) {
+    Win();
+    return;
+  }
+  if (key == "e" && unmark("a") == 2) {
+    state.unmark["a"] = 1;
+    if (eng::Exists(kUnmark)) eng::O(kUnmark).enable(true);
+  }
+  Save();
+}
+
+void ChestHo::OnWin() {
+  Lock(1);
+  After(0.3, [this] {
+    Lock(0);
+    PanelHide({});
+    if (CommonImpl* impl = CommonImpl::Get()) {
+      impl->CloseSubRoom();
+      if (eng::Exists("gfx_chest_goldhorse")) eng::O("gfx_chest_goldhorse").del();
+      impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, "win_chestminiho"); };
+    }
+    const bool dialog = eng::Has("int_dialog_ho", "Show");
+    if (dialog) eng::Call("int_dialog_ho", "Show", {"spr_chest_goldhorse"});
+    cmn().SetEventDone(event());
+    if (!dialog) {
+      // Without the dialog nothing would close it: the reward comes at once.
+      eng::Log("rm_cave: no scene-won dialog; the golden horse comes at once");
+      if (CommonImpl* impl = CommonImpl::Get()) impl->DialogHo_Hide_Custom = nullptr;
+      eng::CallIf(kRoom, "win_chestminiho");
+    }
+  });
+}
+
+void ChestHo::UnmarkA() {
+  if (!playable() || unmark("a") != 1) return;
+  Lock(1);
+  if (eng::Exists(kUnmark)) eng::O(kUnmark).del();
+  Sfx("aud_move_ho_parts");
+  LineColour(Line(1), TaskColour("GetTaskColors", {1, 1, 1}));
+  ld().AnimPlay(kHorseAnm, "open_gold_horse", [this] {
+    if (eng::Exists(kHorseAnm)) eng::O(kHorseAnm).set_frame("open_gold_end", 999);
+    state.unmark["a"] = 0;
+    TaskInput("a", !found("a"));
+    Save();
+    Lock(0);
+  });
+}
+
+void ChestHo::PanelShow(std::function<void()> end, double time) {
+  if (eng::Exists(kPanel)) {
+    eng::Obj panel(kPanel);
+    if (eng::Exists("int_frame_subroom_impl")) panel.attach(eng::O("int_frame_subroom_impl"));
+    panel.pos(0, 225).visible(true).active(true);
+  }
+  if (eng::Exists(kHoRoot)) eng::O(kHoRoot).enable(true);
+  kit::Fade(kHoRoot, 0, 1, time);
+  kit::Fade(kPanel, 0, 1, time, std::move(end));
+}
+
+void ChestHo::PanelHide(std::function<void()> end) {
+  kit::Fade(kPanel, 1, 0, kLine, [end = std::move(end)] {
+    if (eng::Exists(kPanel)) eng::O(kPanel).detach();
+    if (end) end();
+  });
+}
+
+void ChestHo::PanelHideFast() {
+  if (eng::Exists(kPanel)) eng::O(kPanel).detach();
+}
+
+void ChestHo::Begin() {
+  if (!playable()) return;
+  Lock(1);
+  state = Start();
+  Save();
+  After(0.6, [this] { PanelShow([] { Lock(0); }, 0.5); });
+}
+
+void ChestHo::Hint() const {
+  const int r = eng::E().random().Int(1, 6);
+  for (int i = 0; i < 6; ++i) {
+    const std::string k = kChestTasks[(r - 1 + i) % 6];
+    if (k == "a" && unmark("a") == 2) return HintAt("spr_chest_e");
+    if (k == "a" && unmark("a") == 1) return HintAt(kUnmark);
+    if (!found(k)) return HintAt("spr_chest_" + k);
+  }
+}
+
+// --- the room's side ---
+
+CaveChest::CaveChest(eng::Module& room, kit::RoomKit& kit) : room_(room), kit_(kit) {
+  room_.Def("win_chest_load", [this](const Args&) -> Value { return LoadDial(), Value(); });
+  room_.Def("win_chest_start_game", [this](const Args&) -> Value {
+    if (!dial_) LoadDial();
+    if (dial_) dial_->StartGame();
+    return {};
+  });
+  room_.Def("win_chest", [this](const Args&) -> Value { return WinChest(), Value(); });
+  room_.Def("win_chest_hint", [this](const Args&) -> Value {
+    if (dial_)
+      dial_->Hint();
+    else
+      HintAt(kZone);
+    return {};
+  });
+  room_.Def("win_chestminiho_load", [this](const Args&) -> Value { return LoadHo(), Value(); });
+  room_.Def("win_chestminiho", [this](const Args&) -> Value { return Reward(), Value(); });
+  room_.Def("win_chestminiho_hint", [this](const Args&) -> Value {
+    if (ho_)
+      ho_->Hint();
+    else
+      HintAt(kHoRoot);
+    return {};
+  });
+}
+
+void CaveChest::LoadDial() {
+  if (cmn().IsEventDone("win_chest")) return;
+  if (!dial_) {
+    dial_ = std::make_unique<ChestDial>();
+    ChestDial* d = dial_.get();
+    if (eng::Exists(kQuit)) eng::O(kQuit).on(eng::Ev::Down, [d] { d->Quit(); });
+    if (eng::Exists(kPointer))
+      eng::O(kPointer)
+          .on(eng::Ev::Enter, [d] { d->Hover(true); })
+          .on(eng::Ev::Leave, [d] { d->Hover(false); })
+          .on(eng::Ev::Down, [d] { d->PointerDown(); });
+    if (eng::Exists(kDragObj))
+      eng::O(kDragObj)
+          .on(eng::Ev::DragStart, [d] { d->DragStart(); })
+          .on(eng::Ev::DragMove, [d] { d->Drag(); })
+          .on(eng::Ev::Drop, [d] { d->Drop(); });
+  }
+  dial_->Load();
+}
+
+void CaveChest::LoadHo() {
+  if (!ho_) {
+    ho_ = std::make_unique<ChestHo>();
+    ho_->Load();
+    ho_->Restore();
+  }
+  if (cmn().IsEventDone("get_unlittorch") && !cmn().IsEventDone("win_chestminiho")) ho_->PanelShow({});
+}
+
+void CaveChest::CloseZoom() {
+  if (eng::Exists(kOverlay)) eng::O(kOverlay).enable(false);
+  if (ho_) ho_->PanelHideFast();
+}
+
+void CaveChest::WinChest() {
+  if (cmn().IsEventDone("win_chest") || chest_running_) return;
+  chest_running_ = true;
+  if (eng::Exists(kZone)) eng::O(kZone).del();
+  cmn().CallEventHandler("win_chest_beg");
+  Lock(1);
+  cmn().MiniGameHide({"chest", true});
+  // A win skipped with the dial closed still plays through its fades.
+  if (eng::Exists(kOverlay)) eng::O(kOverlay).active(true);
+  const std::vector<eng::KeyList> wave = ld().Anim.Liquid(1.5, 8, 0, 1, 0.9);
+  for (int p = 1; p <= 8 && p <= int(wave.size()); ++p)
+    if (eng::Exists(PosLight(p))) eng::O(PosLight(p)).animate(8, wave[p - 1]);
+  After(1.5, [this] {
+    kit::Fade(kOverlay, 1, 0, kFade, [this] {
+      Sfx("aud_opn_chest");
+      ld().AnimPlay("anm_chest_anm", "open_cap", [this] {
+        chest_running_ = false;
+        cmn().SetEventDone("win_chest");
+        cmn().CallEventHandler("win_chest_end");
+        Lock(0);
+        kit_.CloseIfComplete("win_chest");
+        if (dial_) {
+          dial_->state = {};
+          dial_->Save();
+          dial_->WinEnded();
+        }
+      });
+    });
+  });
+}
+
+void CaveChest::Reward() {
+  // Only the win's own dialog gives the horse; a replay gives it by handler.
+  if (!ho_ || ho_->phase() != MmgPhase::Winning) return;
+  if (eng::Exists("spr_chest_goldhorse")) eng::O("spr_chest_goldhorse").visible(true).input(true);
+  cmn().CallEventHandler("win_chestminiho_beg");
+  Lock(1);
+  cmn().SetEventDone("win_chestminiho");
+  cmn().CallEventHandler("win_chestminiho_end");
+  Lock(0);
+  ho_->WinEnded();
+}
+
+}  // namespace game

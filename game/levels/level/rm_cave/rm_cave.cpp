@@ -1,0 +1,472 @@
+#include "game/levels/level/rm_cave/rm_cave.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_cave";
+constexpr const char* kArmlet = "anm_treasury_anm_use_rose";
+constexpr const char* kDiamond = "spr_treasury_diamond";
+constexpr const char* kPreZone = "gfx_treasury_clk_preflashback1_zone";
+constexpr const char* kFlashZone = "gfx_treasury_clk_flashback1_zone";
+constexpr const char* kTreasuryGate = "gzz_cave_treasury";
+constexpr int kFlashbackPanels = 3;
+
+void Tip(const std::string& tutorial) { eng::CallIf("level", tutorial + ".first"); }
+
+// The picked sprite flies mirrored.
+void Mirror(const std::string& obj) {
+  if (eng::Exists(obj)) eng::O(obj).scale(-1, eng::O(obj).scale_y());
+}
+
+void Z(const std::string& obj, double z) {
+  if (eng::Exists(obj)) eng::O(obj).z(z);
+}
+
+Step Get(std::string event, std::string item, const std::string& place, std::vector<Look> looks) {
+  Step s;
+  s.event = std::move(event);
+  const std::string word = s.event.substr(4);
+  s.zone = "gfx_" + place + "_" + word;
+  s.from = "spr_" + place + "_" + word;
+  s.reward = std::move(item);
+  s.looks = std::move(looks);
+  return s;
+}
+
+Step Use(std::string event, const std::string& place, std::string anim, std::string seq) {
+  Step s;
+  s.event = std::move(event);
+  s.form = Form::Use;
+  const std::string word = s.event.substr(4);
+  s.item = "inv_" + word;
+  s.zone = "gfx_" + place + "_" + word + "_zone";
+  s.anim = std::move(anim);
+  s.seq = std::move(seq);
+  s.sound = "aud_" + s.event + "_cave";
+  return s;
+}
+
+// A compound item: it opens in its own view, never by a drag.
+std::function<void()> Compound(std::string item, std::string from) {
+  return [item, from] { eng::CallIf("common_impl", "InventoryComplexItemAdd", {item, from}); };
+}
+
+Table Zoom(const std::string& zz, const std::string& gate) {
+  Table t;
+  t.place = Place::ZoomIn;
+  t.module = kRoom;
+  t.room = kRoom;
+  t.zz = zz;
+  t.zz_gate = gate;
+  t.bound = kRoom;
+  return t;
+}
+
+std::vector<Table> Tables(RmCave& room) {
+  Table rm;
+  rm.place = Place::Room;
+  rm.module = kRoom;
+  rm.room = kRoom;
+  rm.bound = kRoom;
+  {
+    Step s;
+    s.event = "opn_cave";
+    s.form = Form::Open;
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = Get("get_bag", "inv_bag", "cave", {Delete("spr_cave_bag_sh"), Delete("obj_cave_bag_dop")});
+    s.inv = Compound("inv_bag", "spr_cave_bag");
+    s.follow = [] { Tip("tutorial_deploy"); };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_secretkey", "cave", "anm_cave_anm_open_ho", "open_ho");
+    s.looks = {Held("anm_cave_anm_open_ho", "open_ho")};
+    s.opens = {On("gho_cave_secrets")};
+    s.follow = [] { Tip("tutorial_hosparkles"); };
+    rm.steps.push_back(s);
+  }
+
+  Table treasury = Zoom("zz_treasury", kTreasuryGate);
+  {
+    Step s = Get("get_princessamulet", "inv_princessamulet", "treasury",
+                 {Delete("spr_treasury_princessamulet_sh"), Delete("spr_cave_princessamulet")});
+    s.inv = Compound("inv_princessamulet", "spr_treasury_princessamulet");
+    s.opens = {On("gfx_treasury_rose_zone")};
+    s.follow = [] {
+      Mirror("spr_treasury_princessamulet");
+      Tip("tutorial_deploy");
+    };
+    treasury.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_goldpendant", "treasury", "anm_treasury_anm_use_pendant", "use_pendant");
+    s.looks = {Held("anm_treasury_anm_use_pendant", "use_pendant"), Alpha("spr_cave_door_b", 0)};
+    s.opens = {On("spr_treasury_secretkey")};
+    treasury.steps.push_back(s);
+  }
+  {
+    Step s = Get("get_secretkey", "inv_secretkey", "treasury",
+                 {Delete("spr_treasury_secretkey_sh"), Delete("spr_cave_secretkey")});
+    s.follow = [] { Mirror("spr_treasury_secretkey"); };
+    treasury.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_rose", "treasury", kArmlet, "use_rose");
+    s.then = {{kArmlet, "open_door", "", {}, {}, {}, 0}};
+    s.looks = {Held(kArmlet, "open_door"), Alpha("spr_cave_safe_door_close", 0), Alpha("spr_cave_safe_door_open", 1)};
+    s.opens = {On(kPreZone)};
+    treasury.steps.push_back(s);
+  }
+  {
+    // Switched off, not deleted: until the flashback has ended every opening
+    // of the treasury starts from this click again.
+    Step s;
+    s.event = "clk_preflashback1";
+    s.form = Form::Click;
+    s.hint = kPreZone;
+    s.begins = {Off(kPreZone)};
+    s.opens = {On(kFlashZone)};
+    treasury.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "clk_flashback1";
+    s.form = Form::Click;
+    s.zone = kFlashZone;
+    s.opens = {On(kDiamond)};
+    treasury.steps.push_back(s);
+  }
+  {
+    Step s = Get("get_diamond", "inv_diamond", "treasury",
+                 {Held(kArmlet, "clikc_armlet1"), Alpha("spr_cave_armlet_small_b", 1),
+                  Alpha("spr_cave_armlet_small", 0)});
+    s.live = true;
+    treasury.steps.push_back(s);
+  }
+
+  Table chest = Zoom("zz_chest", "gzz_cave_chest");
+  const Requirements cup_and_glass(std::vector<std::string>{"get_glass", "get_cup1"});
+  {
+    Step s = Get("get_cup1", "inv_cup1", "chest", {Delete("spr_chest_cup1_sh"), Delete("spr_cave_cup1")});
+    s.needs = cup_and_glass;
+    s.opens = {On("gfx_chest_code_zone")};
+    chest.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_shawl", "chest", "anm_chest_anm", "use_hanky");
+    s.looks = {Frame("anm_chest_anm", "use_code", 0), Hide("spr_chest_glass_b")};
+    // The glass is taken as the cloth comes off, before the use counts.
+    Play glass;
+    glass.before = [&room] {
+      if (eng::Exists("spr_chest_glass")) eng::O("spr_chest_glass").alpha(1).enable(true);
+      room.kit().Get("get_glass");
+    };
+    s.then = {glass};
+    chest.steps.push_back(s);
+  }
+  {
+    Step s = Get("get_glass", "inv_glass", "chest", {Alpha("spr_cave_glass_b", 0), Alpha("obj_chest_shawl", 0)});
+    s.needs = cup_and_glass;
+    s.opens = {On("gfx_chest_code_zone")};
+    chest.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_code", "chest", "anm_chest_anm", "use_code");
+    s.looks = {Held("anm_chest_anm", "use_code"), Alpha("spr_cave_code", 1)};
+    s.opens = {On("gfx_chest_win_chest_zone")};
+    // The lock opens at once, as if its zone were clicked; its start takes
+    // the input lock over.
+    s.follow = [&room] {
+      if (CaveChest* c = room.chest()) c->LoadDial();
+      if (eng::Object* zone = eng::Obj("gfx_chest_win_chest_zone").get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+    };
+    chest.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "win_chest";
+    s.form = Form::Win;
+    s.zone = "gfx_chest_win_chest_zone";
+    s.looks = {Held("anm_chest_anm", "open_cap"), Off("obj_chest_win_chest_zoom"), Delete("spr_cave_code"),
+               Alpha("spr_cave_open_chest", 1)};
+    s.opens = {On("spr_chest_unlittorch")};
+    s.customhint = [] { eng::CallIf(kRoom, "win_chest_hint"); };
+    chest.steps.push_back(s);
+  }
+  {
+    Step s = Get("get_unlittorch", "inv_unlittorch", "chest", {Delete("spr_chest_unlittorch_sh")});
+    s.opens = {On("obj_chest_ho_root")};
+    s.follow = [&room] {
+      CaveChest* c = room.chest();
+      if (!c) return;
+      if (!c->ho()) c->LoadHo();
+      if (c->ho()) c->ho()->Begin();
+    };
+    chest.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "win_chestminiho";
+    s.form = Form::Win;
+    s.hint = "obj_chest_ho_root";
+    s.begins = {Show("spr_chest_goldhorse"), Input("spr_chest_goldhorse", true)};
+    s.opens = {On("gfx_chest_carpenter_zone")};
+    s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_goldhorse", "spr_chest_goldhorse"}); };
+    s.customhint = [] { eng::CallIf(kRoom, "win_chestminiho_hint"); };
+    chest.steps.push_back(s);
+  }
+
+  Table fireplace = Zoom("zz_fireplace", "gzz_cave_fireplace");
+  {
+    Step s = Use("use_spoke", "fireplace", "anm_fireplace_anm_use_pin", "use_pin");
+    s.looks = {Held("anm_fireplace_anm_use_pin", "use_pin")};
+    s.after_logic = [] {
+      if (eng::Exists("spr_fireplace_ember")) eng::O("spr_fireplace_ember").input(true).active(true);
+    };
+    s.prelude = [](std::function<void()> go) {
+      Z("anm_fireplace_anm_use_pin", 35);
+      Z("anm_fireplace_anm_fire", 35.1);
+      go();
+    };
+    s.follow = [&room] {
+      Z("anm_fireplace_anm_use_pin", 31.1);
+      Z("anm_fireplace_anm_fire", 31.9);
+      room.kit().Get("get_ember");
+    };
+    fireplace.steps.push_back(s);
+  }
+  {
+    Step s = Get("get_ember", "inv_ember", "fireplace", {Delete("anm_fireplace_anm_use_pin")});
+    s.follow = [] {
+      if (eng::Exists("spr_fireplace_ember")) eng::O("spr_fireplace_ember").visible(true);
+    };
+    fireplace.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_angelfigurine", "fireplace", "anm_fireplace_anm_use_angel", "use_angel");
+    s.looks = {Held("anm_fireplace_anm_use_angel", "use_angel")};
+    s.opens = {On("gfx_fireplace_clk_angelfigurinetouch_zone")};
+    fireplace.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "clk_angelfigurinetouch";
+    s.form = Form::Click;
+    s.zone = "gfx_fireplace_clk_angelfigurinetouch_zone";
+    s.anim = "anm_fireplace_anm_use_angel";
+    s.seq = "click_angel";
+    s.sound = "aud_clk_angelfigurinetouch_cave";
+    s.prelude = [](std::function<void()> go) {
+      Apply({On("spr_fireplace_note_small"), On("spr_fireplace_guardkey"), On("spr_fireplace_star1")});
+      go();
+    };
+    s.looks = {Held("anm_fireplace_anm_use_angel", "click_angel"), Alpha("spr_cave_angel", 1),
+               Alpha("spr_cave_cap_close", 0), Alpha("spr_cave_cap_open", 1), On("spr_fireplace_note_small"),
+               On("gfx_fireplace_guardkey"), On("gfx_fireplace_star1")};
+    s.opens = {On("spr_fireplace_guardkey"), On("spr_fireplace_star1")};
+    fireplace.steps.push_back(s);
+  }
+  fireplace.steps.push_back(Get("get_guardkey", "inv_guardkey", "fireplace", {Delete("spr_cave_guardkey")}));
+  fireplace.steps.push_back(
+      Get("get_star1", "inv_star1", "fireplace", {Delete("spr_fireplace_star1_sh"), Delete("spr_cave_star1")}));
+  return {rm, treasury, chest, fireplace};
+}
+
+}  // namespace
+
+RmCave::RmCave() : eng::Module(kRoom), kit_(*this) {
+  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
+  Def("Load", [](const Args&) -> Value { return {}; });
+  Def("PreOpen", [](const Args&) -> Value { return SoundEnv("aud_cave_env"), Value(); });
+  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
+  Def("PreClose", [](const Args&) -> Value { return {}; });
+  Def("Close", [](const Args&) -> Value { return {}; });
+  Def("Reset", [this](const Args&) -> Value { return PassButton("Reset"), Value(); });
+  Def("Skip", [this](const Args&) -> Value { return PassButton("Skip"), Value(); });
+  Def("clk_preflashback1", [this](const Args&) -> Value { return ClkPreflashback(), Value(); });
+  Def("clk_flashback1", [this](const Args&) -> Value { return ClkFlashback(), Value(); });
+  Def("get_diamond", [this](const Args&) -> Value { return GetDiamond(), Value(); });
+}
+
+RmCave::~RmCave() = default;
+
+void RmCave::Init() {
+  preflashback_running_ = flashback_running_ = flashback_ending_ = diamond_running_ = false;
+  flashback_show_.reset();
+  DefineZoomIns();
+  ld().NoteInit("spr_fireplace_note_small", "spr_fireplace_note_big");
+  NoteReaction portrait;
+  portrait.text = "bbt_cave_note";
+  ld().NoteInit("spr_cave_portrait_small", "spr_cave_portrait_big", portrait);
+  chest_ = std::make_unique<CaveChest>(*this, kit_);
+  kit_.Clear();
+  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  // The secrets scene gives its own reward; the cave only loses the gate.
+  cmn().AddSubscriber("win_secrets", [] {
+    if (cmn().IsEventDone("win_secrets") && eng::Exists("gho_cave_secrets"))
+      eng::O("gho_cave_secrets").visible(false).input(false);
+  }, kRoom);
+}
+
+void RmCave::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  SubroomTable* treasury = sub->Define("zz_treasury");
+  treasury->Def("PreOpen", [](const Args&) -> Value {
+    if (cmn().IsEventDone("use_rose") && !cmn().IsEventDone("clk_preflashback1")) {
+      if (eng::Exists(kArmlet)) eng::O(kArmlet).set_frame("clikc_armlet", 0);
+      if (eng::Exists(kPreZone)) eng::O(kPreZone).enable(true);
+      if (eng::Exists(kFlashZone)) eng::O(kFlashZone).enable(false);
+    }
+    return {};
+  });
+  SubroomTable* chest = sub->Define("zz_chest");
+  chest->Def("PreOpen", [this](const Args&) -> Value {
+    if (!chest_) return {};
+    chest_->LoadHo();
+    if (cmn().IsEventDone("use_code") && !cmn().IsEventDone("win_chest")) chest_->LoadDial();
+    return {};
+  });
+  chest->Def("Close", [this](const Args&) -> Value {
+    if (chest_) chest_->CloseZoom();
+    return {};
+  });
+  SubroomTable* fireplace = sub->Define("zz_fireplace");
+  for (SubroomTable* t : {treasury, chest, fireplace}) {
+    t->Def("Open", none);
+    t->Def("PreClose", none);
+  }
+  treasury->Def("Close", none);
+  fireplace->Def("PreOpen", none);
+  fireplace->Def("Close", none);
+}
+
+void RmCave::Open() {
+  kit_.Enter("opn_cave", kRoom);
+  for (const char* t : {"tutorial_map1", "tutorial_deploy", "tutorial_hosparkles"}) Tip(t);
+}
+
+void RmCave::ClkPreflashback() {
+  if (cmn().IsEventDone("clk_preflashback1") || preflashback_running_) return;
+  preflashback_running_ = true;
+  cmn().CallEventHandler("clk_preflashback1_beg");
+  Lock(1);
+  Sfx("aud_clk_preflashback1_cave");
+  ld().AnimPlay(kArmlet, "clikc_armlet", [this] {
+    // Not marked: the flashback marks the treasury's last three together.
+    preflashback_running_ = false;
+    cmn().CallEventHandler("clk_preflashback1_end");
+    Lock(0);
+  });
+}
+
+void RmCave::ClkFlashback() {
+  if (cmn().IsEventDone("clk_flashback1") || flashback_running_) return;
+  flashback_running_ = true;
+  flashback_ending_ = false;
+  cmn().CallEventHandler("clk_flashback1_beg");
+  Lock(1);
+  eng::Module* impl = eng::Mod("common_impl");
+  const bool frame = impl && impl->Has("FlashbackInit") && impl->Has("FlashbackShow");
+  if (frame)
+    eng::Call("common_impl", "FlashbackInit",
+              {"obj_treasury_vid_flashback1_root", Value([this] { FlashbackEnd(); }), "vid_treasury_vid_flashback_",
+               "str_treasury_vid_flashback_", "vid_cave_vid_flashback_rupert2_", 0, "aud_flashback_rupert2_",
+               Value()});
+  if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
+  After(0.5, [this, frame] {
+    Lock(0);
+    if (!frame) {
+      // Without the flashback's frame the story goes on as after its last panel.
+      eng::Log("rm_cave: no flashback frame; the armlet's story ends at once");
+      FlashbackEnd();
+      return;
+    }
+    SoundTheme("aud_flashback_mus", true);
+    SoundSfx(0);
+    auto show = std::make_shared<std::function<void(int)>>();
+    std::weak_ptr<std::function<void(int)>> weak = show;
+    *show = [this, weak](int n) {
+      if (n > 1) SoundSfx(0);
+      eng::Call("common_impl", "FlashbackShow", {n, Value([this, n, weak] {
+                                                  if (n >= kFlashbackPanels) return FlashbackEnd();
+                                                  if (auto f = weak.lock()) (*f)(n + 1);
+                                                })});
+    };
+    flashback_show_ = show;
+    (*show)(1);
+  });
+}
+
+void RmCave::FlashbackEnd() {
+  if (!flashback_running_ || flashback_ending_) return;
+  flashback_ending_ = true;
+  Lock(1);
+  eng::CallIf("common_impl", "FlashbackHide");
+  After(0.5, [this] { FlashbackReopen(); });
+}
+
+void RmCave::FlashbackReopen() {
+  flashback_show_.reset();
+  if (CommonImpl* ci = CommonImpl::Get()) {
+    std::optional<eng::Point2> at;
+    if (eng::Exists(kTreasuryGate)) at = eng::O(kTreasuryGate).world();
+    ci->Gate_MDown(kTreasuryGate, at);
+  }
+  if (eng::Exists(kArmlet)) eng::O(kArmlet).set_frame("clikc_armlet1", 0);
+  if (eng::Exists(kDiamond)) eng::O(kDiamond).visible(true).active(true);
+  After(1.3, [this] { GetDiamond(); });
+}
+
+void RmCave::GetDiamond() {
+  if (cmn().IsEventDone("get_diamond") || diamond_running_) return;
+  diamond_running_ = true;
+  cmn().CallEventHandler("get_diamond_inv");
+  cmn().CallEventHandler("get_diamond_beg");
+  if (eng::Exists(kDiamond)) eng::O(kDiamond).enable(true);
+  Lock(1);
+  ld().AnimPlay(kArmlet, "clikc_armlet1", [this] {
+    flashback_running_ = flashback_ending_ = diamond_running_ = false;
+    cmn().SetEventDone("clk_flashback1");
+    cmn().SetEventDone("clk_preflashback1");
+    cmn().SetEventDone("get_diamond");
+    cmn().CallEventHandler("get_diamond_end");
+    Mirror(kDiamond);
+    Lock(0);
+    // Closed whether complete or not.
+    if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_treasury")
+      if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
+  });
+  if (CommonImpl* ci = CommonImpl::Get()) ci->ShowBbt("cave_after_flashback1");
+}
+
+void RmCave::PassButton(const char* op) {
+  Common* c = Common::Get();
+  std::string place = c ? c->GetCurrentSubRoom() : "";
+  if (place.empty() && c) place = c->GetCurrentRoom();
+  if (place != "zz_chest" || !chest_ || !chest_->dial()) return;
+  if (std::string(op) == "Reset")
+    chest_->dial()->Reset();
+  else
+    chest_->dial()->Skip();
+}
+
+}  // namespace game

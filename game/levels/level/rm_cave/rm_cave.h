@@ -1,0 +1,48 @@
+// The cave beside the first room: the bag, the way into the secrets scene,
+// and three zoom-ins: the treasury with its flashback, the chest with its
+// dial lock and small hidden-object game, and the fireplace.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/module.h"
+#include "game/levels/common/room_kit.h"
+#include "game/levels/level/rm_cave/cave_chest.h"
+
+namespace game {
+
+inline constexpr const char* kCavePath = "assets/levels/level/rm_cave/mod_cave";
+
+class RmCave : public eng::Module {
+ public:
+  RmCave();
+  ~RmCave() override;
+
+  kit::RoomKit& kit() { return kit_; }
+  CaveChest* chest() { return chest_.get(); }
+
+ private:
+  void Init();
+  void DefineZoomIns();
+  void Open();
+  // The armlet and the story flashback.
+  void ClkPreflashback();
+  void ClkFlashback();
+  void FlashbackEnd();
+  void FlashbackReopen();
+  void GetDiamond();
+  // The dial lock of the open chest zoom-in, or nothing.
+  void PassButton(const char* op);
+
+  kit::RoomKit kit_;
+  std::unique_ptr<CaveChest> chest_;
+  bool preflashback_running_ = false;
+  bool flashback_running_ = false;
+  bool flashback_ending_ = false;
+  bool diamond_running_ = false;
+  std::shared_ptr<std::function<void(int)>> flashback_show_;
+};
+
+}  // namespace game

@@ -1,0 +1,370 @@
+#include "game/levels/level/rm_gateway/rm_gateway.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_gateway";
+constexpr const char* kFountain = "anm_fontain_anm";
+constexpr const char* kValveDop = "anm_fontain_anm_valve_dop";
+constexpr const char* kWater = "anm_gateway_anim_static_water";
+constexpr const char* kStoreZone = "gfx_store_win_store_zone";
+
+bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+void TouchDrag(bool on) { eng::E().platform().touch_drag = on; }
+
+void Loop(const std::string& obj, const std::string& seq) {
+  if (eng::Exists(obj)) eng::O(obj).play(seq, {}, true);
+}
+
+void RoseFlight(Step& s) {
+  const std::string ev = s.event;
+  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetRoseAll", {ev}); });
+}
+
+// The filled bucket under the spout, once the valve and the bucket are both
+// in: the same look whichever of the two comes last.
+void FullBucket() {
+  Apply({Delete("spr_gateway_f_bucket"), Alpha("spr_gateway_f_full_bucket", 1)});
+  if (Done("get_bucket"))
+    Apply(Held(kFountain, "valve"));
+  else
+    Apply(Frame(kFountain, "valve_end", 0));
+}
+
+std::vector<Table> Tables() {
+  Table rm = RoomTable(kRoom);
+  {
+    Step s;
+    s.event = "opn_gateway";
+    s.form = Form::Open;
+    rm.steps.push_back(s);
+  }
+
+  Table store = ZoomInTable(kRoom, "zz_store", "gzz_gateway_store");
+  store.steps.push_back(PickUp("get_netting", "inv_netting", "store",
+                               {Delete("spr_store_netting_sh"), Delete("spr_gateway_net")},
+                               {On("gfx_store_handle_zone")}));
+  store.steps.push_back(UseOn("use_handle", "inv_handle", "store", "anm_store_anm_use_handle", "use_handle",
+                              "aud_use_handle_gateway",
+                              {Held("anm_store_anm_use_handle", "use_handle"), Delete("spr_gateway_zz_store_close"),
+                               Alpha("spr_gateway_zz_store_open_add", 1)},
+                              {On("spr_store_brokenboltcutterpart"), On("spr_store_emptybucket"),
+                               On("gfx_store_carpenter_zone")}));
+  store.steps.push_back(PickUp("get_brokenboltcutterpart", "inv_brokenboltcutterpart", "store",
+                               {Delete("spr_store_brokenboltcutterpart_sh"),
+                                Delete("spr_store_brokenboltcutterpart_sh_sh")}));
+  store.steps.push_back(PickUp("get_emptybucket", "inv_emptybucket", "store",
+                               {Delete("spr_store_emptybucket_sh"), Delete("spr_gateway_emptybucket")}));
+  {
+    Step s = UseOn("use_carpenter", "inv_carpenter", "store", "anm_store_anm_useuse", "useuse",
+                   "aud_carpenter_gateway", {Held("anm_store_anm_useuse", "useuse")}, {On(kStoreZone)});
+    // The plate, not the overlay behind it, takes the clicks on the rack.
+    s.after_end = [] {
+      if (!eng::Exists("spr_store_mmg_back")) return;
+      eng::O("spr_store_mmg_back").on(eng::Ev::Down, [] {}).on(eng::Ev::Enter, [] {}).rect(-131, -191, 375, 382);
+    };
+    s.after_logic = [] {
+      if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit("win_store");
+    };
+    s.follow = [] { eng::CallIf(kRoom, "win_store_start"); };
+    store.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "win_store";
+    s.form = Form::Win;
+    s.zone = kStoreZone;
+    for (int w = 1; w <= 5; ++w) s.looks.push_back(Input("obj_store_weight_" + std::to_string(w), false));
+    s.looks.push_back(Hide("spr_store_mmg_door"));
+    s.opens = {On("spr_store_wrench")};
+    store.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_wrench", "inv_wrench", "store", {Delete("spr_store_wrench_sh")});
+    s.follow = [] {
+      if (eng::Exists("obj_store_win_store_zoom")) Fade("obj_store_win_store_zoom", 1, 0, 0.3);
+    };
+    store.steps.push_back(s);
+  }
+
+  Table coach = ZoomInTable(kRoom, "zz_coach", "gzz_gateway_coach");
+  {
+    Step s = PickUp("get_rose3", "inv_rose", "coach", {Delete("spr_coach_rose3_sh"), Delete("spr_gateway_zz_c_rose")});
+    RoseFlight(s);
+    coach.steps.push_back(s);
+  }
+  coach.steps.push_back(UseOn("use_goldhorse", "inv_goldhorse", "coach", "anm_coach_anm_use_horse", "use_horse",
+                              "aud_goldhorse_gateway",
+                              {Held("anm_coach_anm_use_horse", "use_horse"), Alpha("spr_gateway_coach_opendoor", 1),
+                               Delete("spr_gateway_coach_closedoor")},
+                              {On("spr_coach_carpenter"), On("spr_coach_oil")}));
+  coach.steps.push_back(PickUp("get_carpenter", "inv_carpenter", "coach",
+                               {Delete("spr_coach_carpenter_sh"), Delete("spr_gateway_carpenter")}));
+  coach.steps.push_back(
+      PickUp("get_oil", "inv_oil", "coach", {Delete("spr_coach_oil_sh"), Delete("spr_gateway_oil")}));
+  coach.steps.push_back(UseOn("use_diamond", "inv_diamond", "coach", "anm_coach_anm_use_diamond", "diamond_use",
+                              "aud_use_diamond_gateway", {Held("anm_coach_anm_use_diamond", "diamond_use")},
+                              {On("gfx_coach_clk_diamondtouch_zone")}));
+  {
+    Step s;
+    s.event = "clk_diamondtouch";
+    s.form = Form::Click;
+    s.zone = "gfx_coach_clk_diamondtouch_zone";
+    s.anim = "anm_coach_anm_use_diamond";
+    s.seq = "diamond_click";
+    s.sound = "aud_clk_diamondtouch_gateway";
+    s.looks = {Held("anm_coach_anm_use_diamond", "diamond_click"), Show("spr_gateway_coach_openbox"),
+               Alpha("spr_gateway_coach_openbox", 1), Delete("spr_gateway_coach_closebox")};
+    s.opens = {On("spr_coach_feather")};
+    coach.steps.push_back(s);
+  }
+  coach.steps.push_back(PickUp("get_feather", "inv_feather", "coach",
+                               {Hide("spr_coach_feather_sh"), Tag("obj_coach_feather_dop", "feather"),
+                                Delete("spr_gateway_feather")}));
+
+  Table fontain = ZoomInTable(kRoom, "zz_fontain", "gzz_gateway_fontain");
+  {
+    Step s = PickUp("get_rose4", "inv_rose", "fontain",
+                    {Delete("spr_fountain_rose_shadow"), Delete("spr_gateway_zz_f_rose")});
+    RoseFlight(s);
+    fontain.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_wrench_fontain", "inv_wrench", "fontain", "anm_fontain_anm_wrench", "wrench",
+                   "aud_use_wrench_gateway", {Delete("anm_fontain_anm_wrench")}, {On("spr_fontain_bolt")});
+    s.follow = [] { eng::CallIf(kRoom, "get_bolt"); };
+    fontain.steps.push_back(s);
+  }
+  fontain.steps.push_back(PickUp("get_bolt", "inv_bolt", "fontain", {Delete("spr_gateway_zz_bolt")}));
+  const Requirements both(std::vector<std::string>{"use_valve", "use_emptybucket"});
+  {
+    Step s = UseOn("use_valve", "inv_valve", "fontain", kFountain, "valve", "aud_use_valve_gateway");
+    s.looks = {Alpha("spr_gateway_zz_handle", 1)};
+    s.after_end = [] {
+      if (Done("use_emptybucket")) {
+        FullBucket();
+        Apply(Delete(kWater));
+        return;
+      }
+      Loop(kWater, "static_water");
+      Loop(kFountain, "valve_stat1");
+    };
+    s.needs = both;
+    s.opens = {On("spr_fontain_bucket")};
+    fontain.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_emptybucket", "inv_emptybucket", "fontain", "", "", "aud_use_emptybucket_gateway");
+    // The valve's state picks the sequence.
+    s.then = {{kFountain, "valve_stat_2", "", Requirements("use_valve"), {}, {}, 0},
+              {kFountain, "valve2", "", {}, Requirements("use_valve"), {}, 0}};
+    s.looks = {Delete(kWater)};
+    s.after_end = [] {
+      if (Done("use_valve"))
+        FullBucket();
+      else
+        Apply({Alpha("spr_gateway_f_bucket", 1), Held(kFountain, "valve2")});
+    };
+    s.needs = both;
+    s.opens = {On("spr_fontain_bucket")};
+    fontain.steps.push_back(s);
+  }
+  fontain.steps.push_back(PickUp("get_bucket", "inv_bucket", "fontain", {Delete("spr_gateway_f_full_bucket")}));
+
+  Table house = ZoomInTable(kRoom, "zz_house", "gzz_gateway_house");
+  {
+    Step s = PickUp("get_lantern", "inv_lantern", "house",
+                    {Delete("spr_house_lantern_sh"), Delete("spr_house_lamp_tr"), Delete("spr_gateway_zz_lamp")},
+                    {On("gfx_house_guardkey_zone")});
+    // A compound item: opened by a click in the bar, never dragged.
+    s.inv = [] {
+      eng::CallIf("interface", "InventoryItemAdd", {"inv_lantern", "spr_house_lantern"});
+      if (eng::Exists("inv_lantern")) eng::O("inv_lantern").drag(false);
+    };
+    s.follow = [] { ld().ShowBbt("after_latern"); };
+    house.steps.push_back(s);
+  }
+  house.steps.push_back(UseOn("use_guardkey", "inv_guardkey", "house", "anm_house_anm", "use_key",
+                              "aud_use_guardkey_gateway", {Held("anm_house_anm", "use_key")},
+                              {On("gfx_house_clk_guarkeyrot_zone")}));
+  {
+    Step s;
+    s.event = "clk_guarkeyrot";
+    s.form = Form::Click;
+    s.zone = "gfx_house_clk_guarkeyrot_zone";
+    s.looks = {Held("anm_house_anm", "click_key"), Alpha("spr_gateway_zz_open_door", 1),
+               Delete("spr_gateway_zz_close_door")};
+    s.opens = {On("gho_gateway_guardroom")};
+    house.steps.push_back(s);
+  }
+  return {rm, store, coach, fontain, house};
+}
+
+}  // namespace
+
+RmGateway::RmGateway() : eng::Module(kRoom), kit_(*this) {
+  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
+  Def("Load", [](const Args&) -> Value { return {}; });
+  Def("PreOpen", [](const Args&) -> Value { return SoundEnv("aud_gateway_env"), Value(); });
+  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
+  Def("PreClose", [](const Args&) -> Value { return {}; });
+  Def("Close", [](const Args&) -> Value { return {}; });
+  Def("Reset", [this](const Args&) -> Value { return PassButton(true), Value(); });
+  Def("Skip", [this](const Args&) -> Value { return PassButton(false), Value(); });
+}
+
+RmGateway::~RmGateway() = default;
+
+void RmGateway::Init() {
+  valve_running_ = rotation_running_ = false;
+  weights_.reset();
+  DefineZoomIns();
+  DefineActions();
+  kit_.Clear();
+  for (Table& t : Tables()) kit_.Install(std::move(t));
+  cmn().AddSubscriber("win_guardroom", [] {
+    if (Done("win_guardroom") && eng::Exists("gho_gateway_guardroom"))
+      eng::O("gho_gateway_guardroom").visible(false).input(false);
+  }, kRoom);
+}
+
+void RmGateway::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  for (const char* zz : {"zz_house", "zz_fontain", "zz_coach"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+  }
+  SubroomTable* store = sub->Define("zz_store");
+  store->Def("PreOpen", [this](const Args&) -> Value {
+    for (const char* o : {"spr_store_netting", "spr_store_netting_sh", "anm_store_anm_use_handle"})
+      if (eng::Exists(o)) eng::O(o).alpha(1);
+    if (Done("use_carpenter") && !Done("win_store")) {
+      LoadWeights();
+      TouchDrag(false);
+    }
+    return {};
+  });
+  store->Def("PreClose", [](const Args&) -> Value { return TouchDrag(true), Value(); });
+  store->Def("Open", none);
+  store->Def("Close", none);
+  store->Def("SmartScreenShotStep", [this](const Args&) -> Value {
+    if (weights_) weights_->DebugStep();
+    return {};
+  });
+}
+
+void RmGateway::DefineActions() {
+  Def("win_store_load", [this](const Args&) -> Value { return LoadWeights(), Value(); });
+  // The carpenter's use ends by opening the game at once.
+  Def("win_store_start", [this](const Args&) -> Value {
+    LoadWeights();
+    TouchDrag(false);
+    if (eng::Object* zone = eng::Obj(kStoreZone).get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+    return {};
+  });
+  Def("win_store", [this](const Args&) -> Value {
+    if (Done("win_store")) return {};
+    if (!weights_) LoadWeights();
+    weights_->WinAction();
+    return {};
+  });
+  Def("get_bolt", [this](const Args&) -> Value {
+    if (Done("get_bolt")) return {};
+    if (eng::Exists("spr_fontain_bolt")) eng::O("spr_fontain_bolt").enable(true).alpha(1);
+    kit_.Get("get_bolt");
+    return {};
+  });
+  Def("get_bucket", [this](const Args&) -> Value {
+    if (Done("get_bucket")) return {};
+    Apply(Held(kFountain, "valve"));
+    kit_.Get("get_bucket");
+    return {};
+  });
+  Def("use_valve", [this](const Args& a) -> Value { return UseValve(eng::Arg(a, 0).str()), Value(); });
+  Def("clk_guarkeyrot", [this](const Args&) -> Value { return ClkGuarkeyrot(), Value(); });
+}
+
+void RmGateway::Open() { kit_.Enter("opn_gateway", kRoom); }
+
+void RmGateway::LoadWeights() {
+  if (!weights_) weights_ = std::make_unique<StoreWeights>(kit_);
+  weights_->Load();
+}
+
+void RmGateway::UseValve(const std::string& dragged) {
+  if (Done("use_valve") || valve_running_) return;
+  valve_running_ = true;
+  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
+  cmn().CallEventHandler("use_valve_inv");
+  cmn().CallEventHandler("use_valve_beg");
+  Lock(1);
+  const bool bucket = Done("use_emptybucket");
+  Sfx("aud_use_valve_gateway");
+  auto finish = [this, dragged] {
+    valve_running_ = false;
+    if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
+    kit_.Finish("use_valve");
+  };
+  ld().AnimPlay(bucket ? kValveDop : kFountain, "valve", [bucket, finish] {
+    Apply(Delete(kValveDop));
+    if (bucket) {
+      ld().AnimPlay(kFountain, "valve3", finish);
+      return;
+    }
+    ld().AnimPlay(kFountain, "valve_stat0", [finish] {
+      Loop(kFountain, "valve_stat1");
+      finish();
+    });
+  });
+}
+
+void RmGateway::ClkGuarkeyrot() {
+  if (Done("clk_guarkeyrot") || rotation_running_) return;
+  rotation_running_ = true;
+  cmn().CallEventHandler("clk_guarkeyrot_beg");
+  Lock(1);
+  Sfx("aud_clk_guardkeyrot_gateway");
+  ld().AnimPlay("anm_house_anm", "click_key", [this] {
+    // The lantern and the key are in by now: the house is done.
+    if (eng::Exists("gzz_gateway_house")) eng::O("gzz_gateway_house").visible(false).input(false);
+    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+    After(0.51, [this] {
+      Fade("spr_gateway_zz_close_door", 1, 0, 0.5);
+      Fade("spr_gateway_zz_open_door", 0, 1, 0.5, [this] {
+        rotation_running_ = false;
+        kit_.Finish("clk_guarkeyrot");
+      });
+    });
+  });
+}
+
+void RmGateway::PassButton(bool reset) {
+  Common* c = Common::Get();
+  if (!c || !weights_) return;
+  const std::string place = !c->GetCurrentSubRoom().empty() ? c->GetCurrentSubRoom() : c->GetCurrentRoom();
+  if (place != "zz_store") return;
+  if (reset)
+    weights_->Reset();
+  else
+    weights_->Skip();
+}
+
+}  // namespace game

@@ -1,0 +1,601 @@
+#include "game/levels/level/rm_square/rm_square.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_square";
+constexpr const char* kOpening = "vid_square_vid_osvald_ignite_213";
+constexpr const char* kFireRoot = "obj_square_fire_root";
+constexpr const char* kFireLoop = "vid_square_vid_fire_cicle_35";
+constexpr const char* kSmoke = "vid_square_vid_fire_demph_89";
+constexpr const char* kBark = "vid_grill_vid_dog_bark_37";
+constexpr const char* kBarkRoot = "obj_grill_vid_root";
+constexpr const char* kCat = "anm_grill_anm_cat_static";
+constexpr const char* kChain = "anm_angel_anm_idle_chain";
+constexpr const char* kAngel = "anm_square_angel1";
+constexpr const char* kRelease = "vid_square_vid_angel_is_fly";
+constexpr const char* kClosing = "vid_square_vid_angel_is_fly_2";
+constexpr const char* kGateGame = "gmg_square_gatemg";
+
+bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+Value IdleVideos() {
+  return Value(eng::Json::array({"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"}));
+}
+
+void Later(std::function<void()> f) { After(0, std::move(f)); }
+
+void AttachTo(const std::string& obj, const std::string& parent) {
+  if (eng::Exists(obj) && eng::Exists(parent)) eng::O(obj).attach(eng::O(parent));
+}
+
+void Loop(const std::string& obj, const std::string& seq) {
+  if (eng::Exists(obj)) eng::O(obj).play(seq, {}, true);
+}
+
+void Widgets(bool visible) {
+  if (CommonImpl* impl = CommonImpl::Get())
+    impl->SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
+}
+
+// The video dialog with no video of its own, input blocked, `skip` on its
+// button 1 s after it has shown.
+void VideoDialog(const std::string& video, std::function<void()> skip) {
+  eng::CallIf("interface", "DialogVideoShow", {video, 1, Value(std::move(skip)), 1});
+}
+
+void Item(const std::string& dragged, bool visible) {
+  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(visible);
+}
+
+void NotDraggable(const std::string& item, const std::string& from) {
+  eng::CallIf("interface", "InventoryItemAdd", {item, from});
+  if (eng::Exists(item)) eng::O(item).drag(false);
+}
+
+std::vector<Table> Tables() {
+  Table rm = RoomTable(kRoom);
+  {
+    Step s;
+    s.event = "opn_square";
+    s.form = Form::Open;
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "clk_firstclick2";
+    s.form = Form::Click;
+    s.zone = "gfx_square_clk_firstclick2_zone";
+    // The loop plays by its own settings once it hangs under the fire.
+    s.after_end = [] {
+      AttachTo(kFireLoop, kFireRoot);
+      if (eng::Exists(kFireLoop) && !eng::O(kFireLoop).video_playing()) eng::O(kFireLoop).video_play({}, true);
+    };
+    // The talk's zone stays off: the release's ending starts the talk.
+    s.opens = {On("gfx_square_unlittorch_zone")};
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_unlittorch", "inv_unlittorch", "square", "anm_square_anm_use", "use_torch",
+                   "aud_use_unlittorch_square", {}, {On("spr_square_torch"), On("gfx_square_bucket_zone")});
+    s.follow = [] { eng::CallIf(kRoom, "get_torch"); };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "get_torch";
+    s.zone = "gfx_square_torch";
+    s.from = "obj_square_torch_root";
+    s.reward = "inv_torch";
+    s.begins = {Delete("spr_square_torch")};
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "dlg_square_angel1";
+    s.form = Form::Click;
+    s.zone = "gfx_square_dlg_square_angel1_zone";
+    rm.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "get_rose5";
+    s.zone = "gfx_square_rose5";
+    s.from = "spr_square_rose5";
+    s.reward = "inv_rose";
+    s.begins = {Appear("spr_square_rose5")};
+    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose5"}); });
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_bucket", "inv_bucket", "square", "", "", "aud_use_bucket_square",
+                   {Held("anm_square_anm_use_bucket", "use_bucket"), Held("anm_square_anm_use_bucket1", "use_bucket1"),
+                    Delete(kFireRoot)},
+                   {On("grm_square_lake")});
+    s.after_logic = [] { eng::CallIf("port", "GrmEventLightOn", {"grm_square_lake_focus"}); };
+    rm.steps.push_back(s);
+  }
+  {
+    // The angel's first look: no record, so that nothing counts it.
+    Step s;
+    s.event = "clk_firstenterzzagel";
+    s.form = Form::Click;
+    s.zone = "gfx_angel_clk_firstenterzzagel_zone";
+    rm.steps.push_back(s);
+  }
+
+  Table tog = ZoomInTable(kRoom, "zz_togateway", "gzz_square_togateway");
+  tog.steps.push_back(PickUp("get_rod", "inv_rod", "togateway",
+                             {Delete("spr_square_rod"), Delete("spr_togateway_rod_sh")},
+                             {On("gfx_togateway_paper_zone")}));
+  tog.steps.push_back(PickUp("get_handle", "inv_handle", "togateway",
+                             {Delete("spr_togateway_handle_tr"), Delete("spr_togateway_handle_sh"),
+                              Delete("spr_square_handle"), Input("gfx_togateway_bronzekey_zone", true)}));
+  tog.steps.push_back(UseOn("use_paper", "inv_paper", "togateway", "anm_togateway_anm_use_paper", "use_paper",
+                            "aud_use_paper_square",
+                            {Frame("anm_togateway_anm_use_paper", "use_ember", 0), Show("spr_square_code")},
+                            {On("gfx_togateway_ember_zone")}));
+  {
+    Step s = UseOn("use_ember", "inv_ember", "togateway", "anm_togateway_anm_use_paper", "use_ember",
+                   "aud_use_ember_square", {Delete("anm_togateway_anm_use_paper"), Show("spr_square_codetrtr")},
+                   {On("spr_togateway_code"), Appear("spr_togateway_code_sh")});
+    // The code shows itself before the use ends.
+    Play fade;
+    fade.before = [] {
+      Apply(Appear("spr_togateway_code"));
+      Fade("spr_togateway_code", 0, 1, 0.3);
+    };
+    fade.wait = 0.3;
+    s.then = {fade};
+    tog.steps.push_back(s);
+  }
+  tog.steps.push_back(PickUp("get_code", "inv_code", "togateway",
+                             {Delete("spr_togateway_code_sh"), Delete("spr_square_code"), Delete("spr_square_codetrtr")}));
+  tog.steps.push_back(UseOn("use_bronzekey", "inv_bronzekey", "togateway", "anm_togateway_anm_idle_grille", "use_key",
+                            "aud_use_bronzekey_square",
+                            {Held("anm_togateway_anm_idle_grille", "use_key"), Show("spr_square_key_tr")},
+                            {On("gfx_togateway_clk_bronzekey_zone")}));
+  {
+    Step s;
+    s.event = "clk_bronzekey";
+    s.form = Form::Click;
+    s.zone = "gfx_togateway_clk_bronzekey_zone";
+    s.anim = "anm_togateway_anm_idle_grille";
+    s.seq = "use_key1";
+    s.sound = "aud_clk_bronzekey_square";
+    s.looks = {Held("anm_togateway_anm_idle_grille", "use_key1"), Show("spr_square_mmgback"),
+               Delete("spr_square_key_tr")};
+    s.opens = {On(kGateGame)};
+    s.follow = [] { eng::CallIf(kRoom, "FollowGate"); };
+    tog.steps.push_back(s);
+  }
+
+  Table grill = ZoomInTable(kRoom, "zz_grill", "gzz_square_grill");
+  grill.steps.push_back(PickUp("get_paper", "inv_paper", "grill",
+                               {Delete("spr_grill_paper_sh"), Delete("spr_grill_paper_tr"),
+                                Delete("spr_square_paper_tr")}));
+  // The crown's shadow goes with the rod; the end handler repeats it for a reload.
+  grill.steps.push_back(UseOn("use_rod", "inv_rod", "grill", "anm_grill_anm_idle_grill", "use_rod", "aud_use_rod_square",
+                              {Held("anm_grill_anm_idle_grill", "use_rod"), Show("spr_square_rod1tr_1"),
+                               Delete("spr_grill_crown_sh")},
+                              {On("gfx_grill_clk_rod_zone")}));
+  {
+    Step s;
+    s.event = "clk_rod";
+    s.form = Form::Click;
+    s.zone = "gfx_grill_clk_rod_zone";
+    s.anim = "anm_grill_anm_idle_grill";
+    s.seq = "use_rod1";
+    s.sound = "aud_clk_rod_square";
+    s.looks = {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"), Delete("spr_square_rod1tr_1"),
+               Show("spr_square_rod1tr")};
+    s.opens = {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")};
+    grill.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_crown", "inv_crown", "grill",
+                    {Delete("spr_square_crown"), Delete("spr_grill_crown_sh2"), Delete("gfx_grill_crown")});
+    s.zone.clear();  // its begin handler leaves the zone
+    grill.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_feather", "inv_feather", "grill", kCat, "use_feather", "aud_use_feather_square",
+                   {Show("spr_square_feather"), Frame("anm_grill_anm_cat_valve", "cat_dogg2", 0)},
+                   {On("spr_grill_valve"), Appear("spr_grill_valve_sh")});
+    s.prelude = [](std::function<void()> go) {
+      Apply(Frame("anm_grill_anm_cat_valve", "cat_dogg2", 0));
+      go();
+    };
+    s.after_end = [] { Loop(kCat, "static_cat_feather"); };
+    grill.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_valve", "inv_valve", "grill",
+                    {Delete("gfx_grill_valve"), Delete("spr_grill_valve_sh"), Delete("spr_square_valve")});
+    s.zone.clear();
+    grill.steps.push_back(s);
+  }
+  {
+    Step s;
+    s.event = "use_helper_grill";
+    s.form = Form::Use;
+    s.item = "obj_helper_cursor_drag";
+    s.zone = "gfx_grill_helper_grill_zone";
+    s.inv = [] {};  // the companion is no inventory item
+    s.opens = {On("gfx_grill_feather_zone")};
+    grill.steps.push_back(s);
+  }
+
+  Table plate = ZoomInTable(kRoom, "zz_plate", "gzz_square_plate");
+  plate.steps.push_back(UseOn("use_torch", "inv_torch", "plate", "anm_plate_anm_idle_ivy", "use_torch",
+                              "aud_use_torch_square",
+                              {Frame("anm_plate_anm_idle_ivy", "use_amulet_heart", 0), Delete("spr_square_ivy"),
+                               On("spr_plate_brokenboltcutter"), On("spr_plate_rune2"),
+                               Show("spr_plate_brokenboltcutter_sh"), Show("spr_plate_rune2_sh")},
+                              {On("gfx_plate_twoheart_zone")}));
+  {
+    Step s = PickUp("get_brokenboltcutter", "inv_brokenboltcutter", "plate",
+                    {Delete("spr_plate_brokenboltcutter_sh"), Delete("spr_square_brokenboltcutter")});
+    // A compound item: opened by a click in the bar, never dragged.
+    s.inv = [] { NotDraggable("inv_brokenboltcutter", "spr_plate_brokenboltcutter"); };
+    plate.steps.push_back(s);
+  }
+  plate.steps.push_back(
+      PickUp("get_rune2", "inv_rune2", "plate", {Delete("spr_square_rune2"), Delete("spr_plate_rune2_sh")}));
+  {
+    Step s = UseOn("use_twoheart", "inv_twoheart", "plate", "anm_plate_anm_idle_ivy", "use_amulet_heart",
+                   "aud_use_twoheart_square",
+                   {Delete("spr_square_door"), Show("spr_plate_door_tr"), Delete("anm_plate_anm_idle_ivy")},
+                   {On("spr_plate_token1")});
+    Play second;
+    second.obj = "anm_plate_anm_idle_ivy";
+    second.seq = "use_amulet_heart1";
+    s.then = {second};
+    plate.steps.push_back(s);
+  }
+  plate.steps.push_back(
+      PickUp("get_token1", "inv_token1", "plate", {Delete("spr_plate_token1_sh"), Delete("spr_square_token1")}));
+
+  Table angel = ZoomInTable(kRoom, "zz_angel", "gzz_square_angel");
+  {
+    Step s;
+    s.event = "use_boltcutter";
+    s.form = Form::Use;
+    s.item = "inv_boltcutter";
+    s.zone = "gfx_angel_boltcutter_zone";
+    s.looks = {Held(kChain, "use_boltcutter"), Delete("obj_square_vid_angel_root"), Show("spr_square_chain")};
+    angel.steps.push_back(s);
+  }
+  return {rm, tog, grill, plate, angel};
+}
+
+}  // namespace
+
+RmSquare::RmSquare() : eng::Module(kRoom), kit_(*this) {
+  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
+  Def("Load", [](const Args&) -> Value { return {}; });
+  Def("PreOpen", [this](const Args&) -> Value { return PreOpen(), Value(); });
+  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
+  Def("PreClose", [](const Args&) -> Value { return {}; });
+  Def("Close", [](const Args&) -> Value { return {}; });
+}
+
+RmSquare::~RmSquare() = default;
+
+void RmSquare::Init() {
+  opening_ended_ = running_ = release_ended_ = talk_ended_ = rose_given_ = gate_pending_ = false;
+  Def("SwitchFrase", [this](const Args& a) -> Value {
+    return SwitchFrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
+  });
+  ld().NoteInit("spr_plate_note_tr", "spr_plate_note");
+  DefineZoomIns();
+  ld().VidStaticInit(IdleVideos(), Value(kRoom), Value(false), Value(eng::Json::array({1, 3})),
+                     Value(eng::Json::array({"clk_firstclick2"})), Value(eng::Json::array({"use_boltcutter"})),
+                     Value(false), "obj_square_vid_angel_root");
+  DefineActions();
+  kit_.Clear();
+  for (Table& t : Tables()) kit_.Install(std::move(t));
+  if (CommonImpl* impl = CommonImpl::Get()) {
+    impl->hint.erase("clk_firstenterzzagel");
+    impl->ZRMeventAdd("CloseAfter", "zz_togateway", [] { eng::CallIf(kRoom, "FollowGatePending"); });
+  }
+  cmn().AddSubscriber("win_gatemg", [] {
+    if (!Done("win_gatemg")) return;
+    if (eng::Exists(kGateGame)) eng::O(kGateGame).visible(false).input(false);
+    Apply({Delete("spr_square_gate_close"), Delete("spr_square_mmgback"), Show("spr_square_gate_open")});
+  }, kRoom);
+}
+
+void RmSquare::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  SubroomTable* angel = sub->Define("zz_angel");
+  angel->Def("Open", [this](const Args&) -> Value {
+    if (!Done("clk_firstenterzzagel")) ClkFirstenterzzagel();
+    return {};
+  });
+  for (const char* op : {"PreOpen", "PreClose", "Close"}) angel->Def(op, none);
+  for (const char* zz : {"zz_plate", "zz_grill", "zz_togateway"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+  }
+}
+
+void RmSquare::DefineActions() {
+  Def("clk_firstclick2", [this](const Args&) -> Value { return ClkFirstclick2(), Value(); });
+  Def("use_bucket", [this](const Args& a) -> Value { return UseBucket(eng::Arg(a, 0).str()), Value(); });
+  Def("use_rod", [this](const Args& a) -> Value {
+    if (!Done("use_rod")) Apply(Delete("spr_grill_crown_sh"));
+    kit_.Use("use_rod", eng::Arg(a, 0).str());
+    return {};
+  });
+  Def("use_helper_grill", [this](const Args& a) -> Value { return UseHelperGrill(eng::Arg(a, 0).str()), Value(); });
+  Def("FollowGate", [this](const Args&) -> Value { return FollowGate(), Value(); });
+  Def("FollowGatePending", [this](const Args&) -> Value {
+    if (!gate_pending_) return {};
+    gate_pending_ = false;
+    Later([] {
+      if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kGateGame);
+    });
+    return {};
+  });
+  Def("clk_firstenterzzagel", [this](const Args&) -> Value { return ClkFirstenterzzagel(), Value(); });
+  Def("use_boltcutter", [this](const Args& a) -> Value { return UseBoltcutter(eng::Arg(a, 0).str()), Value(); });
+  Def("dlg_square_angel1", [this](const Args&) -> Value { return Talk(), Value(); });
+}
+
+void RmSquare::PreOpen() {
+  SoundEnv("aud_square_env");
+  if (!Done("clk_firstclick2"))
+    OpeningPrepare();
+  else if (!Done("use_bucket"))
+    SoundEnv("aud_fire_env", 1);
+}
+
+void RmSquare::Open() {
+  if (!Done("opn_square")) kit_.Enter("opn_square", kRoom, false);
+  if (!Done("clk_firstclick2")) ClkFirstclick2();
+}
+
+void RmSquare::OpeningPrepare() {
+  opening_ended_ = false;
+  VideoDialog("", [this] { OpeningEnd(); });
+  AttachTo(kOpening, kRoom);
+  if (eng::Exists(kOpening)) eng::O(kOpening).alpha(1);
+  Widgets(false);
+}
+
+void RmSquare::ClkFirstclick2() {
+  if (Done("clk_firstclick2") || running_) return;
+  running_ = true;
+  cmn().CallEventHandler("clk_firstclick2_beg");
+  Later([this] {
+    if (opening_ended_) return;
+    if (eng::Exists(kOpening))
+      eng::O(kOpening).video_play([this] { OpeningEnd(); });
+    else
+      Later([this] { OpeningEnd(); });
+    SoundVid("aud_oswald_square");
+    SoundVoice("aud_oswald_square_voc");
+  });
+}
+
+void RmSquare::OpeningEnd() {
+  // The skip button and the video's end both lead here: one ending.
+  if (opening_ended_ || Done("clk_firstclick2")) return;
+  opening_ended_ = true;
+  running_ = false;
+  cmn().SetEventDone("clk_firstclick2");
+  cmn().CallEventHandler("clk_firstclick2_end");
+  Lock(0);
+  eng::CallIf("interface", "DialogVideoHide");
+  Fade(kOpening, 1, 0, 0.5, [] { Apply(Delete(kOpening)); });
+  Widgets(true);
+  eng::CallIf("common_impl", "VidStaticShow", {IdleVideos(), 0.5});
+  eng::CallIf("common_impl", "VidStaticPlay", {IdleVideos()});
+  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
+  SoundEnv("aud_fire_env", 1);
+}
+
+void RmSquare::UseBucket(const std::string& dragged) {
+  if (Done("use_bucket") || running_) return;
+  running_ = true;
+  Item(dragged, false);
+  cmn().CallEventHandler("use_bucket_inv");
+  cmn().CallEventHandler("use_bucket_beg");
+  Lock(1);
+  Apply(Delete(kFireLoop));
+  AttachTo(kSmoke, kFireRoot);
+  Later([] {
+    if (eng::Exists(kSmoke)) eng::O(kSmoke).video_play();
+    Sfx("aud_use_bucket_square");
+  });
+  if (eng::Exists("anm_square_anm_static_fire"))
+    eng::O("anm_square_anm_static_fire").animate(8, {{0, 0, {1}}, {0.9, 0, {1}}, {2.1, 0, {0}}});
+  if (eng::Exists("anm_square_anm_use_bucket1")) eng::O("anm_square_anm_use_bucket1").play("use_bucket1");
+  ld().AnimPlay("anm_square_anm_use_bucket", "use_bucket", [this, dragged] {
+    running_ = false;
+    Item(dragged, true);
+    kit_.Finish("use_bucket");
+  });
+  SoundEnv("aud_fire_env", 0);
+}
+
+void RmSquare::UseHelperGrill(const std::string& dragged) {
+  if (Done("use_helper_grill") || running_) return;
+  running_ = true;
+  Item(dragged, false);
+  cmn().CallEventHandler("use_helper_grill_inv");
+  cmn().CallEventHandler("use_helper_grill_beg");
+  Lock(1);
+  auto bark = [this, dragged] {
+    AttachTo(kBark, kBarkRoot);
+    if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kCat, kBark, 0.3);
+    ld().StartTimer(0.3, [this, dragged] {
+      Sfx("aud_use_helper_grill_square");
+      if (eng::Exists(kBark))
+        eng::O(kBark).video_play([this, dragged] { HelperGrillEnd(dragged); });
+      else
+        HelperGrillEnd(dragged);
+    });
+  };
+  // The bark waits for the companion's jump to end.
+  if (eng::Has("interface", "HelperJump"))
+    eng::Call("interface", "HelperJump", {Value(bark)});
+  else
+    Later(bark);
+}
+
+void RmSquare::HelperGrillEnd(const std::string& dragged) {
+  if (Done("use_helper_grill")) return;
+  Item(dragged, true);
+  if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kBark, kCat, 0.3);
+  ld().StartTimer(0.3, [] { Apply(Delete(kBarkRoot)); });
+  running_ = false;
+  cmn().SetEventDone("use_helper_grill");
+  cmn().CallEventHandler("use_helper_grill_end");
+  Lock(0);
+  eng::CallIf("interface", "HelperReturn");
+  kit_.CloseIfComplete("use_helper_grill");
+  ld().ShowBbt("grill_after_dog");
+}
+
+void RmSquare::FollowGate() {
+  // Entering the game under an open zoom-in would leave it open: it closes
+  // first, its gate kept, and the game follows its close.
+  Common* c = Common::Get();
+  Subroom* sub = Subroom::Get();
+  const bool zoom_busy = sub && (!sub->open_zoom().empty() || sub->close_anim);
+  if (!zoom_busy) {
+    if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kGateGame);
+    return;
+  }
+  gate_pending_ = true;
+  if (c && c->GetCurrentSubRoom() == "zz_togateway")
+    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+}
+
+void RmSquare::ClkFirstenterzzagel() {
+  if (Done("clk_firstenterzzagel") || running_) return;
+  running_ = true;
+  cmn().CallEventHandler("clk_firstenterzzagel_beg");
+  Lock(1);
+  Sfx("aud_xx_chain");
+  ld().AnimPlay(kChain, "first_entry", [this] {
+    running_ = false;
+    cmn().SetEventDone("clk_firstenterzzagel");
+    cmn().CallEventHandler("clk_firstenterzzagel_end");
+    Lock(0);
+  });
+}
+
+void RmSquare::UseBoltcutter(const std::string& dragged) {
+  if (Done("use_boltcutter") || running_) return;
+  running_ = true;
+  release_ended_ = false;
+  Item(dragged, false);
+  cmn().CallEventHandler("use_boltcutter_inv");
+  cmn().CallEventHandler("use_boltcutter_beg");
+  Lock(1);
+  Sfx("aud_use_boltcutter_square");
+  ld().AnimPlay(kChain, "use_boltcutter", [this, dragged] {
+    if (eng::Exists("gzz_square_angel")) eng::O("gzz_square_angel").visible(false).input(false);
+    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+    eng::CallIf("common_impl", "VidStaticHide", {IdleVideos(), 0.5});
+    eng::CallIf("common_impl", "VidStaticDetach", {IdleVideos()});
+    VideoDialog(kRelease, [this, dragged] { ReleaseEnd(dragged); });
+    Later([this, dragged] {
+      Lock(0);
+      if (release_ended_) return;
+      if (eng::Exists(kRelease))
+        eng::O(kRelease).video_play([this, dragged] { ReleaseEnd(dragged); });
+      else
+        ReleaseEnd(dragged);
+      SoundVid("aud_angel1");
+    });
+  });
+}
+
+void RmSquare::ReleaseEnd(const std::string& dragged) {
+  if (release_ended_) return;
+  release_ended_ = true;
+  running_ = false;
+  Item(dragged, true);
+  // Marked with the talk's end; the look comes now.
+  cmn().CallEventHandler("use_boltcutter_end");
+  eng::CallIf("interface", "DialogVideoHide");
+  Talk();
+}
+
+void RmSquare::Talk() {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl || Done("dlg_square_angel1") || impl->conversation.running()) return;
+  talk_ended_ = false;
+  cmn().CallEventHandler("dlg_square_angel1_beg");
+  Def("dlg_square_angel1_func_step", [this](const Args&) -> Value { return TalkEndTrigger(), Value(); });
+  impl->conversation.dialog_character_loc = "";
+  eng::Call("common_impl", "Start",
+            {"angel1", 3, Value(), Value(), true, "dlg_square_angel1_func_step",
+             eng::Json::array({"aud_square_angel1_1_voc", "aud_square_angel1_2_voc"})});
+}
+
+void RmSquare::SwitchFrase(const std::string& obj, int step) {
+  if (obj != "angel1") return;
+  CommonImpl* impl = CommonImpl::Get();
+  if (step == 1 || step == 2)
+    if (impl) impl->conversation.continue_visible = true;
+  if (step == 2 && eng::Exists(kAngel)) eng::O(kAngel).play("give");
+  if (step == 3) {
+    if (eng::Exists(kAngel)) eng::O(kAngel).play("give_end");
+    if (!rose_given_) {
+      rose_given_ = true;
+      cmn().CallEventHandler("get_rose5");
+    }
+  }
+}
+
+void RmSquare::TalkEndTrigger() {
+  // A talk closed before its third step still hands the rose over, once.
+  if (!rose_given_) {
+    rose_given_ = true;
+    cmn().CallEventHandler("get_rose5");
+  }
+  VideoDialog(kClosing, [this] { TalkEnd(); });
+  Later([this] {
+    if (talk_ended_) return;
+    if (eng::Exists(kClosing))
+      eng::O(kClosing).video_play([this] { TalkEnd(); });
+    else
+      TalkEnd();
+    SoundVid("aud_angel2");
+  });
+}
+
+void RmSquare::TalkEnd() {
+  if (talk_ended_ || Done("dlg_square_angel1")) return;
+  talk_ended_ = true;
+  cmn().SetEventDone("dlg_square_angel1");
+  cmn().SetEventDone("use_boltcutter");
+  cmn().SetEventDone("get_rose5");
+  cmn().CallEventHandler("dlg_square_angel1_end");
+  eng::CallIf("interface", "DialogVideoHide");
+  ld().ShowBbt("square_after_dlg_angel1");
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// The town square: its opening video, the fire and the bucket, the grill
+// with the cat and the companion, the plate's ivy, the grille lock that leads
+// to the gate game, and the chained angel with its talk.
+#pragma once
+
+#include <string>
+
+#include "engine/module.h"
+#include "game/levels/common/room_kit.h"
+
+namespace game {
+
+inline constexpr const char* kSquarePath = "assets/levels/level/rm_square/mod_square";
+
+class RmSquare : public eng::Module {
+ public:
+  RmSquare();
+  ~RmSquare() override;
+
+  kit::RoomKit& kit() { return kit_; }
+  bool rose_handed_over() const { return rose_given_; }
+
+ private:
+  void Init();
+  void DefineZoomIns();
+  void DefineActions();
+  void PreOpen();
+  void Open();
+
+  // The opening: prepared by PreOpen, started by Open, one ending.
+  void OpeningPrepare();
+  void ClkFirstclick2();
+  void OpeningEnd();
+  void UseBucket(const std::string& dragged);
+  void UseHelperGrill(const std::string& dragged);
+  void HelperGrillEnd(const std::string& dragged);
+  // After the key's turn: the gate game, once no zoom-in is in the way.
+  void FollowGate();
+  // The angel.
+  void ClkFirstenterzzagel();
+  void UseBoltcutter(const std::string& dragged);
+  void ReleaseEnd(const std::string& dragged);
+  void Talk();
+  void TalkEndTrigger();
+  void TalkEnd();
+  void SwitchFrase(const std::string& obj, int step);
+
+  kit::RoomKit kit_;
+  bool opening_ended_ = false;
+  bool running_ = false;  // a hand-written action holds the lock
+  bool release_ended_ = false;
+  bool talk_ended_ = false;
+  bool rose_given_ = false;
+  bool gate_pending_ = false;
+};
+
+}  // namespace game

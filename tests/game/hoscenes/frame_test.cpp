@@ -1,0 +1,173 @@
+// What every scene does the same way around its own mechanics, over the six
+// scenes built on the frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "game/levels/common/common_impl.h"
+#include "game/levels/level/level.h"
+#include "game/levels/levelext/levelext.h"
+#include "tests/game/hoscenes/ho_scenes_env.h"
+
+namespace {
+
+using hoscenes::HoEnv;
+using eng::Json;
+
+struct Scene {
+  const char* name;
+  Json begin_state;  // nullptr: the scene keeps none
+  Json mid_way;      // a record left half played
+  const char* probe;  // an object the restore handler deletes or takes away; "" for none
+};
+
+Json Record(Json state, Json found, Json unmark = Json::object()) {
+  return {{"done", 0}, {"start", 1}, {"state", std::move(state)}, {"found", std::move(found)}, {"unmark", std::move(unmark)}};
+}
+
+const std::vector<Scene>& Scenes() {
+  static const std::vector<Scene> s = {
+      {"den", nullptr,
+       {{"done", 0}, {"start", 1}, {"found", {{{"item", "spr_den_bbb"}}}},
+        {"unmark", {{"aaa", {{"done", 1}}}, {"jjj", {{"done", 0}}}}}},
+       "spr_den_bat_beetle"},
+      {"guardroom", {{"lll", 2}},
+       Record({{"lll", 2}}, {{{"task", "bbb"}, {"object", "spr_guardroom_bbb"}}},
+              {{"iii", {{"done", 1}}}, {"lll", {{"done", 0}}}}),
+       "spr_guardroom_crowbar"},
+      {"floormosaic", 0, Record(1, {{{"item", "spr_floormosaic_bbb"}}}), ""},
+      {"gryphonho", {{"objs", Json::object()}, {"count", 0}},
+       Record({{"objs", {{"bbb", true}}}, {"count", 1}}, {{{"task", "bbb"}, {"object", "spr_gryphonho_bbb"}}},
+              {{"lll", {{"done", 1}}}, {"iii", {{"done", 0}}}, {"jjj", {{"done", 0}}}}),
+       "obj_gryphonho_anim_gryphon_l_branch"},
+      {"mirrorho",
+       {{"stage", 1}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}},
+       Record({{"stage", 1}, {"stage_progress", 1}, {"obj_found", {{"bbb", true}}}, {"finish", false}, {"key_last", "none"}},
+              {{{"task", "bbb"}, {"object", "spr_mirrorho_bbb"}}}),
+       ""},
+      {"onstoneext", {{"obj", {{"aaa", false}, {"bbb", false}, {"ccc", false}, {"ddd", false}, {"eee", false},
+                               {"fff", false}, {"ggg", false}, {"hhh", false}, {"iii", false}, {"jjj", false},
+                               {"kkk", false}, {"lll", false}, {"mmm", false}}}},
+       Record({{"obj", {{"aaa", true}}}}, {{{"task", "aaa"}, {"object", "spr_onstoneext_aaa"}}}), ""},
+  };
+  return s;
+}
+
+std::vector<std::string> Music() {
+  std::vector<std::string> out;
+  for (const auto& s : eng::E().runtime().Sounds())
+    if (s.channel == eng::SoundChannel::Music) out.push_back(s.path.substr(s.path.rfind('/') + 1));
+  return out;
+}
+
+TEST(HoFrame, TheFirstEntryStartsTheRecordsAndShowsThePanelWithTheSceneMusicAlone) {
+  for (const Scene& sc : Scenes()) {
+    SCOPED_TRACE(sc.name);
+    HoEnv env(sc.name);
+    env.wait = 4;
+    env.Prepare();
+    EXPECT_EQ(env.Win(), (Json{{"done", 0}, {"start", 0}}));
+    env.Enter();
+    EXPECT_EQ(env.Progress()[env.row.opn()]["done"], 1);
+    EXPECT_EQ(env.Win()["start"], 1);
+    EXPECT_EQ(env.Win()["found"], Json::array());
+    EXPECT_EQ(env.Win()["state"], sc.begin_state);
+    Json unmark = Json::object();
+    for (const std::string& k : env.row.marked) unmark[k] = {{"done", 0}};
+    EXPECT_EQ(env.Win()["unmark"], unmark);
+    EXPECT_EQ(Music(), std::vector<std::string>{"aud_ho_mus"});
+    // The hint record names the way in.
+    const game::HintRecord& hint = game::CommonImpl::Get()->hint.at(env.row.win());
+    EXPECT_EQ(hint.type, "win");
+    EXPECT_EQ(hint.room, env.row.exit);
+    EXPECT_EQ(hint.zz, env.row.module());
+    EXPECT_EQ(hint.zz_gate, env.row.entry_gate());
+    EXPECT_EQ(game::G().relations[env.row.module()]["exitroom"], env.row.exit);
+    if (env.row.panel == game::ho::Panel::Items) {
+      size_t shown = 0;
+      for (const std::string& k : env.row.keys) shown += eng::Exists("itm_int_itempanel_" + env.row.name + "_" + k);
+      EXPECT_EQ(shown, env.row.keys.size() - (env.row.held_back.empty() ? 0 : 1));
+    }
+
+    const Json before = env.Win();
+    env.Leave();
+    EXPECT_EQ(env.Shown(), env.row.exit);
+    const std::vector<std::string> music = Music();
+    EXPECT_EQ(std::count(music.begin(), music.end(), "aud_ho_mus"), 0);
+    env.Enter();
+    EXPECT_EQ(env.Win(), before);
+  }
+}
+
+TEST(HoFrame, AReloadMidWayRestoresTheLookBeforePreOpenAndTheFindsStayFound) {
+  for (const Scene& sc : Scenes()) {
+    SCOPED_TRACE(sc.name);
+    HoEnv env(sc.name);
+    env.wait = 4;
+    env.Prepare(sc.mid_way);
+    // What PreOpen finds when it starts.
+    bool probe_gone = false;
+    eng::Module* m = eng::Mod(env.row.module());
+    ASSERT_NE(m, nullptr);
+    eng::Fn own = m->Op("PreOpen");
+    const std::string probe = sc.probe;
+    m->Def("PreOpen", [own, probe, &probe_gone](const eng::Args& a) -> eng::Value {
+      probe_gone = !probe.empty() && (!eng::Exists(probe) || !eng::O(probe).active());
+      return own(a);
+    });
+    env.Enter();
+    m->Def("PreOpen", own);
+    EXPECT_EQ(probe_gone, !probe.empty());
+    EXPECT_EQ(env.Win()["found"], sc.mid_way["found"]);
+    const std::string bbb = env.row.name == "onstoneext" ? "spr_onstoneext_aaa" : "spr_" + env.row.name + "_bbb";
+    // Found objects are gone, hidden or shown found, and take no click.
+    EXPECT_FALSE(env.Input(bbb));
+  }
+}
+
+TEST(HoFrame, AWonSceneGivesItsRewardAgainAfterAReloadAndItsGateStaysGone) {
+  for (const Scene& sc : Scenes()) {
+    SCOPED_TRACE(sc.name);
+    HoEnv env(sc.name);
+    env.Prepare({{"done", 1}, {"start", 1}, {"found", Json::array()}});
+    EXPECT_TRUE(env.InBar(env.row.reward));
+    EXPECT_FALSE(eng::Exists(env.row.entry_gate()));
+  }
+}
+
+TEST(HoFrame, TheTableNamesEveryScenesWayAndStepEventsAreNoProgressEvents) {
+  ASSERT_EQ(game::ho::Scenes().size(), 13u);
+  int no = 0;
+  for (const game::ho::Row& r : game::ho::Scenes()) {
+    EXPECT_EQ(r.no, ++no);
+    EXPECT_EQ(r.exit.rfind("rm_", 0), 0u) << r.name;
+    EXPECT_EQ(r.reward.rfind("inv_", 0), 0u) << r.name;
+  }
+  EXPECT_EQ(game::ho::SceneRow("den")->entry_gate(), "gho_neartower_den");
+  EXPECT_EQ(game::ho::SceneRow("onstoneext")->back_gate(), "grm_onstoneext_squareext");
+  EXPECT_EQ(game::ho::SceneRow("onstoneext")->path(), "assets/levels/levelext/ho_onstoneext/mod_onstoneext");
+  EXPECT_EQ(game::ho::SceneRow("nothing"), nullptr);
+}
+
+TEST(HoFrame, EveryScenesEventsStandInItsStoryBeforeTheRewardIsUsed) {
+  for (const game::ho::Row& r : game::ho::Scenes()) {
+    SCOPED_TRACE(r.name);
+    const std::vector<std::string>& names =
+        r.level == "level" ? game::MainProgressNames() : game::BonusProgressNames();
+    auto at = [&](const std::string& ev) { return std::find(names.begin(), names.end(), ev) - names.begin(); };
+    const long opn = at(r.opn()), win = at(r.win()), end = long(names.size());
+    ASSERT_LT(win, end);
+    EXPECT_LT(opn, win);
+    EXPECT_LT(at("opn_" + r.exit_short()), opn) << "the exit room comes first";
+    const std::string use = "use_" + r.reward.substr(4);
+    for (long i = 0; i < end; ++i)
+      if (names[size_t(i)].rfind(use, 0) == 0) {
+        EXPECT_LT(win, i) << names[size_t(i)];
+      }
+  }
+  for (const auto* names : {&game::MainProgressNames(), &game::BonusProgressNames()})
+    for (const std::string& ev : *names) EXPECT_EQ(ev.find("_unmark"), std::string::npos) << ev;
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// A scene replayed alone: the level load's replay branch on a fixture level
+// whose progress type is "scr", with the extras screen's return recorded.
+#include <gtest/gtest.h>
+
+#include "game/levels/level/ho_den/ho_den.h"
+#include "tests/game/hoscenes/ho_scenes_env.h"
+
+namespace {
+
+using eng::Json;
+
+struct Replay : qvtest::GameEnv {
+  explicit Replay(const std::string& scene) : row(*game::ho::SceneRow(scene)) {}
+  const game::ho::Row& row;
+  int go_back = 0;
+  int tips = 0;
+  std::vector<std::string> order;
+
+  eng::Json& Scr() { return save()["progress"]["scr"]; }
+
+  // The replay of the scene from these "scr" records (none: a fresh one).
+  void Play(const Json& win = nullptr) {
+    fx::Hooks& h = hooks();
+    h = fx::Hooks();
+    h.rooms = {"rm_fxhall"};
+    h.events = {};
+    for (const game::ho::Row& r : game::ho::Scenes())
+      if (r.level == "level") h.events.insert(h.events.end(), {r.opn(), r.win()});
+    h.progress = "scr";
+    h.start_room = row.module();
+    h.before_load = [] {
+      for (const char* type : {"InterfaceWidget_TaskPanel", "InterfaceWidget_ItemPanel"})
+        eng::CallIf("interface", "WidgetAdd", {type, 9});
+      eng::CallIf("interface", "WidgetAdd", {"InterfaceWidget_Effects"});
+    };
+    // Whether the restore handler runs before or after PreOpen.
+    if (row.name == "den")
+      engine().modules().Register(row.path(), [this] {
+        std::unique_ptr<eng::Module> m = game::MakeHoDen();
+        eng::Fn open = m->Op("PreOpen"), init = m->Op("Init");
+        m->Def("PreOpen", [this, open](const eng::Args& a) {
+          order.push_back("PreOpen");
+          return open(a);
+        });
+        m->Def("Init", [this, init](const eng::Args& a) {
+          eng::Value v = init(a);
+          game::cmn().AddSubscriber(row.win(), [this] { order.push_back("restore"); }, row.module());
+          return v;
+        });
+        return m;
+      });
+    Start();
+    Settle();
+    if (!win.is_null()) {
+      Scr()[row.opn()] = {{"done", 1}, {"start", 1}};
+      Scr()[row.win()] = win;
+    }
+    save()["progress"]["std"][row.win()] = {{"done", 0}, {"start", 1}, {"found", Json::array()}};
+    game::Common::Get()->LevelSwitch("level", {});
+    Settle();
+    // The extras screen's return and the level's tips, recorded.
+    auto extra = std::make_unique<eng::Module>("rm_extra");
+    extra->Def("go_back", [this](const eng::Args&) { return ++go_back, eng::Value(); });
+    engine().modules().Put(std::move(extra));
+    if (eng::Module* level = eng::Mod("level"))
+      for (const char* tip : {"tutorial_newho1.first", "tutorial_newho2.first"})
+        level->Def(tip, [this](const eng::Args&) { return ++tips, eng::Value(); });
+  }
+  std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
+};
+
+TEST(HoReplay, AResumedReplayRestoresAfterPreOpenAndShowsNoTip) {
+  Replay env("den");
+  env.Play({{"done", 0}, {"start", 1}, {"found", {{{"item", "spr_den_bbb"}}}},
+            {"unmark", {{"aaa", {{"done", 1}}}, {"jjj", {{"done", 0}}}}}});
+  EXPECT_EQ(env.Shown(), "ho_den");
+  EXPECT_EQ(env.order, (std::vector<std::string>{"PreOpen", "restore"}));
+  EXPECT_FALSE(eng::Exists("spr_den_bat_beetle"));
+  EXPECT_FALSE(eng::O("spr_den_bbb").visible());
+  eng::Call("ho_den", "Open");
+  EXPECT_EQ(env.tips, 0);
+}
+
+TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) {
+  struct Case {
+    const char* scene;
+    Json win;
+    std::vector<std::string> clicks;
+  };
+  Json twelve = Json::array();
+  for (int i = 0; i < 12; ++i) twelve.push_back({{"item", "spr_floormosaic_" + game::ho::Key(i)}});
+  const Case cases[] = {
+      {"guardroom",
+       {{"done", 0}, {"start", 1}, {"state", {{"lll", 0}}}, {"found", Json::array()},
+        {"unmark", {{"iii", {{"done", 1}}}, {"lll", {{"done", 1}}}}}},
+       game::ho::Keys(12)},
+      {"floormosaic", {{"done", 0}, {"start", 1}, {"state", 12}, {"found", twelve}}, {"mmm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Replay env(c.scene);
+    env.Play(c.win);
+    ASSERT_EQ(env.Shown(), env.row.module());
+    const Json std_before = env.save()["progress"]["std"];
+    for (const std::string& k : c.clicks) {
+      env.Click("spr_" + env.row.name + "_" + k);
+      env.Settle(4);
+    }
+    EXPECT_TRUE(eng::O("int_dialog_ho").visible());
+    EXPECT_EQ(env.Scr()[env.row.win()], (Json{{"done", 0}, {"start", 0}}));
+    EXPECT_EQ(env.Scr()[env.row.opn()]["done"], 0);
+    env.Click("obj_int_dialog_ho_exit");
+    env.Settle(4);
+    EXPECT_EQ(env.go_back, 1);
+    EXPECT_EQ(env.save()["progress"]["std"], std_before);
+    EXPECT_FALSE(eng::Exists("hub_int_inventory_" + env.row.reward));
+  }
+}
+
+}  // namespace

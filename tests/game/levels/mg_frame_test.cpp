@@ -1,0 +1,165 @@
+// What every mini-game does around its game, one table over the games: the
+// HUD skip, leaving and coming back, a load after the win, and the replay.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/module.h"
+#include "game/levels/common/sound.h"
+#include "game/levels/common/story_level.h"
+#include "game/shared/common/hubs.h"
+#include "tests/game/levels/mg_env.h"
+
+namespace {
+
+struct Row {
+  std::string game;
+  std::string parent;
+  std::vector<std::string> followups;  // the events that the game gives after its win
+  std::vector<std::string> zones;      // deleted by their begin handlers
+  bool returns;                        // the end step leaves the screen by itself
+  std::function<void()> won_look;      // what its win handlers show
+};
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      {"gatemg", "rm_square", {"clk_gatemgwin"}, {"gfx_gatemg_clk_gatemgwin_zone"}, true, [] {}},
+      {"totower", "rm_neartower", {"clk_opentowerloc"}, {"gfx_totower_clk_opentowerloc_zone"}, true, [] {}},
+      {"aboutbook", "rm_home", {"get_book"}, {"gfx_aboutbook_book"}, true,
+       [] {
+         ASSERT_TRUE(eng::Exists("inv_book"));
+         EXPECT_FALSE(eng::O("inv_book").drag()) << "the book is only read";
+       }},
+      {"blazon", "rm_hall", {"get_goldenwheel", "get_signet"}, {"gfx_blazon_goldenwheel", "gfx_blazon_signet"}, false,
+       [] {
+         EXPECT_EQ(eng::O("obj_blazon").alpha(), 0);
+         EXPECT_EQ(eng::O("anm_blazon_anm").alpha(), 1);
+         EXPECT_TRUE(eng::O("spr_blazon_signet").input());
+       }},
+  };
+  return rows;
+}
+
+// The stories of a game that tells them, continued as the player would.
+void ContinueStories() {
+  for (int page = 0; page < 3 && eng::Mod("int_dialog_story"); ++page) {
+    eng::CallIf("int_dialog_story", "ContinueClick");
+    eng::E().Settle(30);
+  }
+}
+
+TEST(MgFrame, TheHudSkipWinsAndTheFollowUpsComeAfter) {
+  for (const Row& r : Rows()) {
+    SCOPED_TRACE(r.game);
+    lvtest::MgEnv env(r.game);
+    env.Enter();
+    ASSERT_EQ(env.Shown(), env.module());
+    EXPECT_EQ(game::cmn().current_mg, r.game);
+    EXPECT_TRUE(game::SoundIsPlaying(game::kMgTheme));
+    env->Advance(200);
+    EXPECT_EQ(env.Click("obj_int_button_skip_button"), "obj_int_button_skip_button");
+    env.Settle();
+    ContinueStories();
+    EXPECT_EQ(env.Record()["done"], 1);
+    EXPECT_TRUE(env.Saved().is_null()) << "a skip writes no state";
+    EXPECT_TRUE(game::cmn().current_mg.empty());
+    EXPECT_FALSE(game::SoundIsPlaying(game::kMgTheme));
+    for (const std::string& f : r.followups) EXPECT_EQ(env.Progress()[f]["done"], r.returns ? 1 : 0) << f;
+    EXPECT_EQ(env.Shown(), r.returns ? r.parent : env.module());
+  }
+}
+
+TEST(MgFrame, LeftAndEnteredAgainTheGameKeepsItsSkipCharge) {
+  for (const Row& r : Rows()) {
+    SCOPED_TRACE(r.game);
+    lvtest::MgEnv env(r.game);
+    env.Enter();
+    env->Advance(5);
+    env.Goto(r.parent);
+    EXPECT_TRUE(game::cmn().current_mg.empty());
+    const eng::Json charge = env.Record()["skiptimer"];
+    EXPECT_TRUE(charge.is_number());
+    EXPECT_NE(charge, 1) << "the recharge ran";
+    env.Goto(env.module());
+    EXPECT_EQ(game::cmn().current_mg, r.game);
+    EXPECT_EQ(env.Record()["start"], 1);
+    EXPECT_EQ(env.Record()["done"], 0);
+    env.Goto(r.parent);
+    EXPECT_LE(env.Record()["skiptimer"].get<double>(), charge.get<double>());
+  }
+}
+
+TEST(MgFrame, ALoadAfterTheWinReplaysTheLookWithoutMusicOrButtons) {
+  for (const Row& r : Rows()) {
+    SCOPED_TRACE(r.game);
+    lvtest::MgEnv env(r.game);
+    env.Enter();
+    env.Record() = {{"done", 1}, {"start", 1}, {"skiptimer", 1}};
+    for (const std::string& f : r.followups) env.Progress()[f] = {{"done", 1}, {"start", 1}};
+    env.Reload();
+    ASSERT_EQ(env.Shown(), env.module());
+    EXPECT_TRUE(game::cmn().current_mg.empty());
+    EXPECT_FALSE(game::SoundIsPlaying(game::kMgTheme));
+    for (const std::string& z : r.zones) EXPECT_FALSE(eng::Exists(z)) << z;
+    r.won_look();
+    // Nothing of the game answers any more.
+    eng::Call(env.module(), "Skip");
+    eng::Call(env.module(), "Reset");
+    env.Settle();
+    EXPECT_TRUE(env.Saved().is_null());
+  }
+}
+
+// The replay hub as the extras would have it: it records its calls.
+struct ReplayHub : eng::Module {
+  explicit ReplayHub(int& calls) : eng::Module("rm_secretroomscr") {
+    Def("Init", [](const eng::Args&) -> eng::Value {
+      if (!eng::Exists("rm_secretroomscr")) eng::Create(eng::Kind::Node, "rm_secretroomscr", eng::O("room_hub"));
+      return {};
+    });
+    Def("ResetMgGame", [&calls](const eng::Args&) -> eng::Value { return ++calls, eng::Value(); });
+  }
+};
+
+// The replay level: its hub and the games' wins; the chosen game comes by
+// the level load's replay branch.
+struct ReplayLevel : eng::Module {
+  ReplayLevel() : eng::Module("levelscr") {
+    Def("Start", [](const eng::Args& a) -> eng::Value {
+      game::AddStoryWidgets();
+      std::vector<std::string> wins;
+      for (const Row& r : Rows()) wins.push_back("win_" + r.game);
+      game::BuildStoryGame({"rm_secretroomscr"}, wins, eng::Json::array());
+      if (game::Common* c = game::Common::Get()) c->LevelLoad("levelscr", "scr", eng::Arg(a, 0).str(), {});
+      return {};
+    });
+  }
+};
+
+TEST(MgFrame, AReplayEndsWithTheReplayHubAndGivesNothing) {
+  for (const Row& r : Rows()) {
+    SCOPED_TRACE(r.game);
+    lvtest::MgEnv env(r.game);
+    int calls = 0;
+    env->modules().Register("assets/levels/levelscr/mod_levelscr", [] { return std::make_unique<ReplayLevel>(); });
+    env->modules().Register("assets/levels/levelscr/rm_secretroomscr/mod_secretroomscr",
+                            [&calls] { return std::make_unique<ReplayHub>(calls); });
+    env.StartLevel();
+    game::Common::Get()->LevelSwitch("levelscr", eng::Value(env.module()));
+    env.Settle();
+    ASSERT_EQ(env.Shown(), env.module());
+    eng::Call(env.module(), "Skip");
+    env.Settle();
+    ContinueStories();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(env.Progress("scr")["win_" + r.game]["done"], 1);
+    for (const std::string& f : r.followups) {
+      EXPECT_FALSE(env.Progress("scr").contains(f)) << f;
+      EXPECT_NE(env.Progress()[f]["done"], 1) << f;
+    }
+    EXPECT_FALSE(eng::Exists("inv_book"));
+    EXPECT_EQ(env.Shown(), env.module());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The real main story on stand-ins, entered at one room with every event
+// before a given one done, as a save at that point of the story holds them.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
+#include "game/shared/interface/int_inventory.h"
+#include "game/shared/room/room.h"
+#include "tests/support/game_env.h"
+
+namespace rmtest {
+
+struct StoryRoom : qvtest::GameEnv {
+  StoryRoom() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
+
+  eng::Json& Progress() { return save()["progress"]["std"]; }
+  // Every event before `upto` in the story's order done, then `also`
+  // (done) and `undo` (not done), and `room` entered.
+  void Enter(const std::string& room, const std::string& upto, const std::vector<std::string>& also = {},
+             const std::vector<std::string>& undo = {}) {
+    StartLevel();
+    for (const std::string& ev : game::G().progress_names) {
+      if (ev == upto) break;
+      Progress()[ev] = {{"done", 1}, {"start", 1}};
+    }
+    for (const std::string& ev : also) Progress()[ev] = {{"done", 1}, {"start", 1}};
+    for (const std::string& ev : undo) Progress()[ev] = {{"done", 0}, {"start", 0}};
+    Progress()["common"]["currentroom"] = room;
+    Reload();
+  }
+  void Reload() {
+    game::Common::Get()->LevelSwitch("level", {});
+    Settle();
+  }
+  bool Done(const std::string& ev) { return game::cmn().IsEventDone(ev); }
+  std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
+  std::string Zoom() { return game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : ""; }
+  void OpenZoom(const std::string& gate) {
+    eng::Call("common_impl", "Gate_MDown", {gate});
+    Settle();
+  }
+  void CloseZoom() {
+    if (game::CommonImpl* impl = game::CommonImpl::Get()) impl->CloseSubRoom();
+    Settle();
+  }
+  bool Locked() { return game::CommonImpl::Get() && game::CommonImpl::Get()->LockStateNow(); }
+  // The item stands in the inventory bar.
+  bool InBar(const std::string& item) {
+    if (auto* bar = engine().modules().Find<game::IntInventory>("int_inventory"))
+      for (const auto& e : bar->objects())
+        if (e.name == item) return true;
+    return false;
+  }
+  bool On(const std::string& o) {
+    return eng::Exists(o) && eng::O(o).visible() && eng::O(o).input() && eng::O(o).active();
+  }
+  bool Lines(const std::string& part) {
+    const auto& lines = engine().trace().lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
+  }
+};
+
+}  // namespace rmtest
