@@ -36,6 +36,12 @@ const std::vector<Row>& Rows() {
          EXPECT_EQ(eng::O("anm_blazon_anm").alpha(), 1);
          EXPECT_TRUE(eng::O("spr_blazon_signet").input());
        }},
+      {"spherevisions", "rm_tower", {"get_mosaicpart2", "get_treasuremap"},
+       {"gfx_spherevisions_mosaicpart2", "gfx_spherevisions_treasuremap"}, false,
+       [] {
+         EXPECT_FALSE(eng::O("spr_spherevisions_sphere").visible());
+         EXPECT_FALSE(eng::Exists("fx_spherevisions_sphere_fx"));
+       }},
   };
   return rows;
 }
