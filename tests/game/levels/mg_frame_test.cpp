@@ -36,8 +36,9 @@ const std::vector<Row>& Rows() {
          EXPECT_EQ(eng::O("anm_blazon_anm").alpha(), 1);
          EXPECT_TRUE(eng::O("spr_blazon_signet").input());
        }},
-      {"spherevisions", "rm_tower", {"get_mosaicpart2", "get_treasuremap"},
-       {"gfx_spherevisions_mosaicpart2", "gfx_spherevisions_treasuremap"}, false,
+      // The story list still has the treasure map in the first chapter, so the
+      // entry finds it done: only the mosaic part follows here.
+      {"spherevisions", "rm_tower", {"get_mosaicpart2"}, {"gfx_spherevisions_mosaicpart2"}, false,
        [] {
          EXPECT_FALSE(eng::O("spr_spherevisions_sphere").visible());
          EXPECT_FALSE(eng::Exists("fx_spherevisions_sphere_fx"));
