@@ -38,6 +38,23 @@ void Fade(const std::string& obj, double from, double to, double time, std::func
   eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
 }
 
+std::shared_ptr<void> FlashbackSteps(int count, std::function<void()> end, std::function<void(int)> before) {
+  auto show = std::make_shared<std::function<void(int)>>();
+  std::weak_ptr<std::function<void(int)>> weak = show;
+  *show = [weak, count, end, before](int n) {
+    if (before) before(n);
+    eng::Call("common_impl", "FlashbackShow", {n, Value([weak, n, count, end] {
+                                                 if (n >= count) {
+                                                   end();
+                                                   return;
+                                                 }
+                                                 if (auto f = weak.lock()) (*f)(n + 1);
+                                               })});
+  };
+  (*show)(1);
+  return show;
+}
+
 bool Due(const Requirements& when, const Requirements& unless) {
   if (when.events.empty() && unless.events.empty()) return true;
   CommonImpl* impl = CommonImpl::Get();

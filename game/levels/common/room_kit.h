@@ -64,6 +64,10 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
 void Lock(int on);
 void Sfx(const std::string& name);
 void After(double time, std::function<void()> f);
+// Shows a flashback's steps 1 to `count` in turn, each continue the next and
+// the last one `end`; `before` runs ahead of each step. The steps hold each
+// other weakly: the caller keeps the answer until the flashback ends.
+std::shared_ptr<void> FlashbackSteps(int count, std::function<void()> end, std::function<void(int)> before = {});
 // Fades the object's alpha over `time`, then runs `end`; a missing object
 // only ends, at the next update.
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});

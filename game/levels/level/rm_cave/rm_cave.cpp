@@ -402,17 +402,10 @@ void RmCave::ClkFlashback() {
     }
     SoundTheme("aud_flashback_mus", true);
     SoundSfx(0);
-    auto show = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> weak = show;
-    *show = [this, weak](int n) {
-      if (n > 1) SoundSfx(0);
-      eng::Call("common_impl", "FlashbackShow", {n, Value([this, n, weak] {
-                                                  if (n >= kFlashbackPanels) return FlashbackEnd();
-                                                  if (auto f = weak.lock()) (*f)(n + 1);
-                                                })});
-    };
-    flashback_show_ = show;
-    (*show)(1);
+    flashback_show_ = FlashbackSteps(
+        kFlashbackPanels, [this] { FlashbackEnd(); }, [](int n) {
+          if (n > 1) SoundSfx(0);
+        });
   });
 }
 

@@ -42,7 +42,7 @@ class RmCave : public eng::Module {
   bool flashback_running_ = false;
   bool flashback_ending_ = false;
   bool diamond_running_ = false;
-  std::shared_ptr<std::function<void(int)>> flashback_show_;
+  std::shared_ptr<void> flashback_show_;
 };
 
 }  // namespace game

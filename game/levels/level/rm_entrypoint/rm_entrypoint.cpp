@@ -485,17 +485,7 @@ void RmEntrypoint::ClkFirstclick1() {
                "vid_entrypoint_vid_flashback_", "str_entrypoint_vid_flashback_",
                "vid_entrypoint_vid_rupert_flashback_", 0, "aud_flashback_rupert1_", Value()});
     Lock(0);
-    auto show = std::make_shared<std::function<void(int)>>();
-    // The steps reach the next one weakly: the room keeps it alive.
-    std::weak_ptr<std::function<void(int)>> next = show;
-    *show = [this, next](int n) {
-      eng::Call("common_impl", "FlashbackShow", {n, Value([this, n, next] {
-                                                  if (n >= kFlashbackSlides) return FlashbackEnd();
-                                                  if (auto f = next.lock()) (*f)(n + 1);
-                                                })});
-    };
-    flashback_show_ = show;
-    (*show)(1);
+    flashback_show_ = FlashbackSteps(kFlashbackSlides, [this] { FlashbackEnd(); });
   });
 }
 

@@ -53,7 +53,7 @@ class RmEntrypoint : public eng::Module {
   bool flashback_ending_ = false;
   bool jack_running_ = false;
   bool shield_running_ = false;
-  std::shared_ptr<std::function<void(int)>> flashback_show_;
+  std::shared_ptr<void> flashback_show_;
   std::unique_ptr<EntrypointTiles> puzzles_;
 };
 
