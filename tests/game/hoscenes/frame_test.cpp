@@ -28,6 +28,10 @@ Json Record(Json state, Json found, Json unmark = Json::object()) {
 
 const std::vector<Scene>& Scenes() {
   static const std::vector<Scene> s = {
+      {"secrets", nullptr,
+       {{"done", 0}, {"start", 1}, {"found", {{{"task", "bbb"}, {"object", "spr_secrets_bbb"}}}},
+        {"unmark", Json::object()}},
+       ""},
       {"den", nullptr,
        {{"done", 0}, {"start", 1}, {"found", {{{"item", "spr_den_bbb"}}}},
         {"unmark", {{"aaa", {{"done", 1}}}, {"jjj", {{"done", 0}}}}}},

@@ -95,7 +95,11 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     shine_found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_shine_" + game::ho::Key(i)}});
     shine_state[game::ho::Key(i)] = 0;
   }
+  Json secrets_found = Json::array();
+  for (const char* k : {"aaa", "bbb", "ccc", "ddd", "eee", "fff", "iii", "ggg", "hhh", "jjj", "kkk"})
+    secrets_found.push_back({{"task", k}, {"object", std::string("spr_secrets_") + k}});
   const Case cases[] = {
+      {"secrets", {{"done", 0}, {"start", 1}, {"found", secrets_found}}, {"lll"}},
       {"guardroom",
        {{"done", 0}, {"start", 1}, {"state", {{"lll", 0}}}, {"found", Json::array()},
         {"unmark", {{"iii", {{"done", 1}}}, {"lll", {{"done", 1}}}}}},
