@@ -116,6 +116,14 @@ TEST(Secrets, TheFirstEntryShowsPageOneWithItsVoiceAndAFindRecoloursOnlyItsKeywo
   EXPECT_EQ(eng::O("spr_secrets_lll").alpha(), 0);
   eng::Call("level", "tutorial_newho1.click");
   env.Settle();
+  // Only the page's items are hinted, whatever the draw.
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    env->random().Seed(seed);
+    hoscenes::Heard hints("Command_Effect_ShowHoHint");
+    eng::Call("int_taskpanel", "ShowHoHint");
+    ASSERT_EQ(hints.payloads.size(), 1u);
+    for (const Json& t : hints.payloads[0]["hint"]) EXPECT_EQ(page_one.count(t["obj_name"].get<std::string>().substr(12)), 1u) << t;
+  }
 
   env.Click(Item("ccc"));
   EXPECT_TRUE(Locked());
@@ -178,10 +186,18 @@ TEST(Secrets, ThePagesLastFindTurnsThePageOnItsTimeline) {
 
 TEST(Secrets, EitherPartOfTheVaseFindsItOnceAndAReloadDeletesBoth) {
   HoEnv env("secrets");
-  env.Prepare(Record({"aaa", "bbb", "ccc", "ddd", "eee", "fff", "iii"}));
+  env.Prepare(Record(AllBut("hhh")));
   env.Enter();
   EXPECT_EQ(eng::O(Page(3)).alpha(), 1);
   EXPECT_TRUE(env.Input("spr_secrets_hhh_mull_1"));
+  {
+    hoscenes::Heard hints("Command_Effect_ShowHoHint");
+    eng::Call("int_taskpanel", "ShowHoHint");
+    ASSERT_EQ(hints.payloads.size(), 1u);
+    std::set<std::string> targets;
+    for (const Json& t : hints.payloads[0]["hint"]) targets.insert(t["obj_name"].get<std::string>());
+    EXPECT_EQ(targets, (std::set<std::string>{Item("hhh"), "spr_secrets_hhh_mull_1"}));
+  }
   env.Click("spr_secrets_hhh_mull_1");
   for (const std::string& o : {Item("hhh"), std::string("spr_secrets_hhh_mull_1")}) {
     EXPECT_EQ(eng::O(o).parent().name(), "int_top") << o;
@@ -196,13 +212,15 @@ TEST(Secrets, EitherPartOfTheVaseFindsItOnceAndAReloadDeletesBoth) {
   EXPECT_TRUE(Shows(3, kDone, "vase"));
   EXPECT_FALSE(eng::O("spr_secrets_hhh_mull_1").visible());
 
+  EXPECT_TRUE(Shows(3, kDone, "crown"));
+  EXPECT_TRUE(env.Input(Item("lll")));
+
   env.Leave();
   env.Reload();
   env.Enter();
   EXPECT_FALSE(eng::Exists(Item("hhh")) || eng::Exists("spr_secrets_hhh_mull_1"));
-  for (const char* k : {"ggg", "jjj", "kkk"}) EXPECT_TRUE(env.Input(Item(k))) << k;
+  EXPECT_TRUE(env.Input(Item("lll")));
   EXPECT_TRUE(Shows(3, kDone, "vase"));
-  EXPECT_TRUE(Shows(3, kNormal, "crown"));
 }
 
 TEST(Secrets, BackAfterFiveFindsShowsPageTwoAgainWithItsVoiceAndNoVoiceFollowsTheLeaving) {
