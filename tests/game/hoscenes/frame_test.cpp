@@ -53,6 +53,10 @@ const std::vector<Scene>& Scenes() {
        Record({{"stage", 1}, {"stage_progress", 1}, {"obj_found", {{"bbb", true}}}, {"finish", false}, {"key_last", "none"}},
               {{{"task", "bbb"}, {"object", "spr_mirrorho_bbb"}}}),
        ""},
+      {"regaleho", {{"obj_count", 0}, {"activeTask", {"lll"}}, {"found", Json::object()}},
+       Record({{"obj_count", 1}, {"activeTask", {"fff"}}, {"found", {{"lll", true}}}},
+              {{{"task", "lll"}, {"object", "spr_regaleho_lll"}}}),
+       ""},
       {"onstoneext", {{"obj", {{"aaa", false}, {"bbb", false}, {"ccc", false}, {"ddd", false}, {"eee", false},
                                {"fff", false}, {"ggg", false}, {"hhh", false}, {"iii", false}, {"jjj", false},
                                {"kkk", false}, {"lll", false}, {"mmm", false}}}},
@@ -139,6 +143,7 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
       {"floormosaic", "twelve"},
       {"gryphonho", {{"objs", {{"aaa", 1}}}, {"count", 1}}},
       {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
+      {"regaleho", {{"obj_count", 1}, {"activeTask", {"zzz"}}, {"found", Json::object()}}},
       {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
   };
   for (const auto& [name, state] : bad) {

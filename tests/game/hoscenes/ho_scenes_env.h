@@ -71,17 +71,7 @@ struct HoEnv : qvtest::GameEnv {
     Settle(wait);
     return hit;
   }
-  void Drag(const std::string& obj, const std::string& onto) {
-    eng::Point2 from = eng::O(obj).world(), to = eng::O(onto).world();
-    eng::Object* hit = engine().input().Down(from);
-    ASSERT_NE(hit, nullptr) << obj;
-    ASSERT_EQ(hit->name, obj);
-    ASSERT_TRUE(engine().input().DragStart(*hit));
-    engine().input().Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
-    engine().input().Move(to);
-    engine().input().Release(to);
-    Settle(wait);
-  }
+  void Drag(const std::string& obj, const std::string& onto);
   std::vector<std::string> FoundKeys() {
     std::vector<std::string> out;
     for (const eng::Json& f : Win()["found"]) {
@@ -119,6 +109,20 @@ struct HoEnv : qvtest::GameEnv {
     Settle(wait);
   }
 };
+
+// A drag by the mouse from the object onto another, settled.
+inline void Drag(qvtest::GameEnv& env, const std::string& obj, const std::string& onto, double wait = 30) {
+  eng::Point2 from = eng::O(obj).world(), to = eng::O(onto).world();
+  eng::Object* hit = env->input().Down(from);
+  ASSERT_NE(hit, nullptr) << obj;
+  ASSERT_EQ(hit->name, obj);
+  ASSERT_TRUE(env->input().DragStart(*hit));
+  env->input().Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
+  env->input().Move(to);
+  env->input().Release(to);
+  env.Settle(wait);
+}
+inline void HoEnv::Drag(const std::string& obj, const std::string& onto) { hoscenes::Drag(*this, obj, onto, wait); }
 
 // Every message of that name from now on, with its payload.
 struct Heard {

@@ -2,12 +2,25 @@
 // whose progress type is "scr", with the extras screen's return recorded.
 #include <gtest/gtest.h>
 
+#include "game/levels/common/common_impl.h"
 #include "game/levels/level/ho_den/ho_den.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
 namespace {
 
 using eng::Json;
+
+// The regalia's record after the first `turns` turns of its chain.
+Json Regale(size_t turns) {
+  static const char* const chain[] = {"lll", "fff", "kkk", "eee", "jjj", "ddd", "iii", "ccc", "hhh", "bbb", "ggg", "aaa"};
+  Json found = Json::array(), done = Json::object();
+  for (size_t t = 0; t < turns; ++t) {
+    found.push_back({{"task", chain[t]}, {"object", std::string("spr_regaleho_") + chain[t]}});
+    done[chain[t]] = true;
+  }
+  return {{"done", 0}, {"start", 1}, {"found", found}, {"unmark", Json::object()},
+          {"state", {{"obj_count", turns}, {"activeTask", {chain[std::min<size_t>(turns, 11)]}}, {"found", done}}}};
+}
 
 struct Replay : qvtest::GameEnv {
   explicit Replay(const std::string& scene) : row(*game::ho::SceneRow(scene)) {}
@@ -86,6 +99,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     const char* scene;
     Json win;
     std::vector<std::string> clicks;
+    std::vector<std::pair<std::string, std::string>> drags = {};  // after the clicks
   };
   Json twelve = Json::array();
   for (int i = 0; i < 12; ++i) twelve.push_back({{"item", "spr_floormosaic_" + game::ho::Key(i)}});
@@ -102,6 +116,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
        game::ho::Keys(12)},
       {"floormosaic", {{"done", 0}, {"start", 1}, {"state", 12}, {"found", twelve}}, {"mmm"}},
       {"shine", {{"done", 0}, {"start", 1}, {"state", shine_state}, {"found", shine_found}}, {"mmm"}},
+      {"regaleho", Regale(11), {}, {{"spr_regaleho_tr_aaa", "obj_regaleho_usezone_aaa"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -109,11 +124,14 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     env.Play(c.win);
     ASSERT_EQ(env.Shown(), env.row.module());
     const Json std_before = env.save()["progress"]["std"];
+    const size_t errors = env->trace().Count("ERROR") + env->trace().Count("no progress");
     for (const std::string& k : c.clicks) {
       env.Click("spr_" + env.row.name + "_" + k);
       env.Settle(4);
     }
+    for (const auto& [from, onto] : c.drags) hoscenes::Drag(env, from, onto, 4);
     EXPECT_TRUE(eng::O("int_dialog_ho").visible());
+    EXPECT_EQ(env->trace().Count("ERROR") + env->trace().Count("no progress"), errors);
     EXPECT_EQ(env.Scr()[env.row.win()], (Json{{"done", 0}, {"start", 0}}));
     EXPECT_EQ(env.Scr()[env.row.opn()]["done"], 0);
     env.Click("obj_int_dialog_ho_exit");
@@ -121,6 +139,35 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     EXPECT_EQ(env.go_back, 1);
     EXPECT_EQ(env.save()["progress"]["std"], std_before);
     EXPECT_FALSE(eng::Exists("hub_int_inventory_" + env.row.reward));
+  }
+}
+
+TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
+  struct Case {
+    const char* scene;
+    Json win;  // nullptr: the first entry
+    const char* zone;
+  };
+  const Case cases[] = {
+      {"regaleho", nullptr, "obj_regaleho_jjj"},
+      {"regaleho", Regale(1), "obj_regaleho_lll"},
+      {"regaleho", Regale(9), "obj_regaleho_hhh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.zone);
+    hoscenes::HoEnv env(c.scene);
+    env.wait = 4;
+    env.Prepare(c.win);
+    env.Enter();
+    const Json before = env.Win();
+    // A click where the zone lies, then its handler run as a bot or a
+    // script would, past whatever covers it.
+    env.Tap(c.zone);
+    ASSERT_TRUE(eng::O(c.zone).handler(eng::Ev::Down));
+    env->Run(eng::O(c.zone).handler(eng::Ev::Down), "second zone");
+    env.Settle(env.wait);
+    EXPECT_EQ(env.Win(), before);
+    EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
   }
 }
 
