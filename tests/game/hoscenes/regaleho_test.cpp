@@ -75,6 +75,8 @@ TEST(Regale, ATextTaskFliesIntoItsTextAndThePieceOfTheNextAppears) {
   const eng::Point2 to = eng::O(kText).pos_in(eng::O("int_top"));
   env.Click(Obj("lll"));
   EXPECT_TRUE(Locked());
+  // Its second zone while the answer runs starts nothing more.
+  env->input().Fire(*eng::O("obj_regaleho_lll").get(), eng::Ev::Down);
   EXPECT_TRUE(Playing("reserved/aud_hide"));
   EXPECT_FALSE(eng::Exists(Obj("lll") + "_sh"));
   EXPECT_EQ(eng::O(Obj("lll")).parent().name(), "int_top");

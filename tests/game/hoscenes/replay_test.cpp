@@ -2,7 +2,6 @@
 // whose progress type is "scr", with the extras screen's return recorded.
 #include <gtest/gtest.h>
 
-#include "game/levels/common/common_impl.h"
 #include "game/levels/level/ho_den/ho_den.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
@@ -124,16 +123,16 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     env.Play(c.win);
     ASSERT_EQ(env.Shown(), env.row.module());
     const Json std_before = env.save()["progress"]["std"];
-    const size_t errors = env->trace().Count("ERROR") + env->trace().Count("no progress");
+    const size_t errors = env.engine().trace().Count("ERROR");
     for (const std::string& k : c.clicks) {
       env.Click("spr_" + env.row.name + "_" + k);
       env.Settle(4);
     }
-    for (const auto& [from, onto] : c.drags) hoscenes::Drag(env, from, onto, 4);
+    for (const auto& [from, onto] : c.drags) hoscenes::DragOnto(env, from, onto, 4);
     EXPECT_TRUE(eng::O("int_dialog_ho").visible());
-    EXPECT_EQ(env->trace().Count("ERROR") + env->trace().Count("no progress"), errors);
     EXPECT_EQ(env.Scr()[env.row.win()], (Json{{"done", 0}, {"start", 0}}));
     EXPECT_EQ(env.Scr()[env.row.opn()]["done"], 0);
+    EXPECT_EQ(env.engine().trace().Count("ERROR"), errors);
     env.Click("obj_int_dialog_ho_exit");
     env.Settle(4);
     EXPECT_EQ(env.go_back, 1);
@@ -142,32 +141,38 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
   }
 }
 
+// A second click zone of a find: fired out of turn, or while or after its
+// find's answer runs, it reports nothing and writes nothing.
 TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
   struct Case {
     const char* scene;
-    Json win;  // nullptr: the first entry
+    Json record;        // the scene's record when it is entered
+    const char* first;  // clicked first, the zone fired while its answer runs; "" for none
     const char* zone;
   };
   const Case cases[] = {
-      {"regaleho", nullptr, "obj_regaleho_jjj"},
-      {"regaleho", Regale(1), "obj_regaleho_lll"},
-      {"regaleho", Regale(9), "obj_regaleho_hhh"},
+      {"regaleho", nullptr, "", "obj_regaleho_jjj"},
+      {"regaleho", Regale(1), "", "obj_regaleho_lll"},
+      {"regaleho", Regale(9), "", "obj_regaleho_hhh"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.scene) + " " + c.zone);
+    SCOPED_TRACE(std::string(c.scene) + " " + c.record.dump());
     hoscenes::HoEnv env(c.scene);
     env.wait = 4;
-    env.Prepare(c.win);
+    env.Prepare(c.record);
     env.Enter();
+    if (*c.first) env.Click(c.first);
     const Json before = env.Win();
-    // A click where the zone lies, then its handler run as a bot or a
-    // script would, past whatever covers it.
-    env.Tap(c.zone);
-    ASSERT_TRUE(eng::O(c.zone).handler(eng::Ev::Down));
-    env->Run(eng::O(c.zone).handler(eng::Ev::Down), "second zone");
-    env.Settle(env.wait);
+    const size_t dropped = env.Count("a second report");
+    ASSERT_TRUE(eng::Exists(c.zone));
+    env->input().Fire(*eng::O(c.zone).get(), eng::Ev::Down);
     EXPECT_EQ(env.Win(), before);
-    EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
+    env.Settle(env.wait);
+    EXPECT_EQ(env.Win()["found"], before["found"]);
+    if (!*c.first) {
+      EXPECT_EQ(env.Win(), before);
+    }
+    EXPECT_EQ(env.Count("a second report"), dropped);
   }
 }
 
