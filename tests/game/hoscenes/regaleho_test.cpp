@@ -141,9 +141,10 @@ TEST(Regale, TheChainRunsInItsOrderWhateverIsClickedAndWinsWithItsTwelfthTask) {
     // Everything else clicked, the second zones among them, changes nothing.
     for (const std::string& k : kChain)
       if (k != turn) {
-        env.Tap(IsText(k) ? Obj(k) : Zone(k));
-        if (eng::Exists("obj_regaleho_" + k)) env.Tap("obj_regaleho_" + k);
+        env.Click(IsText(k) ? Obj(k) : Zone(k));
+        if (eng::Exists("obj_regaleho_" + k)) env.Click("obj_regaleho_" + k);
       }
+    env.Settle(env.wait);
     ASSERT_EQ(env.FoundKeys().size(), t);
     Play(env, turn);
     ASSERT_EQ(env.FoundKeys().size(), t + 1);
