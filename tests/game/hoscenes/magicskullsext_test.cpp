@@ -60,7 +60,7 @@ struct Skulls : HoEnv {
   std::vector<int> FacesShown() {
     std::vector<int> out;
     for (int s = 1; s <= 3; ++s)
-      if (eng::O(Face(s)).parent().name() == kRoot && eng::O(Face(s)).visible()) out.push_back(s);
+      if (eng::O(Face(s)).parent().name() == kRoot) out.push_back(s);
     return out;
   }
   // The look of n tasks done and task n + 1 current.
@@ -89,6 +89,7 @@ struct Skulls : HoEnv {
       EXPECT_EQ(eng::O(kText).alpha(), 1);
     }
     EXPECT_EQ(FacesShown(), std::vector<int>{face});
+    EXPECT_TRUE(eng::O(Face(face)).visible());
     EXPECT_EQ(Input(Button(1)), face > 1);
     EXPECT_EQ(Input(Button(2)), face < 3);
   }
@@ -118,48 +119,53 @@ std::vector<std::string> Targets(const Heard& h) {
 }
 
 TEST(Skulls, TheFaceDecidesWhichTaskCountsAndWhereTheHintPoints) {
+  // Task n entered on a face: where the hint points and whether the move
+  // counts; on a wrong face, then again once the buttons turned the skull.
   struct Case {
     int task, face;
-    bool counts;
-    std::vector<std::string> hint;
+    std::vector<std::string> wrong, right;  // the hints; wrong empty: the face is right
   };
+  const std::vector<std::string> none;
   const Case cases[] = {
-      {1, 2, true, {Obj("lll")}},
-      {2, 2, false, {Button(1)}},
-      {2, 1, true, {Zone("aaa"), Item("aaa") + "+panel"}},
-      {3, 1, false, {Button(2)}},
-      {3, 3, true, {Obj("ddd")}},
-      {4, 3, true, {Zone("bbb"), Item("bbb") + "+panel"}},
-      {5, 1, true, {Obj("jjj")}},
-      {9, 3, false, {Button(1)}},
-      {11, 2, false, {Button(2)}},
-      {11, 3, true, {Obj("iii")}},
-      {12, 3, false, {Button(1)}},
-      {12, 1, true, {Zone("ggg"), Item("ggg") + "+panel"}},
+      {1, 2, none, {Obj("lll")}},
+      {2, 2, {Button(1)}, {Zone("aaa"), Item("aaa") + "+panel"}},
+      {3, 1, {Button(2)}, {Obj("ddd")}},
+      {4, 3, none, {Zone("bbb"), Item("bbb") + "+panel"}},
+      {5, 1, none, {Obj("jjj")}},
+      {9, 3, {Button(1)}, {Obj("eee")}},
+      {11, 2, {Button(2)}, {Obj("iii")}},
+      {12, 3, {Button(1)}, {Zone("ggg"), Item("ggg") + "+panel"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(At(c.task).key) + " on face " + std::to_string(c.face));
+    const Step& t = At(c.task);
+    SCOPED_TRACE(std::string(t.key) + " on face " + std::to_string(c.face));
     Skulls env;
     env.Prepare(Rec(c.task, c.face, c.task - 1));
     env.Enter();
     env.ExpectLook(c.task - 1, c.face);
-    {
+    auto hint = [&env] {
       Heard h(game::Command_Effect_ShowHoHint);
       eng::Call(kRoot, "clk_hint");
-      EXPECT_EQ(Targets(h), c.hint);
+      return Targets(h);
+    };
+    if (!c.wrong.empty()) {
+      EXPECT_EQ(hint(), c.wrong);
+      env.Try(c.task);
+      EXPECT_EQ(env.Win()["found"].size(), size_t(c.task - 1));
+      if (t.use) {
+        // A refused item is back on the panel for the next try.
+        EXPECT_EQ(eng::O(Item(t.key)).y(), 699);
+        EXPECT_TRUE(env.Input(Item(t.key)));
+      }
+      env.TurnTo(t.face);
+      env.ExpectLook(c.task - 1, t.face);
     }
+    EXPECT_EQ(hint(), c.right);
     env.Try(c.task);
-    EXPECT_EQ(env.Win()["found"].size(), size_t(c.task - (c.counts ? 0 : 1)));
-    EXPECT_EQ(env.SkullFace(), c.face);
-    if (!c.counts && At(c.task).use) {
-      // A refused item is back on the panel for the next try.
-      EXPECT_EQ(eng::O(Item(At(c.task).key)).y(), 699);
-      EXPECT_TRUE(env.Input(Item(At(c.task).key)));
-    }
-    if (c.counts && c.task < 12) {
+    EXPECT_EQ(env.Win()["found"].size(), size_t(c.task));
+    if (c.task < 12) {
       EXPECT_EQ(env.Index(), c.task + 1);
-    }
-    if (c.task == 12 && c.counts) {
+    } else {
       EXPECT_TRUE(eng::O("int_dialog_ho").visible());
     }
   }
@@ -180,6 +186,19 @@ TEST(Skulls, TheFirstEntryShowsTheMiddleFaceAndTheChainWinsWithTheTipOnce) {
   env.Enter();
   EXPECT_EQ(env.State(), (Json{{"skull_state", 2}, {"task_index", 1}}));
   env.ExpectLook(0, 2);
+  // The face is written at the click, and the turn holds input meanwhile.
+  eng::Point2 at = eng::O(Button(1)).world();
+  env->input().MoveTo(at);
+  EXPECT_EQ(eng::O("spr_magicskullsext_button_light1tr").alpha(), 1);
+  env.Click(Button(1));
+  EXPECT_EQ(env.SkullFace(), 1);
+  EXPECT_NE(env.Click(Button(2)), Button(2));
+  env.Settle(env.wait);
+  EXPECT_EQ(env.SkullFace(), 1);
+  env->input().MoveTo({at.x, at.y + 200});
+  EXPECT_EQ(eng::O("spr_magicskullsext_button_light1tr").alpha(), 0);
+  // A task that needs no face keeps its input.
+  env.ExpectLook(0, 1);
 
   // Saved in place: the find is recorded at the click, the chain moves on
   // when its transition ends.
@@ -196,7 +215,9 @@ TEST(Skulls, TheFirstEntryShowsTheMiddleFaceAndTheChainWinsWithTheTipOnce) {
   for (int n = 2; n <= 11; ++n) {
     SCOPED_TRACE(At(n).key);
     if (n == 11) {
-      // The spider's second area is the same find.
+      // The spider's second area hangs under it: dead on another face, the
+      // same find on its own.
+      EXPECT_NE(env.Click("spr_magicskullsext_iii_dop_1"), "spr_magicskullsext_iii_dop_1");
       env.TurnTo(3);
       env.Tap("spr_magicskullsext_iii_dop_1");
     } else {
@@ -222,47 +243,66 @@ TEST(Skulls, TheFirstEntryShowsTheMiddleFaceAndTheChainWinsWithTheTipOnce) {
   EXPECT_TRUE(env.InBar("inv_appleext"));
 }
 
-TEST(Skulls, AFindsTransitionFliesTheNextItemInAndLightsItsLamp) {
-  Skulls env;
-  env.Prepare(Rec(3, 3, 2));
-  env.Enter();
-  // ddd lies left of the field's middle: the item swings out to the right.
-  const eng::Point2 p = eng::O(Obj("ddd")).pos_in(eng::O("obj_magicskullsext_taskpanel_pivot"));
-  const eng::Point2 sparkle = eng::O(Obj("ddd")).pos_in(eng::O("obj_magicskullsext_taskpanel"));
-  const eng::Point2 home{eng::O(Item("bbb")).x(), eng::O(Item("bbb")).y()};
-  ASSERT_LT(p.x, 512);
-  env.Click(Obj("ddd"));
-  EXPECT_EQ(eng::O(Item("bbb")).x(), p.x);
-  EXPECT_EQ(eng::O(Item("bbb")).alpha(), 0);
-  ASSERT_TRUE(eng::Exists("fx_private_collectblick"));
-  EXPECT_EQ(eng::O("fx_private_collectblick").parent().name(), "obj_magicskullsext_taskpanel");
-  EXPECT_EQ(eng::O("fx_private_collectblick").x(), sparkle.x);
-  EXPECT_EQ(eng::O("fx_private_collectblick").y(), sparkle.y);
-  env->Advance(0.75);
-  EXPECT_NEAR(eng::O(Item("bbb")).x(), p.x + 66, 1e-6);
-  EXPECT_NEAR(eng::O(Item("bbb")).y(), p.y - 66, 1e-6);
-  EXPECT_NEAR(eng::O(Item("bbb")).scale_x(), 1.5, 1e-6);
-  EXPECT_NEAR(eng::O(kText).alpha(), 0, 1e-6);
-  EXPECT_NEAR(eng::O(Lamp(3)).alpha(), 0.5, 1e-6);
-  EXPECT_EQ(env.Index(), 3);
-  env->Advance(0.5);
-  EXPECT_FALSE(eng::Exists("fx_private_collectblick"));
-  env.Settle(env.wait);
-  EXPECT_EQ(env.Index(), 4);
-  EXPECT_EQ(eng::O(Item("bbb")).x(), home.x);
-  EXPECT_EQ(eng::O(Item("bbb")).y(), home.y);
-  env.ExpectLook(3, 3);
+TEST(Skulls, ATransitionFliesTheNextTaskOntoThePanelAndLightsItsLamp) {
+  // After a find the next item swings out away from the field's edge it
+  // comes from; after its use the next name rises from the item's zone.
+  struct Case {
+    int task, face;
+    double d;
+  };
+  const Case cases[] = {{3, 3, 66}, {5, 2, -66}};
+  for (const Case& c : cases) {
+    const std::string found = Obj(At(c.task).key), next = At(c.task + 1).key, item = Item(next);
+    SCOPED_TRACE(found);
+    Skulls env;
+    env.Prepare(Rec(c.task, c.face, c.task - 1));
+    env.Enter();
+    const eng::Point2 p = eng::O(found).pos_in(eng::O("obj_magicskullsext_taskpanel_pivot"));
+    const eng::Point2 sparkle = eng::O(found).pos_in(eng::O("obj_magicskullsext_taskpanel"));
+    const eng::Point2 home{eng::O(item).x(), eng::O(item).y()};
+    ASSERT_EQ(p.x > 512, c.d < 0);
+    env.Click(found);
+    EXPECT_EQ(eng::O(item).x(), p.x);
+    EXPECT_EQ(eng::O(item).y(), p.y);
+    EXPECT_EQ(eng::O(item).alpha(), 0);
+    ASSERT_TRUE(eng::Exists("fx_private_collectblick"));
+    EXPECT_EQ(eng::O("fx_private_collectblick").parent().name(), "obj_magicskullsext_taskpanel");
+    EXPECT_EQ(eng::O("fx_private_collectblick").x(), sparkle.x);
+    EXPECT_EQ(eng::O("fx_private_collectblick").y(), sparkle.y);
+    env->Advance(0.75);
+    EXPECT_NEAR(eng::O(item).x(), p.x + c.d, 1e-6);
+    EXPECT_NEAR(eng::O(item).y(), p.y - 66, 1e-6);
+    EXPECT_NEAR(eng::O(item).scale_x(), 1.5, 1e-6);
+    EXPECT_NEAR(eng::O(kText).alpha(), 0, 1e-6);
+    EXPECT_NEAR(eng::O(Lamp(c.task)).alpha(), 0.5, 1e-6);
+    EXPECT_EQ(env.Index(), c.task);
+    env->Advance(0.5);
+    EXPECT_FALSE(eng::Exists("fx_private_collectblick"));
+    env.Settle(env.wait);
+    EXPECT_EQ(env.Index(), c.task + 1);
+    EXPECT_EQ(eng::O(item).x(), home.x);
+    EXPECT_EQ(eng::O(item).y(), home.y);
+    env.ExpectLook(c.task, c.face);
 
-  // After an item's use the next name flies from its zone to its place.
-  const eng::Point2 text{eng::O(kText).x(), eng::O(kText).y()};
-  const eng::Point2 zone = eng::O(Zone("bbb")).pos_in(eng::O("obj_magicskullsext_taskpanel"));
-  env.Drag(Item("bbb"), Zone("bbb"));
-  EXPECT_EQ(env.Win()["found"].size(), 4u);
-  EXPECT_EQ(eng::O(kText).text(), "tsk_magicskullsext_jjj");
-  EXPECT_EQ(env.Index(), 5);
-  EXPECT_EQ(eng::O(kText).x(), text.x);
-  EXPECT_EQ(eng::O(kText).y(), text.y);
-  EXPECT_NE(zone.y, text.y);
+    const eng::Point2 text{eng::O(kText).x(), eng::O(kText).y()};
+    const eng::Point2 zone = eng::O(Zone(next)).pos_in(eng::O("obj_magicskullsext_taskpanel"));
+    hoscenes::DragOnto(env, item, Zone(next), 0);
+    EXPECT_FALSE(eng::Exists(item));
+    env->Advance(1);  // the use animation
+    EXPECT_EQ(env.Win()["found"].size(), size_t(c.task + 1));
+    EXPECT_EQ(eng::O(kText).text(), "tsk_magicskullsext_" + std::string(At(c.task + 2).key));
+    EXPECT_EQ(eng::O(kText).x(), zone.x);
+    EXPECT_EQ(eng::O(kText).y(), zone.y);
+    env->Advance(0.75);
+    EXPECT_NEAR(eng::O(kText).x(), zone.x, 1e-6);
+    EXPECT_NEAR(eng::O(kText).y(), zone.y - 30, 1e-6);
+    EXPECT_NEAR(eng::O(kText).scale_x(), 1.5, 1e-6);
+    env.Settle(env.wait);
+    EXPECT_EQ(env.Index(), c.task + 2);
+    EXPECT_EQ(eng::O(kText).x(), text.x);
+    EXPECT_EQ(eng::O(kText).y(), text.y);
+    env.ExpectLook(c.task + 1, c.face);
+  }
 }
 
 TEST(Skulls, AReloadRebuildsTheChainAndAFindSavedMidTransitionCountsOnce) {
