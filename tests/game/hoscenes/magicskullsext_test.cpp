@@ -318,25 +318,37 @@ TEST(Skulls, AReloadRebuildsTheChainAndAFindSavedMidTransitionCountsOnce) {
     // The countdown covered only what was left.
     EXPECT_EQ(env.Win()["done"], done == 11 ? 1 : 0);
   }
-  Json saved;
-  {
+  // Saved between a find and the end of its transition: the entry ends the
+  // transition (and asks for the tip after the first task).
+  for (int n : {1, 5}) {
+    SCOPED_TRACE(At(n).key);
+    Json saved;
+    {
+      Skulls env;
+      env.Prepare(Rec(n, 2, n - 1));
+      env.Enter();
+      env.Click(Obj(At(n).key));
+      saved = env.Win();
+    }
+    ASSERT_EQ(saved["found"].size(), size_t(n));
+    ASSERT_EQ(saved["state"]["task_index"], n);
     Skulls env;
-    env.Prepare(Rec(5, 2, 4));
+    env.Prepare(saved);
+    std::vector<int> tips;
+    eng::Module* level = eng::Mod("levelext");
+    ASSERT_NE(level, nullptr);
+    level->Def("tutorial_newho3_2.first", [&env, &tips](const eng::Args&) { return tips.push_back(env.Index()), eng::Value(); });
     env.Enter();
-    env.Click(Obj("jjj"));
-    saved = env.Win();
+    EXPECT_EQ(tips, n == 1 ? std::vector<int>{2} : std::vector<int>{});
+    EXPECT_EQ(env.Index(), n + 1);
+    env.ExpectLook(n, 2);
+    env->input().Fire(*eng::O(Obj(At(n).key)).get(), eng::Ev::Down);
+    env.Settle(env.wait);
+    env.Play(n + 1);
+    std::vector<std::string> keys;
+    for (int i = 1; i <= n + 1; ++i) keys.push_back(At(i).key);
+    EXPECT_EQ(env.FoundKeys(), keys);
   }
-  ASSERT_EQ(saved["found"].size(), 5u);
-  ASSERT_EQ(saved["state"]["task_index"], 5);
-  Skulls env;
-  env.Prepare(saved);
-  env.Enter();
-  EXPECT_EQ(env.Index(), 6);
-  env.ExpectLook(5, 2);
-  env->input().Fire(*eng::O(Obj("jjj")).get(), eng::Ev::Down);
-  env.Settle(env.wait);
-  env.Play(6);
-  EXPECT_EQ(env.FoundKeys(), (std::vector<std::string>{"lll", "aaa", "ddd", "bbb", "jjj", "ccc"}));
 }
 
 }  // namespace

@@ -153,14 +153,12 @@ class Skulls : public ho::Frame {
   }
 
   void RestoreLook() override {
-    int n = Index();
+    const int saved = Index();
+    int n = saved;
     // A record saved between a find and the end of its transition: the
     // transition ends now, so the find is neither lost nor made twice.
-    while (n < kTasks && Found(At(n).key)) {
-      Write("task_index", n + 1);
-      if (n == 1) Tip();
-      ++n;
-    }
+    while (n < kTasks && Found(At(n).key)) Write("task_index", ++n);
+    if (saved == 1 && n == 2) Tip();
     for (int i = 1; i < n; ++i) Deactivate(i);
     Activate(n);
   }
