@@ -10,6 +10,7 @@
 #include "game/levels/level/ho_guardroom/ho_guardroom.h"
 #include "game/levels/level/ho_mirrorho/ho_mirrorho.h"
 #include "game/levels/level/ho_shine/ho_shine.h"
+#include "game/levels/level/ho_treasuryho/ho_treasuryho.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
@@ -63,6 +64,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("mirrorho")->path(), [] { return MakeHoMirrorho(); });
   m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
   m.Register(ho::SceneRow("shine")->path(), [] { return MakeHoShine(); });
+  m.Register(ho::SceneRow("treasuryho")->path(), [] { return MakeHoTreasuryho(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
   m.Register(blazon::kPath, [] { return MakeMgBlazon(); });

@@ -53,6 +53,10 @@ const std::vector<Scene>& Scenes() {
        Record({{"stage", 1}, {"stage_progress", 1}, {"obj_found", {{"bbb", true}}}, {"finish", false}, {"key_last", "none"}},
               {{{"task", "bbb"}, {"object", "spr_mirrorho_bbb"}}}),
        ""},
+      {"treasuryho", {{"group", {5, 5, 5}}, {"objCount", 0}, {"objs", Json::object()}},
+       Record({{"group", {4, 5, 5}}, {"objCount", 1}, {"objs", {{"bbb", true}}}},
+              {{{"task", "bbb"}, {"object", "spr_treasuryho_bbb"}}}, {{"aaa", {{"done", 1}}}, {"kkk", {{"done", 0}}}}),
+       "obj_treasuryho_aaa_click_unmark"},
       {"onstoneext", {{"obj", {{"aaa", false}, {"bbb", false}, {"ccc", false}, {"ddd", false}, {"eee", false},
                                {"fff", false}, {"ggg", false}, {"hhh", false}, {"iii", false}, {"jjj", false},
                                {"kkk", false}, {"lll", false}, {"mmm", false}}}},
@@ -140,6 +144,7 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
       {"gryphonho", {{"objs", {{"aaa", 1}}}, {"count", 1}}},
       {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
       {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
+      {"treasuryho", {{"group", {5, 6, 5}}, {"objCount", 0}, {"objs", Json::object()}}},
   };
   for (const auto& [name, state] : bad) {
     SCOPED_TRACE(name);

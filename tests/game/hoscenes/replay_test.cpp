@@ -86,6 +86,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     const char* scene;
     Json win;
     std::vector<std::string> clicks;
+    double settle = 4;  // after each click
   };
   Json twelve = Json::array();
   for (int i = 0; i < 12; ++i) twelve.push_back({{"item", "spr_floormosaic_" + game::ho::Key(i)}});
@@ -95,6 +96,15 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     shine_found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_shine_" + game::ho::Key(i)}});
     shine_state[game::ho::Key(i)] = 0;
   }
+  // Fourteen found, both places open: the last find runs the amulet's finale.
+  Json treasury_found = Json::array(), treasury_objs = Json::object();
+  for (int i = 0; i < 14; ++i) {
+    treasury_found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_treasuryho_" + game::ho::Key(i)}});
+    treasury_objs[game::ho::Key(i)] = true;
+  }
+  const Json treasury = {{"done", 0}, {"start", 1},
+                         {"state", {{"group", {0, 0, 1}}, {"objCount", 14}, {"objs", treasury_objs}}},
+                         {"found", treasury_found}, {"unmark", {{"aaa", {{"done", 1}}}, {"kkk", {{"done", 1}}}}}};
   const Case cases[] = {
       {"guardroom",
        {{"done", 0}, {"start", 1}, {"state", {{"lll", 0}}}, {"found", Json::array()},
@@ -102,6 +112,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
        game::ho::Keys(12)},
       {"floormosaic", {{"done", 0}, {"start", 1}, {"state", 12}, {"found", twelve}}, {"mmm"}},
       {"shine", {{"done", 0}, {"start", 1}, {"state", shine_state}, {"found", shine_found}}, {"mmm"}},
+      {"treasuryho", treasury, {"ooo"}, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -109,10 +120,13 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     env.Play(c.win);
     ASSERT_EQ(env.Shown(), env.row.module());
     const Json std_before = env.save()["progress"]["std"];
+    const size_t errors = env.engine().trace().Count("ERROR"), missing = env.engine().trace().Count(": no progress ");
     for (const std::string& k : c.clicks) {
       env.Click("spr_" + env.row.name + "_" + k);
-      env.Settle(4);
+      env.Settle(c.settle);
     }
+    EXPECT_EQ(env.engine().trace().Count("ERROR"), errors);
+    EXPECT_EQ(env.engine().trace().Count(": no progress "), missing);
     EXPECT_TRUE(eng::O("int_dialog_ho").visible());
     EXPECT_EQ(env.Scr()[env.row.win()], (Json{{"done", 0}, {"start", 0}}));
     EXPECT_EQ(env.Scr()[env.row.opn()]["done"], 0);
@@ -121,6 +135,49 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     EXPECT_EQ(env.go_back, 1);
     EXPECT_EQ(env.save()["progress"]["std"], std_before);
     EXPECT_FALSE(eng::Exists("hub_int_inventory_" + env.row.reward));
+  }
+}
+
+// A find's further zone keeps its handler: fired out of turn, or again after
+// its find, it must change no record. Each zone is clicked and its handler
+// also fired directly, past what the hit test would stop.
+TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
+  struct Case {
+    const char* scene;
+    Json win;                          // the "scr" record the replay resumes
+    std::vector<std::string> before;  // clicked first, each settled
+    const char* zone;
+  };
+  auto treasury = [](Json unmark) {
+    return Json{{"done", 0}, {"start", 1},
+                {"state", {{"group", {5, 5, 5}}, {"objCount", 0}, {"objs", Json::object()}}},
+                {"found", Json::array()}, {"unmark", std::move(unmark)}};
+  };
+  const Json closed = {{"aaa", {{"done", 0}}}, {"kkk", {{"done", 0}}}};
+  const Case cases[] = {
+      {"treasuryho", treasury(closed), {}, "obj_treasuryho_aaa_1"},
+      {"treasuryho", treasury(closed), {}, "obj_treasuryho_kkk_1"},
+      {"treasuryho", treasury(closed), {"spr_treasuryho_bbb"}, "obj_treasuryho_bbb_2"},
+      {"treasuryho", treasury({{"aaa", {{"done", 1}}}, {"kkk", {{"done", 0}}}}), {"spr_treasuryho_aaa"},
+       "obj_treasuryho_aaa_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.zone);
+    Replay env(c.scene);
+    env.Play(c.win);
+    ASSERT_EQ(env.Shown(), env.row.module());
+    for (const std::string& obj : c.before) {
+      env.Click(obj);
+      env.Settle(4);
+    }
+    const Json before = env.Scr()[env.row.win()];
+    ASSERT_TRUE(eng::Exists(c.zone));
+    env.Click(c.zone);
+    env.Settle(4);
+    EXPECT_EQ(env.Scr()[env.row.win()], before);
+    env.engine().Run(eng::O(c.zone).handler(eng::Ev::Down), "test zone");
+    env.Settle(4);
+    EXPECT_EQ(env.Scr()[env.row.win()], before);
   }
 }
 
