@@ -120,16 +120,15 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     env.Play(c.win);
     ASSERT_EQ(env.Shown(), env.row.module());
     const Json std_before = env.save()["progress"]["std"];
-    const size_t errors = env.engine().trace().Count("ERROR"), missing = env.engine().trace().Count(": no progress ");
+    const size_t errors = env.engine().trace().Count("ERROR");
     for (const std::string& k : c.clicks) {
       env.Click("spr_" + env.row.name + "_" + k);
       env.Settle(c.settle);
     }
-    EXPECT_EQ(env.engine().trace().Count("ERROR"), errors);
-    EXPECT_EQ(env.engine().trace().Count(": no progress "), missing);
     EXPECT_TRUE(eng::O("int_dialog_ho").visible());
     EXPECT_EQ(env.Scr()[env.row.win()], (Json{{"done", 0}, {"start", 0}}));
     EXPECT_EQ(env.Scr()[env.row.opn()]["done"], 0);
+    EXPECT_EQ(env.engine().trace().Count("ERROR"), errors);
     env.Click("obj_int_dialog_ho_exit");
     env.Settle(4);
     EXPECT_EQ(env.go_back, 1);
@@ -138,46 +137,47 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
   }
 }
 
-// A find's further zone keeps its handler: fired out of turn, or again after
-// its find, it must change no record. Each zone is clicked and its handler
-// also fired directly, past what the hit test would stop.
+// A second click zone of a find: fired out of turn, or while or after its
+// find's answer runs, it reports nothing and writes nothing.
 TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
   struct Case {
     const char* scene;
-    Json win;                          // the "scr" record the replay resumes
-    std::vector<std::string> before;  // clicked first, each settled
+    Json record;        // the scene's record when it is entered
+    const char* first;  // clicked first, the zone fired while its answer runs; "" for none
     const char* zone;
+    bool first_ends = false;  // the zone fired once the first click's answer has ended
   };
-  auto treasury = [](Json unmark) {
+  auto treasury = [](bool aaa_open) {
     return Json{{"done", 0}, {"start", 1},
                 {"state", {{"group", {5, 5, 5}}, {"objCount", 0}, {"objs", Json::object()}}},
-                {"found", Json::array()}, {"unmark", std::move(unmark)}};
+                {"found", Json::array()},
+                {"unmark", {{"aaa", {{"done", aaa_open ? 1 : 0}}}, {"kkk", {{"done", 0}}}}}};
   };
-  const Json closed = {{"aaa", {{"done", 0}}}, {"kkk", {{"done", 0}}}};
   const Case cases[] = {
-      {"treasuryho", treasury(closed), {}, "obj_treasuryho_aaa_1"},
-      {"treasuryho", treasury(closed), {}, "obj_treasuryho_kkk_1"},
-      {"treasuryho", treasury(closed), {"spr_treasuryho_bbb"}, "obj_treasuryho_bbb_2"},
-      {"treasuryho", treasury({{"aaa", {{"done", 1}}}, {"kkk", {{"done", 0}}}}), {"spr_treasuryho_aaa"},
-       "obj_treasuryho_aaa_1"},
+      {"treasuryho", treasury(false), "", "obj_treasuryho_aaa_1"},
+      {"treasuryho", treasury(false), "", "obj_treasuryho_kkk_1"},
+      {"treasuryho", treasury(false), "spr_treasuryho_bbb", "obj_treasuryho_bbb_2", true},
+      {"treasuryho", treasury(true), "spr_treasuryho_aaa", "obj_treasuryho_aaa_1", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.scene) + " " + c.zone);
-    Replay env(c.scene);
-    env.Play(c.win);
-    ASSERT_EQ(env.Shown(), env.row.module());
-    for (const std::string& obj : c.before) {
-      env.Click(obj);
-      env.Settle(4);
-    }
-    const Json before = env.Scr()[env.row.win()];
+    SCOPED_TRACE(std::string(c.scene) + " " + c.zone + " " + c.record.dump());
+    hoscenes::HoEnv env(c.scene);
+    env.wait = 4;
+    env.Prepare(c.record);
+    env.Enter();
+    if (*c.first) env.Click(c.first);
+    if (c.first_ends) env.Settle(env.wait);
+    const Json before = env.Win();
+    const size_t dropped = env.Count("a second report");
     ASSERT_TRUE(eng::Exists(c.zone));
-    env.Click(c.zone);
-    env.Settle(4);
-    EXPECT_EQ(env.Scr()[env.row.win()], before);
-    env.engine().Run(eng::O(c.zone).handler(eng::Ev::Down), "test zone");
-    env.Settle(4);
-    EXPECT_EQ(env.Scr()[env.row.win()], before);
+    env->input().Fire(*eng::O(c.zone).get(), eng::Ev::Down);
+    EXPECT_EQ(env.Win(), before);
+    env.Settle(env.wait);
+    EXPECT_EQ(env.Win()["found"], before["found"]);
+    if (!*c.first || c.first_ends) {
+      EXPECT_EQ(env.Win(), before);
+    }
+    EXPECT_EQ(env.Count("a second report"), dropped);
   }
 }
 

@@ -86,11 +86,17 @@ TEST(Treasury, AaaOpensByItsClickAndFliesAtAlphaOneToItsSilhouette) {
   EXPECT_FALSE(env.Input(Sil(1)));
   env->Advance(0.3);
   EXPECT_NEAR(eng::O(Sil(1)).alpha(), 1 - 0.63 / 2, 1e-6);
-  // The lock holds until the find: another click waits.
+  // The lock holds until the find: another click waits, and aaa's further
+  // zone, fired past the lock, starts no second flight.
   env.Click(Item("bbb"));
+  const size_t dropped = env.Count("a second report");
+  env->input().Fire(*eng::O("obj_treasuryho_aaa_1").get(), eng::Ev::Down);
   EXPECT_TRUE(env.Win()["found"].empty());
   env->Advance(0.3);
   EXPECT_EQ(env.FoundKeys(), std::vector<std::string>{"aaa"});
+  env.Settle();
+  EXPECT_EQ(env.FoundKeys(), std::vector<std::string>{"aaa"});
+  EXPECT_EQ(env.Count("a second report"), dropped);
   EXPECT_EQ(env.State(), (Json{{"group", {4, 5, 5}}, {"objCount", 1}, {"objs", {{"aaa", true}}}}));
   EXPECT_NEAR(eng::O(Sil(1)).alpha(), 0.37, 1e-6);
   EXPECT_FALSE(eng::O(Item("aaa")).visible());
