@@ -47,7 +47,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_forestglade"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},
     {"level", "rm_atchapel"},        {"level", "rm_chapel"},
-    {"level", "rm_grievingangel"},   {"level", "ho_treasuryho"},
+    {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "rm_hall"},
     {"level", "rm_cabinet"},         {"level", "rm_balcony"},

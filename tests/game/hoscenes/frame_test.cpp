@@ -71,6 +71,10 @@ const std::vector<Scene>& Scenes() {
        Record({{"obj_count", 1}, {"activeTask", {"fff"}}, {"found", {{"lll", true}}}},
               {{{"task", "lll"}, {"object", "spr_regaleho_lll"}}}),
        ""},
+      {"treasuryho", {{"group", {5, 5, 5}}, {"objCount", 0}, {"objs", Json::object()}},
+       Record({{"group", {4, 5, 5}}, {"objCount", 1}, {"objs", {{"bbb", true}}}},
+              {{{"task", "bbb"}, {"object", "spr_treasuryho_bbb"}}}, {{"aaa", {{"done", 1}}}, {"kkk", {{"done", 0}}}}),
+       "obj_treasuryho_aaa_click_unmark"},
       {"onstoneext", {{"obj", {{"aaa", false}, {"bbb", false}, {"ccc", false}, {"ddd", false}, {"eee", false},
                                {"fff", false}, {"ggg", false}, {"hhh", false}, {"iii", false}, {"jjj", false},
                                {"kkk", false}, {"lll", false}, {"mmm", false}}}},
@@ -169,6 +173,7 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
          s["ravens"].erase(5);
          return s;
        }()},
+      {"treasuryho", {{"group", {5, 6, 5}}, {"objCount", 0}, {"objs", Json::object()}}},
   };
   for (const auto& [name, state] : bad) {
     SCOPED_TRACE(name);
