@@ -10,7 +10,9 @@
 #include "game/levels/level/ho_guardroom/ho_guardroom.h"
 #include "game/levels/level/ho_mirrorho/ho_mirrorho.h"
 #include "game/levels/level/ho_reaperho/ho_reaperho.h"
+#include "game/levels/level/ho_regaleho/ho_regaleho.h"
 #include "game/levels/level/ho_shine/ho_shine.h"
+#include "game/levels/level/ho_treasuryho/ho_treasuryho.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
@@ -67,6 +69,8 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("shine")->path(), [] { return MakeHoShine(); });
   m.Register(ho::SceneRow("magicskullsext")->path(), [] { return MakeHoMagicskullsext(); });
   m.Register(ho::SceneRow("reaperho")->path(), [] { return MakeHoReaperho(); });
+  m.Register(ho::SceneRow("regaleho")->path(), [] { return MakeHoRegaleho(); });
+  m.Register(ho::SceneRow("treasuryho")->path(), [] { return MakeHoTreasuryho(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
   m.Register(blazon::kPath, [] { return MakeMgBlazon(); });
