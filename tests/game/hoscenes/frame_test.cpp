@@ -57,6 +57,8 @@ const std::vector<Scene>& Scenes() {
                                {"fff", false}, {"ggg", false}, {"hhh", false}, {"iii", false}, {"jjj", false},
                                {"kkk", false}, {"lll", false}, {"mmm", false}}}},
        Record({{"obj", {{"aaa", true}}}}, {{{"task", "aaa"}, {"object", "spr_onstoneext_aaa"}}}), ""},
+      {"onpanelhoext", hoscenes::PanelState({}, 1),
+       Record(hoscenes::PanelState({"bbb"}, 1), {{{"task", "bbb"}, {"object", "spr_onpanelhoext_bbb"}}}), ""},
   };
   return s;
 }
@@ -140,6 +142,8 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
       {"gryphonho", {{"objs", {{"aaa", 1}}}, {"count", 1}}},
       {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
       {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
+      // A stage reached before the last one is done.
+      {"onpanelhoext", hoscenes::PanelState({"aaa"}, 2)},
   };
   for (const auto& [name, state] : bad) {
     SCOPED_TRACE(name);

@@ -24,8 +24,7 @@ struct Replay : qvtest::GameEnv {
     h = fx::Hooks();
     h.rooms = {"rm_fxhall"};
     h.events = {};
-    for (const game::ho::Row& r : game::ho::Scenes())
-      if (r.level == "level") h.events.insert(h.events.end(), {r.opn(), r.win()});
+    for (const game::ho::Row& r : game::ho::Scenes()) h.events.insert(h.events.end(), {r.opn(), r.win()});
     h.progress = "scr";
     h.start_room = row.module();
     h.before_load = [] {
@@ -121,6 +120,41 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     EXPECT_EQ(env.go_back, 1);
     EXPECT_EQ(env.save()["progress"]["std"], std_before);
     EXPECT_FALSE(eng::Exists("hub_int_inventory_" + env.row.reward));
+  }
+}
+
+TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
+  struct Case {
+    const char* scene;
+    Json win;  // the "scr" record the replay resumes
+    const char* zone;
+  };
+  auto record = [](const Json& state, int found, const char* x) {
+    Json list = Json::array();
+    for (int i = 0; i < found; ++i)
+      list.push_back({{"task", game::ho::Key(i)}, {"object", std::string("spr_") + x + "_" + game::ho::Key(i)}});
+    return Json{{"done", 0}, {"start", 1}, {"state", state}, {"found", list}, {"unmark", Json::object()}};
+  };
+  const Case cases[] = {
+      {"onpanelhoext", record(hoscenes::PanelState({"aaa"}, 1), 1, "onpanelhoext"), "obj_onpanelhoext_aaa_dop"},
+      {"onpanelhoext", record(hoscenes::PanelState(game::ho::Keys(8), 3), 8, "onpanelhoext"),
+       "obj_onpanelhoext_aaa_dop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.win.dump());
+    Replay env(c.scene);
+    env.Play(c.win);
+    ASSERT_EQ(env.Shown(), env.row.module());
+    ASSERT_TRUE(eng::Exists(c.zone));
+    const Json before = env.Scr()[env.row.win()];
+    env.Click(c.zone);
+    env.Settle(4);
+    EXPECT_EQ(env.Scr()[env.row.win()], before);
+    // Nor does its handler, were it reached.
+    env->input().Fire(*eng::O(c.zone).get(), eng::Ev::Down);
+    env.Settle(4);
+    EXPECT_EQ(env.Scr()[env.row.win()], before);
+    EXPECT_FALSE(eng::O("int_dialog_ho").visible());
   }
 }
 
