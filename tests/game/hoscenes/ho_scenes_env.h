@@ -138,6 +138,13 @@ inline eng::Json PanelState(const std::vector<std::string>& done, int stage, boo
   out.push_back({{"stage", stage}, {"finish", finish}});
   return out;
 }
+// Its record with those keys found.
+inline eng::Json PanelRecord(const std::vector<std::string>& done, int stage, bool finish = false) {
+  eng::Json found = eng::Json::array();
+  for (const std::string& k : done) found.push_back({{"task", k}, {"object", "spr_onpanelhoext_" + k}});
+  return {{"done", 0}, {"start", 1}, {"state", PanelState(done, stage, finish)}, {"found", found},
+          {"unmark", eng::Json::object()}};
+}
 
 // Every message of that name from now on, with its payload.
 struct Heard {

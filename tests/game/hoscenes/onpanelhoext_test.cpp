@@ -12,6 +12,7 @@ namespace {
 using eng::Json;
 using hoscenes::HoEnv;
 using hoscenes::PanelState;
+using hoscenes::PanelRecord;
 
 std::string Spr(const std::string& part) { return "spr_onpanelhoext_" + part; }
 std::string Sil(const std::string& key) { return Spr(key + "_trsh"); }
@@ -21,12 +22,6 @@ std::string Panel(int k) { return "obj_onpanelhoext_taskpanel_stage" + std::to_s
 
 std::vector<std::string> First(int n) { return game::ho::Keys(n); }
 
-Json Record(const std::vector<std::string>& done, int stage, bool finish = false) {
-  Json found = Json::array();
-  for (const std::string& k : done) found.push_back({{"task", k}, {"object", Spr(k)}});
-  return {{"done", 0}, {"start", 1}, {"state", PanelState(done, stage, finish)}, {"found", found},
-          {"unmark", Json::object()}};
-}
 
 struct Env : HoEnv {
   Env() : HoEnv("onpanelhoext") { wait = 4; }
@@ -64,7 +59,7 @@ TEST(Onpanel, TheSilhouettesOfTheKeysNotFoundSpreadEvenlyOverThePanel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.found.size());
     Env env;
-    env.Prepare(c.found.empty() ? Json() : Record(c.found, 1));
+    env.Prepare(c.found.empty() ? Json() : PanelRecord(c.found, 1));
     env.Enter();
     size_t at = 0;
     for (const std::string& key : First(4)) {
@@ -105,7 +100,7 @@ TEST(Onpanel, TheSilhouettesOfTheKeysNotFoundSpreadEvenlyOverThePanel) {
 
 TEST(Onpanel, TheFourthFindSlidesTheItemPanelInAndTheStageIsSavedOnlyAtItsEnd) {
   Env env;
-  env.Prepare(Record(First(3), 1));
+  env.Prepare(PanelRecord(First(3), 1));
   env.Enter();
   // aaa's second zone went with it.
   env.Click("obj_onpanelhoext_aaa_dop");
@@ -132,7 +127,7 @@ TEST(Onpanel, TheFourthFindSlidesTheItemPanelInAndTheStageIsSavedOnlyAtItsEnd) {
 
 TEST(Onpanel, ItemsAreUsedStrictlyInOrderEachOnItsOwnZone) {
   Env env;
-  env.Prepare(Record(First(4), 2));
+  env.Prepare(PanelRecord(First(4), 2));
   env.Enter();
   // Before the valve is used its idle does nothing.
   eng::Call(env.row.module(), "idle_valve");
@@ -197,7 +192,7 @@ TEST(Onpanel, ItemsAreUsedStrictlyInOrderEachOnItsOwnZone) {
 
 TEST(Onpanel, PairsMatchEitherWayAChoiceUndoesAndAMismatchLocksForItsLights) {
   Env env;
-  env.Prepare(Record(First(8), 3));
+  env.Prepare(PanelRecord(First(8), 3));
   env.Enter();
   // A second click on the choice undoes it.
   env.Tap(Spr("iii"));
@@ -248,7 +243,7 @@ TEST(Onpanel, PairsMatchEitherWayAChoiceUndoesAndAMismatchLocksForItsLights) {
 
 TEST(Onpanel, AChoiceStaysAcrossLeavingAndItsPartnerMatchesOnReturn) {
   Env env;
-  env.Prepare(Record(First(8), 3));
+  env.Prepare(PanelRecord(First(8), 3));
   env.Enter();
   env.Tap(Spr("lll"));
   env.Leave();
@@ -262,7 +257,7 @@ TEST(Onpanel, AChoiceStaysAcrossLeavingAndItsPartnerMatchesOnReturn) {
 
 TEST(Onpanel, TheFourthPairPlaysTheVictoryAndOnlyThenTheFinalObjectWins) {
   Env env;
-  env.Prepare(Record(First(11), 3));
+  env.Prepare(PanelRecord(First(11), 3));
   env.Enter();
   env.Tap(Spr("lll"));
   env.Click(Spr("lll_tr"));
@@ -301,7 +296,7 @@ TEST(Onpanel, TheFourthPairPlaysTheVictoryAndOnlyThenTheFinalObjectWins) {
 TEST(Onpanel, AReloadRebuildsStageTwoAndTheFinalObjectWaiting) {
   {
     Env env;
-    env.Prepare(Record(First(6), 2));
+    env.Prepare(PanelRecord(First(6), 2));
     env.Enter();
     for (const char* k : {"eee", "fff"}) {
       EXPECT_EQ(eng::O(std::string("anm_onpanelhoext_anm_use_") + k).seq(), std::string("use_") + k);
@@ -320,7 +315,7 @@ TEST(Onpanel, AReloadRebuildsStageTwoAndTheFinalObjectWaiting) {
     EXPECT_EQ(env.State(), PanelState(First(7), 2));
   }
   Env env;
-  env.Prepare(Record(First(12), 3, true));
+  env.Prepare(PanelRecord(First(12), 3, true));
   env.Enter();
   EXPECT_EQ(eng::O("txt_onpanelhoext_task_last").alpha(), 1);
   EXPECT_FALSE(eng::Exists("anm_onpanelhoext_anm_static6"));

@@ -24,7 +24,8 @@ struct Replay : qvtest::GameEnv {
     h = fx::Hooks();
     h.rooms = {"rm_fxhall"};
     h.events = {};
-    for (const game::ho::Row& r : game::ho::Scenes()) h.events.insert(h.events.end(), {r.opn(), r.win()});
+    for (const game::ho::Row& r : game::ho::Scenes())
+      if (r.level == "level") h.events.insert(h.events.end(), {r.opn(), r.win()});
     h.progress = "scr";
     h.start_room = row.module();
     h.before_load = [] {
@@ -123,38 +124,38 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
   }
 }
 
+// A second click zone of a find: fired out of turn, or while or after its
+// find's answer runs, it reports nothing and writes nothing.
 TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
   struct Case {
     const char* scene;
-    Json win;  // the "scr" record the replay resumes
+    Json record;        // the scene's record when it is entered
+    const char* first;  // clicked first, the zone fired while its answer runs; "" for none
     const char* zone;
   };
-  auto record = [](const Json& state, int found, const char* x) {
-    Json list = Json::array();
-    for (int i = 0; i < found; ++i)
-      list.push_back({{"task", game::ho::Key(i)}, {"object", std::string("spr_") + x + "_" + game::ho::Key(i)}});
-    return Json{{"done", 0}, {"start", 1}, {"state", state}, {"found", list}, {"unmark", Json::object()}};
-  };
   const Case cases[] = {
-      {"onpanelhoext", record(hoscenes::PanelState({"aaa"}, 1), 1, "onpanelhoext"), "obj_onpanelhoext_aaa_dop"},
-      {"onpanelhoext", record(hoscenes::PanelState(game::ho::Keys(8), 3), 8, "onpanelhoext"),
-       "obj_onpanelhoext_aaa_dop"},
+      {"onpanelhoext", nullptr, "spr_onpanelhoext_aaa", "obj_onpanelhoext_aaa_dop"},
+      {"onpanelhoext", hoscenes::PanelRecord({"aaa"}, 1), "", "obj_onpanelhoext_aaa_dop"},
+      {"onpanelhoext", hoscenes::PanelRecord(game::ho::Keys(8), 3), "", "obj_onpanelhoext_aaa_dop"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.scene) + " " + c.win.dump());
-    Replay env(c.scene);
-    env.Play(c.win);
-    ASSERT_EQ(env.Shown(), env.row.module());
+    SCOPED_TRACE(std::string(c.scene) + " " + c.record.dump());
+    hoscenes::HoEnv env(c.scene);
+    env.wait = 4;
+    env.Prepare(c.record);
+    env.Enter();
+    if (*c.first) env.Click(c.first);
+    const Json before = env.Win();
+    const size_t dropped = env.Count("a second report");
     ASSERT_TRUE(eng::Exists(c.zone));
-    const Json before = env.Scr()[env.row.win()];
-    env.Click(c.zone);
-    env.Settle(4);
-    EXPECT_EQ(env.Scr()[env.row.win()], before);
-    // Nor does its handler, were it reached.
     env->input().Fire(*eng::O(c.zone).get(), eng::Ev::Down);
-    env.Settle(4);
-    EXPECT_EQ(env.Scr()[env.row.win()], before);
-    EXPECT_FALSE(eng::O("int_dialog_ho").visible());
+    EXPECT_EQ(env.Win(), before);
+    env.Settle(env.wait);
+    EXPECT_EQ(env.Win()["found"], before["found"]);
+    if (!*c.first) {
+      EXPECT_EQ(env.Win(), before);
+    }
+    EXPECT_EQ(env.Count("a second report"), dropped);
   }
 }
 
