@@ -95,6 +95,13 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     shine_found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_shine_" + game::ho::Key(i)}});
     shine_state[game::ho::Key(i)] = 0;
   }
+  Json reaper_obj = Json::object();
+  for (int i = 0; i < 12; ++i) reaper_obj[game::ho::Key(i)] = true;
+  const Json gone = Json::array({true, true, true, true, true, true});
+  const Json reaper_state = {{"stage", 4},        {"ravens_count", 0}, {"ravens", gone},      {"bats_count", 0},
+                             {"bats", gone},      {"obj_count", 12},   {"obj", reaper_obj}};
+  Json reaper_found = Json::array();
+  for (int i = 0; i < 12; ++i) reaper_found.push_back({{"item", "spr_reaperho_" + game::ho::Key(i)}});
   const Case cases[] = {
       {"guardroom",
        {{"done", 0}, {"start", 1}, {"state", {{"lll", 0}}}, {"found", Json::array()},
@@ -102,6 +109,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
        game::ho::Keys(12)},
       {"floormosaic", {{"done", 0}, {"start", 1}, {"state", 12}, {"found", twelve}}, {"mmm"}},
       {"shine", {{"done", 0}, {"start", 1}, {"state", shine_state}, {"found", shine_found}}, {"mmm"}},
+      {"reaperho", {{"done", 0}, {"start", 1}, {"state", reaper_state}, {"found", reaper_found}}, {"mmm"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -109,6 +117,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     env.Play(c.win);
     ASSERT_EQ(env.Shown(), env.row.module());
     const Json std_before = env.save()["progress"]["std"];
+    const size_t errors = env.engine().trace().Count("ERROR");
     for (const std::string& k : c.clicks) {
       env.Click("spr_" + env.row.name + "_" + k);
       env.Settle(4);
@@ -116,6 +125,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     EXPECT_TRUE(eng::O("int_dialog_ho").visible());
     EXPECT_EQ(env.Scr()[env.row.win()], (Json{{"done", 0}, {"start", 0}}));
     EXPECT_EQ(env.Scr()[env.row.opn()]["done"], 0);
+    EXPECT_EQ(env.engine().trace().Count("ERROR"), errors);
     env.Click("obj_int_dialog_ho_exit");
     env.Settle(4);
     EXPECT_EQ(env.go_back, 1);
