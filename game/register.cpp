@@ -29,6 +29,7 @@
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
+#include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
@@ -71,6 +72,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("reaperho")->path(), [] { return MakeHoReaperho(); });
   m.Register(ho::SceneRow("regaleho")->path(), [] { return MakeHoRegaleho(); });
   m.Register(ho::SceneRow("treasuryho")->path(), [] { return MakeHoTreasuryho(); });
+  m.Register(ho::SceneRow("onpanelhoext")->path(), [] { return MakeHoOnpanelhoext(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
   m.Register(blazon::kPath, [] { return MakeMgBlazon(); });
