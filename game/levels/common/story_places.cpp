@@ -46,7 +46,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_neartower"},       {"level", "rm_tower"},
     {"level", "rm_forestglade"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},
-    {"level", "rm_atchapel"},        {"level", "ho_reaperho"},      {"level", "rm_chapel"},
+    {"level", "rm_atchapel"},        {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "ho_regaleho"},      {"level", "rm_hall"},

@@ -26,6 +26,17 @@ Json Record(Json state, Json found, Json unmark = Json::object()) {
   return {{"done", 0}, {"start", 1}, {"state", std::move(state)}, {"found", std::move(found)}, {"unmark", std::move(unmark)}};
 }
 
+Json Reaper(int stage, int ravens, int bats, Json obj) {
+  auto flags = [](int left) {
+    Json f = Json::array();
+    for (int n = 1; n <= 6; ++n) f.push_back(n > left);
+    return f;
+  };
+  const size_t count = obj.size();
+  return {{"stage", stage}, {"ravens_count", ravens}, {"ravens", flags(ravens)}, {"bats_count", bats},
+          {"bats", flags(bats)}, {"obj_count", count}, {"obj", std::move(obj)}};
+}
+
 const std::vector<Scene>& Scenes() {
   static const std::vector<Scene> s = {
       {"den", nullptr,
@@ -43,6 +54,9 @@ const std::vector<Scene>& Scenes() {
                {"shield_1", 1}, {"shield_2", 1}, {"shield_3", 1}, {"shield_4", 1}, {"bbb", 0}},
               {{{"task", "bbb"}, {"object", "spr_shine_bbb"}}}),
        ""},
+      {"reaperho", Reaper(1, 6, 6, Json::object()),
+       Record(Reaper(3, 0, 0, {{"bbb", true}}), {{{"item", "spr_reaperho_bbb"}, {"object", "spr_spr_reaperho_bbb"}}}),
+       "spr_reaperho_bbb_sh"},
       {"floormosaic", 0, Record(1, {{{"item", "spr_floormosaic_bbb"}}}), ""},
       {"gryphonho", {{"objs", Json::object()}, {"count", 0}},
        Record({{"objs", {{"bbb", true}}}, {"count", 1}}, {{{"task", "bbb"}, {"object", "spr_gryphonho_bbb"}}},
@@ -144,6 +158,11 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
       {"gryphonho", {{"objs", {{"aaa", 1}}}, {"count", 1}}},
       {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
       {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
+      {"reaperho", [] {
+         Json s = Reaper(2, 0, 6, Json::object());
+         s["ravens"].erase(5);
+         return s;
+       }()},
       {"treasuryho", {{"group", {5, 6, 5}}, {"objCount", 0}, {"objs", Json::object()}}},
   };
   for (const auto& [name, state] : bad) {

@@ -96,6 +96,13 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     shine_found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_shine_" + game::ho::Key(i)}});
     shine_state[game::ho::Key(i)] = 0;
   }
+  Json reaper_obj = Json::object();
+  for (int i = 0; i < 12; ++i) reaper_obj[game::ho::Key(i)] = true;
+  const Json gone = Json::array({true, true, true, true, true, true});
+  const Json reaper_state = {{"stage", 4},        {"ravens_count", 0}, {"ravens", gone},      {"bats_count", 0},
+                             {"bats", gone},      {"obj_count", 12},   {"obj", reaper_obj}};
+  Json reaper_found = Json::array();
+  for (int i = 0; i < 12; ++i) reaper_found.push_back({{"item", "spr_reaperho_" + game::ho::Key(i)}});
   // Fourteen found, both places open: the last find runs the amulet's finale.
   Json treasury_found = Json::array(), treasury_objs = Json::object();
   for (int i = 0; i < 14; ++i) {
@@ -112,6 +119,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
        game::ho::Keys(12)},
       {"floormosaic", {{"done", 0}, {"start", 1}, {"state", 12}, {"found", twelve}}, {"mmm"}},
       {"shine", {{"done", 0}, {"start", 1}, {"state", shine_state}, {"found", shine_found}}, {"mmm"}},
+      {"reaperho", {{"done", 0}, {"start", 1}, {"state", reaper_state}, {"found", reaper_found}}, {"mmm"}},
       {"treasuryho", treasury, {"ooo"}, 8},
   };
   for (const Case& c : cases) {
