@@ -49,7 +49,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_atchapel"},        {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
-    {"level", "rm_throneroom"},      {"level", "ho_regaleho"},      {"level", "rm_hall"},
+    {"level", "rm_throneroom"},      {"level", "rm_hall"},
     {"level", "rm_cabinet"},         {"level", "rm_balcony"},
     {"levelext", "rm_entrypointext"}, {"levelext", "mg_stormext"},   {"levelext", "rm_towngatesext"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},

@@ -67,6 +67,10 @@ const std::vector<Scene>& Scenes() {
        Record({{"stage", 1}, {"stage_progress", 1}, {"obj_found", {{"bbb", true}}}, {"finish", false}, {"key_last", "none"}},
               {{{"task", "bbb"}, {"object", "spr_mirrorho_bbb"}}}),
        ""},
+      {"regaleho", {{"obj_count", 0}, {"activeTask", {"lll"}}, {"found", Json::object()}},
+       Record({{"obj_count", 1}, {"activeTask", {"fff"}}, {"found", {{"lll", true}}}},
+              {{{"task", "lll"}, {"object", "spr_regaleho_lll"}}}),
+       ""},
       {"treasuryho", {{"group", {5, 5, 5}}, {"objCount", 0}, {"objs", Json::object()}},
        Record({{"group", {4, 5, 5}}, {"objCount", 1}, {"objs", {{"bbb", true}}}},
               {{{"task", "bbb"}, {"object", "spr_treasuryho_bbb"}}}, {{"aaa", {{"done", 1}}}, {"kkk", {{"done", 0}}}}),
@@ -157,6 +161,7 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
       {"floormosaic", "twelve"},
       {"gryphonho", {{"objs", {{"aaa", 1}}}, {"count", 1}}},
       {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
+      {"regaleho", {{"obj_count", 1}, {"activeTask", {"zzz"}}, {"found", Json::object()}}},
       {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
       {"reaperho", [] {
          Json s = Reaper(2, 0, 6, Json::object());

@@ -9,6 +9,18 @@ namespace {
 
 using eng::Json;
 
+// The regalia's record after the first `turns` turns of its chain.
+Json Regale(size_t turns) {
+  static const char* const chain[] = {"lll", "fff", "kkk", "eee", "jjj", "ddd", "iii", "ccc", "hhh", "bbb", "ggg", "aaa"};
+  Json found = Json::array(), done = Json::object();
+  for (size_t t = 0; t < turns; ++t) {
+    found.push_back({{"task", chain[t]}, {"object", std::string("spr_regaleho_") + chain[t]}});
+    done[chain[t]] = true;
+  }
+  return {{"done", 0}, {"start", 1}, {"found", found}, {"unmark", Json::object()},
+          {"state", {{"obj_count", turns}, {"activeTask", {chain[std::min<size_t>(turns, 11)]}}, {"found", done}}}};
+}
+
 struct Replay : qvtest::GameEnv {
   explicit Replay(const std::string& scene) : row(*game::ho::SceneRow(scene)) {}
   const game::ho::Row& row;
@@ -86,6 +98,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     const char* scene;
     Json win;
     std::vector<std::string> clicks;
+    std::vector<std::pair<std::string, std::string>> drags = {};  // after the clicks
     double settle = 4;  // after each click
   };
   Json twelve = Json::array();
@@ -120,7 +133,8 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
       {"floormosaic", {{"done", 0}, {"start", 1}, {"state", 12}, {"found", twelve}}, {"mmm"}},
       {"shine", {{"done", 0}, {"start", 1}, {"state", shine_state}, {"found", shine_found}}, {"mmm"}},
       {"reaperho", {{"done", 0}, {"start", 1}, {"state", reaper_state}, {"found", reaper_found}}, {"mmm"}},
-      {"treasuryho", treasury, {"ooo"}, 8},
+      {"regaleho", Regale(11), {}, {{"spr_regaleho_tr_aaa", "obj_regaleho_usezone_aaa"}}},
+      {"treasuryho", treasury, {"ooo"}, {}, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -133,6 +147,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
       env.Click("spr_" + env.row.name + "_" + k);
       env.Settle(c.settle);
     }
+    for (const auto& [from, onto] : c.drags) hoscenes::DragOnto(env, from, onto, 4);
     EXPECT_TRUE(eng::O("int_dialog_ho").visible());
     EXPECT_EQ(env.Scr()[env.row.win()], (Json{{"done", 0}, {"start", 0}}));
     EXPECT_EQ(env.Scr()[env.row.opn()]["done"], 0);
@@ -162,6 +177,9 @@ TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
                 {"unmark", {{"aaa", {{"done", aaa_open ? 1 : 0}}}, {"kkk", {{"done", 0}}}}}};
   };
   const Case cases[] = {
+      {"regaleho", nullptr, "", "obj_regaleho_jjj"},
+      {"regaleho", Regale(1), "", "obj_regaleho_lll"},
+      {"regaleho", Regale(9), "", "obj_regaleho_hhh"},
       {"treasuryho", treasury(false), "", "obj_treasuryho_aaa_1"},
       {"treasuryho", treasury(false), "", "obj_treasuryho_kkk_1"},
       {"treasuryho", treasury(false), "spr_treasuryho_bbb", "obj_treasuryho_bbb_2", true},
