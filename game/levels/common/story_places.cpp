@@ -53,7 +53,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_cabinet"},         {"level", "rm_balcony"},
     {"levelext", "rm_entrypointext"}, {"levelext", "mg_stormext"},   {"levelext", "rm_towngatesext"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},
-    {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"}, {"levelext", "ho_magicskullsext"},
+    {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
     {"levelext", "mg_magicext"},     {"levelext", "rm_relicshallext"}, {"levelext", "mg_detailsext"},
     {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"}, {"levelext", "ho_onpanelhoext"},
     {"levelext", "rm_fountext"},     {"levelext", "mg_duelext"},

@@ -79,6 +79,10 @@ const std::vector<Scene>& Scenes() {
                                {"fff", false}, {"ggg", false}, {"hhh", false}, {"iii", false}, {"jjj", false},
                                {"kkk", false}, {"lll", false}, {"mmm", false}}}},
        Record({{"obj", {{"aaa", true}}}}, {{{"task", "aaa"}, {"object", "spr_onstoneext_aaa"}}}), ""},
+      {"magicskullsext", {{"skull_state", 2}, {"task_index", 1}},
+       Record({{"skull_state", 1}, {"task_index", 3}},
+              {{{"task", "lll"}, {"object", "spr_magicskullsext_lll"}}, {{"task", "aaa"}, {"object", "spr_magicskullsext_aaa"}}}),
+       ""},
   };
   return s;
 }
@@ -163,6 +167,7 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
       {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
       {"regaleho", {{"obj_count", 1}, {"activeTask", {"zzz"}}, {"found", Json::object()}}},
       {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
+      {"magicskullsext", {{"skull_state", 0}, {"task_index", 3}}},
       {"reaperho", [] {
          Json s = Reaper(2, 0, 6, Json::object());
          s["ravens"].erase(5);

@@ -37,7 +37,7 @@ struct Replay : qvtest::GameEnv {
     h.rooms = {"rm_fxhall"};
     h.events = {};
     for (const game::ho::Row& r : game::ho::Scenes())
-      if (r.level == "level") h.events.insert(h.events.end(), {r.opn(), r.win()});
+      if (r.level == "level" || &r == &row) h.events.insert(h.events.end(), {r.opn(), r.win()});
     h.progress = "scr";
     h.start_room = row.module();
     h.before_load = [] {
@@ -77,6 +77,10 @@ struct Replay : qvtest::GameEnv {
     if (eng::Module* level = eng::Mod("level"))
       for (const char* tip : {"tutorial_newho1.first", "tutorial_newho2.first"})
         level->Def(tip, [this](const eng::Args&) { return ++tips, eng::Value(); });
+    // The bonus chapter's tip, which its skull scene asks for.
+    auto bonus = std::make_unique<eng::Module>("levelext");
+    bonus->Def("tutorial_newho3_2.first", [this](const eng::Args&) { return ++tips, eng::Value(); });
+    engine().modules().Put(std::move(bonus));
   }
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
 };
@@ -160,6 +164,37 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
   }
 }
 
+// The skull scene's record: task n current on face s, the tasks before it found.
+Json SkullsRecord(int n, int face) {
+  static const char* const chain[] = {"lll", "aaa", "ddd", "bbb", "jjj", "ccc", "kkk", "fff", "eee", "hhh", "iii", "ggg"};
+  Json found = Json::array();
+  for (int i = 0; i < n - 1; ++i) found.push_back({{"task", chain[i]}, {"object", std::string("spr_magicskullsext_") + chain[i]}});
+  return {{"done", 0}, {"start", 1}, {"state", {{"skull_state", face}, {"task_index", n}}}, {"found", found},
+          {"unmark", Json::object()}};
+}
+
+TEST(HoReplay, TheSkullsReplayAsksForNoTipAndItsWinWritesNothingAfterTheReset) {
+  {
+    Replay env("magicskullsext");
+    env.Play();
+    ASSERT_EQ(env.Shown(), "ho_magicskullsext");
+    EXPECT_EQ(env.Scr()["win_magicskullsext"]["state"], (Json{{"skull_state", 2}, {"task_index", 1}}));
+    env.Click("spr_magicskullsext_lll");
+    env.Settle(4);
+    EXPECT_EQ(env.Scr()["win_magicskullsext"]["state"]["task_index"], 2);
+    EXPECT_EQ(env.tips, 0);
+  }
+  Replay env("magicskullsext");
+  env.Play(SkullsRecord(12, 1));
+  hoscenes::DragOnto(env, "spr_magicskullsext_tr_ggg", "obj_magicskullsext_use_ggg", 4);
+  EXPECT_TRUE(eng::O("int_dialog_ho").visible());
+  EXPECT_EQ(env.Scr()["win_magicskullsext"], (Json{{"done", 0}, {"start", 0}}));
+  env.Click("obj_int_dialog_ho_exit");
+  env.Settle(4);
+  EXPECT_EQ(env.go_back, 1);
+  EXPECT_EQ(env.tips, 0);
+}
+
 // A second click zone of a find: fired out of turn, or while or after its
 // find's answer runs, it reports nothing and writes nothing.
 TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
@@ -180,6 +215,10 @@ TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
       {"regaleho", nullptr, "", "obj_regaleho_jjj"},
       {"regaleho", Regale(1), "", "obj_regaleho_lll"},
       {"regaleho", Regale(9), "", "obj_regaleho_hhh"},
+      {"magicskullsext", SkullsRecord(5, 3), "", "spr_magicskullsext_iii_dop_1"},
+      {"magicskullsext", SkullsRecord(11, 2), "", "spr_magicskullsext_iii_dop_1"},
+      {"magicskullsext", SkullsRecord(11, 3), "spr_magicskullsext_iii", "spr_magicskullsext_iii_dop_1"},
+      {"magicskullsext", SkullsRecord(12, 3), "", "spr_magicskullsext_iii_dop_1"},
       {"treasuryho", treasury(false), "", "obj_treasuryho_aaa_1"},
       {"treasuryho", treasury(false), "", "obj_treasuryho_kkk_1"},
       {"treasuryho", treasury(false), "spr_treasuryho_bbb", "obj_treasuryho_bbb_2", true},
