@@ -30,6 +30,7 @@
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
+#include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
@@ -68,11 +69,12 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("mirrorho")->path(), [] { return MakeHoMirrorho(); });
   m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
   m.Register(ho::SceneRow("shine")->path(), [] { return MakeHoShine(); });
-  m.Register(ho::SceneRow("secrets")->path(), [] { return MakeHoSecrets(); });
   m.Register(ho::SceneRow("magicskullsext")->path(), [] { return MakeHoMagicskullsext(); });
+  m.Register(ho::SceneRow("secrets")->path(), [] { return MakeHoSecrets(); });
   m.Register(ho::SceneRow("reaperho")->path(), [] { return MakeHoReaperho(); });
   m.Register(ho::SceneRow("regaleho")->path(), [] { return MakeHoRegaleho(); });
   m.Register(ho::SceneRow("treasuryho")->path(), [] { return MakeHoTreasuryho(); });
+  m.Register(ho::SceneRow("onpanelhoext")->path(), [] { return MakeHoOnpanelhoext(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });
   m.Register(blazon::kPath, [] { return MakeMgBlazon(); });

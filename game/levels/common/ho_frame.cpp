@@ -152,6 +152,7 @@ std::vector<Row> MakeScenes() {
                     Keys(13), {}, "aud_onpanelhoext_env");
     r.hooks = {"clk_hint", "Close"};
     r.bound = {"idle_gear", "idle_valve"};
+    r.order = {S::Ambience, S::SetUp, S::FirstVisit, S::Bind, S::List, S::Music, S::Show, S::Restore, S::OwnPanel};
     t.push_back(r);
   }
   return t;

@@ -54,7 +54,7 @@ const StandIn kStandIns[] = {
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},
     {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
     {"levelext", "mg_magicext"},     {"levelext", "rm_relicshallext"}, {"levelext", "mg_detailsext"},
-    {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"}, {"levelext", "ho_onpanelhoext"},
+    {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"},
     {"levelext", "rm_fountext"},     {"levelext", "mg_duelext"},
 };
 

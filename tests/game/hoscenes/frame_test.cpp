@@ -87,6 +87,8 @@ const std::vector<Scene>& Scenes() {
        Record({{"skull_state", 1}, {"task_index", 3}},
               {{{"task", "lll"}, {"object", "spr_magicskullsext_lll"}}, {{"task", "aaa"}, {"object", "spr_magicskullsext_aaa"}}}),
        ""},
+      {"onpanelhoext", hoscenes::PanelState({}, 1),
+       Record(hoscenes::PanelState({"bbb"}, 1), {{{"task", "bbb"}, {"object", "spr_onpanelhoext_bbb"}}}), ""},
   };
   return s;
 }
@@ -178,6 +180,8 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
          return s;
        }()},
       {"treasuryho", {{"group", {5, 6, 5}}, {"objCount", 0}, {"objs", Json::object()}}},
+      // A stage reached before the last one is done.
+      {"onpanelhoext", hoscenes::PanelState({"aaa"}, 2)},
   };
   for (const auto& [name, state] : bad) {
     SCOPED_TRACE(name);

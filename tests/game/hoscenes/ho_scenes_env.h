@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,31 @@ struct HoEnv : qvtest::GameEnv {
     Settle(wait);
   }
 };
+
+// The panel scene's state with these keys done, in that stage.
+inline eng::Json PanelState(const std::vector<std::string>& done, int stage, bool finish = false) {
+  eng::Json out = eng::Json::array();
+  for (int s = 0; s < 3; ++s) {
+    eng::Json flags = eng::Json::object();
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+      const std::string key = game::ho::Key(4 * s + i);
+      const bool on = std::find(done.begin(), done.end(), key) != done.end();
+      flags[key] = on;
+      count += on;
+    }
+    out.push_back({{"isTaskComplete", flags}, {"count", count}});
+  }
+  out.push_back({{"stage", stage}, {"finish", finish}});
+  return out;
+}
+// Its record with those keys found.
+inline eng::Json PanelRecord(const std::vector<std::string>& done, int stage, bool finish = false) {
+  eng::Json found = eng::Json::array();
+  for (const std::string& k : done) found.push_back({{"task", k}, {"object", "spr_onpanelhoext_" + k}});
+  return {{"done", 0}, {"start", 1}, {"state", PanelState(done, stage, finish)}, {"found", found},
+          {"unmark", eng::Json::object()}};
+}
 
 // Every message of that name from now on, with its payload.
 struct Heard {

@@ -227,6 +227,9 @@ TEST(HoReplay, ASecondZoneOutOfTurnOrAfterItsFindChangesNothing) {
       {"treasuryho", treasury(false), "", "obj_treasuryho_kkk_1"},
       {"treasuryho", treasury(false), "spr_treasuryho_bbb", "obj_treasuryho_bbb_2", true},
       {"treasuryho", treasury(true), "spr_treasuryho_aaa", "obj_treasuryho_aaa_1", true},
+      {"onpanelhoext", nullptr, "spr_onpanelhoext_aaa", "obj_onpanelhoext_aaa_dop"},
+      {"onpanelhoext", hoscenes::PanelRecord({"aaa"}, 1), "", "obj_onpanelhoext_aaa_dop"},
+      {"onpanelhoext", hoscenes::PanelRecord(game::ho::Keys(8), 3), "", "obj_onpanelhoext_aaa_dop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.zone + " " + c.record.dump());
