@@ -10,7 +10,9 @@
 #include "game/levels/level/ho_guardroom/ho_guardroom.h"
 #include "game/levels/level/ho_mirrorho/ho_mirrorho.h"
 #include "game/levels/level/ho_reaperho/ho_reaperho.h"
+#include "game/levels/level/ho_regaleho/ho_regaleho.h"
 #include "game/levels/level/ho_shine/ho_shine.h"
+#include "game/levels/level/ho_treasuryho/ho_treasuryho.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/level_inv.h"
 #include "game/levels/level/mg_aboutbook/mg_aboutbook.h"
@@ -26,6 +28,7 @@
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
+#include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
@@ -65,7 +68,10 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("mirrorho")->path(), [] { return MakeHoMirrorho(); });
   m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
   m.Register(ho::SceneRow("shine")->path(), [] { return MakeHoShine(); });
+  m.Register(ho::SceneRow("magicskullsext")->path(), [] { return MakeHoMagicskullsext(); });
   m.Register(ho::SceneRow("reaperho")->path(), [] { return MakeHoReaperho(); });
+  m.Register(ho::SceneRow("regaleho")->path(), [] { return MakeHoRegaleho(); });
+  m.Register(ho::SceneRow("treasuryho")->path(), [] { return MakeHoTreasuryho(); });
   m.Register(ho::SceneRow("onpanelhoext")->path(), [] { return MakeHoOnpanelhoext(); });
   m.Register(totower::kPath, [] { return MakeMgTotower(); });
   m.Register(aboutbook::kPath, [] { return MakeMgAboutbook(); });

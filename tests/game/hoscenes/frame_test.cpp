@@ -67,10 +67,22 @@ const std::vector<Scene>& Scenes() {
        Record({{"stage", 1}, {"stage_progress", 1}, {"obj_found", {{"bbb", true}}}, {"finish", false}, {"key_last", "none"}},
               {{{"task", "bbb"}, {"object", "spr_mirrorho_bbb"}}}),
        ""},
+      {"regaleho", {{"obj_count", 0}, {"activeTask", {"lll"}}, {"found", Json::object()}},
+       Record({{"obj_count", 1}, {"activeTask", {"fff"}}, {"found", {{"lll", true}}}},
+              {{{"task", "lll"}, {"object", "spr_regaleho_lll"}}}),
+       ""},
+      {"treasuryho", {{"group", {5, 5, 5}}, {"objCount", 0}, {"objs", Json::object()}},
+       Record({{"group", {4, 5, 5}}, {"objCount", 1}, {"objs", {{"bbb", true}}}},
+              {{{"task", "bbb"}, {"object", "spr_treasuryho_bbb"}}}, {{"aaa", {{"done", 1}}}, {"kkk", {{"done", 0}}}}),
+       "obj_treasuryho_aaa_click_unmark"},
       {"onstoneext", {{"obj", {{"aaa", false}, {"bbb", false}, {"ccc", false}, {"ddd", false}, {"eee", false},
                                {"fff", false}, {"ggg", false}, {"hhh", false}, {"iii", false}, {"jjj", false},
                                {"kkk", false}, {"lll", false}, {"mmm", false}}}},
        Record({{"obj", {{"aaa", true}}}}, {{{"task", "aaa"}, {"object", "spr_onstoneext_aaa"}}}), ""},
+      {"magicskullsext", {{"skull_state", 2}, {"task_index", 1}},
+       Record({{"skull_state", 1}, {"task_index", 3}},
+              {{{"task", "lll"}, {"object", "spr_magicskullsext_lll"}}, {{"task", "aaa"}, {"object", "spr_magicskullsext_aaa"}}}),
+       ""},
       {"onpanelhoext", hoscenes::PanelState({}, 1),
        Record(hoscenes::PanelState({"bbb"}, 1), {{{"task", "bbb"}, {"object", "spr_onpanelhoext_bbb"}}}), ""},
   };
@@ -155,12 +167,15 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
       {"floormosaic", "twelve"},
       {"gryphonho", {{"objs", {{"aaa", 1}}}, {"count", 1}}},
       {"mirrorho", {{"stage", 5}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}}},
+      {"regaleho", {{"obj_count", 1}, {"activeTask", {"zzz"}}, {"found", Json::object()}}},
       {"onstoneext", {{"obj", {{"aaa", "yes"}}}}},
+      {"magicskullsext", {{"skull_state", 0}, {"task_index", 3}}},
       {"reaperho", [] {
          Json s = Reaper(2, 0, 6, Json::object());
          s["ravens"].erase(5);
          return s;
        }()},
+      {"treasuryho", {{"group", {5, 6, 5}}, {"objCount", 0}, {"objs", Json::object()}}},
       // A stage reached before the last one is done.
       {"onpanelhoext", hoscenes::PanelState({"aaa"}, 2)},
   };

@@ -22,6 +22,19 @@
 
 namespace hoscenes {
 
+// A drag by the player from the object's place onto another object's.
+inline void DragOnto(qvtest::GameEnv& env, const std::string& obj, const std::string& onto, double wait) {
+  eng::Point2 from = eng::O(obj).world(), to = eng::O(onto).world();
+  eng::Object* hit = env.engine().input().Down(from);
+  ASSERT_NE(hit, nullptr) << obj;
+  ASSERT_EQ(hit->name, obj);
+  ASSERT_TRUE(env.engine().input().DragStart(*hit));
+  env.engine().input().Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
+  env.engine().input().Move(to);
+  env.engine().input().Release(to);
+  env.Settle(wait);
+}
+
 struct HoEnv : qvtest::GameEnv {
   explicit HoEnv(const std::string& scene)
       : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels), row(*game::ho::SceneRow(scene)) {}
@@ -72,17 +85,7 @@ struct HoEnv : qvtest::GameEnv {
     Settle(wait);
     return hit;
   }
-  void Drag(const std::string& obj, const std::string& onto) {
-    eng::Point2 from = eng::O(obj).world(), to = eng::O(onto).world();
-    eng::Object* hit = engine().input().Down(from);
-    ASSERT_NE(hit, nullptr) << obj;
-    ASSERT_EQ(hit->name, obj);
-    ASSERT_TRUE(engine().input().DragStart(*hit));
-    engine().input().Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
-    engine().input().Move(to);
-    engine().input().Release(to);
-    Settle(wait);
-  }
+  void Drag(const std::string& obj, const std::string& onto) { DragOnto(*this, obj, onto, wait); }
   std::vector<std::string> FoundKeys() {
     std::vector<std::string> out;
     for (const eng::Json& f : Win()["found"]) {
