@@ -11,6 +11,7 @@
 #include "game/levels/level/ho_mirrorho/ho_mirrorho.h"
 #include "game/levels/level/ho_reaperho/ho_reaperho.h"
 #include "game/levels/level/ho_regaleho/ho_regaleho.h"
+#include "game/levels/level/ho_secrets/ho_secrets.h"
 #include "game/levels/level/ho_shine/ho_shine.h"
 #include "game/levels/level/ho_treasuryho/ho_treasuryho.h"
 #include "game/levels/level/level.h"
@@ -69,6 +70,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(ho::SceneRow("onstoneext")->path(), [] { return MakeHoOnstoneext(); });
   m.Register(ho::SceneRow("shine")->path(), [] { return MakeHoShine(); });
   m.Register(ho::SceneRow("magicskullsext")->path(), [] { return MakeHoMagicskullsext(); });
+  m.Register(ho::SceneRow("secrets")->path(), [] { return MakeHoSecrets(); });
   m.Register(ho::SceneRow("reaperho")->path(), [] { return MakeHoReaperho(); });
   m.Register(ho::SceneRow("regaleho")->path(), [] { return MakeHoRegaleho(); });
   m.Register(ho::SceneRow("treasuryho")->path(), [] { return MakeHoTreasuryho(); });

@@ -191,6 +191,11 @@ bool FieldIn(const Json& obj, const char* key, int lo, int hi) {
   return obj.is_object() && obj.contains(key) && WholeIn(obj[key], lo, hi);
 }
 
+Rgb PanelColour(const char* op) {
+  const Json c = eng::CallIf("int_taskpanel_impl", op).json();
+  return {Num(&c, "color_r", 1), Num(&c, "color_g", 1), Num(&c, "color_b", 1)};
+}
+
 std::string Key(int index) { return std::string(3, char('a' + index)); }
 
 std::vector<std::string> Keys(int count) {

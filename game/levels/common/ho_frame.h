@@ -4,6 +4,7 @@
 // leaving. A scene is its row of the table below plus code where it departs.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,11 @@ std::string Key(int index);
 std::vector<std::string> Keys(int count);
 
 using Steps = std::vector<std::vector<std::string>>;
+
+// A colour the task panel gives (`GetTaskColors`, `GetTaskCompletedColors`),
+// white when it gives none.
+using Rgb = std::array<double, 3>;
+Rgb PanelColour(const char* op);
 
 // Shape checks of saved states: a whole number in [lo, hi], also as a field.
 bool WholeIn(const eng::Json& v, int lo, int hi);

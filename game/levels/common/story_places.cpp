@@ -41,7 +41,6 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "ho_secrets"},
     {"level", "rm_lake"},            {"level", "rm_darkstreet"},
     {"level", "rm_neartower"},       {"level", "rm_tower"},
     {"level", "rm_forestglade"},

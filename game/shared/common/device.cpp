@@ -77,4 +77,10 @@ std::string DropLastChar(const std::string& s) {
   return s.substr(0, i);
 }
 
+std::string DropFirstChar(const std::string& s) {
+  size_t i = s.empty() ? 0 : 1;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return s.substr(i);
+}
+
 }  // namespace game

@@ -19,8 +19,9 @@ std::string Upper(const std::string& s);
 // texts that differ only in letter case fold to the same text.
 std::string FoldCase(const std::string& s);
 // Number of characters (code points) of a UTF-8 text, and the text without
-// its last character.
+// its last or its first character.
 size_t CharCount(const std::string& s);
 std::string DropLastChar(const std::string& s);
+std::string DropFirstChar(const std::string& s);
 
 }  // namespace game

@@ -39,6 +39,10 @@ Json Reaper(int stage, int ravens, int bats, Json obj) {
 
 const std::vector<Scene>& Scenes() {
   static const std::vector<Scene> s = {
+      {"secrets", nullptr,
+       {{"done", 0}, {"start", 1}, {"found", {{{"task", "bbb"}, {"object", "spr_secrets_bbb"}}}},
+        {"unmark", Json::object()}},
+       ""},
       {"den", nullptr,
        {{"done", 0}, {"start", 1}, {"found", {{{"item", "spr_den_bbb"}}}},
         {"unmark", {{"aaa", {{"done", 1}}}, {"jjj", {{"done", 0}}}}}},

@@ -70,7 +70,8 @@ struct Skulls : HoEnv {
       if (At(i).use) {
         EXPECT_EQ(eng::O("anm_magicskullsext_anm_use_" + std::string(At(i).key)).frame(), 9);
         EXPECT_FALSE(eng::O(Zone(At(i).key)).visible());
-        EXPECT_FALSE(eng::O(Item(At(i).key)).visible());
+        // Deleted at its use, hidden when the look was rebuilt.
+        EXPECT_FALSE(eng::Exists(Item(At(i).key)) && eng::O(Item(At(i).key)).visible());
       } else {
         EXPECT_FALSE(eng::O(Obj(At(i).key)).visible());
         EXPECT_FALSE(eng::Exists(Obj(At(i).key) + "_sh"));

@@ -113,6 +113,9 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     shine_found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_shine_" + game::ho::Key(i)}});
     shine_state[game::ho::Key(i)] = 0;
   }
+  Json secrets_found = Json::array();
+  for (const char* k : {"aaa", "bbb", "ccc", "ddd", "eee", "fff", "iii", "ggg", "hhh", "jjj", "kkk"})
+    secrets_found.push_back({{"task", k}, {"object", std::string("spr_secrets_") + k}});
   Json reaper_obj = Json::object();
   for (int i = 0; i < 12; ++i) reaper_obj[game::ho::Key(i)] = true;
   const Json gone = Json::array({true, true, true, true, true, true});
@@ -130,6 +133,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
                          {"state", {{"group", {0, 0, 1}}, {"objCount", 14}, {"objs", treasury_objs}}},
                          {"found", treasury_found}, {"unmark", {{"aaa", {{"done", 1}}}, {"kkk", {{"done", 1}}}}}};
   const Case cases[] = {
+      {"secrets", {{"done", 0}, {"start", 1}, {"found", secrets_found}}, {"lll"}},
       {"guardroom",
        {{"done", 0}, {"start", 1}, {"state", {{"lll", 0}}}, {"found", Json::array()},
         {"unmark", {{"iii", {{"done", 1}}}, {"lll", {{"done", 1}}}}}},

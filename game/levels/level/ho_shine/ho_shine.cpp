@@ -27,7 +27,7 @@ constexpr int kParts = 4;
 constexpr const char* kOrder[] = {"aaa", "bbb", "ccc", "eee", "ggg", "kkk", "hhh",
                                   "iii", "ddd", "jjj", "lll", "fff", "mmm"};
 
-using Colour = std::array<double, 3>;
+using Colour = ho::Rgb;
 
 class Shine : public ho::Frame {
  public:
@@ -35,8 +35,8 @@ class Shine : public ho::Frame {
 
  protected:
   void SetUp() override {
-    normal_ = ReadColour("GetTaskColors");
-    done_ = ReadColour("GetTaskCompletedColors");
+    normal_ = ho::PanelColour("GetTaskColors");
+    done_ = ho::PanelColour("GetTaskCompletedColors");
   }
 
   Json BeginState() override {
@@ -96,11 +96,6 @@ class Shine : public ho::Frame {
   static std::string Line(const std::string& key) { return "txt_shine_panel_text_" + key; }
   static std::string Placed(int n) { return "spr_shine_shield" + std::to_string(n) + "tr"; }
   static std::string Seq(int n) { return "use" + std::to_string(n); }
-
-  static Colour ReadColour(const char* op) {
-    const Json c = eng::CallIf("int_taskpanel_impl", op).json();
-    return {Num(&c, "color_r", 1), Num(&c, "color_g", 1), Num(&c, "color_b", 1)};
-  }
 
   static int Index(const std::string& key) {
     for (size_t i = 0; i < std::size(kOrder); ++i)
