@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <set>
 
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
@@ -57,6 +57,17 @@ TEST(Treasury, AaaOpensByItsClickAndFliesAtAlphaOneToItsSilhouette) {
   // Further zones hang under their find, so they take no click before it does.
   EXPECT_EQ(eng::O("obj_treasuryho_aaa_1").parent().name(), Item("aaa"));
   EXPECT_NE(env.Click("obj_treasuryho_aaa_1"), "obj_treasuryho_aaa_1");
+
+  // A hint on a closed place points at its zone.
+  {
+    hoscenes::Heard hints("Command_Effect_ShowHoHint");
+    for (int i = 0; i < 150; ++i) eng::Call("int_taskpanel", "ShowHoHint");
+    std::set<std::string> pointed;
+    for (const Json& p : hints.payloads) pointed.insert(p["hint"][0]["obj_name"].get<std::string>());
+    EXPECT_TRUE(pointed.count(Zone("aaa")) && pointed.count(Zone("kkk")) && pointed.count(Item("bbb")));
+    EXPECT_FALSE(pointed.count(Item("aaa")) || pointed.count(Item("kkk")));
+    env.Settle();
+  }
 
   env.Click(Zone("aaa"));
   EXPECT_EQ(eng::O(Anim("aaa")).seq(), "click");
