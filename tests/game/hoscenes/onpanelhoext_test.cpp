@@ -25,6 +25,15 @@ std::vector<std::string> First(int n) { return game::ho::Keys(n); }
 
 struct Env : HoEnv {
   Env() : HoEnv("onpanelhoext") { wait = 4; }
+  // A drag let go at the zone, with no time after it.
+  void Drop(const std::string& item, const std::string& zone) {
+    const eng::Point2 from = eng::O(item).world(), to = eng::O(zone).world();
+    eng::Object* hit = engine().input().Down(from);
+    ASSERT_NE(hit, nullptr);
+    ASSERT_TRUE(engine().input().DragStart(*hit));
+    engine().input().Move(to);
+    engine().input().Release(to);
+  }
   bool Locked() { return game::CommonImpl::Get()->LockStateNow(); }
   bool On(const std::string& obj) { return eng::Exists(obj) && eng::O(obj).visible() && eng::O(obj).active(); }
   // The hint's targets, one message each: object and itempanel ("-" absent).
@@ -36,9 +45,14 @@ struct Env : HoEnv {
       EXPECT_EQ(p["hint"].size(), 1u);
       const Json& t = p["hint"][0];
       const std::string obj = t["obj_name"];
-      // A target's own place is its place on the field.
       EXPECT_EQ(t["pos_x"], eng::O(obj).x());
       EXPECT_EQ(t["pos_y"], eng::O(obj).y());
+      // A target in the scene stands where the sparkle goes: its own place
+      // is its place on the field.
+      if (!t.value("itempanel", false)) {
+        EXPECT_EQ(eng::O(obj).world().x, eng::O(obj).x()) << obj;
+        EXPECT_EQ(eng::O(obj).world().y, eng::O(obj).y()) << obj;
+      }
       out.push_back(obj + (t.contains("itempanel") ? (t["itempanel"].get<bool>() ? " panel" : " scene") : " -"));
     }
     return out;
@@ -148,12 +162,7 @@ TEST(Onpanel, ItemsAreUsedStrictlyInOrderEachOnItsOwnZone) {
   EXPECT_FALSE(env.On(Item("ggg")));
 
   // The next item fades in from the drop on, the use under the lock.
-  eng::Point2 from = eng::O(Item("fff")).world(), to = eng::O(Zone("fff")).world();
-  eng::Object* hit = env->input().Down(from);
-  ASSERT_NE(hit, nullptr);
-  ASSERT_TRUE(env->input().DragStart(*hit));
-  env->input().Move(to);
-  env->input().Release(to);
+  env.Drop(Item("fff"), Zone("fff"));
   EXPECT_TRUE(env.Locked());
   EXPECT_TRUE(env.On(Item("ggg")));
   env->Advance(0.2);
@@ -178,7 +187,10 @@ TEST(Onpanel, ItemsAreUsedStrictlyInOrderEachOnItsOwnZone) {
   EXPECT_EQ(eng::O("anm_onpanelhoext_anm_use_hhh").seq(), "idle_auto_click_hhh");
   env.Settle(env.wait);
 
-  env.Drag(Item("hhh"), Zone("hhh"));
+  // The gear's idle does not cut its use short.
+  env.Drop(Item("hhh"), Zone("hhh"));
+  eng::Call(env.row.module(), "idle_gear");
+  env.Settle(env.wait);
   EXPECT_EQ(env.FoundKeys(), First(8));
   EXPECT_EQ(eng::O("anm_onpanelhoext_anm_use_hhh").seq(), "static_hhh");
   EXPECT_EQ(env.State(), PanelState(First(8), 3));

@@ -390,6 +390,9 @@ class Onpanel : public ho::Frame {
       return;
     }
     if (gear_busy_ || !eng::Exists(UseAnim("hhh"))) return;
+    // Cutting the gear's use would leave the scene locked.
+    eng::Obj anim(UseAnim("hhh"));
+    if (anim.playing() && anim.seq() == "use_hhh") return;
     gear_busy_ = true;
     eng::O(UseAnim("hhh")).play("idle_auto_click_hhh", [this] { gear_busy_ = false; });
   }
