@@ -147,9 +147,13 @@ TEST(Onpanel, ItemsAreUsedStrictlyInOrderEachOnItsOwnZone) {
   eng::Call(env.row.module(), "idle_valve");
   EXPECT_FALSE(eng::O("anm_onpanelhoext_anm_use_ggg").playing());
 
-  // On another key's zone the drop counts nothing.
+  // On another key's zone the drop counts nothing, and the item is back
+  // in its place on the panel.
+  const eng::Point2 home = eng::O(Item("eee")).world();
   env.Drag(Item("eee"), Zone("fff"));
   EXPECT_TRUE(eng::Exists(Item("eee")));
+  EXPECT_EQ(eng::O(Item("eee")).world().x, home.x);
+  EXPECT_EQ(eng::O(Item("eee")).world().y, home.y);
   EXPECT_EQ(env.FoundKeys(), First(4));
   EXPECT_EQ(env.State(), PanelState(First(4), 2));
 
@@ -364,3 +368,4 @@ TEST(Onpanel, TheEyeLooksTowardTheCursorAStepBehindUntilTheSceneIsLeft) {
 }
 
 }  // namespace
+

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -158,9 +159,10 @@ class Onpanel : public ho::Frame {
                 if (eng::Exists(Spr(key + "_add"))) eng::O(Spr(key + "_add")).alpha(0);
               })
           .on(eng::Ev::DragStart,
-              [] {
+              [this, key] {
                 ld().ShCur(CURSOR_NULL);
                 kit::Sfx("reserved/aud_take_inventory");
+                if (eng::Exists(Item(key))) home_ = {Item(key), {eng::O(Item(key)).x(), eng::O(Item(key)).y()}};
               })
           .on(eng::Ev::Drop, [this, key] { Stage2Drop(key); });
     }
@@ -338,8 +340,13 @@ class Onpanel : public ho::Frame {
       return;
     }
     const std::string item = Item(key), zone = Zone(key);
-    if (!eng::Exists(item) || !eng::Exists(zone) || !eng::O(zone).input()) return;
-    if (!eng::DropTest(eng::O(item), eng::O(zone), eng::O(zone).parent())) return;
+    if (!eng::Exists(item)) return;
+    if (!eng::Exists(zone) || !eng::O(zone).input() || !eng::DropTest(eng::O(item), eng::O(zone), eng::O(zone).parent())) {
+      // The engine leaves a dropped object where it fell: the item goes
+      // back to its place on the panel for the next try.
+      if (home_.first == item) eng::O(item).pos(home_.second.x, home_.second.y);
+      return;
+    }
     ld().Lock(1);
     DeleteIf(item);
     if (r.count < kPerStage - 1) {
@@ -547,6 +554,7 @@ class Onpanel : public ho::Frame {
 
   PanelState work_;
   std::optional<Choice> choice_;
+  std::pair<std::string, eng::Point2> home_;  // the dragged item's place on the panel
   bool gear_busy_ = false;
   bool valve_busy_ = false;
   std::array<double, 3> colour_ = {1, 1, 1};
