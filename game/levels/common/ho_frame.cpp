@@ -196,6 +196,17 @@ Rgb PanelColour(const char* op) {
   return {Num(&c, "color_r", 1), Num(&c, "color_g", 1), Num(&c, "color_b", 1)};
 }
 
+void DragHome::Take(const std::string& obj) {
+  if (!eng::Exists(obj)) return;
+  obj_ = obj;
+  x_ = eng::O(obj).x();
+  y_ = eng::O(obj).y();
+}
+
+void DragHome::Return(const std::string& obj) const {
+  if (obj == obj_ && eng::Exists(obj)) eng::O(obj).pos(x_, y_);
+}
+
 std::string Key(int index) { return std::string(3, char('a' + index)); }
 
 std::vector<std::string> Keys(int count) {

@@ -84,6 +84,18 @@ using Steps = std::vector<std::vector<std::string>>;
 using Rgb = std::array<double, 3>;
 Rgb PanelColour(const char* op);
 
+// Where a dragged object stood when its drag began. The engine leaves a
+// dropped object where it fell, so a refused drop puts it back with this.
+class DragHome {
+ public:
+  void Take(const std::string& obj);
+  void Return(const std::string& obj) const;  // only the object taken last
+
+ private:
+  std::string obj_;
+  double x_ = 0, y_ = 0;
+};
+
 // Shape checks of saved states: a whole number in [lo, hi], also as a field.
 bool WholeIn(const eng::Json& v, int lo, int hi);
 bool FieldIn(const eng::Json& obj, const char* key, int lo, int hi);

@@ -242,7 +242,7 @@ class Regale : public ho::Frame {
     eng::Obj piece(Piece(key));
     if (!piece.exists()) return;
     drag_z_ = piece.z();
-    drag_from_ = {piece.x(), piece.y()};
+    home_.Take(piece.name());
     piece.z(66);
     ld().ShCur(CURSOR_NULL);
     if (eng::Exists(piece.name() + "_sh")) eng::O(piece.name() + "_sh").visible(false);
@@ -260,7 +260,8 @@ class Regale : public ho::Frame {
     }
     // The engine leaves a dropped object where it fell: the piece goes back
     // to where its drag began, under its shadow.
-    piece.z(drag_z_).pos(drag_from_.x, drag_from_.y);
+    piece.z(drag_z_);
+    home_.Return(piece.name());
     if (eng::Exists(piece.name() + "_sh")) eng::O(piece.name() + "_sh").visible(true);
   }
 
@@ -334,7 +335,7 @@ class Regale : public ho::Frame {
   }
 
   double drag_z_ = 0;
-  eng::Point2 drag_from_{};
+  ho::DragHome home_;
 };
 
 }  // namespace

@@ -120,7 +120,7 @@ class Skulls : public ho::Frame {
           .on(eng::Ev::DragStart, [this, item] {
             ld().ShCur(CURSOR_NULL);
             kit::Sfx("reserved/aud_take_inventory");
-            if (eng::Exists(item)) home_ = {item, {eng::O(item).x(), eng::O(item).y()}};
+            home_.Take(item);
           })
           .on(eng::Ev::Drop, [this, n] { Drop(n); });
     }
@@ -269,7 +269,7 @@ class Skulls : public ho::Frame {
     const bool on_zone = eng::DropTest(eng::O(item), eng::O(zone), eng::O(zone).parent());
     if (!on_zone || !eng::O(zone).input() || !InPlay(n)) {
       // Back in its place on the panel for the next try.
-      if (home_.first == item) eng::O(item).pos(home_.second.x, home_.second.y);
+      home_.Return(item);
       return;
     }
     ld().Lock(1);
@@ -365,7 +365,7 @@ class Skulls : public ho::Frame {
   }
 
   std::array<double, 3> colour_ = {1, 1, 1};
-  std::pair<std::string, eng::Point2> home_;  // the dragged item's place on the panel
+  ho::DragHome home_;  // the dragged item's place on the panel
 };
 
 }  // namespace

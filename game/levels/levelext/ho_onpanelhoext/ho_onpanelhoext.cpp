@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -162,7 +161,7 @@ class Onpanel : public ho::Frame {
               [this, key] {
                 ld().ShCur(CURSOR_NULL);
                 kit::Sfx("reserved/aud_take_inventory");
-                if (eng::Exists(Item(key))) home_ = {Item(key), {eng::O(Item(key)).x(), eng::O(Item(key)).y()}};
+                home_.Take(Item(key));
               })
           .on(eng::Ev::Drop, [this, key] { Stage2Drop(key); });
     }
@@ -344,7 +343,7 @@ class Onpanel : public ho::Frame {
     if (!eng::Exists(zone) || !eng::O(zone).input() || !eng::DropTest(eng::O(item), eng::O(zone), eng::O(zone).parent())) {
       // The engine leaves a dropped object where it fell: the item goes
       // back to its place on the panel for the next try.
-      if (home_.first == item) eng::O(item).pos(home_.second.x, home_.second.y);
+      home_.Return(item);
       return;
     }
     ld().Lock(1);
@@ -554,7 +553,7 @@ class Onpanel : public ho::Frame {
 
   PanelState work_;
   std::optional<Choice> choice_;
-  std::pair<std::string, eng::Point2> home_;  // the dragged item's place on the panel
+  ho::DragHome home_;  // the dragged item's place on the panel
   bool gear_busy_ = false;
   bool valve_busy_ = false;
   std::array<double, 3> colour_ = {1, 1, 1};
