@@ -38,6 +38,28 @@ void Fade(const std::string& obj, double from, double to, double time, std::func
   eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
 }
 
+void DefLifecycle(eng::Module& room, Lifecycle ops) {
+  const std::pair<const char*, std::function<void()>> defs[] = {
+      {"Init", std::move(ops.init)},          {"Load", {}},
+      {"PreOpen", std::move(ops.pre_open)},   {"Open", std::move(ops.open)},
+      {"PreClose", std::move(ops.pre_close)}, {"Close", std::move(ops.close)},
+  };
+  for (const auto& def : defs) {
+    std::function<void()> op = def.second;
+    room.Def(def.first, [op](const eng::Args&) -> eng::Value {
+      if (op) op();
+      return {};
+    });
+  }
+}
+
+std::string ShownPlace() {
+  Common* c = Common::Get();
+  if (!c) return "";
+  const std::string zz = c->GetCurrentSubRoom();
+  return zz.empty() ? c->GetCurrentRoom() : zz;
+}
+
 std::shared_ptr<void> FlashbackSteps(int count, std::function<void()> end, std::function<void(int)> before) {
   auto show = std::make_shared<std::function<void(int)>>();
   std::weak_ptr<std::function<void(int)>> weak = show;

@@ -72,6 +72,15 @@ std::shared_ptr<void> FlashbackSteps(int count, std::function<void()> end, std::
 // only ends, at the next update.
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});
 
+// A story room's lifecycle operations: those given run, the others and
+// Load answer nothing.
+struct Lifecycle {
+  std::function<void()> init{}, pre_open{}, open{}, pre_close{}, close{};
+};
+void DefLifecycle(eng::Module& room, Lifecycle ops);
+// The zoom-in shown, else the room: where the HUD's reset and skip land.
+std::string ShownPlace();
+
 void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
 bool Due(const Requirements& when, const Requirements& unless);

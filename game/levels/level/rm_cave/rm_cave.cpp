@@ -292,12 +292,7 @@ std::vector<Table> Tables(RmCave& room) {
 }  // namespace
 
 RmCave::RmCave() : eng::Module(kRoom), kit_(*this) {
-  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
-  Def("Load", [](const Args&) -> Value { return {}; });
-  Def("PreOpen", [](const Args&) -> Value { return SoundEnv("aud_cave_env"), Value(); });
-  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
-  Def("PreClose", [](const Args&) -> Value { return {}; });
-  Def("Close", [](const Args&) -> Value { return {}; });
+  DefLifecycle(*this, {[this] { Init(); }, [] { SoundEnv("aud_cave_env"); }, [this] { Open(); }});
   Def("Reset", [this](const Args&) -> Value { return PassButton("Reset"), Value(); });
   Def("Skip", [this](const Args&) -> Value { return PassButton("Skip"), Value(); });
   Def("clk_preflashback1", [this](const Args&) -> Value { return ClkPreflashback(), Value(); });
@@ -452,10 +447,7 @@ void RmCave::GetDiamond() {
 }
 
 void RmCave::PassButton(const char* op) {
-  Common* c = Common::Get();
-  std::string place = c ? c->GetCurrentSubRoom() : "";
-  if (place.empty() && c) place = c->GetCurrentRoom();
-  if (place != "zz_chest" || !chest_ || !chest_->dial()) return;
+  if (ShownPlace() != "zz_chest" || !chest_ || !chest_->dial()) return;
   if (std::string(op) == "Reset")
     chest_->dial()->Reset();
   else

@@ -264,12 +264,7 @@ std::vector<Table> Tables() {
 }  // namespace
 
 RmEntrypoint::RmEntrypoint() : eng::Module(kRoom), kit_(*this) {
-  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
-  Def("Load", [](const Args&) -> Value { return {}; });
-  Def("PreOpen", [this](const Args&) -> Value { return PreOpen(), Value(); });
-  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
-  Def("PreClose", [](const Args&) -> Value { return {}; });
-  Def("Close", [](const Args&) -> Value { return {}; });
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
 }
 
 RmEntrypoint::~RmEntrypoint() = default;
@@ -575,9 +570,7 @@ void RmEntrypoint::RunesSet() {
 }
 
 void RmEntrypoint::PassButton(const char* op) {
-  Common* c = Common::Get();
-  const std::string place = c && !c->GetCurrentSubRoom().empty() ? c->GetCurrentSubRoom() : "";
-  if (puzzles_) puzzles_->Button(place, op);
+  if (puzzles_) puzzles_->Button(ShownPlace(), op);
 }
 
 }  // namespace game

@@ -219,12 +219,7 @@ std::vector<Table> Tables() {
 }  // namespace
 
 RmGateway::RmGateway() : eng::Module(kRoom), kit_(*this) {
-  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
-  Def("Load", [](const Args&) -> Value { return {}; });
-  Def("PreOpen", [](const Args&) -> Value { return SoundEnv("aud_gateway_env"), Value(); });
-  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
-  Def("PreClose", [](const Args&) -> Value { return {}; });
-  Def("Close", [](const Args&) -> Value { return {}; });
+  DefLifecycle(*this, {[this] { Init(); }, [] { SoundEnv("aud_gateway_env"); }, [this] { Open(); }});
   Def("Reset", [this](const Args&) -> Value { return PassButton(true), Value(); });
   Def("Skip", [this](const Args&) -> Value { return PassButton(false), Value(); });
 }
@@ -357,10 +352,7 @@ void RmGateway::ClkGuarkeyrot() {
 }
 
 void RmGateway::PassButton(bool reset) {
-  Common* c = Common::Get();
-  if (!c || !weights_) return;
-  const std::string place = !c->GetCurrentSubRoom().empty() ? c->GetCurrentSubRoom() : c->GetCurrentRoom();
-  if (place != "zz_store") return;
+  if (!weights_ || ShownPlace() != "zz_store") return;
   if (reset)
     weights_->Reset();
   else

@@ -287,12 +287,7 @@ std::vector<Table> Tables() {
 }  // namespace
 
 RmSquare::RmSquare() : eng::Module(kRoom), kit_(*this) {
-  Def("Init", [this](const Args&) -> Value { return Init(), Value(); });
-  Def("Load", [](const Args&) -> Value { return {}; });
-  Def("PreOpen", [this](const Args&) -> Value { return PreOpen(), Value(); });
-  Def("Open", [this](const Args&) -> Value { return Open(), Value(); });
-  Def("PreClose", [](const Args&) -> Value { return {}; });
-  Def("Close", [](const Args&) -> Value { return {}; });
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
 }
 
 RmSquare::~RmSquare() = default;
