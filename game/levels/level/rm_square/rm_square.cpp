@@ -408,13 +408,18 @@ void RmSquare::OpeningEnd() {
   SoundEnv("aud_fire_env", 1);
 }
 
-void RmSquare::UseBucket(const std::string& dragged) {
-  if (Done("use_bucket") || running_) return;
+bool RmSquare::BeginUse(const std::string& event, const std::string& dragged) {
+  if (Done(event) || running_) return false;
   running_ = true;
   Item(dragged, false);
-  cmn().CallEventHandler("use_bucket_inv");
-  cmn().CallEventHandler("use_bucket_beg");
+  cmn().CallEventHandler(event + "_inv");
+  cmn().CallEventHandler(event + "_beg");
   Lock(1);
+  return true;
+}
+
+void RmSquare::UseBucket(const std::string& dragged) {
+  if (!BeginUse("use_bucket", dragged)) return;
   Apply(Delete(kFireLoop));
   AttachTo(kSmoke, kFireRoot);
   Later([] {
@@ -433,12 +438,7 @@ void RmSquare::UseBucket(const std::string& dragged) {
 }
 
 void RmSquare::UseHelperGrill(const std::string& dragged) {
-  if (Done("use_helper_grill") || running_) return;
-  running_ = true;
-  Item(dragged, false);
-  cmn().CallEventHandler("use_helper_grill_inv");
-  cmn().CallEventHandler("use_helper_grill_beg");
-  Lock(1);
+  if (!BeginUse("use_helper_grill", dragged)) return;
   auto bark = [this, dragged] {
     AttachTo(kBark, kBarkRoot);
     if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kCat, kBark, 0.3);
@@ -501,13 +501,8 @@ void RmSquare::ClkFirstenterzzagel() {
 }
 
 void RmSquare::UseBoltcutter(const std::string& dragged) {
-  if (Done("use_boltcutter") || running_) return;
-  running_ = true;
+  if (!BeginUse("use_boltcutter", dragged)) return;
   release_ended_ = false;
-  Item(dragged, false);
-  cmn().CallEventHandler("use_boltcutter_inv");
-  cmn().CallEventHandler("use_boltcutter_beg");
-  Lock(1);
   Sfx("aud_use_boltcutter_square");
   ld().AnimPlay(kChain, "use_boltcutter", [this, dragged] {
     if (eng::Exists("gzz_square_angel")) eng::O("gzz_square_angel").visible(false).input(false);

@@ -31,6 +31,9 @@ class RmSquare : public eng::Module {
   void OpeningPrepare();
   void ClkFirstclick2();
   void OpeningEnd();
+  // A hand-written use's start (the item hidden, its first handlers, the
+  // lock); false when it is done or another action runs.
+  bool BeginUse(const std::string& event, const std::string& dragged);
   void UseBucket(const std::string& dragged);
   void UseHelperGrill(const std::string& dragged);
   void HelperGrillEnd(const std::string& dragged);
