@@ -108,14 +108,21 @@ TEST(InvPlus, NeverEvaluatedWithoutTheLists) {
   env.hooks().before_load = {};
   game::Common::Get()->LevelSwitch("levelbare", {});
   env.Settle();
-  for (const char* o : {"obj_int_inventory", "inv_complex_fxbag", kPlus})
-    if (!eng::Exists(o)) tktest::Sprite(o);
-  if (!eng::Exists("hub_int_inventory_fxbag")) tktest::Sprite("hub_int_inventory_fxbag", 0, 0, "obj_int_inventory");
-  if (!eng::Exists("gfx_fxbagview_pin")) tktest::Sprite("gfx_fxbagview_pin", 0, 0, "inv_complex_fxbag");
-  eng::O("gfx_fxbagview_pin").input(true);
-  eng::O(kPlus).res("none");
+  // The bag held and its pin free, as in the level before.
+  CommonImpl::Get()->hint["get_fxpin"] = {"get", "gfx_fxbagview_pin", "", "", "inv_complex_inv", "inv_complex_fxbag",
+                                          "inv_fxbag", {}};
+  for (const char* o : {"hub_int_inventory_fxbag", "gfx_fxbagview_pin", "obj_int_inventory", "inv_complex_fxbag", kPlus})
+    if (eng::Exists(o)) eng::O(o).del();
+  tktest::Sprite("obj_int_inventory");
+  tktest::Sprite("hub_int_inventory_fxbag", 0, 0, "obj_int_inventory");
+  tktest::Sprite("inv_complex_fxbag");
+  tktest::Sprite("gfx_fxbagview_pin", 0, 0, "inv_complex_fxbag").input(true);
+  tktest::Sprite(kPlus).res("none");
   eng::Call("interface", "CheckInvPlus");
   EXPECT_EQ(eng::O(kPlus).res(), "none");
+  // The same look lights it once lists are built: nothing else held it dark.
+  eng::Call("interface", "ArrInvPlus");
+  EXPECT_EQ(eng::O(kPlus).res(), kLit);
 }
 
 TEST(Utilities, OwnerPlaceAndTheLastActionLeft) {
