@@ -402,8 +402,8 @@ void RmSquare::OpeningEnd() {
   eng::CallIf("interface", "DialogVideoHide");
   Fade(kOpening, 1, 0, 0.5, [] { Apply(Delete(kOpening)); });
   Widgets(true);
-  eng::CallIf("common_impl", "VidStaticShow", {IdleVideos(), 0.5});
-  eng::CallIf("common_impl", "VidStaticPlay", {IdleVideos()});
+  ld().VidStaticShow(IdleVideos(), 0.5);
+  ld().VidStaticPlay(IdleVideos());
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
   SoundEnv("aud_fire_env", 1);
 }
@@ -507,8 +507,8 @@ void RmSquare::UseBoltcutter(const std::string& dragged) {
   ld().AnimPlay(kChain, "use_boltcutter", [this, dragged] {
     if (eng::Exists("gzz_square_angel")) eng::O("gzz_square_angel").visible(false).input(false);
     if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-    eng::CallIf("common_impl", "VidStaticHide", {IdleVideos(), 0.5});
-    eng::CallIf("common_impl", "VidStaticDetach", {IdleVideos()});
+    ld().VidStaticHide(IdleVideos(), 0.5);
+    ld().VidStaticDetach(IdleVideos());
     VideoDialog(kRelease, [this, dragged] { ReleaseEnd(dragged); });
     Later([this, dragged] {
       Lock(0);
