@@ -91,7 +91,9 @@ void IntWindow::Show(const WindowRequest& r) {
     return;
   }
 
-  win.input(false);
+  // A window the scene keeps hidden between showings must be seen while it
+  // is up: the backdrop beneath it takes every click.
+  win.active(true).visible(true).input(false);
   constexpr double T = SHOW_ANIM_TIME;
   if (stack_.empty()) {
     eng::Obj back(kBlackback);

@@ -8,6 +8,7 @@
 #include "game/shared/interface/int_strategy_guide.h"
 #include "game/shared/interface/widget_types.h"
 #include "tests/support/game_env.h"
+#include "tests/support/pointer.h"
 
 namespace {
 
@@ -218,6 +219,35 @@ TEST(GuideDocument, MalformedValuesRefuseTheDocument) {
   ASSERT_TRUE(ok);
   EXPECT_EQ((*ok)["chapters"][0]["pages"][0]["text"], "a&nl&b");
   EXPECT_EQ((*ok)["chapters"][0]["header"], "");
+}
+
+}  // namespace
+
+namespace {
+
+using qvtest::PressOn;
+using qvtest::Takes;
+
+TEST(StrategyGuide, APictureOpensAndClosesByPointerInTheStory) {
+  qvtest::GameEnv env(qvtest::Options(""), true, qvtest::kStoryLevels);
+  env.StartLevel();
+  env->Advance(2);
+  ASSERT_EQ(PressOn(env.engine(), "obj_int_dialog_video_skip"), "obj_int_dialog_video_skip") << "the opening cut-scene";
+  // The first tips are answered where their buttons take the press.
+  for (int t = 0; t < 120 && !Takes(env.engine(), "obj_int_button_guide"); ++t) {
+    for (const char* b : {"obj_int_tutorial_buttons_center", "obj_int_tutorial_buttons_left"})
+      if (Takes(env.engine(), b)) PressOn(env.engine(), b);
+    env->Advance(0.5);
+  }
+  ASSERT_EQ(PressOn(env.engine(), "obj_int_button_guide"), "obj_int_button_guide");
+  ASSERT_EQ(PressOn(env.engine(), "btn_int_strategy_guide_button_next"), "btn_int_strategy_guide_button_next");
+  ASSERT_EQ(PressOn(env.engine(), "obj_int_strategy_guide_page_image_1"), "obj_int_strategy_guide_page_image_1");
+  eng::Obj w("wnd_int_strategy_guide_image");
+  EXPECT_TRUE(w.visible());
+  EXPECT_EQ(PressOn(env.engine(), "wnd_int_strategy_guide_image"), "wnd_int_strategy_guide_image") << "the picture closes it";
+  EXPECT_FALSE(w.parent().exists());
+  EXPECT_EQ(PressOn(env.engine(), "btn_int_strategy_guide_button_close"), "btn_int_strategy_guide_button_close");
+  EXPECT_FALSE(eng::Call("int_strategy_guide", "isActive").truthy());
 }
 
 }  // namespace

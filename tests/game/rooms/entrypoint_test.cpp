@@ -83,14 +83,20 @@ TEST(EntryRoom, TheIntroShowsTheLetterSubtitleOnlyOnTheLetterAndFadesTheSecondVi
     auto shown = [&sub] { return sub.text() == "srt_entrypoint_preintroletter" && sub.alpha() > 0; };
     for (int i = 0; i < 100 && !eng::O("vid_entrypoint_vid_preintro").video_playing(); ++i) r.env->Advance(0.02);
     ASSERT_TRUE(eng::O("vid_entrypoint_vid_preintro").video_playing());
+    EXPECT_FALSE(eng::O("obj_int_dialog_video_continue").visible()) << "no prompt before the letter";
     r.env->Advance(13);
     ASSERT_TRUE(eng::Exists("vid_entrypoint_vid_preintro"));
     EXPECT_FALSE(eng::O("vid_entrypoint_vid_preintro").video_playing()) << "the letter waits";
     EXPECT_FALSE(shown());
     r.env->Advance(c.continue_at - 13);
     EXPECT_EQ(shown(), c.continue_at > 18);
-    ASSERT_TRUE(eng::Exists("obj_int_dialog_video_input"));
-    eng::E().input().Fire(*eng::Obj("obj_int_dialog_video_input").get(), eng::Ev::Down);
+    // The prompt shows at the letter; a click on it reaches the dialog's input beneath.
+    eng::Obj prompt("obj_int_dialog_video_continue");
+    ASSERT_TRUE(prompt.exists());
+    EXPECT_TRUE(prompt.visible() && prompt.active());
+    EXPECT_EQ(eng::O("txt_int_dialog_video_continue").shown(), "Click to continue");
+    r.Click("obj_int_dialog_video_continue");
+    EXPECT_FALSE(prompt.visible() || prompt.active()) << "the continue hides the prompt";
     r.env->Advance(5);
     EXPECT_FALSE(eng::Exists("vid_entrypoint_vid_preintro"));
     ASSERT_TRUE(intro.exists());
