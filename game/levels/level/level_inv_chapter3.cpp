@@ -38,7 +38,8 @@ Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string
           .inv = [] {},
           // The sheriff brings the bucket back; the helmet comes back with the maze's win.
           .after_logic = cview::HideCompanionUntil(item == "icebucket" ? "use_sherifwithbucket" : "win_subwater"),
-          .prelude = cview::CompanionVideo(video, anim, "inv_complex_" + item, "aud_use_helper_" + item),
+          .prelude = cview::CompanionVideo(video, anim, "inv_complex_" + item, "aud_use_helper_" + item,
+                                           cview::SoundWith::Video),
           .follow =
               [&kit, video, pick] {
                 Del(video);
