@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/interface/interface_impl.h"
+#include "game/levels/common/achievement_record.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/port.h"
 #include "game/shared/common/device.h"
@@ -31,15 +32,6 @@ constexpr double kThreeMinutes = 180;
 // One second past ten minutes, so that exactly ten do not count.
 constexpr double kOverTenMinutes = 601;
 
-Json Falses(int n) { return Json(std::vector<bool>(static_cast<size_t>(n), false)); }
-
-Json SeriesCounters() { return {{kNoHint, 0}, {kNoSkip, 0}, {kHoLess3, 0}}; }
-
-Json ChapterCounters() {
-  Json c = SeriesCounters();
-  for (const char* k : {"ho_without_hint_rooms", "mg_without_skip_rooms", "ho_less_3min_rooms"}) c[k] = Json::array();
-  return c;
-}
 
 std::string FindsKey(int n) { return "ho_complete_task_" + std::to_string(n); }
 
@@ -67,43 +59,6 @@ int CountTrue(const Json& list) {
 void Put(eng::Module& m, const char* op, std::function<Value(const Args&)> f) { m.Def(op, eng::Fn(std::move(f))); }
 
 }  // namespace
-
-Json AchievementDefaults() {
-  Json flags = Json::object();
-  for (const char* f : {"ho_complete_task_3", "ho_complete_task_5", "ho_complete_task_10", kHoLess1, kHoMore10,
-                        kMgLess1, "ho_without_hint_all", "mg_without_skip_all", "morph_all", "scr_complete_simple",
-                        "scr_complete_less6", "scr_complete_less12", "scr_complete_nohint"})
-    flags[f] = false;
-  return {{"flag", flags},
-          {"counter", SeriesCounters()},
-          {"counter_std", ChapterCounters()},
-          {"counter_ext", ChapterCounters()},
-          {"data", Json::object()},
-          {"done", Json::object()},
-          {"miniature", Falses(14)},
-          {"morphtrash", Falses(30)},
-          {"puzzle", Json::array()},
-          {"puzzle_done", Json::array()},
-          {"puzzle_screen", Falses(3)},
-          {"done_puzzle_screen", Falses(3)},
-          {"show_miniature", Json::array()}};
-}
-
-Json& AchievementKey(const std::string& key) {
-  static const Json defaults = AchievementDefaults();
-  Json& rec = Save();
-  if (!rec.is_object()) rec = Json::object();
-  Json& ach = rec["achievements"];
-  if (!ach.is_object()) ach = Json::object();
-  Json& v = ach[key];
-  auto it = defaults.find(key);
-  if (it == defaults.end()) {
-    if (!v.is_object()) v = Json::object();
-    return v;
-  }
-  if (v.type() != it->type()) v = *it;
-  return v;
-}
 
 Achievements* Achievements::Live() {
   auto* impl = eng::E().modules().Find<InterfaceImpl>("interface_impl");

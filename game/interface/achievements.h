@@ -1,6 +1,6 @@
 // The achievements of the hidden-object scenes and the mini-games, and the
-// collectibles: the runs and their timers (kept for one level load), and the
-// profile's `achievements` record that outlives them.
+// collectibles: the runs and their timers, kept for one level load (the
+// record that outlives them is game/levels/common/achievement_record.h).
 #pragma once
 
 #include <functional>
@@ -14,14 +14,6 @@
 #include "engine/value.h"
 
 namespace game {
-
-// The record's defaults: what a new profile gets and what a missing or
-// mistyped key of an older save reads as.
-eng::Json AchievementDefaults();
-
-// One key of the current profile's `achievements` record, put back to its
-// default first when it is missing or of another type.
-eng::Json& AchievementKey(const std::string& key);
 
 class Achievements {
  public:

@@ -4,7 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
-#include "game/interface/achievements.h"
+#include "game/levels/common/achievement_record.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/notes.h"

@@ -4,7 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
-#include "game/interface/achievements.h"
+#include "game/levels/common/achievement_record.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/names.h"

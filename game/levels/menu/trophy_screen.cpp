@@ -3,7 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/save.h"
-#include "game/interface/achievements.h"
+#include "game/levels/common/achievement_record.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/sound.h"
