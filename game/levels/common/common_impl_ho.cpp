@@ -65,7 +65,7 @@ void HoItemFind(const std::string& obj, const std::string& picture) {
   const std::string scene = svc::Shown();
   Json* rec = WinRecord(CurrentProgress(), ShortName(scene), "HoItemFind");
   if (!rec) return;
-  AddFound(*rec, {{"item", obj}});
+  AddFound(*rec, {{"item", obj}, {"object", "spr_" + obj}});
   eng::CallIf("interface", "ItemPanelItemRemove", {picture});
   ItemFound(scene, obj);
   // A find is never taken twice, whatever the effect does.
@@ -122,7 +122,8 @@ void ProcessHoStart(const std::string& short_name) {
   const Json* found = rec ? Find(*rec, {"found"}) : nullptr;
   if (!found || !found->is_array()) return;
   for (const Json& f : *found) {
-    std::string name = f.contains("object") ? Text(&f, "object") : Text(&f, "item");
+    // A task list's find names its object, an item panel's its item.
+    std::string name = f.contains("task") ? Text(&f, "object") : Text(&f, "item");
     if (!name.empty() && eng::Exists(name)) eng::O(name).del();
   }
 }

@@ -19,9 +19,13 @@ kit::Table View(const std::string& module, const std::string& item, std::vector<
 }
 
 std::function<void(std::function<void()>)> CompanionVideo(const std::string& video, const std::string& fade_from,
-                                                          const std::string& root, const std::string& sound) {
-  return [video, fade_from, root, sound](std::function<void()> go) {
-    auto play = [video, fade_from, root, go]() {
+                                                          const std::string& root, const std::string& sound,
+                                                          SoundWith when) {
+  return [video, fade_from, root, sound, when](std::function<void()> go) {
+    auto sfx = [sound] {
+      if (!sound.empty()) eng::CallIf("common_impl", "SoundSfx", {sound});
+    };
+    auto play = [video, fade_from, root, go, sfx, when]() {
       eng::Obj v(video);
       if (!v.exists()) {
         eng::Log("Error: compound view: no video " + video);
@@ -32,8 +36,9 @@ std::function<void(std::function<void()>)> CompanionVideo(const std::string& vid
       v.attach(eng::O(root));
       ld().Anim.SwitchByAlpha(fade_from, video, 0.5);
       v.video_play(go);
+      if (when == SoundWith::Video) sfx();
     };
-    if (!sound.empty()) eng::CallIf("common_impl", "SoundSfx", {sound});
+    if (when == SoundWith::Jump) sfx();
     // Without the companion's widget there is no jump to wait for.
     if (eng::Has("interface", "HelperJump"))
       eng::Call("interface", "HelperJump", {eng::Value(play)});

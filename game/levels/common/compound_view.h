@@ -18,8 +18,11 @@ kit::Table View(const std::string& module, const std::string& item, std::vector<
 inline constexpr const char* kHelperDrag = "obj_helper_cursor_drag";
 // The companion dropped into a view: it jumps, then the view's video takes
 // the place of `fade_from` over 0.5 s and plays; the step goes on at its end.
+// The step's sound starts with the jump or with the video.
+enum class SoundWith { Jump, Video };
 std::function<void(std::function<void()>)> CompanionVideo(const std::string& video, const std::string& fade_from,
-                                                          const std::string& root, const std::string& sound);
+                                                          const std::string& root, const std::string& sound,
+                                                          SoundWith when);
 void HideCompanion();
 
 // A custom hint that points at an object inside the shown view.

@@ -23,10 +23,9 @@ const std::vector<Stage> kCanonical = {Stage::SetUp, Stage::Ambience, Stage::Fir
                                        Stage::List,  Stage::Music,    Stage::Show,       Stage::Restore,
                                        Stage::OwnPanel};
 
-Row MakeRow(int no, const char* name, const char* level, const char* exit, const char* reward, Panel panel,
+Row MakeRow(const char* name, const char* level, const char* exit, const char* reward, Panel panel,
             bool own_panel, std::vector<std::string> keys, std::vector<std::string> marked, const char* ambience) {
   Row r;
-  r.no = no;
   r.name = name;
   r.level = level;
   r.type = std::string(level) == "levelext" ? "ext" : "std";
@@ -44,53 +43,46 @@ std::vector<Row> MakeScenes() {
   using S = Stage;
   std::vector<Row> t;
   {
-    Row r = MakeRow(1, "secrets", "level", "rm_cave", "inv_shawl", Panel::Tasks, true,
+    Row r = MakeRow("secrets", "level", "rm_cave", "inv_shawl", Panel::Tasks, true,
                     {"aaa", "bbb", "ccc", "ddd", "eee", "fff", "iii", "ggg", "hhh", "jjj", "kkk", "lll"},
                     {}, "aud_cave_env");
     r.tutorial = "tutorial_newho1";
-    r.hooks = {"Close"};
     r.bind = Bind::EachEntry;
     r.order = {S::SetUp, S::Ambience, S::FirstVisit, S::List, S::Music, S::Show, S::OwnPanel, S::Bind, S::Restore};
     t.push_back(r);
   }
   {
-    Row r = MakeRow(2, "guardroom", "level", "rm_gateway", "inv_star2", Panel::Tasks, false, Keys(12),
+    Row r = MakeRow("guardroom", "level", "rm_gateway", "inv_star2", Panel::Tasks, false, Keys(12),
                     {"iii", "lll"}, "aud_gateway_env");
-    r.bound = {"click_lll_1", "event_startdrag", "event_dragdrop", "crowbar_drag_drop", "amulet_drag_drop"};
     r.restore = Restore::Steps;
     r.bind = Bind::EachEntry;
     t.push_back(r);
   }
   {
-    Row r = MakeRow(3, "den", "level", "rm_neartower", "inv_magicwater", Panel::Items, false, Keys(12),
+    Row r = MakeRow("den", "level", "rm_neartower", "inv_magicwater", Panel::Items, false, Keys(12),
                     {"aaa", "jjj"}, "aud_neartower_env");
     r.tutorial = "tutorial_newho2";
-    r.bound = {"unmark_aaa_1", "unmark_aaa_2", "unmark_jjj_1", "unmark_jjj_2"};
     r.restore = Restore::StepsAndFinds;
     r.bind = Bind::EachEntry;
     t.push_back(r);
   }
   {
-    Row r = MakeRow(4, "shine", "level", "rm_neartower", "inv_moonstone", Panel::Tasks, true, Keys(13), {},
+    Row r = MakeRow("shine", "level", "rm_neartower", "inv_moonstone", Panel::Tasks, true, Keys(13), {},
                     "aud_neartower_env");
-    r.hooks = {"Close"};
     r.bind = Bind::EachEntry;
     r.order = {S::SetUp, S::Ambience, S::FirstVisit, S::Bind, S::List, S::Music, S::Show, S::OwnPanel, S::Restore};
     t.push_back(r);
   }
   {
-    Row r = MakeRow(5, "gryphonho", "level", "rm_forestglade", "inv_resinbranch", Panel::Tasks, false, Keys(12),
+    Row r = MakeRow("gryphonho", "level", "rm_forestglade", "inv_resinbranch", Panel::Tasks, false, Keys(12),
                     {"lll", "iii", "jjj"}, "aud_forestglade_env");
-    r.bound = {"event_mdown", "l_branch", "r_branch", "iii_branch"};
     r.restore = Restore::Steps;
     t.push_back(r);
   }
   {
-    Row r = MakeRow(6, "reaperho", "level", "rm_atchapel", "inv_sinisterlantern", Panel::Items, false, Keys(13), {},
+    Row r = MakeRow("reaperho", "level", "rm_atchapel", "inv_sinisterlantern", Panel::Items, false, Keys(13), {},
                     "aud_atchapel_env");
     r.extra = RewardExtra::NoDrag;
-    r.held_back = "mmm";
-    r.hooks = {"CustomHint", "Close"};
     r.restore = Restore::FindsInactive;
     r.bind = Bind::EachEntry;
     r.keep_pictures = true;
@@ -98,36 +90,29 @@ std::vector<Row> MakeScenes() {
     t.push_back(r);
   }
   {
-    Row r = MakeRow(7, "treasuryho", "level", "rm_chapel", "inv_guardianamulet", Panel::Tasks, true, Keys(15),
+    Row r = MakeRow("treasuryho", "level", "rm_chapel", "inv_guardianamulet", Panel::Tasks, true, Keys(15),
                     {"kkk", "aaa"}, "aud_chapel_env");
-    r.hooks = {"Close"};
-    r.bound = {"aaa_unmark_click", "kkk_unmark_click"};
     r.restore = Restore::Steps;
     r.bind = Bind::Once;
     r.order = {S::SetUp, S::Ambience, S::FirstVisit, S::Bind, S::List, S::Music, S::Show, S::OwnPanel, S::Restore};
     t.push_back(r);
   }
   {
-    Row r = MakeRow(8, "mirrorho", "level", "rm_oldcastle", "inv_portalstone", Panel::Tasks, true, Keys(16), {},
+    Row r = MakeRow("mirrorho", "level", "rm_oldcastle", "inv_portalstone", Panel::Tasks, true, Keys(16), {},
                     "aud_oldcastle_env");
-    r.hooks = {"CustomHint", "Close"};
-    r.bound = {"portalstone"};
     r.bind = Bind::Once;
     t.push_back(r);
   }
   {
-    Row r = MakeRow(9, "regaleho", "level", "rm_throneroom", "inv_cookie", Panel::Tasks, true, Keys(12), {},
+    Row r = MakeRow("regaleho", "level", "rm_throneroom", "inv_cookie", Panel::Tasks, true, Keys(12), {},
                     "aud_throneroom_env");
-    r.hooks = {"clk_hint", "Close"};
     r.bind = Bind::Once;
     t.push_back(r);
   }
   {
-    Row r = MakeRow(10, "floormosaic", "level", "rm_hall", "inv_magfigurine", Panel::Items, false, Keys(13), {},
+    Row r = MakeRow("floormosaic", "level", "rm_hall", "inv_magfigurine", Panel::Items, false, Keys(13), {},
                     "aud_hall_env");
     r.extra = RewardExtra::Magfigurine;
-    r.held_back = "mmm";
-    r.hooks = {"Close"};
     r.restore = Restore::FindsInactive;
     r.bind = Bind::Once;
     r.keep_pictures = true;
@@ -135,37 +120,23 @@ std::vector<Row> MakeScenes() {
     t.push_back(r);
   }
   {
-    Row r = MakeRow(11, "onstoneext", "levelext", "rm_squareext", "inv_fireamuletext", Panel::Tasks, true, Keys(13),
+    Row r = MakeRow("onstoneext", "levelext", "rm_squareext", "inv_fireamuletext", Panel::Tasks, true, Keys(13),
                     {}, "aud_squareext_env");
-    r.hooks = {"Close", "HoComplete"};
     r.bind = Bind::Once;
     t.push_back(r);
   }
   {
-    Row r = MakeRow(12, "magicskullsext", "levelext", "rm_firstfloorext", "inv_appleext", Panel::Tasks, true,
+    Row r = MakeRow("magicskullsext", "levelext", "rm_firstfloorext", "inv_appleext", Panel::Tasks, true,
                     Keys(12), {}, "aud_firstfloorext_env");
-    r.hooks = {"clk_hint", "Close"};
     t.push_back(r);
   }
   {
-    Row r = MakeRow(13, "onpanelhoext", "levelext", "rm_nearfountext", "inv_sphereext", Panel::Tasks, true,
+    Row r = MakeRow("onpanelhoext", "levelext", "rm_nearfountext", "inv_sphereext", Panel::Tasks, true,
                     Keys(13), {}, "aud_onpanelhoext_env");
-    r.hooks = {"clk_hint", "Close"};
-    r.bound = {"idle_gear", "idle_valve"};
     r.order = {S::Ambience, S::SetUp, S::FirstVisit, S::Bind, S::List, S::Music, S::Show, S::Restore, S::OwnPanel};
     t.push_back(r);
   }
   return t;
-}
-
-// The key a find entry records: its task, or the end of its item's name.
-std::string EntryKey(const Json& f) {
-  if (!f.is_object()) return "";
-  std::string task = Text(&f, "task");
-  if (!task.empty()) return task;
-  std::string item = Text(&f, "item");
-  size_t cut = item.rfind('_');
-  return cut == std::string::npos ? item : item.substr(cut + 1);
 }
 
 }  // namespace
@@ -254,7 +225,7 @@ bool Frame::Found(const std::string& key) {
   Json* rec = Record();
   const Json* found = rec ? Find(*rec, {"found"}) : nullptr;
   if (!found || !found->is_array()) return false;
-  return std::any_of(found->begin(), found->end(), [&](const Json& f) { return EntryKey(f) == key; });
+  return std::any_of(found->begin(), found->end(), [&](const Json& f) { return FindIsOf(f, key); });
 }
 
 std::vector<std::string> Frame::StepEvents() {

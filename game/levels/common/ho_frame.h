@@ -39,7 +39,6 @@ enum class Bind { Data, Once, EachEntry };
 enum class Stage { SetUp, Ambience, FirstVisit, Bind, List, Music, Show, Restore, OwnPanel };
 
 struct Row {
-  int no = 0;               // story order; the extras list numbers them so
   std::string name;         // short name: "den"
   std::string level;        // "level", "levelext"
   std::string type;         // "std", "ext"
@@ -49,12 +48,9 @@ struct Row {
   Panel panel = Panel::Tasks;
   bool own_panel = false;
   std::vector<std::string> keys;  // in panel order
-  std::string held_back;    // a key whose picture or find waits for the others
   std::vector<std::string> marked;  // in the order of SetMarkedTask
   std::string tutorial;     // shown by Open outside the replay, "" for none
   std::string ambience;
-  std::vector<std::string> hooks;  // optional operations beyond the required ones
-  std::vector<std::string> bound;  // operations that the scene data binds
   Restore restore = Restore::Empty;
   Bind bind = Bind::Data;
   bool keep_pictures = false;  // removed pictures are parked while shown

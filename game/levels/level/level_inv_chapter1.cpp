@@ -264,7 +264,7 @@ void MainItems::Vines() {
             .inv = [] {},
             .after_logic = cview::HideCompanion,
             .prelude = cview::CompanionVideo("vid_vines_vid_sherif_in_team_71", "obj_vines_ropes", "inv_complex_vines",
-                                             "aud_use_helper_vines"),
+                                             "aud_use_helper_vines", cview::SoundWith::Jump),
             .follow =
                 [this] {
                   Del("vid_vines_vid_sherif_in_team_71");

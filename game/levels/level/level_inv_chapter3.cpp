@@ -37,7 +37,8 @@ Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string
           .opens = {On("spr_" + item + "_" + character)},
           .inv = [] {},
           .after_logic = cview::HideCompanion,
-          .prelude = cview::CompanionVideo(video, anim, "inv_complex_" + item, "aud_use_helper_" + item),
+          .prelude = cview::CompanionVideo(video, anim, "inv_complex_" + item, "aud_use_helper_" + item,
+                                           cview::SoundWith::Video),
           .follow =
               [&kit, video, pick] {
                 Del(video);

@@ -32,7 +32,8 @@ class BagextLock : public MmgGame<Flags> {
   explicit BagextLock(eng::Module& inv) : MmgGame("bagext", "win_bagext", "ext"), inv_(inv) {}
 
   // Every run starts the lock afresh, so that a view reopened halfway
-  // through the order counts from its first press again.
+  // through the order counts from its first press again. The lock saves
+  // nothing, so a state found in its record is no progress of the player's.
   void Run() {
     if (!bound_) {
       bound_ = true;
@@ -42,7 +43,10 @@ class BagextLock : public MmgGame<Flags> {
             .on(eng::Ev::Enter, [] { ld().ShCur(CURSOR_HAND); })
             .on(eng::Ev::Leave, [] { ld().ShCur(CURSOR_DEFAULT); });
     }
-    Load();
+    if (!winning()) {
+      Reload();
+      state = Start();
+    }
     pushes_ = 0;
     for (int n = 1; n <= kButtons; ++n)
       eng::O(Button(n)).set_frame((state[n - 1] ? "click_button" : "revers_button") + std::to_string(n), 999);

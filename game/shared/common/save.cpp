@@ -66,6 +66,12 @@ std::string Text(const Json* j, std::string_view key, const std::string& def) {
   return def;
 }
 
+bool FindIsOf(const Json& entry, const std::string& key) {
+  if (!entry.is_object() || key.empty()) return false;
+  if (Text(&entry, "task") == key) return true;
+  return Text(&entry, "item").find(key) != std::string::npos;
+}
+
 bool Truthy(const Json* j) {
   if (!j || j->is_null()) return false;
   if (j->is_boolean()) return j->get<bool>();

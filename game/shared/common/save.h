@@ -35,6 +35,11 @@ std::string Text(const Json* j, std::string_view key, const std::string& def = "
 // (numbers such as `done` are compared, never tested this way).
 bool Truthy(const Json* j);
 
+// Whether a recorded find of a hidden-object scene is the find of `key`: a
+// task list's by its task, an item panel's when its item's name holds the
+// key. The scenes and both panels go by this one rule.
+bool FindIsOf(const Json& entry, const std::string& key);
+
 // progress[type][event] and progress[type].common.
 Json* ProgressRecord(const std::string& type, const std::string& event);
 Json* ProgressCommon(const std::string& type);

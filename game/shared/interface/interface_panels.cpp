@@ -117,7 +117,7 @@ void Interface::TaskPanelShow(eng::Json& list) {
       if (Num(&task, "marked", 0) == 1 && unmark && Num(unmark, "done", 0) == 1) task["marked"] = 0;
       if (const eng::Json* found = FoundList(record))
         for (const eng::Json& f : *found)
-          if (Text(&f, "task") == key) --count;
+          if (FindIsOf(f, key)) --count;
     }
     task["count"] = count;
     task["name"] = TaskPanelGetTaskId(short_name, key);
@@ -193,7 +193,7 @@ void Interface::ItemPanelItemAdd(eng::Json& list, const std::string& key, const 
   const eng::Json* record = ProgressRecord(CurrentProgress(), "win_" + short_name);
   if (const eng::Json* found = FoundList(record))
     for (const eng::Json& f : *found)
-      if (Text(&f, "item").find(key) != std::string::npos) return;
+      if (FindIsOf(f, key)) return;
   eng::Json h = hint.is_nil() ? eng::Json("obj_" + short_name + "_" + key) : hint.json();
   list.push_back({{"name", "itm_" + short_name + "_" + key}, {"hint", h}});
 }

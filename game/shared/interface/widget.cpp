@@ -49,8 +49,9 @@ void WidgetCore::AnchorOnTextureUpdate(const std::string& word) {
 
 void WidgetCore::HoldOnLevelPause() {
   Listen(eng::msg::kLevelPause, [this](eng::Json& p) {
-    double pause = p.is_object() && p.contains("pause") && p["pause"].is_number() ? p["pause"].get<double>() : 0;
-    if (root().exists()) root().active(pause == 0);
+    // A message without a readable flag leaves the widget as it stands.
+    if (!p.is_object() || !p.contains("pause") || !p["pause"].is_number()) return;
+    if (root().exists()) root().active(p["pause"].get<double>() == 0);
   });
 }
 

@@ -127,9 +127,14 @@ TEST(FrameSubroom, TheLevelPauseStopsTheFrameAndTheResumeStartsIt) {
   env->SetLevelPause(false);
   EXPECT_TRUE(root.active());
   EXPECT_FALSE(root.visible() || root.input()) << "no zoom-in is open";
-  // A bad message changes nothing it cannot read.
-  eng::Send("Engine_LevelPause", eng::Json::array());
-  EXPECT_TRUE(root.active());
+  // A message it cannot read changes nothing, paused or not.
+  for (bool paused : {true, false}) {
+    env->SetLevelPause(paused);
+    for (const eng::Json& bad : {eng::Json::array(), eng::Json::object(), eng::Json{{"pause", "1"}}}) {
+      eng::Send("Engine_LevelPause", bad);
+      EXPECT_EQ(root.active(), !paused) << bad.dump();
+    }
+  }
 }
 
 }  // namespace

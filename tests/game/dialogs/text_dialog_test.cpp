@@ -66,10 +66,16 @@ TEST(TextDialog, AClickWhileItFadesInClosesItFromFullOpacity) {
   EXPECT_FALSE(root.active());
   EXPECT_EQ(sound.count(kSound), 1u);
 
-  // A hide while hidden changes nothing visible.
+  // A hide while hidden changes nothing visible, not even for a frame, and
+  // sounds nothing.
   eng::Call("interface", "DialogHide");
+  for (int f = 0; f < 10; ++f) {
+    EXPECT_FALSE(root.visible() || root.active() || root.input()) << "frame " << f;
+    env->Frame();
+  }
   env.Settle();
-  EXPECT_FALSE(root.visible());
+  EXPECT_FALSE(root.visible() || root.active() || root.input());
+  EXPECT_EQ(sound.count(kSound), 1u);
 }
 
 // The game half's show stands before the generic one however often it is

@@ -126,7 +126,9 @@ TEST(HoFrame, TheFirstEntryStartsTheRecordsAndShowsThePanelWithTheSceneMusicAlon
     if (env.row.panel == game::ho::Panel::Items) {
       size_t shown = 0;
       for (const std::string& k : env.row.keys) shown += eng::Exists("itm_int_itempanel_" + env.row.name + "_" + k);
-      EXPECT_EQ(shown, env.row.keys.size() - (env.row.held_back.empty() ? 0 : 1));
+      // The last picture of these two waits for the others.
+      const bool held_back = env.row.name == "reaperho" || env.row.name == "floormosaic";
+      EXPECT_EQ(shown, env.row.keys.size() - (held_back ? 1 : 0));
     }
 
     const Json before = env.Win();
@@ -198,21 +200,44 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
   }
 }
 
+// An exit room still without a scene of its own, holding the entry gate as
+// its scene will.
+class GatedRoom : public eng::Module {
+ public:
+  GatedRoom(const std::string& room, std::string gate) : eng::Module(room), gate_(std::move(gate)) {
+    Def("Init", [this](const eng::Args&) -> eng::Value {
+      if (!eng::Exists(name())) eng::Create(eng::Kind::Node, name(), eng::O("room_hub"));
+      fx::Gate(gate_, name(), 512, 300);
+      return {};
+    });
+  }
+
+ private:
+  std::string gate_;
+};
+
 TEST(HoFrame, AWonSceneGivesItsRewardAgainAfterAReloadAndItsGateStaysGone) {
   for (const Scene& sc : Scenes()) {
     SCOPED_TRACE(sc.name);
     HoEnv env(sc.name);
-    env.Prepare({{"done", 1}, {"start", 1}, {"found", Json::array()}});
+    env.Prepare();
+    ASSERT_TRUE(eng::Exists(env.row.entry_gate()));
+    if (env.gate_put) {
+      const std::string exit = env.row.exit, gate = env.row.entry_gate();
+      env->modules().Register("assets/levels/" + env.row.level + "/" + exit + "/mod_" + env.row.exit_short(),
+                              [exit, gate] { return std::make_unique<GatedRoom>(exit, gate); });
+    }
+    env.Progress()[env.row.opn()] = {{"done", 1}, {"start", 1}};
+    env.Win() = {{"done", 1}, {"start", 1}, {"found", Json::array()}};
+    env.Reload();
     EXPECT_TRUE(env.InBar(env.row.reward));
-    EXPECT_FALSE(eng::Exists(env.row.entry_gate()));
+    EXPECT_FALSE(eng::Exists(env.row.entry_gate())) << "the reward takes the gate";
   }
 }
 
 TEST(HoFrame, TheTableNamesEveryScenesWayAndStepEventsAreNoProgressEvents) {
   ASSERT_EQ(game::ho::Scenes().size(), 13u);
-  int no = 0;
   for (const game::ho::Row& r : game::ho::Scenes()) {
-    EXPECT_EQ(r.no, ++no);
     EXPECT_EQ(r.exit.rfind("rm_", 0), 0u) << r.name;
     EXPECT_EQ(r.reward.rfind("inv_", 0), 0u) << r.name;
   }

@@ -36,6 +36,19 @@ TEST(Guardroom, AToolOffItsPlaceGetsItsDragLookBackAndChangesNoRecord) {
   EXPECT_TRUE(eng::Exists("spr_guardroom_crowbar"));
   EXPECT_TRUE(eng::O("spr_guardroom_crowbar_sh").visible());
   EXPECT_EQ(env.Win(), before);
+  // A missed tool goes back under its shadow and leaves free what it fell on.
+  for (const auto& [tool, onto] : {std::pair<std::string, std::string>{"spr_guardroom_amulet", "obj_guardroom_click_torn"},
+                                   {"spr_guardroom_crowbar", "spr_guardroom_aaa"}}) {
+    SCOPED_TRACE(tool);
+    const eng::Point2 home = eng::O(tool).world(), at = eng::O(onto).world();
+    env.Drag(tool, onto);
+    EXPECT_NEAR(eng::O(tool).world().x, home.x, 1e-9);
+    EXPECT_NEAR(eng::O(tool).world().y, home.y, 1e-9);
+    env->input().MoveTo(at);
+    ASSERT_NE(env->input().hovered(), nullptr);
+    EXPECT_NE(env->input().hovered()->name, tool) << "the next click reaches " << onto;
+  }
+  EXPECT_EQ(env.Win(), before);
   EXPECT_FALSE(env.Input("spr_guardroom_iii"));
   EXPECT_FALSE(env.Input("spr_guardroom_lll"));
 }

@@ -67,8 +67,13 @@ struct HoEnv : qvtest::GameEnv {
     game::Common::Get()->LevelSwitch(row.level, {});
     Settle(wait);
     // A won scene's gate went with its reward.
-    if (Win()["done"] != 1) fx::Gate(row.entry_gate(), row.exit, 512, 300);
+    if (Win()["done"] != 1 && !eng::Exists(row.entry_gate())) {
+      gate_put = true;
+      fx::Gate(row.entry_gate(), row.exit, 512, 300);
+    }
   }
+  // Whether a load found no entry gate in the exit room and put one there.
+  bool gate_put = false;
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
   void Enter() {
     Click(row.entry_gate());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime.h"
+#include "game/shared/common/cursors.h"
 #include "game/shared/common/events.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
@@ -349,6 +351,47 @@ TEST(Skulls, AReloadRebuildsTheChainAndAFindSavedMidTransitionCountsOnce) {
     std::vector<std::string> keys;
     for (int i = 1; i <= n + 1; ++i) keys.push_back(At(i).key);
     EXPECT_EQ(env.FoundKeys(), keys);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor over a skull button lights that button alone, with the hand and
+// a click; over the current task's item it lights the item's glow. Leaving
+// puts the light out.
+TEST(Skulls, HoverLightsOnlyWhatIsUnderTheCursor) {
+  struct Case {
+    std::string over, light, other;
+    int cursor;
+    bool sounds;
+    Json record;  // null: the first entry
+  };
+  const Case cases[] = {
+      {Button(1), "spr_magicskullsext_button_light1tr", "spr_magicskullsext_button_light2tr", game::CURSOR_HAND, true,
+       nullptr},
+      {Button(2), "spr_magicskullsext_button_light2tr", "spr_magicskullsext_button_light1tr", game::CURSOR_HAND, true,
+       nullptr},
+      {Item("aaa"), Item("aaa") + "_add", "spr_magicskullsext_button_light1tr", game::CURSOR_GET, false, Rec(2, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.over);
+    Skulls env;
+    env.Prepare(c.record);
+    env.Enter();
+    ASSERT_TRUE(env.Input(c.over));
+    const eng::Point2 at = eng::O(c.over).world();
+    env->input().MoveTo(at);
+    EXPECT_EQ(eng::O(c.light).alpha(), 1);
+    EXPECT_EQ(eng::O(c.other).alpha(), 0);
+    EXPECT_EQ(env->display().cursor, c.cursor);
+    bool clicked = false;
+    for (const auto& snd : eng::E().runtime().Sounds()) clicked = clicked || snd.path.find("aud_mmg_clk10") != std::string::npos;
+    EXPECT_EQ(clicked, c.sounds);
+    env->input().MoveTo({at.x, at.y - 300});
+    EXPECT_EQ(eng::O(c.light).alpha(), 0);
+    EXPECT_EQ(env->display().cursor, game::CURSOR_DEFAULT);
   }
 }
 

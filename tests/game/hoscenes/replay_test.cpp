@@ -4,6 +4,7 @@
 
 #include "game/levels/level/ho_den/ho_den.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
+#include "tests/game/services/services_env.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     ASSERT_EQ(env.Shown(), env.row.module());
     const Json std_before = env.save()["progress"]["std"];
     const size_t errors = env.engine().trace().Count("ERROR");
+    svtest::Spy given("interface", {"InventoryItemAdd"});
     for (const std::string& k : c.clicks) {
       env.Click("spr_" + env.row.name + "_" + k);
       env.Settle(c.settle);
@@ -164,7 +166,7 @@ TEST(HoReplay, AReplayedWinResetsItsRecordsAndReturnsToTheExtrasWithoutAReward) 
     env.Settle(4);
     EXPECT_EQ(env.go_back, 1);
     EXPECT_EQ(env.save()["progress"]["std"], std_before);
-    EXPECT_FALSE(eng::Exists("hub_int_inventory_" + env.row.reward));
+    for (const std::string& call : given.calls()) EXPECT_EQ(call.find(env.row.reward), std::string::npos) << call;
   }
 }
 

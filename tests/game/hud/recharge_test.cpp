@@ -44,6 +44,7 @@ struct RechargeCase {
   double fraction;
   double timer, span;
   bool hardcore;
+  int first_frame;  // the progress video's frame at the start
 };
 
 // A recharge run to its end: the timer and span at its start, frames within
@@ -52,19 +53,19 @@ struct RechargeCase {
 TEST(HintRecharge, TimeSpanAndFramesFollowTheModeAndTheFraction) {
   using hudenv::Mode;
   const RechargeCase cases[] = {
-      {"advanced, default time", Mode(1), "", 0, 1, 60, 58.5, false},
-      {"casual halves", Mode(0), "", 0, 1, 30, 28.5, false},
-      {"casual configured 45: 22 s is not the full time", Mode(0), "hint_time_casual", 45, 1, 22, 22.5, false},
+      {"advanced, default time", Mode(1), "", 0, 1, 60, 58.5, false, 0},
+      {"casual halves", Mode(0), "", 0, 1, 30, 28.5, false, 0},
+      {"casual configured 45: 22 s is not the full time", Mode(0), "hint_time_casual", 45, 1, 22, 22.5, false, 23},
       {"custom with hints takes its seconds unhalved", Mode(3, {{"hint", true}, {"hint_value", 45}}), "", 0, 1, 45, 43.5,
-       false},
+       false, 0},
       {"custom without hints: the advanced time, hardcore look", Mode(3, {{"hint", false}, {"hint_value", 45}}), "", 0,
-       1, 60, 58.5, true},
-      {"a full time of 1 s: the least span", Mode(1), "hint_time_adv", 1, 1, 1, 0.03, false},
-      {"1.5 s: 1 s is not the full time", Mode(1), "hint_time_adv", 1.5, 1, 1, 1.5, false},
-      {"7 s: a span of the tail only", Mode(1), "hint_time_adv", 7, 1, 7, 5.5, false},
-      {"6.5 s", Mode(1), "hint_time_adv", 6.5, 1, 6, 6.5, false},
-      {"half of a recharge", Mode(1), "", 0, 0.5, 30, 60, false},
-      {"a saved fraction above 1", Mode(1), "", 0, 1.03, 61, 60, false},
+       1, 60, 58.5, true, 0},
+      {"a full time of 1 s: the least span", Mode(1), "hint_time_adv", 1, 1, 1, 0.03, false, 882},
+      {"1.5 s: 1 s is not the full time", Mode(1), "hint_time_adv", 1.5, 1, 1, 1.5, false, 882},
+      {"7 s: a span of the tail only", Mode(1), "hint_time_adv", 7, 1, 7, 5.5, false, 774},
+      {"6.5 s", Mode(1), "hint_time_adv", 6.5, 1, 6, 6.5, false, 400},
+      {"half of a recharge", Mode(1), "", 0, 0.5, 30, 60, false, 440},
+      {"a saved fraction above 1", Mode(1), "", 0, 1.03, 61, 60, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +82,7 @@ TEST(HintRecharge, TimeSpanAndFramesFollowTheModeAndTheFraction) {
     EXPECT_NEAR(Remaining(kHint), c.timer, 1e-9);
     EXPECT_NEAR(Span(kHint), c.span, 1e-9);
     EXPECT_NEAR(eng::Call("interface", "ButtonHintGetTime").num(), c.timer / c.span, 1e-9);
-    EXPECT_EQ(HintFrame(), game::ProgressFrame(c.span, c.timer));
+    EXPECT_EQ(HintFrame(), c.first_frame);
 
     int last = HintFrame();
     double t = 0;
@@ -237,23 +238,33 @@ TEST(RechargeButtons, APressSendsTheChargeStateInEveryModeWithTheirOwnExtras) {
 TEST(RechargeButtons, TheIdleCycleKeepsOneTimerWithinItsDelaysAndALevelPauseHoldsTheRecharge) {
   qvtest::GameEnv env;
   hudenv::Load(env);
-  std::set<double> delays;
-  for (int i = 0; i < 40; ++i) {
-    eng::Call("int_button_hint_impl", "ChangeToStatic");
-    eng::Call("int_button_hint_impl", "ChangeToStatic");
-    eng::Obj timer("tmr_int_button_hint_static");
-    ASSERT_TRUE(timer.exists());
-    delays.insert(std::round(timer.get()->timer_time * 10) / 10);
-    size_t shown = 0;
-    for (const char* v : {"vid_int_button_hint_static", "vid_int_button_hint_static_2", "vid_int_button_hint_static_3"})
-      shown += eng::O(v).visible();
-    EXPECT_EQ(shown, 1u);
+  // The hint waits 3 to 5 s in steps of 0.1 s, the skip 3, 4 or 5 whole
+  // seconds; many draws meet every allowed delay and no other.
+  std::set<int> tenths;
+  for (int t = 30; t <= 50; ++t) tenths.insert(t);
+  const struct {
+    const char* button;
+    std::set<int> tenths;
+  } idles[] = {{"int_button_hint", tenths}, {"int_button_skip", {30, 40, 50}}};
+  for (const auto& c : idles) {
+    SCOPED_TRACE(c.button);
+    const std::string b = c.button;
+    std::set<int> delays;
+    for (int i = 0; i < 400; ++i) {
+      eng::Call(b + "_impl", "ChangeToStatic");
+      eng::Call(b + "_impl", "ChangeToStatic");
+      eng::Obj timer("tmr_" + b + "_static");
+      ASSERT_TRUE(timer.exists());
+      const double tenth = timer.get()->timer_time * 10;
+      EXPECT_NEAR(tenth, std::round(tenth), 1e-9);
+      delays.insert(int(std::lround(tenth)));
+      size_t shown = 0;
+      for (const char* v : {"_static", "_static_2", "_static_3"}) shown += eng::O("vid_" + b + v).visible();
+      EXPECT_EQ(shown, 1u);
+    }
+    EXPECT_EQ(delays, c.tenths);
   }
-  for (double d : delays) {
-    EXPECT_GE(d, 3.0);
-    EXPECT_LE(d, 5.0);
-  }
-  EXPECT_GT(delays.size(), 5u) << "steps of 0.1 s";
+  eng::Call("int_button_hint_impl", "ChangeToStatic");
 
   // The idle video plays after its delay and starts the next delay at its end.
   const double delay = eng::O("tmr_int_button_hint_static").get()->timer_time;
@@ -292,7 +303,10 @@ TEST(SkipRecharge, EachMiniGameKeepsItsOwnFractionAndAChargedOneSavesNothingLeft
   EXPECT_NEAR(Span(kSkip), 58.5, 1e-9);
   env->Advance(59.9);
   EXPECT_TRUE(Charging(kSkip));
-  EXPECT_EQ(hudenv::SkipFrame(), game::ProgressFrame(58.5, Remaining(kSkip)));
+  // 0.1 s left of a 58.5 s span: 5.4 s into the last 5.5 s, whose 99 frames
+  // follow the first 801.
+  EXPECT_NEAR(Remaining(kSkip), 0.1, 1e-6);
+  EXPECT_EQ(hudenv::SkipFrame(), 898);
   env->Advance(0.2);
   EXPECT_FALSE(Charging(kSkip));
   EXPECT_EQ(hudenv::SkipFrame(), 900) << "left on its last frame";

@@ -5,6 +5,7 @@
 #include "game/levels/level/level_inv_items.h"
 #include "game/levels/levelext/levelext_inv_items.h"
 #include "tests/game/levels/inv_env.h"
+#include "tests/game/services/services_env.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ TEST(CompoundBagext, TheLockOpensOnlyToOneFourThreeTwoAndAReopenStartsItAfresh) 
     bool opens;
     std::string hint;       // the button the hint marks afterwards
     std::vector<int> down;  // the buttons left pressed
+    bool recorded = false;  // a state of three buttons down lies in the lock's record
   } rows[] = {
       {"the right order", {1, 4, 3, 2}, true, "", {}},
       {"a wrong third press", {1, 4, 2}, false, "obj_anm_bagext_but_1", {}},
@@ -276,10 +278,15 @@ TEST(CompoundBagext, TheLockOpensOnlyToOneFourThreeTwoAndAReopenStartsItAfresh) 
       {"the order broken by a reopen", {1, 4, 0, 1, 4, 3, 2}, true, "", {}},
       {"halfway", {1, 4}, false, "obj_anm_bagext_but_3", {1, 4}},
       {"halfway, then reopened", {1, 4, 0}, false, "obj_anm_bagext_but_1", {}},
+      // The record's state is no progress: a reopen starts the lock afresh.
+      {"a recorded state, reopened", {0}, false, "obj_anm_bagext_but_1", {}, true},
+      {"a recorded state, then the right order", {0, 1, 4, 3, 2}, true, "", {}, true},
   };
+  const eng::Json recorded = {{"done", 0}, {"start", 0}, {"state", {{"button", {1, 1, 1, 0}}}}};
   for (const Row& r : rows) {
     InvEnv f("levelext");
     LockReady(f);
+    if (r.recorded) f.env.save()["progress"]["ext"]["win_bagext"] = recorded;
     for (int n : r.presses) {
       if (n == 0) {
         f.Close();
@@ -300,7 +307,9 @@ TEST(CompoundBagext, TheLockOpensOnlyToOneFourThreeTwoAndAReopenStartsItAfresh) 
       }
     } else {
       EXPECT_TRUE(eng::O("spr_bagext_scarfext").input()) << r.what;
-      EXPECT_EQ(game::ProgressRecord("ext", "win_bagext"), nullptr) << "the lock saves nothing";
+      if (!r.recorded) {
+        EXPECT_EQ(game::ProgressRecord("ext", "win_bagext"), nullptr) << "the lock saves nothing";
+      }
     }
   }
 }
@@ -355,6 +364,54 @@ TEST(CompoundWire, AStickWithAnotherUseLeavesTheBarOnlyAtItsLastUse) {
     f.Drop("inv_stick", "gfx_wire_stick_wire_zone");
     EXPECT_TRUE(f.Done("use_stick_wire"));
     EXPECT_EQ(Has(f.Bar(), "inv_stick"), !glade_done) << "glade done: " << glade_done;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The companion dropped into a view jumps, then the view's video plays. The
+// vines' sound starts with the jump; the ice bucket's and the flash helmet's
+// with the video.
+TEST(CompanionUse, TheSoundStartsWithTheJumpOnlyInTheVines) {
+  const struct {
+    const char* item;
+    const char* video;
+    bool with_jump;
+  } cases[] = {{"vines", "vid_vines_vid_sherif_in_team_71", true},
+               {"icebucket", "vid_icebucket_vid_sherif_with_bucket_70", false},
+               {"flashhelmet", "vid_flashhelmet_vid_sherif_with_lamp_53", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    InvEnv f;
+    f.Start();
+    auto* inv = f.env->modules().Find<game::StoryInv>("level_inv");
+    ASSERT_NE(inv, nullptr);
+    const auto* items = dynamic_cast<const game::MainItems*>(&inv->compound());
+    ASSERT_NE(items, nullptr);
+    const game::kit::Step* step = nullptr;
+    for (const auto& t : items->kit.tables())
+      for (const auto& s : t.steps)
+        if (s.event == std::string("use_helper_") + c.item) step = &s;
+    ASSERT_TRUE(step && step->prelude);
+    eng::Value landed;
+    eng::Mod("interface")->Def("HelperJump", [&landed](const eng::Args& a) {
+      landed = eng::Arg(a, 0);
+      return eng::Value();
+    });
+    svtest::Spy sounds("common_impl", {"SoundSfx"});
+    const std::string sound = std::string("SoundSfx(aud_use_helper_") + c.item + ")";
+    bool ended = false;
+    step->prelude([&ended] { ended = true; });
+    EXPECT_EQ(sounds.count(sound), c.with_jump ? 1u : 0u) << "while the companion jumps";
+    EXPECT_FALSE(eng::O(c.video).video_playing());
+    ASSERT_TRUE(landed.is_fn());
+    landed();
+    EXPECT_TRUE(eng::O(c.video).video_playing());
+    EXPECT_EQ(sounds.count(sound), 1u) << "once the video plays";
+    f.env.Settle();
+    EXPECT_TRUE(ended);
   }
 }
 

@@ -163,6 +163,24 @@ TEST(BlazonGame, TheFlagInTheSlotGoesWhereTheOtherCameFrom) {
   }
 }
 
+// Flag 1 in the tray, every other in its slot: the three positions that need
+// slot 1 stay dark, every other glows at its own alpha and its slot flashes.
+TEST(BlazonGame, EachLitPositionGlowsAtItsOwnAlpha) {
+  FlagsEnv env;
+  State s = Target();
+  s.place[0] = 0;
+  s.pin[0] = false;
+  env.Enter(Write(s));
+  ASSERT_EQ(env.Shown(), "mg_blazon");
+  const double glow[kLights + 1] = {0,   0,   0.6, 0.6,  0.6,  0,   0.3, 0.6, 0.6, 0.45, 0.45,
+                                    0.3, 0.45, 0.6, 0.45, 0.6, 0.45, 0,   0.3, 0.6, 0.6};
+  for (int k = 1; k <= kLights; ++k) {
+    const std::string n = std::to_string(k);
+    EXPECT_NEAR(eng::O("spr_mg_blazon_flag_" + n + "_light").alpha(), glow[k], 1e-9) << "position " << k;
+    EXPECT_NEAR(eng::O("spr_mg_blazon_slot" + n + "_flash").alpha(), glow[k] > 0 ? 0.8 : 0, 1e-9) << "position " << k;
+  }
+}
+
 TEST(BlazonGame, TheTrayLaysOutWhatIsLeft) {
   FlagsEnv env;
   env.Enter(Write(With({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11},

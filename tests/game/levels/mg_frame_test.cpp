@@ -8,6 +8,9 @@
 #include "game/levels/common/sound.h"
 #include "game/levels/common/story_level.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+#include "game/shared/room/room.h"
 #include "tests/game/levels/mg_env.h"
 
 namespace {
@@ -19,6 +22,7 @@ struct Row {
   std::vector<std::string> zones;      // deleted by their begin handlers
   bool returns;                        // the end step leaves the screen by itself
   std::function<void()> won_look;      // what its win handlers show
+  bool skip_saves = false;             // its skip plays a last move that writes the state
 };
 
 const std::vector<Row>& Rows() {
@@ -43,6 +47,11 @@ const std::vector<Row>& Rows() {
          EXPECT_FALSE(eng::O("spr_spherevisions_sphere").visible());
          EXPECT_FALSE(eng::Exists("fx_spherevisions_sphere_fx"));
        }},
+      {"creatures", "rm_darkstreet", {"get_elfstatuette"}, {"gfx_creatures_elfstatuette"}, false, [] {}},
+      {"sorcery", "rm_tower", {}, {}, true, [] {}},
+      {"subwater", "rm_nearcastle", {"get_keypart2", "get_magicdiadem"},
+       {"gfx_subwater_keypart2", "gfx_subwater_magicdiadem"}, true, [] {}, true},
+      {"shieldmg", "rm_balcony", {"clk_shieldmg"}, {"gfx_shieldmg_clk_shieldmg_zone"}, true, [] {}},
   };
   return rows;
 }
@@ -68,7 +77,7 @@ TEST(MgFrame, TheHudSkipWinsAndTheFollowUpsComeAfter) {
     env.Settle();
     ContinueStories();
     EXPECT_EQ(env.Record()["done"], 1);
-    EXPECT_TRUE(env.Saved().is_null()) << "a skip writes no state";
+    EXPECT_EQ(env.Saved().is_null(), !r.skip_saves) << "a skip writes no state of its own";
     EXPECT_TRUE(game::cmn().current_mg.empty());
     EXPECT_FALSE(game::SoundIsPlaying(game::kMgTheme));
     for (const std::string& f : r.followups) EXPECT_EQ(env.Progress()[f]["done"], r.returns ? 1 : 0) << f;
@@ -124,7 +133,18 @@ struct ReplayHub : eng::Module {
       if (!eng::Exists("rm_secretroomscr")) eng::Create(eng::Kind::Node, "rm_secretroomscr", eng::O("room_hub"));
       return {};
     });
-    Def("ResetMgGame", [&calls](const eng::Args&) -> eng::Value { return ++calls, eng::Value(); });
+    // The end of a replayed game: its replay record starts again and the
+    // player goes back to the extras.
+    Def("ResetMgGame", [&calls](const eng::Args&) -> eng::Value {
+      ++calls;
+      const std::string win = "win_" + game::ShortName(game::Room::Get()->GetCurrent());
+      if (game::cmn().IsEventDone(win)) {
+        if (eng::Json* rec = game::ProgressRecord("scr", win)) *rec = {{"done", 0}, {"start", 0}};
+        game::Save()["is_scr"] = true;
+        game::Common::Get()->LevelSwitch("menu", eng::Value("game"));
+      }
+      return eng::Value();
+    });
   }
 };
 
@@ -158,14 +178,17 @@ TEST(MgFrame, AReplayEndsWithTheReplayHubAndGivesNothing) {
     eng::Call(env.module(), "Skip");
     env.Settle();
     ContinueStories();
+    env.Settle();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(env.Progress("scr")["win_" + r.game]["done"], 1);
+    EXPECT_EQ(env.Progress("scr")["win_" + r.game], (eng::Json{{"done", 0}, {"start", 0}}));
     for (const std::string& f : r.followups) {
       EXPECT_FALSE(env.Progress("scr").contains(f)) << f;
       EXPECT_NE(env.Progress()[f]["done"], 1) << f;
     }
     EXPECT_FALSE(eng::Exists("inv_book"));
-    EXPECT_EQ(env.Shown(), env.module());
+    EXPECT_EQ(env->trace().Count("MenuLoad rm_extra"), 1u) << "the menu opens on the extras";
+    EXPECT_NE(env.Shown(), env.module()) << "the game is left";
+    EXPECT_EQ(env->trace().Count("ERROR"), 0u);
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
 #include "tests/game/levels/mg_env.h"
 
@@ -59,7 +61,16 @@ TEST(GateLevers, SavedStateIsAcceptedOnlyInItsShape) {
   for (const char* j : bad) EXPECT_FALSE(Read(eng::Json::parse(j)).has_value()) << j;
 }
 
-const int kSolution[] = {12, 7, 17, 19, 3, 8, 18};
+// The seven levers of a solution and the keys after each, worked out by hand
+// from the chain rule: {column, row} of the four keys.
+const struct {
+  int lever;
+  const char* keys;
+} kSolution[] = {
+    {12, "[[4,1],[2,2],[3,3],[3,4]]"}, {7, "[[4,1],[2,2],[3,1],[3,2]]"}, {17, "[[4,4],[2,2],[3,1],[3,2]]"},
+    {19, "[[4,4],[2,3],[3,1],[3,2]]"}, {3, "[[4,4],[4,3],[3,1],[3,2]]"}, {8, "[[4,3],[4,2],[3,1],[3,2]]"},
+    {18, "[[4,3],[4,2],[3,2],[3,3]]"},
+};
 
 struct GateEnv : lvtest::MgEnv {
   GateEnv() : lvtest::MgEnv("gatemg") {}
@@ -76,23 +87,66 @@ TEST(GateGame, SolvedInSevenMovesOpensTheWayAndReturnsToTheSquare) {
   env.Enter();
   ASSERT_EQ(env.Shown(), "mg_gatemg");
   EXPECT_EQ(env.KeyAt(1).x, 251 + 3 * 94);
-  State s = Begin();
   for (size_t i = 0; i < 7; ++i) {
-    const int lever = kSolution[i];
-    for (const Push& p : MoveOf(s, lever).pushes) s.keys[size_t(p.key)] = p.to;
-    env.Press(lever);
+    const eng::Json keys = eng::Json::parse(kSolution[i].keys);
+    env.Press(kSolution[i].lever);
+    for (int k = 0; k < 4; ++k) {
+      const eng::Point2 at = env.KeyAt(k + 1);
+      EXPECT_EQ(at.x, 251 + (keys[size_t(k)][0].get<int>() - 1) * 94) << "key " << k + 1 << " after " << i + 1;
+      EXPECT_EQ(at.y, 189 + (keys[size_t(k)][1].get<int>() - 1) * 93) << "key " << k + 1 << " after " << i + 1;
+    }
     if (i < 6) {
-      EXPECT_EQ(env.Win()["state"], Write(s)) << "after lever " << lever;
+      EXPECT_EQ(env.Win()["state"], keys) << "after lever " << kSolution[i].lever;
       EXPECT_EQ(env.Shown(), "mg_gatemg");
     }
   }
-  EXPECT_TRUE(Open(s));
   // The winning move writes nothing: the event is done.
-  EXPECT_NE(env.Win()["state"], Write(s));
+  EXPECT_EQ(env.Win()["state"], eng::Json::parse(kSolution[5].keys));
   EXPECT_EQ(env.Win()["done"], 1);
   EXPECT_EQ(env.Progress()["clk_gatemgwin"]["done"], 1);
   EXPECT_EQ(env.Shown(), "rm_square");
   EXPECT_EQ(env->trace().Count("ResetMgGame"), 0u);
+}
+
+// A press sounds its start, runs the lever's loop while it moves, sounds the
+// lever's end after its reach (3 cells of 0.4 s for lever 12) and the move's
+// end, and stops the loop.
+TEST(GateGame, ALeverPressSoundsItsMoveAndStopsTheLoopAtTheEnd) {
+  GateEnv env;
+  env.Enter();
+  std::set<uint64_t> seen;
+  std::vector<std::pair<std::string, double>> started;  // sound, when
+  bool looped = false;
+  auto listen = [&](double t) {
+    for (const auto& snd : eng::E().runtime().Sounds()) {
+      if (!seen.insert(snd.id).second) continue;
+      const std::string name = snd.path.substr(snd.path.rfind('/') + 1);
+      if (name.rfind("aud_m", 0) != 0) continue;
+      started.push_back({name, t});
+      if (name == "aud_move_lever") looped = snd.loop;
+    }
+  };
+  listen(0);
+  started.clear();
+  env.Click("obj_gatemg_button_12");
+  double t = 0;
+  listen(t);
+  while (t < 4) {
+    env->Frame();
+    t += env->step();
+    listen(t);
+  }
+  // Key 3 comes to the centre: its light's sound follows the move's end.
+  std::vector<std::string> names;
+  for (const auto& [name, when] : started)
+    if (name != "aud_mmg_menter2") names.push_back(name);  // the hover's own
+  std::erase_if(started, [](const auto& s) { return s.first == "aud_mmg_menter2"; });
+  ASSERT_EQ(names, (std::vector<std::string>{"aud_mmg_clk6", "aud_move_lever", "aud_mmg_clk7", "aud_mmg_clk8",
+                                             "aud_mmg_clk9"}));
+  EXPECT_TRUE(looped);
+  EXPECT_NEAR(started[2].second, 1.2, 0.05);
+  for (const auto& snd : eng::E().runtime().Sounds())
+    EXPECT_EQ(snd.path.find("aud_move_lever"), std::string::npos) << "the loop stopped";
 }
 
 TEST(GateGame, ReloadRebuildsFromTheSavedStateAndRefusesABadOne) {
@@ -144,10 +198,8 @@ TEST(GateGame, ResetPutsTheBeginStateBackAndWritesIt) {
   env.Press(12);
   env.Goto("rm_square");
   env.Goto("mg_gatemg");
-  State s = Begin();
-  for (const Push& p : MoveOf(s, 12).pushes) s.keys[size_t(p.key)] = p.to;
-  EXPECT_EQ(env.KeyAt(3).x, 251 + (s.keys[2].col - 1) * 94);
-  EXPECT_EQ(env.Win()["state"], Write(s));
+  EXPECT_EQ(env.KeyAt(3).x, 251 + 2 * 94);
+  EXPECT_EQ(env.Win()["state"], eng::Json::parse(kSolution[0].keys));
 }
 
 }  // namespace

@@ -211,3 +211,38 @@ TEST(ShieldGame, ResetWritesTheBeginStateAndABadRecordStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each ring's empty sockets spin in turn one way and the other, starting
+// forward in each ring; every other cell stands still.
+TEST(ShieldGame, EmptySocketsSpinAlternatelyRingByRing) {
+  ShieldEnv env;
+  env.Enter();
+  eng::Call("mg_shieldmg", "Reset");
+  env.Advance(0.4 + 0.3);  // the spins restart with the cells placed again
+  const std::vector<std::vector<int>> rings = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18, 19, 20}, {21, 22, 23, 24, 25}};
+  const State b = Begin();
+  int spinning = 0;
+  for (size_t g = 0; g < rings.size(); ++g) {
+    SCOPED_TRACE("ring " + std::to_string(g + 1));
+    double w = 1;
+    for (size_t p = 0; p < rings[g].size(); ++p) {
+      eng::Obj cell("spr_shieldmg_rec_" + std::to_string(rings[g][p]));
+      ASSERT_TRUE(cell.exists());
+      if (b.pos[g][p] != 0) {
+        EXPECT_FALSE(cell.animating(eng::Prop::Angle)) << "cell " << rings[g][p];
+        EXPECT_EQ(cell.angle(), 0) << "cell " << rings[g][p];
+        continue;
+      }
+      ++spinning;
+      EXPECT_TRUE(cell.animating(eng::Prop::Angle)) << "cell " << rings[g][p];
+      EXPECT_GT(cell.angle() * w, 0) << "cell " << rings[g][p];
+      w = -w;
+    }
+  }
+  EXPECT_GT(spinning, 3);
+}
+
+}  // namespace

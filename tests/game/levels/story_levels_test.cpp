@@ -63,7 +63,19 @@ TEST(StoryLevel, DebugKeyTwoStartsChapterTwoAtTheTower) {
   const size_t key = IndexOf("get_bagprincess");
   const auto names = G().progress_names;
   ASSERT_LT(key, names.size());
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(lvtest::Done(names[i]), i < key ? 1 : 0) << names[i];
+  // Every earlier event is done and started; the key and all after it are
+  // untouched.
+  for (size_t i = 0; i < names.size(); ++i) {
+    const eng::Json* rec = game::ProgressRecord("std", names[i]);
+    ASSERT_NE(rec, nullptr) << names[i];
+    EXPECT_EQ(game::Num(rec, "done", -1), i < key ? 1 : 0) << names[i];
+    EXPECT_EQ(game::Num(rec, "start", -1), i < key ? 1 : 0) << names[i];
+  }
+  // The story's landmarks on either side of the key, whatever the list holds.
+  for (const char* before : {"opn_entrypoint", "opn_square", "opn_cave", "opn_tower"})
+    EXPECT_EQ(lvtest::Done(before), 1) << before;
+  for (const char* after : {"get_bagprincess", "use_bookofmagic", "opn_oldcastle", "clk_outro3"})
+    EXPECT_EQ(lvtest::Done(after), 0) << after;
 }
 
 TEST(StoryLevel, BonusChapterTakesTheInventoryNameUntilTheMainStoryReturns) {

@@ -142,7 +142,11 @@ TEST(Sequel, TheButtonsAskThePlatformAndGoBackToTheMainMenu) {
     env.Click(c.button);
     Settled(env);
     EXPECT_EQ(env.Shown(), "rm_menu");
-    EXPECT_EQ(env.engine().platform().Count(c.service), std::string(c.service).empty() ? 0u : 1u);
+    // The platform hears of exactly the button's own service, the back
+    // button's of none.
+    std::vector<std::string> asked;
+    for (const auto& entry : env.engine().platform().log()) asked.push_back(entry.first);
+    EXPECT_EQ(asked, *c.service ? std::vector<std::string>{c.service} : std::vector<std::string>{});
   }
 }
 
@@ -156,11 +160,12 @@ TEST(MoreGames, EachGameOpensTheStorePageOfThePlatform) {
     for (int i = 1; i <= 3; ++i)
       eng::E().Run(eng::O("btn_moregames_button_" + std::to_string(i)).handler(eng::Ev::Down), "test");
     const auto& log = env.engine().platform().log();
+    const std::string os = std::string(platform) == "mac" ? "mac" : "win";
+    const char* const games[] = {"ember-crown", "tides-of-aldermere", "glass-orchard"};
     ASSERT_EQ(log.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-      const auto& link = game::RmMoreGames::Links()[i];
       EXPECT_EQ(log[i].first, "browser");
-      EXPECT_EQ(log[i].second.value("url", ""), std::string(platform) == "mac" ? link.mac_ce : link.win_ce);
+      EXPECT_EQ(log[i].second.value("url", ""), "https://games.example.com/" + std::string(games[i]) + "/" + os) << i;
     }
   }
 }

@@ -65,10 +65,13 @@ TEST_F(HelperTest, AddedWithItsVideosRestingInTheIdleLoop) {
   EXPECT_EQ(eng::O("int_helper").z(), 14);
   EXPECT_TRUE(eng::O("int_helper").visible());
   const auto& list = env->platform().debug_videos();
-  std::vector<std::string> twelve(std::begin(IntHelper::kVideos), std::end(IntHelper::kVideos));
+  const std::vector<std::string> twelve = {
+      "vid_helper_static",          "vid_helper_end",          "vid_helper_start",
+      "vid_helper_vid_dojump",      "vid_helper_vid_doreturn", "vid_helper_vid_first",
+      "vid_helper_vid_dobackready", "vid_helper_vid_static_3", "vid_helper_vid_static_4",
+      "vid_helper_vid_static_2",    "vid_helper_vid_doready",  "vid_helper_vid_static_1"};
+  ASSERT_GE(list.size(), 12u);
   EXPECT_EQ(std::vector<std::string>(list.end() - 12, list.end()), twelve);
-  EXPECT_EQ(twelve.front(), "vid_helper_static");
-  EXPECT_EQ(twelve.back(), "vid_helper_vid_static_1");
   EXPECT_EQ(ParentOf("vid_helper_vid_static_1"), "int_helper_impl");
   EXPECT_TRUE(eng::O("vid_helper_vid_static_1").video_playing());
   // The base video, a variation, the base again.

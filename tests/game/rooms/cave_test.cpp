@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/runtime.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/level/level.h"
 #include "game/levels/level/rm_cave/cave_chest.h"
@@ -289,7 +291,13 @@ TEST(DialLock, SweepsEnterDigitsAndAnyOtherMoveOrAWrongReleaseResetsTheLock) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Dial d;
+    std::set<uint64_t> before;
+    for (const auto& snd : eng::E().runtime().Sounds()) before.insert(snd.id);
     d.Turn(k.degrees, k.hold);
+    size_t resets = 0;
+    for (const auto& snd : eng::E().runtime().Sounds())
+      resets += !before.count(snd.id) && snd.path.find("/aud_mmg_move2") != std::string::npos;
+    EXPECT_EQ(resets, k.seq[0] == 0 ? 1u : 0u) << "a reset sounds once";
     EXPECT_EQ(d.dial().state.seq, k.seq);
     EXPECT_EQ(d.dial().state.step, k.step);
     if (k.step == 2) {

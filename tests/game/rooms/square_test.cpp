@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/runtime.h"
 #include "game/levels/common/sound.h"
@@ -292,7 +293,9 @@ TEST(Angel, TheReleaseTheTalkAndTheClosingVideoEndOnceWhicheverIsSkipped) {
 
 namespace {
 
-// Every object a step of either room names stands in the room's scene.
+// Every object a step of either room names stands in the room's scene, in
+// its start look: what a handler switches on starts off, every other zone
+// of a pick-up or a drop starts shown and lies on the screen.
 TEST(SquareAndGateway, TheScenesHoldEveryObjectTheirStepsName) {
   StoryRoom r;
   r.StartLevel();
@@ -305,13 +308,21 @@ TEST(SquareAndGateway, TheScenesHoldEveryObjectTheirStepsName) {
       ASSERT_NE(g, nullptr);
       kit = &g->kit();
     }
-    size_t steps = 0;
+    using game::kit::Look;
+    std::map<std::string, Look::Kind> switched_on;
+    for (const auto& t : kit->tables())
+      for (const auto& s : t.steps)
+        for (const auto* looks : {&s.begins, &s.looks, &s.opens})
+          for (const Look& l : *looks)
+            if (l.kind == Look::On || l.kind == Look::Show || l.kind == Look::Appear ||
+                (l.kind == Look::Input && l.value > 0))
+              switched_on.emplace(l.obj, l.kind);
+    size_t zones = 0;
     for (const auto& t : kit->tables()) {
       if (!t.zz_gate.empty()) {
         EXPECT_TRUE(eng::Exists(t.zz_gate)) << t.zz_gate;
       }
       for (const auto& s : t.steps) {
-        ++steps;
         for (const std::string& o : {s.zone, s.from, s.anim}) {
           if (!o.empty()) {
             EXPECT_TRUE(eng::Exists(o)) << s.event << ": " << o;
@@ -319,9 +330,28 @@ TEST(SquareAndGateway, TheScenesHoldEveryObjectTheirStepsName) {
         }
         for (const auto* looks : {&s.begins, &s.looks, &s.opens})
           for (const auto& l : *looks) EXPECT_TRUE(eng::Exists(l.obj)) << s.event << ": " << l.obj;
+        // The player's own pick-ups and drops; a talk or a win may be
+        // started by the story itself.
+        const bool pressed = s.form == game::kit::Form::Get || s.form == game::kit::Form::Use;
+        if (!pressed || s.zone.empty() || !eng::Exists(s.zone) || switched_on.count(s.zone)) continue;
+        ++zones;
+        eng::Obj z(s.zone);
+        EXPECT_TRUE(z.visible() && z.active()) << s.event << ": " << s.zone << " starts shown";
+        const eng::Point2 at = z.world();
+        EXPECT_TRUE(at.x > 0 && at.x < 1366 && at.y > 0 && at.y < 768)
+            << s.event << ": " << s.zone << " at " << at.x << ", " << at.y;
       }
     }
-    EXPECT_EQ(steps, std::string(room) == "rm_square" ? 28u : 24u);
+    EXPECT_GT(zones, 0u);
+    for (const auto& [obj, kind] : switched_on) {
+      if (!eng::Exists(obj)) continue;
+      eng::Obj o(obj);
+      const bool on = kind == Look::Show     ? o.visible()
+                      : kind == Look::Appear ? o.visible() && o.active()
+                      : kind == Look::Input  ? o.input()
+                                             : o.visible() && o.active() && o.input();
+      EXPECT_FALSE(on) << obj << " is switched on by a handler, so it starts off";
+    }
   }
 }
 

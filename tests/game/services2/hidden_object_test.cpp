@@ -97,7 +97,8 @@ TEST(HiddenObject, AWonSceneShowsItsRewardAndReturnsToTheExitRoom) {
     const std::string last = pictures ? "spr_fxscene_bbb" : "bbb";
     find("aaa");
     const eng::Json entry =
-        pictures ? eng::Json{{"item", "spr_fxscene_aaa"}} : eng::Json{{"task", "aaa"}, {"object", "spr_fxscene_aaa"}};
+        pictures ? eng::Json{{"item", "spr_fxscene_aaa"}, {"object", "spr_spr_fxscene_aaa"}}
+                 : eng::Json{{"task", "aaa"}, {"object", "spr_fxscene_aaa"}};
     EXPECT_EQ(Rec("win_fxscene")["found"], eng::Json::array({entry})) << pictures;
     EXPECT_LT(At(s.log, "ItemFound " + first + " won no"), s.log->size()) << pictures;
     EXPECT_EQ(Rec("win_fxscene")["done"], 0) << pictures;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/story_level.h"
+#include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
 #include "tests/game/toolkit/toolkit_env.h"
@@ -84,15 +86,34 @@ TEST(InvPlus, UsableItemsAndTheHelper) {
   EXPECT_FALSE(impl->CheckInvPlus_IsInvItemUsable("gfx_short"));
 }
 
+// A level whose start builds no lists, as the replay's: the hall alone.
+struct ListlessLevel : eng::Module {
+  ListlessLevel() : eng::Module("levelbare") {
+    Def("Start", [](const eng::Args&) -> eng::Value {
+      game::BuildStoryGame({"rm_fxhall"}, {"opn_fxhall", "get_fxrope", "get_fxpin", "use_fxrope"}, eng::Json::array());
+      if (game::Common* c = game::Common::Get()) c->LevelLoad("level", "std", "rm_fxhall", {});
+      return {};
+    });
+  }
+};
+
+// Such a level never lights the marker, even after a level that had lit it.
 TEST(InvPlus, NeverEvaluatedWithoutTheLists) {
   qvtest::GameEnv env;
-  env.hooks().events = {"opn_fxhall"};
-  env.StartLevel();
-  // A level that never builds the lists (as the replay does not).
-  CommonImpl::Get()->Init();
-  tktest::Sprite("obj_int_inventory");
-  tktest::Sprite("hub_int_inventory_fxbag", 0, 0, "obj_int_inventory");
-  tktest::Sprite(kPlus).res("none");
+  BagLevel(env);
+  eng::O("gfx_fxbagview_pin").input(true);
+  eng::Call("interface", "CheckInvPlus");
+  ASSERT_EQ(eng::O(kPlus).res(), kLit) << "the lists of the first level are built";
+  env->modules().Register("assets/levels/levelbare/mod_levelbare", [] { return std::make_unique<ListlessLevel>(); });
+  env.hooks().before_load = {};
+  game::Common::Get()->LevelSwitch("levelbare", {});
+  env.Settle();
+  for (const char* o : {"obj_int_inventory", "inv_complex_fxbag", kPlus})
+    if (!eng::Exists(o)) tktest::Sprite(o);
+  if (!eng::Exists("hub_int_inventory_fxbag")) tktest::Sprite("hub_int_inventory_fxbag", 0, 0, "obj_int_inventory");
+  if (!eng::Exists("gfx_fxbagview_pin")) tktest::Sprite("gfx_fxbagview_pin", 0, 0, "inv_complex_fxbag");
+  eng::O("gfx_fxbagview_pin").input(true);
+  eng::O(kPlus).res("none");
   eng::Call("interface", "CheckInvPlus");
   EXPECT_EQ(eng::O(kPlus).res(), "none");
 }

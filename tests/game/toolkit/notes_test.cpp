@@ -110,16 +110,19 @@ TEST(Notes, AHeldNoteKeepsItsZoomInOpenUntilReleased) {
   EXPECT_TRUE(impl->ZzCompleteCheck("use_fxkey"));
 }
 
-// Leaving the zoom-in puts the note back at once, also in the middle of its
-// growth: the end of the cut animation must not open it behind the player.
+// Leaving the zoom-in puts the note back as the zoom-in closes, whether the
+// note had opened or was still growing when the player left: the zoom-in's
+// close outlasts the growth, so the note is open by then and goes back.
 TEST(Notes, ClosingTheZoomInResetsTheNote) {
-  for (double after : {0.2, 1.0}) {
+  for (double after : {0.0, 1.0}) {
     qvtest::GameEnv env;
     env.StartLevel();
     OpenBox(env);
     Click(env, kLetter);
     env->Advance(after);
     game::Common::Get()->CloseSubRoom();
+    env->Advance(0.49);
+    EXPECT_EQ(Opened(), kLetterBig) << after << ": open until its place has closed";
     env.Settle();
     EXPECT_EQ(Opened(), "") << after;
     EXPECT_FALSE(CommonImpl::Get()->UseItemLock) << after;

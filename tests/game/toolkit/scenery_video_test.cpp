@@ -3,6 +3,8 @@
 // runs again when the hall is entered again.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
@@ -71,25 +73,31 @@ TEST(SceneryVideos, LeftInAGapAndEnteredAgainItRuns) {
   EXPECT_TRUE(Running(Current()));
 }
 
+// The sounds are {"", "aud_fxcandle"}: every play of the second variant
+// sounds once, the first never.
 TEST(SceneryVideos, EachPlayAttachesOnlyItsVariantAndSoundsWithTheSecond) {
   qvtest::GameEnv env;
   svtest::Spy sounds("common_impl", {"SoundSfx"});
   Declare(env);
   sounds.Install();
-  int swaps = 0, sounded = 0;
-  std::string before = Current();
-  for (int play = 0; play < 20; ++play) {
-    env->Advance(3.05);  // longer than a play and the longest gap
+  sounds.clear();
+  std::map<std::string, int> starts;
+  bool was_playing = true;  // the first play began with the load
+  for (int step = 0; step < 1200; ++step) {
+    env->Advance(0.05);
+    const std::string cur = Current();
     int attached = 0;
     for (const eng::Json& v : kCandle) attached += eng::O(v.get<std::string>()).parent().exists();
-    EXPECT_EQ(attached, 1);
-    EXPECT_EQ(eng::O(Current()).parent().name(), "rm_fxhall");
-    swaps += Current() != before;
-    before = Current();
-    sounded += Current() == "vid_fxhall_candle_2";
+    ASSERT_EQ(attached, 1) << "at step " << step;
+    EXPECT_EQ(eng::O(cur).parent().name(), "rm_fxhall");
+    const bool playing = eng::O(cur).video_playing();
+    if (playing && !was_playing) ++starts[cur];
+    was_playing = playing;
   }
-  EXPECT_GT(swaps, 0);
-  EXPECT_GT(sounds.calls().size(), 0u);
+  EXPECT_GT(starts["vid_fxhall_candle_1"], 2);
+  EXPECT_GT(starts["vid_fxhall_candle_2"], 2);
+  EXPECT_EQ(sounds.count("SoundSfx(aud_fxcandle)"), size_t(starts["vid_fxhall_candle_2"]));
+  EXPECT_EQ(sounds.calls().size(), size_t(starts["vid_fxhall_candle_2"])) << "the first variant is silent";
 }
 
 TEST(SceneryVideos, StopAfterDoneAtLoadInstallsNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -113,12 +114,25 @@ TEST_F(Tweens, LevitationDriftsUntilStoppedOrDeleted) {
   EXPECT_FALSE(ld().Anim.ObjLevitationStop("spr_float"));
   ld().Anim.ObjLevitationStart("spr_float");
   ASSERT_TRUE(ld().Anim.Levitation("spr_float"));
-  env->Advance(20);
-  EXPECT_NEAR(o.x(), 100, 4.01);
-  EXPECT_NEAR(o.y(), 100, 4.01);
-  EXPECT_TRUE(o.animating(eng::Prop::X));
+  // Each channel swings round where it stood, by 2 to 4 pixels and 0.02 to
+  // 0.04 radians.
+  const struct {
+    eng::Prop prop;
+    double rest, least, most;
+  } channels[] = {{eng::Prop::X, 100, 2, 4}, {eng::Prop::Y, 100, 2, 4}, {eng::Prop::Angle, 0, 0.02, 0.04}};
+  auto value = [&o](eng::Prop p) { return p == eng::Prop::X ? o.x() : p == eng::Prop::Y ? o.y() : o.angle(); };
+  double swing[3] = {0, 0, 0};
+  for (int step = 0; step < 400; ++step) {
+    env->Advance(0.05);
+    for (size_t c = 0; c < 3; ++c) swing[c] = std::max(swing[c], std::fabs(value(channels[c].prop) - channels[c].rest));
+  }
+  for (size_t c = 0; c < 3; ++c) {
+    EXPECT_TRUE(o.animating(channels[c].prop)) << c;
+    EXPECT_GT(swing[c], channels[c].least * 0.95) << c;
+    EXPECT_LE(swing[c], channels[c].most + 1e-9) << c;
+  }
   EXPECT_TRUE(ld().Anim.ObjLevitationStop("spr_float"));
-  EXPECT_FALSE(o.animating(eng::Prop::X));
+  for (const auto& c : channels) EXPECT_FALSE(o.animating(c.prop));
   EXPECT_TRUE(ld().Anim.ObjLevitationStop("spr_float"));
   ld().Anim.ObjLevitationStart("spr_float");
   o.del();

@@ -93,6 +93,14 @@ class Den : public ho::Frame {
     if (jjj == 2) LookJjj2();
   }
 
+  // Each piece remembers where its drag began, to go back there when missed.
+  void OnceSetUp() override {
+    for (const Drop& d : kDrops) {
+      const std::string piece = d.piece;
+      if (eng::Exists(piece)) eng::O(piece).on(eng::Ev::DragStart, [this, piece] { home_.Take(piece); });
+    }
+  }
+
   ho::Steps Hint(const std::string& key) override {
     if (key == "aaa") return {{Obj("aaa")}, {"obj_den_aaa_place_1", "spr_den_amulet_back2_tr"},
                               {"obj_den_aaa_place_2", "spr_den_bat_beetle"}};
@@ -106,6 +114,9 @@ class Den : public ho::Frame {
     ld().ShCur(CURSOR_DEFAULT);
     if (d.flat && eng::Exists(d.piece)) eng::O(d.piece).z(0);
     if (!eng::Exists(d.piece) || !eng::Exists(d.place) || !eng::DropTest(eng::O(d.piece), eng::O(d.place))) {
+      // Missed: the piece goes back where it lay, under its shadow, and
+      // leaves free what it fell on.
+      home_.Return(d.piece);
       if (std::string(d.op) == "unmark_jjj_2" && eng::Exists("spr_den_hammer_sh"))
         eng::O("spr_den_hammer_sh").visible(true);
       return;
@@ -119,6 +130,8 @@ class Den : public ho::Frame {
       eng::O("anm_den_anm_static_bat").animate("y", {{0, 0, {0}}, {0.46, 0, {0}}, {1.77, 0, {-210}}});
     ld().AnimPlay(d.anim, d.seq, end);
   }
+
+  ho::DragHome home_;
 };
 
 }  // namespace

@@ -118,14 +118,17 @@ class Guardroom : public ho::Frame {
     if (eng::Exists(tool + "_sh")) eng::O(tool + "_sh").alpha(0).visible(false);
     if (eng::Exists(tool)) {
       drag_z_ = eng::O(tool).z();
+      home_.Take(tool);
       eng::O(tool).z(41);
     }
     ld().ShCur(CURSOR_NULL);
   }
 
+  // A missed tool goes back under its shadow, off whatever it fell on.
   void EndDrag(const std::string& tool) {
     if (eng::Exists(tool + "_sh")) eng::O(tool + "_sh").alpha(1).visible(true);
     if (eng::Exists(tool)) eng::O(tool).z(drag_z_);
+    home_.Return(tool);
     ld().ShCur(CURSOR_DEFAULT);
   }
 
@@ -159,6 +162,7 @@ class Guardroom : public ho::Frame {
   }
 
   double drag_z_ = 0;
+  ho::DragHome home_;  // where the dragged tool lay
 };
 
 }  // namespace

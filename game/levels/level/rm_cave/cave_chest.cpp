@@ -279,7 +279,7 @@ void ChestDial::ShowAll(bool slow) {
 
 void ChestDial::ResetLock() {
   state = Start();
-  SoundSfxTick("aud_mmg_move2");
+  if (SoundSfxTick("aud_mmg_move2")) SoundSfx("aud_mmg_move2");
   ShowAll(true);
 }
 
