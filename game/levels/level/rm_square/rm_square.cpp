@@ -106,6 +106,14 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
+    // The angel's first look: no record, so that nothing counts it.
+    Step s;
+    s.event = "clk_firstenterzzagel";
+    s.form = Form::Click;
+    s.zone = "gfx_angel_clk_firstenterzzagel_zone";
+    rm.steps.push_back(s);
+  }
+  {
     Step s;
     s.event = "dlg_square_angel1";
     s.form = Form::Click;
@@ -128,14 +136,6 @@ std::vector<Table> Tables() {
                     Delete(kFireRoot)},
                    {On("grm_square_lake")});
     s.after_logic = [] { eng::CallIf("port", "GrmEventLightOn", {"grm_square_lake_focus"}); };
-    rm.steps.push_back(s);
-  }
-  {
-    // The angel's first look: no record, so that nothing counts it.
-    Step s;
-    s.event = "clk_firstenterzzagel";
-    s.form = Form::Click;
-    s.zone = "gfx_angel_clk_firstenterzzagel_zone";
     rm.steps.push_back(s);
   }
 
@@ -214,6 +214,16 @@ std::vector<Table> Tables() {
     grill.steps.push_back(s);
   }
   {
+    Step s;
+    s.event = "use_helper_grill";
+    s.form = Form::Use;
+    s.item = "obj_helper_cursor_drag";
+    s.zone = "gfx_grill_helper_grill_zone";
+    s.inv = [] {};  // the companion is no inventory item
+    s.opens = {On("gfx_grill_feather_zone")};
+    grill.steps.push_back(s);
+  }
+  {
     Step s = UseOn("use_feather", "inv_feather", "grill", kCat, "use_feather", "aud_use_feather_square",
                    {Show("spr_square_feather"), Frame("anm_grill_anm_cat_valve", "cat_dogg2", 0)},
                    {On("spr_grill_valve"), Appear("spr_grill_valve_sh")});
@@ -228,16 +238,6 @@ std::vector<Table> Tables() {
     Step s = PickUp("get_valve", "inv_valve", "grill",
                     {Delete("gfx_grill_valve"), Delete("spr_grill_valve_sh"), Delete("spr_square_valve")});
     s.zone.clear();
-    grill.steps.push_back(s);
-  }
-  {
-    Step s;
-    s.event = "use_helper_grill";
-    s.form = Form::Use;
-    s.item = "obj_helper_cursor_drag";
-    s.zone = "gfx_grill_helper_grill_zone";
-    s.inv = [] {};  // the companion is no inventory item
-    s.opens = {On("gfx_grill_feather_zone")};
     grill.steps.push_back(s);
   }
 
