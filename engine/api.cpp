@@ -68,20 +68,30 @@ std::string Obj::text() const { QV_GET(text, "get text", std::string()) }
 Obj& Obj::text(const std::string& t) {
   if (Object* o = need("set text")) {
     o->text = t;
-    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+    o->literal = false;
+    E().Remeasure(*o);
+  }
+  return *this;
+}
+bool Obj::literal() const { QV_GET(literal, "get literal text", false) }
+Obj& Obj::literal(const std::string& t) {
+  if (Object* o = need("set literal text")) {
+    o->text = t;
+    o->literal = true;
+    E().Remeasure(*o);
   }
   return *this;
 }
 Obj& Obj::param(int i, const std::string& p) {
   if (Object* o = need("set text parameter")) {
     if (i >= 0 && i < 5) o->params[static_cast<size_t>(i)] = p;
-    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+    E().Remeasure(*o);
   }
   return *this;
 }
 std::string Obj::shown() const {
   Object* o = need("get shown text");
-  return o ? E().strings().Format(o->text, o->params) : std::string();
+  return o ? E().Shown(*o) : std::string();
 }
 std::string Obj::font() const { QV_GET(font, "get font", std::string()) }
 Obj& Obj::font(const std::string& f) { QV_SET(o->font = f, "set font") }
@@ -89,7 +99,7 @@ double Obj::font_size() const { QV_GET(font_size, "get font size", 0.0) }
 Obj& Obj::font_size(double s) {
   if (Object* o = need("set font size")) {
     o->font_size = s;
-    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+    E().Remeasure(*o);
   }
   return *this;
 }
@@ -97,7 +107,7 @@ double Obj::max_w() const { QV_GET(max_w, "get wrap width", 0.0) }
 Obj& Obj::max_w(double w) {
   if (Object* o = need("set wrap width")) {
     o->max_w = w > 0 ? w : 0;
-    Scene::MeasureText(*o, E().strings().Format(o->text, o->params));
+    E().Remeasure(*o);
   }
   return *this;
 }

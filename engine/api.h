@@ -69,6 +69,10 @@ class Obj {
   // A string id or a plain text; the drawn size follows at once.
   std::string text() const;
   Obj& text(const std::string& t);
+  // A text shown as it stands: no string-table look-up, no parameters. Until
+  // `text` sets an id again.
+  bool literal() const;
+  Obj& literal(const std::string& t);
   Obj& param(int i, const std::string& p);
   std::string shown() const;
   std::string font() const;

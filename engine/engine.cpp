@@ -64,6 +64,12 @@ Engine::~Engine() {
 
 // --- time -------------------------------------------------------------------
 
+std::string Engine::Shown(const Object& o) const {
+  return o.literal ? o.text : strings_.Format(o.text, o.params);
+}
+
+void Engine::Remeasure(Object& o) const { Scene::MeasureText(o, Shown(o)); }
+
 void Engine::Frame() {
   in_frame_ = true;
   runtime_.Frame(step_ * runtime_.time_scale());

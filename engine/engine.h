@@ -58,6 +58,12 @@ class Engine {
   Display& display() { return display_; }
   const EngineOptions& options() const { return options_; }
 
+  // What a text object shows: its literal text, or the string table's text
+  // for its id with the parameters filled in. `Remeasure` sets the drawn
+  // size from it.
+  std::string Shown(const Object& o) const;
+  void Remeasure(Object& o) const;
+
   // --- time ---
   double step() const { return step_; }
   // Runs whole frames until `seconds` of game time have passed.

@@ -73,6 +73,7 @@ struct Object {
   std::string res;
   std::string text;  // a string id or a plain text
   std::array<std::string, 5> params;
+  bool literal = false;  // texts: `text` shown as it stands, never looked up
   std::string font;
   double font_size = 20;
   double max_w = 0;  // texts: the wrap width, 0 for none

@@ -114,6 +114,8 @@ const std::vector<PropSpec>& Props() {
        [](const Object& o) { return Json(o.res); }},
       {"text", IsStr, [](Object& o, const Json& j) { o.text = j.get<std::string>(); },
        [](const Object& o) { return Json(o.text); }},
+      {"literal", IsBool, [](Object& o, const Json& j) { o.literal = j.get<bool>(); },
+       [](const Object& o) { return Json(o.literal); }},
       {"params",
        [](const Json& j) {
          if (!j.is_array() || j.size() > 5) return false;
@@ -334,7 +336,7 @@ Object* Build(Engine& e, const Json& spec, Object* parent) {
   if (!o) return nullptr;
   ApplyAll(*o, spec);
   ClampFrame(*o);
-  Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
+  e.Remeasure(*o);
   return o;
 }
 
@@ -425,13 +427,15 @@ Json DescribeObject(Engine& e, const std::string& name) {
   if (!o) return Json();
   Json j = {{"name", o->name}, {"kind", KindName(o->kind)}};
   for (const auto& p : Props()) j[p.key] = p.describe(*o);
+  // Only a literal text carries the mark; the usual text by id shows none.
+  if (!o->literal) j.erase("literal");
   j["parent"] = o->parent ? Json(o->parent->name) : Json();
   Json kids = Json::array();
   for (const Object* k : o->children) kids.push_back(k->name);
   j["children"] = kids;
   Point2 w = e.scene().WorldPos(*o);
   j["world"] = Json::array({w.x, w.y});
-  if (o->kind == Kind::Text || o->kind == Kind::TextEntry) j["shown"] = e.strings().Format(o->text, o->params);
+  if (o->kind == Kind::Text || o->kind == Kind::TextEntry) j["shown"] = e.Shown(*o);
   if (o->kind == Kind::Anim) j["playing"] = o->anim_playing;
   if (o->kind == Kind::Video) j["playing"] = e.runtime().VideoPlaying(*o);
   if (o->kind == Kind::Timer) {
@@ -453,9 +457,9 @@ bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std:
     return false;
   }
   ApplyAll(*o, props);
-  if (props.contains("text") || props.contains("params") || props.contains("font_size") ||
-      props.contains("max_w"))
-    Scene::MeasureText(*o, e.strings().Format(o->text, o->params));
+  if (props.contains("text") || props.contains("literal") || props.contains("params") ||
+      props.contains("font_size") || props.contains("max_w"))
+    e.Remeasure(*o);
   return true;
 }
 

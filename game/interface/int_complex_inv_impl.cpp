@@ -146,9 +146,10 @@ void IntComplexInvImpl::Close(const std::string& view, const std::string& id) {
   eng::Obj v(view);
   v.animate(6, {{0, 0, {1, 1}}, {SHOW_ANIM_TIME, 0, {0, 0}}});
   Hook("PreClose", view, "preclose");
+  // The framework keeps the game's short name ("blazon"), as its "win_" event takes it.
   const std::string mg = cmn().current_mg;
   if (!mg.empty()) {
-    const eng::Json* win = ProgressRecord(CurrentProgress(), "win_" + ShortName(mg));
+    const eng::Json* win = ProgressRecord(CurrentProgress(), "win_" + mg);
     if (win && Num(win, "start", 0) == 1 && Num(win, "done", 0) != 1) eng::CallIf("common_impl", "MiniGameHide", {mg});
   }
   v.animate(3, {{0, 0, {0, 0}}, {SHOW_ANIM_TIME, 0, {SlotX(view), kBottom}}});

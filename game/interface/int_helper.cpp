@@ -122,7 +122,8 @@ void IntHelper::Init(const eng::Value& z) {
   AttachToInterface(z.num(0));
   const std::string self = name();
   Listen(eng::msg::kTextureUpdate, [this](eng::Json&) { Anchor(); });
-  Listen(eng::msg::kLevelPause, [this](eng::Json& p) { root().active(p.value("pause", 0) != 1); });
+  // A payload of the wrong shape counts as no pause.
+  Listen(eng::msg::kLevelPause, [this](eng::Json& p) { root().active(Num(&p, "pause", 0) != 1); });
   position_ = root().x();
   drag_helper_ = attention_ = 0;
   if (eng::Exists("obj_int_helper")) eng::O("obj_int_helper").on(eng::Ev::Down, [] {});

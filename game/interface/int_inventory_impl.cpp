@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/events.h"
+#include "game/shared/common/save.h"
 #include "game/shared/interface/button_hover.h"
 
 namespace game {
@@ -72,7 +73,9 @@ void IntInventoryImpl::Init() {
       Event_Inventory_Lock_Change,
       [self](eng::Json& p) {
         auto* look = eng::E().modules().Find<IntInventoryImpl>(self);
-        if (look && eng::Exists(self)) look->LockChange(p.value("changeto", true));
+        // Only a switch is taken; anything else counts as auto-hide on.
+        const eng::Json* to = Find(p, {"changeto"});
+        if (look && eng::Exists(self)) look->LockChange(to && to->is_boolean() ? to->get<bool>() : true);
       },
       this);
   ForceHide();

@@ -64,15 +64,24 @@ void IntPanelNotificationImpl::Init() {
 }
 
 void IntPanelNotificationImpl::SetExtended(const NotificationEntry& n) {
-  eng::Obj go(kGoto);
-  if (go.exists()) go.visible(true).input(true);
+  const std::string& t = n.data.text;
+  // The kind and the go-to button follow the text alone, so that a click
+  // never sends the previous notification's kind.
+  if (t == "str_achievement_puzzle")
+    type_nfction_ = "puzzle";
+  else if (t == "str_achievement_morphing")
+    type_nfction_ = "morphing";
+  else
+    type_nfction_ = "achievement";
+  // A simple collectible has no screen to go to.
+  const bool go_to = t != "str_achievement_morphtrash";
+  if (eng::Exists(kGoto)) eng::O(kGoto).visible(go_to).input(go_to);
   eng::Obj text("txt_int_panel_notification_" + n.type);
   eng::Obj icon("spr_int_panel_notification_" + n.type + "_icon");
   if (!text.exists() || !icon.exists()) {
     eng::Log("notification panel: no text or icon for " + n.type);
     return;
   }
-  const std::string& t = n.data.text;
   std::string count = n.data.count ? Count(*n.data.count) : "";
   auto counted = [&](const char* list) {
     text.text(t);
@@ -81,24 +90,18 @@ void IntPanelNotificationImpl::SetExtended(const NotificationEntry& n) {
   };
   std::string icon_name;
   if (t == "str_achievement_puzzle") {
-    type_nfction_ = "puzzle";
     counted("puzzle");
     icon_name = "puzzle";
     Tip("tutorial_puzzle");
   } else if (t == "str_achievement_morphing") {
-    type_nfction_ = "morphing";
     counted("miniature");
     icon_name = "coll_" + (n.data.num ? Count(*n.data.num) : std::string());
     Tip("tutorial_coll");
   } else if (t == "str_achievement_morphtrash") {
-    type_nfction_ = "achievement";
     counted("morphtrash");
     icon_name = "simple";
-    // A simple collectible has no screen to go to.
-    if (go.exists()) go.visible(false).input(false);
     Tip("tutorial_morph");
   } else {
-    type_nfction_ = "achievement";
     std::string suffix = n.data.count ? "_" + count : "";
     text.text(t + suffix);
     icon_name = (t.rfind(kPrefix, 0) == 0 ? t.substr(std::char_traits<char>::length(kPrefix)) : t) + suffix;

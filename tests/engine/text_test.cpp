@@ -35,6 +35,30 @@ TEST(ShownText, ParametersFillTheirMarksOnceAndTheSizeFollowsAtOnce) {
   EXPECT_EQ(t.w(), 16 * 10);
 }
 
+TEST(ShownText, ALiteralTextStandsAsGivenUntilAnIdIsSetAgain) {
+  qvtest::TestEngine e;
+  e->strings().Set("greet", "Hello %1!");
+  eng::Obj t = eng::Create(eng::Kind::Text, "txt_literal", eng::InterfaceRoot());
+  t.param(0, "Ann");
+  t.literal("Take %1 ");
+  EXPECT_EQ(t.shown(), "Take %1 ") << "marks stay as they are";
+  EXPECT_EQ(t.w(), 8 * 10) << "measured from the literal text";
+  t.literal("greet");
+  EXPECT_EQ(t.shown(), "greet") << "never looked up";
+  EXPECT_TRUE(t.literal());
+  t.text("greet");
+  EXPECT_FALSE(t.literal());
+  EXPECT_EQ(t.shown(), "Hello Ann!");
+  EXPECT_EQ(t.w(), 10 * 10);
+
+  // The same by the properties a scene file or the front end sets.
+  std::string error;
+  ASSERT_TRUE(eng::ApplyProperties(*e, "txt_literal", {{"literal", true}}, error)) << error;
+  EXPECT_EQ(t.shown(), "greet");
+  EXPECT_EQ(t.w(), 5 * 10);
+  EXPECT_EQ(eng::DescribeObject(*e, "txt_literal")["literal"], true);
+}
+
 }  // namespace
 
 namespace {

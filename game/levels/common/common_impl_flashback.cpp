@@ -118,6 +118,8 @@ void Flashbacks::StepVideo(int n, double t) {
   if (!eng::Exists(video)) {
     eng::Log("FlashbackShow: no video " + video);
     rec_.vid_ended = true;
+    // Nothing fades in over the previous step's video: it goes at once.
+    Detach(previous);
     return;
   }
   eng::Obj v(video);

@@ -1,6 +1,7 @@
 // Level-design touches: rate-limited click puffs, tagged deletes, the
 // sparkle masks of hidden-object gates and the per-room picture variants.
 #include <cmath>
+#include <limits>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -49,8 +50,11 @@ void CommonImpl::MicroClick(const std::string& type, std::optional<double> z, st
   const MicroType* known = TypeOf(type);
   const double d = delay.value_or(kMicroDelay);
   const double l = life ? *life : known ? known->life : kMicroLife;
-  // A hair over the quotient, so that 0.3 / 0.1 counts 3 and not 2.
-  const int m = max ? *max : (d > 0 ? static_cast<int>(std::floor(l / d + 1e-9)) : 1);
+  // A hair over the quotient, so that 0.3 / 0.1 counts 3 and not 2; no delay
+  // leaves the live count unbounded.
+  const double quotient = d > 0 ? std::floor(l / d + 1e-9) : std::numeric_limits<double>::infinity();
+  constexpr int kNoBound = std::numeric_limits<int>::max();
+  const int m = max ? *max : eng::ToInt(quotient, std::numeric_limits<int>::min(), kNoBound, kNoBound);
   Common* c = Common::Get();
   std::string owner = c ? c->GetCurrentSubRoom() : "";
   if (owner.empty() && c) owner = c->GetCurrentRoom();

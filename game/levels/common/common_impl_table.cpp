@@ -360,7 +360,7 @@ void LdDebag::Text(const std::string& name, double x, double y, const std::strin
                    double g, double b) const {
   eng::Obj o = Drawing("txt_common_impl_debag_text_", name, eng::Kind::Text);
   if (!o.exists()) return;
-  o.pos(x, y).text(text);
+  o.pos(x, y).literal(text);
   ShowFor(o, t, r, g, b);
 }
 

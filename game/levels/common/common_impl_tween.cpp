@@ -25,14 +25,24 @@ eng::Handler End(Callback f) { return f ? eng::Handler(std::move(f)) : eng::Hand
 // that change by a timer.
 enum class Flag { None, Input, Visible, Active, RectInit, CropInit, Drag, RealDrag };
 
+// The rooms' own spellings ("inputrect_init", "croprect_init", "realdrag")
+// name the same flags.
 Flag FlagOf(const std::string& name) {
   static const std::pair<const char*, Flag> kFlags[] = {
       {"input", Flag::Input},        {"visible", Flag::Visible},    {"active", Flag::Active},
       {"rect_init", Flag::RectInit}, {"crop_init", Flag::CropInit}, {"drag", Flag::Drag},
-      {"real_drag", Flag::RealDrag}};
+      {"real_drag", Flag::RealDrag}, {"inputrect_init", Flag::RectInit}, {"croprect_init", Flag::CropInit},
+      {"realdrag", Flag::RealDrag}};
   for (const auto& [n, f] : kFlags)
     if (name == n) return f;
   return Flag::None;
+}
+
+// A rectangle switched on takes back the one it had; one that never had any
+// starts as the drawn area, so that nothing is cut and the hit area stays.
+eng::Rect Kept(const eng::Rect& kept, const eng::Obj& o) {
+  if (kept.w != 0 || kept.h != 0) return kept;
+  return {-o.w() / 2 + o.off_x(), -o.h() / 2 + o.off_y(), o.w(), o.h()};
 }
 
 void SetFlag(const std::string& obj, Flag f, bool on) {
@@ -43,10 +53,20 @@ void SetFlag(const std::string& obj, Flag f, bool on) {
     case Flag::Visible: o.visible(on); break;
     case Flag::Active: o.active(on); break;
     case Flag::RectInit:
-      if (!on) o.rect_off();
+      if (!on) {
+        o.rect_off();
+      } else if (!o.rect_custom()) {
+        const eng::Rect r = Kept(o.get()->rect, o);
+        o.rect(r.x, r.y, r.w, r.h);
+      }
       break;
     case Flag::CropInit:
-      if (!on) o.crop_off();
+      if (!on) {
+        o.crop_off();
+      } else if (!o.crop_on()) {
+        const eng::Rect r = Kept(o.crop(), o);
+        o.crop(r.x, r.y, r.w, r.h);
+      }
       break;
     case Flag::Drag:
     case Flag::RealDrag: o.drag(on); break;
@@ -174,7 +194,17 @@ void LdAnim::Set(const std::string& obj, const Targets& arr, double time, std::o
 void LdAnim::Set(const std::string& obj, const Targets& arr, const eng::KeyList& relative) {
   eng::Obj o(obj);
   if (!o.exists()) return;
-  if (relative.size() < 2) ld().LogTrace({"Error in ld.Anim.Set: lenght of slowTimeOrLiquid low"});
+  if (relative.size() < 2) {
+    // The list as the caller wrote it: time, curve and value of each key.
+    eng::Json flat = eng::Json::array();
+    for (const eng::Key& k : relative) {
+      flat.push_back(k.t);
+      flat.push_back(k.interp);
+      if (k.v.size() == 1) flat.push_back(k.v[0]);
+      else flat.push_back(eng::Json(k.v));
+    }
+    ld().LogTrace({"Error in ld.Anim.Set: lenght of slowTimeOrLiquid low", eng::Value(flat)});
+  }
   for (const auto& [name, target_in] : arr) {
     if (FlagOf(name) != Flag::None) {
       eng::Log("ld.Anim.Set: flag " + name + " needs a time, not a key list");

@@ -52,9 +52,10 @@ void LdAnim::ObjDrop(const std::string& obj, DropParams& params) {
     return;
   }
   const bool reverse = *params.reverse;
-  double vx = params.v_x.value_or(eng::RandInt(-40, 40)) * 0.1;
-  double vy = params.v_y.value_or(eng::RandInt(-80, -40)) * 0.1;
-  const double va = params.v_a.value_or(eng::RandUniform(0, 0.75));
+  // Only speeds left out are drawn, so that a seeded run keeps its numbers.
+  double vx = (params.v_x ? *params.v_x : eng::RandInt(-40, 40)) * 0.1;
+  double vy = (params.v_y ? *params.v_y : eng::RandInt(-80, -40)) * 0.1;
+  const double va = params.v_a ? *params.v_a : eng::RandUniform(0, 0.75);
   const double g = params.g.value_or(40) * 0.1 * (reverse ? -1 : 1);
   const double pause = *params.pause;
 

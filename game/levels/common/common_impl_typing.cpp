@@ -50,7 +50,7 @@ void CommonImpl::PrintStep(const std::string& obj, size_t n) {
     return;
   }
   eng::Obj o(obj);
-  o.text(Prefix(text, n)).input(false);
+  o.literal(Prefix(text, n)).input(false);
   eng::Obj timer(TimerOf(obj));
   if (!timer.exists()) return;
   timer.timer_start(it->time / static_cast<double>(length), [obj, n] {

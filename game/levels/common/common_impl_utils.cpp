@@ -27,7 +27,8 @@ namespace {
 // Properties that the engine takes as flags; the copied table carries them
 // as "1" and "0".
 bool IsFlag(const std::string& key) {
-  return key == "visible" || key == "active" || key == "input" || key == "drag" || key == "baked";
+  return key == "visible" || key == "active" || key == "input" || key == "drag" || key == "baked" ||
+         key == "literal";
 }
 
 // Sets a copied table on an object.

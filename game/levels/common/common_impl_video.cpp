@@ -36,6 +36,10 @@ void SceneryVideos::Reset() {
 
 std::string SceneryVideos::Key(const eng::Value& video) { return video.is_string() ? video.str() : video.json().dump(); }
 
+VidConditions SceneryVideos::Conditions(const eng::Value& prg_true, const eng::Value& prg_false) {
+  return {List(prg_true), List(prg_false)};
+}
+
 const SceneryVideos::Entry* SceneryVideos::Find(const std::string& key) const {
   auto it = list_.find(key);
   return it == list_.end() ? nullptr : &it->second;
@@ -84,6 +88,7 @@ void SceneryVideos::Init(const eng::Value& video, const eng::Value& owners, cons
     return;
   }
   e.owners = Names(owners);
+  e.owners_list = !owners.is_string();
   if (sfx.is_string()) e.sfx = {sfx.str()};
   if (sfx.json().is_array())
     for (const eng::Json& s : sfx.json()) e.sfx.push_back(s.is_string() ? s.get<std::string>() : std::string());
@@ -111,7 +116,7 @@ void SceneryVideos::InitNow(const std::string& key) {
   Entry* e = Get(key, "VidStaticInitNow");
   if (!e) return;
   if (e->prg_false && impl_.CheckRequirements(Requirements(*e->prg_false))) return;
-  if (e->owners.size() == 1) {
+  if (!e->owners_list && e->owners.size() == 1) {
     const std::string owner = e->owners.front();
     const auto& inner = impl_.smart_hint.inner_places;
     auto it = inner.find(owner);
@@ -282,9 +287,7 @@ void CommonImpl::DefineVideoOperations() {
   using eng::Arg;
   using eng::Args;
   using eng::Value;
-  auto cond = [](const Args& a, size_t from) {
-    return VidConditions{List(Arg(a, from)), List(Arg(a, from + 1))};
-  };
+  auto cond = [](const Args& a, size_t from) { return SceneryVideos::Conditions(Arg(a, from), Arg(a, from + 1)); };
   Def("VidStaticInit", [this](const Args& a) -> Value {
     videos.Init(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5), Arg(a, 6), Arg(a, 7).str());
     return {};

@@ -49,6 +49,12 @@ std::function<void(std::function<void()>)> CompanionVideo(const std::string& vid
 
 void HideCompanion() { eng::CallIf("int_helper", "HelperSetVisible", {0}); }
 
+std::function<void()> HideCompanionUntil(const std::string& back) {
+  return [back] {
+    if (kit::Due({}, Requirements(back))) HideCompanion();
+  };
+}
+
 std::function<void()> HintAt(const std::string& obj) {
   return [obj] { eng::CallIf("common_impl", "HintShowAnm", {obj, true}); };
 }

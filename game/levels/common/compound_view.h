@@ -24,6 +24,9 @@ std::function<void(std::function<void()>)> CompanionVideo(const std::string& vid
                                                           const std::string& root, const std::string& sound,
                                                           SoundWith when);
 void HideCompanion();
+// Hides the companion unless `back` is done, the step that brings it back:
+// the replay of a level load runs this and `back` in either order.
+std::function<void()> HideCompanionUntil(const std::string& back);
 
 // A custom hint that points at an object inside the shown view.
 std::function<void()> HintAt(const std::string& obj);

@@ -146,6 +146,40 @@ void LdHub::VidStaticInit(const eng::Value& video, const eng::Value& owners, con
   if (impl_) impl_->videos.Init(video, owners, sfx, delay, prg_true, prg_false, sfx_rnd, root);
 }
 
+void LdHub::VidStaticPlay(const eng::Value& video, const eng::Value& prg_true, const eng::Value& prg_false,
+                          bool keep_current) {
+  if (impl_)
+    impl_->videos.Play(SceneryVideos::Key(video), SceneryVideos::Conditions(prg_true, prg_false), keep_current);
+}
+
+void LdHub::VidStaticPause(const eng::Value& video, const eng::Value& prg_true, const eng::Value& prg_false) {
+  if (impl_) impl_->videos.Pause(SceneryVideos::Key(video), SceneryVideos::Conditions(prg_true, prg_false));
+}
+
+void LdHub::VidStaticContinue(const eng::Value& video, const eng::Value& prg_true, const eng::Value& prg_false) {
+  if (impl_) impl_->videos.Continue(SceneryVideos::Key(video), SceneryVideos::Conditions(prg_true, prg_false));
+}
+
+void LdHub::VidStaticReset(const eng::Value& video, const eng::Value& prg_true, const eng::Value& prg_false) {
+  if (impl_) impl_->videos.ResetVideo(SceneryVideos::Key(video), SceneryVideos::Conditions(prg_true, prg_false));
+}
+
+void LdHub::VidStaticDetach(const eng::Value& video) {
+  if (impl_) impl_->videos.Detach(SceneryVideos::Key(video));
+}
+
+void LdHub::VidStaticAttach(const eng::Value& video) {
+  if (impl_) impl_->videos.Attach(SceneryVideos::Key(video));
+}
+
+void LdHub::VidStaticHide(const eng::Value& video, double time) {
+  if (impl_) impl_->videos.Hide(SceneryVideos::Key(video), time);
+}
+
+void LdHub::VidStaticShow(const eng::Value& video, double time, std::optional<double> alpha) {
+  if (impl_) impl_->videos.Show(SceneryVideos::Key(video), time, alpha);
+}
+
 void LdHub::NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction,
                      NoteSound sfx_open, NoteSound sfx_close) {
   if (impl_) impl_->notes.Init(closed, opened, std::move(bbt_reaction), std::move(sfx_open), std::move(sfx_close));

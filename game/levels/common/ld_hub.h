@@ -81,6 +81,18 @@ class LdHub {
   void VidStaticInit(const eng::Value& video, const eng::Value& owners, const eng::Value& sfx = {},
                      const eng::Value& delay = {}, const eng::Value& prg_true = {}, const eng::Value& prg_false = {},
                      const eng::Value& sfx_rnd = {}, const std::string& root = "");
+  // Driven by rooms as the story changes the scene. The video is the very
+  // value given to VidStaticInit; run-after and stop-after lists left out
+  // (nil or false) are not tested.
+  void VidStaticPlay(const eng::Value& video, const eng::Value& prg_true = {}, const eng::Value& prg_false = {},
+                     bool keep_current = false);
+  void VidStaticPause(const eng::Value& video, const eng::Value& prg_true = {}, const eng::Value& prg_false = {});
+  void VidStaticContinue(const eng::Value& video, const eng::Value& prg_true = {}, const eng::Value& prg_false = {});
+  void VidStaticReset(const eng::Value& video, const eng::Value& prg_true = {}, const eng::Value& prg_false = {});
+  void VidStaticDetach(const eng::Value& video);
+  void VidStaticAttach(const eng::Value& video);
+  void VidStaticHide(const eng::Value& video, double time = 0.5);
+  void VidStaticShow(const eng::Value& video, double time = 0.5, std::optional<double> alpha = {});
 
   // Readable notes, registered by places in their Init.
   void NoteInit(const std::string& closed, const std::string& opened, NoteReaction bbt_reaction = {},

@@ -289,12 +289,14 @@ void Port::InventoryPopupItem(const std::string& obj) {
 void Port::ShowPopUp() {
   // A pending auto-hide takes the later popups with it.
   if (active_popup) return;
-  if (!eng::Exists(kPopupTimer)) {
-    eng::Log("port: no popup timer " + std::string(kPopupTimer));
-    return;
+  eng::Obj timer(kPopupTimer);
+  if (!timer.exists()) {
+    // Without its scene the popup would never hide: the timer is made here.
+    eng::Log("port: no popup timer " + std::string(kPopupTimer) + "; made one");
+    timer = eng::Create(eng::Kind::Timer, kPopupTimer, eng::LevelRoot());
+    if (!timer.exists()) return;
   }
   active_popup = true;
-  eng::Obj timer(kPopupTimer);
   timer.timer_stop();
   timer.timer_start(2, [] {
     Port* p = Port::Get();

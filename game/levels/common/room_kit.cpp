@@ -1,5 +1,7 @@
 #include "game/levels/common/room_kit.h"
 
+#include <algorithm>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -125,6 +127,14 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b) {
   return a;
 }
 
+void Either(std::vector<Step>& steps, const std::vector<std::string>& events) {
+  int group = 0;
+  for (const Step& s : steps) group = std::max(group, s.either);
+  ++group;
+  for (Step& s : steps)
+    if (std::find(events.begin(), events.end(), s.event) != events.end()) s.either = group;
+}
+
 Table RoomTable(const std::string& room) {
   Table t;
   t.place = Place::Room;
@@ -169,6 +179,19 @@ Step UseOn(std::string event, std::string item, const std::string& place, std::s
   s.opens = std::move(opens);
   return s;
 }
+
+namespace {
+std::vector<const RoomKit*>& Kits() {
+  static std::vector<const RoomKit*> kits;
+  return kits;
+}
+}  // namespace
+
+RoomKit::RoomKit(eng::Module& owner) : owner_(owner) { Kits().push_back(this); }
+
+RoomKit::~RoomKit() { std::erase(Kits(), this); }
+
+const std::vector<const RoomKit*>& RoomKit::All() { return Kits(); }
 
 void RoomKit::Clear() {
   tables_.clear();

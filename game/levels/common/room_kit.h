@@ -122,6 +122,9 @@ struct Step {
   // the first (the step waits only for the first).
   std::vector<Play> then{};
   std::vector<Play> with{};
+  // Adjacent steps of one nonzero group may be done in either order: the
+  // story list may hold them in any order among themselves.
+  int either = 0;
   // get: also the live set ("_inv", "_beg", "_end"), for a hand-written
   // action that runs the form of a use.
   bool live = false;
@@ -154,7 +157,15 @@ struct Table {
   // name in a room, the parent room's in a zoom-in.
   std::string bound = "instant";
   std::vector<Step> steps{};
+  // The event the steps wait for where no table gives the place's way in
+  // (a view's base item won in a game outside the kit); the order check
+  // reads it.
+  std::string after{};
 };
+
+// Marks the steps named, adjacent in the table, as one group done in either
+// order.
+void Either(std::vector<Step>& steps, const std::vector<std::string>& events);
 
 // A room's own table and a zoom-in's, their handlers bound to the room.
 Table RoomTable(const std::string& room);
@@ -172,7 +183,15 @@ Step UseOn(std::string event, std::string item, const std::string& place, std::s
 // subscriptions are made anew at every level start.
 class RoomKit {
  public:
-  explicit RoomKit(eng::Module& owner) : owner_(owner) {}
+  explicit RoomKit(eng::Module& owner);
+  ~RoomKit();
+  RoomKit(const RoomKit&) = delete;
+  RoomKit& operator=(const RoomKit&) = delete;
+
+  // Every kit that exists, oldest first: the story checks read the running
+  // level's tables through it.
+  static const std::vector<const RoomKit*>& All();
+  const eng::Module& owner() const { return owner_; }
 
   // Forgets the tables (a level start).
   void Clear();

@@ -28,6 +28,7 @@ class SceneryVideos {
     std::vector<std::string> videos;  // the variants; one for a single name
     bool list = false;
     std::vector<std::string> owners;
+    bool owners_list = false;  // given as a list: used as it stands
     std::vector<std::string> sfx;  // by variant, "" for none; one for all of a single name
     double t_min = 0, t_max = 0;
     std::vector<std::string> prg_true;
@@ -43,6 +44,8 @@ class SceneryVideos {
   void Reset();
   // The key of a video argument: its name, or its list as text.
   static std::string Key(const eng::Value& video);
+  // A caller's run-after and stop-after lists; nil or false leaves one untested.
+  static VidConditions Conditions(const eng::Value& prg_true, const eng::Value& prg_false);
 
   void Init(const eng::Value& video, const eng::Value& owners, const eng::Value& sfx = {},
             const eng::Value& delay = {}, const eng::Value& prg_true = {}, const eng::Value& prg_false = {},

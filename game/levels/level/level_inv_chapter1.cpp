@@ -221,7 +221,7 @@ void MainItems::BagPrincess() {
             .reward = "inv_mosaicpart",
             .from = "spr_bagprincess_mosaicpart1",
             .flight_end = eng::Value([this] { eng::CallIf(inv.name(), "ProcessGetMosaicpartAll", {"get_mosaicpart1"}); })}},
-          "bagprincess");
+          "bagprincess", "", {{"get_redcrystal", "get_mosaicpart1"}});
 }
 
 void MainItems::Vines() {
@@ -262,7 +262,7 @@ void MainItems::Vines() {
                       Delete("vid_vines_vid_sherif_in_team_71")},
             .opens = {On("spr_vines_sherifharness")},
             .inv = [] {},
-            .after_logic = cview::HideCompanion,
+            .after_logic = cview::HideCompanionUntil("use_sherifharness"),
             .prelude = cview::CompanionVideo("vid_vines_vid_sherif_in_team_71", "obj_vines_ropes", "inv_complex_vines",
                                              "aud_use_helper_vines", cview::SoundWith::Jump),
             .follow =
@@ -276,7 +276,7 @@ void MainItems::Vines() {
             .needs = {"use_helper_vines"},
             .reward = "inv_sherifharness",
             .from = "spr_vines_sherifharness"}},
-          "vines");
+          "vines", "", {{"clk_vines1", "clk_vines2"}});
 }
 
 void MainItems::Wire() {

@@ -126,7 +126,8 @@ void MainItems::Plafond() {
                    .looks = {Delete("spr_plafond_shadow_quivercupid"), Hide("inv_plafond_st1")},
                    .reward = "inv_quivercupid",
                    .from = "spr_plafond_quivercupid"});
-  Install(std::move(steps), "plafond");
+  // The chapel's chandelier game gives the plafond.
+  Install(std::move(steps), "plafond", "win_chandelier", {{"clk_clickpetal1_1", "clk_clickpetal1_2", "clk_clickpetal1_3"}});
 }
 
 void MainItems::Crossbow() {
@@ -309,7 +310,7 @@ void MainItems::Book() {
                    .reward = "inv_bookofmagic",
                    .from = book,
                    .customhint = cview::HintAt("gfx_book_bookofmagic")});
-  Install(std::move(steps), "book");
+  Install(std::move(steps), "book", "", {{"use_sealoffreedom", "use_sealoflove", "use_sealofstrength"}});
   Op("book_preopen", [preopen](const eng::Args&) { preopen(); });
   Op("use_idleseal", [book](const eng::Args& a) { cview::IdleAnim(book, "idle", "aud_xx_chain3", eng::Arg(a, 0).str()); });
 }

@@ -36,7 +36,8 @@ Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string
           .looks = {Delete(anim), Delete(video)},
           .opens = {On("spr_" + item + "_" + character)},
           .inv = [] {},
-          .after_logic = cview::HideCompanion,
+          // The sheriff brings the bucket back; the helmet comes back with the maze's win.
+          .after_logic = cview::HideCompanionUntil(item == "icebucket" ? "use_sherifwithbucket" : "win_subwater"),
           .prelude = cview::CompanionVideo(video, anim, "inv_complex_" + item, "aud_use_helper_" + item,
                                            cview::SoundWith::Video),
           .follow =
@@ -125,7 +126,7 @@ void MainItems::Woodblock() {
                                  eng::CallIf(module, "ProcessGetFluteandnotesAll", {"get_fluteandnotes1"});
                                })});
                 }}},
-          "woodblock");
+          "woodblock", "", {{"use_sharphairpin_woodblock", "use_sandpaper"}});
 }
 
 void MainItems::IceBucket() {
@@ -162,7 +163,7 @@ void MainItems::BrokenCrown() {
                      .looks = std::vector<Look>{Unless(three, Held(p.anim, p.seq))} + finished + std::vector<Look>{Show(p.layer)},
                      .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
   steps.push_back(PickUp("brokencrown", "kingcrown", "inv_kingcrown", three));
-  Install(std::move(steps), "brokencrown");
+  Install(std::move(steps), "brokencrown", "", {{"use_goldcurl", "use_brilliant", "use_crownpart"}});
 }
 
 void MainItems::BrokenKey() {

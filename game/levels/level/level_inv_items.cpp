@@ -9,8 +9,12 @@ MainItems::MainItems(eng::Module& inv_module) : inv(inv_module), kit(inv_module)
 
 MainItems::~MainItems() = default;
 
-void MainItems::Install(std::vector<kit::Step> steps, const std::string& item) {
-  kit.Install(cview::View(inv.name(), item, std::move(steps)));
+void MainItems::Install(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
+                        const std::vector<std::vector<std::string>>& either) {
+  for (const auto& group : either) kit::Either(steps, group);
+  kit::Table t = cview::View(inv.name(), item, std::move(steps));
+  t.after = after;
+  kit.Install(std::move(t));
 }
 
 void MainItems::Op(const std::string& name, std::function<void(const eng::Args&)> f) {

@@ -31,7 +31,10 @@ class MainItems : public CompoundItems {
   // The puzzle of a view, by the view's name: Reset (true) or Skip.
   std::map<std::string, std::function<void(bool reset)>> puzzles;
 
-  void Install(std::vector<kit::Step> steps, const std::string& item);
+  // `after`: the event that gives the item, where no table does; `either`:
+  // groups of steps done in either order.
+  void Install(std::vector<kit::Step> steps, const std::string& item, const std::string& after = "",
+               const std::vector<std::vector<std::string>>& either = {});
   // An operation of the module.
   void Op(const std::string& name, std::function<void(const eng::Args&)> f);
 

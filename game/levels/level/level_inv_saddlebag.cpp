@@ -282,7 +282,7 @@ void MainItems::Saddlebag() {
                    .needs = {"win_saddlebag"},
                    .reward = "inv_bridle",
                    .from = "spr_saddlebag_bridle"});
-  Install(std::move(steps), "saddlebag");
+  Install(std::move(steps), "saddlebag", "", {{"use_horseshoe1", "use_horseshoe2"}});
   Op("saddlebag_preopen", [load](const eng::Args&) { load(); });
   Op("win_saddlebag_load", [load](const eng::Args&) { load(); });
   // Once won, the debug key's skip must not run the win again.

@@ -336,6 +336,7 @@ void BonusItems::Medallion() {
     eng::O("anm_medalionbaseext_anger").visible(true).active(true);
     go();
   };
+  kit::Either(steps, {"use_medalionwingsext", "use_sparklingstoneext", "use_crystaldropext"});
   Install(std::move(steps), "medalionbaseext");
   Op("medalionext_hint", [this](const eng::Args&) {
     if (const Step* s = kit.Find("get_medalionext"); s && s->customhint) s->customhint();
@@ -492,6 +493,7 @@ void BonusItems::Disc() {
                    .reward = "inv_magicdiscext",
                    .from = base,
                    .hint = "spr_discbaseext_magicdiscext"});
+  kit::Either(steps, {"use_airstoneext", "use_firestoneext", "use_waterstoneext", "use_groundstoneext"});
   Install(std::move(steps), "discbaseext");
 }
 

@@ -109,10 +109,14 @@ void RmCredits::PreOpen() {
 void RmCredits::Open() {
   current_room_.clear();
   if (Common* c = Common::Get()) current_room_ = c->GetCurrentRoom();
-  screen_current_ = 0;
-  Screen();
-  eng::Obj quit(kQuit);
-  quit.animate("alpha", {{0, 0, {0}}, {2, 0, {0}}, {3, 0, {1}}}, [] { eng::O(kQuit).alpha(1).input(true); });
+  // A quit in the fade before the screen opened (the back key) is under way:
+  // no page run, and the quit button keeps the animation that leads out.
+  if (!leaving_) {
+    screen_current_ = 0;
+    Screen();
+    eng::Obj quit(kQuit);
+    quit.animate("alpha", {{0, 0, {0}}, {2, 0, {0}}, {3, 0, {1}}}, [] { eng::O(kQuit).alpha(1).input(true); });
+  }
   eng::CallIf("common_impl", "StopAllMus");
   SaveGameWinState();
 }

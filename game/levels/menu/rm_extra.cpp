@@ -433,10 +433,13 @@ void RmExtra::CloseExtraScr(const eng::Value& v) {
   SoundSfx(eng::Value(kClick));
   RootInput(false);
   eng::Obj r(root);
-  Fade(r, r.alpha(), 0, [root] {
+  Fade(r, r.alpha(), 0, [this, root] {
     eng::Obj o(root);
     o.visible(false).input(false);
     if (eng::Exists(kClosedHub)) o.attach(eng::O(kClosedHub));
+    // A close during the opening fade took the end that gives the main
+    // buttons their input back.
+    if (!active_screen) ActivateExtraScr(eng::Value(1), {});
     RootInput(true);
   });
 }

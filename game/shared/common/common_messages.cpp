@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/device.h"
 #include "game/shared/common/events.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/save.h"
@@ -62,7 +63,12 @@ void Common::SubscribeEvents() {
   Forward(Event_PanelNotification_Click,
           [](Common&, eng::Json& p) { Impl("PanelNotification_Click", {Param(p, "notification_type")}); });
 
-  Forward(eng::msg::kDebugKey, [](Common& c, eng::Json& p) { c.OnDebugKey(Param(p, "key").integer()); });
+  Forward(eng::msg::kDebugKey, [](Common& c, eng::Json& p) {
+    if (std::optional<int> key = KeyCodeOf(p))
+      c.OnDebugKey(*key);
+    else
+      eng::Log("common: debug key " + Param(p, "key").debug() + " is no key code");
+  });
   Forward(eng::msg::kFullScreenToggle, [](Common& c, eng::Json& p) {
     c.OnScreenToggle(Param(p, "fullscreen").truthy(), Param(p, "widescreen").truthy());
   });

@@ -1,5 +1,7 @@
 #include "game/shared/common/device.h"
 
+#include <climits>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -24,6 +26,20 @@ void Analytics(int code, const std::string& a, const std::string& b) {
   if (!a.empty()) args["text1"] = a;
   if (!b.empty()) args["text2"] = b;
   eng::E().platform().Service("analytics", args);
+}
+
+std::optional<int> KeyCodeOf(const eng::Json& payload) {
+  auto it = payload.is_object() ? payload.find("key") : payload.end();
+  if (it == payload.end() || !it->is_number()) return std::nullopt;
+  const double key = it->get<double>();
+  const int code = eng::ToInt(key, INT_MIN, INT_MAX, 0);
+  if (code != key) return std::nullopt;
+  return code;
+}
+
+std::optional<int> DebugKeyOf(const eng::Json& payload) {
+  if (!eng::E().platform().facts.debug) return std::nullopt;
+  return KeyCodeOf(payload);
 }
 
 namespace {

@@ -2,7 +2,10 @@
 // language it plays in, and analytics (sent on phones and tablets only).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "engine/value.h"
 
 namespace game {
 
@@ -12,6 +15,12 @@ bool InDevices();
 // "ru", "de", "fr", else "en"; on desktops always "ru".
 std::string IosLang();
 void Analytics(int code, const std::string& a = "", const std::string& b = "");
+
+// The key code of a debug-key message's payload: a whole number in the int
+// range, else nothing. `DebugKeyOf` gives it only with the debug switch on,
+// since anyone may send the message.
+std::optional<int> KeyCodeOf(const eng::Json& payload);
+std::optional<int> DebugKeyOf(const eng::Json& payload);
 
 // Every letter in upper case.
 std::string Upper(const std::string& s);

@@ -1,5 +1,6 @@
 #include "game/shared/interface/int_button_recharge.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -16,7 +17,7 @@ constexpr double kDefaultTime = 60;
 
 int IntParam(const eng::Json& p, const char* key) {
   auto it = p.is_object() ? p.find(key) : p.end();
-  return it != p.end() && it->is_number() ? static_cast<int>(it->get<double>()) : -1;
+  return it != p.end() ? eng::ToInt(*it, INT_MIN, INT_MAX, -1) : -1;
 }
 }  // namespace
 
@@ -50,7 +51,7 @@ void RechargeButton::Init(const eng::Value& z) {
   AttachToInterface(z.num(0));
   AnchorOnTextureUpdate(spec_.word);
   Listen(eng::msg::kDebugKey, [this](eng::Json& p) {
-    if (IntParam(p, "key") == spec_.hot_key) Reload(0);
+    if (DebugKeyOf(p) == spec_.hot_key) Reload(0);
   });
   Listen(eng::msg::kGameModeUpdate,
          [this](eng::Json& p) { UpdateGameMode(IntParam(p, "mode"), IntParam(p, "realmode")); });
@@ -71,7 +72,7 @@ double RechargeButton::FullTime() const {
   const std::string key = spec_.mode_switch + "_time_" + Interface::GetGameModeDesc();
   double t = config.Has(key) ? config.Num(key, kDefaultTime) : kDefaultTime;
   const Json& rec = Save();
-  const int mode = static_cast<int>(Num(&rec, "gamemode", 0));
+  const int mode = GameModeOf(rec);
   if (mode == 3 && CustomSwitchOn()) t = Num(Find(rec, {"gamemode_custom"}), spec_.mode_switch + "_value", kDefaultTime);
   if (mode == 0) t /= 2;
   return std::isfinite(t) ? t : kDefaultTime;

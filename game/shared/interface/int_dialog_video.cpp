@@ -78,7 +78,12 @@ void IntDialogVideo::Show(const std::string& object, bool blocking, const eng::V
 }
 
 void IntDialogVideo::Hide() {
-  if (!object_ || closing_) return;
+  if (!object_) return;
+  if (closing_) {
+    // The cut-scene that waited for its frame ended before it got one.
+    waiting_.reset();
+    return;
+  }
   closing_ = true;
   eng::Obj(kSkip).input(false);
   Animate("HideAnim", "hide");

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/messages.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/device.h"
 #include "game/shared/common/events.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
@@ -96,7 +97,8 @@ void IntItemPanel::Init(const eng::Value& z) {
     eng::Log("item panel: no inventory_size in the configuration; 7 slots");
     slots_ = 7;
   }
-  objects_ = std::vector<HoItemRecord>{};
+  // No list until the first Show: a hint asked before it sends nothing.
+  objects_.reset();
   left_ = 0;
   saved_.clear();
   dragging_.clear();
@@ -108,7 +110,7 @@ void IntItemPanel::Init(const eng::Value& z) {
   AnchorOnTextureUpdate("itempanel");
   Listen(eng::msg::kDebugKey, [](eng::Json& p) {
     // The space key wins the scene on the spot (debug builds only).
-    if (Num(&p, "key", 0) == 32) eng::Send(Event_DialogHo_Show);
+    if (DebugKeyOf(p) == 32) eng::Send(Event_DialogHo_Show);
   });
 }
 

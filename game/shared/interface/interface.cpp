@@ -318,7 +318,7 @@ GridSize Interface::GetParamsForGrid(const std::string& table, double text_w, do
 
 std::optional<std::string> Interface::GetObjectName(const std::string& name) { return NameAfterPrefix(name); }
 
-std::string Interface::GetGameModeDesc() { return Num(&Save(), "gamemode", 0) == 0 ? "casual" : "adv"; }
+std::string Interface::GetGameModeDesc() { return GameModeOf(Save()) == 0 ? "casual" : "adv"; }
 
 double Interface::GetGlobalVector(const std::string& a, const std::string& b) {
   eng::Obj oa(a), ob(b);

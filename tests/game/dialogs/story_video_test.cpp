@@ -156,6 +156,35 @@ TEST(VideoDialog, OneCutSceneAtATimeAndOneAskedForDuringTheCloseFollows) {
   EXPECT_FALSE(eng::O(kVideo).parent().exists());
 }
 
+// A cut-scene asked for during the last one's 0.6 s close waits for its
+// frame; hidden before it got one, it never gets it, wherever its hide falls.
+TEST(VideoDialog, ACutSceneHiddenWhileItWaitsIsNeverFramed) {
+  const struct {
+    double hide_b_at;  // seconds after A's hide
+    bool framed_after_a;
+  } cases[] = {{0.3, false}, {0.55, false}, {0.8, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hide_b_at);
+    qvtest::GameEnv env;
+    Props(env);
+    eng::Create(eng::Kind::Video, "vid_fxhall_vid_second");
+    eng::Call("interface", "DialogVideoShow", {kVideo, 1, {}});
+    env.Settle();
+    eng::Call("interface", "DialogVideoHide");
+    env->Advance(0.2);
+    eng::Call("interface", "DialogVideoShow", {"vid_fxhall_vid_second", 1, {}});
+    env->Advance(c.hide_b_at - 0.2);
+    EXPECT_EQ(eng::Call("int_dialog_video", "GetDialogVideoActive").str(),
+              c.framed_after_a ? "vid_fxhall_vid_second" : kVideo);
+    eng::Call("interface", "DialogVideoHide");
+    env.Settle();
+    EXPECT_TRUE(eng::Call("int_dialog_video", "GetDialogVideoActive").is_nil());
+    EXPECT_FALSE(eng::O("int_dialog_video").visible());
+    EXPECT_FALSE(eng::O("vid_fxhall_vid_second").parent().exists());
+    EXPECT_NE(Click(env, eng::Point2{300, 300}), eng::O("obj_int_dialog_video_input").get()) << "input is free";
+  }
+}
+
 TEST(VideoDialog, ItsShowHidesTheCaptionAndSubtitlesFollowTheEngine) {
   qvtest::GameEnv env;
   Props(env);

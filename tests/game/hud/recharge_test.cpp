@@ -66,6 +66,12 @@ TEST(HintRecharge, TimeSpanAndFramesFollowTheModeAndTheFraction) {
       {"6.5 s", Mode(1), "hint_time_adv", 6.5, 1, 6, 6.5, false, 400},
       {"half of a recharge", Mode(1), "", 0, 0.5, 30, 60, false, 440},
       {"a saved fraction above 1", Mode(1), "", 0, 1.03, 61, 60, false, 0},
+      // A saved mode the game never writes reads as casual, as announced:
+      // the casual time, halved.
+      {"a saved mode 7", {{"gamemode", 7}}, "hint_time_casual", 45, 1, 22, 22.5, false, 23},
+      {"a saved mode -1", {{"gamemode", -1}}, "hint_time_casual", 45, 1, 22, 22.5, false, 23},
+      {"a saved mode 0.5", {{"gamemode", 0.5}}, "hint_time_casual", 45, 1, 22, 22.5, false, 23},
+      {"a saved mode 1e300", {{"gamemode", 1e300}}, "hint_time_casual", 45, 1, 22, 22.5, false, 23},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,6 +158,33 @@ TEST(HintRecharge, AUsedHintSavedAtTheMainMenuGoesOnAfterTheLevelAndTheHotKeyCha
   eng::Send(eng::msg::kMainMenu);
   env->Advance(1);
   EXPECT_EQ(game::Num(game::ProgressCommon("std"), "hinttimer", -1), 0);
+}
+
+// Anyone may send the debug-key message: the hot keys act only with the
+// debug switch, and only on their own whole key code.
+TEST(RechargeButtons, TheHotKeysNeedTheDebugSwitchAndTheirWholeKey) {
+  const struct {
+    const char* button;
+    double key;
+    bool debug, charges;
+  } cases[] = {
+      {kHint, 72, true, true},  {kHint, 72, false, false}, {kHint, 72.9, true, false},
+      {kSkip, 83, true, true},  {kSkip, 83, false, false}, {kSkip, 83.5, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key) + (c.debug ? " debug" : ""));
+    eng::EngineOptions opt = qvtest::Options("");
+    opt.platform.debug = c.debug;
+    qvtest::GameEnv env(opt);
+    hudenv::Load(env);
+    if (c.button == std::string(kSkip))
+      hudenv::Enter(env, "mg_fxpuzzle");
+    else
+      eng::Call("interface", "ButtonHintReload", {1});
+    ASSERT_TRUE(Charging(c.button));
+    eng::Send(eng::msg::kDebugKey, {{"key", c.key}});
+    EXPECT_EQ(!Charging(c.button), c.charges);
+  }
 }
 
 TEST(HintRecharge, RestoredFromTheSaveAtLevelLoadTakesNoAllowance) {

@@ -95,6 +95,8 @@ TEST_F(KeyTaskTest, TheSelectionRuleWalksTheObjectives) {
 TEST_F(KeyTaskTest, AnAnnouncementFadesTypesHoldsAndFades) {
   Start();
   eng::Obj panel("obj_int_dialog_task"), desc("txt_int_dialog_task_description");
+  // Typed as it stands; once complete, by its id with the table's marks.
+  env->strings().Set("str_dialog_task_leveltask_1", "Take %1 ");
   Done("ev_a");
   EXPECT_EQ(Announced(), 1u);
   EXPECT_EQ(Header(), "str_dialog_task_header_new_task");
@@ -108,9 +110,11 @@ TEST_F(KeyTaskTest, AnAnnouncementFadesTypesHoldsAndFades) {
   // The typing steps by whole frames: its end lies just after 3 s.
   env->Advance(0.9);
   EXPECT_EQ(State(), "busy");
+  EXPECT_EQ(desc.shown(), "Take %1 ");
   env->Advance(0.3);
   EXPECT_EQ(State(), "shown");
   EXPECT_EQ(desc.text(), "str_dialog_task_leveltask_1");
+  EXPECT_EQ(desc.shown(), "Take  ");
   // The hold: 3 s, then a fade-out of 0.5 s.
   env->Advance(2.8);
   EXPECT_EQ(State(), "shown");

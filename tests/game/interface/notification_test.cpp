@@ -124,6 +124,28 @@ TEST_F(NotificationTest, ContentFollowsTheText) {
   }
 }
 
+// A content group without its text or icon still sends its own kind.
+TEST_F(NotificationTest, WithoutItsTextOrIconAGoToClickSendsItsOwnKind) {
+  auto show_and_click = [&](const std::string& text) {
+    Notify(text);
+    e().Advance(0.7);
+    eng::Point2 at = eng::O("btn_int_panel_notification_achievement_goto").world();
+    ASSERT_NE(ClickAt(at.x, at.y), nullptr) << text;
+    e().input().Up(at);
+    e().Advance(0.7);
+  };
+  show_and_click("str_achievement_morphing");
+  eng::O("spr_int_panel_notification_achievement_icon").del();
+  show_and_click("str_achievement_a");
+  show_and_click("str_achievement_morphing");
+  eng::O("txt_int_panel_notification_achievement").del();
+  show_and_click("str_achievement_a");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"morphing", "achievement", "morphing", "achievement"}));
+  // The simple collectible keeps its go-to button away.
+  Notify("str_achievement_morphtrash");
+  EXPECT_FALSE(eng::O("btn_int_panel_notification_achievement_goto").input());
+}
+
 TEST_F(NotificationTest, ALevelPauseHoldsThePanel) {
   Notify("str_achievement_a");
   e().Advance(1);

@@ -1,6 +1,6 @@
 // The compound items on the fixture level: the chapter's real inventory
-// module with its scene, the real bar and compound-item view, and every
-// event of its views listed in their story order.
+// module with its scene, the real bar and compound-item view, and the
+// chapter's own story list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/compound_items.h"
 #include "game/levels/common/story_inv.h"
+#include "game/levels/level/level.h"
+#include "game/levels/levelext/levelext.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
@@ -43,14 +45,12 @@ class InvEnv {
       // The records of the other places that the items rely on.
       game::CommonImpl* impl = game::CommonImpl::Get();
       for (const auto& [event, item] : other_uses) impl->hint[event] = {"use", "", item, "gfx_elsewhere", "rm_fxhall", "", "", {}};
-      // The level's story order: what the test puts first, then the views'
-      // events in their order, then the others' own.
+      // The chapter's own story list, the fixture's hall first: the replay
+      // at a reload runs the views' handlers in the order the game does.
       std::vector<std::string> events = {"opn_fxhall"};
-      for (const std::string& e : first) events.push_back(e);
-      if (auto* inv = env->modules().Find<game::StoryInv>(chapter_ + "_inv"))
-        for (const std::string& e : inv->compound().Events()) events.push_back(e);
+      const auto& story = chapter_ == "levelext" ? game::BonusProgressNames() : game::MainProgressNames();
+      events.insert(events.end(), story.begin(), story.end());
       for (const auto& [event, item] : other_uses) events.push_back(event);
-      for (const std::string& e : extra_events) events.push_back(e);
       std::vector<std::string> once;
       for (const std::string& e : events)
         if (std::find(once.begin(), once.end(), e) == once.end()) once.push_back(e);
@@ -103,9 +103,6 @@ class InvEnv {
     return out;
   }
 
-  // Events that come first in the story, in this order.
-  std::vector<std::string> first;
-  std::vector<std::string> extra_events;
   std::vector<std::pair<std::string, std::string>> other_uses;
   qvtest::GameEnv env;
 

@@ -14,11 +14,13 @@ using invtest::InvEnv;
 struct Act {
   enum Kind { Use, Click, Helper } kind;
   std::string a;  // Use: the item; Click: the object
-  std::string b;  // Use: the drop zone
+  std::string b;  // Use: the drop zone; Click: a second object (a note's close)
 };
 
 Act Use(std::string item, std::string zone) { return {Act::Use, std::move(item), std::move(zone)}; }
 Act Click(std::string obj) { return {Act::Click, std::move(obj), ""}; }
+// A readable note opened and closed: one step.
+Act Note(std::string note, std::string opened) { return {Act::Click, std::move(note), std::move(opened)}; }
 Act Helper(std::string zone) { return {Act::Helper, "obj_helper_cursor_drag", std::move(zone)}; }
 
 struct Row {
@@ -132,6 +134,10 @@ class Player {
       case Act::Click:
         f_.Click(a.a);
         f_.env.Settle();
+        if (!a.b.empty()) {
+          f_.Click(a.b);
+          f_.env.Settle();
+        }
         break;
     }
   }
@@ -204,6 +210,21 @@ TEST(CompoundReload, TheFlareGunChainsInterleavedAndTheVines) {
       {"vines", "level", "vines",
        {Click("gfx_vines_clk_createharness_zone"), Click("gfx_vines_clk_vines2_zone"), Click("gfx_vines_clk_vines1_zone"),
         Helper("gfx_vines_helper_vines_zone")}},
+  });
+}
+
+TEST(CompoundReload, TheLanternTheCoronaThePrincesssBagAndTheSinisterLantern) {
+  const std::string bp = "gfx_bagprincess_", sl = "gfx_sinisterlantern_";
+  RunRows({
+      {"lantern", "level", "lantern",
+       {Note("spr_lantern_scrapped_note", "spr_lantern_note"), Click("gfx_lantern_clk_lantern_zone"),
+        Use("inv_magicdust", "gfx_lantern_magicdust_zone"), Click("gfx_lantern_magiclantern")}},
+      {"corona", "level", "corona", {Use("inv_gem", "gfx_corona_gem_zone"), Click("gfx_corona_coronajewels")}},
+      {"princess's bag", "level", "bagprincess",
+       {Use("inv_goldbutterfly", bp + "goldbutterfly_zone"), Click(bp + "clk_goldbutterfly_zone"),
+        Note("spr_bagprincess_close_mail", "spr_bagprincess_note"), Click(bp + "mosaicpart1"), Click(bp + "redcrystal")}},
+      {"sinister lantern", "level", "sinisterlantern",
+       {Use("inv_moonstone", sl + "moonstone_zone"), Click(sl + "manticorafigurine"), Click(sl + "sealofstrength")}},
   });
 }
 

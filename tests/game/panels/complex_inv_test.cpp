@@ -11,6 +11,7 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
 #include "game/shared/interface/int_complex_inv.h"
+#include "tests/fixture/fixture.h"
 #include "tests/game/panels/panels_env.h"
 
 namespace {
@@ -171,21 +172,32 @@ TEST_F(ComplexInvTest, APickupWithoutItsActionIsReportedAndTheViewStillCloses) {
   EXPECT_FALSE(eng::O("int_complex_inv").visible());
 }
 
-TEST_F(ComplexInvTest, ClosingOverAnUnwonGameEndsItsMode) {
+// A small game shown inside the view, as a view's lock puzzle shows itself:
+// closing the view by its backdrop ends its mode and gives the HUD back.
+TEST_F(ComplexInvTest, ClosingTheViewOverAShownUnwonGameEndsIt) {
+  auto bag = extra_before_load;
+  extra_before_load = [bag] {
+    bag();
+    fx::AddHudButtons();
+  };
   Start();
   ClickBag();
   env->Advance(0.55);
-  game::cmn().current_mg = "mg_fxpuzzle";
-  eng::Json* win = game::ProgressRecord("std", "win_fxpuzzle");
-  ASSERT_NE(win, nullptr);
-  (*win)["start"] = 1;
-  std::vector<std::string> hidden;
-  eng::Mod("common_impl")->Def("MiniGameHide", [&hidden](const eng::Args& a) {
-    hidden.push_back(eng::Arg(a, 0).str());
-    return eng::Value();
-  });
-  eng::Call("interface", "ComplexInvHide");
-  EXPECT_EQ(hidden, std::vector<std::string>{"mg_fxpuzzle"});
+  ASSERT_EQ(Current(), "inv_complex_bag");
+  eng::Call("common_impl", "MiniGameShow", {"fxpuzzle"});
+  ASSERT_EQ(game::cmn().current_mg, "fxpuzzle");
+  env->Advance(1);  // the buttons change over
+  ASSERT_FALSE(eng::O("int_button_hint").visible());
+  ASSERT_TRUE(eng::O("int_button_skip").visible());
+  eng::Object* hit = env->input().Down({20, 20});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->name, "spr_int_complex_inv_impl_back");
+  env->Advance(1);
+  EXPECT_EQ(view().state(), "hidden");
+  EXPECT_EQ(game::cmn().current_mg, "");
+  EXPECT_TRUE(eng::O("int_button_hint").visible());
+  EXPECT_FALSE(eng::O("int_button_skip").visible());
+  EXPECT_FALSE(eng::O("int_button_reset").visible());
 }
 
 }  // namespace

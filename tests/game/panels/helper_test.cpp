@@ -8,6 +8,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/messages.h"
 #include "game/interface/int_helper.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/common.h"
@@ -93,6 +94,33 @@ TEST_F(HelperTest, AddedWithItsVideosRestingInTheIdleLoop) {
   EXPECT_FALSE(eng::O("int_helper").active());
   eng::Send("Engine_LevelPause", {{"pause", 0}});
   EXPECT_TRUE(eng::O("int_helper").active());
+}
+
+// The pause payload is read with its type checked: a wrong one is no pause
+// and no failure.
+TEST_F(HelperTest, APauseMessageOfTheWrongShapeIsNoPause) {
+  env.StartLevel();
+  size_t failures = 0;
+  const uint64_t heard = eng::Subscribe(eng::msg::kScriptError, [&failures](eng::Json&) { ++failures; });
+  const struct {
+    const char* what;
+    eng::Json payload;
+    bool active;
+  } cases[] = {
+      {"paused", {{"pause", 1}}, false},
+      {"a text", {{"pause", "1"}}, true},
+      {"not a table", eng::Json::array({1}), true},
+      {"a switch", {{"pause", true}}, false},
+      {"resumed", {{"pause", 0}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::O("int_helper").active(!c.active);
+    eng::Send(eng::msg::kLevelPause, c.payload);
+    EXPECT_EQ(eng::O("int_helper").active(), c.active);
+  }
+  eng::Unsubscribe(heard);
+  EXPECT_EQ(failures, 0u);
 }
 
 TEST_F(HelperTest, TheArrowPointsAtTheFirstUsablePlaceOfTheShownPlace) {

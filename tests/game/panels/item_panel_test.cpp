@@ -153,4 +153,26 @@ TEST_F(ItemPanelTest, TheHintFollowsTheLiveStepAndTheDebugKeyWins) {
   EXPECT_EQ(hint.size(), 2u) << "hidden: no hint";
 }
 
+// The hint button asks both panels in a scene. Before the item panel's first
+// Show of a level, and after its Hide, it answers nothing, so a word-list
+// scene's hint never runs the "nothing left" reply as well.
+TEST(ItemPanelHint, UnshownItAnswersNoHint) {
+  qvtest::GameEnv env;
+  hoenv::Load(env);
+  Heard none(game::Event_HoHint_NoObjects), hints(game::Command_Effect_ShowHoHint);
+  auto press_hint = [&] { eng::Send(game::Event_ButtonHint_Click, {{"hint_state", true}}); };
+  hoenv::Enter(env, "ho_fxwords");
+  press_hint();
+  EXPECT_EQ(hints.size(), 1u) << "the task list gives its hint";
+  EXPECT_EQ(none.size(), 0u) << "before the first Show";
+  hoenv::Leave(env, "ho_fxwords");
+  hoenv::Enter(env, "ho_fxpics");
+  hoenv::Leave(env, "ho_fxpics");
+  hoenv::Enter(env, "ho_fxwords");
+  env->Advance(60);  // the hint recharges
+  press_hint();
+  EXPECT_EQ(hints.size(), 2u);
+  EXPECT_EQ(none.size(), 0u) << "after its Hide";
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/messages.h"
+#include "game/shared/common/events.h"
 #include "game/interface/int_inventory_impl.h"
 #include "tests/game/panels/panels_env.h"
 
@@ -35,6 +37,35 @@ TEST_F(LookTest, AHoveredItemGrowsAndAHalfLitArrowTakesHalfTheTime) {
   EXPECT_LT(glow.alpha(), 1);
   env->Advance(0.06);
   EXPECT_DOUBLE_EQ(glow.alpha(), 1);
+}
+
+// The pin's message narrows the background's input area when pinned; a
+// payload of the wrong shape counts as auto-hide on and fails nothing.
+TEST_F(LookTest, TheLockChangeTakesOnlyASwitch) {
+  env.StartLevel();
+  size_t failures = 0;
+  const uint64_t heard = eng::Subscribe(eng::msg::kScriptError, [&failures](eng::Json&) { ++failures; });
+  eng::Obj back("spr_int_inventory");
+  const struct {
+    const char* what;
+    eng::Json payload;
+    bool narrowed;
+  } cases[] = {
+      {"pinned", {{"changeto", false}}, true},
+      {"auto-hide", {{"changeto", true}}, false},
+      {"a text", {{"changeto", "false"}}, false},
+      {"no key", eng::Json::object(), false},
+      {"not a table", eng::Json::array({false}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Send(game::Event_Inventory_Lock_Change, {{"changeto", false}});
+    ASSERT_TRUE(back.rect_custom());
+    eng::Send(game::Event_Inventory_Lock_Change, c.payload);
+    EXPECT_EQ(back.rect_custom(), c.narrowed);
+  }
+  eng::Unsubscribe(heard);
+  EXPECT_EQ(failures, 0u);
 }
 
 TEST_F(LookTest, TheTemporaryOpeningHoldsOnlyWhileTheBarHides) {

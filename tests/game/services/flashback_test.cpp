@@ -137,6 +137,21 @@ TEST_F(FlashbackTest, StepsSwitchAtOnceBeforeTheVideoEndsAndCrossFadeAfter) {
   EXPECT_EQ(CommonImpl::Get()->flashbacks.played(), (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(FlashbackTest, AStepWithoutItsVideoTakesThePreviousOneAway) {
+  eng::O("vid_fxhall_fb_2").del();
+  Init(true);
+  Show(1);
+  env->Advance(1);
+  Next();
+  env->Advance(0.6);
+  EXPECT_TRUE(eng::O("vid_fxhall_fb_1").parent().name().empty()) << "step 1's video is gone";
+  EXPECT_TRUE(CommonImpl::Get()->flashbacks.vid_ended());
+  Next();
+  env->Advance(0.6);
+  EXPECT_EQ(Parent("vid_fxhall_fb_3"), "obj_fxhall_fb_root");
+  EXPECT_DOUBLE_EQ(Alpha("vid_fxhall_fb_3"), 1);
+}
+
 TEST_F(FlashbackTest, TheEndGivesTheRoomBackAndDeletesTheStepsLater) {
   Init(true);
   Show(1);

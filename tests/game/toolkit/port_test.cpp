@@ -3,6 +3,9 @@
 // the pinch-zoom policy.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/input.h"
 #include "engine/messages.h"
 #include "game/levels/common/port.h"
@@ -10,6 +13,7 @@
 #include "game/shared/common/save.h"
 #include "tests/game/services/services_env.h"
 #include "tests/game/toolkit/toolkit_env.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -157,6 +161,29 @@ TEST(Port, PopupsHideTwoSecondsAfterTheFirst) {
   port->ShowPopUp();
   game::Common::Get()->GotoRoom("rm_fxyard");
   EXPECT_FALSE(port->active_popup);
+}
+
+// With the common scene damaged the popup timer is missing: the popup still
+// hides, on a timer made for it.
+TEST(Port, APopupHidesEvenWithoutItsScenesTimer) {
+  qvtest::TempDir assets;
+  const std::filesystem::path scene =
+      std::filesystem::path(assets.path()) / "assets/levels/common/mod_common_impl.scene.json";
+  std::filesystem::create_directories(scene.parent_path());
+  std::ofstream(scene) << "{\"objects\": [";
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.asset_roots.insert(opt.asset_roots.begin(), assets.path());
+  qvtest::GameEnv env(opt);
+  env.StartLevel();
+  env.Settle();
+  ASSERT_FALSE(eng::Exists(Port::kPopupTimer));
+  svtest::Spy popup("interface", {"PopupHide"});
+  Port* port = Port::Get();
+  port->ShowPopUp();
+  EXPECT_TRUE(port->active_popup);
+  env->Advance(2.02);
+  EXPECT_FALSE(port->active_popup);
+  EXPECT_EQ(popup.calls().size(), 1u);
 }
 
 TEST(Port, BottomBarOnceOnTheOnePhoneAndSceneReports) {

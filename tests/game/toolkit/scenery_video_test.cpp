@@ -19,11 +19,11 @@ using game::ld;
 const eng::Json kCandle = {"vid_fxhall_candle_1", "vid_fxhall_candle_2"};
 
 // The box is the hall's zoom-in, so its videos pause under it.
-void Declare(qvtest::GameEnv& env, eng::Value stop_after = {}) {
-  env.hooks().init["rm_fxhall"] = [stop_after] {
+void Declare(qvtest::GameEnv& env, eng::Value stop_after = {}, eng::Value owners = "rm_fxhall") {
+  env.hooks().init["rm_fxhall"] = [stop_after, owners] {
     CommonImpl::Get()->hint["use_fxkey"] = {"use", "", "inv_fxkey", "gfx_fxbox_coin", "rm_fxhall", "zz_fxbox",
                                             "gzz_fxhall_fxbox", {}};
-    ld().VidStaticInit(kCandle, "rm_fxhall", eng::Json{"", "aud_fxcandle"}, eng::Json{1, 2}, {}, stop_after);
+    ld().VidStaticInit(kCandle, owners, eng::Json{"", "aud_fxcandle"}, eng::Json{1, 2}, {}, stop_after);
   };
   env.StartLevel();
 }
@@ -56,6 +56,32 @@ TEST(SceneryVideos, TheHallPlaysItsCandleAndTheZoomInPausesIt) {
   game::Common::Get()->CloseSubRoom();
   env->Advance(0.6);
   EXPECT_TRUE(Running(Current()));
+}
+
+// One owner's name takes in the zoom-ins over it; a list, even of one, is
+// used as it stands.
+TEST(SceneryVideos, OneOwnerNameTakesItsZoomInsAndAListStandsAsGiven) {
+  const struct {
+    const char* name;
+    eng::Value owners;
+    std::vector<std::string> installed;
+    bool paused_under_zoom_in;
+  } cases[] = {
+      {"a name", eng::Value("rm_fxhall"), {"rm_fxhall", "zz_fxbox"}, true},
+      {"a list of one", eng::Value(eng::Json{"rm_fxhall"}), {"rm_fxhall"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvtest::GameEnv env;
+    Declare(env, {}, c.owners);
+    EXPECT_EQ(CommonImpl::Get()->videos.Find(game::SceneryVideos::Key(kCandle))->owners, c.installed);
+    const std::string candle = Current();
+    ASSERT_TRUE(eng::O(candle).video_playing());
+    env.Click("gzz_fxhall_fxbox");
+    env.Settle();
+    ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+    EXPECT_EQ(eng::O(candle).video_paused(), c.paused_under_zoom_in);
+  }
 }
 
 // A pause in the gap cancels the next play; entering again starts the loop.
@@ -113,25 +139,45 @@ TEST(SceneryVideos, StopAfterDoneAtLoadInstallsNothing) {
   for (const eng::Json& v : kCandle) EXPECT_FALSE(Running(v.get<std::string>()));
 }
 
+// What rooms call as the story changes the scene, through the hub's members.
 TEST(SceneryVideos, DetachedThenPlayedGoesBackAndShowFadesIn) {
   qvtest::GameEnv env;
   Declare(env);
-  const std::string key = game::SceneryVideos::Key(kCandle);
-  CommonImpl* impl = CommonImpl::Get();
   const std::string cur = Current();
-  impl->videos.Detach(key);
-  EXPECT_FALSE(eng::O(cur).parent().exists());
+  eng::Obj video(cur);
+  ld().VidStaticDetach(kCandle);
+  EXPECT_FALSE(video.parent().exists());
   EXPECT_FALSE(Running(cur));
-  impl->videos.Show(key, 0.5, 0);
-  EXPECT_EQ(eng::O(cur).parent().name(), "rm_fxhall");
-  EXPECT_TRUE(eng::O(cur).video_playing());
-  EXPECT_DOUBLE_EQ(eng::O(cur).alpha(), 0);
+  ld().VidStaticShow(kCandle, 0.5, 0);
+  EXPECT_EQ(video.parent().name(), "rm_fxhall");
+  EXPECT_TRUE(video.video_playing());
+  EXPECT_DOUBLE_EQ(video.alpha(), 0);
   env->Advance(0.5);
-  EXPECT_DOUBLE_EQ(eng::O(cur).alpha(), 1);
-  impl->videos.Hide(key);
-  EXPECT_TRUE(eng::O(cur).video_paused());
+  EXPECT_DOUBLE_EQ(video.alpha(), 1);
+  ld().VidStaticHide(kCandle, 0.2);
+  EXPECT_TRUE(video.video_paused());
+  env->Advance(0.2);
+  EXPECT_DOUBLE_EQ(video.alpha(), 0);
+  ld().VidStaticContinue(kCandle);
+  EXPECT_TRUE(video.video_playing()) << "a paused video resumes";
+  ld().VidStaticReset(kCandle);
+  EXPECT_FALSE(Running(cur));
+  ld().VidStaticDetach(kCandle);
+  ld().VidStaticAttach(kCandle);
+  EXPECT_EQ(video.parent().name(), "rm_fxhall");
+  EXPECT_DOUBLE_EQ(video.alpha(), 1);
+  EXPECT_FALSE(video.video_playing());
+  // A run-after list not yet done keeps the play back; none given plays.
+  ld().VidStaticPlay(kCandle, eng::Json{"get_fxkey"});
+  EXPECT_FALSE(Running(cur));
+  ld().VidStaticPlay(kCandle, {}, {}, true);
+  EXPECT_TRUE(video.video_playing());
+  ld().VidStaticPause(kCandle, eng::Json{"get_fxkey"});
+  EXPECT_TRUE(video.video_playing());
+  ld().VidStaticPause(kCandle, false, eng::Json{"get_fxkey"});
+  EXPECT_TRUE(video.video_paused());
   size_t mark = tktest::Mark(env);
-  impl->videos.Play("vid_fxnothing");
+  ld().VidStaticPlay("vid_fxnothing");
   EXPECT_TRUE(tktest::Traced(env, mark, "no scenery video vid_fxnothing"));
 }
 

@@ -38,6 +38,31 @@ TEST_F(Touches, MicroClicksKeepTheirRateAndTheirLiveCount) {
   EXPECT_FALSE(eng::Exists(base + "0"));
 }
 
+// The maximum left out is the life over the delay: without a delay, no bound.
+TEST_F(Touches, MicroClickLiveCountsFollowLifeOverDelay) {
+  const struct {
+    const char* type;
+    double delay, life;
+    int clicks, live;
+  } cases[] = {
+      {"puff_a", 0.3, 1, 4, 3},  // 3.33 gives 3: the fourth waits for the first to go
+      {"puff_b", 0, 1, 4, 4},
+      {"puff_c", 0.1, 1e300, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string base = std::string("fx_rm_fxhall_micro_click_") + c.type + "_";
+    for (int i = 0; i < c.clicks; ++i) {
+      if (i > 0) env->Advance(c.delay + 1.0 / 60);
+      impl().MicroClick(c.type, {}, c.delay, {}, c.life);
+    }
+    int live = 0;
+    for (int i = 0; i < c.clicks; ++i) live += eng::Exists(base + std::to_string(i));
+    EXPECT_EQ(live, c.live);
+    env->Advance(2);
+  }
+}
+
 TEST_F(Touches, MicroClickSerialsWrapAfterAThousandAndFollowTheZoomIn) {
   CommonImpl& c = impl();
   eng::Obj hall("rm_fxhall");
@@ -156,8 +181,13 @@ TEST_F(Touches, DebugDrawingsAndTheStopwatch) {
   EXPECT_NEAR(line.angle(), 2 * 3.14159265358979, 1e-9);
   EXPECT_EQ(line.scale_x(), 50);
   EXPECT_EQ(line.x(), 0);
+  ld().Debag.Text("note", 10, 20, "Take %1 ");
+  eng::Obj note("txt_common_impl_debag_text_" + place + "_note");
+  ASSERT_TRUE(note.exists());
+  EXPECT_EQ(note.shown(), "Take %1 ") << "shown as given, never looked up";
   env->Advance(1.3);
   EXPECT_FALSE(line.exists());
+  EXPECT_FALSE(note.exists());
   size_t mark = tktest::Mark(env);
   ld().Clock.Start("load");
   ld().Clock.Show();

@@ -66,8 +66,53 @@ TEST_F(Tweens, SetWithARelativeListMapsItsFractions) {
   env->Advance(0.55);
   EXPECT_NEAR(o.x(), 200, 1e-6);
   size_t mark = tktest::Mark(env);
-  ld().Anim.Set("spr_rel", {{"pos_x", 0}}, eng::KeyList{{0, 0, {1}}});
-  EXPECT_TRUE(tktest::Traced(env, mark, "Error in ld.Anim.Set: lenght of slowTimeOrLiquid low"));
+  ld().Anim.Set("spr_rel", {{"pos_x", 0}}, eng::KeyList{{0.25, 2, {0.37}}});
+  auto lines = env.TraceSince(mark);
+  const bool with_list = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("Error in ld.Anim.Set: lenght of slowTimeOrLiquid low") != std::string::npos &&
+           l.find("1 => 0.25") != std::string::npos && l.find("2 => 2") != std::string::npos &&
+           l.find("3 => 0.37") != std::string::npos;
+  });
+  EXPECT_TRUE(with_list) << "the trace line holds the caller's list";
+}
+
+// The rectangle flags: switched on, the input or crop rectangle is in use
+// again (the one it had, else the drawn area); off, it is dropped. Both
+// spellings name the same flag.
+TEST_F(Tweens, SetSwitchesTheRectangleFlagsBothWays) {
+  const struct {
+    const char* flag;
+    bool crop;
+    bool had_one;
+  } cases[] = {
+      {"rect_init", false, true},      {"inputrect_init", false, false},
+      {"crop_init", true, true},       {"croprect_init", true, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    eng::Obj o = tktest::Sprite("spr_flag_" + std::to_string(n++), 500, 400);
+    o.size(80, 60).input(true);
+    if (c.had_one) {
+      c.crop ? o.crop(0, 0, 10, 10) : o.rect(0, 0, 10, 10);
+      c.crop ? o.crop_off() : o.rect_off();
+    }
+    auto on = [&] { return c.crop ? o.crop_on() : o.rect_custom(); };
+    auto rect = [&] { return c.crop ? o.crop() : o.rect(); };
+    ld().Anim.Set(o.name(), {{c.flag, 1}}, 0.4);
+    env->Advance(0.3);
+    EXPECT_FALSE(on()) << "switched on as the tween ends";
+    env->Advance(0.15);
+    ASSERT_TRUE(on());
+    const eng::Rect want = c.had_one ? eng::Rect{0, 0, 10, 10} : eng::Rect{-40, -30, 80, 60};
+    EXPECT_EQ(rect().x, want.x);
+    EXPECT_EQ(rect().y, want.y);
+    EXPECT_EQ(rect().w, want.w);
+    EXPECT_EQ(rect().h, want.h);
+    ld().Anim.Set(o.name(), {{c.flag, 0}});
+    EXPECT_FALSE(on());
+    o.visible(false);
+  }
 }
 
 TEST_F(Tweens, FlyWaitsItsPauseAndAnswersTheFlightTime) {
@@ -207,6 +252,25 @@ TEST_F(Tweens, AThrowFallsInWholeStepsAndLandsMirroredOrBackwards) {
   EXPECT_EQ(c.x(), 300);
   EXPECT_EQ(c.y(), 300);
   EXPECT_NEAR(c.scale_x(), 1, 1e-9);
+}
+
+// Speeds the caller gives are not drawn: only the turn's sign takes a number
+// from the seeded source, so what follows in a seeded run stays the same.
+TEST_F(Tweens, AThrowWithItsSpeedsGivenDrawsOnlyTheTurnsSign) {
+  eng::Obj o = tktest::Sprite("spr_seeded", 200, 400);
+  eng::Random& random = env->random();
+  random.Seed(77);
+  const int sign = random.Int(0, 1);
+  const uint64_t after_sign = random.Next();
+  random.Seed(77);
+  game::DropParams p;
+  p.v_x = 10;
+  p.v_y = -60;
+  p.v_a = 0.5;
+  ld().Anim.ObjDrop("spr_seeded", p);
+  EXPECT_EQ(random.Next(), after_sign);
+  env->Advance(10);
+  EXPECT_NEAR(o.angle(), sign ? 0.5 : -0.5, 1e-9);
 }
 
 TEST_F(Tweens, GroupThrowsCallBackOnceAndAStuckThrowStillLands) {

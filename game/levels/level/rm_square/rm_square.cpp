@@ -106,6 +106,14 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
+    // The angel's first look: no record, so that nothing counts it.
+    Step s;
+    s.event = "clk_firstenterzzagel";
+    s.form = Form::Click;
+    s.zone = "gfx_angel_clk_firstenterzzagel_zone";
+    rm.steps.push_back(s);
+  }
+  {
     Step s;
     s.event = "dlg_square_angel1";
     s.form = Form::Click;
@@ -128,14 +136,6 @@ std::vector<Table> Tables() {
                     Delete(kFireRoot)},
                    {On("grm_square_lake")});
     s.after_logic = [] { eng::CallIf("port", "GrmEventLightOn", {"grm_square_lake_focus"}); };
-    rm.steps.push_back(s);
-  }
-  {
-    // The angel's first look: no record, so that nothing counts it.
-    Step s;
-    s.event = "clk_firstenterzzagel";
-    s.form = Form::Click;
-    s.zone = "gfx_angel_clk_firstenterzzagel_zone";
     rm.steps.push_back(s);
   }
 
@@ -214,6 +214,16 @@ std::vector<Table> Tables() {
     grill.steps.push_back(s);
   }
   {
+    Step s;
+    s.event = "use_helper_grill";
+    s.form = Form::Use;
+    s.item = "obj_helper_cursor_drag";
+    s.zone = "gfx_grill_helper_grill_zone";
+    s.inv = [] {};  // the companion is no inventory item
+    s.opens = {On("gfx_grill_feather_zone")};
+    grill.steps.push_back(s);
+  }
+  {
     Step s = UseOn("use_feather", "inv_feather", "grill", kCat, "use_feather", "aud_use_feather_square",
                    {Show("spr_square_feather"), Frame("anm_grill_anm_cat_valve", "cat_dogg2", 0)},
                    {On("spr_grill_valve"), Appear("spr_grill_valve_sh")});
@@ -228,16 +238,6 @@ std::vector<Table> Tables() {
     Step s = PickUp("get_valve", "inv_valve", "grill",
                     {Delete("gfx_grill_valve"), Delete("spr_grill_valve_sh"), Delete("spr_square_valve")});
     s.zone.clear();
-    grill.steps.push_back(s);
-  }
-  {
-    Step s;
-    s.event = "use_helper_grill";
-    s.form = Form::Use;
-    s.item = "obj_helper_cursor_drag";
-    s.zone = "gfx_grill_helper_grill_zone";
-    s.inv = [] {};  // the companion is no inventory item
-    s.opens = {On("gfx_grill_feather_zone")};
     grill.steps.push_back(s);
   }
 
@@ -402,8 +402,8 @@ void RmSquare::OpeningEnd() {
   eng::CallIf("interface", "DialogVideoHide");
   Fade(kOpening, 1, 0, 0.5, [] { Apply(Delete(kOpening)); });
   Widgets(true);
-  eng::CallIf("common_impl", "VidStaticShow", {IdleVideos(), 0.5});
-  eng::CallIf("common_impl", "VidStaticPlay", {IdleVideos()});
+  ld().VidStaticShow(IdleVideos(), 0.5);
+  ld().VidStaticPlay(IdleVideos());
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
   SoundEnv("aud_fire_env", 1);
 }
@@ -507,8 +507,8 @@ void RmSquare::UseBoltcutter(const std::string& dragged) {
   ld().AnimPlay(kChain, "use_boltcutter", [this, dragged] {
     if (eng::Exists("gzz_square_angel")) eng::O("gzz_square_angel").visible(false).input(false);
     if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-    eng::CallIf("common_impl", "VidStaticHide", {IdleVideos(), 0.5});
-    eng::CallIf("common_impl", "VidStaticDetach", {IdleVideos()});
+    ld().VidStaticHide(IdleVideos(), 0.5);
+    ld().VidStaticDetach(IdleVideos());
     VideoDialog(kRelease, [this, dragged] { ReleaseEnd(dragged); });
     Later([this, dragged] {
       Lock(0);

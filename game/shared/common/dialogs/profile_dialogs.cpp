@@ -34,13 +34,12 @@ void GdprDialog::ButtonMouseDown(const std::string& button, const eng::Value&) {
 void GdprDialog::Accept() {
   if (InDevices()) eng::E().platform().facts.consent = "1";
   eng::CallIf("rm_intro", "gdprAcceptNextStep");
-  Close({});
-}
-
-void GdprDialog::Close(const eng::Value&) {
   eng::O("spr_dialog_gdpr_back").alpha(0);
   Hide();
 }
+
+// The back key: only an answer lets the intro go on, so the question stays.
+void GdprDialog::Close(const eng::Value&) { eng::Log("gdpr: the consent waits for an answer"); }
 
 // --- add profile --------------------------------------------------------------
 

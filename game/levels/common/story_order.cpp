@@ -1,0 +1,171 @@
+#include "game/levels/common/story_order.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/engine.h"
+#include "game/levels/common/ho_frame.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/names.h"
+
+namespace game::order {
+
+namespace {
+
+// Every position of each listed event.
+std::map<std::string, std::vector<size_t>> Positions(const std::vector<std::string>& names) {
+  std::map<std::string, std::vector<size_t>> at;
+  for (size_t i = 0; i < names.size(); ++i) at[names[i]].push_back(i);
+  return at;
+}
+
+std::string Place(const kit::Table& t) {
+  const std::string& where = t.zz.empty() ? t.room : t.zz;
+  return t.module + (where.empty() || where == t.module ? "" : " " + where);
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+int ChapterOf(const Story& story, const std::string& event) {
+  const auto it = std::find(story.names.begin(), story.names.end(), event);
+  if (it == story.names.end()) return -1;
+  const size_t at = static_cast<size_t>(it - story.names.begin());
+  int chapter = 0;
+  for (const std::string& opening : story.chapters) {
+    const auto o = std::find(story.names.begin(), story.names.end(), opening);
+    if (o != story.names.end() && static_cast<size_t>(o - story.names.begin()) <= at) ++chapter;
+  }
+  return chapter;
+}
+
+std::vector<std::string> TableFaults(const kit::Table& table, const Story& story, const std::string& base,
+                                     bool same_chapter) {
+  std::vector<std::string> faults;
+  const std::string place = Place(table);
+  const auto at = Positions(story.names);
+  auto where = [&](const std::string& event) -> long {
+    auto it = at.find(event);
+    return it == at.end() || it->second.size() != 1 ? -1 : static_cast<long>(it->second.front());
+  };
+  long base_at = -1;
+  if (!base.empty()) {
+    base_at = where(base);
+    if (base_at < 0) faults.push_back(place + ": " + base + ", which its steps wait for, is not listed once");
+  }
+  const int base_chapter = base_at < 0 ? -1 : ChapterOf(story, base);
+  // The steps in groups: a plain step alone, adjacent steps of one either
+  // group together. Each group stands after every step of the groups above.
+  long last_group_end = -1;   // the latest position of the groups above
+  std::string last_event;     // the step standing there
+  long group_end = -1;
+  std::string group_last;
+  int group = 0;
+  for (const kit::Step& s : table.steps) {
+    const auto it = at.find(s.event);
+    const size_t count = it == at.end() ? 0 : it->second.size();
+    if (count != 1) {
+      faults.push_back(place + ": " + s.event + (count ? " is listed " + std::to_string(count) + " times" : " is not listed"));
+      continue;
+    }
+    const long pos = static_cast<long>(it->second.front());
+    if (s.either == 0 || s.either != group) {
+      // A new group: the one before is closed.
+      if (group_end > last_group_end) {
+        last_group_end = group_end;
+        last_event = group_last;
+      }
+      group_end = -1;
+      group = s.either;
+    }
+    if (pos < last_group_end)
+      faults.push_back(place + ": " + s.event + " stands before " + last_event + ", which comes before it in the table");
+    if (pos > group_end) {
+      group_end = pos;
+      group_last = s.event;
+    }
+    if (base_at >= 0 && pos < base_at) faults.push_back(place + ": " + s.event + " stands before " + base);
+    if (same_chapter && base_chapter >= 0 && ChapterOf(story, s.event) != base_chapter)
+      faults.push_back(place + ": " + s.event + " stands in chapter " + std::to_string(ChapterOf(story, s.event) + 1) +
+                       ", " + base + " in chapter " + std::to_string(base_chapter + 1));
+  }
+  return faults;
+}
+
+std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>& tables) {
+  if (!table.after.empty()) return table.after;
+  if (table.place == kit::Place::View) {
+    for (const kit::Table* t : tables)
+      for (const kit::Step& s : t->steps)
+        if (s.form == kit::Form::Get && s.reward == table.zz_gate) return s.event;
+    for (const ho::Row& r : ho::Scenes())
+      if (r.reward == table.zz_gate) return r.win();
+    return StartsWith(table.zz_gate, "inv_") ? "get_" + table.zz_gate.substr(4) : "";
+  }
+  if (StartsWith(table.zz, "mg_")) return "win_" + ShortName(table.zz);
+  const std::string opening = "opn_" + ShortName(table.room);
+  for (const kit::Step& s : table.steps)
+    if (s.event == opening) return "";
+  return table.room.empty() ? "" : opening;
+}
+
+Story RunningStory() {
+  Story story;
+  story.names = G().progress_names;
+  Common* c = Common::Get();
+  if (!c) return story;
+  // The debug keys whose events the list holds open the level's chapters.
+  for (int key = 0; key <= 9; ++key)
+    if (const CheaterKey* k = c->CheaterKeyF(key);
+        k && std::find(story.names.begin(), story.names.end(), k->prg_elem) != story.names.end())
+      story.chapters.push_back(k->prg_elem);
+  return story;
+}
+
+std::vector<const kit::Table*> RunningTables() {
+  std::vector<std::string> owners = G().room_names;
+  if (const eng::Module* inv = eng::E().modules().Get("level_inv")) owners.push_back(inv->name());
+  std::vector<const kit::Table*> out;
+  for (const kit::RoomKit* kit : kit::RoomKit::All()) {
+    const std::string& name = kit->owner().name();
+    // Only the kits of the modules the running engine holds under their names.
+    if (std::find(owners.begin(), owners.end(), name) == owners.end() ||
+        eng::E().modules().Get(name) != &kit->owner())
+      continue;
+    for (const kit::Table& t : kit->tables()) out.push_back(&t);
+  }
+  return out;
+}
+
+std::vector<std::string> LevelFaults() {
+  const Story story = RunningStory();
+  const std::vector<const kit::Table*> tables = RunningTables();
+  std::vector<std::string> faults;
+  std::map<std::string, std::vector<std::string>> gives;  // item -> its pick-ups
+  for (const kit::Table* t : tables)
+    for (const kit::Step& s : t->steps)
+      if (s.form == kit::Form::Get && !s.reward.empty()) gives[s.reward].push_back(s.event);
+  const auto at = Positions(story.names);
+  auto first = [&](const std::string& e) -> long {
+    auto it = at.find(e);
+    return it == at.end() ? -1 : static_cast<long>(it->second.front());
+  };
+  for (const kit::Table* t : tables) {
+    const bool chapter = t->place == kit::Place::View || StartsWith(t->zz, "mg_");
+    for (std::string& f : TableFaults(*t, story, BaseOf(*t, tables), chapter)) faults.push_back(std::move(f));
+    for (const kit::Step& s : t->steps) {
+      auto it = gives.find(s.item);
+      if (s.form != kit::Form::Use || it == gives.end() || first(s.event) < 0) continue;
+      long earliest = -1;
+      for (const std::string& g : it->second)
+        if (long p = first(g); p >= 0 && (earliest < 0 || p < earliest)) earliest = p;
+      if (earliest < 0 || earliest > first(s.event))
+        faults.push_back(Place(*t) + ": " + s.event + " stands before every pick-up of " + s.item);
+    }
+  }
+  return faults;
+}
+
+}  // namespace game::order

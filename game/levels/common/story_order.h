@@ -1,0 +1,48 @@
+// Whether a level's story list keeps the room kit's tables in order. A level
+// load replays the handlers of done events in list order, and the hint, the
+// map and the companion take the earliest open event: a step listed before
+// what it builds on brings back a finished item or the wrong look.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/levels/common/room_kit.h"
+
+namespace game::order {
+
+struct Story {
+  std::vector<std::string> names;     // the level's events in story order
+  std::vector<std::string> chapters;  // the events that open a chapter
+};
+
+// The chapter of an event: the number of chapter openings at or before it.
+// -1 when the event is not listed.
+int ChapterOf(const Story& story, const std::string& event);
+
+// One table's faults against the story, one line each, none when it holds:
+// every step is listed once and in table order (steps that may come in
+// either order are written as such in the table: an `either` step may stand
+// anywhere after the last plain step above it and before the next one),
+// after `base` when it is given, and in base's chapter when `same_chapter`.
+std::vector<std::string> TableFaults(const kit::Table& table, const Story& story, const std::string& base = "",
+                                     bool same_chapter = false);
+
+// The event a table's steps wait for, "" for none: the table's own `after`,
+// else a view's base item pick-up (a step of `tables` or a hidden-object
+// scene's win that gives it, else "get_" plus the item's short name), a
+// mini-game's win, a room's or zoom-in's first entry (unless the table
+// holds it).
+std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>& tables);
+
+// The running level's story and the tables of the kits its places and its
+// inventory module own, in the order the kits were made.
+Story RunningStory();
+std::vector<const kit::Table*> RunningTables();
+
+// Every fault of the running level: each table against the story (a view
+// and a mini-game's pick-ups in their base's chapter), and each use after a
+// pick-up of its item where a table gives it.
+std::vector<std::string> LevelFaults();
+
+}  // namespace game::order
