@@ -27,7 +27,7 @@ fi
 
 # Warnings gate the g++ build; clang's own warnings never stop fuzzing.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_WERROR=OFF >/dev/null
+  -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_WERROR=OFF -DQV_SHARED=OFF >/dev/null
 names=""
 for t in $targets; do names="$names fuzz_$t"; done
 # shellcheck disable=SC2086
