@@ -6,18 +6,6 @@
 
 namespace game::cview {
 
-kit::Table View(const std::string& module, const std::string& item, std::vector<kit::Step> steps) {
-  kit::Table t;
-  t.place = kit::Place::View;
-  t.module = module;
-  t.room = "inv_complex_inv";
-  t.zz = "inv_complex_" + item;
-  t.zz_gate = "inv_" + item;
-  t.bound = "instant";
-  t.steps = std::move(steps);
-  return t;
-}
-
 std::function<void(std::function<void()>)> CompanionVideo(const std::string& video, const std::string& fade_from,
                                                           const std::string& root, const std::string& sound,
                                                           SoundWith when) {

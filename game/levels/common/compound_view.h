@@ -10,10 +10,6 @@
 
 namespace game::cview {
 
-// The steps of the view of the compound item `item` (its short name): every
-// handler instant, the records in the view, its base item the gate.
-kit::Table View(const std::string& module, const std::string& item, std::vector<kit::Step> steps);
-
 // The object the companion is dragged by.
 inline constexpr const char* kHelperDrag = "obj_helper_cursor_drag";
 // The companion dropped into a view: it jumps, then the view's video takes

@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/story_order.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
@@ -32,8 +33,72 @@ void After(double time, std::function<void()> f) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->StartTimer("", time, std::move(f), false);
 }
 
+void Later(std::function<void()> f) { After(0, std::move(f)); }
+
+void Tip(const std::string& tutorial) { eng::CallIf("level", tutorial + ".first"); }
+
+void Attach(const std::string& obj, const std::string& parent) {
+  if (eng::Exists(obj) && eng::Exists(parent)) eng::O(obj).attach(eng::O(parent));
+}
+
+void LightOn(const std::string& glow) { eng::CallIf("port", "GrmEventLightOn", {glow}); }
+
+void Loop(const std::string& obj, const std::string& seq) {
+  if (eng::Exists(obj)) eng::O(obj).play(seq, {}, true);
+}
+
+void Mirror(const std::string& obj) {
+  if (eng::Exists(obj)) eng::O(obj).scale(-1, eng::O(obj).scale_y());
+}
+
+void Del(const std::string& obj) {
+  if (eng::Exists(obj)) eng::O(obj).del();
+}
+
+void SetAlpha(const std::string& obj, double a) {
+  if (eng::Exists(obj)) eng::O(obj).alpha(a);
+}
+
+void NotDraggable(const std::string& item, const std::string& from) {
+  eng::CallIf("interface", "InventoryItemAdd", {item, from});
+  if (eng::Exists(item)) eng::O(item).drag(false);
+}
+
+std::string Sound::For(const std::string& event) const {
+  switch (kind_) {
+    case Usual: return "aud_" + event;
+    case Named: return name_;
+    case Silent: break;
+  }
+  return "";
+}
+
+Play Pause(double time, std::function<void()> before) {
+  Play p;
+  p.kind = Play::Pause;
+  p.wait = time;
+  p.before = std::move(before);
+  return p;
+}
+
+Play FadeTo(std::string obj, double from, double to, double time) {
+  Play p;
+  p.kind = Play::Fading;
+  p.obj = std::move(obj);
+  p.from = from;
+  p.to = to;
+  p.wait = time;
+  return p;
+}
+
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end) {
   if (!eng::Exists(obj)) {
+    if (end) After(0, std::move(end));
+    return;
+  }
+  // A switched-off object runs no animation: its fade would never end.
+  if (!eng::E().scene().Running(*eng::O(obj).get())) {
+    eng::O(obj).alpha(to);
     if (end) After(0, std::move(end));
     return;
   }
@@ -152,6 +217,25 @@ Table ZoomInTable(const std::string& room, const std::string& zz, const std::str
   return t;
 }
 
+Table ViewTable(const std::string& module, const std::string& item, std::vector<Step> steps) {
+  Table t;
+  t.place = Place::View;
+  t.module = module;
+  t.room = "inv_complex_inv";
+  t.zz = "inv_complex_" + item;
+  t.zz_gate = "inv_" + item;
+  t.bound = kInstant;
+  t.steps = std::move(steps);
+  return t;
+}
+
+Step FirstEntry(const std::string& room) {
+  Step s;
+  s.event = "opn_" + ShortName(room);
+  s.form = Form::Open;
+  return s;
+}
+
 Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks,
             std::vector<Look> opens) {
   Step s;
@@ -166,7 +250,7 @@ Step PickUp(std::string event, std::string reward, const std::string& place, std
 }
 
 Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-           std::string sound, std::vector<Look> looks, std::vector<Look> opens) {
+           Sound sound, std::vector<Look> looks, std::vector<Look> opens) {
   Step s;
   s.event = std::move(event);
   s.form = Form::Use;
@@ -177,6 +261,26 @@ Step UseOn(std::string event, std::string item, const std::string& place, std::s
   s.sound = std::move(sound);
   s.looks = std::move(looks);
   s.opens = std::move(opens);
+  return s;
+}
+
+Step ClickOn(std::string event, const std::string& place, std::string anim, std::string seq, Sound sound,
+             std::vector<Look> looks, std::vector<Look> opens) {
+  Step s;
+  s.event = std::move(event);
+  s.form = Form::Click;
+  s.zone = "gfx_" + place + "_" + s.event + "_zone";
+  s.anim = std::move(anim);
+  s.seq = std::move(seq);
+  s.sound = std::move(sound);
+  s.looks = std::move(looks);
+  s.opens = std::move(opens);
+  return s;
+}
+
+Step WinOf(std::string event, const std::string& place, std::vector<Look> looks, std::vector<Look> opens) {
+  Step s = ClickOn(std::move(event), place, "", "", {}, std::move(looks), std::move(opens));
+  s.form = Form::Win;
   return s;
 }
 
@@ -196,6 +300,9 @@ const std::vector<const RoomKit*>& RoomKit::All() { return Kits(); }
 void RoomKit::Clear() {
   tables_.clear();
   by_event_.clear();
+  running_.clear();
+  traced_.clear();
+  deleted_.clear();
 }
 
 std::vector<std::string> RoomKit::Events() const {
@@ -221,13 +328,28 @@ bool RoomKit::Done(const std::string& event) const {
 }
 
 void RoomKit::Install(Table table) {
+  const std::string who = "room kit of " + owner_.name() + ": ";
+  for (Step& s : table.steps) {
+    // A stage that starts with the first cannot wait for anything.
+    std::erase_if(s.with, [&](const Play& p) {
+      const bool ignored = !p.when.events.empty() || !p.unless.events.empty() || p.wait > 0 || p.kind != Play::Anim;
+      if (ignored) eng::Log("Error: " + who + s.event + ": a stage with the first takes no condition, pause or fade; " + p.obj + " is left out");
+      return ignored;
+    });
+    for (const Play& p : s.then)
+      if (p.kind == Play::Anim && p.wait > 0)
+        eng::Log("Error: " + who + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
+    if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live))
+      eng::Log("Error: " + who + s.event + ": a reward, a flight or a live set is a pick-up's; it is ignored");
+  }
   tables_.push_back(std::move(table));
   const size_t ti = tables_.size() - 1;
   const Table& t = tables_[ti];
+  Check(t);
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
     if (by_event_.count(s.event)) {
-      eng::Log("Error: room kit of " + owner_.name() + ": step " + s.event + " twice; the second is left out");
+      eng::Log("Error: " + who + "step " + s.event + " twice; the second is left out");
       continue;
     }
     by_event_[s.event] = {ti, si};
@@ -237,9 +359,61 @@ void RoomKit::Install(Table table) {
   }
 }
 
+void RoomKit::Check(const Table& t) {
+  const std::string who = "room kit of " + owner_.name() + ": ";
+  for (const std::string& fault : order::TableFaults(t, order::RunningStory()))
+    eng::Log("Error: " + who + "story order: " + fault);
+  auto named = [&](const std::string& obj, const std::string& event) {
+    if (obj.empty() || eng::Exists(obj) || !traced_.insert(obj).second) return;
+    eng::Log("Error: " + who + event + " names " + obj + ", which no scene of its place holds");
+  };
+  for (const Step& s : t.steps) {
+    for (const std::string& o : {s.zone, s.from, s.anim, s.get_obj, s.use_place}) named(o, s.event);
+    for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint})
+      for (const Look& l : *looks) {
+        named(l.obj, s.event);
+        if (l.kind == Look::Delete) deleted_.insert(l.obj);
+      }
+    for (const auto* plays : {&s.then, &s.with})
+      for (const Play& p : *plays) named(p.obj, s.event);
+    if (!s.zone.empty() && !s.keeps_zone) deleted_.insert(s.zone);
+  }
+  if (!t.zz_gate.empty() && t.place == Place::ZoomIn) named(t.zz_gate, t.zz);
+}
+
+void RoomKit::Put(const std::vector<Look>& looks) const {
+  for (const Look& l : looks) {
+    // Gone by its own table's hand: a lasting look on it has nothing to set.
+    if (!eng::Exists(l.obj) && deleted_.count(l.obj)) continue;
+    kit::Apply(l);
+  }
+}
+
+bool RoomKit::Claim(const std::string& event) {
+  if (!Find(event) || Done(event) || running_.count(event) || !Ready(event)) return false;
+  running_.insert(event);
+  return true;
+}
+
+void RoomKit::Release(const std::string& event) { running_.erase(event); }
+
+bool RoomKit::Ready(const std::string& event) const {
+  const Step* s = Find(event);
+  if (!s) return false;
+  for (const std::string& e : s->needs.events) {
+    if (e == event || Done(e)) continue;
+    // A partner that waits for this step in turn: done in either order.
+    const Step* other = Find(e);
+    if (other && std::find(other->needs.events.begin(), other->needs.events.end(), event) != other->needs.events.end())
+      continue;
+    return false;
+  }
+  return true;
+}
+
 void RoomKit::WriteRecord(const Table& t, const Step& s) {
   CommonImpl* impl = CommonImpl::Get();
-  if (!impl) return;
+  if (!impl || s.no_record) return;
   HintRecord rec;
   rec.room = t.room;
   rec.zz = t.zz;
@@ -248,17 +422,17 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
   switch (s.form) {
     case Form::Get:
       rec.type = "get";
-      rec.get_obj = s.hint.empty() ? s.from : s.hint;
+      rec.get_obj = s.get_obj.empty() ? s.from : s.get_obj;
       break;
     case Form::Use:
       rec.type = "use";
       rec.inv_obj = s.item;
-      rec.use_place = s.hint.empty() ? s.zone : s.hint;
+      rec.use_place = s.use_place.empty() ? s.zone : s.use_place;
       break;
     case Form::Click:
     case Form::Win:
       rec.type = "click";
-      rec.use_place = s.hint.empty() ? s.zone : s.hint;
+      rec.use_place = s.use_place.empty() ? s.zone : s.use_place;
       break;
     case Form::Open:
       // Nobody is led to a first entry: it writes no record.
@@ -338,15 +512,16 @@ void RoomKit::Inv(const std::string& event) {
 void RoomKit::Beg(const std::string& event, bool force) {
   const Step* s = Find(event);
   if (!s || (s->form == Form::Win && !force && !Done(event))) return;
-  if (!s->zone.empty()) Apply(Delete(s->zone));
-  Apply(s->begins);
+  if (!s->zone.empty() && !s->keeps_zone) kit::Apply(Delete(s->zone));
+  Put(s->begins);
   if (s->after_beg) s->after_beg();
 }
 
 void RoomKit::End(const std::string& event) {
   const Step* s = Find(event);
   if (!s || (s->form == Form::Win && !Done(event))) return;
-  Apply(s->looks);
+  Put(s->looks);
+  if (!s->joint.empty() && Due(s->needs, {})) Put(s->joint);
   if (s->after_end) s->after_end();
   GateCheck(event);
 }
@@ -364,13 +539,12 @@ void RoomKit::Logic(const std::string& event) {
   if (!s || (s->form == Form::Win && !Done(event))) return;
   CommonImpl* impl = CommonImpl::Get();
   if (!s->needs.events.empty() && !(impl && impl->CheckRequirements(s->needs))) return;
-  Apply(s->opens);
+  Put(s->opens);
   if (s->after_logic) s->after_logic();
 }
 
 void RoomKit::Sound(const Step& s) const {
-  if (s.sound == "-") return;
-  eng::CallIf("common_impl", "SoundSfx", {s.sound.empty() ? "aud_" + s.event : s.sound});
+  if (!s.sound.silent()) eng::CallIf("common_impl", "SoundSfx", {s.sound.For(s.event)});
 }
 
 void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
@@ -397,10 +571,11 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
   const Play& p = s.then[i - 1];
   if (p.before) p.before();
   if (!p.sound.empty()) eng::CallIf("common_impl", "SoundSfx", {p.sound});
-  if (p.obj.empty() && p.wait > 0)
-    ld().StartTimer(p.wait, std::move(next));
-  else
-    ld().AnimPlay(p.obj, p.seq, std::move(next));
+  switch (p.kind) {
+    case Play::Pause: ld().StartTimer(p.wait, std::move(next)); break;
+    case Play::Fading: Fade(p.obj, p.from, p.to, p.wait, std::move(next)); break;
+    case Play::Anim: ld().AnimPlay(p.obj, p.seq, std::move(next)); break;
+  }
 }
 
 void RoomKit::Start(const Step& s, std::function<void()> end) {
@@ -415,8 +590,10 @@ void RoomKit::Start(const Step& s, std::function<void()> end) {
 }
 
 void RoomKit::Finish(const std::string& event) {
-  cmn().SetEventDone(event);
-  if (const Step* s = Find(event))
+  running_.erase(event);
+  const Step* s = Find(event);
+  if (!s || !s->marked_later) cmn().SetEventDone(event);
+  if (s)
     for (const std::string& also : s->also_done) cmn().SetEventDone(also);
   cmn().CallEventHandler(event + "_end");
   Lock(0);
@@ -425,8 +602,8 @@ void RoomKit::Finish(const std::string& event) {
 }
 
 void RoomKit::Use(const std::string& event, const std::string& item) {
+  if (!Claim(event)) return;
   const Step* s = Find(event);
-  if (!s || Done(event)) return;
   if (!item.empty()) eng::O(item).visible(false);
   cmn().CallEventHandler(event + "_inv");
   cmn().CallEventHandler(event + "_beg");
@@ -438,16 +615,16 @@ void RoomKit::Use(const std::string& event, const std::string& item) {
 }
 
 void RoomKit::Click(const std::string& event) {
+  if (!Claim(event)) return;
   const Step* s = Find(event);
-  if (!s || Done(event)) return;
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
   Start(*s, [this, event] { Finish(event); });
 }
 
 void RoomKit::Win(const std::string& event) {
+  if (!Claim(event)) return;
   const Step* s = Find(event);
-  if (!s || Done(event)) return;
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
   if (!s->game.empty()) cmn().MiniGameHide({s->game, true});
@@ -456,7 +633,18 @@ void RoomKit::Win(const std::string& event) {
 
 void RoomKit::Get(const std::string& event) {
   // Run both by the closing view and by a chain, a pick-up counts once.
-  if (!Find(event) || Done(event)) return;
+  const Step* s = Find(event);
+  if (!s || Done(event)) return;
+  if (s->live && !s->anim.empty()) {
+    // Played like a use without an item: its live set, the lock, the stages.
+    if (!Claim(event)) return;
+    cmn().CallEventHandler(event + "_inv");
+    cmn().CallEventHandler(event + "_beg");
+    Lock(1);
+    Start(*s, [this, event] { Finish(event); });
+    return;
+  }
+  if (running_.count(event)) return;
   cmn().SetEventDone(event);
   cmn().CallEventHandler(event);
   CloseIfComplete(event);

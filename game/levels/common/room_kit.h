@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,19 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
 void Lock(int on);
 void Sfx(const std::string& name);
 void After(double time, std::function<void()> f);
+// A callback at the next update, as the sequences wait for one.
+void Later(std::function<void()> f);
+// Small object steps every place repeats; each does nothing on a missing
+// object.
+void Tip(const std::string& tutorial);  // offers the tutorial's first tip
+void Attach(const std::string& obj, const std::string& parent);
+void LightOn(const std::string& glow);  // an opened exit's glow pulses
+void Loop(const std::string& obj, const std::string& seq);
+void Mirror(const std::string& obj);  // the picked sprite flies mirrored
+void Del(const std::string& obj);
+void SetAlpha(const std::string& obj, double a);
+// A compound item: added to the bar, opened by a click there, never dragged.
+void NotDraggable(const std::string& item, const std::string& from);
 // Shows a flashback's steps 1 to `count` in turn, each continue the next and
 // the last one `end`; `before` runs ahead of each step. The steps hold each
 // other weakly: the caller keeps the answer until the flashback ends.
@@ -85,48 +99,85 @@ void Apply(const Look& look);
 void Apply(const std::vector<Look>& looks);
 bool Due(const Requirements& when, const Requirements& unless);
 
+// The sound of an action: the usual one ("aud_" plus the event) unless
+// named, or none.
+class Sound {
+ public:
+  Sound() = default;
+  Sound(std::string name) : name_(std::move(name)), kind_(name_.empty() ? Usual : Named) {}
+  Sound(const char* name) : Sound(std::string(name)) {}
+  static Sound None() {
+    Sound s;
+    s.kind_ = Silent;
+    return s;
+  }
+  // The name to play, "" for none.
+  std::string For(const std::string& event) const;
+  bool silent() const { return kind_ == Silent; }
+
+ private:
+  enum Kind { Usual, Named, Silent };
+  std::string name_{};
+  Kind kind_ = Usual;
+};
+inline const Sound kSilent = Sound::None();
+
 // Open is a room's first entry ("opn_" plus its short name).
 enum class Form { Get, Use, Click, Win, Open };
 
-// An animation of an action; it plays only when `when` is done and `unless`
+// One stage of an action; it plays only when `when` is done and `unless`
 // is not (both counted before the action marks its own event). `before`
-// runs as it starts; with no object it waits `wait` seconds instead.
+// runs as it starts. An animation plays `seq` of `obj`; a pause waits
+// `wait` seconds; a fade takes `obj` from alpha `from` to `to` over `wait`
+// seconds, and the action goes on once it has ended.
 struct Play {
+  enum Kind { Anim, Pause, Fading };
   std::string obj{};
   std::string seq{};
-  std::string sound{};
+  std::string sound{};  // "" for none
   Requirements when{};
   Requirements unless{};
   std::function<void()> before{};
   double wait = 0;
+  Kind kind = Anim;
+  double from = 0, to = 1;
 };
+Play Pause(double time, std::function<void()> before = {});
+Play FadeTo(std::string obj, double from, double to, double time);
 
 // One step of a place's story.
 struct Step {
   std::string event{};
   Form form = Form::Get;
   std::string item{};    // use: the item dropped ("inv_crown")
-  std::string zone{};    // the zone the begin handler deletes: drop, click or pick-up zone
+  std::string zone{};    // the zone the action starts from, which the begin handler deletes
   std::string anim{};    // the action's animation object and sequence; both "" for none
   std::string seq{};
-  std::string sound{};   // "" for "aud_" plus the event; "-" for none
-  Requirements needs{};  // what the logic handler waits for besides the step
+  Sound sound{};
+  // What the step waits for. The action refuses while one is undone, except
+  // the steps that wait for this one in turn (a pair or a set, done in any
+  // order); the logic handler and `joint` wait for them all.
+  Requirements needs{};
   std::vector<Look> begins{};  // the begin handler's, besides the zone
   std::vector<Look> looks{};   // the end handler's lasting look
   std::vector<Look> opens{};   // the logic handler's, once `needs` are done
   std::string reward{};        // get: the item given
   std::string from{};          // get: the object it flies from
-  std::string hint{};          // the record's object when not `from` or `zone`
+  // The record's object where it is not the step's own: a pick-up's, where
+  // not `from`; the place a use or a click is led to, where not `zone`.
+  std::string get_obj{};
+  std::string use_place{};
   std::string game{};          // win: the small game hidden with the win sound
-  // Further animations after the first, in order, and others that start with
-  // the first (the step waits only for the first).
+  // Further stages after the first, in order, and animations that start
+  // with the first (the step waits only for the first; no condition, pause
+  // or fade there).
   std::vector<Play> then{};
   std::vector<Play> with{};
   // Adjacent steps of one nonzero group may be done in either order: the
   // story list may hold them in any order among themselves.
   int either = 0;
-  // get: also the live set ("_inv", "_beg", "_end"), for a hand-written
-  // action that runs the form of a use.
+  // get: also the live set ("_inv", "_beg", "_end"); with an animation the
+  // pick-up plays like a use without an item (lock, stages, mark at the end).
   bool live = false;
   // Marked done with the event, before its end handlers run.
   std::vector<std::string> also_done{};
@@ -142,6 +193,18 @@ struct Step {
   // Run once the live action has ended.
   std::function<void()> follow{};
   std::function<void()> customhint{};
+  // The begin handler leaves the zone (it switches it off in `begins`, or a
+  // later step deletes it).
+  bool keeps_zone = false;
+  // Nothing leads the player to the step: it writes no record, and its
+  // place's completion does not count it.
+  bool no_record = false;
+  // The live action runs its end handlers but leaves the mark to a later
+  // step, which sets it with its own (`also_done`).
+  bool marked_later = false;
+  // The end handler's look once `needs` are all done (the combined look of
+  // a pair, whichever comes last).
+  std::vector<Look> joint{};
 };
 
 enum class Place { Room, ZoomIn, View };
@@ -170,6 +233,11 @@ void Either(std::vector<Step>& steps, const std::vector<std::string>& events);
 // A room's own table and a zoom-in's, their handlers bound to the room.
 Table RoomTable(const std::string& room);
 Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate);
+// The view of the compound item `item` (its short name): every handler
+// instant, the records in the view, its base item the gate.
+Table ViewTable(const std::string& module, const std::string& item, std::vector<Step> steps = {});
+// A room's first entry: "opn_" plus the room's short name.
+Step FirstEntry(const std::string& room);
 // A pick-up by the usual names: "spr_" plus the place's short name, "_" and
 // the event's item word flies into the bar, "gfx_" plus the same is its zone.
 Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks = {},
@@ -177,7 +245,12 @@ Step PickUp(std::string event, std::string reward, const std::string& place, std
 // A use by the usual names: the drop zone "gfx_" plus the place's short
 // name, "_", the event's word and "_zone".
 Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-           std::string sound, std::vector<Look> looks = {}, std::vector<Look> opens = {});
+           Sound sound, std::vector<Look> looks = {}, std::vector<Look> opens = {});
+// A click, a talk or a game's win by the usual names: its zone "gfx_" plus
+// the place's short name, "_", the event and "_zone".
+Step ClickOn(std::string event, const std::string& place, std::string anim = "", std::string seq = "",
+             Sound sound = {}, std::vector<Look> looks = {}, std::vector<Look> opens = {});
+Step WinOf(std::string event, const std::string& place, std::vector<Look> looks = {}, std::vector<Look> opens = {});
 
 // Runs the forms of the tables a module installed. Its tables and
 // subscriptions are made anew at every level start.
@@ -197,6 +270,9 @@ class RoomKit {
   void Clear();
   // Writes each step's record, subscribes its handlers and defines its
   // action; an action the module already has is kept (a hand-written one).
+  // Traced, once each: a step twice (left out), an option its position
+  // ignores (refused), an object no scene holds, a table out of the story's
+  // order.
   void Install(Table table);
 
   const Step* Find(const std::string& event) const;
@@ -205,6 +281,15 @@ class RoomKit {
   // Every step's event, in install order.
   std::vector<std::string> Events() const;
   const Table* TableOf(const std::string& event) const;
+
+  // The one re-entry guard: an action runs once at a time, and not once
+  // done. A hand-written action claims its event and the kit's Finish (or
+  // Release) frees it; false when it is done, running or waits for a step.
+  bool Claim(const std::string& event);
+  void Release(const std::string& event);
+  bool Running(const std::string& event) const { return running_.count(event) > 0; }
+  // Whether the step's own prerequisites are done (see Step::needs).
+  bool Ready(const std::string& event) const;
 
   // The forms, for the actions and for hand-written ones that reuse them.
   void Use(const std::string& event, const std::string& item);
@@ -248,9 +333,15 @@ class RoomKit {
   void PlayAll(const Step& s, size_t i, std::function<void()> end);
   void Sound(const Step& s) const;
 
+  void Check(const Table& t);
+  void Put(const std::vector<Look>& looks) const;
+
   eng::Module& owner_;
   std::vector<Table> tables_;
   std::map<std::string, Entry> by_event_;
+  std::set<std::string> running_;
+  std::set<std::string> traced_;  // objects already traced as missing
+  std::set<std::string> deleted_; // objects a table deletes: a later look on them is quiet
 };
 
 }  // namespace game::kit

@@ -329,13 +329,13 @@ void MainItems::Bag() {
        .form = Form::Win,
        .anim = "anm_bag_anm_idle",
        .seq = "open",
-       .sound = "-",
+       .sound = kit::kSilent,
        .needs = {"use_crown"},
        .looks = {Held("anm_bag_anm_idle", "open"), Delete("gfx_bag_win_bag_zone"), Off(kRoot), Hide("inv_bag_state_1"),
                  Show("inv_bag_state_2"), Show("inv_bag_state_3"), Show("inv_bag_state_4"), Show("inv_bag_state_5"),
                  Show("inv_bag_state_6")},
        .opens = open_things,
-       .hint = "gfx_bag_win_bag_zone",
+       .use_place = "gfx_bag_win_bag_zone",
        .game = "bag",
        .prelude =
            [this, open_things](std::function<void()> go) {

@@ -14,9 +14,6 @@ namespace {
 
 using namespace kit;
 
-void Del(const std::string& obj) {
-  if (eng::Exists(obj)) eng::O(obj).del();
-}
 
 }  // namespace
 
@@ -57,7 +54,7 @@ void MainItems::Boltcutter() {
             .begins = {Delete("spr_brokenboltcutter_boltcutter")},
             .reward = "inv_boltcutter",
             .from = "obj_brokenboltcutter_fly",
-            .hint = "spr_brokenboltcutter_boltcutter"}},
+            .get_obj = "spr_brokenboltcutter_boltcutter"}},
           "brokenboltcutter");
   // The parts that cannot be worked on yet shake and give a remark.
   Op("idle_brokenboltcutterpart", [](const eng::Args& a) {
@@ -112,7 +109,7 @@ void MainItems::Lantern() {
   Install({{.event = "clk_note",
             .form = Form::Click,
             .zone = "gfx_lantern_clk_note_zone",
-            .sound = "-",
+            .sound = kit::kSilent,
             .looks = {Delete(scrap), Delete("spr_lantern_note"), Hide("inv_lantern_back"), Hide("inv_lantern_st1"),
                       Hide("inv_lantern_st2"), Show("inv_lantern_st0")},
             .opens = {On("gfx_lantern_clk_lantern_zone")}},
@@ -142,7 +139,7 @@ void MainItems::Lantern() {
             .looks = {Delete("spr_lantern_magiclantern")},
             .reward = "inv_magiclantern",
             .from = anm,
-            .hint = "spr_lantern_magiclantern"}},
+            .get_obj = "spr_lantern_magiclantern"}},
           "lantern");
 }
 
@@ -163,7 +160,7 @@ void MainItems::Corona() {
             .looks = {Delete("spr_corona_coronajewels")},
             .reward = "inv_coronajewels",
             .from = anm,
-            .hint = "spr_corona_coronajewels"}},
+            .get_obj = "spr_corona_coronajewels"}},
           "corona");
 }
 
@@ -197,11 +194,11 @@ void MainItems::BagPrincess() {
            {.event = "clk_bagprincessnote",
             .form = Form::Click,
             .zone = "gfx_bagprincess_clk_bagprincessnote_zone",
-            .sound = "-",
+            .sound = kit::kSilent,
             .begins = {Delete("spr_bagprincess_shadow_close_mail")},
             .looks = {Hide("inv_bagprincess_st2"), Show("inv_bagprincess_st3")},
             .opens = {On("spr_bagprincess_redcrystal"), On("spr_bagprincess_mosaicpart1")},
-            .hint = letter,
+            .use_place = letter,
             // The letter stays in the view at its new place.
             .after_beg =
                 [letter] {
@@ -256,7 +253,7 @@ void MainItems::Vines() {
             .form = Form::Use,
             .item = cview::kHelperDrag,
             .zone = "gfx_vines_helper_vines_zone",
-            .sound = "-",
+            .sound = kit::kSilent,
             // The ropes stay faded and the video gone, after a reload too.
             .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2"), Alpha("obj_vines_ropes", 0),
                       Delete("vid_vines_vid_sherif_in_team_71")},

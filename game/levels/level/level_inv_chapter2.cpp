@@ -191,7 +191,7 @@ void MainItems::Crossbow() {
             .form = Form::Use,
             .item = "inv_crossbowbolts",
             .zone = "gfx_brokencrossbow_crossbowbolts_zone",
-            .sound = "-",
+            .sound = kit::kSilent,
             .looks = {Frame(screw, "screw1", 9999), Delete("obj_brokencrossbow_anm_arc_idle1"), Alpha(root + "crew_full", 1),
                       Show(root + "crew_full")},
             .opens = {arrow_on, crossbow_on, Unless({"clk_crossboltsset"}, When(trigger, On(bolts_zone))),
@@ -211,7 +211,7 @@ void MainItems::Crossbow() {
             .zone = bolts_zone,
             .anim = screw,
             .seq = "screw3",
-            .sound = "-",
+            .sound = kit::kSilent,
             .begins = {Delete(bolts_idle)},
             .looks = {Frame(screw, "screw3", 9999), Delete(root + "crew_full"), Alpha(root + "crew", 1), Show(root + "crew")},
             .opens = {Unless({"use_wrench_brokencrossbow"}, On("gfx_brokencrossbow_wrench_brokencrossbow_zone"))}},
@@ -254,7 +254,7 @@ void MainItems::Crossbow() {
             .looks = {Delete("obj_brokencrossbow_magiccrossbow_touch_1")},
             .reward = "inv_magiccrossbow",
             .from = "obj_brokencrossbow_anm_pivot",
-            .hint = "obj_brokencrossbow_magiccrossbow_touch_1",
+            .get_obj = "obj_brokencrossbow_magiccrossbow_touch_1",
             .customhint = cview::HintAt("gfx_brokencrossbow_magiccrossbow")}},
           "brokencrossbow");
 }

@@ -13,13 +13,7 @@ namespace {
 
 using namespace kit;
 
-void Del(const std::string& obj) {
-  if (eng::Exists(obj)) eng::O(obj).del();
-}
 
-void SetAlpha(const std::string& obj, double a) {
-  if (eng::Exists(obj)) eng::O(obj).alpha(a);
-}
 
 // The companion carried into a view: its video replaces the view's
 // animation, and its pick-up follows at once.
@@ -32,7 +26,7 @@ Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string
           .form = Form::Use,
           .item = cview::kHelperDrag,
           .zone = "gfx_" + item + "_helper_" + item + "_zone",
-          .sound = "-",
+          .sound = kit::kSilent,
           .looks = {Delete(anim), Delete(video)},
           .opens = {On("spr_" + item + "_" + character)},
           .inv = [] {},
@@ -47,13 +41,10 @@ Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string
               }};
 }
 
-Step PickUp(const std::string& item, const std::string& thing, const std::string& reward, Requirements needs) {
-  return {.event = "get_" + thing,
-          .form = Form::Get,
-          .zone = "gfx_" + item + "_" + thing,
-          .needs = std::move(needs),
-          .reward = reward,
-          .from = "spr_" + item + "_" + thing};
+Step PickUpIn(const std::string& item, const std::string& thing, const std::string& reward, Requirements needs) {
+  Step s = kit::PickUp("get_" + thing, reward, item);
+  s.needs = std::move(needs);
+  return s;
 }
 
 }  // namespace
@@ -84,7 +75,7 @@ void MainItems::Woodblock() {
             .form = Form::Use,
             .item = "inv_sharphairpin",
             .zone = hair_zone,
-            .sound = "-",
+            .sound = kit::kSilent,
             .needs = both,
             .looks = std::vector<Look>{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st2")} +
                      Unless(sand, {Show("inv_woodblock_st3"), Frame(anm, "skins", 0)}) + When(sand, done_both),
@@ -97,7 +88,7 @@ void MainItems::Woodblock() {
             .form = Form::Use,
             .item = "inv_sandpaper",
             .zone = sand_zone,
-            .sound = "-",
+            .sound = kit::kSilent,
             .needs = both,
             .looks = std::vector<Look>{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st3")} +
                      Unless(hair, {Show("inv_woodblock_st2"), Frame(anm, "barrette2", 0)}) + When(hair, done_both),
@@ -113,7 +104,7 @@ void MainItems::Woodblock() {
             .begins = {Delete("spr_woodblock_flute")},
             .reward = "inv_fluteandnotes",
             .from = anm,
-            .hint = "spr_woodblock_flute",
+            .get_obj = "spr_woodblock_flute",
             // The woodblock leaves first, then the flute flies in.
             .inv =
                 [this, anm] {
@@ -131,13 +122,13 @@ void MainItems::Woodblock() {
 
 void MainItems::IceBucket() {
   Install({CompanionStep(kit, "icebucket", "sherifwithbucket"),
-           PickUp("icebucket", "sherifwithbucket", "inv_sherifwithbucket", {"use_helper_icebucket"})},
+           PickUpIn("icebucket", "sherifwithbucket", "inv_sherifwithbucket", {"use_helper_icebucket"})},
           "icebucket");
 }
 
 void MainItems::FlashHelmet() {
   Install({CompanionStep(kit, "flashhelmet", "sherifwithflashhelmet"),
-           PickUp("flashhelmet", "sherifwithflashhelmet", "inv_sherifwithflashhelmet", {"use_helper_flashhelmet"})},
+           PickUpIn("flashhelmet", "sherifwithflashhelmet", "inv_sherifwithflashhelmet", {"use_helper_flashhelmet"})},
           "flashhelmet");
 }
 
@@ -162,7 +153,7 @@ void MainItems::BrokenCrown() {
                      .needs = three,
                      .looks = std::vector<Look>{Unless(three, Held(p.anim, p.seq))} + finished + std::vector<Look>{Show(p.layer)},
                      .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
-  steps.push_back(PickUp("brokencrown", "kingcrown", "inv_kingcrown", three));
+  steps.push_back(PickUpIn("brokencrown", "kingcrown", "inv_kingcrown", three));
   Install(std::move(steps), "brokencrown", "", {{"use_goldcurl", "use_brilliant", "use_crownpart"}});
 }
 
@@ -187,7 +178,7 @@ void MainItems::BrokenKey() {
                      .sound = "aud_clk_keypartset" + n + "_brokenkey",
                      .needs = sets,
                      .opens = {key_on}});
-  steps.push_back(PickUp("brokenkey", "triplekey", "inv_triplekey", {"use_keypart"}));
+  steps.push_back(PickUpIn("brokenkey", "triplekey", "inv_triplekey", {"use_keypart"}));
   Install(std::move(steps), "brokenkey");
 }
 
@@ -249,7 +240,7 @@ void MainItems::FlareGun() {
        .begins = {Delete("spr_flaregunbase_flaregun")},
        .reward = "inv_flaregun",
        .from = gun,
-       .hint = "spr_flaregunbase_flaregun"},
+       .get_obj = "spr_flaregunbase_flaregun"},
   };
   // The lighter's sequence and sound carry the step's own name.
   steps[6].seq = "use_lighter";

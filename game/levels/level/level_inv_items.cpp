@@ -12,7 +12,7 @@ MainItems::~MainItems() = default;
 void MainItems::Install(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
                         const std::vector<std::vector<std::string>>& either) {
   for (const auto& group : either) kit::Either(steps, group);
-  kit::Table t = cview::View(inv.name(), item, std::move(steps));
+  kit::Table t = kit::ViewTable(inv.name(), item, std::move(steps));
   t.after = after;
   kit.Install(std::move(t));
 }

@@ -266,7 +266,7 @@ void MainItems::Saddlebag() {
   steps.push_back({.event = "win_saddlebag",
                    .form = Form::Win,
                    .zone = "gfx_saddlebag_win_saddlebag_zone",
-                   .sound = "-",
+                   .sound = kit::kSilent,
                    .needs = both,
                    .begins = {Input("obj_saddlebag_win_saddlebag_nozoom", false)},
                    .looks = {Delete(kRoot), Hide("inv_saddlebag_back"), Hide("inv_saddlebag_st1"), Show("inv_saddlebag_st2")},

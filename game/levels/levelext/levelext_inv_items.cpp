@@ -116,7 +116,7 @@ BonusItems::BonusItems(eng::Module& inv_module) : inv(inv_module), kit(inv_modul
 BonusItems::~BonusItems() = default;
 
 void BonusItems::Install(std::vector<Step> steps, const std::string& item) {
-  kit.Install(cview::View(inv.name(), item, std::move(steps)));
+  kit.Install(kit::ViewTable(inv.name(), item, std::move(steps)));
 }
 
 void BonusItems::Op(const std::string& name, std::function<void(const eng::Args&)> f) {
@@ -388,7 +388,7 @@ void BonusItems::Compass() {
             .opens = {Delete("obj_compassbaseext_hint")},
             .reward = "inv_compasext",
             .from = compass,
-            .hint = "obj_compassbaseext_hint"}},
+            .get_obj = "obj_compassbaseext_hint"}},
           "compassbaseext");
 }
 
@@ -492,7 +492,7 @@ void BonusItems::Disc() {
                    .begins = {Delete("spr_discbaseext_magicdiscext")},
                    .reward = "inv_magicdiscext",
                    .from = base,
-                   .hint = "spr_discbaseext_magicdiscext"});
+                   .get_obj = "spr_discbaseext_magicdiscext"});
   kit::Either(steps, {"use_airstoneext", "use_firestoneext", "use_waterstoneext", "use_groundstoneext"});
   Install(std::move(steps), "discbaseext");
 }
@@ -535,7 +535,7 @@ void BonusItems::Parchment() {
             .begins = {Delete("spr_parchmentext_golemorderext")},
             .reward = "inv_golemorderext",
             .from = scroll,
-            .hint = "spr_parchmentext_golemorderext"}},
+            .get_obj = "spr_parchmentext_golemorderext"}},
           "parchmentext");
 }
 

@@ -33,7 +33,7 @@ TEST(CompoundScenes, EveryObjectTheStepsNameIsInTheChaptersScene) {
       need(t.zz);
       need(t.zz_gate);
       for (const auto& s : t.steps) {
-        for (const std::string& n : {s.item, s.zone, s.anim, s.reward, s.from, s.hint})
+        for (const std::string& n : {s.item, s.zone, s.anim, s.reward, s.from, s.get_obj, s.use_place})
           if (n != "obj_helper_cursor_drag") need(n);
         for (const auto* looks : {&s.begins, &s.looks, &s.opens})
           for (const Look& l : *looks) need(l.obj);

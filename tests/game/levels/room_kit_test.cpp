@@ -260,14 +260,21 @@ TEST(RoomKit, ASecondStageAndTheWinPlayOnlyWhenDueAndAStartedWinReplaysNothing) 
   EXPECT_TRUE(eng::Exists("gfx_fxhall_win_fxchest_zone"));
   EXPECT_EQ(eng::O("spr_fxhall_open").tag(), "");
 
-  // Live, its begin handler acts before the event is done; its logic waits
-  // for the knock.
+  // Live, it waits for the knock; then its begin handler acts before the
+  // event is done.
+  eng::Call("rm_fxhall", "win_fxchest");
+  f.env.Settle();
+  EXPECT_FALSE(cmn().IsEventDone("win_fxchest")) << "needs the knock first";
+  EXPECT_TRUE(eng::Exists("gfx_fxhall_win_fxchest_zone"));
+  eng::Call("rm_fxhall", "clk_fxknock");
+  f.env.Settle();
   eng::Call("rm_fxhall", "win_fxchest");
   EXPECT_FALSE(eng::Exists("gfx_fxhall_win_fxchest_zone"));
+  EXPECT_FALSE(cmn().IsEventDone("win_fxchest"));
   f.env.Settle();
   EXPECT_TRUE(cmn().IsEventDone("win_fxchest"));
   EXPECT_EQ(eng::O("spr_fxhall_open").tag(), "won");
-  EXPECT_FALSE(eng::O("spr_fxhall_prize").visible()) << "needs the knock first";
+  EXPECT_TRUE(eng::O("spr_fxhall_prize").visible());
 }
 
 TEST(RoomKit, AHandWrittenActionIsKeptAndAMissingStepDoesNothing) {
@@ -345,5 +352,271 @@ TEST(RoomKit, AZoomInLosesItsGateAndClosesWhenCompleteAndAFirstEntryCountsOnce) 
   Kit()->Enter("opn_nowhere", "rm_fxhall");
 }
 
+
+}  // namespace
+
+namespace {
+
+// The kit's forms and variants, one row each on a small hall: each row's
+// steps are played live through their actions, and a reload must give the
+// same look as the live play left.
+struct FormRow {
+  const char* name;
+  std::vector<std::string> events;  // the level's story list
+  std::vector<Step> steps;
+  std::vector<std::pair<std::string, bool>> scene;  // objects and whether they start on
+  std::function<void(qvtest::GameEnv&)> play;
+  std::function<void()> check;  // after the live play, before the reload
+};
+
+std::string LookOf(const std::vector<std::pair<std::string, bool>>& scene) {
+  std::string out;
+  for (const auto& [name, on] : scene) {
+    eng::Obj o(name);
+    out += name + "=" +
+           (!o.exists() ? std::string("gone")
+                        : std::string(o.visible() ? "v" : "-") + (o.input() ? "i" : "-") + (o.active() ? "a" : "-") +
+                              " " + std::to_string(o.alpha()) + " " + o.seq() + "@" + std::to_string(o.frame())) +
+           " ";
+  }
+  return out;
+}
+
+bool Done(const std::string& e) { return cmn().IsEventDone(e); }
+
+Step Use(const std::string& event, const std::string& anim = "anm_fxhall_anm", const std::string& seq = "open") {
+  Step s;
+  s.event = event;
+  s.form = game::kit::Form::Use;
+  s.item = "";
+  s.zone = "gfx_fxhall_" + event.substr(4) + "_zone";
+  s.anim = anim;
+  s.seq = seq;
+  s.looks = {Held(anim, seq)};
+  return s;
+}
+
+Step Click(const std::string& event) {
+  return ClickOn(event, "fxhall", "anm_fxhall_anm", "open", {}, {Held("anm_fxhall_anm", "open")});
+}
+
+std::vector<FormRow> Forms() {
+  std::vector<FormRow> rows;
+  const std::vector<std::pair<std::string, bool>> hall = {
+      {"anm_fxhall_anm", true}, {"spr_fxhall_both", false}, {"spr_fxhall_next", false}};
+  {
+    // A pair: each end step shows the combined look only once both are in,
+    // whichever comes last; the next step opens with the second.
+    for (bool a_first : {true, false}) {
+      Step a = Use("use_fxa"), b = Use("use_fxb");
+      const game::Requirements both(std::vector<std::string>{"use_fxa", "use_fxb"});
+      for (Step* s : {&a, &b}) {
+        s->needs = both;
+        s->joint = {Show("spr_fxhall_both")};
+        s->opens = {On("spr_fxhall_next")};
+      }
+      FormRow f{a_first ? "a pair, first one way" : "a pair, the other way",
+             {"opn_fxhall", "use_fxa", "use_fxb"},
+             {a, b},
+             {},
+             {},
+             {}};
+      f.scene = hall;
+      f.scene.push_back({"gfx_fxhall_fxa_zone", true});
+      f.scene.push_back({"gfx_fxhall_fxb_zone", true});
+      const std::string first = a_first ? "use_fxa" : "use_fxb", second = a_first ? "use_fxb" : "use_fxa";
+      f.play = [first, second](qvtest::GameEnv& env) {
+        eng::Call("rm_fxhall", first, {""});
+        env.Settle();
+        EXPECT_FALSE(eng::O("spr_fxhall_both").visible()) << "one of the pair shows nothing combined";
+        EXPECT_FALSE(eng::O("spr_fxhall_next").visible());
+        eng::Call("rm_fxhall", second, {""});
+        env.Settle();
+      };
+      f.check = [] {
+        EXPECT_TRUE(eng::O("spr_fxhall_both").visible());
+        EXPECT_TRUE(eng::O("spr_fxhall_next").visible());
+      };
+      rows.push_back(f);
+    }
+  }
+  {
+    // A mark that comes later: the click's look and logic come at its end,
+    // its mark with the step that finishes it.
+    Step early = Click("clk_fxearly");
+    early.marked_later = true;
+    early.keeps_zone = true;
+    early.begins = {Off("gfx_fxhall_clk_fxearly_zone")};
+    early.looks.push_back(Show("spr_fxhall_both"));
+    Step late = Click("clk_fxlate");
+    late.also_done = {"clk_fxearly"};
+    late.opens = {On("spr_fxhall_next")};
+    early.opens = {On("gfx_fxhall_clk_fxlate_zone")};
+    FormRow f{"a late mark", {"opn_fxhall", "clk_fxearly", "clk_fxlate"}, {early, late}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxearly_zone", true});
+    f.scene.push_back({"gfx_fxhall_clk_fxlate_zone", false});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "clk_fxearly");
+      env.Settle();
+      EXPECT_FALSE(Done("clk_fxearly")) << "its mark waits";
+      EXPECT_TRUE(eng::O("spr_fxhall_both").visible()) << "its end handler ran";
+      EXPECT_TRUE(eng::Exists("gfx_fxhall_clk_fxearly_zone")) << "a kept zone is only switched off";
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+      eng::Call("rm_fxhall", "clk_fxlate");
+      env.Settle();
+      EXPECT_TRUE(Done("clk_fxearly") && Done("clk_fxlate"));
+    };
+    rows.push_back(f);
+  }
+  {
+    // An action held by a fade: the mark and the unlock wait for its end.
+    Step s = Click("clk_fxfade");
+    s.then = {FadeTo("spr_fxhall_both", 0, 1, 0.5)};
+    s.looks = s.looks + std::vector<game::kit::Look>{Alpha("spr_fxhall_both", 1), Appear("spr_fxhall_both")};
+    FormRow f{"an action held by a fade", {"opn_fxhall", "clk_fxfade"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxfade_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::O("spr_fxhall_both").visible(true).active(true).alpha(0);
+      eng::Call("rm_fxhall", "clk_fxfade");
+      env->Advance(1.0);  // the animation's ten frames
+      env->Advance(0.2);
+      EXPECT_FALSE(Done("clk_fxfade")) << "the fade still runs";
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow());
+      const double mid = eng::O("spr_fxhall_both").alpha();
+      EXPECT_GT(mid, 0.0);
+      EXPECT_LT(mid, 1.0);
+      env.Settle();
+      EXPECT_TRUE(Done("clk_fxfade"));
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+    };
+    rows.push_back(f);
+  }
+  {
+    // A win waits for its prerequisite; the debug console may call it early.
+    Step knock = Click("clk_fxknock2");
+    Step win = WinOf("win_fxgame", "fxhall", {Show("spr_fxhall_both")}, {On("spr_fxhall_next")});
+    win.needs = {"clk_fxknock2"};
+    FormRow f{"a win refused while its needs are undone", {"opn_fxhall", "clk_fxknock2", "win_fxgame"}, {knock, win},
+           hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxknock2_zone", true});
+    f.scene.push_back({"gfx_fxhall_win_fxgame_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "win_fxgame");
+      env.Settle();
+      EXPECT_FALSE(Done("win_fxgame")) << "refused before the knock";
+      EXPECT_TRUE(eng::Exists("gfx_fxhall_win_fxgame_zone"));
+      eng::Call("rm_fxhall", "clk_fxknock2");
+      env.Settle();
+      eng::Call("rm_fxhall", "win_fxgame");
+      env.Settle();
+      EXPECT_TRUE(Done("win_fxgame"));
+    };
+    rows.push_back(f);
+  }
+  {
+    // A pick-up played like a click: the lock, its animation, the mark at the end.
+    Step s = PickUp("get_fxgem", "", "fxhall", {Frame("anm_fxhall_anm", "open", 999)});
+    s.live = true;
+    s.anim = "anm_fxhall_anm";
+    s.seq = "open";
+    FormRow f{"a pick-up played like a click", {"opn_fxhall", "get_fxgem"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxgem", true});
+    f.scene.push_back({"spr_fxhall_fxgem", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "get_fxgem");
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow());
+      EXPECT_FALSE(Done("get_fxgem"));
+      eng::Call("rm_fxhall", "get_fxgem");  // pressed again while it plays
+      env.Settle();
+      EXPECT_TRUE(Done("get_fxgem"));
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+    };
+    rows.push_back(f);
+  }
+  {
+    // The re-entry guard: a second press while the click plays does nothing.
+    Step s = Click("clk_fxtwice");
+    s.follow = [] { eng::Log("fixture: clk_fxtwice follows"); };
+    s.no_record = true;
+    FormRow f{"one run at a time, no record", {"opn_fxhall", "clk_fxtwice"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxtwice_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      EXPECT_FALSE(CommonImpl::Get()->hint.count("clk_fxtwice"));
+      eng::Call("rm_fxhall", "clk_fxtwice");
+      eng::Call("rm_fxhall", "clk_fxtwice");
+      env.Settle();
+      auto lines = env.FixtureLines();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "clk_fxtwice follows"), 1);
+    };
+    rows.push_back(f);
+  }
+  return rows;
+}
+
+TEST(RoomKit, EveryFormPlaysLiveAndAReloadGivesTheSameLook) {
+  for (const FormRow& row : Forms()) {
+    SCOPED_TRACE(row.name);
+    qvtest::GameEnv env;
+    env.hooks().events = row.events;
+    const FormRow* r = &row;
+    env.hooks().init["rm_fxhall"] = [r] {
+      for (const auto& [name, on] : r->scene) {
+        eng::Obj o = eng::Create(name.rfind("anm_", 0) == 0 ? eng::Kind::Anim : eng::Kind::Sprite, name,
+                                 eng::O("rm_fxhall"))
+                         .pos(100, 100)
+                         .size(40, 40);
+        o.enable(on);
+        if (name.rfind("anm_", 0) == 0) o.get()->sequences["open"] = {10, 10};
+      }
+      Kit() = std::make_unique<RoomKit>(*eng::Mod("rm_fxhall"));
+      Table t = RoomTable("rm_fxhall");
+      t.steps = r->steps;
+      Kit()->Install(t);
+    };
+    env.StartLevel();
+    row.play(env);
+    if (row.check) row.check();
+    const std::string live = LookOf(row.scene);
+    env->profiles().Save();
+    game::Common::Get()->LevelSwitch("level", {});
+    env.Settle();
+    EXPECT_EQ(LookOf(row.scene), live);
+    Kit().reset();
+  }
+}
+
+// What the kit refuses or reports at Install: a stage that starts with the
+// first but waits, an object no scene holds (once), a step out of the
+// story's order or missing from it.
+TEST(RoomKit, InstallTracesWhatItWouldIgnoreOrGetWrong) {
+  qvtest::GameEnv env;
+  env.hooks().events = {"opn_fxhall", "clk_fxsecond", "clk_fxfirst"};
+  env.hooks().init["rm_fxhall"] = [] {
+    eng::Create(eng::Kind::Anim, "anm_fxhall_anm", eng::O("rm_fxhall")).pos(10, 10).size(10, 10)
+        .get()->sequences["open"] = {10, 10};
+    Kit() = std::make_unique<RoomKit>(*eng::Mod("rm_fxhall"));
+    Table t = RoomTable("rm_fxhall");
+    Step first = Click("clk_fxfirst");
+    first.with = {{.obj = "anm_fxhall_anm", .seq = "open", .when = {"clk_fxsecond"}}};
+    first.looks = {Show("spr_fxhall_nowhere"), Hide("spr_fxhall_nowhere")};
+    Step second = Click("clk_fxsecond");
+    Step stray = Click("clk_fxstray");
+    t.steps = {first, second, stray};
+    Kit()->Install(t);
+  };
+  size_t mark = 0;
+  env.TraceSince(mark);
+  env.StartLevel();
+  const std::vector<std::string> lines = env.TraceSince(mark);
+  auto count = [&](const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("a stage with the first takes no condition"), 1);
+  EXPECT_EQ(count("spr_fxhall_nowhere, which no scene"), 1) << "traced once";
+  EXPECT_EQ(count("clk_fxsecond stands before clk_fxfirst"), 1);
+  EXPECT_EQ(count("clk_fxstray is not listed"), 1);
+  EXPECT_TRUE(Kit()->Find("clk_fxfirst")->with.empty()) << "the waiting stage is refused";
+  Kit().reset();
+}
 
 }  // namespace

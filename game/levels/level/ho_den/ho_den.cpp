@@ -16,8 +16,7 @@ using eng::Args;
 using eng::Value;
 
 void Del(std::initializer_list<const char*> objs) {
-  for (const char* o : objs)
-    if (eng::Exists(o)) eng::O(o).del();
+  for (const char* o : objs) kit::Del(o);
 }
 void Reveal(const char* obj) {
   if (eng::Exists(obj)) eng::O(obj).visible(true).input(true);

@@ -129,9 +129,7 @@ constexpr const char* kCache = "anm_blazon_anm";
 constexpr const char* kObject = "object";
 constexpr double kTrayY = 650, kTime = 0.2, kDn = 0.9, kUp = 1;
 
-void SetAlpha(const std::string& obj, double a) {
-  if (eng::Exists(obj)) eng::O(obj).alpha(a);
-}
+using kit::SetAlpha;
 void Z(const std::string& obj, double z) {
   if (eng::Exists(obj)) eng::O(obj).z(z);
 }

@@ -120,7 +120,7 @@ MgRow Row() {
   get.reward = "inv_elfstatuette";
   get.from = kStatuette;
   get.zone = "gfx_creatures_elfstatuette";
-  get.sound = "-";
+  get.sound = kit::kSilent;
   r.followups = {get};
   return r;
 }

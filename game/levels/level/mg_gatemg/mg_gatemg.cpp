@@ -123,7 +123,7 @@ MgRow Row() {
   clk.event = "clk_gatemgwin";
   clk.form = kit::Form::Click;
   clk.zone = "gfx_gatemg_clk_gatemgwin_zone";
-  clk.sound = "-";
+  clk.sound = kit::kSilent;
   clk.opens = {kit::On("grm_square_gateway")};
   clk.after_logic = [] {
     if (Port* p = Port::Get()) p->GrmEventLightOn("grm_square_gateway_focus");

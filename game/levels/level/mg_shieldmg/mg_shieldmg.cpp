@@ -173,7 +173,7 @@ MgRow Row() {
   clk.event = "clk_shieldmg";
   clk.form = kit::Form::Click;
   clk.zone = kZone;
-  clk.sound = "-";
+  clk.sound = kit::kSilent;
   r.followups = {clk};
   return r;
 }

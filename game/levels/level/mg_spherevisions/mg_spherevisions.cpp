@@ -118,7 +118,7 @@ kit::Step Pickup(const std::string& item, const std::string& reward, eng::Value 
   s.reward = reward;
   s.from = "spr_spherevisions_" + item;
   s.zone = "gfx_spherevisions_" + item;
-  s.sound = "-";
+  s.sound = kit::kSilent;
   s.looks = {kit::Delete("spr_spherevisions_" + item + "_sh_x2")};
   s.flight_end = std::move(flight_end);
   return s;

@@ -123,7 +123,7 @@ MgRow Row() {
     s.reward = reward;
     s.from = "spr_subwater_" + item;
     s.zone = "gfx_subwater_" + item;
-    s.sound = "-";
+    s.sound = kit::kSilent;
     s.looks = {kit::Delete("spr_subwater_" + item + "_sh")};
     return s;
   };

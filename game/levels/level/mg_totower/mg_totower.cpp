@@ -112,7 +112,7 @@ MgRow Row() {
   clk.event = "clk_opentowerloc";
   clk.form = kit::Form::Click;
   clk.zone = "gfx_totower_clk_opentowerloc_zone";
-  clk.sound = "-";
+  clk.sound = kit::kSilent;
   r.followups = {clk};
   r.chain = MgChain::AfterUnlock;
   r.chained = "clk_opentowerloc";

@@ -26,86 +26,31 @@ constexpr const char* kFlashZone = "gfx_treasury_clk_flashback1_zone";
 constexpr const char* kTreasuryGate = "gzz_cave_treasury";
 constexpr int kFlashbackPanels = 3;
 
-void Tip(const std::string& tutorial) { eng::CallIf("level", tutorial + ".first"); }
-
-// The picked sprite flies mirrored.
-void Mirror(const std::string& obj) {
-  if (eng::Exists(obj)) eng::O(obj).scale(-1, eng::O(obj).scale_y());
-}
-
-void Z(const std::string& obj, double z) {
-  if (eng::Exists(obj)) eng::O(obj).z(z);
-}
-
-Step Get(std::string event, std::string item, const std::string& place, std::vector<Look> looks) {
-  Step s;
-  s.event = std::move(event);
-  const std::string word = s.event.substr(4);
-  s.zone = "gfx_" + place + "_" + word;
-  s.from = "spr_" + place + "_" + word;
-  s.reward = std::move(item);
-  s.looks = std::move(looks);
-  return s;
-}
-
-Step Use(std::string event, const std::string& place, std::string anim, std::string seq) {
-  Step s;
-  s.event = std::move(event);
-  s.form = Form::Use;
-  const std::string word = s.event.substr(4);
-  s.item = "inv_" + word;
-  s.zone = "gfx_" + place + "_" + word + "_zone";
-  s.anim = std::move(anim);
-  s.seq = std::move(seq);
-  s.sound = "aud_" + s.event + "_cave";
-  return s;
-}
-
 // A compound item: it opens in its own view, never by a drag.
 std::function<void()> Compound(std::string item, std::string from) {
   return [item, from] { eng::CallIf("common_impl", "InventoryComplexItemAdd", {item, from}); };
 }
 
-Table Zoom(const std::string& zz, const std::string& gate) {
-  Table t;
-  t.place = Place::ZoomIn;
-  t.module = kRoom;
-  t.room = kRoom;
-  t.zz = zz;
-  t.zz_gate = gate;
-  t.bound = kRoom;
-  return t;
-}
-
 std::vector<Table> Tables(RmCave& room) {
-  Table rm;
-  rm.place = Place::Room;
-  rm.module = kRoom;
-  rm.room = kRoom;
-  rm.bound = kRoom;
+  Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s;
-    s.event = "opn_cave";
-    s.form = Form::Open;
-    rm.steps.push_back(s);
-  }
-  {
-    Step s = Get("get_bag", "inv_bag", "cave", {Delete("spr_cave_bag_sh"), Delete("obj_cave_bag_dop")});
+    Step s = PickUp("get_bag", "inv_bag", "cave", {Delete("spr_cave_bag_sh"), Delete("obj_cave_bag_dop")});
     s.inv = Compound("inv_bag", "spr_cave_bag");
     s.follow = [] { Tip("tutorial_deploy"); };
     rm.steps.push_back(s);
   }
   {
-    Step s = Use("use_secretkey", "cave", "anm_cave_anm_open_ho", "open_ho");
+    Step s = UseOn("use_secretkey", "inv_secretkey", "cave", "anm_cave_anm_open_ho", "open_ho", "aud_use_secretkey_cave");
     s.looks = {Held("anm_cave_anm_open_ho", "open_ho")};
     s.opens = {On("gho_cave_secrets")};
     s.follow = [] { Tip("tutorial_hosparkles"); };
     rm.steps.push_back(s);
   }
 
-  Table treasury = Zoom("zz_treasury", kTreasuryGate);
+  Table treasury = ZoomInTable(kRoom, "zz_treasury", kTreasuryGate);
   {
-    Step s = Get("get_princessamulet", "inv_princessamulet", "treasury",
+    Step s = PickUp("get_princessamulet", "inv_princessamulet", "treasury",
                  {Delete("spr_treasury_princessamulet_sh"), Delete("spr_cave_princessamulet")});
     s.inv = Compound("inv_princessamulet", "spr_treasury_princessamulet");
     s.opens = {On("gfx_treasury_rose_zone")};
@@ -116,19 +61,19 @@ std::vector<Table> Tables(RmCave& room) {
     treasury.steps.push_back(s);
   }
   {
-    Step s = Use("use_goldpendant", "treasury", "anm_treasury_anm_use_pendant", "use_pendant");
+    Step s = UseOn("use_goldpendant", "inv_goldpendant", "treasury", "anm_treasury_anm_use_pendant", "use_pendant", "aud_use_goldpendant_cave");
     s.looks = {Held("anm_treasury_anm_use_pendant", "use_pendant"), Alpha("spr_cave_door_b", 0)};
     s.opens = {On("spr_treasury_secretkey")};
     treasury.steps.push_back(s);
   }
   {
-    Step s = Get("get_secretkey", "inv_secretkey", "treasury",
+    Step s = PickUp("get_secretkey", "inv_secretkey", "treasury",
                  {Delete("spr_treasury_secretkey_sh"), Delete("spr_cave_secretkey")});
     s.follow = [] { Mirror("spr_treasury_secretkey"); };
     treasury.steps.push_back(s);
   }
   {
-    Step s = Use("use_rose", "treasury", kArmlet, "use_rose");
+    Step s = UseOn("use_rose", "inv_rose", "treasury", kArmlet, "use_rose", "aud_use_rose_cave");
     s.then = {{kArmlet, "open_door", "", {}, {}, {}, 0}};
     s.looks = {Held(kArmlet, "open_door"), Alpha("spr_cave_safe_door_close", 0), Alpha("spr_cave_safe_door_open", 1)};
     s.opens = {On(kPreZone)};
@@ -136,11 +81,10 @@ std::vector<Table> Tables(RmCave& room) {
   }
   {
     // Switched off, not deleted: until the flashback has ended every opening
-    // of the treasury starts from this click again.
-    Step s;
-    s.event = "clk_preflashback1";
-    s.form = Form::Click;
-    s.hint = kPreZone;
+    // of the treasury starts from this click again. The flashback marks it.
+    Step s = ClickOn("clk_preflashback1", "treasury", kArmlet, "clikc_armlet", "aud_clk_preflashback1_cave");
+    s.keeps_zone = true;
+    s.marked_later = true;
     s.begins = {Off(kPreZone)};
     s.opens = {On(kFlashZone)};
     treasury.steps.push_back(s);
@@ -154,23 +98,41 @@ std::vector<Table> Tables(RmCave& room) {
     treasury.steps.push_back(s);
   }
   {
-    Step s = Get("get_diamond", "inv_diamond", "treasury",
-                 {Held(kArmlet, "clikc_armlet1"), Alpha("spr_cave_armlet_small_b", 1),
-                  Alpha("spr_cave_armlet_small", 0)});
+    // Taken like a click, once the flashback has reopened the treasury; it
+    // marks the armlet's clicks with its own.
+    Step s = PickUp("get_diamond", "inv_diamond", "treasury",
+                    {Held(kArmlet, "clikc_armlet1"), Alpha("spr_cave_armlet_small_b", 1),
+                     Alpha("spr_cave_armlet_small", 0), Off(kPreZone)});
     s.live = true;
+    s.anim = kArmlet;
+    s.seq = "clikc_armlet1";
+    s.sound = kSilent;
+    s.also_done = {"clk_flashback1", "clk_preflashback1"};
+    s.prelude = [](std::function<void()> go) {
+      Apply(On(kDiamond));
+      go();
+      ld().ShowBbt("cave_after_flashback1");
+    };
+    s.follow = [&room] {
+      Mirror(kDiamond);
+      room.FlashbackDone();
+      // Closed whether complete or not.
+      if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_treasury")
+        if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
+    };
     treasury.steps.push_back(s);
   }
 
-  Table chest = Zoom("zz_chest", "gzz_cave_chest");
+  Table chest = ZoomInTable(kRoom, "zz_chest", "gzz_cave_chest");
   const Requirements cup_and_glass(std::vector<std::string>{"get_glass", "get_cup1"});
   {
-    Step s = Get("get_cup1", "inv_cup1", "chest", {Delete("spr_chest_cup1_sh"), Delete("spr_cave_cup1")});
+    Step s = PickUp("get_cup1", "inv_cup1", "chest", {Delete("spr_chest_cup1_sh"), Delete("spr_cave_cup1")});
     s.needs = cup_and_glass;
     s.opens = {On("gfx_chest_code_zone")};
     chest.steps.push_back(s);
   }
   {
-    Step s = Use("use_shawl", "chest", "anm_chest_anm", "use_hanky");
+    Step s = UseOn("use_shawl", "inv_shawl", "chest", "anm_chest_anm", "use_hanky", "aud_use_shawl_cave");
     s.looks = {Frame("anm_chest_anm", "use_code", 0), Hide("spr_chest_glass_b")};
     // The glass is taken as the cloth comes off, before the use counts.
     Play glass;
@@ -182,13 +144,13 @@ std::vector<Table> Tables(RmCave& room) {
     chest.steps.push_back(s);
   }
   {
-    Step s = Get("get_glass", "inv_glass", "chest", {Alpha("spr_cave_glass_b", 0), Alpha("obj_chest_shawl", 0)});
+    Step s = PickUp("get_glass", "inv_glass", "chest", {Alpha("spr_cave_glass_b", 0), Alpha("obj_chest_shawl", 0)});
     s.needs = cup_and_glass;
     s.opens = {On("gfx_chest_code_zone")};
     chest.steps.push_back(s);
   }
   {
-    Step s = Use("use_code", "chest", "anm_chest_anm", "use_code");
+    Step s = UseOn("use_code", "inv_code", "chest", "anm_chest_anm", "use_code", "aud_use_code_cave");
     s.looks = {Held("anm_chest_anm", "use_code"), Alpha("spr_cave_code", 1)};
     s.opens = {On("gfx_chest_win_chest_zone")};
     // The lock opens at once, as if its zone were clicked; its start takes
@@ -211,7 +173,7 @@ std::vector<Table> Tables(RmCave& room) {
     chest.steps.push_back(s);
   }
   {
-    Step s = Get("get_unlittorch", "inv_unlittorch", "chest", {Delete("spr_chest_unlittorch_sh")});
+    Step s = PickUp("get_unlittorch", "inv_unlittorch", "chest", {Delete("spr_chest_unlittorch_sh")});
     s.opens = {On("obj_chest_ho_root")};
     s.follow = [&room] {
       CaveChest* c = room.chest();
@@ -225,7 +187,7 @@ std::vector<Table> Tables(RmCave& room) {
     Step s;
     s.event = "win_chestminiho";
     s.form = Form::Win;
-    s.hint = "obj_chest_ho_root";
+    s.use_place = "obj_chest_ho_root";  // the small game has no zone of its own
     s.begins = {Show("spr_chest_goldhorse"), Input("spr_chest_goldhorse", true)};
     s.opens = {On("gfx_chest_carpenter_zone")};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_goldhorse", "spr_chest_goldhorse"}); };
@@ -233,34 +195,32 @@ std::vector<Table> Tables(RmCave& room) {
     chest.steps.push_back(s);
   }
 
-  Table fireplace = Zoom("zz_fireplace", "gzz_cave_fireplace");
+  Table fireplace = ZoomInTable(kRoom, "zz_fireplace", "gzz_cave_fireplace");
   {
-    Step s = Use("use_spoke", "fireplace", "anm_fireplace_anm_use_pin", "use_pin");
+    Step s = UseOn("use_spoke", "inv_spoke", "fireplace", "anm_fireplace_anm_use_pin", "use_pin", "aud_use_spoke_cave");
     s.looks = {Held("anm_fireplace_anm_use_pin", "use_pin")};
     s.after_logic = [] {
       if (eng::Exists("spr_fireplace_ember")) eng::O("spr_fireplace_ember").input(true).active(true);
     };
     s.prelude = [](std::function<void()> go) {
-      Z("anm_fireplace_anm_use_pin", 35);
-      Z("anm_fireplace_anm_fire", 35.1);
+      Apply({Z("anm_fireplace_anm_use_pin", 35), Z("anm_fireplace_anm_fire", 35.1)});
       go();
     };
     s.follow = [&room] {
-      Z("anm_fireplace_anm_use_pin", 31.1);
-      Z("anm_fireplace_anm_fire", 31.9);
+      Apply({Z("anm_fireplace_anm_use_pin", 31.1), Z("anm_fireplace_anm_fire", 31.9)});
       room.kit().Get("get_ember");
     };
     fireplace.steps.push_back(s);
   }
   {
-    Step s = Get("get_ember", "inv_ember", "fireplace", {Delete("anm_fireplace_anm_use_pin")});
+    Step s = PickUp("get_ember", "inv_ember", "fireplace", {Delete("anm_fireplace_anm_use_pin")});
     s.follow = [] {
       if (eng::Exists("spr_fireplace_ember")) eng::O("spr_fireplace_ember").visible(true);
     };
     fireplace.steps.push_back(s);
   }
   {
-    Step s = Use("use_angelfigurine", "fireplace", "anm_fireplace_anm_use_angel", "use_angel");
+    Step s = UseOn("use_angelfigurine", "inv_angelfigurine", "fireplace", "anm_fireplace_anm_use_angel", "use_angel", "aud_use_angelfigurine_cave");
     s.looks = {Held("anm_fireplace_anm_use_angel", "use_angel")};
     s.opens = {On("gfx_fireplace_clk_angelfigurinetouch_zone")};
     fireplace.steps.push_back(s);
@@ -283,9 +243,9 @@ std::vector<Table> Tables(RmCave& room) {
     s.opens = {On("spr_fireplace_guardkey"), On("spr_fireplace_star1")};
     fireplace.steps.push_back(s);
   }
-  fireplace.steps.push_back(Get("get_guardkey", "inv_guardkey", "fireplace", {Delete("spr_cave_guardkey")}));
+  fireplace.steps.push_back(PickUp("get_guardkey", "inv_guardkey", "fireplace", {Delete("spr_cave_guardkey")}));
   fireplace.steps.push_back(
-      Get("get_star1", "inv_star1", "fireplace", {Delete("spr_fireplace_star1_sh"), Delete("spr_cave_star1")}));
+      PickUp("get_star1", "inv_star1", "fireplace", {Delete("spr_fireplace_star1_sh"), Delete("spr_cave_star1")}));
   return {rm, treasury, chest, fireplace};
 }
 
@@ -295,15 +255,13 @@ RmCave::RmCave() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [] { SoundEnv("aud_cave_env"); }, [this] { Open(); }});
   Def("Reset", [this](const Args&) -> Value { return PassButton("Reset"), Value(); });
   Def("Skip", [this](const Args&) -> Value { return PassButton("Skip"), Value(); });
-  Def("clk_preflashback1", [this](const Args&) -> Value { return ClkPreflashback(), Value(); });
   Def("clk_flashback1", [this](const Args&) -> Value { return ClkFlashback(), Value(); });
-  Def("get_diamond", [this](const Args&) -> Value { return GetDiamond(), Value(); });
 }
 
 RmCave::~RmCave() = default;
 
 void RmCave::Init() {
-  preflashback_running_ = flashback_running_ = flashback_ending_ = diamond_running_ = false;
+  flashback_ending_ = false;
   flashback_show_.reset();
   DefineZoomIns();
   ld().NoteInit("spr_fireplace_note_small", "spr_fireplace_note_big");
@@ -359,23 +317,10 @@ void RmCave::Open() {
   for (const char* t : {"tutorial_map1", "tutorial_deploy", "tutorial_hosparkles"}) Tip(t);
 }
 
-void RmCave::ClkPreflashback() {
-  if (cmn().IsEventDone("clk_preflashback1") || preflashback_running_) return;
-  preflashback_running_ = true;
-  cmn().CallEventHandler("clk_preflashback1_beg");
-  Lock(1);
-  Sfx("aud_clk_preflashback1_cave");
-  ld().AnimPlay(kArmlet, "clikc_armlet", [this] {
-    // Not marked: the flashback marks the treasury's last three together.
-    preflashback_running_ = false;
-    cmn().CallEventHandler("clk_preflashback1_end");
-    Lock(0);
-  });
-}
-
+// A flashback click: its pages stand in for the animation, and the diamond
+// marks it.
 void RmCave::ClkFlashback() {
-  if (cmn().IsEventDone("clk_flashback1") || flashback_running_) return;
-  flashback_running_ = true;
+  if (!kit_.Claim("clk_flashback1")) return;
   flashback_ending_ = false;
   cmn().CallEventHandler("clk_flashback1_beg");
   Lock(1);
@@ -405,7 +350,7 @@ void RmCave::ClkFlashback() {
 }
 
 void RmCave::FlashbackEnd() {
-  if (!flashback_running_ || flashback_ending_) return;
+  if (!kit_.Running("clk_flashback1") || flashback_ending_) return;
   flashback_ending_ = true;
   Lock(1);
   eng::CallIf("common_impl", "FlashbackHide");
@@ -421,29 +366,12 @@ void RmCave::FlashbackReopen() {
   }
   if (eng::Exists(kArmlet)) eng::O(kArmlet).set_frame("clikc_armlet1", 0);
   if (eng::Exists(kDiamond)) eng::O(kDiamond).visible(true).active(true);
-  After(1.3, [this] { GetDiamond(); });
+  After(1.3, [this] { kit_.Get("get_diamond"); });
 }
 
-void RmCave::GetDiamond() {
-  if (cmn().IsEventDone("get_diamond") || diamond_running_) return;
-  diamond_running_ = true;
-  cmn().CallEventHandler("get_diamond_inv");
-  cmn().CallEventHandler("get_diamond_beg");
-  if (eng::Exists(kDiamond)) eng::O(kDiamond).enable(true);
-  Lock(1);
-  ld().AnimPlay(kArmlet, "clikc_armlet1", [this] {
-    flashback_running_ = flashback_ending_ = diamond_running_ = false;
-    cmn().SetEventDone("clk_flashback1");
-    cmn().SetEventDone("clk_preflashback1");
-    cmn().SetEventDone("get_diamond");
-    cmn().CallEventHandler("get_diamond_end");
-    Mirror(kDiamond);
-    Lock(0);
-    // Closed whether complete or not.
-    if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_treasury")
-      if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
-  });
-  if (CommonImpl* ci = CommonImpl::Get()) ci->ShowBbt("cave_after_flashback1");
+void RmCave::FlashbackDone() {
+  flashback_ending_ = false;
+  kit_.Release("clk_flashback1");
 }
 
 void RmCave::PassButton(const char* op) {

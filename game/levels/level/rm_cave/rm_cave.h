@@ -22,26 +22,23 @@ class RmCave : public eng::Module {
 
   kit::RoomKit& kit() { return kit_; }
   CaveChest* chest() { return chest_.get(); }
+  // The diamond's end: the flashback's click is free again.
+  void FlashbackDone();
 
  private:
   void Init();
   void DefineZoomIns();
   void Open();
   // The armlet and the story flashback.
-  void ClkPreflashback();
   void ClkFlashback();
   void FlashbackEnd();
   void FlashbackReopen();
-  void GetDiamond();
   // The dial lock of the open chest zoom-in, or nothing.
   void PassButton(const char* op);
 
   kit::RoomKit kit_;
   std::unique_ptr<CaveChest> chest_;
-  bool preflashback_running_ = false;
-  bool flashback_running_ = false;
   bool flashback_ending_ = false;
-  bool diamond_running_ = false;
   std::shared_ptr<void> flashback_show_;
 };
 

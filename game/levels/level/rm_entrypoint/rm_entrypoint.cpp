@@ -17,9 +17,6 @@ namespace {
 
 using eng::Args;
 using eng::Value;
-using kit::After;
-using kit::Lock;
-using kit::Sfx;
 using namespace kit;
 
 constexpr const char* kRoom = "rm_entrypoint";
@@ -36,54 +33,10 @@ constexpr const char* kIntroWidgets[] = {"InterfaceWidget_Inventory", "Interface
                                          "InterfaceWidget_BtnGuide", "InterfaceWidget_BtnMenu",
                                          "InterfaceWidget_BtnMap"};
 
-void Tip(const std::string& tutorial) { eng::CallIf("level", tutorial + ".first"); }
-
-
-// A callback at the next update, as the sequences wait for one.
-void Later(std::function<void()> f) { kit::After(0, std::move(f)); }
-
-void Attach(const char* obj) {
-  if (eng::Exists(obj) && eng::Exists(kRoom)) eng::O(obj).attach(eng::O(kRoom));
-}
-
-void LightOn(const std::string& glow) { eng::CallIf("port", "GrmEventLightOn", {glow}); }
-
 std::vector<Table> Tables() {
   const std::string room = kRoom;
-  auto get = [](std::string event, std::string item, std::string short_place, std::vector<Look> looks) {
-    Step s;
-    s.event = std::move(event);
-    const std::string word = s.event.substr(4);
-    s.zone = "gfx_" + short_place + "_" + word;
-    s.from = "spr_" + short_place + "_" + word;
-    s.reward = std::move(item);
-    s.looks = std::move(looks);
-    return s;
-  };
-  auto use = [](std::string event, std::string item, std::string zone, std::string anim, std::string seq,
-                std::string sound) {
-    Step s;
-    s.event = std::move(event);
-    s.form = Form::Use;
-    s.item = std::move(item);
-    s.zone = std::move(zone);
-    s.anim = std::move(anim);
-    s.seq = std::move(seq);
-    s.sound = std::move(sound);
-    return s;
-  };
-
-  Table rm;
-  rm.place = Place::Room;
-  rm.module = room;
-  rm.room = room;
-  rm.bound = room;
-  {
-    Step s;
-    s.event = "opn_entrypoint";
-    s.form = Form::Open;
-    rm.steps.push_back(s);
-  }
+  Table rm = RoomTable(room);
+  rm.steps.push_back(FirstEntry(room));
   {
     Step s;
     s.event = "get_helper";
@@ -103,6 +56,7 @@ std::vector<Table> Tables() {
     s.zone = "gfx_entrypoint_clk_firstclick1_zone";
     s.opens = {On("gzz_entrypoint_knight"), On("gzz_entrypoint_basrelief"),
                On("gfx_entrypoint_helper_entrypoint_zone"), On("gfx_entrypoint_lasso_zone")};
+    s.follow = [] { Tip("tutorial_helper"); };
     rm.steps.push_back(s);
   }
   {
@@ -126,7 +80,7 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
-    Step s = use("use_lasso", "inv_lasso", "gfx_entrypoint_lasso_zone", "anm_entrypoint_anim_entrypoint_ladder",
+    Step s = UseOn("use_lasso", "inv_lasso", "entrypoint", "anm_entrypoint_anim_entrypoint_ladder",
                  "use_rope", "aud_use_lasso_entrypoint");
     s.looks = {Frame("anm_entrypoint_anim_entrypoint_ladder", "use_rope_end", 0)};
     s.opens = {On("gzz_entrypoint_window")};
@@ -134,10 +88,13 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
-    Step s = use("use_jack", "inv_jack", "gfx_entrypoint_jack_zone", "anm_entrypoint_anim_entrypoint_gate",
+    Step s = UseOn("use_jack", "inv_jack", "entrypoint", "anm_entrypoint_anim_entrypoint_gate",
                  "gate_open", "aud_use_jack_entrypoint");
     s.looks = {Delete("anm_entrypoint_anim_entrypoint_gate"), Show("anm_entrypoint_anim_entrypoint_gate_opened")};
     s.opens = {On("gfx_entrypoint_dlg_entrypoint_minotaur1_zone")};
+    // Leads into the talk, whose end marks it.
+    s.marked_later = true;
+    s.follow = [] { eng::CallIf(kRoom, "dlg_entrypoint_minotaur1"); };
     rm.steps.push_back(s);
   }
   {
@@ -151,24 +108,14 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
 
-  auto zoom = [&](const std::string& zz, const std::string& gate) {
-    Table t;
-    t.place = Place::ZoomIn;
-    t.module = room;
-    t.room = room;
-    t.zz = zz;
-    t.zz_gate = gate;
-    t.bound = room;
-    return t;
-  };
-  Table window = zoom("zz_window", "gzz_entrypoint_window");
+  Table window = ZoomInTable(room, "zz_window", "gzz_entrypoint_window");
   {
-    Step s = get("get_shieldpart", "inv_shieldpart", "window", {Delete("spr_window_sh_shieldpart")});
+    Step s = PickUp("get_shieldpart", "inv_shieldpart", "window", {Delete("spr_window_sh_shieldpart")});
     s.follow = [] { Tip("tutorial_hint"); };
     window.steps.push_back(s);
   }
   {
-    Step s = use("use_glass", "inv_glass", "gfx_window_glass_zone", "anm_window_anm_glass", "fabric",
+    Step s = UseOn("use_glass", "inv_glass", "window", "anm_window_anm_glass", "fabric",
                  "aud_use_glass_entrypoint");
     s.looks = {Held("anm_window_anm_glass", "fabric"), Show("spr_entrypoint_zz_window_cupboard"),
                Delete("spr_entrypoint_window_fabric"), Show("spr_entrypoint_window_fabric_cut")};
@@ -176,14 +123,14 @@ std::vector<Table> Tables() {
     window.steps.push_back(s);
   }
   {
-    Step s = get("get_rose1", "inv_rose", "window", {});
+    Step s = PickUp("get_rose1", "inv_rose", "window", {});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose1"}); });
     window.steps.push_back(s);
   }
-  window.steps.push_back(get("get_cup2", "inv_cup2", "window", {Delete("spr_window_sh_cup2")}));
+  window.steps.push_back(PickUp("get_cup2", "inv_cup2", "window", {Delete("spr_window_sh_cup2")}));
   for (const char* n : {"1", "2"}) {
     const std::string num = n;
-    Step s = use("use_rune" + num, "inv_rune" + num, "gfx_window_rune" + num + "_zone", "anm_window_anm_rune_" + num,
+    Step s = UseOn("use_rune" + num, "inv_rune" + num, "window", "anm_window_anm_rune_" + num,
                  "rune_" + num, "aud_use_rune" + num + "_entrypoint");
     s.looks = {Show("spr_entrypoint_rune_" + num), Held("anm_window_anm_rune_" + num, "rune_" + num)};
     s.needs = Requirements(std::vector<std::string>{"use_rune1", "use_rune2"});
@@ -207,16 +154,16 @@ std::vector<Table> Tables() {
     window.steps.push_back(s);
   }
   {
-    Step s = get("get_bronzekey", "inv_bronzekey", "window", {Delete("spr_window_sh_bronzekey")});
+    Step s = PickUp("get_bronzekey", "inv_bronzekey", "window", {Delete("spr_window_sh_bronzekey")});
     s.follow = [] { eng::E().platform().Service("rating_prompt"); };
     window.steps.push_back(s);
   }
-  window.steps.push_back(get("get_coin", "inv_coin", "window", {Delete("spr_window_sh_coin")}));
+  window.steps.push_back(PickUp("get_coin", "inv_coin", "window", {Delete("spr_window_sh_coin")}));
 
-  Table basrelief = zoom("zz_basrelief", "gzz_entrypoint_basrelief");
+  Table basrelief = ZoomInTable(room, "zz_basrelief", "gzz_entrypoint_basrelief");
   for (const char* n : {"1", "2"}) {
     const std::string num = n, other = num == "1" ? "2" : "1";
-    Step s = use("use_cup" + num, "inv_cup" + num, "gfx_basrelief_cup" + num + "_zone", "anm_basrelief_anm_" + num,
+    Step s = UseOn("use_cup" + num, "inv_cup" + num, "basrelief", "anm_basrelief_anm_" + num,
                  "goblet" + num, "aud_use_cup" + num + "_entrypoint");
     // The second cup opens the lattice before it counts.
     s.then = {{"anm_basrelief_anm", "open", "aud_cups_opn", Requirements("use_cup" + other)}};
@@ -229,15 +176,15 @@ std::vector<Table> Tables() {
     basrelief.steps.push_back(s);
   }
   basrelief.steps.push_back(
-      get("get_jack", "inv_jack", "basrelief", {Delete("spr_basrelief_sh_jack"), Delete("spr_entrypoint_jack")}));
+      PickUp("get_jack", "inv_jack", "basrelief", {Delete("spr_basrelief_sh_jack"), Delete("spr_entrypoint_jack")}));
 
-  Table knight = zoom("zz_knight", "gzz_entrypoint_knight");
-  knight.steps.push_back(get("get_goldpendant", "inv_goldpendant", "knight",
+  Table knight = ZoomInTable(room, "zz_knight", "gzz_entrypoint_knight");
+  knight.steps.push_back(PickUp("get_goldpendant", "inv_goldpendant", "knight",
                              {Delete("spr_knight_pendant_sh"), Delete("spr_entrypoint_goldpendant"),
                               Tag("obj_knight_goldpendant", "pendant"), Tag("obj_knight_pendant_sh", "pendant_sh"),
                               Delete("obj_knight_goldpendant_dop"), On("gfx_knight_shieldpart_zone")}));
   {
-    Step s = use("use_shieldpart", "inv_shieldpart", "gfx_knight_shieldpart_zone", "anm_knight_anm_use",
+    Step s = UseOn("use_shieldpart", "inv_shieldpart", "knight", "anm_knight_anm_use",
                  "use_shield_part", "aud_use_shieldpart_entrypoint");
     s.looks = {Held("anm_knight_anm_use", "use_shield_part"), Alpha("obj_knight_win_knight_nozoom", 1),
                Frame("anm_knight_anm", "open1", 0), Frame("anm_entrypoint_anim_entrypoint_shield", "shield_state2", 0)};
@@ -245,6 +192,12 @@ std::vector<Table> Tables() {
       if (eng::Exists("obj_knight_win_knight_nozoom")) eng::O("obj_knight_win_knight_nozoom").input(true);
     };
     s.opens = {On("gfx_knight_win_knight_zone")};
+    // The puzzle's view fades in before the use ends.
+    s.then = {FadeTo("obj_knight_win_knight_nozoom", 0, 1, 0.5)};
+    s.follow = [] {
+      eng::CallIf(kRoom, "win_knight_load");
+      Tip("tutorial_mg");
+    };
     knight.steps.push_back(s);
   }
   {
@@ -270,7 +223,7 @@ RmEntrypoint::RmEntrypoint() : eng::Module(kRoom), kit_(*this) {
 RmEntrypoint::~RmEntrypoint() = default;
 
 void RmEntrypoint::Init() {
-  intro_ending_ = false;
+  intro_ending_ = flashback_ending_ = false;
   DefineZoomIns();
   DefineSequences();
   puzzles_ = std::make_unique<EntrypointTiles>(*this, kit_);
@@ -312,10 +265,8 @@ void RmEntrypoint::DefineSequences() {
   Def("get_helper", [this](const Args&) -> Value { return GetHelper(), Value(); });
   Def("use_helper_entrypoint", [this](const Args& a) -> Value { return UseHelper(eng::Arg(a, 0).str()), Value(); });
   Def("clk_firstclick1", [this](const Args&) -> Value { return ClkFirstclick1(), Value(); });
-  Def("use_jack", [this](const Args& a) -> Value { return UseJack(eng::Arg(a, 0).str()), Value(); });
   Def("dlg_entrypoint_minotaur1", [this](const Args&) -> Value { return Minotaur(), Value(); });
   Def("dlg_entrypoint_minotaur1_func_end", [this](const Args&) -> Value { return MinotaurEnd(), Value(); });
-  Def("use_shieldpart", [this](const Args& a) -> Value { return UseShieldpart(eng::Arg(a, 0).str()), Value(); });
   Def("RunesSet", [this](const Args&) -> Value { return RunesSet(), Value(); });
   Def("SwitchFrase", [](const Args& a) -> Value {
     const int n = int(eng::Arg(a, 1).num(0));
@@ -343,8 +294,8 @@ void RmEntrypoint::IntroStart() {
   intro_ending_ = false;
   for (const char* w : kIntroWidgets) eng::CallIf("interface", "WidgetSetVisible", {w, false, false});
   if (eng::Exists(kPreintro)) eng::O(kPreintro).alpha(1);
-  Attach(kPreintro);
-  Attach(kIntro);
+  Attach(kPreintro, kRoom);
+  Attach(kIntro, kRoom);
   if (eng::Exists(kIntro)) eng::O(kIntro).alpha(0);
   eng::CallIf("interface", "DialogVideoShow", {"", 1, Value([this] { IntroEnd(); }), 1});
   Later([this] {
@@ -399,7 +350,7 @@ void RmEntrypoint::IntroEnd() {
     if (eng::Exists(kIntro)) eng::O(kIntro).del();
   }
   if (eng::Exists(video)) eng::O(video).alpha(1);
-  Attach(video.c_str());
+  Attach(video, kRoom);
   cmn().CallEventHandler("get_helper_beg");
   cmn().CallEventHandler("get_helper_end");
   if (eng::Exists(video)) eng::O(video).video_pause();
@@ -415,11 +366,13 @@ void RmEntrypoint::IntroEnd() {
   });
 }
 
+// The companion's pick-up flies to the map button, not the bar.
 void RmEntrypoint::GetHelper() {
-  if (cmn().IsEventDone("get_helper")) return;
+  if (!kit_.Claim("get_helper")) return;
   cmn().CallEventHandler("get_helper_beg");
   Lock(1);
-  auto end = [] {
+  auto end = [this] {
+    kit_.Release("get_helper");
     Lock(0);
     cmn().SetEventDone("get_helper");
     cmn().CallEventHandler("get_helper_end");
@@ -432,13 +385,15 @@ void RmEntrypoint::GetHelper() {
     Later(end);
 }
 
+// The companion jumps first, and its video stands in for the animation.
 void RmEntrypoint::UseHelper(const std::string& dragged) {
-  if (cmn().IsEventDone("use_helper_entrypoint")) return;
+  if (!kit_.Claim("use_helper_entrypoint")) return;
   if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
   cmn().CallEventHandler("use_helper_entrypoint_inv");
   cmn().CallEventHandler("use_helper_entrypoint_beg");
   Lock(1);
   auto end = [this, dragged] {
+    kit_.Release("use_helper_entrypoint");
     if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
     cmn().SetEventDone("use_helper_entrypoint");
     cmn().CallEventHandler("use_helper_entrypoint_end");
@@ -449,7 +404,7 @@ void RmEntrypoint::UseHelper(const std::string& dragged) {
     if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbt("bbt_entrypoint_after_use_helper");
   };
   eng::CallIf("interface", "HelperJump", {Value([end] {
-                Attach(kRopeVideo);
+                Attach(kRopeVideo, kRoom);
                 Later([end] {
                   if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
                     ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
@@ -462,8 +417,9 @@ void RmEntrypoint::UseHelper(const std::string& dragged) {
               })});
 }
 
+// A flashback click: the pages stand in for the animation.
 void RmEntrypoint::ClkFirstclick1() {
-  if (cmn().IsEventDone("clk_firstclick1")) return;
+  if (!kit_.Claim("clk_firstclick1")) return;
   cmn().CallEventHandler("clk_firstclick1_beg");
   Lock(1);
   Later([this] {
@@ -493,30 +449,8 @@ void RmEntrypoint::FlashbackEnd() {
     impl->StartTimer("", 0.6, [this] {
       flashback_ending_ = false;
       flashback_show_.reset();
-      cmn().SetEventDone("clk_firstclick1");
-      cmn().CallEventHandler("clk_firstclick1_end");
-      Lock(0);
-      Tip("tutorial_helper");
+      kit_.Finish("clk_firstclick1");
     }, false);
-}
-
-void RmEntrypoint::UseJack(const std::string& dragged) {
-  if (cmn().IsEventDone("use_jack") || jack_running_) return;
-  jack_running_ = true;
-  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
-  cmn().CallEventHandler("use_jack_inv");
-  cmn().CallEventHandler("use_jack_beg");
-  Lock(1);
-  Sfx("aud_use_jack_entrypoint");
-  ld().AnimPlay("anm_entrypoint_anim_entrypoint_gate", "gate_open", [this, dragged] {
-    jack_running_ = false;
-    if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
-    // Marked with the conversation's end; its look and the zone come now.
-    kit_.End("use_jack");
-    kit_.Logic("use_jack");
-    Lock(0);
-    Minotaur();
-  });
 }
 
 void RmEntrypoint::Minotaur() {
@@ -537,29 +471,6 @@ void RmEntrypoint::MinotaurEnd() {
   cmn().CallEventHandler("dlg_entrypoint_minotaur1_end");
   Lock(0);
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbt("bbt_entrypoint_after_dlg_minotaur1");
-}
-
-void RmEntrypoint::UseShieldpart(const std::string& dragged) {
-  if (cmn().IsEventDone("use_shieldpart") || shield_running_) return;
-  shield_running_ = true;
-  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
-  cmn().CallEventHandler("use_shieldpart_inv");
-  cmn().CallEventHandler("use_shieldpart_beg");
-  Lock(1);
-  Sfx("aud_use_shieldpart_entrypoint");
-  ld().AnimPlay("anm_knight_anm_use", "use_shield_part", [this, dragged] {
-    // The puzzle's view fades in before the action ends.
-    kit::Fade("obj_knight_win_knight_nozoom", 0, 1, 0.5, [this, dragged] {
-      shield_running_ = false;
-      if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
-      cmn().SetEventDone("use_shieldpart");
-      cmn().CallEventHandler("use_shieldpart_end");
-      Lock(0);
-      kit_.CloseIfComplete("use_shieldpart");
-      eng::CallIf(kRoom, "win_knight_load");
-      Tip("tutorial_mg");
-    });
-  });
 }
 
 void RmEntrypoint::RunesSet() {

@@ -40,10 +40,8 @@ class RmEntrypoint : public eng::Module {
   void UseHelper(const std::string& dragged);
   void ClkFirstclick1();
   void FlashbackEnd();
-  void UseJack(const std::string& dragged);
   void Minotaur();
   void MinotaurEnd();
-  void UseShieldpart(const std::string& dragged);
   void RunesSet();
   // The puzzle of the open zoom-in, or nothing.
   void PassButton(const char* op);
@@ -51,8 +49,6 @@ class RmEntrypoint : public eng::Module {
   kit::RoomKit kit_;
   bool intro_ending_ = false;
   bool flashback_ending_ = false;
-  bool jack_running_ = false;
-  bool shield_running_ = false;
   std::shared_ptr<void> flashback_show_;
   std::unique_ptr<EntrypointTiles> puzzles_;
 };

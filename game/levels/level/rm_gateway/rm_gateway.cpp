@@ -28,10 +28,6 @@ bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 void TouchDrag(bool on) { eng::E().platform().touch_drag = on; }
 
-void Loop(const std::string& obj, const std::string& seq) {
-  if (eng::Exists(obj)) eng::O(obj).play(seq, {}, true);
-}
-
 void RoseFlight(Step& s) {
   const std::string ev = s.event;
   s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetRoseAll", {ev}); });
@@ -49,12 +45,7 @@ void FullBucket() {
 
 std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
-  {
-    Step s;
-    s.event = "opn_gateway";
-    s.form = Form::Open;
-    rm.steps.push_back(s);
-  }
+  rm.steps.push_back(FirstEntry(kRoom));
 
   Table store = ZoomInTable(kRoom, "zz_store", "gzz_gateway_store");
   store.steps.push_back(PickUp("get_netting", "inv_netting", "store",
@@ -193,10 +184,7 @@ std::vector<Table> Tables() {
                     {Delete("spr_house_lantern_sh"), Delete("spr_house_lamp_tr"), Delete("spr_gateway_zz_lamp")},
                     {On("gfx_house_guardkey_zone")});
     // A compound item: opened by a click in the bar, never dragged.
-    s.inv = [] {
-      eng::CallIf("interface", "InventoryItemAdd", {"inv_lantern", "spr_house_lantern"});
-      if (eng::Exists("inv_lantern")) eng::O("inv_lantern").drag(false);
-    };
+    s.inv = [] { NotDraggable("inv_lantern", "spr_house_lantern"); };
     s.follow = [] { ld().ShowBbt("after_latern"); };
     house.steps.push_back(s);
   }
@@ -227,7 +215,6 @@ RmGateway::RmGateway() : eng::Module(kRoom), kit_(*this) {
 RmGateway::~RmGateway() = default;
 
 void RmGateway::Init() {
-  valve_running_ = rotation_running_ = false;
   weights_.reset();
   DefineZoomIns();
   DefineActions();
@@ -305,8 +292,7 @@ void RmGateway::LoadWeights() {
 }
 
 void RmGateway::UseValve(const std::string& dragged) {
-  if (Done("use_valve") || valve_running_) return;
-  valve_running_ = true;
+  if (!kit_.Claim("use_valve")) return;
   if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
   cmn().CallEventHandler("use_valve_inv");
   cmn().CallEventHandler("use_valve_beg");
@@ -314,7 +300,6 @@ void RmGateway::UseValve(const std::string& dragged) {
   const bool bucket = Done("use_emptybucket");
   Sfx("aud_use_valve_gateway");
   auto finish = [this, dragged] {
-    valve_running_ = false;
     if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
     kit_.Finish("use_valve");
   };
@@ -332,8 +317,7 @@ void RmGateway::UseValve(const std::string& dragged) {
 }
 
 void RmGateway::ClkGuarkeyrot() {
-  if (Done("clk_guarkeyrot") || rotation_running_) return;
-  rotation_running_ = true;
+  if (!kit_.Claim("clk_guarkeyrot")) return;
   cmn().CallEventHandler("clk_guarkeyrot_beg");
   Lock(1);
   Sfx("aud_clk_guardkeyrot_gateway");
@@ -344,7 +328,6 @@ void RmGateway::ClkGuarkeyrot() {
     After(0.51, [this] {
       Fade("spr_gateway_zz_close_door", 1, 0, 0.5);
       Fade("spr_gateway_zz_open_door", 0, 1, 0.5, [this] {
-        rotation_running_ = false;
         kit_.Finish("clk_guarkeyrot");
       });
     });

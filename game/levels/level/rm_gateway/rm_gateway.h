@@ -36,8 +36,6 @@ class RmGateway : public eng::Module {
 
   kit::RoomKit kit_;
   std::unique_ptr<StoreWeights> weights_;
-  bool valve_running_ = false;
-  bool rotation_running_ = false;
 };
 
 }  // namespace game

@@ -38,15 +38,6 @@ Value IdleVideos() {
   return Value(eng::Json::array({"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"}));
 }
 
-void Later(std::function<void()> f) { After(0, std::move(f)); }
-
-void AttachTo(const std::string& obj, const std::string& parent) {
-  if (eng::Exists(obj) && eng::Exists(parent)) eng::O(obj).attach(eng::O(parent));
-}
-
-void Loop(const std::string& obj, const std::string& seq) {
-  if (eng::Exists(obj)) eng::O(obj).play(seq, {}, true);
-}
 
 void Widgets(bool visible) {
   if (CommonImpl* impl = CommonImpl::Get())
@@ -63,19 +54,9 @@ void Item(const std::string& dragged, bool visible) {
   if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(visible);
 }
 
-void NotDraggable(const std::string& item, const std::string& from) {
-  eng::CallIf("interface", "InventoryItemAdd", {item, from});
-  if (eng::Exists(item)) eng::O(item).drag(false);
-}
-
 std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
-  {
-    Step s;
-    s.event = "opn_square";
-    s.form = Form::Open;
-    rm.steps.push_back(s);
-  }
+  rm.steps.push_back(FirstEntry(kRoom));
   {
     Step s;
     s.event = "clk_firstclick2";
@@ -83,7 +64,7 @@ std::vector<Table> Tables() {
     s.zone = "gfx_square_clk_firstclick2_zone";
     // The loop plays by its own settings once it hangs under the fire.
     s.after_end = [] {
-      AttachTo(kFireLoop, kFireRoot);
+      Attach(kFireLoop, kFireRoot);
       if (eng::Exists(kFireLoop) && !eng::O(kFireLoop).video_playing()) eng::O(kFireLoop).video_play({}, true);
     };
     // The talk's zone stays off: the release's ending starts the talk.
@@ -293,7 +274,7 @@ RmSquare::RmSquare() : eng::Module(kRoom), kit_(*this) {
 RmSquare::~RmSquare() = default;
 
 void RmSquare::Init() {
-  opening_ended_ = running_ = release_ended_ = talk_ended_ = rose_given_ = gate_pending_ = false;
+  opening_ended_ = release_ended_ = talk_ended_ = rose_given_ = gate_pending_ = false;
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return SwitchFrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
@@ -371,14 +352,13 @@ void RmSquare::Open() {
 void RmSquare::OpeningPrepare() {
   opening_ended_ = false;
   VideoDialog("", [this] { OpeningEnd(); });
-  AttachTo(kOpening, kRoom);
+  Attach(kOpening, kRoom);
   if (eng::Exists(kOpening)) eng::O(kOpening).alpha(1);
   Widgets(false);
 }
 
 void RmSquare::ClkFirstclick2() {
-  if (Done("clk_firstclick2") || running_) return;
-  running_ = true;
+  if (!kit_.Claim("clk_firstclick2")) return;
   cmn().CallEventHandler("clk_firstclick2_beg");
   Later([this] {
     if (opening_ended_) return;
@@ -395,7 +375,7 @@ void RmSquare::OpeningEnd() {
   // The skip button and the video's end both lead here: one ending.
   if (opening_ended_ || Done("clk_firstclick2")) return;
   opening_ended_ = true;
-  running_ = false;
+  kit_.Release("clk_firstclick2");
   cmn().SetEventDone("clk_firstclick2");
   cmn().CallEventHandler("clk_firstclick2_end");
   Lock(0);
@@ -409,8 +389,7 @@ void RmSquare::OpeningEnd() {
 }
 
 bool RmSquare::BeginUse(const std::string& event, const std::string& dragged) {
-  if (Done(event) || running_) return false;
-  running_ = true;
+  if (!kit_.Claim(event)) return false;
   Item(dragged, false);
   cmn().CallEventHandler(event + "_inv");
   cmn().CallEventHandler(event + "_beg");
@@ -421,7 +400,7 @@ bool RmSquare::BeginUse(const std::string& event, const std::string& dragged) {
 void RmSquare::UseBucket(const std::string& dragged) {
   if (!BeginUse("use_bucket", dragged)) return;
   Apply(Delete(kFireLoop));
-  AttachTo(kSmoke, kFireRoot);
+  Attach(kSmoke, kFireRoot);
   Later([] {
     if (eng::Exists(kSmoke)) eng::O(kSmoke).video_play();
     Sfx("aud_use_bucket_square");
@@ -430,7 +409,6 @@ void RmSquare::UseBucket(const std::string& dragged) {
     eng::O("anm_square_anm_static_fire").animate(8, {{0, 0, {1}}, {0.9, 0, {1}}, {2.1, 0, {0}}});
   if (eng::Exists("anm_square_anm_use_bucket1")) eng::O("anm_square_anm_use_bucket1").play("use_bucket1");
   ld().AnimPlay("anm_square_anm_use_bucket", "use_bucket", [this, dragged] {
-    running_ = false;
     Item(dragged, true);
     kit_.Finish("use_bucket");
   });
@@ -440,7 +418,7 @@ void RmSquare::UseBucket(const std::string& dragged) {
 void RmSquare::UseHelperGrill(const std::string& dragged) {
   if (!BeginUse("use_helper_grill", dragged)) return;
   auto bark = [this, dragged] {
-    AttachTo(kBark, kBarkRoot);
+    Attach(kBark, kBarkRoot);
     if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kCat, kBark, 0.3);
     ld().StartTimer(0.3, [this, dragged] {
       Sfx("aud_use_helper_grill_square");
@@ -462,7 +440,7 @@ void RmSquare::HelperGrillEnd(const std::string& dragged) {
   Item(dragged, true);
   if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kBark, kCat, 0.3);
   ld().StartTimer(0.3, [] { Apply(Delete(kBarkRoot)); });
-  running_ = false;
+  kit_.Release("use_helper_grill");
   cmn().SetEventDone("use_helper_grill");
   cmn().CallEventHandler("use_helper_grill_end");
   Lock(0);
@@ -487,13 +465,12 @@ void RmSquare::FollowGate() {
 }
 
 void RmSquare::ClkFirstenterzzagel() {
-  if (Done("clk_firstenterzzagel") || running_) return;
-  running_ = true;
+  if (!kit_.Claim("clk_firstenterzzagel")) return;
   cmn().CallEventHandler("clk_firstenterzzagel_beg");
   Lock(1);
   Sfx("aud_xx_chain");
   ld().AnimPlay(kChain, "first_entry", [this] {
-    running_ = false;
+    kit_.Release("clk_firstenterzzagel");
     cmn().SetEventDone("clk_firstenterzzagel");
     cmn().CallEventHandler("clk_firstenterzzagel_end");
     Lock(0);
@@ -525,7 +502,7 @@ void RmSquare::UseBoltcutter(const std::string& dragged) {
 void RmSquare::ReleaseEnd(const std::string& dragged) {
   if (release_ended_) return;
   release_ended_ = true;
-  running_ = false;
+  kit_.Release("use_boltcutter");
   Item(dragged, true);
   // Marked with the talk's end; the look comes now.
   cmn().CallEventHandler("use_boltcutter_end");

@@ -32,7 +32,7 @@ class RmSquare : public eng::Module {
   void ClkFirstclick2();
   void OpeningEnd();
   // A hand-written use's start (the item hidden, its first handlers, the
-  // lock); false when it is done or another action runs.
+  // lock); false when the kit refuses it.
   bool BeginUse(const std::string& event, const std::string& dragged);
   void UseBucket(const std::string& dragged);
   void UseHelperGrill(const std::string& dragged);
@@ -50,7 +50,6 @@ class RmSquare : public eng::Module {
 
   kit::RoomKit kit_;
   bool opening_ended_ = false;
-  bool running_ = false;  // a hand-written action holds the lock
   bool release_ended_ = false;
   bool talk_ended_ = false;
   bool rose_given_ = false;
