@@ -339,8 +339,8 @@ void MainItems::Wire() {
             .looks = {Delete(wire), Delete(grid), Delete(coil), Delete(stick), Show("inv_wire_st6")},
             .opens = {On("spr_wire_nettle")},
             // The finished item fades in while the wire fades out.
-            .then = {{.before =
-                          [wire, grid, coil, stick] {
+            .then = {Pause(0.5,
+                           [wire, grid, coil, stick] {
                             Del(stick);
                             Del(grid);
                             Del(coil);
@@ -348,8 +348,7 @@ void MainItems::Wire() {
                             eng::O("spr_wire_nettle").enable(true).alpha(0);
                             eng::O("gfx_wire_nettle").visible(false);
                             ld().Anim.SwitchByAlpha(wire, "spr_wire_nettle", 0.5);
-                          },
-                      .wait = 0.5}},
+                           })},
             .follow = [this] { kit.Get("get_nettle"); }},
            {.event = "get_nettle",
             .form = Form::Get,

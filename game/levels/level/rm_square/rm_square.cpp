@@ -136,12 +136,8 @@ std::vector<Table> Tables() {
                    "aud_use_ember_square", {Delete("anm_togateway_anm_use_paper"), Show("spr_square_codetrtr")},
                    {On("spr_togateway_code"), Appear("spr_togateway_code_sh")});
     // The code shows itself before the use ends.
-    Play fade;
-    fade.before = [] {
-      Apply(Appear("spr_togateway_code"));
-      Fade("spr_togateway_code", 0, 1, 0.3);
-    };
-    fade.wait = 0.3;
+    Play fade = FadeTo("spr_togateway_code", 0, 1, 0.3);
+    fade.before = [] { Apply(Appear("spr_togateway_code")); };
     s.then = {fade};
     tog.steps.push_back(s);
   }
