@@ -528,7 +528,9 @@ void RoomKit::End(const std::string& event) {
 
 void RoomKit::GateCheck(const std::string& event) {
   const Table* t = TableOf(event);
-  if (!t || t->place != Place::ZoomIn || t->zz_gate.empty()) return;
+  const Step* s = Find(event);
+  // A step without a record does not count towards its place.
+  if (!t || !s || s->no_record || t->place != Place::ZoomIn || t->zz_gate.empty()) return;
   CommonImpl* impl = CommonImpl::Get();
   if (impl && impl->ZzCompleteCheck(event) && eng::Exists(t->zz_gate))
     eng::O(t->zz_gate).visible(false).input(false);
@@ -654,7 +656,7 @@ void RoomKit::Get(const std::string& event) {
 void RoomKit::CloseIfComplete(const std::string& event) {
   const Step* s = Find(event);
   const Table* t = TableOf(event);
-  if (!s || !t) return;
+  if (!s || !t || s->no_record) return;
   CommonImpl* impl = CommonImpl::Get();
   if (t->place == Place::View) {
     if (s->form != Form::Get && s->form != Form::Win) return;

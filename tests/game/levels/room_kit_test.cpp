@@ -203,10 +203,25 @@ TEST(RoomKit, TheTableBecomesRecordsAndTheBareAndLiveSetsBoundPerPlace) {
   }
 }
 
+// A compound view's table: every handler runs at once, whatever room the
+// player is in, since the view opens over any of them.
 TEST(RoomKit, AViewRunsEveryHandlerAtOnce) {
   Fixture f(Place::View, "instant");
-  for (const char* event : {"use_fxkey", "use_fxkey_beg", "use_fxkey_end", "get_fxkey"})
-    for (const auto& s : *cmn().queue.SubscribersOf(event)) EXPECT_EQ(s->room, "instant") << event;
+  Table view = ViewTable("rm_fxhall", "fxbox", HallTable(Place::View, "rm_fxhall").steps);
+  for (Step& s : view.steps) s.event += "_view";
+  Kit()->Install(view);
+  for (const char* event : {"use_fxkey_view", "use_fxkey_view_beg", "use_fxkey_view_end", "get_fxkey_view"}) {
+    const auto* subs = cmn().queue.SubscribersOf(event);
+    ASSERT_TRUE(subs && !subs->empty()) << event;
+    for (const auto& s : *subs) EXPECT_EQ(s->room, "instant") << event;
+  }
+  EXPECT_EQ(CommonImpl::Get()->hint.at("use_fxkey_view").room, "inv_complex_inv");
+  EXPECT_EQ(CommonImpl::Get()->hint.at("use_fxkey_view").zz_gate, "inv_fxbox");
+  game::Common::Get()->GotoRoom("rm_fxyard");
+  f.env.Settle();
+  ASSERT_EQ(game::Common::Get()->GetCurrentRoom(), "rm_fxyard");
+  cmn().CallEventHandler("use_fxkey_view_end");
+  EXPECT_TRUE(eng::O("spr_fxhall_open").visible()) << "the end handler ran with the hall not shown";
 }
 
 TEST(RoomKit, LiveActionsSetTheLookAndAReplayRebuildsItExactly) {
@@ -297,6 +312,9 @@ TEST(RoomKit, AHandWrittenActionIsKeptAndAMissingStepDoesNothing) {
   EXPECT_FALSE(cmn().IsEventDone("get_fxkey"));
   Kit()->Get("get_nothing");
   Kit()->Use("use_nothing", "inv_nothing");
+  Kit()->Click("clk_nothing");
+  EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "a missing step starts nothing";
+  EXPECT_FALSE(Kit()->Running("use_nothing"));
   bool twice = false;
   for (const auto& l : env.TraceSince(mark)) twice |= l.find("get_fxkey twice") != std::string::npos;
   EXPECT_TRUE(twice);
@@ -346,10 +364,19 @@ TEST(RoomKit, AZoomInLosesItsGateAndClosesWhenCompleteAndAFirstEntryCountsOnce) 
   EXPECT_FALSE(eng::O("gzz_fxhall_fxbox").input());
   EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "") << "the complete zoom-in closed";
 
+  int entries = 0;
+  cmn().AddSubscriber("opn_fxhall", [&entries] { ++entries; }, "instant");
   Kit()->Enter("opn_fxhall", "rm_fxhall");
   EXPECT_TRUE(cmn().IsEventDone("opn_fxhall"));
+  EXPECT_EQ(entries, 1);
   Kit()->Enter("opn_fxhall", "rm_fxhall");
+  EXPECT_EQ(entries, 1) << "a second entry runs no first-entry handler";
+  size_t mark = 0;
+  f.env.TraceSince(mark);
   Kit()->Enter("opn_nowhere", "rm_fxhall");
+  const auto lines = f.env.TraceSince(mark);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("no first entry opn_nowhere") != std::string::npos; }));
 }
 
 

@@ -126,6 +126,20 @@ TEST(Cave, TheArmletsFlashbackMarksTheTreasurysLastThreeTogetherWatchedOrSkipped
     if (real) {
       EXPECT_FALSE(eng::CallIf("common_impl", "isFlashBackRuning").truthy());
     }
+    // The reopening showed the first touch again; the diamond puts it away,
+    // as a reload does.
+    auto zones = [] {
+      std::string out;
+      for (const char* z : {"gfx_treasury_clk_preflashback1_zone", "gfx_treasury_clk_flashback1_zone"}) {
+        eng::Obj o(z);
+        out += std::string(z) + (o.exists() ? (o.visible() ? " v" : " -") + std::string(o.input() ? "i " : "- ") : " gone ");
+      }
+      return out;
+    };
+    const std::string live = zones();
+    EXPECT_FALSE(eng::O("gfx_treasury_clk_preflashback1_zone").visible());
+    c.Reload();
+    EXPECT_EQ(zones(), live);
   }
 }
 

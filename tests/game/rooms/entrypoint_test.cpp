@@ -395,7 +395,16 @@ TEST(TilePuzzles, SixDebugStepsOfEachZoomInWinItsBoard) {
     std::iter_swap(std::find(want.begin(), want.end(), b->script[0].first),
                    std::find(want.begin(), want.end(), b->script[0].second));
     EXPECT_EQ(g->state, want) << "the script's first swap";
-    for (int n = 2; n <= 6; ++n) step();
+    // A second press while a step waits neither restarts nor skips it.
+    eng::Call(b->zz, "SmartScreenShotStep");
+    r.env->Advance(0.3);
+    eng::Call(b->zz, "SmartScreenShotStep");
+    r.env->Advance(0.25);
+    std::iter_swap(std::find(want.begin(), want.end(), b->script[1].first),
+                   std::find(want.begin(), want.end(), b->script[1].second));
+    r.env.Settle();
+    EXPECT_EQ(g->state, want) << "the script's second swap, on time";
+    for (int n = 3; n <= 6; ++n) step();
     EXPECT_TRUE(r.Done(b->event));
     step();  // a won board takes no more
   }

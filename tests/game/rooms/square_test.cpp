@@ -81,7 +81,7 @@ TEST(Square, TheOpeningEndsOnceWhicheverWayAndAGameLeftDuringItShowsItAgain) {
     EXPECT_EQ(bbt.count("BBTShow(bbt_opn_square, {})"), 1u) << "one ending, one remark";
     EXPECT_FALSE(eng::Exists(kOpening));
     EXPECT_TRUE(r.On("gfx_square_unlittorch_zone"));
-    EXPECT_FALSE(r.On("gfx_square_dlg_square_angel1_zone")) << "the talk waits for the release";
+    EXPECT_TRUE(r.On("gfx_square_dlg_square_angel1_zone")) << "the opening's end offers the talk's zone";
     EXPECT_EQ(eng::O("vid_square_vid_fire_cicle_35").parent().name(), "obj_square_fire_root");
     EXPECT_TRUE(Playing("vid_square_vid_fire_cicle_35"));
     EXPECT_TRUE(game::SoundIsPlaying("aud_fire_env"));
@@ -236,12 +236,29 @@ TEST(Angel, TheReleaseTheTalkAndTheClosingVideoEndOnceWhicheverIsSkipped) {
     StoryRoom r;
     r.Enter("rm_square", "clk_firstenterzzagel");
     ASSERT_TRUE(r.InBar("inv_boltcutter"));
-    EXPECT_FALSE(r.On("gfx_square_dlg_square_angel1_zone")) << "no talk before the release";
+    ASSERT_TRUE(r.On("gfx_square_dlg_square_angel1_zone"));
+    {
+      // Pressed before the release, the talk's zone starts nothing.
+      const eng::Point2 at = eng::O("gfx_square_dlg_square_angel1_zone").world();
+      r->input().MoveTo(at);
+      r->input().Down(at);
+      r->input().Up(at);
+      r.Settle();
+      EXPECT_FALSE(game::CommonImpl::Get()->conversation.running()) << "no talk before the release";
+      EXPECT_TRUE(eng::Exists("gfx_square_dlg_square_angel1_zone"));
+      EXPECT_FALSE(r.Locked());
+    }
     EXPECT_TRUE(IdleVideoUnderItsRoot());
     r.OpenZoom("gzz_square_angel");
     EXPECT_TRUE(r.Done("clk_firstenterzzagel")) << "the first look";
     EXPECT_EQ(r.Zoom(), "zz_angel") << "it stays open";
     EXPECT_EQ(game::CommonImpl::Get()->hint.count("clk_firstenterzzagel"), 0u);
+    {
+      // The first look belongs to the angel's zoom-in, though nothing counts it.
+      const auto* t = dynamic_cast<game::RmSquare*>(eng::Mod("rm_square"))->kit().TableOf("clk_firstenterzzagel");
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->zz, "zz_angel");
+    }
     svtest::Spy spy("interface", {"InventoryItemAdd", "BBTShow"});
     eng::Call("rm_square", "use_boltcutter", {"inv_boltcutter"});
     EXPECT_FALSE(r.InBar("inv_boltcutter"));

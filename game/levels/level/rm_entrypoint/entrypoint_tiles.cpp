@@ -276,12 +276,15 @@ void TileGame::OnReset() { Move(false); }
 void TileGame::OnSkip() { Move(true); }
 
 void TileGame::AutoStep() {
-  if (!playable()) return;
+  // A step already waiting keeps its time: a second press does not restart it.
+  if (!playable() || auto_pending_) return;
   if (++auto_step_ > int(board_.script.size())) return;
   const std::string timer = "tmr_" + board_.event + "_auto";
   CommonImpl* impl = CommonImpl::Get();
   if (!impl) return;
+  auto_pending_ = true;
   impl->StartTimer(timer, kBase, [this] {
+    auto_pending_ = false;
     if (auto_step_ < 1 || auto_step_ > int(board_.script.size())) return;
     const auto [a, b] = board_.script[auto_step_ - 1];
     Click(TileName(a));

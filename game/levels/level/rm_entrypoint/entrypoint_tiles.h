@@ -72,6 +72,7 @@ class TileGame : public MmgGame<TileLayout> {
   bool prepared_ = false;
   int chosen_ = 0;
   int auto_step_ = 0;
+  bool auto_pending_ = false;
 };
 
 // The two games of the room, built on first need in a level load.

@@ -67,8 +67,8 @@ std::vector<Table> Tables() {
       Attach(kFireLoop, kFireRoot);
       if (eng::Exists(kFireLoop) && !eng::O(kFireLoop).video_playing()) eng::O(kFireLoop).video_play({}, true);
     };
-    // The talk's zone stays off: the release's ending starts the talk.
-    s.opens = {On("gfx_square_unlittorch_zone")};
+    // The talk's zone answers only once the release has run.
+    s.opens = {On("gfx_square_unlittorch_zone"), On("gfx_square_dlg_square_angel1_zone")};
     rm.steps.push_back(s);
   }
   {
@@ -84,14 +84,6 @@ std::vector<Table> Tables() {
     s.from = "obj_square_torch_root";
     s.reward = "inv_torch";
     s.begins = {Delete("spr_square_torch")};
-    rm.steps.push_back(s);
-  }
-  {
-    // The angel's first look: no record, so that nothing counts it.
-    Step s;
-    s.event = "clk_firstenterzzagel";
-    s.form = Form::Click;
-    s.zone = "gfx_angel_clk_firstenterzzagel_zone";
     rm.steps.push_back(s);
   }
   {
@@ -250,6 +242,13 @@ std::vector<Table> Tables() {
 
   Table angel = ZoomInTable(kRoom, "zz_angel", "gzz_square_angel");
   {
+    // The angel's first look: no record, so that neither the hint nor the
+    // zoom-in's completion counts it.
+    Step s = ClickOn("clk_firstenterzzagel", "angel", kChain, "first_entry", "aud_xx_chain");
+    s.no_record = true;
+    angel.steps.push_back(s);
+  }
+  {
     Step s;
     s.event = "use_boltcutter";
     s.form = Form::Use;
@@ -283,7 +282,6 @@ void RmSquare::Init() {
   kit_.Clear();
   for (Table& t : Tables()) kit_.Install(std::move(t));
   if (CommonImpl* impl = CommonImpl::Get()) {
-    impl->hint.erase("clk_firstenterzzagel");
     impl->ZRMeventAdd("CloseAfter", "zz_togateway", [] { eng::CallIf(kRoom, "FollowGatePending"); });
   }
   cmn().AddSubscriber("win_gatemg", [] {
@@ -299,7 +297,7 @@ void RmSquare::DefineZoomIns() {
   auto none = [](const Args&) -> Value { return {}; };
   SubroomTable* angel = sub->Define("zz_angel");
   angel->Def("Open", [this](const Args&) -> Value {
-    if (!Done("clk_firstenterzzagel")) ClkFirstenterzzagel();
+    if (!Done("clk_firstenterzzagel")) kit_.Click("clk_firstenterzzagel");
     return {};
   });
   for (const char* op : {"PreOpen", "PreClose", "Close"}) angel->Def(op, none);
@@ -327,7 +325,6 @@ void RmSquare::DefineActions() {
     });
     return {};
   });
-  Def("clk_firstenterzzagel", [this](const Args&) -> Value { return ClkFirstenterzzagel(), Value(); });
   Def("use_boltcutter", [this](const Args& a) -> Value { return UseBoltcutter(eng::Arg(a, 0).str()), Value(); });
   Def("dlg_square_angel1", [this](const Args&) -> Value { return Talk(), Value(); });
 }
@@ -460,19 +457,6 @@ void RmSquare::FollowGate() {
     if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
 }
 
-void RmSquare::ClkFirstenterzzagel() {
-  if (!kit_.Claim("clk_firstenterzzagel")) return;
-  cmn().CallEventHandler("clk_firstenterzzagel_beg");
-  Lock(1);
-  Sfx("aud_xx_chain");
-  ld().AnimPlay(kChain, "first_entry", [this] {
-    kit_.Release("clk_firstenterzzagel");
-    cmn().SetEventDone("clk_firstenterzzagel");
-    cmn().CallEventHandler("clk_firstenterzzagel_end");
-    Lock(0);
-  });
-}
-
 void RmSquare::UseBoltcutter(const std::string& dragged) {
   if (!BeginUse("use_boltcutter", dragged)) return;
   release_ended_ = false;
@@ -508,7 +492,8 @@ void RmSquare::ReleaseEnd(const std::string& dragged) {
 
 void RmSquare::Talk() {
   CommonImpl* impl = CommonImpl::Get();
-  if (!impl || Done("dlg_square_angel1") || impl->conversation.running()) return;
+  // The angel speaks once freed: before the release its zone does nothing.
+  if (!impl || !release_ended_ || Done("dlg_square_angel1") || impl->conversation.running()) return;
   talk_ended_ = false;
   cmn().CallEventHandler("dlg_square_angel1_beg");
   Def("dlg_square_angel1_func_step", [this](const Args&) -> Value { return TalkEndTrigger(), Value(); });

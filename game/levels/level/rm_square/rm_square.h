@@ -40,7 +40,6 @@ class RmSquare : public eng::Module {
   // After the key's turn: the gate game, once no zoom-in is in the way.
   void FollowGate();
   // The angel.
-  void ClkFirstenterzzagel();
   void UseBoltcutter(const std::string& dragged);
   void ReleaseEnd(const std::string& dragged);
   void Talk();
