@@ -278,6 +278,14 @@ Step ClickOn(std::string event, const std::string& place, std::string anim, std:
   return s;
 }
 
+Step TalkOn(std::string event, const std::string& place, TalkFrame talk, std::vector<Look> looks,
+            std::vector<Look> opens) {
+  Step s = ClickOn(std::move(event), place, "", "", kSilent, std::move(looks), std::move(opens));
+  s.form = Form::Talk;
+  s.talk = std::move(talk);
+  return s;
+}
+
 Step WinOf(std::string event, const std::string& place, std::vector<Look> looks, std::vector<Look> opens) {
   Step s = ClickOn(std::move(event), place, "", "", {}, std::move(looks), std::move(opens));
   s.form = Form::Win;
@@ -301,6 +309,8 @@ void RoomKit::Clear() {
   tables_.clear();
   by_event_.clear();
   running_.clear();
+  handed_.clear();
+  closing_.clear();
   traced_.clear();
   deleted_.clear();
 }
@@ -431,6 +441,7 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
       break;
     case Form::Click:
     case Form::Win:
+    case Form::Talk:
       rec.type = "click";
       rec.use_place = s.use_place.empty() ? s.zone : s.use_place;
       break;
@@ -481,6 +492,9 @@ void RoomKit::Define(const Step& s) {
       break;
     case Form::Win:
       owner_.Def(ev, [this, ev](const Args&) -> Value { return Win(ev), Value(); });
+      break;
+    case Form::Talk:
+      owner_.Def(ev, [this, ev](const Args&) -> Value { return Talk(ev), Value(); });
       break;
     case Form::Open:
       // The room's Open calls Enter.
@@ -593,10 +607,12 @@ void RoomKit::Start(const Step& s, std::function<void()> end) {
 
 void RoomKit::Finish(const std::string& event) {
   running_.erase(event);
+  closing_.erase(event);
   const Step* s = Find(event);
-  if (!s || !s->marked_later) cmn().SetEventDone(event);
   if (s)
     for (const std::string& also : s->also_done) cmn().SetEventDone(also);
+  if (s && s->form == Form::Talk && !s->talk.gives.empty()) cmn().SetEventDone(s->talk.gives);
+  if (!s || !s->marked_later) cmn().SetEventDone(event);
   cmn().CallEventHandler(event + "_end");
   Lock(0);
   CloseIfComplete(event);
@@ -668,6 +684,54 @@ void RoomKit::CloseIfComplete(const std::string& event) {
   Common* c = Common::Get();
   if (!c || c->GetCurrentSubRoom() != t->zz) return;
   if (impl && impl->ZzCompleteCheck(event)) impl->CloseSubRoom();
+}
+
+void RoomKit::Talk(const std::string& event) {
+  const Step* s = Find(event);
+  CommonImpl* impl = CommonImpl::Get();
+  if (!s || s->form != Form::Talk || !impl || impl->conversation.running()) return;
+  if (s->talk.may_start && !s->talk.may_start()) return;
+  if (!Claim(event)) return;
+  cmn().CallEventHandler(event + "_beg");
+  Lock(0);
+  const std::string trigger = s->talk.trigger.empty() ? event + "_func_end" : s->talk.trigger;
+  owner_.Def(trigger, [this, event](const Args&) -> Value { return TalkEnd(event), Value(); });
+  impl->conversation.dialog_character_loc = s->talk.character;
+  eng::Json voices = eng::Json::array();
+  for (const std::string& v : s->talk.voices) voices.push_back(v);
+  eng::Call("common_impl", "Start", {s->talk.who, s->talk.phrases, Value(), Value(), true, trigger, voices});
+}
+
+void RoomKit::HandOver(const Step& s) {
+  if (!s.talk.gives.empty() && handed_.insert(s.event).second) cmn().CallEventHandler(s.talk.gives);
+}
+
+void RoomKit::Phrase(const std::string& who, int n) {
+  for (const Table& t : tables_)
+    for (const Step& s : t.steps) {
+      if (s.form != Form::Talk || s.talk.who != who) continue;
+      if (n >= 1 && n < s.talk.phrases)
+        if (CommonImpl* impl = CommonImpl::Get()) impl->conversation.continue_visible = true;
+      if (s.talk.phrase) s.talk.phrase(n);
+      if (n >= s.talk.phrases) HandOver(s);
+      return;
+    }
+}
+
+void RoomKit::TalkEnd(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || !Running(event) || !closing_.insert(event).second) return;
+  // Skipped before its last phrase, the talk still hands its item over.
+  HandOver(*s);
+  auto end = [this, event] {
+    if (!Running(event)) return;
+    Finish(event);
+    if (const Step* st = Find(event); st && !st->talk.remark.empty()) ld().ShowBbt(st->talk.remark);
+  };
+  if (s->talk.closing)
+    s->talk.closing(end);
+  else
+    end();
 }
 
 void RoomKit::Enter(const std::string& event, const std::string& room, bool remark) {

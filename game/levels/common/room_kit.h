@@ -122,8 +122,29 @@ class Sound {
 };
 inline const Sound kSilent = Sound::None();
 
-// Open is a room's first entry ("opn_" plus its short name).
-enum class Form { Get, Use, Click, Win, Open };
+// Open is a room's first entry ("opn_" plus its short name); Talk a
+// conversation, recorded as a click.
+enum class Form { Get, Use, Click, Win, Open, Talk };
+
+// A conversation's frame: the dialog's short name and step count (steps 1
+// to n-1 show a text with its voice, step n closes it), the scene object
+// faded while it shows, and the pick-up handed over at step n or, when the
+// talk is skipped, by its end trigger.
+struct TalkFrame {
+  std::string who{};
+  int phrases = 0;
+  std::string character{};
+  std::vector<std::string> voices{};
+  std::string gives{};
+  std::string remark{};   // shown after the end step ("" for none)
+  std::string trigger{};  // the end trigger's name, where not the event's plus "_func_end"
+  // Each phrase's effects of the room's own, before the hand-over.
+  std::function<void(int)> phrase{};
+  // Played after the talk, before the end step; calls `end` once it is over.
+  std::function<void(std::function<void()> end)> closing{};
+  // Whether the talk may start now; refused otherwise.
+  std::function<bool()> may_start{};
+};
 
 // One stage of an action; it plays only when `when` is done and `unless`
 // is not (both counted before the action marks its own event). `before`
@@ -205,6 +226,7 @@ struct Step {
   // The end handler's look once `needs` are all done (the combined look of
   // a pair, whichever comes last).
   std::vector<Look> joint{};
+  TalkFrame talk{};  // Talk: its frame
 };
 
 enum class Place { Room, ZoomIn, View };
@@ -251,6 +273,9 @@ Step UseOn(std::string event, std::string item, const std::string& place, std::s
 Step ClickOn(std::string event, const std::string& place, std::string anim = "", std::string seq = "",
              Sound sound = {}, std::vector<Look> looks = {}, std::vector<Look> opens = {});
 Step WinOf(std::string event, const std::string& place, std::vector<Look> looks = {}, std::vector<Look> opens = {});
+// A conversation by the usual names: its zone as a click's.
+Step TalkOn(std::string event, const std::string& place, TalkFrame talk, std::vector<Look> looks = {},
+            std::vector<Look> opens = {});
 
 // Runs the forms of the tables a module installed. Its tables and
 // subscriptions are made anew at every level start.
@@ -297,6 +322,15 @@ class RoomKit {
   // Marks the event done and runs its bare handlers; one done does nothing.
   void Get(const std::string& event);
   void Win(const std::string& event);
+  // A conversation: its begin handlers, the unlock, its end trigger defined
+  // anew and the dialog started; refused while another talk runs. Phrase
+  // answers the room's SwitchFrase; TalkEnd is the end trigger: the item
+  // handed over if the talk was skipped, the closing, then the end step
+  // (its `also_done`, the item, the event, "_end", unlock, the remark).
+  void Talk(const std::string& event);
+  void Phrase(const std::string& who, int n);
+  void TalkEnd(const std::string& event);
+
   // A room's first entry, from its Open: marks the event once, runs its
   // handlers and shows the room's arrival remark (unless a sequence of the
   // room shows it later).
@@ -339,7 +373,11 @@ class RoomKit {
   eng::Module& owner_;
   std::vector<Table> tables_;
   std::map<std::string, Entry> by_event_;
+  void HandOver(const Step& s);
+
   std::set<std::string> running_;
+  std::set<std::string> handed_;   // talks whose item was handed over
+  std::set<std::string> closing_;  // talks past their end trigger
   std::set<std::string> traced_;  // objects already traced as missing
   std::set<std::string> deleted_; // objects a table deletes: a later look on them is quiet
 };

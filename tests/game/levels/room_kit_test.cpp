@@ -577,6 +577,38 @@ std::vector<FormRow> Forms() {
     };
     rows.push_back(f);
   }
+  {
+    // A conversation use skipped at its first phrase: the talk's end still
+    // hands the gift over, once, and marks the use, the gift and itself.
+    Step jack = Use("use_fxjack");
+    jack.marked_later = true;
+    jack.follow = [] { eng::CallIf("rm_fxhall", "dlg_fxhall_fxman"); };
+    Step gift = PickUp("get_fxgift", "", "fxhall", {Show("spr_fxhall_next")});
+    gift.after_beg = [] { eng::Log("fixture: gift"); };
+    TalkFrame talk;
+    talk.who = "fxman";
+    talk.phrases = 3;
+    talk.gives = "get_fxgift";
+    Step man = TalkOn("dlg_fxhall_fxman", "fxhall", talk, {Show("spr_fxhall_both")});
+    man.also_done = {"use_fxjack"};
+    FormRow f{"a conversation use skipped at its first phrase",
+              {"opn_fxhall", "use_fxjack", "get_fxgift", "dlg_fxhall_fxman"}, {jack, gift, man}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxjack_zone", true});
+    f.scene.push_back({"gfx_fxhall_fxgift", true});
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxman_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "use_fxjack", {""});
+      env->Advance(3);
+      EXPECT_FALSE(Done("use_fxjack")) << "the talk marks it";
+      ASSERT_TRUE(CommonImpl::Get()->conversation.running());
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_TRUE(Done("use_fxjack") && Done("get_fxgift") && Done("dlg_fxhall_fxman"));
+      auto lines = env.FixtureLines();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "gift"), 1) << "the gift, once";
+    };
+    rows.push_back(f);
+  }
   return rows;
 }
 
@@ -596,6 +628,10 @@ TEST(RoomKit, EveryFormPlaysLiveAndAReloadGivesTheSameLook) {
         if (name.rfind("anm_", 0) == 0) o.get()->sequences["open"] = {10, 10};
       }
       Kit() = std::make_unique<RoomKit>(*eng::Mod("rm_fxhall"));
+      eng::Mod("rm_fxhall")->Def("SwitchFrase", [](const eng::Args& a) -> eng::Value {
+        if (Kit()) Kit()->Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0)));
+        return {};
+      });
       Table t = RoomTable("rm_fxhall");
       t.steps = r->steps;
       Kit()->Install(t);

@@ -353,7 +353,7 @@ TEST(SquareAndGateway, TheScenesHoldEveryObjectTheirStepsName) {
         if (!pressed || s.zone.empty() || !eng::Exists(s.zone) || switched_on.count(s.zone)) continue;
         ++zones;
         eng::Obj z(s.zone);
-        EXPECT_TRUE(z.visible() && z.active()) << s.event << ": " << s.zone << " starts shown";
+        EXPECT_TRUE(z.visible() && z.active() && z.input()) << s.event << ": " << s.zone << " starts shown and pressable";
         const eng::Point2 at = z.world();
         EXPECT_TRUE(at.x > 0 && at.x < 1366 && at.y > 0 && at.y < 768)
             << s.event << ": " << s.zone << " at " << at.x << ", " << at.y;
@@ -363,6 +363,11 @@ TEST(SquareAndGateway, TheScenesHoldEveryObjectTheirStepsName) {
     for (const auto& [obj, kind] : switched_on) {
       if (!eng::Exists(obj)) continue;
       eng::Obj o(obj);
+      // What a handler opens for the player to press lies on the screen too.
+      if (obj.rfind("gfx_", 0) == 0 || obj.rfind("grm_", 0) == 0 || obj.rfind("gzz_", 0) == 0) {
+        const eng::Point2 at = o.world();
+        EXPECT_TRUE(at.x > 0 && at.x < 1366 && at.y > 0 && at.y < 768) << obj << " at " << at.x << ", " << at.y;
+      }
       const bool on = kind == Look::Show     ? o.visible()
                       : kind == Look::Appear ? o.visible() && o.active()
                       : kind == Look::Input  ? o.input()

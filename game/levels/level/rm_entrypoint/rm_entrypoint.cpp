@@ -98,12 +98,15 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
-    Step s;
-    s.event = "dlg_entrypoint_minotaur1";
-    s.form = Form::Click;
-    s.zone = "gfx_entrypoint_dlg_entrypoint_minotaur1_zone";
-    s.looks = {On("anm_entrypoint_anim_entrypoint_minotaur")};
-    s.opens = {On("grm_entrypoint_square")};
+    TalkFrame talk;
+    talk.who = "minotaur1";
+    talk.phrases = 3;
+    talk.character = "anm_entrypoint_anim_entrypoint_minotaur";
+    talk.voices = {"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"};
+    talk.remark = "bbt_entrypoint_after_dlg_minotaur1";
+    Step s = TalkOn("dlg_entrypoint_minotaur1", "entrypoint", talk, {On("anm_entrypoint_anim_entrypoint_minotaur")},
+                    {On("grm_entrypoint_square")});
+    s.also_done = {"use_jack"};
     s.after_logic = [] { LightOn("grm_entrypoint_square_focus"); };
     rm.steps.push_back(s);
   }
@@ -265,14 +268,9 @@ void RmEntrypoint::DefineSequences() {
   Def("get_helper", [this](const Args&) -> Value { return GetHelper(), Value(); });
   Def("use_helper_entrypoint", [this](const Args& a) -> Value { return UseHelper(eng::Arg(a, 0).str()), Value(); });
   Def("clk_firstclick1", [this](const Args&) -> Value { return ClkFirstclick1(), Value(); });
-  Def("dlg_entrypoint_minotaur1", [this](const Args&) -> Value { return Minotaur(), Value(); });
-  Def("dlg_entrypoint_minotaur1_func_end", [this](const Args&) -> Value { return MinotaurEnd(), Value(); });
   Def("RunesSet", [this](const Args&) -> Value { return RunesSet(), Value(); });
-  Def("SwitchFrase", [](const Args& a) -> Value {
-    const int n = int(eng::Arg(a, 1).num(0));
-    if (eng::Arg(a, 0).str() == "minotaur1" && (n == 1 || n == 2))
-      if (CommonImpl* impl = CommonImpl::Get()) impl->conversation.continue_visible = true;
-    return {};
+  Def("SwitchFrase", [this](const Args& a) -> Value {
+    return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
 }
 
@@ -451,26 +449,6 @@ void RmEntrypoint::FlashbackEnd() {
       flashback_show_.reset();
       kit_.Finish("clk_firstclick1");
     }, false);
-}
-
-void RmEntrypoint::Minotaur() {
-  CommonImpl* impl = CommonImpl::Get();
-  if (!impl || cmn().IsEventDone("dlg_entrypoint_minotaur1") || impl->conversation.running()) return;
-  cmn().CallEventHandler("dlg_entrypoint_minotaur1_beg");
-  impl->conversation.dialog_character_loc = "anm_entrypoint_anim_entrypoint_minotaur";
-  eng::Call("common_impl", "Start",
-            {"minotaur1", 3, Value(), Value(), true, "dlg_entrypoint_minotaur1_func_end",
-             eng::Json::array({"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"})});
-}
-
-void RmEntrypoint::MinotaurEnd() {
-  if (cmn().IsEventDone("dlg_entrypoint_minotaur1")) return;
-  Lock(1);
-  cmn().SetEventDone("use_jack");
-  cmn().SetEventDone("dlg_entrypoint_minotaur1");
-  cmn().CallEventHandler("dlg_entrypoint_minotaur1_end");
-  Lock(0);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbt("bbt_entrypoint_after_dlg_minotaur1");
 }
 
 void RmEntrypoint::RunesSet() {

@@ -40,8 +40,6 @@ class RmEntrypoint : public eng::Module {
   void UseHelper(const std::string& dragged);
   void ClkFirstclick1();
   void FlashbackEnd();
-  void Minotaur();
-  void MinotaurEnd();
   void RunesSet();
   // The puzzle of the open zoom-in, or nothing.
   void PassButton(const char* op);

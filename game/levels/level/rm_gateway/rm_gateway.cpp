@@ -291,6 +291,7 @@ void RmGateway::LoadWeights() {
   weights_->Load();
 }
 
+// A pair whose first animation itself depends on the bucket.
 void RmGateway::UseValve(const std::string& dragged) {
   if (!kit_.Claim("use_valve")) return;
   if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
@@ -316,6 +317,7 @@ void RmGateway::UseValve(const std::string& dragged) {
   });
 }
 
+// Closes the house before the doors fade, complete or not.
 void RmGateway::ClkGuarkeyrot() {
   if (!kit_.Claim("clk_guarkeyrot")) return;
   cmn().CallEventHandler("clk_guarkeyrot_beg");

@@ -54,7 +54,7 @@ void Item(const std::string& dragged, bool visible) {
   if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(visible);
 }
 
-std::vector<Table> Tables() {
+std::vector<Table> Tables(const RmSquare& room) {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
@@ -87,10 +87,34 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
-    Step s;
-    s.event = "dlg_square_angel1";
-    s.form = Form::Click;
-    s.zone = "gfx_square_dlg_square_angel1_zone";
+    TalkFrame talk;
+    talk.who = "angel1";
+    talk.phrases = 3;
+    talk.voices = {"aud_square_angel1_1_voc", "aud_square_angel1_2_voc"};
+    talk.gives = "get_rose5";
+    talk.remark = "square_after_dlg_angel1";
+    talk.trigger = "dlg_square_angel1_func_step";
+    talk.phrase = [](int n) {
+      if (n == 2 && eng::Exists(kAngel)) eng::O(kAngel).play("give");
+      if (n == 3 && eng::Exists(kAngel)) eng::O(kAngel).play("give_end");
+    };
+    // The angel speaks once freed: before the release its zone does nothing.
+    talk.may_start = [&room] { return room.released(); };
+    // The closing video plays in the video dialog, skippable.
+    talk.closing = [](std::function<void()> end) {
+      VideoDialog(kClosing, end);
+      Later([end] {
+        if (eng::Exists(kClosing))
+          eng::O(kClosing).video_play(end);
+        else
+          end();
+        SoundVid("aud_angel2");
+      });
+    };
+    Step s = TalkOn("dlg_square_angel1", "square", talk);
+    // The release that led into the talk is marked with it.
+    s.also_done = {"use_boltcutter"};
+    s.follow = [] { eng::CallIf("interface", "DialogVideoHide"); };
     rm.steps.push_back(s);
   }
   {
@@ -269,9 +293,9 @@ RmSquare::RmSquare() : eng::Module(kRoom), kit_(*this) {
 RmSquare::~RmSquare() = default;
 
 void RmSquare::Init() {
-  opening_ended_ = release_ended_ = talk_ended_ = rose_given_ = gate_pending_ = false;
+  opening_ended_ = release_ended_ = gate_pending_ = false;
   Def("SwitchFrase", [this](const Args& a) -> Value {
-    return SwitchFrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
+    return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
   ld().NoteInit("spr_plate_note_tr", "spr_plate_note");
   DefineZoomIns();
@@ -280,7 +304,7 @@ void RmSquare::Init() {
                      Value(false), "obj_square_vid_angel_root");
   DefineActions();
   kit_.Clear();
-  for (Table& t : Tables()) kit_.Install(std::move(t));
+  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
   if (CommonImpl* impl = CommonImpl::Get()) {
     impl->ZRMeventAdd("CloseAfter", "zz_togateway", [] { eng::CallIf(kRoom, "FollowGatePending"); });
   }
@@ -326,7 +350,6 @@ void RmSquare::DefineActions() {
     return {};
   });
   Def("use_boltcutter", [this](const Args& a) -> Value { return UseBoltcutter(eng::Arg(a, 0).str()), Value(); });
-  Def("dlg_square_angel1", [this](const Args&) -> Value { return Talk(), Value(); });
 }
 
 void RmSquare::PreOpen() {
@@ -350,6 +373,7 @@ void RmSquare::OpeningPrepare() {
   Widgets(false);
 }
 
+// The first-click intro: its video plays in the video dialog.
 void RmSquare::ClkFirstclick2() {
   if (!kit_.Claim("clk_firstclick2")) return;
   cmn().CallEventHandler("clk_firstclick2_beg");
@@ -390,6 +414,7 @@ bool RmSquare::BeginUse(const std::string& event, const std::string& dragged) {
   return true;
 }
 
+// A video use: the smoke takes the fire's loop's place.
 void RmSquare::UseBucket(const std::string& dragged) {
   if (!BeginUse("use_bucket", dragged)) return;
   Apply(Delete(kFireLoop));
@@ -408,6 +433,7 @@ void RmSquare::UseBucket(const std::string& dragged) {
   SoundEnv("aud_fire_env", 0);
 }
 
+// The companion jumps first, and the bark's video stands in for the animation.
 void RmSquare::UseHelperGrill(const std::string& dragged) {
   if (!BeginUse("use_helper_grill", dragged)) return;
   auto bark = [this, dragged] {
@@ -457,6 +483,7 @@ void RmSquare::FollowGate() {
     if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
 }
 
+// A video use that leads into the talk, which marks it.
 void RmSquare::UseBoltcutter(const std::string& dragged) {
   if (!BeginUse("use_boltcutter", dragged)) return;
   release_ended_ = false;
@@ -487,63 +514,7 @@ void RmSquare::ReleaseEnd(const std::string& dragged) {
   // Marked with the talk's end; the look comes now.
   cmn().CallEventHandler("use_boltcutter_end");
   eng::CallIf("interface", "DialogVideoHide");
-  Talk();
-}
-
-void RmSquare::Talk() {
-  CommonImpl* impl = CommonImpl::Get();
-  // The angel speaks once freed: before the release its zone does nothing.
-  if (!impl || !release_ended_ || Done("dlg_square_angel1") || impl->conversation.running()) return;
-  talk_ended_ = false;
-  cmn().CallEventHandler("dlg_square_angel1_beg");
-  Def("dlg_square_angel1_func_step", [this](const Args&) -> Value { return TalkEndTrigger(), Value(); });
-  impl->conversation.dialog_character_loc = "";
-  eng::Call("common_impl", "Start",
-            {"angel1", 3, Value(), Value(), true, "dlg_square_angel1_func_step",
-             eng::Json::array({"aud_square_angel1_1_voc", "aud_square_angel1_2_voc"})});
-}
-
-void RmSquare::SwitchFrase(const std::string& obj, int step) {
-  if (obj != "angel1") return;
-  CommonImpl* impl = CommonImpl::Get();
-  if (step == 1 || step == 2)
-    if (impl) impl->conversation.continue_visible = true;
-  if (step == 2 && eng::Exists(kAngel)) eng::O(kAngel).play("give");
-  if (step == 3) {
-    if (eng::Exists(kAngel)) eng::O(kAngel).play("give_end");
-    if (!rose_given_) {
-      rose_given_ = true;
-      cmn().CallEventHandler("get_rose5");
-    }
-  }
-}
-
-void RmSquare::TalkEndTrigger() {
-  // A talk closed before its third step still hands the rose over, once.
-  if (!rose_given_) {
-    rose_given_ = true;
-    cmn().CallEventHandler("get_rose5");
-  }
-  VideoDialog(kClosing, [this] { TalkEnd(); });
-  Later([this] {
-    if (talk_ended_) return;
-    if (eng::Exists(kClosing))
-      eng::O(kClosing).video_play([this] { TalkEnd(); });
-    else
-      TalkEnd();
-    SoundVid("aud_angel2");
-  });
-}
-
-void RmSquare::TalkEnd() {
-  if (talk_ended_ || Done("dlg_square_angel1")) return;
-  talk_ended_ = true;
-  cmn().SetEventDone("dlg_square_angel1");
-  cmn().SetEventDone("use_boltcutter");
-  cmn().SetEventDone("get_rose5");
-  cmn().CallEventHandler("dlg_square_angel1_end");
-  eng::CallIf("interface", "DialogVideoHide");
-  ld().ShowBbt("square_after_dlg_angel1");
+  kit_.Talk("dlg_square_angel1");
 }
 
 }  // namespace game

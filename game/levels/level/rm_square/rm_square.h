@@ -18,7 +18,8 @@ class RmSquare : public eng::Module {
   ~RmSquare() override;
 
   kit::RoomKit& kit() { return kit_; }
-  bool rose_handed_over() const { return rose_given_; }
+  // Whether the release has run in this level load: the talk waits for it.
+  bool released() const { return release_ended_; }
 
  private:
   void Init();
@@ -42,16 +43,10 @@ class RmSquare : public eng::Module {
   // The angel.
   void UseBoltcutter(const std::string& dragged);
   void ReleaseEnd(const std::string& dragged);
-  void Talk();
-  void TalkEndTrigger();
-  void TalkEnd();
-  void SwitchFrase(const std::string& obj, int step);
 
   kit::RoomKit kit_;
   bool opening_ended_ = false;
   bool release_ended_ = false;
-  bool talk_ended_ = false;
-  bool rose_given_ = false;
   bool gate_pending_ = false;
 };
 
