@@ -251,16 +251,12 @@ Step PickUp(std::string event, std::string reward, const std::string& place, std
 
 Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
            Sound sound, std::vector<Look> looks, std::vector<Look> opens) {
-  Step s;
-  s.event = std::move(event);
+  const std::string word = WithoutPrefix(event, "use_");
+  Step s = ClickOn(std::move(event), place, std::move(anim), std::move(seq), std::move(sound), std::move(looks),
+                   std::move(opens));
   s.form = Form::Use;
   s.item = std::move(item);
-  s.zone = "gfx_" + place + "_" + WithoutPrefix(s.event, "use_") + "_zone";
-  s.anim = std::move(anim);
-  s.seq = std::move(seq);
-  s.sound = std::move(sound);
-  s.looks = std::move(looks);
-  s.opens = std::move(opens);
+  s.zone = "gfx_" + place + "_" + word + "_zone";
   return s;
 }
 
