@@ -35,6 +35,7 @@
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/levels/menu/menu.h"
+#include "game/shared/cheater/cheater.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -89,6 +90,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
+  Add<Cheater>(m, kCheaterPath);
+  Add<CheaterIos>(m, kCheaterIosPath);
 }
 
 }  // namespace game
