@@ -5,6 +5,7 @@
 // and covers each place as it is built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "game/levels/common/ho_frame.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/story_order.h"
+#include "game/levels/common/story_places.h"
 #include "game/shared/common/dialogs/dialog.h"
 #include "game/shared/common/dialogs/handlers.h"
 #include "game/shared/common/game_table.h"
@@ -259,6 +261,114 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
       }
   }
   EXPECT_EQ(Joined(missing), "");
+}
+
+
+// Which place holds which collectible: the one table, read as the game's
+// data, with the object each row names.
+struct Collectible {
+  std::string object, place;
+  bool simple;
+  int number;
+};
+std::vector<Collectible> CollectibleTable() {
+  std::vector<Collectible> out;
+  const eng::Json t = eng::Json::parse(Read(SourceRoot() / "assets/levels/common/collectibles.json"), nullptr, false);
+  for (const auto& [kind, prefix] : {std::pair{"morphing", "anm_morphcollect_"}, std::pair{"simple", "anm_simplemorphcollect_"}})
+    for (const eng::Json& r : t.value(kind, eng::Json::array())) {
+      const int n = r.value("number", 0);
+      out.push_back({prefix + std::to_string(n), r.value("place", ""), std::string(kind) == "simple", n});
+    }
+  return out;
+}
+
+// The place an object lies in: its nearest ancestor that is a room, a
+// zoom-in, a mini-game or a hidden-object scene.
+std::string OwnerPlace(const std::string& obj) {
+  for (eng::Obj o = eng::O(obj).parent(); o.exists(); o = o.parent())
+    for (const char* p : {"rm_", "zz_", "mg_", "ho_"})
+      if (StartsWith(o.name(), p)) return o.name();
+  return "";
+}
+
+// Every number of both kinds once, each in a place of the main story; each
+// built place holds its own, and no scene holds one the table gives
+// elsewhere.
+TEST(NamesCheck, EveryCollectibleLiesWhereTheTableSays) {
+  lvtest::StoryEnv env;
+  env.Start();
+  env.Settle();
+  const std::vector<Collectible> table = CollectibleTable();
+  const eng::Json& record = env.save()["achievements"];
+  std::set<std::string> faults;
+  for (const auto& [simple, list] : {std::pair{false, "miniature"}, std::pair{true, "morphtrash"}}) {
+    std::vector<int> seen(record[list].size() + 1, 0);
+    ASSERT_GT(seen.size(), 1u) << list;
+    for (const Collectible& c : table)
+      if (c.simple == simple) {
+        if (c.number < 1 || c.number >= int(seen.size())) faults.insert(c.object + " has no entry in " + list);
+        else ++seen[size_t(c.number)];
+      }
+    for (size_t n = 1; n < seen.size(); ++n)
+      if (seen[n] != 1) faults.insert(std::string(list) + " " + std::to_string(n) + " is in the table " + std::to_string(seen[n]) + " times");
+  }
+  const std::vector<std::string>& main = game::MainPlaces();
+  std::map<std::string, std::string> where;
+  for (const Collectible& c : table) {
+    where[c.object] = c.place;
+    if (std::find(main.begin(), main.end(), c.place) == main.end()) faults.insert(c.object + ": " + c.place + " is no place of the main story");
+  }
+  env.Switch("level");
+  for (const Collectible& c : table)
+    if (Built("level", c.place) && OwnerPlace(c.object) != c.place)
+      faults.insert(c.object + " is not in the scene of " + c.place);
+  std::function<void(const eng::Json&, const std::string&)> walk = [&](const eng::Json& objs, const std::string& place) {
+    for (const eng::Json& o : objs) {
+      const std::string name = o.value("name", "");
+      if (StartsWith(name, "anm_morphcollect_") || StartsWith(name, "anm_simplemorphcollect_"))
+        if (where[name] != place) faults.insert(name + " lies in " + place + ", the table puts it in " + where[name]);
+      if (o.contains("children")) walk(o["children"], place);
+    }
+  };
+  for (const auto& f : fs::recursive_directory_iterator(SourceRoot() / "assets"))
+    if (f.is_regular_file() && f.path().string().find(".scene.json") != std::string::npos)
+      walk(eng::Json::parse(Read(f.path()), nullptr, false).value("objects", eng::Json::array()),
+           f.path().parent_path().filename().string());
+  EXPECT_EQ(Joined(faults), "");
+}
+
+// A player finds each collectible of the built places by a click: it is
+// marked in the profile, leaves the scene and stays away at the next load.
+TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
+  lvtest::StoryEnv env;
+  env.Start();
+  env.Settle();
+  env.Switch("level");
+  // The first chapter played: its rooms have no first-look blockers left;
+  // a mode without tutorials, whose tips would cover the field.
+  env.save()["gamemode"] = 1;
+  eng::Json& progress = env.save()["progress"]["std"];
+  for (const std::string& ev : game::G().progress_names) {
+    if (ev == "get_bagprincess") break;
+    progress[ev] = {{"done", 1}, {"start", 1}};
+  }
+  env.Switch("level");
+  std::set<std::string> found, faults;
+  for (const Collectible& c : CollectibleTable()) {
+    if (!Built("level", c.place)) continue;
+    game::Common::Get()->GotoRoom(c.place);
+    env.Settle();
+    const std::string hit = env.Click(c.object);
+    env.Settle();
+    const eng::Json& list = env.save()["achievements"][c.simple ? "morphtrash" : "miniature"];
+    if (hit != c.object) faults.insert(c.object + " in " + c.place + ": the click hit " + (hit.empty() ? "nothing" : hit));
+    else if (eng::Exists(c.object) || list[size_t(c.number) - 1] != true) faults.insert(c.object + " was not taken");
+    else found.insert(c.object);
+  }
+  EXPECT_EQ(Joined(faults), "");
+  EXPECT_FALSE(found.empty());
+  env.Switch("level");
+  for (const std::string& obj : found) EXPECT_FALSE(eng::Exists(obj)) << obj << " came back";
 }
 
 }  // namespace
