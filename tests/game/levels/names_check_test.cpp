@@ -264,6 +264,35 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
 }
 
 
+// Every object name a place's own code writes whole is in a shipped scene
+// of its level or of the interface. Names the code completes ("spr_x_" and
+// a number) are left to the tables above.
+TEST(NamesCheck, EveryObjectNameAPlaceWritesIsInTheShippedScenes) {
+  // Written like object names, but none: fields of a record, and a
+  // lip-sync prefix that the page number completes.
+  const std::set<std::string> not_objects = {"obj_name", "obj_found", "obj_count", "vid_aboutbook_magicbook_riselion"};
+  const std::regex whole("\"((?:spr|gfx|anm|grm|gzz|gmg|gho|obj|vid)_[a-z0-9_]*[a-z0-9])\"(?!\\s*\\+)");
+  const fs::path root = SourceRoot();
+  std::set<std::string> missing;
+  for (const char* level : {"level", "levelext", "menu"}) {
+    std::set<std::string> have = InterfaceNames();
+    for (const auto& f : fs::recursive_directory_iterator(root / "assets/levels" / level))
+      if (f.is_regular_file() && f.path().string().find(".scene.json") != std::string::npos)
+        SceneNames(eng::Json::parse(Read(f.path()), nullptr, false).value("objects", eng::Json::array()), have);
+    for (const auto& dir : fs::directory_iterator(root / "game/levels" / level)) {
+      const std::string place = dir.path().filename().string();
+      if (!dir.is_directory() || !Built(level, place)) continue;
+      for (const auto& f : fs::directory_iterator(dir.path())) {
+        const std::string text = Read(f.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), whole); it != std::sregex_iterator(); ++it)
+          if (!have.count((*it)[1]) && !not_objects.count((*it)[1]))
+            missing.insert(place + "/" + f.path().filename().string() + ": " + std::string((*it)[1]));
+      }
+    }
+  }
+  EXPECT_EQ(Joined(missing), "");
+}
+
 // Which place holds which collectible: the one table, read as the game's
 // data, with the object each row names.
 struct Collectible {
