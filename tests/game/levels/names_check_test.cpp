@@ -204,6 +204,7 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
   for (const char* table : {"assets/strings.json", "assets/strings_ce.json"})
     for (const auto& [id, text] : eng::Json::parse(Read(root / table), nullptr, false).items()) ids.insert(id);
   const std::regex remark("ShowBbt\\(\"([a-z0-9_]*[a-z0-9])\"");
+  const std::regex remarks("ShowBbt\\(\"([a-z0-9_]*_)\"\\s*\\+");
   for (const char* dir : {"game", "apps"})
     for (const auto& f : fs::recursive_directory_iterator(root / dir)) {
       const std::string ext = f.path().extension().string();
@@ -212,8 +213,12 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
       const std::string where = fs::relative(f.path(), root).string();
       for (auto it = std::sregex_iterator(text.begin(), text.end(), whole); it != std::sregex_iterator(); ++it)
         need((*it)[1], where);
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), family); it != std::sregex_iterator(); ++it) {
-        const std::string prefix = (*it)[1];
+      std::vector<std::string> prefixes;
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), family); it != std::sregex_iterator(); ++it)
+        prefixes.push_back((*it)[1]);
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), remarks); it != std::sregex_iterator(); ++it)
+        if (const std::string id = (*it)[1]; !StartsWith(id, "bbt_") && !StartsWith(id, "str_")) prefixes.push_back("bbt_" + id);
+      for (const std::string& prefix : prefixes) {
         auto next = ids.lower_bound(prefix);
         if (next == ids.end() || !StartsWith(*next, prefix)) missing.insert(prefix + "... (" + where + ")");
       }
