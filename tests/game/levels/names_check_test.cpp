@@ -201,8 +201,10 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
   const std::regex whole("\"((?:str|bbt|tsk|ifo)_[a-z0-9_]*[a-z0-9])\"");
   const std::regex family("\"((?:str|bbt|tsk|ifo)_[a-z0-9][a-z0-9_]*_)\"");
   std::set<std::string> ids;
-  for (const char* table : {"assets/strings.json", "assets/strings_ce.json"})
-    for (const auto& [id, text] : eng::Json::parse(Read(root / table), nullptr, false).items()) ids.insert(id);
+  for (const char* table : {"assets/strings.json", "assets/strings_ce.json"}) {
+    const eng::Json texts = eng::Json::parse(Read(root / table), nullptr, false);
+    for (const auto& [id, text] : texts.items()) ids.insert(id);
+  }
   const std::regex remark("ShowBbt\\(\"([a-z0-9_]*[a-z0-9])\"");
   const std::regex remarks("ShowBbt\\(\"([a-z0-9_]*_)\"\\s*\\+");
   for (const char* dir : {"game", "apps"})
@@ -273,9 +275,11 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
 // of its level or of the interface. Names the code completes ("spr_x_" and
 // a number) are left to the tables above.
 TEST(NamesCheck, EveryObjectNameAPlaceWritesIsInTheShippedScenes) {
-  // Written like object names, but none: fields of a record, and a
-  // lip-sync prefix that the page number completes.
-  const std::set<std::string> not_objects = {"obj_name", "obj_found", "obj_count", "vid_aboutbook_magicbook_riselion"};
+  // Written like object names, but none of a scene: fields of a record, a
+  // lip-sync prefix that the page number completes, and a tile's part that
+  // the storm board clones from its template tile.
+  const std::set<std::string> not_objects = {"obj_name", "obj_found", "obj_count", "vid_aboutbook_magicbook_riselion",
+                                             "spr_stormext_cell_1_4_block"};
   const std::regex whole("\"((?:spr|gfx|anm|grm|gzz|gmg|gho|obj|vid)_[a-z0-9_]*[a-z0-9])\"(?!\\s*\\+)");
   const fs::path root = SourceRoot();
   std::set<std::string> missing;
