@@ -4,6 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/level/level_inv.h"
 #include "game/shared/common/hubs.h"
@@ -171,5 +172,43 @@ TEST(ExtraDropReactions, RowsReachTheirRoomsRemarksAndAnimations) {
         EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
       }
     }
+  }
+}
+
+// The treasure map unfolds as it leaves the bar and folds back when it is
+// dropped where it does not belong; over the near-tower's zone it is used.
+TEST(TreasureMap, UnfoldsOnTheDragAndFoldsBackOrIsUsedAtTheDrop) {
+  for (bool on_zone : {false, true}) {
+    SCOPED_TRACE(on_zone ? "on its zone" : "elsewhere");
+    qvtest::GameEnv env;
+    env.hooks().before_load = [] {
+      eng::Call("interface", "WidgetAdd", {game::InterfaceWidget_Inventory, 9});
+      if (eng::Load(game::kLevelInvPath)) eng::Call("level_inv", "Init");
+    };
+    env.StartLevel();
+    eng::Create(eng::Kind::Sprite, "gfx_neartower_treasuremap_zone", eng::O("rm_fxhall")).pos(0, 0).size(200, 200)
+        .input(true);
+    Spy remarks("interface", {"BBTShow"});
+    Spy use("common_impl", {"UseItem"});
+    eng::Call("interface", "InventoryItemAdd", {"inv_treasuremap"});
+    env.Settle();
+    eng::Object* hit = env->input().Down(eng::O("inv_treasuremap").world());
+    ASSERT_NE(hit, nullptr);
+    ASSERT_TRUE(env->input().DragStart(*hit)) << "hit " << hit->name;
+    env->Advance(0.5);
+    EXPECT_EQ(eng::O("inv_treasuremap_mmg").alpha(), 1);
+    EXPECT_EQ(eng::O("inv_treasuremap_back").alpha(), 0);
+    const eng::Point2 to = on_zone ? eng::O("gfx_neartower_treasuremap_zone").world() : eng::Point2{900, 100};
+    env->input().Move(to);
+    env->input().Release(to);
+    env.Settle();
+    if (on_zone) {
+      EXPECT_EQ(use.calls(), std::vector<std::string>{"UseItem(inv_treasuremap)"});
+      continue;
+    }
+    EXPECT_EQ(remarks.count("BBTShow(bbt_treasuremap_wrong, {})"), 1u);
+    EXPECT_TRUE(use.calls().empty());
+    EXPECT_EQ(eng::O("inv_treasuremap_mmg").alpha(), 0);
+    EXPECT_EQ(eng::O("inv_treasuremap_back").alpha(), 1);
   }
 }

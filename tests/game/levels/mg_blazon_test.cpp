@@ -247,6 +247,8 @@ TEST(BlazonGame, TheLastFlagWinsAndTheScreenStaysUntilBothPickUps) {
     env.Settle();
     EXPECT_EQ(env.Progress()["get_goldenwheel"]["done"], 1);
     EXPECT_EQ(env.Progress()["get_signet"]["done"], 1);
+    EXPECT_TRUE(env.InBar("inv_goldenwheel"));
+    EXPECT_TRUE(env.InBar("inv_signet"));
     EXPECT_FALSE(eng::Exists("gfx_blazon_signet"));
     EXPECT_FALSE(eng::Exists("spr_blazon_signet_sh"));
     EXPECT_FALSE(eng::Exists("spr_blazon_goldenwheel_sh"));

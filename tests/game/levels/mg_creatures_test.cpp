@@ -91,6 +91,7 @@ TEST(CreatureGame, FiveClicksWinAndTakingTheStatuetteReturnsToTheStreet) {
   env.Press("spr_creatures_elfstatuette");
   env.Settle();
   EXPECT_EQ(env.Progress()["get_elfstatuette"]["done"], 1);
+  EXPECT_TRUE(env.InBar("inv_elfstatuette"));
   EXPECT_EQ(env.Shown(), "rm_darkstreet");
 
   // A level load: the tokens from the record under the won look, the

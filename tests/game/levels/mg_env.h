@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/interface/int_inventory.h"
 #include "game/shared/room/room.h"
 #include "tests/support/game_env.h"
 
@@ -57,6 +58,14 @@ struct MgEnv : qvtest::GameEnv {
     Settle();
   }
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
+  // Whether the real bar holds the item (a reward's pick-up has given it).
+  bool InBar(const std::string& item) {
+    auto* bar = engine().modules().Find<game::IntInventory>("int_inventory");
+    if (!bar) return false;
+    for (const auto& e : bar->objects())
+      if (e.name == item) return true;
+    return false;
+  }
 
   // A drag of `obj` from where it stands through `steps` (relative moves),
   // dropped at the last point.

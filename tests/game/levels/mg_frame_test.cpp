@@ -38,7 +38,10 @@ const std::vector<Row>& Rows() {
        [] {
          EXPECT_EQ(eng::O("obj_blazon").alpha(), 0);
          EXPECT_EQ(eng::O("anm_blazon_anm").alpha(), 1);
-         EXPECT_TRUE(eng::O("spr_blazon_signet").input());
+         // Both rewards were taken: the signet waits in the bar, not on the board.
+         EXPECT_FALSE(eng::Exists("spr_blazon_signet") && eng::O("spr_blazon_signet").input());
+         ASSERT_TRUE(eng::Exists("inv_signet"));
+         EXPECT_NE(eng::O("inv_signet").parent().name(), "level_inv_hub");
        }},
       // The story list still has the treasure map in the first chapter, so the
       // entry finds it done: only the mosaic part follows here.

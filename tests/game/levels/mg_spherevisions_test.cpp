@@ -189,6 +189,7 @@ TEST(SphereVisionsGame, SkipTellsEveryPageAndTheWinLeavesBothPickUps) {
   for (int page = 1; page <= 3; ++page) {
     env.Settle();
     EXPECT_EQ(eng::O("txt_int_dialog_story").text(), "str_spherevisions_" + std::to_string(page));
+    EXPECT_TRUE(eng::HasStr(eng::O("txt_int_dialog_story").text())) << "the page tells its story";
     env.Continue();
   }
   env.Settle();
@@ -203,6 +204,8 @@ TEST(SphereVisionsGame, SkipTellsEveryPageAndTheWinLeavesBothPickUps) {
   env.Click("gfx_spherevisions_mosaicpart2");
   env.Settle();
   EXPECT_EQ(env.Progress()["get_mosaicpart2"]["done"], 1);
+  EXPECT_TRUE(env.InBar("inv_treasuremap"));
+  EXPECT_TRUE(env.InBar("inv_mosaicpart"));
   EXPECT_EQ(env.Shown(), "rm_tower");
 }
 

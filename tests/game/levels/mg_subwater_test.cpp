@@ -123,6 +123,8 @@ TEST(SubwaterGame, SevenMovesWinGiveBothItemsAndReturnByATimer) {
   EXPECT_EQ(env.Progress()["common"]["currentroom"], "rm_nearcastle") << "at once";
   EXPECT_EQ(env.Progress()["get_keypart2"]["done"], 1);
   EXPECT_EQ(env.Progress()["get_magicdiadem"]["done"], 1);
+  EXPECT_TRUE(env.InBar("inv_magicdiadem"));
+  EXPECT_TRUE(env.InBar("inv_keypart"));
   EXPECT_EQ(env.Shown(), "mg_subwater");
   EXPECT_TRUE(env.Locked());
   env.Advance(1.9);

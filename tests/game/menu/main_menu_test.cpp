@@ -119,6 +119,9 @@ TEST(MainMenu, EachButtonOpensItsPlace) {
     if (std::string(c.button) == "menu_but_personaldata") {
       ASSERT_EQ(opened.size(), 1u);
       EXPECT_EQ(opened.lines()[0], "common personaldata [512.0,384.0]") << "from the centre";
+      // The box and its two buttons say something, not their ids.
+      for (const char* text : {"txt_dialog_common", "txt_dialog_common_button_left", "txt_dialog_common_button_right"})
+        EXPECT_TRUE(eng::HasStr(eng::O(text).text())) << text << " shows " << eng::O(text).text();
     }
     if (std::string(c.button) == "menu_but_play") {
       eng::Point2 cur = env->input().cursor();

@@ -1,0 +1,412 @@
+// Every name the game reaches must exist in what ships: the objects its room
+// kit tables and its places name, the string ids it shows, and the items its
+// pick-ups give. A missing one costs the player silently (a raw id in a box,
+// an item lost on its pick-up), so the check reads the tables and the code,
+// and covers each place as it is built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/ho_frame.h"
+#include "game/levels/common/room_kit.h"
+#include "game/levels/common/story_order.h"
+#include "game/levels/common/story_places.h"
+#include "game/shared/common/dialogs/dialog.h"
+#include "game/shared/common/dialogs/handlers.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/names.h"
+#include "game/shared/interface/int_inventory.h"
+#include "tests/game/levels/story_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::kit::Look;
+using game::kit::Step;
+using game::kit::Table;
+
+std::string Joined(const std::set<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += s + "\n";
+  return out;
+}
+
+// The shipped tree, where the test's engine finds the game's assets.
+fs::path SourceRoot() { return qvtest::Options("").asset_roots.back(); }
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A text that names a string id rather than standing for itself ("A").
+const std::regex& IdLike() {
+  static const std::regex re("[a-z]+_[a-z0-9_]+");
+  return re;
+}
+
+bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+
+// Whether `obj` lies under `hub`.
+bool Under(const std::string& obj, const std::string& hub) {
+  if (!eng::Exists(obj)) return false;
+  for (eng::Obj o = eng::O(obj).parent(); o.exists(); o = o.parent())
+    if (o.name() == hub) return true;
+  return false;
+}
+
+// The objects one step names: its zones, animations and looks.
+void NamesOf(const Step& s, std::set<std::string>& out) {
+  for (const std::string* n : {&s.zone, &s.anim, &s.from, &s.hint})
+    if (!n->empty()) out.insert(*n);
+  for (const auto* looks : {&s.begins, &s.looks, &s.opens})
+    for (const Look& l : *looks) out.insert(l.obj);
+  for (const auto* plays : {&s.then, &s.with})
+    for (const auto& p : *plays)
+      if (!p.obj.empty()) out.insert(p.obj);
+}
+
+// Whether the place has a scene of its own (else it runs on a stand-in).
+bool Built(const std::string& level, const std::string& place) {
+  return fs::exists(SourceRoot() / "assets/levels" / level / place / ("mod_" + game::ShortName(place) + ".scene.json"));
+}
+
+// Every object a scene file of the interface builds: the HUD and its
+// widgets, loaded as the game needs them.
+void SceneNames(const eng::Json& objs, std::set<std::string>& out) {
+  if (!objs.is_array()) return;
+  for (const eng::Json& o : objs) {
+    if (!o.is_object()) continue;
+    if (o.contains("name") && o["name"].is_string()) out.insert(o["name"].get<std::string>());
+    if (o.contains("children")) SceneNames(o["children"], out);
+  }
+}
+const std::set<std::string>& InterfaceNames() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> out;
+    for (const char* dir : {"assets/interface", "assets/shared"})
+      for (const auto& f : fs::recursive_directory_iterator(SourceRoot() / dir))
+        if (f.is_regular_file() && f.path().string().find(".scene.json") != std::string::npos)
+          SceneNames(eng::Json::parse(Read(f.path()), nullptr, false).value("objects", eng::Json::array()), out);
+    return out;
+  }();
+  return names;
+}
+
+struct Level {
+  const char* name;
+  const char* hub;  // its inventory hub
+};
+const Level kLevels[] = {{"level", "level_inv_hub"}, {"levelext", "levelext_inv_hub"}};
+
+// Every object that a kit table of the level names is in its loaded scenes,
+// and every item a pick-up, a use or a hidden-object scene deals in is under
+// the level's inventory hub and reaches the bar when given.
+TEST(NamesCheck, EveryTableNameOfBothLevelsIsInTheShippedScenes) {
+  for (const Level& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    lvtest::StoryEnv env;
+    env.Start();
+    env.Settle();
+    env.Switch(level.name);
+    std::set<std::string> missing, items;
+    for (const Table* t : game::order::RunningTables()) {
+      std::set<std::string> names;
+      // A gate lies in the parent room, which may not be built yet.
+      if (StartsWith(t->zz_gate, "inv_"))
+        items.insert(t->zz_gate);
+      else if (!t->zz_gate.empty() && Built(level.name, t->room))
+        names.insert(t->zz_gate);
+      for (const Step& s : t->steps) {
+        NamesOf(s, names);
+        if (!s.reward.empty()) items.insert(s.reward);
+        // A use of the companion drops an interface object, not an item.
+        if (!s.item.empty()) (StartsWith(s.item, "inv_") ? items : names).insert(s.item);
+      }
+      const std::string place = t->zz.empty() ? t->room : t->zz;
+      for (const std::string& n : names)
+        if (!n.empty() && !eng::Exists(n) && !InterfaceNames().count(n)) missing.insert(place + ": " + n);
+    }
+    for (const game::ho::Row& r : game::ho::Scenes())
+      if (!r.reward.empty() && r.level == level.name) items.insert(r.reward);
+    for (const std::string& item : items)
+      if (!Under(item, level.hub)) missing.insert("item " + item + " is not under " + level.hub);
+    EXPECT_EQ(Joined(missing), "");
+
+    // Given through the interface, as a pick-up gives it, each lands in the bar.
+    auto* bar = eng::E().modules().Find<game::IntInventory>("int_inventory");
+    ASSERT_NE(bar, nullptr);
+    std::set<std::string> lost;
+    for (const std::string& item : items) {
+      if (!Under(item, level.hub)) continue;
+      eng::Call("interface", "InventoryItemAdd", {item, "", eng::Value()});
+      env.Settle();
+      bool held = false;
+      for (const auto& e : bar->objects()) held = held || e.name == item;
+      if (!held) lost.insert(item);
+      eng::Call("interface", "InventoryItemRemove", {item});
+      env.Settle();
+    }
+    EXPECT_EQ(Joined(lost), "") << "items that never reached the bar";
+  }
+}
+
+// Every string id a scene or the code shows is in the shipped string table:
+// the texts of every scene file, every id the code writes whole, the boxes
+// of every message type with their buttons, and each mini-game's rules.
+TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
+  lvtest::StoryEnv env;
+  env.Start();
+  env.Settle();
+  std::set<std::string> missing;
+  auto need = [&](const std::string& id, const std::string& where) {
+    if (!eng::HasStr(id)) missing.insert(id + " (" + where + ")");
+  };
+  const fs::path root = SourceRoot();
+
+  // Scene texts that are ids, not literal texts.
+  std::function<void(const eng::Json&, const std::string&)> walk = [&](const eng::Json& objs, const std::string& file) {
+    if (!objs.is_array()) return;
+    for (const eng::Json& o : objs) {
+      if (!o.is_object()) continue;
+      if (o.contains("text") && o["text"].is_string() && !o.value("literal", false)) {
+        const std::string id = o["text"];
+        if (std::regex_match(id, IdLike())) need(id, file);
+      }
+      if (o.contains("children")) walk(o["children"], file);
+    }
+  };
+  for (const auto& f : fs::recursive_directory_iterator(root / "assets")) {
+    const std::string name = f.path().filename().string();
+    if (!f.is_regular_file() || name.size() < 11 || name.substr(name.size() - 11) != ".scene.json") continue;
+    const eng::Json scene = eng::Json::parse(Read(f.path()), nullptr, false);
+    ASSERT_FALSE(scene.is_discarded()) << f.path();
+    walk(scene.value("objects", eng::Json::array()), fs::relative(f.path(), root).string());
+  }
+
+  // Whole ids in the code; a remark may be named without its "bbt_". An id
+  // the code completes ("str_aboutbook_" and the page) needs at least one
+  // text of its family, so that a family missing whole shows.
+  const std::regex whole("\"((?:str|bbt|tsk|ifo)_[a-z0-9_]*[a-z0-9])\"");
+  const std::regex family("\"((?:str|bbt|tsk|ifo)_[a-z0-9][a-z0-9_]*_)\"");
+  std::set<std::string> ids;
+  for (const char* table : {"assets/strings.json", "assets/strings_ce.json"}) {
+    const eng::Json texts = eng::Json::parse(Read(root / table), nullptr, false);
+    for (const auto& [id, text] : texts.items()) ids.insert(id);
+  }
+  const std::regex remark("ShowBbt\\(\"([a-z0-9_]*[a-z0-9])\"");
+  const std::regex remarks("ShowBbt\\(\"([a-z0-9_]*_)\"\\s*\\+");
+  for (const char* dir : {"game", "apps"})
+    for (const auto& f : fs::recursive_directory_iterator(root / dir)) {
+      const std::string ext = f.path().extension().string();
+      if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      const std::string text = Read(f.path());
+      const std::string where = fs::relative(f.path(), root).string();
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), whole); it != std::sregex_iterator(); ++it)
+        need((*it)[1], where);
+      std::vector<std::string> prefixes;
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), family); it != std::sregex_iterator(); ++it)
+        prefixes.push_back((*it)[1]);
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), remarks); it != std::sregex_iterator(); ++it)
+        if (const std::string id = (*it)[1]; !StartsWith(id, "bbt_") && !StartsWith(id, "str_")) prefixes.push_back("bbt_" + id);
+      for (const std::string& prefix : prefixes) {
+        auto next = ids.lower_bound(prefix);
+        if (next == ids.end() || !StartsWith(*next, prefix)) missing.insert(prefix + "... (" + where + ")");
+      }
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), remark); it != std::sregex_iterator(); ++it) {
+        const std::string id = (*it)[1];
+        need(StartsWith(id, "bbt_") || StartsWith(id, "str_") ? id : "bbt_" + id, where);
+      }
+    }
+
+  // The message box shows "str_dialog_common_" plus its type, and its
+  // buttons "str_common_" plus their labels; the menu adds its own types.
+  auto boxes = [&] {
+    auto* table = eng::E().modules().Find<game::DialogTable>("dialog");
+    auto* box = table ? table->As<game::MessageBox>("common") : nullptr;
+    ASSERT_NE(box, nullptr);
+    for (const auto& [type, buttons] : box->buttons) {
+      if (type != "loaddata") need("str_dialog_common_" + type, "message box");
+      for (const auto* b : {&buttons.left, &buttons.center, &buttons.right})
+        if (b->has_value()) need("str_common_" + (*b)->text, "message box " + type);
+    }
+  };
+  boxes();
+  env.Switch("menu");
+  boxes();
+
+  // The info button of a mini-game shows its rules; the key-task dialog a
+  // header per state and a text per objective of the level; a task panel a
+  // line per task of each hidden-object scene that uses the shared word
+  // list (a scene with its own panel shows its own texts).
+  for (const char* state : {"new_task", "current_task", "done_task"})
+    need(std::string("str_dialog_task_header_") + state, "key task");
+  for (const game::ho::Row& r : game::ho::Scenes())
+    if (r.panel == game::ho::Panel::Tasks && !r.own_panel && Built(r.level, r.module()))
+      for (const std::string& key : r.keys) need("tsk_" + r.name + "_" + key, r.module() + " task panel");
+  for (const Level& level : kLevels) {
+    env.Switch(level.name);
+    const char* prefix = std::string(level.name) == "level" ? "leveltask_" : "leveltask_ce_";
+    const eng::Json& tasks = game::G().level_tasks;
+    for (size_t i = 0; tasks.is_array() && i < tasks.size(); ++i)
+      need("str_dialog_task_" + std::string(prefix) + std::to_string(i + 1), std::string(level.name) + " objectives");
+    for (const std::string& place : game::G().room_names)
+      if (StartsWith(place, "mg_") && Built(level.name, place)) {
+        const eng::Value id = eng::Has(place, "GetInfoId") ? eng::Call(place, "GetInfoId") : eng::Value();
+        need(id.is_string() && !id.str().empty() ? id.str() : "ifo_" + game::ShortName(place), place + " rules");
+      }
+  }
+  EXPECT_EQ(Joined(missing), "");
+}
+
+
+// Every object name a place's own code writes whole is in a shipped scene
+// of its level or of the interface. Names the code completes ("spr_x_" and
+// a number) are left to the tables above.
+TEST(NamesCheck, EveryObjectNameAPlaceWritesIsInTheShippedScenes) {
+  // Written like object names, but none of a scene: fields of a record, a
+  // lip-sync prefix that the page number completes, and a tile's part that
+  // the storm board clones from its template tile.
+  const std::set<std::string> not_objects = {"obj_name", "obj_found", "obj_count", "vid_aboutbook_magicbook_riselion",
+                                             "spr_stormext_cell_1_4_block"};
+  const std::regex whole("\"((?:spr|gfx|anm|grm|gzz|gmg|gho|obj|vid)_[a-z0-9_]*[a-z0-9])\"(?!\\s*\\+)");
+  const fs::path root = SourceRoot();
+  std::set<std::string> missing;
+  for (const char* level : {"level", "levelext", "menu"}) {
+    std::set<std::string> have = InterfaceNames();
+    for (const auto& f : fs::recursive_directory_iterator(root / "assets/levels" / level))
+      if (f.is_regular_file() && f.path().string().find(".scene.json") != std::string::npos)
+        SceneNames(eng::Json::parse(Read(f.path()), nullptr, false).value("objects", eng::Json::array()), have);
+    for (const auto& dir : fs::directory_iterator(root / "game/levels" / level)) {
+      const std::string place = dir.path().filename().string();
+      if (!dir.is_directory() || !Built(level, place)) continue;
+      for (const auto& f : fs::directory_iterator(dir.path())) {
+        const std::string text = Read(f.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), whole); it != std::sregex_iterator(); ++it)
+          if (!have.count((*it)[1]) && !not_objects.count((*it)[1]))
+            missing.insert(place + "/" + f.path().filename().string() + ": " + std::string((*it)[1]));
+      }
+    }
+  }
+  EXPECT_EQ(Joined(missing), "");
+}
+
+// Which place holds which collectible: the one table, read as the game's
+// data, with the object each row names.
+struct Collectible {
+  std::string object, place;
+  bool simple;
+  int number;
+};
+std::vector<Collectible> CollectibleTable() {
+  std::vector<Collectible> out;
+  const eng::Json t = eng::Json::parse(Read(SourceRoot() / "assets/levels/common/collectibles.json"), nullptr, false);
+  for (const auto& [kind, prefix] : {std::pair{"morphing", "anm_morphcollect_"}, std::pair{"simple", "anm_simplemorphcollect_"}})
+    for (const eng::Json& r : t.value(kind, eng::Json::array())) {
+      const int n = r.value("number", 0);
+      out.push_back({prefix + std::to_string(n), r.value("place", ""), std::string(kind) == "simple", n});
+    }
+  return out;
+}
+
+// The place an object lies in: its nearest ancestor that is a room, a
+// zoom-in, a mini-game or a hidden-object scene.
+std::string OwnerPlace(const std::string& obj) {
+  for (eng::Obj o = eng::O(obj).parent(); o.exists(); o = o.parent())
+    for (const char* p : {"rm_", "zz_", "mg_", "ho_"})
+      if (StartsWith(o.name(), p)) return o.name();
+  return "";
+}
+
+// Every number of both kinds once, each in a place of the main story; each
+// built place holds its own, and no scene holds one the table gives
+// elsewhere.
+TEST(NamesCheck, EveryCollectibleLiesWhereTheTableSays) {
+  lvtest::StoryEnv env;
+  env.Start();
+  env.Settle();
+  const std::vector<Collectible> table = CollectibleTable();
+  const eng::Json& record = env.save()["achievements"];
+  std::set<std::string> faults;
+  for (const auto& [simple, list] : {std::pair{false, "miniature"}, std::pair{true, "morphtrash"}}) {
+    std::vector<int> seen(record[list].size() + 1, 0);
+    ASSERT_GT(seen.size(), 1u) << list;
+    for (const Collectible& c : table)
+      if (c.simple == simple) {
+        if (c.number < 1 || c.number >= int(seen.size())) faults.insert(c.object + " has no entry in " + list);
+        else ++seen[size_t(c.number)];
+      }
+    for (size_t n = 1; n < seen.size(); ++n)
+      if (seen[n] != 1) faults.insert(std::string(list) + " " + std::to_string(n) + " is in the table " + std::to_string(seen[n]) + " times");
+  }
+  const std::vector<std::string>& main = game::MainPlaces();
+  std::map<std::string, std::string> where;
+  for (const Collectible& c : table) {
+    where[c.object] = c.place;
+    if (std::find(main.begin(), main.end(), c.place) == main.end()) faults.insert(c.object + ": " + c.place + " is no place of the main story");
+  }
+  env.Switch("level");
+  for (const Collectible& c : table)
+    if (Built("level", c.place) && OwnerPlace(c.object) != c.place)
+      faults.insert(c.object + " is not in the scene of " + c.place);
+  std::function<void(const eng::Json&, const std::string&)> walk = [&](const eng::Json& objs, const std::string& place) {
+    for (const eng::Json& o : objs) {
+      const std::string name = o.value("name", "");
+      if (StartsWith(name, "anm_morphcollect_") || StartsWith(name, "anm_simplemorphcollect_"))
+        if (where[name] != place) faults.insert(name + " lies in " + place + ", the table puts it in " + where[name]);
+      if (o.contains("children")) walk(o["children"], place);
+    }
+  };
+  for (const auto& f : fs::recursive_directory_iterator(SourceRoot() / "assets"))
+    if (f.is_regular_file() && f.path().string().find(".scene.json") != std::string::npos)
+      walk(eng::Json::parse(Read(f.path()), nullptr, false).value("objects", eng::Json::array()),
+           f.path().parent_path().filename().string());
+  EXPECT_EQ(Joined(faults), "");
+}
+
+// A player finds each collectible of the built places by a click: it is
+// marked in the profile, leaves the scene and stays away at the next load.
+TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
+  lvtest::StoryEnv env;
+  env.Start();
+  env.Settle();
+  env.Switch("level");
+  // The first chapter played: its rooms have no first-look blockers left;
+  // a mode without tutorials, whose tips would cover the field.
+  env.save()["gamemode"] = 1;
+  eng::Json& progress = env.save()["progress"]["std"];
+  for (const std::string& ev : game::G().progress_names) {
+    if (ev == "get_bagprincess") break;
+    progress[ev] = {{"done", 1}, {"start", 1}};
+  }
+  env.Switch("level");
+  std::set<std::string> found, faults;
+  for (const Collectible& c : CollectibleTable()) {
+    if (!Built("level", c.place)) continue;
+    game::Common::Get()->GotoRoom(c.place);
+    env.Settle();
+    const std::string hit = env.Click(c.object);
+    env.Settle();
+    const eng::Json& list = env.save()["achievements"][c.simple ? "morphtrash" : "miniature"];
+    if (hit != c.object) faults.insert(c.object + " in " + c.place + ": the click hit " + (hit.empty() ? "nothing" : hit));
+    else if (eng::Exists(c.object) || list[size_t(c.number) - 1] != true) faults.insert(c.object + " was not taken");
+    else found.insert(c.object);
+  }
+  EXPECT_EQ(Joined(faults), "");
+  EXPECT_FALSE(found.empty());
+  env.Switch("level");
+  for (const std::string& obj : found) EXPECT_FALSE(eng::Exists(obj)) << obj << " came back";
+}
+
+}  // namespace
