@@ -159,6 +159,9 @@ void CommonImpl::Init() {
   zrm_events_.clear();
   bbt_character.clear();
   bbt_voice.clear();
+  bbt_voice_text.clear();
+  DialogHo_Show_Custom = nullptr;
+  DialogHo_Hide_Custom = nullptr;
   hud.Reset();
   hint_button.Reset();
   hint_pointer.Reset();
