@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/sceneload.h"
 #include "game/shared/common/names.h"
 #include "game/shared/interface/button_hover.h"
 #include "game/shared/interface/dialog_look.h"
@@ -131,8 +132,12 @@ void IntTutorialImpl::ArrowShow(int n, const eng::Json& entry) {
       return entry.contains(k) && entry[k].is_number() ? entry[k].get<double>() : def;
     };
     arrow.pos(num("pos_x", arrow.x()), num("pos_y", arrow.y())).angle(num("ang", arrow.angle()));
-    if (entry.contains("scale") && entry["scale"].is_number()) arrow.scale(entry["scale"].get<double>());
-    if (entry.contains("z") && entry["z"].is_number()) arrow.z(entry["z"].get<double>());
+    // The rest of the entry speaks the scene files' property names.
+    eng::Json rest = entry;
+    for (const char* k : {"pos_x", "pos_y", "ang", "target"}) rest.erase(k);
+    std::string error;
+    if (!rest.empty() && !eng::ApplyProperties(eng::E(), name, rest, error))
+      eng::Log("int_tutorial_impl: arrow " + std::to_string(n) + ": " + error);
   }
   ArrowAnim(name);
   FadeFixed(name, 0, 1, ARROW_FADE_IN, {}, 3);
