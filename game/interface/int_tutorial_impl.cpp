@@ -30,10 +30,19 @@ constexpr Button kButtons[] = {
 };
 
 // Kept by the engine, not by this unit: a new level's unit reads it back.
+// It belongs to the profile that skipped: another profile has its button.
 class Kept : public eng::Module {
  public:
   Kept() : eng::Module("__int_tutorial_kept") {}
-  bool tutorial_sp_skiped = false;
+  bool skipped() const { return skipped_ && profile_ == eng::E().profiles().Current().name; }
+  void set_skipped(bool on) {
+    skipped_ = on;
+    profile_ = eng::E().profiles().Current().name;
+  }
+
+ private:
+  bool skipped_ = false;
+  std::string profile_;
 };
 Kept& Keep() { return eng::E().modules().Obtain<Kept>("__int_tutorial_kept"); }
 
@@ -55,11 +64,11 @@ IntTutorialImpl::IntTutorialImpl() : WidgetImpl("int_tutorial_impl") {
         ArrowAnim(eng::Arg(a, 0).is_nil() ? kTemplate : eng::Arg(a, 0).str());
         return {};
       }));
-  DefField("tutorial_sp_skiped", [] { return eng::Value(Keep().tutorial_sp_skiped); },
-           [](const eng::Value& v) { Keep().tutorial_sp_skiped = v.truthy(); });
+  DefField("tutorial_sp_skiped", [] { return eng::Value(Keep().skipped()); },
+           [](const eng::Value& v) { Keep().set_skipped(v.truthy()); });
 }
 
-bool IntTutorialImpl::SpecialSkipped() { return Keep().tutorial_sp_skiped; }
+bool IntTutorialImpl::SpecialSkipped() { return Keep().skipped(); }
 
 void IntTutorialImpl::Init() {
   for (const auto& [n, v] : {std::pair{"GRID_FIXED_W", GRID_FIXED_W}, {"GRID_BORDER_H", GRID_BORDER_H},

@@ -127,6 +127,16 @@ TEST(Tutorial, NoCentreButtonAfterTheSkipAcrossALevelSwitch) {
   EXPECT_FALSE(eng::O(kCentre).visible());
   EXPECT_FALSE(eng::O(kCentre).input());
   EXPECT_TRUE(eng::Call("int_tutorial_impl", "tutorial_sp_skiped").truthy());
+
+  // Another profile skipped nothing.
+  ASSERT_EQ(env->profiles().Add("fxother"), 1);
+  game::Common::Get()->ProfileSet("fxother", false);
+  game::Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  Tip("str_tutorial_fxthree", true);
+  env.Settle();
+  EXPECT_TRUE(eng::O(kCentre).visible());
+  EXPECT_FALSE(eng::Call("int_tutorial_impl", "tutorial_sp_skiped").truthy());
 }
 
 }  // namespace
