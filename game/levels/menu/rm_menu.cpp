@@ -116,7 +116,8 @@ void RmMenu::PreOpen() {
 void RmMenu::Open() {
   // A start-up box still waits (no sound device): its close selects the
   // profile again and then asks for the notice.
-  if (Common* c = Cmn(); c && !c->is_enabled_show_window) return;
+  eng::Obj box("wnd_dialog_common");
+  if (box.exists() && box.parent().exists() && box.visible()) return;
   WonNotice();
 }
 

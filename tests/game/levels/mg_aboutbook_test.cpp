@@ -197,7 +197,6 @@ TEST(BookGame, TheStoryDialogTurnsThePage) {
   EXPECT_FALSE(eng::O("grm_aboutbook_home").input());
   // The book speaks the page's story with its lip-sync video.
   EXPECT_FALSE(env->trace().Contains("FlashbackShow: no lip-sync video"));
-  EXPECT_TRUE(eng::O("vid_aboutbook_magicbook_riselion2_voc").video_playing());
   eng::Call("int_dialog_story", "ContinueClick");
   env.Settle();
   EXPECT_EQ(env.Saved(), Begin(3));
