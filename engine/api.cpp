@@ -221,6 +221,9 @@ bool Obj::animating(Prop p) const {
 void Obj::play(const std::string& seq, Handler end, bool loop) const {
   if (Object* o = need("play")) E().runtime().SpritePlay(*o, seq, loop, std::move(end));
 }
+void Obj::play_from(const std::string& seq, int frame, Handler end, bool loop) const {
+  if (Object* o = need("play")) E().runtime().SpritePlay(*o, seq, loop, std::move(end), frame);
+}
 void Obj::set_frame(const std::string& seq, int frame) const {
   if (Object* o = need("set frame")) E().runtime().SpriteSet(*o, seq, frame);
 }

@@ -120,6 +120,8 @@ class Obj {
 
   // Sprite animation.
   void play(const std::string& seq, Handler end = {}, bool loop = false) const;
+  // Plays on from a frame: the rest of the sequence, then `end`.
+  void play_from(const std::string& seq, int frame, Handler end = {}, bool loop = false) const;
   void set_frame(const std::string& seq, int frame) const;
   void stop() const;
   bool playing() const;

@@ -571,15 +571,16 @@ Sequence SequenceOf(Trace& trace, const Object& o, const std::string& seq) {
 }
 }  // namespace
 
-void Runtime::SpritePlay(Object& o, const std::string& seq, bool loop, Handler end) {
+void Runtime::SpritePlay(Object& o, const std::string& seq, bool loop, Handler end, int from) {
   Kill(FindSprite(o));
   Sequence s = SequenceOf(trace_, o, seq);
   o.seq = seq;
-  o.frame = 0;
+  o.frame = std::clamp(from, 0, std::max(0, s.frames - 1));
   o.anim_playing = true;
   auto job = std::make_unique<SpriteJob>();
   job->group = kSprites;
   job->serial = o.serial;
+  job->t = s.fps > 0 ? o.frame / s.fps : 0;
   job->seqinfo = s;
   job->length = s.Duration();
   job->endless = loop;

@@ -142,7 +142,7 @@ class Runtime {
   double ClockValue(const Object& o) const;
 
   // Sprite animations: a named sequence of the object.
-  void SpritePlay(Object& o, const std::string& seq, bool loop, Handler end);
+  void SpritePlay(Object& o, const std::string& seq, bool loop, Handler end, int from = 0);
   // Shows a frame without playing; 999 (or any frame past the end) shows the last.
   void SpriteSet(Object& o, const std::string& seq, int frame);
   void SpriteStop(Object& o);

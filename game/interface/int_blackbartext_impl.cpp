@@ -124,9 +124,10 @@ void IntBlackBarTextImpl::ShowAnim(const std::string& id) {
 
 void IntBlackBarTextImpl::HideAnim(const std::string& id) {
   CommonImpl* ci = CommonImpl::Get();
-  // A voiced remark that waits for this hide keeps its voice.
+  // A voiced remark that waits for this hide keeps its voice; any other
+  // waiting text, or none, drops it.
   bool waiting_voice = ci && !ci->bbt_voice.empty() && ci->bbt_voice != taken_voice_ &&
-                       eng::CallIf(core(), "HasPending").truthy();
+                       eng::CallIf(core(), "PendingText").str() == ci->bbt_voice_text;
   if (!waiting_voice) HideLipSink();
   eng::Obj r = root();
   double a = r.alpha();
@@ -137,6 +138,14 @@ void IntBlackBarTextImpl::HideAnim(const std::string& id) {
 void IntBlackBarTextImpl::HideLipSink(const std::string& given) {
   CommonImpl* ci = CommonImpl::Get();
   if (!ci || ci->bbt_voice.empty()) return;
+  if (ci->bbt_voice != taken_voice_) {
+    // The remark never showed: its video never played and nothing of the
+    // scene was swapped out, so there is nothing to end or give back.
+    ci->bbt_voice.clear();
+    ci->bbt_voice_vid_changer.clear();
+    ci->bbt_voice_text.clear();
+    return;
+  }
   const bool closing = !given.empty();
   const std::string place = closing ? given : ShownPlace();
   eng::Obj video(place.empty() ? std::string() : LipSyncVideo(place, ci->bbt_voice));
@@ -172,6 +181,7 @@ void IntBlackBarTextImpl::HideLipSink(const std::string& given) {
     }
   }
   ci->bbt_voice.clear();
+  ci->bbt_voice_text.clear();
   taken_voice_.clear();
   SoundVoice(0);
 }

@@ -37,6 +37,7 @@ void IntDialogHint::Init(const eng::Value& z) {
   AttachToInterface(z.num(0));
   BindHover(kTeleport, {{"spr_int_dialog_hint_teleport_focus"}, kLabel, ""});
   eng::Obj mini(kMiniature);
+  scene_picture_ = mini.exists() ? mini.res() : "";
   if (mini.exists()) {
     mini.on(eng::Ev::Enter, [] { SetCursor(CURSOR_HAND); });
     mini.on(eng::Ev::Leave, [] { SetCursor(CURSOR_DEFAULT); });
@@ -58,10 +59,9 @@ void IntDialogHint::Show(const std::string& room) {
   eng::Obj mini(kMiniature);
   mini.visible(true).input(true);
   const std::string picture = MiniaturePath(room);
-  if (!picture.empty())
-    mini.res(picture);
-  else
-    eng::Log("int_dialog_hint: no miniature for " + room);
+  // Without one, the scene's own picture, not the room shown before.
+  mini.res(picture.empty() ? scene_picture_ : picture);
+  if (picture.empty()) eng::Log("int_dialog_hint: no miniature for " + room);
   // The teleport holds its room; nothing of the name becomes call text.
   const std::string self = name();
   auto teleport = [self, room] { eng::CallIf(self, "MouseDown", {room}); };

@@ -22,6 +22,10 @@ class IntDialogHint : public WidgetCore {
 
  protected:
   void Init(const eng::Value& z) override;
+
+ private:
+  // What the scene shows in the miniature's place before any room.
+  std::string scene_picture_;
 };
 
 }  // namespace game

@@ -429,7 +429,7 @@ void IntMapImpl::ShowAnim(const std::string& id) {
     m->MapLockAll(0);
     m->Report(id);
     m->ShowNewLocations();
-    if (CurrentProgress() == "std") eng::CallIf("level", "tutorial_map2", {"first"});
+    if (CurrentProgress() == "std") eng::CallIf("level", "tutorial_map2.first");
   });
 }
 
@@ -504,10 +504,7 @@ void IntMapImpl::AnimReverse(const std::string& anim, const std::string& seq, in
     a.play(seq);
     return;
   }
-  const int f = a.frame();
-  a.play(seq);
-  a.set_frame(seq, std::max(0, frames - f));
-  a.play(seq);
+  a.play_from(seq, std::max(0, frames - a.frame()));
 }
 
 void IntMapImpl::MapButtonEnter(const std::string& obj, const std::string& room) {

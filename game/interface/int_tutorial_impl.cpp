@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/sceneload.h"
 #include "game/shared/common/names.h"
 #include "game/shared/interface/button_hover.h"
 #include "game/shared/interface/dialog_look.h"
@@ -29,10 +30,19 @@ constexpr Button kButtons[] = {
 };
 
 // Kept by the engine, not by this unit: a new level's unit reads it back.
+// It belongs to the profile that skipped: another profile has its button.
 class Kept : public eng::Module {
  public:
   Kept() : eng::Module("__int_tutorial_kept") {}
-  bool tutorial_sp_skiped = false;
+  bool skipped() const { return skipped_ && profile_ == eng::E().profiles().Current().name; }
+  void set_skipped(bool on) {
+    skipped_ = on;
+    profile_ = eng::E().profiles().Current().name;
+  }
+
+ private:
+  bool skipped_ = false;
+  std::string profile_;
 };
 Kept& Keep() { return eng::E().modules().Obtain<Kept>("__int_tutorial_kept"); }
 
@@ -54,11 +64,11 @@ IntTutorialImpl::IntTutorialImpl() : WidgetImpl("int_tutorial_impl") {
         ArrowAnim(eng::Arg(a, 0).is_nil() ? kTemplate : eng::Arg(a, 0).str());
         return {};
       }));
-  DefField("tutorial_sp_skiped", [] { return eng::Value(Keep().tutorial_sp_skiped); },
-           [](const eng::Value& v) { Keep().tutorial_sp_skiped = v.truthy(); });
+  DefField("tutorial_sp_skiped", [] { return eng::Value(Keep().skipped()); },
+           [](const eng::Value& v) { Keep().set_skipped(v.truthy()); });
 }
 
-bool IntTutorialImpl::SpecialSkipped() { return Keep().tutorial_sp_skiped; }
+bool IntTutorialImpl::SpecialSkipped() { return Keep().skipped(); }
 
 void IntTutorialImpl::Init() {
   for (const auto& [n, v] : {std::pair{"GRID_FIXED_W", GRID_FIXED_W}, {"GRID_BORDER_H", GRID_BORDER_H},
@@ -131,8 +141,12 @@ void IntTutorialImpl::ArrowShow(int n, const eng::Json& entry) {
       return entry.contains(k) && entry[k].is_number() ? entry[k].get<double>() : def;
     };
     arrow.pos(num("pos_x", arrow.x()), num("pos_y", arrow.y())).angle(num("ang", arrow.angle()));
-    if (entry.contains("scale") && entry["scale"].is_number()) arrow.scale(entry["scale"].get<double>());
-    if (entry.contains("z") && entry["z"].is_number()) arrow.z(entry["z"].get<double>());
+    // The rest of the entry speaks the scene files' property names.
+    eng::Json rest = entry;
+    for (const char* k : {"pos_x", "pos_y", "ang", "target"}) rest.erase(k);
+    std::string error;
+    if (!rest.empty() && !eng::ApplyProperties(eng::E(), name, rest, error))
+      eng::Log("int_tutorial_impl: arrow " + std::to_string(n) + ": " + error);
   }
   ArrowAnim(name);
   FadeFixed(name, 0, 1, ARROW_FADE_IN, {}, 3);

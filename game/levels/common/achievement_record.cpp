@@ -12,6 +12,17 @@ Json Falses(int n) { return Json(std::vector<bool>(static_cast<size_t>(n), false
 
 Json SeriesCounters() { return {{"ho_without_hint", 0}, {"mg_without_skip", 0}, {"ho_less_3min", 0}}; }
 
+// Keys an older record lacks, at any depth, take their defaults.
+void FillMissing(Json& v, const Json& defaults) {
+  for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+    auto have = v.find(it.key());
+    if (have == v.end())
+      v[it.key()] = it.value();
+    else if (have->is_object() && it->is_object())
+      FillMissing(*have, *it);
+  }
+}
+
 Json ChapterCounters() {
   Json c = SeriesCounters();
   for (const char* k : {"ho_without_hint_rooms", "mg_without_skip_rooms", "ho_less_3min_rooms"}) c[k] = Json::array();
@@ -53,7 +64,10 @@ Json& AchievementKey(const std::string& key) {
     if (!v.is_object()) v = Json::object();
     return v;
   }
-  if (v.type() != it->type()) v = *it;
+  if (v.type() != it->type())
+    v = *it;
+  else if (v.is_object())
+    FillMissing(v, *it);
   return v;
 }
 

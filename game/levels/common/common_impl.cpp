@@ -159,6 +159,9 @@ void CommonImpl::Init() {
   zrm_events_.clear();
   bbt_character.clear();
   bbt_voice.clear();
+  bbt_voice_text.clear();
+  DialogHo_Show_Custom = nullptr;
+  DialogHo_Hide_Custom = nullptr;
   hud.Reset();
   hint_button.Reset();
   hint_pointer.Reset();
@@ -285,7 +288,8 @@ void CommonImpl::ZRMeventRun(const std::string& kind, const std::string& place) 
 void CommonImpl::GotoRoom(const std::string& room, bool, bool) {
   eng::CallIf("common_impl", "DeleteHintFx");
   bool menu = cmn().is_inmenunow.value_or(false);
-  if (NamePrefix(room).value_or("") == "rm" && room != "rm_menu" && room != "rm_intro" && !menu)
+  // The map keeps the last story room while a menu screen is shown.
+  if (NamePrefix(room).value_or("") == "rm" && !IsMenuScreen(room) && !menu)
     Ensure(Save(), {"progress", CurrentProgress(), "common"})["currentmaproom"] = room;
   if (room == "rm_credits") eng::CallIf("rm_credits", "SaveGameWinState");
 }

@@ -137,6 +137,9 @@ class CommonImpl : public eng::Module {
   // plays ("" for none), and what runs when the lip-sync ends.
   std::string bbt_voice_vid_changer;
   eng::Value bbt_voice_func_end;
+  // The caption text the voice belongs to: another text shown in its place
+  // does not take it up.
+  std::string bbt_voice_text;
 
   // --- gates, place shortcuts and popups ---
   void Gate_MDown(const std::string& gate, std::optional<eng::Point2> start = {});
@@ -238,6 +241,8 @@ class CommonImpl : public eng::Module {
   std::function<void()> ButtonInfoHintFunc;
   // One-shot: closing the next scene-won dialog runs this instead of the scene's ending.
   std::function<void()> DialogHo_Hide_Custom;
+  // One-shot: the next scene win runs this instead of showing the dialog.
+  std::function<void()> DialogHo_Show_Custom;
   // Plays a sprite sequence, then `end`; with both names "" only `end` runs, on the next tick.
   void AnimPlay(const std::string& obj, const std::string& seq, std::function<void()> end);
 

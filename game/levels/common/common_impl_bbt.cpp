@@ -48,6 +48,7 @@ void CommonImpl::ShowBbt(const std::string& id_arg, const std::string& character
     bbt_voice = voice;
     bbt_voice_vid_changer = vid_changer;
     bbt_voice_func_end = func_end;
+    bbt_voice_text = text;
   }
   eng::CallIf("interface", "BBTShow", {text, Json::object()});
 }

@@ -128,8 +128,23 @@ void ProcessHoStart(const std::string& short_name) {
   }
 }
 
-void DialogHo_Show() {
+// The one-shot slot, else the shown room's own operation of that name:
+// whether either took the place of the standard step.
+bool RunCustom(std::function<void()>& slot, const std::string& shown, const char* op) {
+  if (slot) {
+    auto custom = std::move(slot);
+    slot = nullptr;
+    custom();
+    return true;
+  }
+  if (shown.empty() || !eng::Has(shown, op)) return false;
+  eng::Call(shown, op);
+  return true;
+}
+
+void DialogHo_Show(CommonImpl& impl) {
   const std::string shown = svc::Shown();
+  if (RunCustom(impl.DialogHo_Show_Custom, shown, "DialogHo_Show_Custom")) return;
   const std::string name = ShortName(shown);
   Analytics(14, name);
   const std::string type = CurrentProgress();
@@ -162,13 +177,9 @@ void DialogHo_Show() {
 }
 
 void DialogHo_Hide(CommonImpl& impl) {
-  if (impl.DialogHo_Hide_Custom) {
-    auto custom = std::move(impl.DialogHo_Hide_Custom);
-    impl.DialogHo_Hide_Custom = nullptr;
-    custom();
-    return;
-  }
-  const std::string name = ShortName(svc::Shown());
+  const std::string shown = svc::Shown();
+  if (RunCustom(impl.DialogHo_Hide_Custom, shown, "DialogHo_Hide_Custom")) return;
+  const std::string name = ShortName(shown);
   const std::string event = "win_" + name;
   auto check = [] { eng::CallIf("interface", "CheckInvPlus"); };
   cmn().AddSubscriber(event, check);
@@ -217,20 +228,22 @@ void CommonImpl::DefineHoOperations() {
     return {};
   });
   Def("DialogHo_Show", [this](const Args&) -> Value {
-    DialogHo_Show();
+    DialogHo_Show(*this);
     return {};
   });
   Def("DialogHo_Hide", [this](const Args&) -> Value {
     DialogHo_Hide(*this);
     return {};
   });
-  DefField("DialogHo_Hide_Custom", [this] { return Value(static_cast<bool>(DialogHo_Hide_Custom)); },
-      [this](const Value& v) {
-        if (v.is_fn())
-          DialogHo_Hide_Custom = [v] { v(); };
-        else
-          DialogHo_Hide_Custom = nullptr;
-      });
+  for (auto [name, slot] : {std::pair{"DialogHo_Show_Custom", &DialogHo_Show_Custom},
+                             std::pair{"DialogHo_Hide_Custom", &DialogHo_Hide_Custom}})
+    DefField(name, [slot] { return Value(static_cast<bool>(*slot)); },
+             [slot](const Value& v) {
+               if (v.is_fn())
+                 *slot = [v] { v(); };
+               else
+                 *slot = nullptr;
+             });
 }
 
 }  // namespace game

@@ -38,15 +38,16 @@ void MmgCore::EndMove() {
   if (phase_ == MmgPhase::Moving) phase_ = MmgPhase::Idle;
 }
 
+// Neither acts while a move runs: the move's end would write over them.
 bool MmgCore::Reset() {
-  if (!playable() || Busy()) return false;
+  if (!playable() || phase_ == MmgPhase::Moving || Busy()) return false;
   phase_ = MmgPhase::Idle;
   OnReset();
   return true;
 }
 
 bool MmgCore::Skip() {
-  if (!playable() || Busy()) return false;
+  if (!playable() || phase_ == MmgPhase::Moving || Busy()) return false;
   phase_ = MmgPhase::Winning;
   OnSkip();
   return true;

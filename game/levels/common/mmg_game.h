@@ -34,8 +34,8 @@ class MmgCore {
   void BeginMove();
   void EndMove();
 
-  // Put the start state back / the solved state, while playable; they answer
-  // whether they acted. Skip leaves the game winning: a second one, or a
+  // Put the start state back / the solved state, while playable and no move
+  // runs; they answer whether they acted. Skip leaves the game winning: a second one, or a
   // Reset meanwhile, does nothing.
   bool Reset();
   bool Skip();

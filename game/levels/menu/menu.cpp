@@ -17,12 +17,6 @@
 
 namespace game {
 
-const std::vector<std::string>& MenuScreens() {
-  static const std::vector<std::string> kScreens = {"rm_intro",  "rm_menu",  "rm_moregames",    "rm_credits",
-                                                    "rm_sequel", "rm_extra", "rm_achievements", "rm_collectibles"};
-  return kScreens;
-}
-
 Menu::Menu() : eng::Module("menu") { Def("Start", this, &Menu::Start); }
 
 void Menu::Start(const eng::Value& param) {

@@ -16,9 +16,6 @@ namespace game {
 
 inline constexpr const char* kMenuPath = "assets/levels/menu/mod_menu";
 
-// The menu screens, in the order the level loads them.
-const std::vector<std::string>& MenuScreens();
-
 class Menu : public eng::Module {
  public:
   Menu();

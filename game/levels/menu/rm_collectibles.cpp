@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kTemplate = "fx_rm_collectibles_col";
 constexpr const char* kPopup = "grd_collectibles_popup";
 constexpr const char* kPopupText = "txt_collectibles_popup";
+constexpr size_t kMiniatures = 14;
 
 std::string Picture(int n) { return "spr_collectibles_mouse_" + std::to_string(n); }
 }  // namespace
@@ -40,7 +41,8 @@ void RmCollectibles::PreOpen() {
 void RmCollectibles::Load() {
   first_list_.clear();
   const Json& found = AchievementKey("miniature");
-  for (size_t i = 0; i < found.size(); ++i) {
+  // An older record may hold more entries than there are miniatures.
+  for (size_t i = 0; i < found.size() && i < kMiniatures; ++i) {
     const int n = static_cast<int>(i + 1);
     const bool on = found[i].is_boolean() && found[i].get<bool>();
     eng::Obj picture(Picture(n)), glow(Picture(n) + "_focus");
@@ -71,7 +73,7 @@ int RmCollectibles::NumberOf(const std::string& obj) {
 
 void RmCollectibles::CollMouseEnter(const std::string& obj) {
   const int n = NumberOf(obj);
-  if (n < 1 || n > 14) {
+  if (n < 1 || n > static_cast<int>(kMiniatures)) {
     eng::Log("rm_collectibles: no miniature " + obj);
     return;
   }

@@ -12,6 +12,7 @@
 #include "game/shared/common/dialogs/dialog.h"
 #include "game/shared/common/dialogs/handlers.h"
 #include "game/shared/common/save.h"
+#include "game/shared/room/room.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ RmMenu::RmMenu() : eng::Module("rm_menu") {
   Def("PreOpen", this, &RmMenu::PreOpen);
   // The framework wraps this Open once at start-up: it exists from the start.
   Def("Open", this, &RmMenu::Open);
+  Def("WonNotice", this, &RmMenu::WonNotice);
   Def("PreClose", this, &RmMenu::PreClose);
   Def("openGearSubMenu", this, &RmMenu::openGearSubMenu);
   Def("closeGearSubMenu", this, &RmMenu::closeGearSubMenu);
@@ -111,8 +113,17 @@ void RmMenu::PreOpen() {
     eng::O("tmr_menu_performance").timer_start(0.5, [] { eng::E().platform().Service("performance_warning"); });
 }
 
-// The one-time notice that the main story has been won.
 void RmMenu::Open() {
+  // A start-up box still waits (no sound device): its close selects the
+  // profile again and then asks for the notice.
+  eng::Obj box("wnd_dialog_common");
+  if (box.exists() && box.parent().exists() && box.visible()) return;
+  WonNotice();
+}
+
+// The one-time notice that the main story has been won.
+void RmMenu::WonNotice() {
+  if (Room* r = Room::Get(); r && r->GetCurrent() != name()) return;
   Json& rec = Save();
   if (!rec.is_object() || !rec.contains("progress")) return;
   const Json* std_common = ProgressCommon("std");

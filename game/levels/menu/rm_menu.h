@@ -28,6 +28,7 @@ class RmMenu : public eng::Module {
   void Init();
   void PreOpen();
   void Open();
+  void WonNotice();
   void PreClose();
 
   void openGearSubMenu();

@@ -1,5 +1,7 @@
 #include "game/shared/common/names.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::optional<std::string> NameAfterPrefix(const std::string& name) {
@@ -20,6 +22,17 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+const std::vector<std::string>& MenuScreens() {
+  static const std::vector<std::string> kScreens = {"rm_intro",  "rm_menu",  "rm_moregames",    "rm_credits",
+                                                    "rm_sequel", "rm_extra", "rm_achievements", "rm_collectibles"};
+  return kScreens;
+}
+
+bool IsMenuScreen(const std::string& place) {
+  const auto& s = MenuScreens();
+  return std::find(s.begin(), s.end(), place) != s.end();
 }
 
 }  // namespace game

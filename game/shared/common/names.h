@@ -17,4 +17,9 @@ std::string ShortName(const std::string& name);
 bool StartsWith(const std::string& s, const std::string& prefix);
 bool EndsWith(const std::string& s, const std::string& suffix);
 
+// The menu level's screens, in the order it loads them; some are entered
+// from game levels too, and none of them is a story room.
+const std::vector<std::string>& MenuScreens();
+bool IsMenuScreen(const std::string& place);
+
 }  // namespace game

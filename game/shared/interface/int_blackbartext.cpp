@@ -16,7 +16,7 @@ IntBlackBarText::IntBlackBarText() : WidgetCore("int_blackbartext") {
       }));
   Def("Hide", this, &IntBlackBarText::Hide);
   Def("MouseDown", this, &IntBlackBarText::Hide);
-  Def("HasPending", eng::Fn([this](const eng::Args&) { return eng::Value(HasPending()); }));
+  Def("PendingText", eng::Fn([this](const eng::Args&) { return eng::Value(PendingText()); }));
 }
 
 void IntBlackBarText::Init(const eng::Value& z) {
@@ -28,9 +28,10 @@ void IntBlackBarText::Init(const eng::Value& z) {
   AnchorOnTextureUpdate("blackbartext");
 }
 
-bool IntBlackBarText::HasPending() const {
+std::string IntBlackBarText::PendingText() const {
   auto it = event_anim_end().find("hide");
-  return it != event_anim_end().end() && it->contains("text");
+  if (it == event_anim_end().end() || !it->contains("text") || !(*it)["text"].is_string()) return "";
+  return (*it)["text"].get<std::string>();
 }
 
 void IntBlackBarText::Show(const std::string& text, const eng::Json& options) {

@@ -14,8 +14,8 @@ class IntBlackBarText : public WidgetCore {
   void Show(const std::string& text, const eng::Json& options);
   void Hide();
   bool showing() const { return isalreadyshow_; }
-  // Whether the running fade-out gives way to a waiting text.
-  bool HasPending() const;
+  // The text the running fade-out gives way to; "" for none.
+  std::string PendingText() const;
 
  protected:
   void Init(const eng::Value& z) override;

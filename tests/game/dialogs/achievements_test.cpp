@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/interface/achievements.h"
+#include "game/levels/common/achievement_record.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/events.h"
@@ -267,6 +268,20 @@ TEST(Achievements, AnOlderSaveReadsTheDefaultsOfMissingOrMistypedKeys) {
   eng::Call("interface", "GetAchievement", {"ho_less_1min"});
   EXPECT_EQ(l.ach()["flag"]["ho_less_1min"], true);
   EXPECT_EQ(l.ach()["flag"]["morph_all"], false);
+}
+
+// Maps of an older save lacking a key get it at its default, and keep what
+// they hold.
+TEST(Achievements, AnOlderSavesMapsGetTheirMissingKeys) {
+  Level older;
+  older.ach() = {{"flag", {{"ho_less_1min", true}}}, {"counter", {{"ho_less_3min", 4}}}};
+  eng::Call("interface", "GetAchievement", {"morph_all"});
+  EXPECT_EQ(older.ach()["flag"]["morph_all"], true) << "earned, not refused as unknown";
+  EXPECT_EQ(older.ach()["flag"]["ho_less_1min"], true);
+  EXPECT_EQ(older.ach()["flag"]["mg_less_1min"], false);
+  eng::Call("interface", "GetAchievement", {"morph_all"});
+  EXPECT_EQ(Since(older.notices, 0).size(), 1u);
+  EXPECT_EQ(game::AchievementKey("counter"), Json({{"ho_without_hint", 0}, {"mg_without_skip", 0}, {"ho_less_3min", 4}}));
 }
 
 TEST(Achievements, ResettingTheStoryKeepsWhatTheBonusChapterCounted) {

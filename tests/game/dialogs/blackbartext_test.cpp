@@ -175,6 +175,49 @@ TEST_F(Caption, AVoicedRemarkReplacingAShownOneKeepsItsVoice) {
   EXPECT_EQ(eng::O(kPortrait).parent().name(), "obj_int_blackbartext_character_root");
 }
 
+// A voiced remark that never showed gives nothing to what replaces it: a
+// plain remark after it stays silent, a later voiced one speaks with its
+// own voice; the dropped remark's end function never runs.
+TEST_F(Caption, AVoicedRemarkDroppedBeforeItShowsTakesItsVoiceAlong) {
+  struct Case {
+    const char* name;
+    bool replacement_voiced;  // else plain; with neither a hide drops it
+    bool hide_instead = false;
+  };
+  const Case cases[] = {{"a plain remark replaces it", false},
+                        {"a voiced remark replaces it", true},
+                        {"a hide drops it", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ended = 0;
+    ci().ShowBbt("fxplain");
+    env.Settle();
+    Voiced("fxhello");
+    env->Advance(0.1);
+    if (c.hide_instead)
+      eng::CallIf(kRoot, "Hide");
+    else if (c.replacement_voiced)
+      Voiced("fxagain");
+    else
+      ci().ShowBbt("fxother");
+    env->Advance(0.6);
+    EXPECT_EQ(ended, 0) << "the dropped remark never spoke";
+    EXPECT_EQ(game::SoundIsPlaying(kVoice), c.replacement_voiced);
+    EXPECT_EQ(eng::O(kHallVideo).video_playing(), c.replacement_voiced);
+    EXPECT_EQ(eng::O(kHallVideo).parent().exists(), c.replacement_voiced);
+    EXPECT_DOUBLE_EQ(eng::O(kStandIn).alpha(), c.replacement_voiced ? 0 : 1);
+    if (!c.hide_instead) {
+      EXPECT_EQ(Text(), c.replacement_voiced ? "bbt_fxagain" : "bbt_fxother");
+    }
+    EXPECT_EQ(ci().bbt_voice.empty(), !c.replacement_voiced);
+    // Ends whatever shows, before the next case; the guard runs out.
+    eng::CallIf(kRoot, "Hide");
+    env->Advance(2);
+    env.Settle();
+    EXPECT_EQ(ended, c.replacement_voiced ? 1 : 0);
+  }
+}
+
 TEST_F(Caption, AClosingZoomInEndsItsLipSyncAndTheTextStays) {
   CommonImpl::Get()->Gate_MDown("gzz_fxhall_fxbox", eng::Point2{100, 200});
   env.Settle();

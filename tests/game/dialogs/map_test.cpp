@@ -9,6 +9,7 @@
 #include "game/shared/common/events.h"
 #include "game/shared/common/save.h"
 #include "game/shared/interface/widget_types.h"
+#include "tests/game/dialogs/dialogs_env.h"
 #include "tests/support/game_env.h"
 
 namespace {
@@ -230,6 +231,30 @@ TEST(TravelMap, AUsableArrowTurnsThePageLockedToItsEnd) {
   m.env.Settle();
   EXPECT_TRUE(eng::O("obj_map_arrow_left").input()) << "bound to the new page";
   EXPECT_FALSE(eng::O("obj_map_arrow_right").input());
+}
+
+// The magnifier over a room turns back from the frame it reached: leaving
+// a third of the way in plays the way out from two thirds.
+TEST(TravelMap, TheMagnifierTurnsBackFromTheMirroredFrame) {
+  Map m;
+  m.Open();
+  m.env.Settle();
+  eng::Obj anim("anm_map_impl_anm_map_magnifer");
+  // Pressed, the room lights up; the pointer then slides onto the close button.
+  m.env->input().MoveTo(dlgtest::Middle("spr_map_impl_square2"));
+  m.Down("spr_map_impl_square2");
+  m.env->Advance(0.2);
+  EXPECT_EQ(anim.seq(), "magnifer1");
+  EXPECT_EQ(anim.frame(), 6);
+  m.env->input().MoveTo(dlgtest::Middle("obj_map_btn_close"));
+  EXPECT_EQ(anim.seq(), "magnifer2");
+  EXPECT_EQ(anim.frame(), 12);
+  EXPECT_TRUE(anim.playing());
+  m.env->Advance(0.1);
+  EXPECT_EQ(anim.frame(), 15);
+  m.env->Advance(0.1);
+  EXPECT_FALSE(anim.playing()) << "only the frames left to the end";
+  EXPECT_EQ(anim.frame(), 17);
 }
 
 }  // namespace

@@ -113,4 +113,60 @@ TEST(SceneWon, ASmallGamesHookEndsOneCloseThenTheStandardEndingReturns) {
   EXPECT_EQ(game::Room::Get()->GetCurrent(), "rm_fxyard");
 }
 
+// Either end of the dialog gives way to a one-shot slot, else to the shown
+// room's own operation; the slot serves once, the operation every time.
+TEST(SceneWon, ASlotOrTheRoomsOwnOperationTakesEitherEnd) {
+  struct Case {
+    const char* name;
+    const char* end;  // "DialogHo_Show_Custom" or "DialogHo_Hide_Custom"
+    bool slot;        // else the room's operation
+  };
+  const Case cases[] = {{"show slot", "DialogHo_Show_Custom", true},
+                        {"show operation", "DialogHo_Show_Custom", false},
+                        {"hide slot", "DialogHo_Hide_Custom", true},
+                        {"hide operation", "DialogHo_Hide_Custom", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvtest::GameEnv env;
+    int rewards = 0;
+    ToScene(env, rewards);
+    int custom = 0;
+    eng::Value count([&custom](const eng::Args&) { return ++custom, eng::Value(); });
+    if (c.slot)
+      eng::Call("common_impl", c.end, {count});
+    else
+      eng::Mod("ho_fxscene")->Def(c.end, count);
+    const bool show = std::string(c.end) == "DialogHo_Show_Custom";
+    cmn().HoItemFind({"spr_fxscene_aaa", "itm_fxscene_aaa"});
+    cmn().HoItemFind({"spr_fxscene_bbb", "itm_fxscene_bbb"});
+    env.Settle();
+    // A second win of the scene, as the panel asks for it.
+    auto again = [&env] {
+      eng::Send(game::Event_DialogHo_Show);
+      env.Settle();
+    };
+    auto close = [&env] {
+      Click(env, "obj_int_dialog_ho_exit");
+      env.Settle();
+    };
+    if (show) {
+      EXPECT_EQ(custom, 1);
+      EXPECT_FALSE(eng::O("int_dialog_ho").visible());
+      again();
+      EXPECT_EQ(custom, c.slot ? 1 : 2);
+      EXPECT_EQ(eng::O("int_dialog_ho").visible(), c.slot);
+      continue;
+    }
+    close();
+    EXPECT_EQ(custom, 1);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(game::Room::Get()->GetCurrent(), "ho_fxscene");
+    again();
+    close();
+    EXPECT_EQ(custom, c.slot ? 1 : 2);
+    EXPECT_EQ(rewards, c.slot ? 1 : 0);
+    EXPECT_EQ(game::Room::Get()->GetCurrent(), c.slot ? "rm_fxyard" : "ho_fxscene");
+  }
+}
+
 }  // namespace

@@ -85,12 +85,13 @@ TEST(Teleport, TheBackKeyClosesItWithoutTravelAndANewHintOpensItAgain) {
 }
 
 // The picture's path takes the chapter and the room's postfix from the
-// record: only a known chapter and a plain postfix get into it.
+// record: only a known chapter and a plain postfix get into it; a refused
+// chapter shows the scene's own picture, never the room shown before.
 TEST(Teleport, TheMiniatureTakesOnlyCheckedValuesFromTheSave) {
   const struct {
     const char* chapter;
     const char* postfix;
-    const char* res;  // "" leaves the scene's picture
+    const char* res;  // "" gives the scene's own picture
   } cases[] = {
       {"level", "_night", "assets/levels/level/rm_fxattic/miniback_night"},
       {"level", "/../../../secret", "assets/levels/level/rm_fxattic/miniback"},
@@ -100,12 +101,13 @@ TEST(Teleport, TheMiniatureTakesOnlyCheckedValuesFromTheSave) {
   for (const auto& c : cases) {
     qvtest::GameEnv env;
     ToPorch(env);
-    eng::O(kMiniature).res("scene_picture");
+    const std::string scene = eng::O(kMiniature).res();
+    eng::O(kMiniature).res("assets/levels/level/rm_fxyard/miniback");  // the dialog's last room
     env.save()["minibackpostfix"]["std"]["rm_fxattic"] = c.postfix;
     env.save()["progress"]["std"]["common"]["chapter"] = c.chapter;
     const size_t refusals = svtest::TracedCount(env, "names nothing known");
     hintenv::Click();
-    const std::string want = *c.res ? c.res : "scene_picture";
+    const std::string want = *c.res ? c.res : scene;
     EXPECT_EQ(eng::O(kMiniature).res(), want) << c.postfix << " " << c.chapter;
     const bool plain = std::string(c.postfix) != "_night" || std::string(c.chapter) != "level";
     EXPECT_EQ(svtest::TracedCount(env, "names nothing known") > refusals, plain) << "a refused value is traced";

@@ -60,13 +60,25 @@ TEST(Tutorial, ButtonsAnswerOnlyOnceItIsShownAndTheCatcherConfirmsOnlyAFreeTip) 
 TEST(Tutorial, ArrowsBobAlongTheirDirectionAndGoWithTheTip) {
   qvtest::GameEnv env;
   dlgtest::StartHall(env);
-  eng::Json arrows = eng::Json::array({{{"pos_x", 10}, {"pos_y", 20}, {"ang", 0}},
-                                       {{"pos_x", -5}, {"pos_y", 0}, {"ang", 0}, {"target", "rm_fxhall"}}});
+  eng::Json arrows = eng::Json::array(
+      {{{"pos_x", 10}, {"pos_y", 20}, {"ang", 0}},
+       {{"pos_x", -5}, {"pos_y", 0}, {"ang", 0}, {"target", "rm_fxhall"}, {"scale", 0.5}, {"z", 7}, {"blend", 2},
+        {"w", 30}},
+       {{"pos_x", 0}, {"pos_y", 0}, {"ang", 0}, {"size", 3}}});
   Tip("str_tutorial_question", true, arrows);
   EXPECT_EQ(eng::O("txt_int_tutorial_buttons_left").text(), "str_int_tutorial_yes");
   eng::Obj one("spr_int_tutorial_arrow_1"), two("spr_int_tutorial_arrow_2");
   EXPECT_EQ(one.parent().name(), "int_tutorial_impl");
   EXPECT_EQ(two.parent().name(), "rm_fxhall");
+  // Every other property of an entry goes to its arrow; one the objects do
+  // not have is traced and the arrow stands as the template made it.
+  EXPECT_DOUBLE_EQ(two.scale_x(), 0.5);
+  EXPECT_DOUBLE_EQ(two.z(), 7);
+  EXPECT_EQ(two.blend(), 2);
+  EXPECT_DOUBLE_EQ(two.w(), 30);
+  EXPECT_EQ(one.blend(), eng::O("spr_int_tutorial_arrow").blend());
+  EXPECT_TRUE(eng::Exists("spr_int_tutorial_arrow_3"));
+  EXPECT_TRUE(env->trace().Contains("int_tutorial_impl: arrow 3: object spr_int_tutorial_arrow_3: unknown property"));
   EXPECT_TRUE(one.visible());
   env->Advance(0.7);
   EXPECT_NEAR(one.x(), 10, 1e-6);
@@ -115,6 +127,16 @@ TEST(Tutorial, NoCentreButtonAfterTheSkipAcrossALevelSwitch) {
   EXPECT_FALSE(eng::O(kCentre).visible());
   EXPECT_FALSE(eng::O(kCentre).input());
   EXPECT_TRUE(eng::Call("int_tutorial_impl", "tutorial_sp_skiped").truthy());
+
+  // Another profile skipped nothing.
+  ASSERT_EQ(env->profiles().Add("fxother"), 1);
+  game::Common::Get()->ProfileSet("fxother", false);
+  game::Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  Tip("str_tutorial_fxthree", true);
+  env.Settle();
+  EXPECT_TRUE(eng::O(kCentre).visible());
+  EXPECT_FALSE(eng::Call("int_tutorial_impl", "tutorial_sp_skiped").truthy());
 }
 
 }  // namespace

@@ -195,6 +195,8 @@ TEST(BookGame, TheStoryDialogTurnsThePage) {
   env.Drag(5, env.SlotAt(2, 2, 2));
   EXPECT_EQ(env.Saved(), On(2, {{{1, 3}, {4, 0}}}));
   EXPECT_FALSE(eng::O("grm_aboutbook_home").input());
+  // The book speaks the page's story with its lip-sync video.
+  EXPECT_FALSE(env->trace().Contains("FlashbackShow: no lip-sync video"));
   eng::Call("int_dialog_story", "ContinueClick");
   env.Settle();
   EXPECT_EQ(env.Saved(), Begin(3));

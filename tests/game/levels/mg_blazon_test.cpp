@@ -3,6 +3,8 @@
 #include <set>
 
 #include "game/levels/level/mg_blazon/mg_blazon.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/events.h"
 #include "tests/game/levels/mg_env.h"
 
 namespace {
@@ -203,20 +205,14 @@ TEST(BlazonGame, TheTrayLaysOutWhatIsLeft) {
   EXPECT_EQ(env.Saved()->place[11], 0);
 }
 
+// A record written between a drop and its bump (as older builds did): flag
+// 4 in slot 5, flag 5 out of its slot and in no other.
 TEST(BlazonGame, AReloadBetweenADropAndItsBumpPutsTheFlagBackInTheTray) {
   FlagsEnv env;
   env.Enter(Write(With({{5, 5}})));
-  const eng::Point2 from = env.At(4);
-  env.engine().input().MoveTo(from);
-  ASSERT_TRUE(env.engine().input().DragStart(*eng::O(env.Flag(4)).get()));
-  env.engine().input().Drop(env.SlotAt(5));
-  env->Advance(0.25);
-  // Written at the drop's end: flag 5 is out of its slot, its bump to come.
-  const eng::Json caught = env.MgEnv::Saved();
-  EXPECT_EQ(caught["place"][4], 4);
-  EXPECT_EQ(caught["pin"][4], true);
-  env.Settle();
-  env.Record()["state"] = caught;
+  State caught = With({{5, 4}});
+  caught.pin[4] = true;
+  env.Record()["state"] = Write(caught);
   env.Reload();
   ASSERT_EQ(env.Shown(), "mg_blazon");
   EXPECT_TRUE(Same(env.At(4), env.SlotAt(5)));
@@ -285,6 +281,62 @@ TEST(BlazonGame, ResetBringsEveryFlagBackAndWritesTheBeginStateAtOnce) {
   env.Settle();
   EXPECT_EQ(eng::O("spr_blazon_light3_7").alpha(), 0);
   EXPECT_EQ(eng::O(env.Flag(9)).alpha(), 1);
+}
+
+// While a dropped flag's bump is due, nothing breaks in: a press on the
+// board meets the lock and the reset button's message is refused, so the
+// two flags swap once and the record is what shows.
+TEST(BlazonGame, NothingBreaksIntoADueBump) {
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "a reset" : "a drag onto the slot");
+    FlagsEnv env;
+    env.Enter(Write(With({{1, 4}, {2, 3}})));
+    env.engine().input().MoveTo(env.At(3));
+    ASSERT_TRUE(env.engine().input().DragStart(*eng::O(env.Flag(3)).get()));
+    env.engine().input().Drop(env.SlotAt(1));
+    env->Advance(0.15);
+    if (reset) {
+      eng::Send(game::Event_ButtonReset_Click);
+    } else {
+      // Flag 4 still stands over slot 1: the player takes it back there.
+      const eng::Point2 p = env.At(4);
+      env.engine().input().MoveTo(p);
+      env.engine().input().Down(p);
+      env.engine().input().Move({p.x + 40, p.y});
+      env.engine().input().Release(env.SlotAt(1));
+    }
+    env.Settle();
+    env->Advance(2);
+    env.Settle();
+    EXPECT_TRUE(Same(env.At(3), env.SlotAt(1)));
+    EXPECT_TRUE(Same(env.At(4), env.SlotAt(2)));
+    ASSERT_TRUE(env.Saved());
+    EXPECT_EQ(env.Saved()->place, With({{1, 3}, {2, 4}}).place);
+    EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
+  }
+}
+
+// A won board's flags stay where they are: none drags, and one lying over
+// the golden wheel leaves the wheel its click.
+TEST(BlazonGame, TheWonBoardsFlagsAreScenery) {
+  FlagsEnv env;
+  State almost = Target(true);
+  almost.place[16] = 0;
+  almost.pin[0] = false;
+  env.Enter(Write(almost));
+  env.ToSlot(1, 17);
+  ASSERT_EQ(env.Record()["done"], 1);
+  env.Settle();
+  const eng::Point2 wheel = eng::O("spr_blazon_goldenwheel").world(), from = env.At(5);
+  env.engine().input().MoveTo(from);
+  env.engine().input().Down(from);
+  env.engine().input().Move({(from.x + wheel.x) / 2, (from.y + wheel.y) / 2});
+  env.engine().input().Release(wheel);
+  env.Settle();
+  EXPECT_TRUE(Same(env.At(5), from)) << "not dragged";
+  EXPECT_EQ(env.Click("spr_blazon_goldenwheel"), "spr_blazon_goldenwheel");
+  env.Settle();
+  EXPECT_EQ(env.Progress()["get_goldenwheel"]["done"], 1);
 }
 
 }  // namespace

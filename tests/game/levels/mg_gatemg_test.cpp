@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/levels/level/mg_gatemg/mg_gatemg.h"
+#include "game/shared/common/events.h"
 #include "tests/game/levels/mg_env.h"
 
 namespace {
@@ -200,6 +201,35 @@ TEST(GateGame, ResetPutsTheBeginStateBackAndWritesIt) {
   env.Goto("mg_gatemg");
   EXPECT_EQ(env.KeyAt(3).x, 251 + 2 * 94);
   EXPECT_EQ(env.Win()["state"], eng::Json::parse(kSolution[0].keys));
+}
+
+// The reset and skip buttons' messages are refused while a lever moves:
+// the move ends where it meant to, and the saved state is what shows.
+TEST(GateGame, AResetOrSkipDuringAMoveIsRefused) {
+  for (const char* message : {game::Event_ButtonReset_Click, game::Event_ButtonSkip_Click}) {
+    SCOPED_TRACE(message);
+    GateEnv env;
+    env.Enter();
+    env.Click("obj_gatemg_button_12");
+    env->Advance(0.3);
+    eng::Send(message, {{"skip_ready", true}});
+    env.Settle();
+    EXPECT_EQ(env.Shown(), "mg_gatemg");
+    EXPECT_NE(env.Win()["done"], 1);
+    const eng::Json keys = eng::Json::parse(kSolution[0].keys);
+    EXPECT_EQ(env.Win()["state"], keys);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(env.KeyAt(k + 1).x, 251 + (keys[size_t(k)][0].get<int>() - 1) * 94) << "key " << k + 1;
+      EXPECT_EQ(env.KeyAt(k + 1).y, 189 + (keys[size_t(k)][1].get<int>() - 1) * 93) << "key " << k + 1;
+    }
+    // Between moves the same message acts.
+    eng::Send(message, {{"skip_ready", true}});
+    env.Settle();
+    if (std::string(message) == game::Event_ButtonReset_Click)
+      EXPECT_EQ(env.Win()["state"], Write(Begin()));
+    else
+      EXPECT_EQ(env.Shown(), "rm_square");
+  }
 }
 
 }  // namespace

@@ -199,3 +199,21 @@ TEST(Tutorials, TheRealBubbleAnswersTheQuestion) {
   EXPECT_EQ(Current(), "");
   EXPECT_FALSE(eng::O("int_tutorial").visible());
 }
+
+// The map's show animation offers its tip in the main story; confirming it
+// completes the first map tip as well.
+TEST(Tutorials, TheOpenedMapOffersItsTip) {
+  lvtest::StoryEnv env;
+  env.StartLevel();
+  lvtest::Bubble& bubble = env.AddBubble();
+  env.Settle();
+  SetDone("tutorial_question");
+  eng::Send(game::Event_ButtonMap_Click);
+  env->Advance(0.5);
+  EXPECT_EQ(Current(), "tutorial_map2");
+  ASSERT_FALSE(bubble.shows.empty());
+  EXPECT_EQ(bubble.shows.back(), "str_tutorial_map2 600 200 -200");
+  Answer("yes");
+  EXPECT_EQ(Done("tutorial_map2"), 1);
+  EXPECT_EQ(Done("tutorial_map1"), 1);
+}

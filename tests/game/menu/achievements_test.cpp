@@ -111,6 +111,8 @@ TEST(Achievements, ABadgeTellsItsNameAndTheCollectorCountsTheObjects) {
 TEST(Collectibles, FoundMiniaturesShowWithTheirCaptionsAndSparkleOnce) {
   MenuEnv env;
   EarnedMenu(env);
+  // Entries past the fourteen miniatures lead to nothing.
+  for (size_t i = 14; i < 17; ++i) env.save()["achievements"]["miniature"][i] = true;
   Goto(env, "rm_extra");
   eng::Call("rm_extra", "Collectibles");
   Settled(env);
@@ -124,6 +126,7 @@ TEST(Collectibles, FoundMiniaturesShowWithTheirCaptionsAndSparkleOnce) {
   EXPECT_EQ(eng::O("fx_rm_collectibles_col_6").parent().name(), "spr_collectibles_mouse_6");
   EXPECT_TRUE(On("fx_rm_collectibles_col_6"));
   EXPECT_EQ(env.save()["achievements"]["done"].value("coll6", false), true);
+  for (const char* mark : {"coll15", "coll16", "coll17"}) EXPECT_FALSE(env.save()["achievements"]["done"].contains(mark));
 
   eng::Call("rm_collectibles", "CollMouseEnter", {"spr_collectibles_mouse_6"});
   eng::Obj popup("grd_collectibles_popup");
@@ -160,6 +163,7 @@ TEST(Achievements, FromANotificationInAGameLevelAndBackToTheStoryRoom) {
     const std::string screen = std::string(kind) == "achievement" ? "rm_achievements" : "rm_collectibles";
     EXPECT_EQ(eng::CallIf("room", "GetCurrent").str(), screen);
     EXPECT_EQ(Common::Get()->GetCurrentRoom(), room) << "not recorded";
+    EXPECT_EQ(game::Text(game::ProgressCommon("std"), "currentmaproom"), room) << "the map keeps the story room";
     EXPECT_EQ(eng::InterfaceRoot().alpha(), 0);
     EXPECT_FALSE(eng::InterfaceRoot().input());
     eng::Call(screen, "Exit");

@@ -192,6 +192,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
   void Load() override {
     // A won game keeps the look its room handler gives it.
     if (won()) return;
+    bumping_ = 0;
     MmgGame<State>::Load();
     BuildAll();
     TrayLayout();
@@ -209,6 +210,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
   void Opened() override { quiet_ = false; }
 
   void WonLook() override {
+    Settled();
     SetAlpha(kBoard, 0);
     for (const std::string& c : ChainSprites(kFull)) SetAlpha(c, 0);
     for (int k = 1; k <= kFull; ++k) SetAlpha(Glow(k), 0);
@@ -244,7 +246,10 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
     skip_ = true;
     Win();
   }
-  void OnWin() override { WinStep(); }
+  void OnWin() override {
+    Settled();
+    WinStep();
+  }
 
   void WinAnimation(std::function<void()> end) override {
     FadeTo(kBoard, {{0, 0, {1}}, {5 * kTime, 0, {0}}});
@@ -287,6 +292,16 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
     return 0;
   }
   bool InTray(int k) const { return !state.pin[size_t(k - 1)]; }
+  // A won board's flags are scenery: nothing drags them, and none lying
+  // over a pick-up takes its click.
+  void Settled() {
+    for (int k = 1; k <= kFull; ++k)
+      if (eng::Exists(Holder(k))) eng::O(Holder(k)).drag(false).input(false);
+  }
+  // The input comes back only once no bump is due.
+  void Unlock() {
+    if (!bumping_) ld().Lock(0);
+  }
   // Out from the board's layer onto the layer the cache opens on.
   void Lift(int k) {
     if (!eng::Exists(Holder(k)) || !eng::Exists(kObject)) return;
@@ -327,7 +342,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
       SetAlpha(Shadow(k), 1);
     }
     state.run = true;
-    ld().Lock(0);
+    Unlock();
   }
 
   void LightPass() {
@@ -387,6 +402,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
 
   void Drop(int k, eng::Point2 p) {
     ld().Lock(1);
+    BeginMove();
     if (SoundSfxTick("aud_mmg_clk11", 0.3)) SoundSfx("aud_mmg_clk11");
     const Origin from = origin_[size_t(k - 1)];
     if (eng::Exists(Holder(k))) eng::O(Holder(k)).pos(p.x, p.y);
@@ -397,6 +413,8 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
       if (eng::Exists(Holder(k))) eng::O(Holder(k)).scale(1).z(5);
       if (j != 0 && j != k) {
         Z(Picture(j), 30);
+        // Until the bump has run, the move holds the input and the buttons.
+        bumping_ = j;
         ld().StartTimer(0.3, [this, j, from] { Bump(j, from.at); });
       }
       state.place[size_t(target - 1)] = k;
@@ -412,7 +430,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
       if (eng::Exists(Holder(k))) eng::O(Holder(k)).scale(1).z(5);
       pin = true;
       state.place[size_t(from.slot - 1)] = k;
-      Slide(Holder(k), SlotAt(from.slot), 0.1, [] { ld().Lock(0); });
+      Slide(Holder(k), SlotAt(from.slot), 0.1, [this] { Unlock(); });
     } else {
       pin = false;
       Slide(Holder(k), {p.x, kTrayY}, 0.1, [this] { TrayLayout(); });
@@ -425,13 +443,24 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
 
   // The flag that stood in the slot goes where the other one came from.
   void Bump(int j, eng::Point2 at) {
-    if (!playable() || !eng::Exists(Holder(j))) return;
+    if (bumping_ != j) return;
+    bumping_ = 0;
+    if (!playable() || !eng::Exists(Holder(j))) {
+      EndOfDrop();
+      return;
+    }
     eng::O(Holder(j)).pos(at.x, at.y);
     DragStart(j);
     Drop(j, at);
   }
 
+  // A drop that bumps a flag ends with the bump's own drop.
   void DropEnd() {
+    if (!bumping_) EndOfDrop();
+  }
+
+  void EndOfDrop() {
+    EndMove();
     if (!playable()) return;
     if (WinCheck()) {
       Win();
@@ -493,6 +522,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
   }
 
   std::array<Origin, kFull> origin_{};
+  int bumping_ = 0;  // the flag whose bump is due, 0 for none
   bool built_ = false, quiet_ = false, skip_ = false;
 };
 

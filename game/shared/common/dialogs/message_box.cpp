@@ -87,6 +87,8 @@ void MessageBox::NoAudio() {
   if (!c) return;
   c->is_enabled_show_window = true;
   c->ProfileSet(eng::E().profiles().Current().name, false);
+  // What the main menu's opening held back while the box waited.
+  eng::CallIf("rm_menu", "WonNotice");
 }
 
 // Confirming a damaged list rebuilds it: selecting the damaged list again
