@@ -34,6 +34,9 @@
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
+#include "game/levels/levelext/mg_detailsext/mg_detailsext.h"
+#include "game/levels/levelext/mg_duelext/mg_duelext.h"
+#include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/menu/menu.h"
 #include "game/shared/cheater/cheater.h"
@@ -86,6 +89,9 @@ void RegisterModules(eng::Modules& m) {
   m.Register(spherevisions::kPath, [] { return MakeMgSpherevisions(); });
   m.Register(subwater::kPath, [] { return MakeMgSubwater(); });
   m.Register(stormext::kPath, [] { return MakeMgStormext(); });
+  m.Register(magicext::kPath, [] { return MakeMgMagicext(); });
+  m.Register(detailsext::kPath, [] { return MakeMgDetailsext(); });
+  m.Register(duelext::kPath, [] { return MakeMgDuelext(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   Add<RmGateway>(m, kGatewayPath);

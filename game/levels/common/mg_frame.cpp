@@ -72,6 +72,7 @@ void MgFrame::OnInit() {
   }
   kit_.Clear();
   kit_.Install(std::move(t));
+  Registered();
 }
 
 void MgFrame::OnPreOpen() {
@@ -86,28 +87,36 @@ void MgFrame::OnPreOpen() {
 
 void MgFrame::OnOpen() {
   if (!Won()) {
-    SoundMgTheme(true);
+    if (row_.theme.empty()) SoundMgTheme(true);
     cmn().MiniGameShow({row_.name});
+    if (!row_.theme.empty()) SoundTheme(row_.theme, 1);
   }
   Opened();
 }
 
 void MgFrame::OnClose() {
-  if (Won()) return;
-  SoundMgTheme(false);
-  cmn().MiniGameHide({row_.name});
+  if (!row_.theme.empty()) SoundTheme(0);
+  if (!Won()) {
+    if (row_.theme.empty()) SoundMgTheme(false);
+    cmn().MiniGameHide({row_.name});
+  }
+  Closed();
 }
 
 void MgFrame::WinStep() {
   ld().Lock(1);
   WinHide();
-  SoundMgTheme(false);
+  if (row_.theme.empty())
+    SoundMgTheme(false);
+  else
+    SoundTheme(0);
   WinAnimation([this] { WinEnd(); });
 }
 
 void MgFrame::WinHide() { cmn().MiniGameHide({}); }
 
 void MgFrame::WinEnd() {
+  if (row_.late_done) return LateWinEnd();
   ld().Lock(0);
   game_.WinEnded();
   if (row_.chain == MgChain::AfterUnlock && type_ != "scr") eng::Call(module(), row_.chained);
@@ -120,6 +129,20 @@ void MgFrame::WinEnd() {
   }
   if (ld().ZzCompleteCheck(win_event())) cmn().GotoRoom(row_.next.empty() ? row_.parent : row_.next);
   if (row_.chain == MgChain::AfterReturnCheck) eng::Call(module(), row_.chained);
+  eng::CallIf("interface_impl", "ShowMgAchievements");
+  if (row_.chain == MgChain::AfterAchievements) eng::Call(module(), row_.chained);
+}
+
+// The handlers run before the event is done, which the game marks itself
+// when its finale ends; the input stays locked for that finale.
+void MgFrame::LateWinEnd() {
+  cmn().CallEventHandler(win_event());
+  if (type_ == "scr" && eng::Has(kReplayHub, "ResetMgGame")) {
+    cmn().SetEventDone(win_event());
+    game_.WinEnded();
+    eng::Call(kReplayHub, "ResetMgGame");
+    return;
+  }
   eng::CallIf("interface_impl", "ShowMgAchievements");
   if (row_.chain == MgChain::AfterAchievements) eng::Call(module(), row_.chained);
 }

@@ -29,6 +29,8 @@ struct MgRow {
   std::string parent;    // "rm_square"
   std::string ambience;  // "aud_square_env"
   std::string next;      // where the win leads, when not back to the parent
+  std::string theme;     // its own music in place of the mini-game theme
+  bool late_done = false;  // the game marks its win done itself, after the end step
   bool type_each_open = false;  // the progress type is read at every PreOpen
   std::vector<kit::Step> followups;  // Get and Click steps
   MgChain chain = MgChain::None;
@@ -64,6 +66,10 @@ class MgFrame : public eng::Module {
   virtual void PreCloseDeparture() {}
   // Runs at the end of every Open, won or not.
   virtual void Opened() {}
+  // Runs at the end of every Close, won or not.
+  virtual void Closed() {}
+  // Records and handlers of the game's own, after the frame's.
+  virtual void Registered() {}
 
   // The win step: the game's OnWin calls it.
   void WinStep();
@@ -80,6 +86,7 @@ class MgFrame : public eng::Module {
   void OnOpen();
   void OnClose();
   void WinEnd();
+  void LateWinEnd();
   bool Won() const;
 
   MgRow row_;

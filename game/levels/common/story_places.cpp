@@ -53,9 +53,9 @@ const StandIn kStandIns[] = {
     {"levelext", "rm_entrypointext"}, {"levelext", "rm_towngatesext"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},
     {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
-    {"levelext", "mg_magicext"},     {"levelext", "rm_relicshallext"}, {"levelext", "mg_detailsext"},
+    {"levelext", "rm_relicshallext"},
     {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"},
-    {"levelext", "rm_fountext"},     {"levelext", "mg_duelext"},
+    {"levelext", "rm_fountext"},
 };
 
 // Without a scene file of its own, the place makes its root where the level

@@ -28,7 +28,7 @@ const std::vector<std::string>& BonusProgressNames() {
       "get_ballerinaext", "use_crystalskullext", "get_skullcrownext", "use_skullcrownext", "get_medalionwingsext",
       "use_medalionwingsext", "use_sparklingstoneext", "use_crystaldropext", "get_medalionext", "use_medalionext",
       "get_unicornhornext", "use_unicornhornext", "get_goldenmedalext", "get_heatherext", "get_brushext",
-      "use_brushext", "get_maneext", "get_compasarrowext", "get_detailsext", "use_detailsext", "get_balconykeyext",
+      "use_brushext", "get_maneext", "get_compasarrowext", "get_balconykeyext",
       "get_pollenext", "win_globeext", "get_tearsext", "get_potionamuletext", "use_potionamuletext",
       "get_waterstoneext", "get_featherext", "opn_relicshallext", "clk_firstenterrelicext",
       "dlg_relicshallext_princessext1", "get_potionlistext", "get_bronzemedalext", "use_bronzemedalext",
@@ -54,7 +54,8 @@ const std::vector<std::string>& BonusProgressNames() {
       "get_towerkeyext", "get_axeext", "use_axeext", "use_oilext", "use_towerkeyext", "get_hosebaseext",
       "use_resinext", "use_gumext", "get_hosepipeext", "use_hosepipeext", "clk_openwaterext", "win_gatewayext",
       "clk_bucketext", "clk_towerkeyext", "clk_firstenterlakeext", "opn_magicext", "win_magicext", "opn_detailsext",
-      "win_detailsext", "clk_spearext", "opn_onpanelhoext", "win_onpanelhoext", "use_scissorsext", "clk_paperext",
+      "win_detailsext", "get_detailsext", "use_detailsext", "clk_spearext", "opn_onpanelhoext", "win_onpanelhoext",
+      "use_scissorsext", "clk_paperext",
       "use_sphereext", "use_golemheartext", "clk_golemheartext", "get_parchmentext", "use_inkext", "use_featherext",
       "clk_signorderext", "get_golemorderext", "use_golemorderext", "opn_duelext", "win_duelext", "clk_outroext",
   };
