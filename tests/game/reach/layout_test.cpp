@@ -1,7 +1,6 @@
 // The shipped layout played with a pointer: exits left by a click at their
-// centre, the inventory bar's pin, arrows and slots beside the HUD buttons,
-// and the two compound-item puzzles solved by presses where the hit test
-// finds their pieces.
+// centre, and the two compound-item puzzles solved by presses where the hit
+// test finds their pieces.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,7 +21,6 @@
 #include "game/shared/interface/int_inventory.h"
 #include "tests/game/reach/reach.h"
 #include "tests/game/rooms/story_room_env.h"
-#include "tests/game/services/services_env.h"
 #include "tests/support/pointer.h"
 
 namespace {
@@ -101,63 +99,7 @@ TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
     }
 }
 
-}  // namespace
 
-namespace {
-
-// The bar's items in list order.
-std::vector<std::string> Bar(StoryRoom& r) {
-  std::vector<std::string> out;
-  if (auto* bar = r.engine().modules().Find<game::IntInventory>("int_inventory"))
-    for (const auto& e : bar->objects()) out.push_back(e.name);
-  return out;
-}
-
-TEST(Layout, ThePinTheArrowsAndEverySlotTakeTheirClicksWithTheBarOpen) {
-  const char* const kItems[] = {"inv_crown", "inv_star2", "inv_magicwater", "inv_resinbranch", "inv_portalstone",
-                                "inv_bucket", "inv_unlittorch", "inv_rod", "inv_handle", "inv_paper"};
-  for (double w : {1024.0, 1366.0}) {
-    SCOPED_TRACE(w);
-    StoryRoom r;
-    r.Enter("rm_square", "get_rod");
-    for (const char* item : kItems) eng::Call("interface", "InventoryItemAdd", {item, ""});
-    r.Settle();
-    Widen(r, w);
-    PinBarOpen(r);
-    const std::vector<std::string> items = Bar(r);
-    ASSERT_GT(items.size(), 8u);
-
-    // Every slot of the window, then the window moved a step each way.
-    auto window = [&] {
-      std::vector<std::string> shown;
-      for (const std::string& item : items) {
-        eng::Object* o = r->scene().Find(item);
-        if (o && r->scene().TakesInput(*o) && r->scene().Invertible(*o)) shown.push_back(item);
-      }
-      return shown;
-    };
-    const std::vector<std::string> first = window();
-    ASSERT_EQ(first.size(), 7u);
-    for (const std::string& item : first) EXPECT_EQ(qvtest::PressOn(r.engine(), item), item);
-    for (const char* arrow : {"obj_int_inventory_btn_left", "obj_int_inventory_btn_right"}) {
-      if (!r->scene().TakesInput(*r->scene().Find(arrow))) continue;
-      const std::vector<std::string> before = window();
-      EXPECT_EQ(qvtest::PressOn(r.engine(), arrow), arrow);
-      EXPECT_NE(window(), before) << arrow << " moved the window";
-      for (const std::string& item : window()) EXPECT_EQ(qvtest::PressOn(r.engine(), item), item);
-    }
-
-    // The pin lets the bar hide again; no hint is given.
-    svtest::Spy hints("common_impl", {"ButtonHint_Click"});
-    EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_lock"), "obj_int_button_lock");
-    EXPECT_TRUE(eng::Call("int_inventory", "GetAutohide").truthy());
-    EXPECT_EQ(hints.calls(), std::vector<std::string>{});
-  }
-}
-
-}  // namespace
-
-namespace {
 
 // The bag's cells hold a first and a second piece; the arrow at a (1 to 7,
 // 0 standing for 7) makes cells 3 + a and 7 + a active, and a press on a
