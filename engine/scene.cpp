@@ -329,6 +329,26 @@ Object* Scene::HitTest(Point2 world) const {
   return hit;
 }
 
+bool Scene::ReachPoint(const Object& o, const Rect& within, Point2& at) const {
+  if (!TakesInput(o)) return false;
+  const Rect r = HitArea(o);
+  if (r.w <= 0 || r.h <= 0 || !Invertible(o)) return false;
+  auto try_at = [&](double fx, double fy) {
+    Point2 p = LocalToWorld(o, {r.x + r.w * fx, r.y + r.h * fy});
+    if (!within.Contains(p.x, p.y) || HitTest(p) != &o) return false;
+    at = p;
+    return true;
+  };
+  if (try_at(0.5, 0.5)) return true;
+  // Cell middles of a 16x16 grid: fine enough for a button's visible corner,
+  // and never the area's very edge, which a neighbour may share.
+  constexpr int kCells = 16;
+  for (int j = 0; j < kCells; ++j)
+    for (int i = 0; i < kCells; ++i)
+      if (try_at((i + 0.5) / kCells, (j + 0.5) / kCells)) return true;
+  return false;
+}
+
 void Scene::DropLevel() {
   std::vector<Object*> doomed;
   for (auto& [name, o] : by_name_)

@@ -79,6 +79,10 @@ class Scene {
   bool Attached(const Object& o) const;
   // The topmost object under a world point that takes input.
   Object* HitTest(Point2 world) const;
+  // A point of the object's hit area, inside the world rectangle `within`,
+  // where the hit test finds the object itself: the middle when it does,
+  // else the first of a grid over the area. False when there is none.
+  bool ReachPoint(const Object& o, const Rect& within, Point2& at) const;
   // Drawing order: parents before children, siblings by z, then by order.
   void ForEachInDrawOrder(const std::function<void(Object&)>& f) const;
 

@@ -53,10 +53,12 @@ commands:
                           follow (a drag that a press started moves along)
   leave NAME              the cursor leaves the object
   drag NAME WHERE...      drag NAME through each place in turn and drop it
-                          at the last; NAME is pressed when it has no drag
-                          flag, and the drag its press starts is followed
-                          (without one, the mouse moves held down and is
-                          released at the last place)
+                          at the last; the press goes to a point of NAME
+                          where the hit test finds it (an error when none
+                          in the field is); NAME is pressed when it has no
+                          drag flag, and the drag its press starts is
+                          followed (without one, the mouse moves held down
+                          and is released at the last place)
   platform set FACT VALUE the platform's answer from now on (FACT as show
                           platform names it: sound_device, fullscreen_forced,
                           can_start, consent, internet, expansion,
@@ -139,6 +141,13 @@ constexpr int kDragMoves = 16384;
 // Points beyond this are refused: a leg between two far ones would overflow.
 constexpr double kPointReach = 1e6;
 
+// The game field of the screen's width: the 1024x768 middle grows to both
+// sides on a wider screen.
+eng::Rect FieldOf(eng::Engine& e) {
+  const double w = e.display().app_w;
+  return {(1024 - w) / 2, 0, w, 768};
+}
+
 bool LooksNumeric(const std::string& s) {
   unsigned char c = static_cast<unsigned char>(s[0]);
   return std::isdigit(c) || c == '-' || c == '+' || c == '.';
@@ -201,6 +210,11 @@ bool Scenario::Drag(const std::string& line) {
   if (name.empty()) return Error("drag: " + w[1] + " is a point, not an object");
   eng::Point2 at = path.front().at;
   path.erase(path.begin());
+  // The press goes where a player's would: to a point where the hit test
+  // finds the object, never onto one that is covered or out of the field.
+  eng::Object* o = e_.scene().Find(name);
+  if (!o || !e_.scene().ReachPoint(*o, FieldOf(e_), at))
+    return Error("drag: no point of " + name + " is reachable");
   double moves = 0;
   for (size_t i = 0; i < path.size(); ++i) moves += MovesOfLeg(i ? path[i - 1].at : at, path[i].at);
   if (moves > kDragMoves)
@@ -209,7 +223,7 @@ bool Scenario::Drag(const std::string& line) {
   eng::Input& in = e_.input();
   in.MoveTo(at);
   // Hover handlers ran on the way; the object may be gone.
-  eng::Object* o = e_.scene().Find(name);
+  o = e_.scene().Find(name);
   if (!o) return Error("drag: " + name + " went away");
   if (o->drag) {
     in.DragStart(*o);

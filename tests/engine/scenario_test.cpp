@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -146,6 +147,45 @@ TEST_F(ScenarioRun, ADragMovesAlongItsPathAFrameEachAndDropsAtTheEnd) {
   }
   Json key = Show("object spr_probe_key");
   EXPECT_EQ(key["world"], Json::array({800, 300})) << "the object kept its grab offset to the cursor";
+}
+
+TEST_F(ScenarioRun, ADragPressesWhereTheHitTestFindsTheObject) {
+  struct Case {
+    const char* name;
+    std::function<void()> cover;
+    bool reached;
+  };
+  // The curtain is 300 wide at (200, 200); the key 40 wide.
+  const Case cases[] = {
+      {"uncovered", [] {}, true},
+      {"its left half covered", [] { Obj("spr_probe_curtain").visible(true).pos(450, 450); }, true},
+      {"covered whole", [] { Obj("spr_probe_curtain").visible(true).pos(600, 500); }, false},
+      {"outside the field", [] { Obj("spr_probe_key").pos(1100, 500); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notes.clear();
+    err.str("");
+    Obj("spr_probe_curtain").visible(false).pos(200, 200);
+    Obj("spr_probe_key").pos(600, 500);
+    c.cover();
+    const bool ok = sc.Line("drag spr_probe_key 800 300");
+    if (!c.reached) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(err.str(), "error: drag: no point of spr_probe_key is reachable\n");
+      EXPECT_EQ(notes, Notes{}) << "nothing pressed, nothing dragged";
+      continue;
+    }
+    EXPECT_TRUE(ok) << err.str();
+    DragNotes d = Split(notes);
+    ASSERT_FALSE(d.moves.empty());
+    EXPECT_GT(std::stod(d.moves.front().substr(5)), 600) << d.moves.front() << ": pressed beside the curtain";
+    EXPECT_EQ(d.others, (Notes{"key start", "on lock"}));
+  }
+  e->display().app_w = 1366;
+  Obj("spr_probe_curtain").visible(false);
+  Obj("spr_probe_key").pos(1100, 500);
+  EXPECT_TRUE(sc.Line("drag spr_probe_key 800 300")) << "a wide screen's field reaches it";
 }
 
 TEST_F(ScenarioRun, ADragThatAPressStartedIsFollowedToItsDrop) {

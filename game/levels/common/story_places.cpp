@@ -73,6 +73,12 @@ class StandInPlace : public eng::Module {
 
 }  // namespace
 
+bool IsStandIn(const std::string& place) {
+  for (const StandIn& s : kStandIns)
+    if (place == s.place) return true;
+  return false;
+}
+
 void RegisterStandInPlaces(eng::Modules& m) {
   for (const StandIn& s : kStandIns) {
     std::string place = s.place;

@@ -15,6 +15,9 @@ namespace game {
 const std::vector<std::string>& MainPlaces();
 const std::vector<std::string>& BonusPlaces();
 
+// Whether the place still runs on the empty stand-in module.
+bool IsStandIn(const std::string& place);
+
 // Registers an empty place (an Init that registers nothing, a root node
 // named like the place) at the module path of every place that has no
 // module of its own yet.

@@ -1,0 +1,215 @@
+// The shipped layout played with a pointer: exits left by a click at their
+// centre, and the two compound-item puzzles solved by presses where the hit
+// test finds their pieces.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/messages.h"
+#include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/events.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/save.h"
+#include "game/shared/interface/int_inventory.h"
+#include "tests/game/reach/reach.h"
+#include "tests/game/rooms/story_room_env.h"
+#include "tests/support/pointer.h"
+
+namespace {
+
+using rmtest::StoryRoom;
+
+void Widen(StoryRoom& r, double w) {
+  r->display().app_w = w;
+  eng::Send(eng::msg::kTextureUpdate);
+  r.Settle(5);
+}
+
+void PinBarOpen(StoryRoom& r) {
+  eng::Call("int_inventory", "SetAutohide", {false, true});
+  r.Settle(2);
+}
+
+// Presses where the hit test finds the object inside the field; what the
+// press hit ("" when no point of it is reachable).
+std::string Press(StoryRoom& r, const std::string& name, double settle = 30) {
+  eng::Object* o = r->scene().Find(name);
+  if (!o) return "(no " + name + ")";
+  eng::Point2 at;
+  if (!r->scene().ReachPoint(*o, reach::FieldOf(r->display().app_w), at)) return "";
+  r->input().MoveTo(at);
+  const eng::Object* hit = r->input().Down(at);
+  std::string taken = hit ? hit->name : "";
+  r->input().Up(at);
+  r.Settle(settle);
+  return taken;
+}
+
+// A drag by the pointer from where the hit test finds `obj` to the middle
+// of `onto`.
+bool DragOnto(StoryRoom& r, const std::string& obj, const std::string& onto) {
+  eng::Object* o = r->scene().Find(obj);
+  eng::Point2 from, to = qvtest::MiddleOf(r.engine(), onto);
+  if (!o || !r->scene().ReachPoint(*o, reach::FieldOf(r->display().app_w), from)) return false;
+  r->input().MoveTo(from);
+  if (!r->input().DragStart(*o)) return false;
+  for (int k = 1; k <= 20; ++k) {
+    r->input().Move({from.x + (to.x - from.x) * k / 20, from.y + (to.y - from.y) * k / 20});
+    r->Frame();
+  }
+  r->input().Release(to);
+  r.Settle();
+  return true;
+}
+
+TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
+  const struct {
+    const char* room;
+    const char* upto;  // every event before it done
+    const char* exit;
+    const char* to;
+  } cases[] = {
+      {"rm_square", "get_rod", "grm_square_entrypoint", "rm_entrypoint"},
+      {"rm_square", "get_monogramp", "grm_square_lake", "rm_lake"},
+      {"rm_cave", "get_princessamulet", "grm_cave_entrypoint", "rm_entrypoint"},
+      {"rm_gateway", "get_netting", "grm_gateway_square", "rm_square"},
+      {"rm_entrypoint", "opn_cave", "grm_entrypoint_cave", "rm_cave"},
+      {"rm_entrypoint", "opn_square", "grm_entrypoint_square", "rm_square"},
+  };
+  for (double w : {1024.0, 1366.0})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.exit) + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      r.Enter(c.room, c.upto);
+      ASSERT_EQ(r.Shown(), c.room);
+      eng::Send(game::Event_Tutorial_Click, {{"button_id", "no"}});
+      r.Settle();
+      Widen(r, w);
+      PinBarOpen(r);
+      EXPECT_EQ(qvtest::PressOn(r.engine(), c.exit), c.exit);
+      EXPECT_EQ(r.Shown(), c.to);
+    }
+}
+
+
+
+// The bag's cells hold a first and a second piece; the arrow at a (1 to 7,
+// 0 standing for 7) makes cells 3 + a and 7 + a active, and a press on a
+// piece of an active cell swaps that layer between the two. The first move
+// towards the solved bag: the arrow's position to swap at, and the layer.
+struct Move {
+  int arrow, layer;
+};
+using Cells = std::array<int, 7>;
+
+int Wrap(int c) { return (c - 1) % 7 + 1; }
+
+bool FirstMove(const std::array<Cells, 2>& layers, Move& out) {
+  for (int layer = 0; layer < 2; ++layer) {
+    const Cells solved = {1, 2, 3, 4, 5, 6, 7};
+    if (layers[layer] == solved) continue;
+    // Breadth first over the layer's orders, each swap one arrow position.
+    std::map<Cells, int> first{{layers[layer], 0}};
+    std::queue<Cells> todo;
+    todo.push(layers[layer]);
+    while (!todo.empty()) {
+      Cells c = todo.front();
+      todo.pop();
+      if (c == solved) {
+        out = {first[c], layer};
+        return true;
+      }
+      for (int a = 1; a <= 7; ++a) {
+        Cells n = c;
+        std::swap(n[Wrap(3 + a) - 1], n[Wrap(7 + a) - 1]);
+        if (first.emplace(n, c == layers[layer] ? a : first[c]).second) todo.push(n);
+      }
+    }
+  }
+  return false;
+}
+
+TEST(Layout, TheBagPuzzleIsSolvedByPressesWhereThePiecesAre) {
+  for (double w : {1024.0, 1366.0}) {
+    SCOPED_TRACE(w);
+    StoryRoom r;
+    r.Enter("rm_square", "use_crown");
+    Widen(r, w);
+    PinBarOpen(r);
+    ASSERT_TRUE(r.InBar("inv_bag") && r.InBar("inv_crown"));
+    EXPECT_EQ(Press(r, "inv_bag"), "inv_bag");
+    ASSERT_TRUE(eng::O("inv_complex_bag").visible());
+    size_t mark = r->trace().lines().size();
+    ASSERT_TRUE(DragOnto(r, "inv_crown", "gfx_bag_crown_zone"));
+    ASSERT_TRUE(r.Done("use_crown")) << testing::PrintToString(r.TraceSince(mark));
+
+    int presses = 0;
+    while (!r.Done("win_bag") && presses < 200) {
+      const eng::Json* rec = game::ProgressRecord("std", "win_bag");
+      if (!rec || !rec->contains("state")) {
+        // Nothing saved before the first move: a turn of the arrow saves it.
+        ASSERT_EQ(Press(r, "spr_bag_arrow", 5), "spr_bag_arrow");
+        ++presses;
+        continue;
+      }
+      const eng::Json& state = (*rec)["state"];
+      std::array<Cells, 2> layers{};
+      for (int c = 0; c < 7; ++c)
+        for (int l = 0; l < 2; ++l) layers[l][c] = state["cells"][c][l];
+      const int arrow = state["arrow"].get<int>() == 0 ? 7 : state["arrow"].get<int>();
+      Move m;
+      if (!FirstMove(layers, m)) break;  // solved: the win runs
+      std::string target = "spr_bag_arrow";
+      if (m.arrow == arrow) {
+        const int cell = Wrap(3 + arrow);
+        target = "spr_bag_" + std::to_string(layers[m.layer][cell - 1]) + (m.layer ? "_1" : "");
+      }
+      ASSERT_EQ(Press(r, target, 5), target) << state.dump();
+      ++presses;
+    }
+    r.Settle();
+    EXPECT_TRUE(r.Done("win_bag")) << presses << " presses";
+  }
+}
+
+TEST(Layout, TheBonusBagsLockOpensToItsFourButtonsPressedInTurn) {
+  for (double w : {1024.0, 1366.0}) {
+    SCOPED_TRACE(w);
+    StoryRoom r;
+    r.StartLevel();
+    game::Common::Get()->LevelSwitch("levelext", {});
+    r.Settle();
+    ASSERT_EQ(game::G().progress_names.front(), "opn_entrypointext");
+    eng::Json& progress = r.save()["progress"]["ext"];
+    for (const std::string& ev : game::G().progress_names) {
+      if (ev == "win_bagext") break;
+      progress[ev] = {{"done", 1}, {"start", 1}};
+    }
+    game::Common::Get()->LevelSwitch("levelext", {});
+    r.Settle();
+    Widen(r, w);
+    PinBarOpen(r);
+    // Its rooms are stand-ins still: the bag is handed over as their pick-up would.
+    eng::Call("interface", "InventoryItemAdd", {"inv_bagext", ""});
+    r.Settle();
+    ASSERT_TRUE(r.InBar("inv_bagext"));
+    EXPECT_EQ(Press(r, "inv_bagext"), "inv_bagext");
+    ASSERT_TRUE(eng::O("inv_complex_bagext").visible());
+    for (int n : {1, 4, 3, 2}) {
+      const std::string button = "obj_anm_bagext_but_" + std::to_string(n);
+      EXPECT_EQ(Press(r, button, 5), button);
+    }
+    r.Settle();
+    EXPECT_TRUE(game::cmn().IsEventDone("win_bagext"));
+  }
+}
+
+}  // namespace
