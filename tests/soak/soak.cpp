@@ -8,7 +8,8 @@
 //
 // Each seed plays three legs of S/3 simulated seconds each, on a fresh
 // data folder: the menu from a first start, then the story level, then the
-// bonus chapter. Odd seeds play on a phone (back key, consent dialog).
+// bonus chapter. Odd seeds play on a phone (back key, consent dialog); the
+// story leg starts in turn in each of chapter 1's rooms.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -24,6 +25,8 @@
 #include "game/levels/common/common_impl.h"
 #include "game/register.h"
 #include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/save.h"
 #include "game/shared/interface/int_inventory.h"
 #include "game/shared/room/room.h"
 #include "tests/support/test_engine.h"
@@ -240,6 +243,23 @@ bool Leg(uint64_t seed, int leg, double seconds, const std::string& name, bool p
   if (level) {
     game::Common::Get()->LevelSwitch(level, {});
     e->Settle(30);
+  }
+  // The story leg starts at one of chapter 1's rooms, the story played up to
+  // its first entry, so that every built room gets its share of the play.
+  const std::pair<const char*, const char*> starts[] = {
+      {"", ""}, {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"}};
+  if (leg == 1) {
+    const auto& [upto, room] = starts[(seed + 3) % std::size(starts)];
+    if (*upto) {
+      eng::Json& progress = game::Save()["progress"]["std"];
+      for (const std::string& ev : game::G().progress_names) {
+        if (ev == upto) break;
+        progress[ev] = {{"done", 1}, {"start", 1}};
+      }
+      progress["common"]["currentroom"] = room;
+      game::Common::Get()->LevelSwitch(level, {});
+      e->Settle(30);
+    }
   }
   Player p(*e, seed * 3 + leg, verbose);
   if (p.Play(seconds, name)) return true;
