@@ -23,6 +23,11 @@ TEST(RoomExits, EachBuiltRoomIsEnteredByAClickOnItsWayIn) {
     const std::string opening = std::string("opn_") + (w.to + 3);
     r.Enter(w.from, opening);
     ASSERT_EQ(r.Shown(), w.from);
+    // A tip shown at the entry is closed first, as the player closes it.
+    for (int i = 0; i < 4 && qvtest::Takes(r.engine(), "obj_int_tutorial_input"); ++i)
+      qvtest::PressOn(r.engine(),
+                      qvtest::Takes(r.engine(), "obj_int_tutorial_buttons_center") ? "obj_int_tutorial_buttons_center"
+                                                                                   : "obj_int_tutorial_input");
     EXPECT_EQ(qvtest::PressOn(r.engine(), w.exit), w.exit);
     r.Settle();
     EXPECT_EQ(r.Shown(), w.to);
