@@ -36,6 +36,7 @@
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/menu/menu.h"
+#include "game/shared/cheater/cheater.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -91,6 +92,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
+  Add<Cheater>(m, kCheaterPath);
+  Add<CheaterIos>(m, kCheaterIosPath);
 }
 
 }  // namespace game
