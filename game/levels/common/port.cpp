@@ -212,7 +212,10 @@ void Port::BlockTimer(double time, bool block, std::function<void()> f) {
   std::string name;
   do name = "port_call_func_timer_" + std::to_string(eng::RandInt(10, 9000));
   while (eng::Exists(name));
-  eng::Obj timer = eng::Create(eng::Kind::Timer, name, eng::LevelRoot());
+  // A block lives beside its blocker, outside the level: a level pause (the
+  // back key's menu) must not freeze the one timer that lifts a blocker
+  // taking every tap, the menu's own included.
+  eng::Obj timer = eng::Create(eng::Kind::Timer, name, block ? eng::DisplayRoot() : eng::LevelRoot());
   if (!timer.exists()) return;
   if (block) TapDownLocker(1);
   timer.timer_start(time, [name, block, f = std::move(f)] {

@@ -75,13 +75,14 @@ struct HoEnv : qvtest::GameEnv {
   // Whether a load found no entry gate in the exit room and put one there.
   bool gate_put = false;
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
+  // In and out by a click on the gate, where the hit test finds it.
   void Enter() {
-    Click(row.entry_gate());
+    ASSERT_EQ(Click(row.entry_gate()), row.entry_gate());
     Settle(wait);
     ASSERT_EQ(Shown(), row.module());
   }
   void Leave() {
-    Click(row.back_gate());
+    EXPECT_EQ(Click(row.back_gate()), row.back_gate());
     Settle(wait);
   }
   // A click at the object; what the press hit.

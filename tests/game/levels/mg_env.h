@@ -13,8 +13,10 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/interface/int_inventory.h"
+#include "game/levels/common/mg_frame.h"
 #include "game/shared/room/room.h"
 #include "tests/support/game_env.h"
+#include "tests/support/pointer.h"
 
 namespace lvtest {
 
@@ -35,8 +37,9 @@ struct MgEnv : qvtest::GameEnv {
   eng::Json& Record() { return Progress()[win()]; }
   eng::Json Saved() { return Record()["state"]; }
 
-  // Every event before the game's win done; with a state, the game started
-  // and left at it.
+  // Every event before the game's win done, the player in the parent room;
+  // with a state, the game started and left at it. The game is entered by a
+  // click on its gate, where the hit test finds it.
   void Enter(const eng::Json& state = nullptr) {
     StartLevel();
     if (level_ != "level") Reload();
@@ -44,9 +47,18 @@ struct MgEnv : qvtest::GameEnv {
       if (ev == win()) break;
       Progress()[ev] = {{"done", 1}, {"start", 1}};
     }
-    Progress()["common"]["currentroom"] = module();
+    const auto* frame = engine().modules().Find<game::MgFrame>(module());
+    ASSERT_NE(frame, nullptr) << module();
+    const std::string parent = frame->row().parent;
+    Progress()["common"]["currentroom"] = parent;
     if (!state.is_null()) Record() = {{"done", 0}, {"start", 1}, {"skiptimer", 1}, {"state", state}};
     Reload();
+    ASSERT_EQ(Shown(), parent);
+    // A parent room still without its own scene gets the gate its scene will hold.
+    const std::string gate = "gmg_" + parent.substr(parent.find('_') + 1) + "_" + game_;
+    fx::Gate(gate, parent, 512, 300);
+    ASSERT_EQ(qvtest::PressOn(engine(), gate), gate);
+    ASSERT_EQ(Shown(), module());
   }
   // A level load from the save as it stands.
   void Reload() {

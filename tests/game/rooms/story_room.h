@@ -10,6 +10,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "tests/support/game_env.h"
+#include "tests/support/pointer.h"
 
 namespace rmtest {
 
@@ -43,7 +44,7 @@ struct StoryRoom {
   }
   void OpenZoom(const std::string& gate) {
     eng::O(gate).enable(true);
-    eng::Call("common_impl", "Gate_MDown", {gate});
+    EXPECT_EQ(qvtest::PressOn(env.engine(), gate), gate) << "the click on the gate";
     env.Settle();
   }
   std::string Zoom() { return game::Common::Get()->GetCurrentSubRoom(); }

@@ -17,6 +17,7 @@
 #include "game/shared/interface/int_inventory.h"
 #include "game/shared/room/room.h"
 #include "tests/support/game_env.h"
+#include "tests/support/pointer.h"
 
 namespace rmtest {
 
@@ -45,8 +46,10 @@ struct StoryRoom : qvtest::GameEnv {
   bool Done(const std::string& ev) { return game::cmn().IsEventDone(ev); }
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
   std::string Zoom() { return game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : ""; }
+  // A zoom-in opened as the player opens it: a click where the hit test
+  // finds its gate.
   void OpenZoom(const std::string& gate) {
-    eng::Call("common_impl", "Gate_MDown", {gate});
+    EXPECT_EQ(qvtest::PressOn(engine(), gate), gate) << "the click on the gate";
     Settle();
   }
   void CloseZoom() {

@@ -93,6 +93,21 @@ TEST(Port, TheFirstTapBlockToEndFreesTheTaps) {
   env->Advance(0.5);
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
   EXPECT_TRUE(Blocking());
+
+  // A level pause (the back key's menu) comes while taps are blocked: the
+  // block still ends on time, or its blocker would take the menu's taps for
+  // good; a plain delayed call waits for the game.
+  env.Settle();
+  seen.clear();
+  port->TapDown(0.5);
+  port->callFuncTimer(0.2, [&] { seen.push_back(true); });
+  env->SetLevelPause(true);
+  env->Advance(0.6);
+  EXPECT_FALSE(Blocking());
+  EXPECT_TRUE(seen.empty());
+  env->SetLevelPause(false);
+  env->Advance(0.3);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST(Port, HalfSizeVideosAreEnlargedOnce) {

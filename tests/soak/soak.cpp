@@ -1,0 +1,315 @@
+// A seeded random player on the shipped game: clicks at points the hit test
+// answers, drags of bar items onto what lies under them, back keys, keys and
+// waits, over the menu, chapter 1 and the bonus chapter's entry. It fails on
+// a handler that failed, and on input that stays blocked while nothing
+// moves that could ever lift it.
+//
+//   qv-soak [--seed N] [--seeds N] [--seconds S] [--leg 0|1|2] [--verbose]
+//
+// Each seed plays three legs of S/3 simulated seconds each, on a fresh
+// data folder: the menu from a first start, then the story level, then the
+// bonus chapter. Odd seeds play on a phone (back key, consent dialog); the
+// story leg starts in turn in each of chapter 1's rooms.
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/textcall.h"
+#include "game/levels/common/common_impl.h"
+#include "game/register.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/save.h"
+#include "game/shared/interface/int_inventory.h"
+#include "game/shared/room/room.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+// The longest lock the game holds on its own clock is the maze's 2 s return;
+// blocked input with nothing pending for longer can never come back.
+constexpr double kLongestLock = 2.0;
+constexpr double kFieldW = 1024, kFieldH = 768;
+
+struct Fault {
+  std::string what;
+};
+
+class Player {
+ public:
+  Player(eng::Engine& e, uint64_t seed, bool verbose) : e_(e), rng_(seed), verbose_(verbose) {}
+
+  // Plays for `seconds` of simulated time; false with `fault` set on a fault.
+  bool Play(double seconds, const std::string& leg) {
+    leg_ = leg;
+    const double end = e_.runtime().now() + seconds;
+    while (e_.runtime().now() < end && !e_.closed()) {
+      if (!Act()) return false;
+    }
+    return true;
+  }
+  std::string fault;
+
+ private:
+  struct Target {
+    std::string name;
+    eng::Point2 at;
+  };
+
+  double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+
+  static bool Responds(const eng::Object& o) {
+    if (o.drag) return true;
+    for (eng::Ev ev : {eng::Ev::Down, eng::Ev::Up, eng::Ev::DragStart})
+      if (const eng::Handler& h = o.handlers[size_t(ev)]; h.fn || !h.call.empty()) return true;
+    return false;
+  }
+  // What a press can reach: each object with a handler that the hit test
+  // finds at the middle of its input area, inside the field.
+  std::vector<Target> Reachable(bool full_field_too) {
+    std::vector<Target> out;
+    e_.scene().ForEach([&](eng::Object& o) {
+      if (!Responds(o) || !e_.scene().TakesInput(o)) return;
+      const eng::Rect r = e_.scene().HitArea(o);
+      if (r.w <= 0 || r.h <= 0) return;
+      if (!full_field_too && r.w >= kFieldW && r.h >= kFieldH) return;
+      const eng::Point2 p = e_.scene().LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
+      if (p.x < 0 || p.y < 0 || p.x >= kFieldW || p.y >= kFieldH) return;
+      if (e_.scene().HitTest(p) == &o) out.push_back({o.name, p});
+    });
+    return out;
+  }
+  bool Locked() const { return game::CommonImpl::Get() && game::CommonImpl::Get()->LockStateNow(); }
+  std::string Where() const {
+    return game::Room::Get() ? game::Room::Get()->GetCurrent() : std::string("(no room)");
+  }
+
+  void Log(const std::string& step) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%9.2f ", e_.runtime().now());
+    recent_.push_back(t + Where() + ": " + step);
+    if (recent_.size() > 25) recent_.pop_front();
+    if (verbose_) std::printf("%s\n", recent_.back().c_str());
+  }
+
+  // One frame, then the checks.
+  bool Frame() {
+    e_.Frame();
+    const auto& lines = e_.trace().lines();
+    for (; seen_ < lines.size(); ++seen_)
+      if (lines[seen_].rfind("script error: ", 0) == 0) return Fail(lines[seen_]);
+    if (e_.Busy()) {
+      stuck_ = 0;
+      return true;
+    }
+    // Nothing pending: is there any way on for the player?
+    stuck_ += e_.step();
+    if (stuck_ < kLongestLock) return true;
+    if (!Locked() && !Reachable(false).empty()) {
+      stuck_ = 0;
+      return true;
+    }
+    return Fail(Locked() ? "input stays locked and nothing moves" : "nothing the player can press and nothing moves");
+  }
+  bool Fail(const std::string& why) {
+    fault = leg_ + ": " + why + " in " + Where() + " at " + std::to_string(e_.runtime().now()) + " s";
+    const eng::Object* mid = e_.scene().HitTest({kFieldW / 2, kFieldH / 2});
+    if (e_.level_paused()) fault += ", the level paused";
+    fault += "\n  the hit test at the middle finds " + (mid ? mid->name : std::string("nothing")) + "; reachable:";
+    for (const Target& t : Reachable(true)) fault += " " + t.name;
+    fault += "\n  last steps:";
+    for (const std::string& s : recent_) fault += "\n    " + s;
+    return false;
+  }
+  bool Frames(double seconds) {
+    for (double t = 0; t < seconds; t += e_.step())
+      if (!Frame()) return false;
+    return true;
+  }
+
+  bool Act() {
+    const double roll = Uniform(0, 1);
+    eng::Input& in = e_.input();
+    if (roll < 0.45) {
+      std::vector<Target> t = Reachable(true);
+      if (t.empty()) return Wait();
+      const Target& c = t[Pick(t.size())];
+      Log("click " + c.name);
+      in.MoveTo(c.at);
+      in.Down(c.at);
+      if (!Frame()) return false;
+      in.Up(c.at);
+      return Frames(Uniform(0, 0.5));
+    }
+    if (roll < 0.52) {
+      const eng::Point2 p{Uniform(0, kFieldW), Uniform(0, kFieldH)};
+      Log("click at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
+      in.MoveTo(p);
+      in.Down(p);
+      in.Up(p);
+      return Frames(Uniform(0, 0.5));
+    }
+    if (roll < 0.64) return Drag();
+    if (roll < 0.69) {
+      Log("back");
+      in.Back();
+      return Frames(Uniform(0, 0.7));
+    }
+    if (roll < 0.72) {
+      static const int kKeys[] = {13, 27, 32, 49, 50, 51, 72, 83, 112};
+      const int k = kKeys[Pick(std::size(kKeys))];
+      Log("key " + std::to_string(k));
+      in.Key(k);
+      return Frames(0.1);
+    }
+    return Wait();
+  }
+
+  bool Wait() {
+    const double t = Uniform(0, 1) < 0.8 ? Uniform(0.05, 1.5) : Uniform(2, 12);
+    Log("wait " + std::to_string(t));
+    return Frames(t);
+  }
+
+  // A bar item (or another draggable thing) dropped on something the hit
+  // test finds, or on a point of the field.
+  bool Drag() {
+    std::vector<Target> from;
+    if (auto* bar = e_.modules().Find<game::IntInventory>("int_inventory"))
+      for (const auto& it : bar->objects())
+        if (eng::Object* o = e_.scene().Find(it.name); o && e_.scene().TakesInput(*o)) {
+          const eng::Point2 p = e_.scene().WorldPos(*o);
+          if (e_.scene().HitTest(p) == o) from.push_back({o->name, p});
+        }
+    for (const Target& t : Reachable(false))
+      if (e_.scene().Find(t.name)->drag) from.push_back(t);
+    if (from.empty()) return Wait();
+    const Target& a = from[Pick(from.size())];
+    std::vector<Target> to = Reachable(true);
+    const Target b = to.empty() || Uniform(0, 1) < 0.2
+                         ? Target{"a point", {Uniform(0, kFieldW), Uniform(0, kFieldH)}}
+                         : to[Pick(to.size())];
+    Log("drag " + a.name + " onto " + b.name);
+    eng::Input& in = e_.input();
+    in.MoveTo(a.at);
+    eng::Object* hit = in.Down(a.at);
+    if (!Frame()) return false;
+    if (hit && hit->drag && hit->name == a.name && e_.scene().Find(a.name)) in.DragStart(*hit);
+    for (int i = 1; i <= 8; ++i) {
+      in.Move({a.at.x + (b.at.x - a.at.x) * i / 8, a.at.y + (b.at.y - a.at.y) * i / 8});
+      if (!Frame()) return false;
+    }
+    in.Release(b.at);
+    return Frames(Uniform(0.1, 1));
+  }
+
+  eng::Engine& e_;
+  std::mt19937_64 rng_;
+  bool verbose_;
+  std::string leg_;
+  double stuck_ = 0;
+  size_t seen_ = 0;
+  std::deque<std::string> recent_;
+};
+
+eng::EngineOptions Options(uint64_t seed) {
+  eng::EngineOptions opt = qvtest::Options("");
+  // The shipped game alone: no fixture assets in front of it.
+  opt.asset_roots.erase(opt.asset_roots.begin());
+  opt.seed = seed;
+  opt.platform.name = seed % 2 ? "android" : "pc";
+  return opt;
+}
+
+// One leg on a fresh engine; `into` runs after the start-up, before the play.
+bool Leg(uint64_t seed, int leg, double seconds, const std::string& name, bool profile, const char* level, bool verbose,
+         std::string& fault) {
+  qvtest::TestEngine e(Options(seed));
+  game::RegisterModules(e->modules());
+  if (profile) {
+    e->profiles().Add("Soak");
+    e->profiles().Select("Soak");
+  }
+  e->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
+  e->Settle(30);
+  if (level) {
+    game::Common::Get()->LevelSwitch(level, {});
+    e->Settle(30);
+  }
+  // The story leg starts at one of chapter 1's rooms, the story played up to
+  // its first entry, so that every built room gets its share of the play.
+  const std::pair<const char*, const char*> starts[] = {
+      {"", ""}, {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"}};
+  if (leg == 1) {
+    const auto& [upto, room] = starts[(seed + 3) % std::size(starts)];
+    if (*upto) {
+      eng::Json& progress = game::Save()["progress"]["std"];
+      for (const std::string& ev : game::G().progress_names) {
+        if (ev == upto) break;
+        progress[ev] = {{"done", 1}, {"start", 1}};
+      }
+      progress["common"]["currentroom"] = room;
+      game::Common::Get()->LevelSwitch(level, {});
+      e->Settle(30);
+    }
+  }
+  Player p(*e, seed * 3 + leg, verbose);
+  if (p.Play(seconds, name)) return true;
+  fault = p.fault;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t first = 1, seeds = 1;
+  double only = -1;
+  double seconds = 600;
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto num = [&](double& out) {
+      if (i + 1 >= argc) return false;
+      char* end = nullptr;
+      out = std::strtod(argv[++i], &end);
+      return end && !*end && out >= 0;
+    };
+    double v = 0;
+    if (a == "--seed" && num(v)) first = uint64_t(v);
+    else if (a == "--seeds" && num(v) && v >= 1) seeds = uint64_t(v);
+    else if (a == "--seconds" && num(v)) seconds = v;
+    else if (a == "--leg" && num(v) && v < 3) only = v;
+    else if (a == "--verbose") verbose = true;
+    else {
+      std::fprintf(stderr, "usage: qv-soak [--seed N] [--seeds N] [--seconds S] [--leg 0|1|2] [--verbose]\n");
+      return 2;
+    }
+  }
+  int faults = 0;
+  for (uint64_t s = first; s < first + seeds; ++s) {
+    const struct {
+      const char* name;
+      bool profile;
+      const char* level;
+    } legs[] = {{"menu", false, nullptr}, {"chapter 1", true, "level"}, {"bonus chapter", true, "levelext"}};
+    for (int i = 0; i < 3; ++i) {
+      if (only >= 0 && i != int(only)) continue;
+      const auto& l = legs[i];
+      std::string fault;
+      if (!Leg(s, i, seconds / 3, l.name, l.profile, l.level, verbose, fault)) {
+        std::printf("seed %llu: %s\n", static_cast<unsigned long long>(s), fault.c_str());
+        ++faults;
+      }
+    }
+  }
+  std::printf("%llu seed(s), %.0f s each: %d fault(s)\n", static_cast<unsigned long long>(seeds), seconds, faults);
+  return faults ? 1 : 0;
+}
