@@ -34,6 +34,8 @@
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
+#include "game/levels/levelscr/levelscr.h"
+#include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/menu/menu.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
@@ -61,6 +63,9 @@ void RegisterModules(eng::Modules& m) {
   Add<LevelInv>(m, kLevelInvPath);
   Add<Levelext>(m, kLevelextPath);
   Add<LevelextInv>(m, kLevelextInvPath);
+  Add<Levelscr>(m, kLevelscrPath);
+  Add<LevelscrInv>(m, kLevelscrInvPath);
+  Add<RmSecretroomscr>(m, kSecretroomPath);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
   m.Register(ho::SceneRow("guardroom")->path(), [] { return MakeHoGuardroom(); });
   m.Register(ho::SceneRow("den")->path(), [] { return MakeHoDen(); });
