@@ -220,9 +220,11 @@ const PropSpec* FindProp(const std::string& key) {
   return it == kByKey.end() ? nullptr : it->second;
 }
 
-bool CheckProps(const Json& obj, const std::string& name, std::string& error, const std::set<std::string>& extra) {
+bool CheckProps(const Json& obj, const std::string& name, std::string& error, const std::set<std::string>& extra,
+                bool strict_on = true) {
   for (const auto& [k, v] : obj.items()) {
     if (extra.count(k)) continue;
+    if (k == "on" && !strict_on) continue;
     std::string why;
     if (k == "on" && !CheckHandlers(v, why)) {
       error = "object " + name + ": bad \"on\": " + why;
@@ -305,7 +307,7 @@ bool CheckObject(const Json& o, const std::string& where, std::set<std::string>&
       return false;
     }
   }
-  if (!CheckProps(o, name, error, {"name", "kind", "parent", "children"})) return false;
+  if (!CheckProps(o, name, error, {"name", "kind", "parent", "children"}, false)) return false;
   if (o.contains("children") && !o["children"].is_array()) {
     error = "object " + name + ": children must be a list";
     return false;
@@ -328,13 +330,39 @@ void ClampFrame(Object& o) {
   o.frame = std::clamp(o.frame, 0, frames - 1);
 }
 
-Object* Build(Engine& e, const Json& spec, Object* parent) {
+// A bad binding costs only itself: the object and the rest of the place
+// stay, so the player is never left in an empty place with no way out.
+void ApplyBindings(Engine& e, Object& o, const Json& on, const std::string& source) {
+  auto refuse = [&](const std::string& why) {
+    e.trace().Write("scene file " + source + ": object " + o.name + ": bad binding: " + why + "; refused");
+  };
+  if (!on.is_object()) {
+    refuse("\"on\" must map events to textual calls");
+    return;
+  }
+  for (const auto& [event, call] : on.items()) {
+    std::string why;
+    if (!CheckHandlers(Json{{event, call}}, why)) {
+      refuse(why);
+      continue;
+    }
+    Ev ev;
+    EvFromName(event, ev);
+    o.handlers[static_cast<size_t>(ev)] = Handler{nullptr, call.get<std::string>()};
+  }
+}
+
+Object* Build(Engine& e, const Json& spec, Object* parent, const std::string& source) {
   std::string name = spec["name"].get<std::string>();
   Kind kind = Kind::Node;
   if (spec.contains("kind")) KindFromName(spec["kind"].get<std::string>(), kind);
   Object* o = e.scene().Create(kind, name, parent);
   if (!o) return nullptr;
-  ApplyAll(*o, spec);
+  for (const auto& [k, v] : spec.items())
+    if (k == "on")
+      ApplyBindings(e, *o, v, source);
+    else if (const PropSpec* p = FindProp(k))
+      p->apply(*o, v);
   ClampFrame(*o);
   e.Remeasure(*o);
   return o;
@@ -398,7 +426,7 @@ void BuildScene(Engine& e, const Json& doc, const std::string& source) {
       if (!parent) e.trace().Write("scene object " + spec["name"].get<std::string>() + ": no parent " +
                                    spec["parent"].get<std::string>() + "; left loose");
     }
-    Object* o = Build(e, spec, parent);
+    Object* o = Build(e, spec, parent, source);
     if (!o) return std::nullopt;
     o->source = source;
     return o;

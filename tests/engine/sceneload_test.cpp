@@ -67,13 +67,6 @@ TEST(SceneCheck, RefusesMalformedDocumentsNamingWhatIsWrong) {
       {"blend past an int", R"json({"objects": [{"name": "spr_a", "blend": -9223372036854775807}]})json",
        {"spr_a", "blend"}},
       {"negative duration", R"json({"objects": [{"name": "vid_a", "duration": -1}]})json", {"vid_a", "duration"}},
-      {"handlers not an object", R"json({"objects": [{"name": "spr_a", "on": "a.b()"}]})json", {"spr_a", "on"}},
-      {"unknown event", R"json({"objects": [{"name": "spr_a", "on": {"click": "a.b()"}}]})json", {"spr_a", "click"}},
-      {"handler not a text", R"json({"objects": [{"name": "spr_a", "on": {"down": 5}}]})json", {"spr_a", "down"}},
-      {"two calls in a handler", R"json({"objects": [{"name": "spr_a", "on": {"down": "a.b(); c.d()"}}]})json",
-       {"spr_a", "down"}},
-      {"a handler that is no call", R"json({"objects": [{"name": "spr_a", "on": {"up": "print('x')()"}}]})json",
-       {"spr_a", "up"}},
   };
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,6 +74,35 @@ TEST(SceneCheck, RefusesMalformedDocumentsNamingWhatIsWrong) {
     std::string error;
     EXPECT_FALSE(eng::ValidateScene(doc, error));
     for (const std::string& needle : c.in_error) EXPECT_NE(error.find(needle), std::string::npos) << error;
+  }
+}
+
+// A bad binding is refused alone: the object, its other bindings and the
+// rest of the file are built, so a place is never lost to one typo.
+TEST(SceneCheck, ABadBindingIsRefusedAloneAndTheSceneKept) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"bindings not an object", R"json("a.b()")json"},
+      {"unknown event", R"json({"click": "a.b()", "up": "a.up()"})json"},
+      {"handler not a text", R"json({"down": 5, "up": "a.up()"})json"},
+      {"two calls in a handler", R"json({"down": "a.b(); c.d()", "up": "a.up()"})json"},
+      {"a handler that is no call", R"json({"down": "print('x')()", "up": "a.up()"})json"},
+  };
+  for (const auto& [what, on] : bad) {
+    SCOPED_TRACE(what);
+    qvtest::TestEngine e;
+    Json doc = {{"objects", Json::array({{{"name", "spr_a"}, {"kind", "sprite"}, {"on", Json::parse(on)}},
+                                         {{"name", "spr_b"}, {"kind", "sprite"}, {"on", {{"down", "b.down()"}}}}})}};
+    std::string error;
+    ASSERT_TRUE(eng::ValidateScene(doc, error)) << error;
+    eng::BuildScene(*e, doc, "bad.scene.json");
+    ASSERT_TRUE(eng::Exists("spr_a"));
+    ASSERT_TRUE(eng::Exists("spr_b"));
+    const eng::Object& a = *Obj("spr_a").get();
+    EXPECT_TRUE(a.handlers[size_t(eng::Ev::Down)].call.empty());
+    EXPECT_EQ(a.handlers[size_t(eng::Ev::Up)].call, std::string(what) == std::string("bindings not an object") ? "" : "a.up()")
+        << "the good binding beside it stays";
+    EXPECT_EQ(Obj("spr_b").get()->handlers[size_t(eng::Ev::Down)].call, "b.down()");
+    EXPECT_EQ(e->trace().Count("scene file bad.scene.json: object spr_a: bad binding"), 1u);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "game/levels/common/common_impl.h"
@@ -198,6 +200,38 @@ TEST(HoFrame, ADamagedSavedStateStartsTheSceneAfreshWithATraceLine) {
         EXPECT_EQ(env.State(), sc.begin_state);
       }
   }
+}
+
+// A typo in one binding of a scene's file costs that binding alone: the
+// scene is there to play and to leave.
+TEST(HoFrame, AScenesFileWithOneBadBindingIsPlayedAndLeft) {
+  namespace fs = std::filesystem;
+  const std::string file = "assets/levels/level/ho_den/mod_den.scene.json";
+  eng::EngineOptions opt = qvtest::Options("");
+  std::string text;
+  for (const std::string& root : opt.asset_roots)
+    if (std::ifstream in(fs::path(root) / file); in) {
+      text.assign(std::istreambuf_iterator<char>(in), {});
+      break;
+    }
+  const std::string good = "\"ho_den.unmark_aaa_1()\"";
+  ASSERT_NE(text.find(good), std::string::npos);
+  text.replace(text.find(good), good.size(), "\"ho_den.unmark_aaa_1(\"");
+  qvtest::TempDir dir;
+  fs::create_directories((fs::path(dir.path()) / file).parent_path());
+  std::ofstream(fs::path(dir.path()) / file) << text;
+  opt.asset_roots.insert(opt.asset_roots.begin(), dir.path());
+
+  HoEnv env("den", std::move(opt));
+  env.Prepare();
+  env.Enter();
+  EXPECT_GE(env.Count("object spr_den_bat_beetle: bad binding"), 1u);
+  EXPECT_EQ(env.Count("refused: "), 0u) << "the file is kept";
+  EXPECT_TRUE(eng::Exists("spr_den_bat_beetle"));
+  EXPECT_EQ(env.Tap("spr_den_bbb"), "spr_den_bbb");
+  EXPECT_EQ(env.FoundKeys(), (std::vector<std::string>{"bbb"}));
+  env.Leave();
+  EXPECT_EQ(env.Shown(), env.row.exit);
 }
 
 // An exit room still without a scene of its own, holding the entry gate as

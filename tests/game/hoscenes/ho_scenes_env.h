@@ -36,8 +36,8 @@ inline void DragOnto(qvtest::GameEnv& env, const std::string& obj, const std::st
 }
 
 struct HoEnv : qvtest::GameEnv {
-  explicit HoEnv(const std::string& scene)
-      : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels), row(*game::ho::SceneRow(scene)) {}
+  explicit HoEnv(const std::string& scene, eng::EngineOptions opt = qvtest::Options(""))
+      : qvtest::GameEnv(std::move(opt), true, qvtest::kStoryLevels), row(*game::ho::SceneRow(scene)) {}
 
   const game::ho::Row& row;
   // Scenes with a looping timer never settle: they wait this long instead.

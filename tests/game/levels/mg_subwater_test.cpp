@@ -3,6 +3,7 @@
 #include "game/levels/level/mg_subwater/mg_subwater.h"
 #include "tests/game/levels/mg_play_env.h"
 #include "tests/game/services/services_env.h"
+#include "tests/support/pointer.h"
 
 namespace {
 
@@ -81,6 +82,30 @@ TEST(SubwaterGame, ADeadEndIsMappedAndTheHelperWalksBack) {
   EXPECT_EQ(env.Win()["state"]["node"], 1) << "no link: nothing";
 }
 
+// The cursor crosses every arrow of the node on its way, then the player
+// presses one: a glow left by the cursor must still take the press.
+TEST(SubwaterGame, AnArrowTheCursorCrossedStillTakesThePress) {
+  MazeEnv env;
+  env.Enter();
+  eng::Input& in = env.engine().input();
+  for (const char* glow : {kLeft, kRight, kUp}) {
+    in.MoveTo(qvtest::MiddleOf(env.engine(), glow));
+    EXPECT_EQ(eng::O(glow).alpha(), 1) << glow << " lit under the cursor";
+    in.MoveTo({512, 200});
+    EXPECT_EQ(eng::O(glow).alpha(), 0) << glow << " dark again";
+    EXPECT_TRUE(qvtest::Takes(env.engine(), glow)) << glow;
+  }
+  EXPECT_EQ(qvtest::PressOn(env.engine(), kUp), kUp);
+  EXPECT_EQ(env.Win()["state"]["node"], 2);
+  EXPECT_FALSE(env.Locked());
+  for (const char* glow : {kUp, kDown}) {
+    in.MoveTo(qvtest::MiddleOf(env.engine(), glow));
+    in.MoveTo({512, 200});
+  }
+  EXPECT_EQ(qvtest::PressOn(env.engine(), kDown), kDown);
+  EXPECT_EQ(env.Win()["state"]["node"], 1) << "and back";
+}
+
 TEST(SubwaterGame, SevenMovesWinGiveBothItemsAndReturnByATimer) {
   MazeEnv env;
   env.Enter();
@@ -108,6 +133,7 @@ TEST(SubwaterGame, SevenMovesWinGiveBothItemsAndReturnByATimer) {
   EXPECT_EQ(items.calls(), (std::vector<std::string>{"InventoryItemAdd(inv_keypart, spr_subwater_keypart2, function)",
                                                      "InventoryItemAdd(inv_magicdiadem, spr_subwater_magicdiadem, nil)"}));
   EXPECT_EQ(helper.count("HelperFlyReturn(obj_subwater_player, function)"), 1u);
+  EXPECT_EQ(env.Traced("no target"), 0u) << "the figure flies to the map button's point";
   EXPECT_EQ(helper.count("HelperSetVisible(1)"), 1u) << "the win handlers after the helper's flight";
 
   // A level load replays the handlers; the zones go at the next entry.

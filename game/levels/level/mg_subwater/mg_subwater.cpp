@@ -190,8 +190,10 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
             ld().ShCur(CURSOR_HAND);
             kit::Sfx("aud_mmg_menter3");
           })
+          // The glow is also the click zone: it goes dark, never invisible,
+          // or the hit test would skip it and the arrow could not be pressed.
           .on(eng::Ev::Leave, [key] {
-            eng::O(kKeys[size_t(key)].glow).visible(false);
+            eng::O(kKeys[size_t(key)].glow).alpha(0);
             ld().ShCur(CURSOR_DEFAULT);
           });
     }
