@@ -35,6 +35,7 @@
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/levels/levelscr/levelscr.h"
+#include "game/levels/levelsgm/levelsgm.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/menu/menu.h"
 #include "game/shared/common/common.h"
@@ -66,6 +67,7 @@ void RegisterModules(eng::Modules& m) {
   Add<Levelscr>(m, kLevelscrPath);
   Add<LevelscrInv>(m, kLevelscrInvPath);
   Add<RmSecretroomscr>(m, kSecretroomPath);
+  RegisterSecretGame(m);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
   m.Register(ho::SceneRow("guardroom")->path(), [] { return MakeHoGuardroom(); });
   m.Register(ho::SceneRow("den")->path(), [] { return MakeHoDen(); });
