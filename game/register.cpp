@@ -34,9 +34,10 @@
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/levels/levelext/levelext_inv.h"
+#include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/levelscr/levelscr.h"
-#include "game/levels/levelsgm/levelsgm.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
+#include "game/levels/levelsgm/levelsgm.h"
 #include "game/levels/menu/menu.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
@@ -90,6 +91,7 @@ void RegisterModules(eng::Modules& m) {
   m.Register(shieldmg::kPath, [] { return MakeMgShieldmg(); });
   m.Register(spherevisions::kPath, [] { return MakeMgSpherevisions(); });
   m.Register(subwater::kPath, [] { return MakeMgSubwater(); });
+  m.Register(stormext::kPath, [] { return MakeMgStormext(); });
   RegisterStandInPlaces(m);
   Add<RmEntrypoint>(m, kEntrypointPath);
   Add<RmGateway>(m, kGatewayPath);

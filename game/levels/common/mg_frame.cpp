@@ -118,7 +118,7 @@ void MgFrame::WinEnd() {
     eng::Call(kReplayHub, "ResetMgGame");
     return;
   }
-  ReturnIfComplete(win_event());
+  if (ld().ZzCompleteCheck(win_event())) cmn().GotoRoom(row_.next.empty() ? row_.parent : row_.next);
   if (row_.chain == MgChain::AfterReturnCheck) eng::Call(module(), row_.chained);
   eng::CallIf("interface_impl", "ShowMgAchievements");
   if (row_.chain == MgChain::AfterAchievements) eng::Call(module(), row_.chained);

@@ -28,6 +28,7 @@ struct MgRow {
   std::string name;      // short name: "gatemg"
   std::string parent;    // "rm_square"
   std::string ambience;  // "aud_square_env"
+  std::string next;      // where the win leads, when not back to the parent
   bool type_each_open = false;  // the progress type is read at every PreOpen
   std::vector<kit::Step> followups;  // Get and Click steps
   MgChain chain = MgChain::None;

@@ -21,13 +21,16 @@ namespace lvtest {
 inline bool Same(eng::Point2 a, eng::Point2 b) { return std::abs(a.x - b.x) < 0.5 && std::abs(a.y - b.y) < 0.5; }
 
 struct MgEnv : qvtest::GameEnv {
-  // `game` is the short name: "totower".
-  explicit MgEnv(std::string game, eng::EngineOptions opt = qvtest::Options(""))
-      : qvtest::GameEnv(std::move(opt), true, qvtest::kStoryLevels), game_(std::move(game)) {}
+  // `game` is the short name: "totower"; `level` the story level it is in.
+  explicit MgEnv(std::string game, eng::EngineOptions opt = qvtest::Options(""), std::string level = "level")
+      : qvtest::GameEnv(std::move(opt), true, qvtest::kStoryLevels), game_(std::move(game)), level_(std::move(level)) {}
 
   std::string module() const { return "mg_" + game_; }
   std::string win() const { return "win_" + game_; }
-  eng::Json& Progress(const std::string& type = "std") { return save()["progress"][type]; }
+  // The level's own progress type unless another is named.
+  eng::Json& Progress(const std::string& type = "") {
+    return save()["progress"][type.empty() ? (level_ == "level" ? "std" : "ext") : type];
+  }
   eng::Json& Record() { return Progress()[win()]; }
   eng::Json Saved() { return Record()["state"]; }
 
@@ -35,6 +38,7 @@ struct MgEnv : qvtest::GameEnv {
   // and left at it.
   void Enter(const eng::Json& state = nullptr) {
     StartLevel();
+    if (level_ != "level") Reload();
     for (const std::string& ev : game::G().progress_names) {
       if (ev == win()) break;
       Progress()[ev] = {{"done", 1}, {"start", 1}};
@@ -45,7 +49,7 @@ struct MgEnv : qvtest::GameEnv {
   }
   // A level load from the save as it stands.
   void Reload() {
-    game::Common::Get()->LevelSwitch("level", {});
+    game::Common::Get()->LevelSwitch(level_, {});
     Settle();
   }
   void Goto(const std::string& place) {
@@ -75,6 +79,7 @@ struct MgEnv : qvtest::GameEnv {
 
  private:
   std::string game_;
+  std::string level_;
 };
 
 }  // namespace lvtest
