@@ -160,11 +160,7 @@ void IntPanelsgm::SetTimer() {
   if (std::floor(t) >= kClockStop && clock.exists()) clock.timer_stop();
   if (eng::Exists(kClockText)) eng::O(kClockText).text(ClockText(t));
   std::string self = name();
-  if (eng::Exists(kTick)) {
-    eng::O(kTick).timer_start(1, [self] { eng::CallIf(self, "SetTimer"); });
-    // The clock's face refreshes for ever: nothing waits for it.
-    eng::O(kTick).timer_background();
-  }
+  if (eng::Exists(kTick)) eng::O(kTick).timer_start(1, [self] { eng::CallIf(self, "SetTimer"); });
 }
 
 double IntPanelsgm::GetTime() {
