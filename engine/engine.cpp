@@ -56,6 +56,15 @@ Engine::Engine(EngineOptions options)
   modules_.SetOnLoad([this](std::string_view path, Module&) { LoadSceneFor(path); });
   modules_.SetOnDestroy([this](const Module* m) { messages_.UnsubscribeOwner(m); });
   messages_.Subscribe(msg::kLevelLoading, [this](Json& p) { p["loading"] = level_loading_ ? 1 : 0; }, this);
+  // Screenshots are only recorded; the stored picture is answered a frame later.
+  messages_.Subscribe(msg::kDebugScreenshot, [this](Json&) { platform_.Service("debug_screenshot"); }, this);
+  messages_.Subscribe(
+      msg::kScreenshot,
+      [this](Json&) {
+        platform_.Service("screenshot");
+        runtime_.NextFrame([this] { messages_.Send(msg::kScreenshotSaved); });
+      },
+      this);
 }
 
 Engine::~Engine() {

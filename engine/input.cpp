@@ -122,6 +122,22 @@ void Input::Key(int code) {
   e_.messages().Send(msg::kDebugKey, {{"key", code}});
 }
 
+void Input::ConsoleKey(int code) {
+  if (!e_.platform().facts.debug) {
+    e_.trace().Write("console key " + std::to_string(code) + " ignored: not a debug build");
+    return;
+  }
+  e_.messages().Send(msg::kConsoleKey, {{"key", code}});
+}
+
+void Input::AltF1() {
+  if (!e_.platform().facts.debug) {
+    e_.trace().Write("Alt+F1 ignored: not a debug build");
+    return;
+  }
+  e_.messages().Send(msg::kAltF1);
+}
+
 void Input::Back() { e_.messages().Send(msg::kBackKey); }
 
 void Input::SetFocus(Object* o) { focus_ = o ? o->serial : 0; }

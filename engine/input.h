@@ -48,6 +48,10 @@ class Input {
 
   // The engine's key message; only builds with the debug switch deliver it.
   void Key(int code);
+  // The console's key message (Windows key codes, Insert as 0) and the
+  // Alt+F1 message; only builds with the debug switch deliver them.
+  void ConsoleKey(int code);
+  void AltF1();
   // The phone back key.
   void Back();
   // Text typed into the focused text-entry field.

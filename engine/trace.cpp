@@ -3,7 +3,10 @@
 namespace eng {
 
 void Trace::Write(std::string line) {
-  if (echo_) echo_(line);
+  if (collector_)
+    collector_(line);
+  else if (echo_)
+    echo_(line);
   if (lines_.size() >= limit_) lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(limit_ / 2));
   lines_.push_back(std::move(line));
 }

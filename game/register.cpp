@@ -39,6 +39,7 @@
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
 #include "game/levels/menu/menu.h"
+#include "game/shared/cheater/cheater.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -98,6 +99,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
+  Add<Cheater>(m, kCheaterPath);
+  Add<CheaterIos>(m, kCheaterIosPath);
 }
 
 }  // namespace game

@@ -35,6 +35,7 @@ options:
   --assets DIR      an extra asset root, searched before the shipped one
   --seed N          seed of the random source (default 1)
   --debug           the debug build switch (debug keys reach the game)
+  --editor          the editor build switch
   --platform NAME   pc (default), mac, ios or android
   --language CODE   the platform's language (default en)
   --platform-fact FACT=VALUE
@@ -65,6 +66,7 @@ commands:
   back                    the phone back key
   message NAME [JSON]     an engine message with a parameter table
   type TEXT               text typed into the focused text-entry field
+  enter NAME              the Enter key in the text-entry field NAME
   advance SECONDS         move the clock (at most 3600 s at a time)
   settle [MAX]            advance until nothing is pending (at most MAX s,
                           60 by default, MAX at most 3600)
@@ -333,6 +335,14 @@ bool Scenario::Line(const std::string& raw) {
     if (!e_.input().Type(text)) return Error("type: no text-entry field has the focus");
     return true;
   }
+  if (cmd == "enter") {
+    if (w.size() != 2) return Error("enter: a text-entry field's name is needed");
+    eng::Object* o = e_.scene().Find(w[1]);
+    if (!o) return Error("enter: no object " + w[1]);
+    if (o->kind != eng::Kind::TextEntry) return Error("enter: " + w[1] + " is no text-entry field");
+    e_.input().Fire(*o, eng::Ev::TextEnter);
+    return true;
+  }
   if (cmd == "advance") {
     double s;
     if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0) return Error("advance: a number of seconds is needed");
@@ -472,6 +482,8 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
       if (!end || *end) return fail("--seed needs a number");
     } else if (a == "--debug") {
       opt.platform.debug = true;
+    } else if (a == "--editor") {
+      opt.platform.editor = true;
     } else if (a == "--platform") {
       if (!value(v) || (v != "pc" && v != "mac" && v != "ios" && v != "android"))
         return fail("--platform takes pc, mac, ios or android");

@@ -27,7 +27,7 @@ void CheaterHook(const std::string& id) {
       eng::CallIf("cheater", "InsertFastExecuterFunc", {event});
     } else {
       eng::Log("ERROR: cheater.InsertFastExecuterFunc prg not finded -> " + event);
-      eng::CallIf("cheater", "SetInsertFastExecuter", {false});
+      eng::CallIf("cheater", "InsertFastExecuter", {false});
     }
   } else if (eng::Has("cheater", "BbtPrg") && StartsWith(id, "need_") && has_record) {
     eng::Call("cheater", "BbtPrg", {event});
