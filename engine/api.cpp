@@ -7,6 +7,43 @@
 
 namespace eng {
 
+std::vector<AnimFunction> AnimResource(const std::string& res) {
+  std::vector<AnimFunction> out;
+  if (res.empty() || !Engine::current()) return out;
+  const std::string path = res + ".anim.json";
+  if (!E().assets().Resolve(path)) return out;
+  std::string why;
+  const AssetDoc* doc = E().assets().Document(path, &why);
+  const Json* list = doc && doc->json.is_object() && doc->json.contains("functions") ? &doc->json["functions"] : nullptr;
+  if (!list || !list->is_array()) {
+    Log("animation resource " + path + " refused: " + (doc ? "no list of functions" : why));
+    return out;
+  }
+  for (const Json& f : *list) {
+    const Json* name = f.is_object() && f.contains("name") ? &f["name"] : nullptr;
+    if (!name || !name->is_string()) {
+      Log("animation resource " + path + ": a function without a name is left out");
+      continue;
+    }
+    Sequence s;
+    if (f.contains("frames") && f["frames"].is_number()) s.frames = ToInt(f["frames"], 1, 100000, 1);
+    if (f.contains("fps") && f["fps"].is_number() && f["fps"].get<double>() > 0 && f["fps"].get<double>() < 1000)
+      s.fps = f["fps"].get<double>();
+    AnimFunction fn{name->get<std::string>(), s, std::nullopt};
+    const Json* at = f.contains("at") ? &f["at"] : nullptr;
+    if (at && at->is_array() && at->size() == 2 && (*at)[0].is_number() && (*at)[1].is_number())
+      fn.at = Point2{(*at)[0].get<double>(), (*at)[1].get<double>()};
+    out.push_back(std::move(fn));
+  }
+  return out;
+}
+
+std::vector<std::string> AnimFunctions(const std::string& res) {
+  std::vector<std::string> names;
+  for (const AnimFunction& f : AnimResource(res)) names.push_back(f.name);
+  return names;
+}
+
 Object* Obj::get() const { return Engine::current() ? E().scene().Find(name_) : nullptr; }
 
 Object* Obj::need(const char* what) const {
@@ -63,7 +100,15 @@ Obj& Obj::crop_off() { QV_SET(o->crop_on = false, "clear crop") }
 double Obj::z() const { QV_GET(z, "get z", 0.0) }
 Obj& Obj::z(double v) { QV_SET(o->z = v, "set z") }
 std::string Obj::res() const { QV_GET(res, "get resource", std::string()) }
-Obj& Obj::res(const std::string& r) { QV_SET(o->res = r, "set resource") }
+Obj& Obj::res(const std::string& r) {
+  Object* o = need("set resource");
+  if (!o) return *this;
+  o->res = r;
+  // An animation takes the functions of its resource as sequences.
+  if (o->kind == Kind::Anim)
+    for (const AnimFunction& f : AnimResource(r)) o->sequences[f.name] = f.seq;
+  return *this;
+}
 std::string Obj::text() const { QV_GET(text, "get text", std::string()) }
 Obj& Obj::text(const std::string& t) {
   if (Object* o = need("set text")) {
@@ -122,7 +167,21 @@ Obj& Obj::blend(int b) { QV_SET(o->blend = b, "set blend") }
 bool Obj::drag() const { QV_GET(drag, "get drag", false) }
 Obj& Obj::drag(bool d) { QV_SET(o->drag = d, "set drag") }
 std::string Obj::tag() const { QV_GET(tag, "get tag", std::string()) }
-Obj& Obj::tag(const std::string& t) { QV_SET(o->tag = t, "set tag") }
+Obj& Obj::tag(const std::string& t) {
+  Object* o = need("set tag");
+  if (!o) return *this;
+  o->tag = t;
+  // The part an animation moves stands where its function puts it.
+  Obj up = parent();
+  Object* anim = t == "morf" && up.exists() ? up.get() : nullptr;
+  if (anim && anim->kind == Kind::Anim)
+    for (const AnimFunction& f : AnimResource(anim->res))
+      if (f.name == anim->seq && f.at) {
+        o->x = f.at->x;
+        o->y = f.at->y;
+      }
+  return *this;
+}
 bool Obj::baked() const { QV_GET(baked, "get baked", false) }
 Obj& Obj::baked(bool b) { QV_SET(o->baked = b, "set baked") }
 

@@ -171,6 +171,16 @@ class Obj {
 };
 
 Obj O(std::string name);
+// The functions of an animation resource, in the file's order: the file is
+// the resource's path with ".anim.json" added (see CONTRACT.md). Nothing for
+// a resource without one; a bad file is traced and gives nothing.
+struct AnimFunction {
+  std::string name;
+  Sequence seq;
+  std::optional<Point2> at;  // where the part it moves stands, in the animation's frame
+};
+std::vector<AnimFunction> AnimResource(const std::string& res);
+std::vector<std::string> AnimFunctions(const std::string& res);
 bool Exists(std::string_view name);
 // A new object; nothing usable when the name is taken.
 Obj Create(Kind kind, const std::string& name, const Obj& parent = Obj());

@@ -38,6 +38,9 @@
 #include "game/levels/levelext/mg_duelext/mg_duelext.h"
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
+#include "game/levels/levelscr/levelscr.h"
+#include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
+#include "game/levels/levelsgm/levelsgm.h"
 #include "game/levels/menu/menu.h"
 #include "game/shared/cheater/cheater.h"
 #include "game/shared/common/common.h"
@@ -66,6 +69,10 @@ void RegisterModules(eng::Modules& m) {
   Add<LevelInv>(m, kLevelInvPath);
   Add<Levelext>(m, kLevelextPath);
   Add<LevelextInv>(m, kLevelextInvPath);
+  Add<Levelscr>(m, kLevelscrPath);
+  Add<LevelscrInv>(m, kLevelscrInvPath);
+  Add<RmSecretroomscr>(m, kSecretroomPath);
+  RegisterSecretGame(m);
   m.Register(gatemg::kPath, [] { return MakeMgGatemg(); });
   m.Register(ho::SceneRow("guardroom")->path(), [] { return MakeHoGuardroom(); });
   m.Register(ho::SceneRow("den")->path(), [] { return MakeHoDen(); });

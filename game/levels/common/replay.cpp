@@ -53,6 +53,13 @@ std::string ReplayFolderSuffix(const std::string& scene) {
   return "";
 }
 
+bool IsReplayScene(const std::string& scene) {
+  for (const auto* list : {&ReplayMiniGames(), &ReplayHoScenes()})
+    for (const ReplayScene& s : *list)
+      if (scene == s.name) return true;
+  return false;
+}
+
 void EndReplay(bool keep_records) {
   Json& rec = Save();
   const Json* key = Find(rec, {"MOD_MASTERSCR_GOTO_ROOM"});

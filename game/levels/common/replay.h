@@ -22,6 +22,10 @@ const std::array<ReplayScene, kReplayCount>& ReplayHoScenes();
 // The folder suffix of a replayed scene's module: "ext" for a bonus-chapter
 // scene of the lists, "" for every other name.
 std::string ReplayFolderSuffix(const std::string& scene);
+// One of the 26 scenes of the two lists.
+bool IsReplayScene(const std::string& scene);
+// The replay level's own room, entered when no scene is replayed.
+inline constexpr const char* kReplayHub = "rm_secretroomscr";
 
 // Ends the replay under way: unless `keep_records`, a won scene's replay
 // records go back to their start (its "win_" record anew, the "done" of its

@@ -15,16 +15,6 @@ namespace game {
 
 namespace {
 
-// A widget of the story levels: a plain widget (`adder` empty) or one that an
-// adder of `interface` brings with its own type and path. Without a z order
-// the framework picks one (the running count, the window stack's 1444, an
-// adder's default).
-struct WidgetRow {
-  const char* type;
-  const char* adder;
-  std::optional<int> z;
-};
-
 const WidgetRow kStoryWidgets[] = {
     {InterfaceWidget_Pause, "", 1800},
     {InterfaceWidget_BtnMenu, "", 12},
@@ -66,8 +56,10 @@ constexpr const char* kTipPanelTimer = "tmr_tutorial_panel_notification";
 
 }  // namespace
 
-void AddStoryWidgets() {
-  for (const WidgetRow& w : kStoryWidgets) {
+void AddStoryWidgets() { AddWidgets(kStoryWidgets); }
+
+void AddWidgets(std::span<const WidgetRow> rows) {
+  for (const WidgetRow& w : rows) {
     eng::Args args;
     if (*w.adder) {
       if (w.z) args.push_back(*w.z);

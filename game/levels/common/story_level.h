@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ namespace game {
 // A fresh `game` table of a story level (its tips follow at their set-up).
 void BuildStoryGame(const std::vector<std::string>& places, const std::vector<std::string>& progress,
                     const eng::Json& tasks);
+// A level's widget: a plain widget (`adder` empty) or one that an adder of
+// `interface` brings with its own type and path. Without a z order the
+// framework picks one (the running count, the window stack's 1444, an
+// adder's default).
+struct WidgetRow {
+  const char* type;
+  const char* adder;
+  std::optional<int> z;
+};
+// Adds the widgets in order; an adder that is not there adds nothing.
+void AddWidgets(std::span<const WidgetRow> rows);
 // The story levels' widgets, in their order and with their z orders.
 void AddStoryWidgets();
 // The interface state that depends on the loaded save: compound-item markers,

@@ -47,19 +47,6 @@ void Fade(eng::Obj o, double from, double to, eng::Handler end = {}) {
 
 void RootInput(bool on) { eng::O(kRoot).input(on); }
 
-MessageBox* Box() {
-  DialogTable* t = DialogTable::Get();
-  return t ? t->As<MessageBox>("common") : nullptr;
-}
-
-void ShowBox(const std::string& type) {
-  if (Common* c = Common::Get()) c->DialogWindowShow("common", eng::Value(type), true);
-}
-
-void CloseBox() {
-  if (MessageBox* b = Box()) b->Close({});
-}
-
 int StepOf(const eng::Value& step) { return step.num(0) < 0 ? -1 : 1; }
 
 // Gallery and list positions from the record: 1 to the count, else 1.
@@ -185,7 +172,7 @@ int RmExtra::Current(int n) const { return n >= 1 && n <= kSections ? current_[n
 // --- message boxes ---------------------------------------------------------------
 
 void RmExtra::AddMessageBoxTypes() {
-  MessageBox* box = Box();
+  MessageBox* box = MessageBox::Get();
   if (!box) {
     eng::Log("rm_extra: no common message box for the extras' types");
     return;
@@ -197,19 +184,19 @@ void RmExtra::AddMessageBoxTypes() {
     std::string t = type;
     box->AddType(t, {Button{"yes", t}, std::nullopt, no});
     box->AddAction(t, [t] {
-      CloseBox();
+      MessageBox::CloseShown();
       if (RmExtra* x = Get()) x->RunExport(t);
     });
   }
   for (const char* type : {"unlockextra", "unlockscr"}) {
     box->AddType(type, {std::nullopt, Button{"ok", type}, std::nullopt});
-    box->AddAction(type, [] { CloseBox(); });
+    box->AddAction(type, [] { MessageBox::CloseShown(); });
   }
   box->AddType("finishext", {Button{"yes", "finishext"}, std::nullopt, no});
   box->AddAction("finishext", [] {
     DialogTable* t = DialogTable::Get();
     if (auto* play = t ? t->As<PlayChoiceDialog>("playchoice") : nullptr) play->resetprogress = "ext";
-    if (MessageBox* b = Box()) b->RunAction("Reset");
+    if (MessageBox* b = MessageBox::Get()) b->RunAction("Reset");
   });
 }
 
@@ -232,7 +219,7 @@ void RmExtra::RunExport(const std::string& box) {
 
 void RmExtra::Export(const std::string& box) {
   SetCursor(CURSOR_DEFAULT);
-  ShowBox(box);
+  MessageBox::ShowType(box);
 }
 
 void RmExtra::SetScreensaver() {
@@ -601,7 +588,7 @@ std::string RmExtra::rm2prg(const std::string& scene) { return ReplayFolderSuffi
 void RmExtra::PlayList(int n) {
   SetCursor(CURSOR_DEFAULT);
   if (!Won("std") || !Won("ext")) {
-    ShowBox("unlockextra");
+    MessageBox::ShowType("unlockextra");
     return;
   }
   const std::string scene = ListScene(n, current_[n]);
@@ -617,12 +604,12 @@ void RmExtra::PlayExtra(const std::string& t) {
   }
   const bool open = t == "ext" ? Won("std") : Won("ext");
   if (!open) {
-    ShowBox(t == "ext" ? "unlockextra" : "unlockscr");
+    MessageBox::ShowType(t == "ext" ? "unlockextra" : "unlockscr");
     return;
   }
   Json& common = Ensure(Save(), {"progress", t, "common"});
   if (Won(t.c_str()) && !Truthy(Find(common, {"gamestart"}))) {
-    ShowBox("finish" + t);
+    MessageBox::ShowType("finish" + t);
     return;
   }
   Save()["currentprogress"] = t;

@@ -23,6 +23,11 @@ class MessageBox : public DialogWindowHandler {
   };
 
   MessageBox();
+  // The loaded level's box, nothing before the dialogs exist.
+  static MessageBox* Get();
+  // Opens the box with a type, growing from the cursor; closes it.
+  static void ShowType(const std::string& type);
+  static void CloseShown();
   void Open(const eng::Value& param, const eng::Value& point) override;
   void ButtonMouseDown(const std::string& button, const eng::Value& param) override;
   void Close(const eng::Value& side) override;

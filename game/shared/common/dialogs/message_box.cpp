@@ -8,6 +8,19 @@
 
 namespace game {
 
+MessageBox* MessageBox::Get() {
+  DialogTable* t = DialogTable::Get();
+  return t ? t->As<MessageBox>("common") : nullptr;
+}
+
+void MessageBox::ShowType(const std::string& type) {
+  if (Common* c = Common::Get()) c->DialogWindowShow("common", eng::Value(type), true);
+}
+
+void MessageBox::CloseShown() {
+  if (MessageBox* b = Get()) b->Close({});
+}
+
 MessageBox::MessageBox() : DialogWindowHandler("common") {
   auto ok = [](const char* func) { return Button{"ok", func}; };
   buttons["noaudio"] = {std::nullopt, ok("NoAudio"), std::nullopt};
