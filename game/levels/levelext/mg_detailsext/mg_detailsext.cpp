@@ -220,7 +220,6 @@ MgRow Row() {
   get.event = "get_detailsext";
   get.form = kit::Form::Get;
   get.from = kDetail;
-  get.hint = kDetail;
   get.zone = kZone;
   get.reward = "inv_detailsext";
   get.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {kZone, true}); };
