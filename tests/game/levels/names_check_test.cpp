@@ -68,7 +68,7 @@ bool Under(const std::string& obj, const std::string& hub) {
 
 // The objects one step names: its zones, animations and looks.
 void NamesOf(const Step& s, std::set<std::string>& out) {
-  for (const std::string* n : {&s.zone, &s.anim, &s.from, &s.hint})
+  for (const std::string* n : {&s.zone, &s.anim, &s.from, &s.get_obj, &s.use_place})
     if (!n->empty()) out.insert(*n);
   for (const auto* looks : {&s.begins, &s.looks, &s.opens})
     for (const Look& l : *looks) out.insert(l.obj);
