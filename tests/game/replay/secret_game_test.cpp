@@ -263,6 +263,7 @@ TEST(SecretGame, TipsWaitForTheEntryPoint) {
 }
 
 TEST(SecretGame, FunctionNames) {
+  ReplayEnv env;  // a refused name is traced
   using game::RmMastersgm;
   EXPECT_EQ(RmMastersgm::ParseFunction("morph_lily_3"), (std::make_pair(std::string("lily"), 3)));
   for (const char* bad : {"morph_lily", "morph_lily_0", "morph_lily_x", "anim_lily_3", "morph__3", "morph_li/y_3",
