@@ -235,15 +235,18 @@ void CommonImpl::DefineHoOperations() {
     DialogHo_Hide(*this);
     return {};
   });
-  for (auto [name, slot] : {std::pair{"DialogHo_Show_Custom", &DialogHo_Show_Custom},
-                             std::pair{"DialogHo_Hide_Custom", &DialogHo_Hide_Custom}})
-    DefField(name, [slot] { return Value(static_cast<bool>(*slot)); },
+  // A plain pair, not a structured binding: older compilers cannot capture those.
+  for (const auto& entry : {std::pair{"DialogHo_Show_Custom", &DialogHo_Show_Custom},
+                            std::pair{"DialogHo_Hide_Custom", &DialogHo_Hide_Custom}}) {
+    auto* slot = entry.second;
+    DefField(entry.first, [slot] { return Value(static_cast<bool>(*slot)); },
              [slot](const Value& v) {
                if (v.is_fn())
                  *slot = [v] { v(); };
                else
                  *slot = nullptr;
              });
+  }
 }
 
 }  // namespace game
