@@ -92,9 +92,7 @@ std::vector<Table> Tables() {
                  "gate_open", "aud_use_jack_entrypoint");
     s.looks = {Delete("anm_entrypoint_anim_entrypoint_gate"), Show("anm_entrypoint_anim_entrypoint_gate_opened")};
     s.opens = {On("gfx_entrypoint_dlg_entrypoint_minotaur1_zone")};
-    // Leads into the talk, whose end marks it.
-    s.marked_later = true;
-    s.follow = [] { eng::CallIf(kRoom, "dlg_entrypoint_minotaur1"); };
+    s.into = "dlg_entrypoint_minotaur1";
     rm.steps.push_back(s);
   }
   {
@@ -104,11 +102,8 @@ std::vector<Table> Tables() {
     talk.character = "anm_entrypoint_anim_entrypoint_minotaur";
     talk.voices = {"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"};
     talk.remark = "bbt_entrypoint_after_dlg_minotaur1";
-    Step s = TalkOn("dlg_entrypoint_minotaur1", "entrypoint", talk, {On("anm_entrypoint_anim_entrypoint_minotaur")},
-                    {On("grm_entrypoint_square")});
-    s.also_done = {"use_jack"};
-    s.after_logic = [] { LightOn("grm_entrypoint_square_focus"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(TalkOn("dlg_entrypoint_minotaur1", "entrypoint", talk,
+                              {On("anm_entrypoint_anim_entrypoint_minotaur")}, {Exit("grm_entrypoint_square")}));
   }
 
   Table window = ZoomInTable(room, "zz_window", "gzz_entrypoint_window");
@@ -210,8 +205,7 @@ std::vector<Table> Tables() {
     s.zone = "gfx_knight_win_knight_zone";
     s.begins = {Delete("anm_knight_anm_use")};
     s.looks = {Frame("anm_entrypoint_anim_entrypoint_shield", "open_shield_end", 0), Held("anm_knight_anm", "open")};
-    s.opens = {On("grm_entrypoint_cave")};
-    s.after_logic = [] { LightOn("grm_entrypoint_cave_focus"); };
+    s.opens = {Exit("grm_entrypoint_cave")};
     knight.steps.push_back(s);
   }
   return {rm, window, basrelief, knight};
@@ -241,8 +235,11 @@ void RmEntrypoint::Init() {
   // The helper's drop counts as the companion's drag object.
   if (CommonImpl* impl = CommonImpl::Get())
     if (auto it = impl->hint.find("use_helper_entrypoint"); it != impl->hint.end()) it->second.inv_obj = kHelperDrag;
-  Def("Reset", [this](const Args&) -> Value { return PassButton("Reset"), Value(); });
-  Def("Skip", [this](const Args&) -> Value { return PassButton("Skip"), Value(); });
+  std::vector<PlaceButtons> buttons;
+  for (const char* zz : {"zz_window", "zz_knight"})
+    buttons.push_back({zz, [this, zz] { if (puzzles_) puzzles_->Button(zz, "Reset"); },
+                       [this, zz] { if (puzzles_) puzzles_->Button(zz, "Skip"); }});
+  kit_.DefButtons(std::move(buttons));
 }
 
 void RmEntrypoint::DefineZoomIns() {
@@ -456,10 +453,6 @@ void RmEntrypoint::RunesSet() {
   eng::CallIf(kRoom, "win_window_load");
   // The zone's own mouse-down opens the puzzle's overlay, as a click would.
   if (eng::Object* zone = eng::Obj("gfx_window_win_window_zone").get()) eng::E().input().Fire(*zone, eng::Ev::Down);
-}
-
-void RmEntrypoint::PassButton(const char* op) {
-  if (puzzles_) puzzles_->Button(ShownPlace(), op);
 }
 
 }  // namespace game

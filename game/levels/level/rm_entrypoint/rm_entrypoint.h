@@ -41,8 +41,6 @@ class RmEntrypoint : public eng::Module {
   void ClkFirstclick1();
   void FlashbackEnd();
   void RunesSet();
-  // The puzzle of the open zoom-in, or nothing.
-  void PassButton(const char* op);
 
   kit::RoomKit kit_;
   bool intro_ending_ = false;
