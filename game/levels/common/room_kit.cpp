@@ -916,6 +916,8 @@ void RoomKit::Enter(const std::string& event, const std::string& room, bool rema
 
 namespace game::kit {
 
+std::string RefusalRemark(const Refusal& r) { return std::string(kNeedPrefix) + r.need; }
+
 void RoomKit::DefRefusal(Refusal r) {
   const std::string name = r.name;
   refusals_[name] = std::move(r);
@@ -938,7 +940,7 @@ void RoomKit::Refuse(const std::string& name) {
       eng::O(rr.video).video_stop();
       eng::O(rr.video).detach();
     }
-    ld().ShowBbt("need_" + rr.need);
+    ld().ShowBbt(RefusalRemark(rr));
     if (!rr.set.empty()) ld().VidStaticPlay(SetValue(rr.set));
     Lock(0);
   };

@@ -291,6 +291,11 @@ struct Refusal {
   Sound sound{};
 };
 
+// The remark a refusal shows: "need_" plus the missing item; the names
+// check reads the refusals of the running kits through this.
+inline constexpr const char* kNeedPrefix = "need_";
+std::string RefusalRemark(const Refusal& r);
+
 // What the HUD's reset and skip do on one place that holds a game.
 struct PlaceButtons {
   std::string place{};
@@ -382,6 +387,7 @@ class RoomKit {
 
   // Defines the refusal's operation on the module.
   void DefRefusal(Refusal r);
+  const std::map<std::string, Refusal>& refusals() const { return refusals_; }
   // Defines Reset and Skip: each acts on the game of the place shown (the
   // zoom-in open, else the room), and nowhere else.
   void DefButtons(std::vector<PlaceButtons> places);

@@ -60,13 +60,23 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
-    Step s;
-    s.event = "use_helper_entrypoint";
-    s.form = Form::Use;
-    s.item = kHelperDrag;
-    s.zone = "gfx_entrypoint_helper_entrypoint_zone";
-    s.looks = {Delete("spr_entrypoint_rope")};
+    // The companion pulls the rope down: its video stands in for the rope,
+    // and the lasso falls into the bar at once.
+    Step s = UseOn("use_helper_entrypoint", kHelperDrag, "entrypoint", "", "", kSilent,
+                   {Delete("spr_entrypoint_rope")});
     s.inv = [] {};  // the companion is no inventory item
+    s.companion = true;
+    Play rope = VideoAt(kRopeVideo, "aud_use_helper_entrypoint", kRoom);
+    rope.before = [] {
+      if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
+        ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
+    };
+    s.then = {rope};
+    s.follow = [] {
+      eng::CallIf(kRoom, "get_lasso");
+      Del(kRopeVideo);
+      ld().ShowBbt("bbt_entrypoint_after_use_helper");
+    };
     rm.steps.push_back(s);
   }
   {
@@ -263,7 +273,6 @@ void RmEntrypoint::DefineZoomIns() {
 
 void RmEntrypoint::DefineSequences() {
   Def("get_helper", [this](const Args&) -> Value { return GetHelper(), Value(); });
-  Def("use_helper_entrypoint", [this](const Args& a) -> Value { return UseHelper(eng::Arg(a, 0).str()), Value(); });
   Def("clk_firstclick1", [this](const Args&) -> Value { return ClkFirstclick1(), Value(); });
   Def("RunesSet", [this](const Args&) -> Value { return RunesSet(), Value(); });
   Def("SwitchFrase", [this](const Args& a) -> Value {
@@ -378,38 +387,6 @@ void RmEntrypoint::GetHelper() {
               {"spr_entrypoint_helper", "obj_int_button_map_point_for_cube", Value(end), 0});
   else
     Later(end);
-}
-
-// The companion jumps first, and its video stands in for the animation.
-void RmEntrypoint::UseHelper(const std::string& dragged) {
-  if (!kit_.Claim("use_helper_entrypoint")) return;
-  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
-  cmn().CallEventHandler("use_helper_entrypoint_inv");
-  cmn().CallEventHandler("use_helper_entrypoint_beg");
-  Lock(1);
-  auto end = [this, dragged] {
-    kit_.Release("use_helper_entrypoint");
-    if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
-    cmn().SetEventDone("use_helper_entrypoint");
-    cmn().CallEventHandler("use_helper_entrypoint_end");
-    Lock(0);
-    eng::CallIf("interface", "HelperReturn");
-    kit_.Get("get_lasso");
-    if (eng::Exists(kRopeVideo)) eng::O(kRopeVideo).del();
-    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbt("bbt_entrypoint_after_use_helper");
-  };
-  eng::CallIf("interface", "HelperJump", {Value([end] {
-                Attach(kRopeVideo, kRoom);
-                Later([end] {
-                  if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
-                    ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
-                  Sfx("aud_use_helper_entrypoint");
-                  if (eng::Exists(kRopeVideo))
-                    eng::O(kRopeVideo).video_play(end);
-                  else
-                    Later(end);
-                });
-              })});
 }
 
 // A flashback click: the pages stand in for the animation.

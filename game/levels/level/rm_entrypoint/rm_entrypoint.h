@@ -37,7 +37,6 @@ class RmEntrypoint : public eng::Module {
   void IntroEnd();
   // The scripted actions.
   void GetHelper();
-  void UseHelper(const std::string& dragged);
   void ClkFirstclick1();
   void FlashbackEnd();
   void RunesSet();

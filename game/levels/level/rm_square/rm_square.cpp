@@ -50,10 +50,6 @@ void VideoDialog(const std::string& video, std::function<void()> skip) {
   eng::CallIf("interface", "DialogVideoShow", {video, 1, Value(std::move(skip)), 1});
 }
 
-void Item(const std::string& dragged, bool visible) {
-  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(visible);
-}
-
 std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
@@ -212,13 +208,22 @@ std::vector<Table> Tables() {
     grill.steps.push_back(s);
   }
   {
-    Step s;
-    s.event = "use_helper_grill";
-    s.form = Form::Use;
-    s.item = "obj_helper_cursor_drag";
-    s.zone = "gfx_grill_helper_grill_zone";
+    // The companion's bark: its video stands in for the cat, crossfaded.
+    Step s = UseOn("use_helper_grill", "obj_helper_cursor_drag", "grill", "", "", kSilent, {},
+                   {On("gfx_grill_feather_zone")});
     s.inv = [] {};  // the companion is no inventory item
-    s.opens = {On("gfx_grill_feather_zone")};
+    s.companion = true;
+    s.then = {Pause(0.3,
+                    [] {
+                      Attach(kBark, kBarkRoot);
+                      if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kCat, kBark, 0.3);
+                    }),
+              VideoAt(kBark, "aud_use_helper_grill_square")};
+    s.follow = [] {
+      if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kBark, kCat, 0.3);
+      ld().StartTimer(0.3, [] { Apply(Delete(kBarkRoot)); });
+      ld().ShowBbt("grill_after_dog");
+    };
     grill.steps.push_back(s);
   }
   {
@@ -342,7 +347,6 @@ void RmSquare::DefineActions() {
     kit_.Use("use_rod", eng::Arg(a, 0).str());
     return {};
   });
-  Def("use_helper_grill", [this](const Args& a) -> Value { return UseHelperGrill(eng::Arg(a, 0).str()), Value(); });
   Def("FollowGate", [this](const Args&) -> Value { return FollowGate(), Value(); });
   Def("FollowGatePending", [this](const Args&) -> Value {
     if (!gate_pending_) return {};
@@ -405,50 +409,6 @@ void RmSquare::OpeningEnd() {
   ld().VidStaticPlay(IdleVideos());
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
   SoundEnv("aud_fire_env", 1);
-}
-
-bool RmSquare::BeginUse(const std::string& event, const std::string& dragged) {
-  if (!kit_.Claim(event)) return false;
-  Item(dragged, false);
-  cmn().CallEventHandler(event + "_inv");
-  cmn().CallEventHandler(event + "_beg");
-  Lock(1);
-  return true;
-}
-
-// The companion jumps first, and the bark's video stands in for the animation.
-void RmSquare::UseHelperGrill(const std::string& dragged) {
-  if (!BeginUse("use_helper_grill", dragged)) return;
-  auto bark = [this, dragged] {
-    Attach(kBark, kBarkRoot);
-    if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kCat, kBark, 0.3);
-    ld().StartTimer(0.3, [this, dragged] {
-      Sfx("aud_use_helper_grill_square");
-      if (eng::Exists(kBark))
-        eng::O(kBark).video_play([this, dragged] { HelperGrillEnd(dragged); });
-      else
-        HelperGrillEnd(dragged);
-    });
-  };
-  // The bark waits for the companion's jump to end.
-  if (eng::Has("interface", "HelperJump"))
-    eng::Call("interface", "HelperJump", {Value(bark)});
-  else
-    Later(bark);
-}
-
-void RmSquare::HelperGrillEnd(const std::string& dragged) {
-  if (Done("use_helper_grill")) return;
-  Item(dragged, true);
-  if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kBark, kCat, 0.3);
-  ld().StartTimer(0.3, [] { Apply(Delete(kBarkRoot)); });
-  kit_.Release("use_helper_grill");
-  cmn().SetEventDone("use_helper_grill");
-  cmn().CallEventHandler("use_helper_grill_end");
-  Lock(0);
-  eng::CallIf("interface", "HelperReturn");
-  kit_.CloseIfComplete("use_helper_grill");
-  ld().ShowBbt("grill_after_dog");
 }
 
 void RmSquare::FollowGate() {

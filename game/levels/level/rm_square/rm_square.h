@@ -30,11 +30,6 @@ class RmSquare : public eng::Module {
   void OpeningPrepare();
   void ClkFirstclick2();
   void OpeningEnd();
-  // A hand-written use's start (the item hidden, its first handlers, the
-  // lock); false when the kit refuses it.
-  bool BeginUse(const std::string& event, const std::string& dragged);
-  void UseHelperGrill(const std::string& dragged);
-  void HelperGrillEnd(const std::string& dragged);
   // After the key's turn: the gate game, once no zoom-in is in the way.
   void FollowGate();
 
