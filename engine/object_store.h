@@ -88,7 +88,7 @@ class ObjectPool {
 
 // Objects by a key that each object carries (its name, its serial): an open
 // table with linear probing, no node per entry.
-template <class Key, Key (*KeyOf)(const Object&)>
+template <class Key, Key (*KeyOf)(const Object&), class Hash = std::hash<Key>>
 class ObjectIndex {
  public:
   Object* Find(Key k) const {
@@ -135,7 +135,7 @@ class ObjectIndex {
   }
 
  private:
-  size_t Home(Key k) const { return std::hash<Key>{}(k) & mask_; }
+  size_t Home(Key k) const { return Hash{}(k) & mask_; }
   void Grow() {
     std::vector<Object*> old = std::move(slots_);
     slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
@@ -151,5 +151,13 @@ class ObjectIndex {
 
 inline std::string_view NameOf(const Object& o) { return o.name; }
 inline uint64_t SerialOf(const Object& o) { return o.serial; }
+// Serials come in a row: spread them, or they would fill one long run of the
+// table that every delete walks to its end.
+struct SerialHash {
+  size_t operator()(uint64_t k) const {
+    uint64_t h = k * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
 
 }  // namespace eng

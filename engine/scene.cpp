@@ -212,7 +212,7 @@ void Scene::Delete(Object* o) {
   Destroy(o);
 }
 
-void Scene::Destroy(Object* top) {
+void Scene::Destroy(Object* top, bool whole) {
   // Depth first, children in their order, each object after its subtree.
   struct Visit {
     Object* o;
@@ -232,8 +232,10 @@ void Scene::Destroy(Object* top) {
     o->children.clear();
     for (auto& l : delete_listeners_) l(*o);
     if (o == top) Unlink(o);
-    by_serial_.Erase(o);
-    by_name_.Erase(o);
+    if (!whole) {
+      by_serial_.Erase(o);
+      by_name_.Erase(o);
+    }
     pool_.Free(o);
   }
 }
@@ -403,10 +405,16 @@ void Scene::DropLevel() {
   }
   for (Object* o : doomed) {
     o->parent = nullptr;
-    Destroy(o);
+    Destroy(o, true);
   }
   // Nothing but the roots is left: the pool takes every slot back.
   pool_.Reset();
+  by_name_.Clear();
+  by_serial_.Clear();
+  for (auto& r : roots_) {
+    by_name_.Insert(r.get());
+    by_serial_.Insert(r.get());
+  }
   for (auto& r : roots_) {
     Object fresh;
     fresh.name = r->name;

@@ -116,7 +116,9 @@ class Scene {
   void Unlink(Object* o);
   // Tells the listeners, then frees every object of a subtree, children
   // before parents, without recursion. Only the top is unlinked.
-  void Destroy(Object* top);
+  // With `whole` (a level's end) the look-up tables are left to be emptied
+  // at once afterwards.
+  void Destroy(Object* top, bool whole = false);
   void Draw(Object& o, const std::function<void(Object&)>& f) const;
   std::vector<Object*> SortedChildren(const Object& o) const;
 
@@ -126,7 +128,7 @@ class Scene {
   ObjectPool pool_;
   std::array<std::unique_ptr<Object>, 5> roots_;
   ObjectIndex<std::string_view, NameOf> by_name_;
-  ObjectIndex<uint64_t, SerialOf> by_serial_;
+  ObjectIndex<uint64_t, SerialOf, SerialHash> by_serial_;
   std::set<std::string, std::less<>> sources_;
   std::vector<std::function<void(Object&)>> delete_listeners_;
   uint64_t next_serial_ = 1;
