@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "apps/quorvane/scenario.h"
+#include "bench/alloc.h"
 #include "bench/bench.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -87,11 +88,18 @@ double IdleMs(eng::Engine& e, double seconds) {
 
 size_t ScriptErrors(eng::Engine& e) { return e.trace().Count("script error"); }
 
-// One level's starts: the first one (which reads the files) and the others.
+// One level's starts: the first one (which reads the files) and the others,
+// with the others' cost per object of the level.
+struct StartTargets {
+  double first = 0, again = 0;  // ms; 0 for none
+};
+
 void LevelStarts(const Options& opt, const std::string& label, const std::string& level, bool fixture,
-                 std::vector<Figure>& out) {
-  Figure first{"level start: " + label + ", first", "ms"};
-  Figure again{"level start: " + label, "ms", 1.0};
+                 StartTargets targets, std::vector<Figure>& out) {
+  Figure first{"level start: " + label + ", first", "ms", targets.first};
+  Figure again{"level start: " + label, "ms", targets.again};
+  Figure per_object{"level start: " + label + ", per object", "us", 1.0};
+  Figure allocs{"level start: " + label + ", allocations", "per object", 3.0};
   Game g(opt.play_dir, fixture);
   if (!g.e().modules().Known("assets/levels/" + level + "/mod_" + level)) {
     again.note = "not yet present";
@@ -99,25 +107,37 @@ void LevelStarts(const Options& opt, const std::string& label, const std::string
     return;
   }
   g.Boot();
+  size_t objects = 0;
   for (int i = 0; i <= opt.runs; ++i) {
     double ms = 0;
+    const AllocCount before = Allocations();
     if (!EnterLevel(g.e(), level, ms)) {
       again.note = "the first room never opened";
       break;
     }
-    (i == 0 ? first : again).samples.push_back(ms);
+    const AllocCount after = Allocations();
+    objects = g.e().scene().size();
+    if (i == 0) {
+      first.samples.push_back(ms);
+      continue;
+    }
+    again.samples.push_back(ms);
+    per_object.samples.push_back(ms * 1000 / static_cast<double>(objects));
+    allocs.samples.push_back(static_cast<double>(after.calls - before.calls) / static_cast<double>(objects));
   }
   if (again.note.empty()) again.note = "from the switch to the first room's Open, its fade-in included";
-  out.push_back(first);
-  out.push_back(again);
+  first.note = "the files read and laid out";
+  per_object.note = std::to_string(objects) + " objects";
+  allocs.note = "the whole start's allocations over its objects";
+  for (Figure* f : {&first, &again, &per_object, &allocs}) out.push_back(*f);
 }
 
 }  // namespace
 
 void LevelStart(const Options& opt, std::vector<Figure>& out) {
-  LevelStarts(opt, "fixture level", "level", true, out);
-  LevelStarts(opt, "main story", "level", false, out);
-  LevelStarts(opt, "bonus chapter", "levelext", false, out);
+  LevelStarts(opt, "fixture level", "level", true, {0, 1.0}, out);
+  LevelStarts(opt, "main story", "level", false, {25.0, 3.0}, out);
+  LevelStarts(opt, "bonus chapter", "levelext", false, {0, 1.0}, out);
 }
 
 void RoomSwitch(const Options& opt, std::vector<Figure>& out) {
