@@ -156,6 +156,16 @@ Obj& Obj::max_w(double w) {
   }
   return *this;
 }
+bool Obj::outline() const { QV_GET(outline_on, "get outline", false) }
+Obj& Obj::outline(bool on) { QV_SET(o->outline_on = on, "set outline") }
+double Obj::outline_size() const { QV_GET(outline_size, "get outline size", 0.0) }
+Obj& Obj::outline_size(double s) { QV_SET(o->outline_size = s > 0 ? s : 0, "set outline size") }
+std::array<double, 3> Obj::outline_color() const {
+  QV_GET(outline_color, "get outline colour", (std::array<double, 3>{0, 0, 0}))
+}
+Obj& Obj::outline_color(double r, double g, double b) {
+  QV_SET((o->outline_color = {r, g, b}), "set outline colour")
+}
 double Obj::w() const { QV_GET(w, "get width", 0.0) }
 double Obj::h() const { QV_GET(h, "get height", 0.0) }
 Obj& Obj::size(double w, double h) { QV_SET((o->w = w, o->h = h), "set size") }

@@ -82,6 +82,14 @@ class Obj {
   // The width at which a text wraps (0: never); the drawn size follows.
   double max_w() const;
   Obj& max_w(double w);
+  // The text's outline: a switch, a size (never below 0) and a colour. The
+  // outline is drawn around the glyphs and leaves the drawn size alone.
+  bool outline() const;
+  Obj& outline(bool on);
+  double outline_size() const;
+  Obj& outline_size(double s);
+  std::array<double, 3> outline_color() const;
+  Obj& outline_color(double r, double g, double b);
   double w() const;
   double h() const;
   Obj& size(double w, double h);

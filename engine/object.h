@@ -77,6 +77,11 @@ struct Object {
   std::string font;
   double font_size = 20;
   double max_w = 0;  // texts: the wrap width, 0 for none
+  // Texts: the outline is drawn only while switched on; its size and colour
+  // are kept while it is off, so switching it on again restores them.
+  bool outline_on = false;
+  double outline_size = 0;
+  std::array<double, 3> outline_color{0, 0, 0};
   double w = 0, h = 0;  // drawn size (texts: from the text metric)
   double off_x = 0, off_y = 0;
   int blend = 0;

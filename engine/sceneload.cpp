@@ -137,6 +137,25 @@ const std::vector<PropSpec>& Props() {
        [](const Object& o) { return Json(o.font_size); }},
       {"max_w", IsNum, [](Object& o, const Json& j) { o.max_w = std::max(0.0, j.get<double>()); },
        [](const Object& o) { return Json(o.max_w); }},
+      {"outline",
+       [](const Json& j) {
+         if (!j.is_object()) return false;
+         for (const auto& [k, v] : j.items()) {
+           if (k == "on" ? !v.is_boolean() : k == "size" ? !v.is_number() : k == "color" ? !IsNums(v, 3) : true)
+             return false;
+         }
+         return true;
+       },
+       [](Object& o, const Json& j) {
+         if (j.contains("on")) o.outline_on = j["on"].get<bool>();
+         if (j.contains("size")) o.outline_size = std::max(0.0, j["size"].get<double>());
+         if (j.contains("color"))
+           for (size_t i = 0; i < 3; ++i) o.outline_color[i] = j["color"][i].get<double>();
+       },
+       [](const Object& o) {
+         return Json{{"on", o.outline_on}, {"size", o.outline_size},
+                     {"color", Json::array({o.outline_color[0], o.outline_color[1], o.outline_color[2]})}};
+       }},
       {"w", IsNum, [](Object& o, const Json& j) { o.w = j.get<double>(); }, [](const Object& o) { return Json(o.w); }},
       {"h", IsNum, [](Object& o, const Json& j) { o.h = j.get<double>(); }, [](const Object& o) { return Json(o.h); }},
       {"off", [](const Json& j) { return IsNums(j, 2); },
@@ -457,6 +476,8 @@ Json DescribeObject(Engine& e, const std::string& name) {
   for (const auto& p : Props()) j[p.key] = p.describe(*o);
   // Only a literal text carries the mark; the usual text by id shows none.
   if (!o->literal) j.erase("literal");
+  // Likewise an outline shows only once it was ever given.
+  if (!o->outline_on && o->outline_size == 0 && o->outline_color == std::array<double, 3>{0, 0, 0}) j.erase("outline");
   j["parent"] = o->parent ? Json(o->parent->name) : Json();
   Json kids = Json::array();
   for (const Object* k : o->children) kids.push_back(k->name);

@@ -99,7 +99,9 @@ void IntStrategyGuideImpl::Init() {
     eng::Obj t("txt_int_strategy_guide_toc_chapter_" + std::to_string(j));
     if (!t.exists() || !title.exists()) continue;
     auto c = title.color();
+    // The lines keep their own outline colour.
     t.font(title.font()).font_size(title.font_size()).color(c[0], c[1], c[2]);
+    t.outline(title.outline()).outline_size(title.outline_size());
   }
 }
 

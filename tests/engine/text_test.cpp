@@ -1,6 +1,8 @@
 // Shown texts: string table lookup, parameters and the text metric.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/api.h"
 #include "engine/sceneload.h"
 #include "tests/support/test_engine.h"
@@ -57,6 +59,33 @@ TEST(ShownText, ALiteralTextStandsAsGivenUntilAnIdIsSetAgain) {
   EXPECT_EQ(t.shown(), "greet");
   EXPECT_EQ(t.w(), 5 * 10);
   EXPECT_EQ(eng::DescribeObject(*e, "txt_literal")["literal"], true);
+}
+
+TEST(ShownText, AnOutlineIsSwitchedApartFromItsSizeAndColourAndNeverResizesTheText) {
+  qvtest::TestEngine e;
+  eng::Obj t = eng::Create(eng::Kind::Text, "txt_rim", eng::InterfaceRoot());
+  t.literal("rim");
+  EXPECT_FALSE(eng::DescribeObject(*e, "txt_rim").contains("outline")) << "no outline given, none reported";
+  std::string error;
+  ASSERT_TRUE(eng::ApplyProperties(*e, "txt_rim", {{"outline", {{"on", true}, {"size", 2}, {"color", {1, 0, 0}}}}},
+                                   error))
+      << error;
+  EXPECT_TRUE(t.outline());
+  EXPECT_EQ(t.outline_size(), 2);
+  EXPECT_EQ(t.outline_color(), (std::array<double, 3>{1, 0, 0}));
+  EXPECT_EQ(t.w(), 3 * 10);
+  // A part given alone leaves the others.
+  ASSERT_TRUE(eng::ApplyProperties(*e, "txt_rim", {{"outline", {{"on", false}}}}, error)) << error;
+  EXPECT_FALSE(t.outline());
+  EXPECT_EQ(t.outline_size(), 2) << "switched off, the size is kept";
+  EXPECT_EQ(eng::DescribeObject(*e, "txt_rim")["outline"],
+            (eng::Json{{"on", false}, {"size", 2}, {"color", {1, 0, 0}}}));
+  t.outline_size(-4);
+  EXPECT_EQ(t.outline_size(), 0);
+  t.outline_size(std::nan(""));
+  EXPECT_EQ(t.outline_size(), 0);
+  eng::Obj gone("txt_gone");
+  EXPECT_FALSE(gone.outline(true).outline());
 }
 
 }  // namespace

@@ -145,9 +145,6 @@ bool CommonImpl::ComplexApplyCheck(const std::string& obj1, const std::string& o
 void CommonImpl::SetButtonTextColor(const eng::Json& list, std::optional<double> size, std::optional<double> outline,
                                     std::optional<Rgb> color, const std::string& apply) {
   Rgb text = apply == "text" && color ? *color : ButtonTextColorLeave();
-  // The engine draws no text outlines: the outline size and colour have
-  // nothing to set.
-  (void)outline;
   int missing = 0;
   if (list.is_array()) {
     for (const Json& entry : list) {
@@ -166,6 +163,11 @@ void CommonImpl::SetButtonTextColor(const eng::Json& list, std::optional<double>
       }
       if (own) o.font_size(*own).font("assets/fonts/georgiai");
       o.color(text[0], text[1], text[2]);
+      if (outline) {
+        o.outline(true).outline_size(*outline);
+        // The "text" mode recolours the text only: the outline keeps its colour.
+        if (apply != "text" && color) o.outline_color((*color)[0], (*color)[1], (*color)[2]);
+      }
     }
   }
   if (missing > 0) eng::Log("Error: SetButtonTextColor missing " + std::to_string(missing) + " object(s) in list");

@@ -181,8 +181,10 @@ void Common::Start(const eng::Value& level_arg, const eng::Value& param) {
     if (answer == "ready") loading.visible(false).active(false).alpha(0).input(false);
   }
 
-  // The message ids are constants; only the subscriptions are made, once.
-  if (level_arg.is_nil() && param.is_nil() && !Run().subscribed) SubscribeEvents();
+  // The message ids are constants; only the subscriptions are made, once a
+  // run. Also when the run's first start names its level (a debug start, the
+  // front end's `start LEVEL`): else no widget's click would reach its handler.
+  if (!Run().subscribed) SubscribeEvents();
 
   Init();
 

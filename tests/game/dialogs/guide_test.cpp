@@ -102,6 +102,30 @@ TEST(StrategyGuide, ContentsLeadToTheLastChapterOfATitleOrToTheEmptyPage) {
   EXPECT_EQ(guide.g().pages_data()[0].images[0], "assets/tests/guide/screens/shot_1");
 }
 
+TEST(StrategyGuide, ContentsLinesTakeTheTitlesLookButKeepTheirOutlineColour) {
+  Guide guide;
+  eng::Obj title("txt_int_strategy_guide_title");
+  title.font("assets/fonts/times").font_size(31).color(0.9, 0.8, 0.1);
+  title.outline(true).outline_size(3).outline_color(1, 0, 0);
+  eng::O("txt_int_strategy_guide_toc_chapter_8").outline_color(0, 0, 1);
+  eng::Call("int_strategy_guide_impl", "Init");
+  for (int j : {1, 8}) {
+    eng::Obj line("txt_int_strategy_guide_toc_chapter_" + std::to_string(j));
+    SCOPED_TRACE(line.name());
+    EXPECT_EQ(line.font(), "assets/fonts/times");
+    EXPECT_EQ(line.font_size(), 31);
+    EXPECT_EQ(line.color(), (std::array<double, 3>{0.9, 0.8, 0.1}));
+    EXPECT_TRUE(line.outline());
+    EXPECT_EQ(line.outline_size(), 3);
+  }
+  EXPECT_EQ(eng::O("txt_int_strategy_guide_toc_chapter_8").outline_color(), (std::array<double, 3>{0, 0, 1}));
+  EXPECT_EQ(eng::O("txt_int_strategy_guide_toc_chapter_1").outline_color(), (std::array<double, 3>{0, 0, 0}));
+  // Switched off on the title, the lines follow.
+  title.outline(false);
+  eng::Call("int_strategy_guide_impl", "Init");
+  EXPECT_FALSE(eng::O("txt_int_strategy_guide_toc_chapter_1").outline());
+}
+
 TEST(StrategyGuide, ItemsBecomeLinesAndAContinuationIsIndented) {
   const struct {
     const char* text;

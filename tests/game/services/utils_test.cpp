@@ -154,17 +154,29 @@ TEST(ButtonLook, SizesColoursAndOneTraceForMissingTexts) {
   size_t mark = 0;
   env.TraceSince(mark);
   impl->SetButtonTextColor({eng::Json{"txt_fx_a", 18}, "txt_fx_gone", "txt_fx_b", "txt_fx_gone2"}, 24, 2,
-                           CommonImpl::Rgb{0, 0, 0});
+                           CommonImpl::Rgb{0.5, 0, 0});
   EXPECT_EQ(a.font_size(), 18);
   EXPECT_EQ(b.font_size(), 24);
   EXPECT_EQ(b.font(), "assets/fonts/georgiai");
   EXPECT_EQ(a.color(), (std::array<double, 3>{1, 1, 1})) << "the given colour is the outline's";
+  for (const eng::Obj& t : {a, b}) {
+    EXPECT_TRUE(t.outline()) << t.name();
+    EXPECT_EQ(t.outline_size(), 2) << t.name();
+    EXPECT_EQ(t.outline_color(), (std::array<double, 3>{0.5, 0, 0})) << t.name();
+  }
   EXPECT_EQ(env.TraceSince(mark), std::vector<std::string>{"Error: SetButtonTextColor missing 2 object(s) in list"});
 
   b.font_size(30);
-  impl->SetButtonTextColor({"txt_fx_b"}, std::nullopt, std::nullopt, CommonImpl::Rgb{0.717, 1, 0.976}, "text");
+  impl->SetButtonTextColor({"txt_fx_b"}, std::nullopt, 3, CommonImpl::Rgb{0.717, 1, 0.976}, "text");
   EXPECT_EQ(b.font_size(), 30) << "no size leaves the size alone";
   EXPECT_EQ(b.color(), (std::array<double, 3>{0.717, 1, 0.976}));
+  EXPECT_EQ(b.outline_size(), 3);
+  EXPECT_EQ(b.outline_color(), (std::array<double, 3>{0.5, 0, 0})) << "the text mode leaves the outline's colour";
+
+  // Without an outline size the outline stays as it was.
+  a.outline(false);
+  impl->SetButtonTextColor({"txt_fx_a"}, std::nullopt, std::nullopt, CommonImpl::Rgb{0, 0, 0});
+  EXPECT_FALSE(a.outline());
 }
 
 TEST(ServicesStart, HubsAndDebugJumpsAfterEveryLevelStart) {
