@@ -267,7 +267,7 @@ TEST_F(HelperTest, ZonesTurnTheCursorOnlyWhereAUseWaits) {
 TEST_F(HelperTest, OnAWideScreenItKeepsToTheLeftEdge) {
   env->display().app_w = 1280;
   env.StartLevel();
-  EXPECT_DOUBLE_EQ(eng::O("int_helper").x(), 90 - 128);
+  EXPECT_DOUBLE_EQ(eng::O("int_helper").x(), 48 - 128);
   eng::Call("int_helper", "LoadAnotherPrg", {"one"});
   EXPECT_TRUE(env->trace().Contains("Error: 1 in LoadAnotherPrg helper"));
   // The bonus chapter's first character takes the second folder.

@@ -1,5 +1,6 @@
 // The shipped layout played with a pointer: exits left by a click at their
-// centre, and the two compound-item puzzles solved by presses where the hit
+// centre, the inventory bar's pin, arrows and slots beside the HUD buttons,
+// and the two compound-item puzzles solved by presses where the hit
 // test finds their pieces.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "game/shared/interface/int_inventory.h"
 #include "tests/game/reach/reach.h"
 #include "tests/game/rooms/story_room_env.h"
+#include "tests/game/services/services_env.h"
 #include "tests/support/pointer.h"
 
 namespace {
@@ -68,6 +70,65 @@ bool DragOnto(StoryRoom& r, const std::string& obj, const std::string& onto) {
   r->input().Release(to);
   r.Settle();
   return true;
+}
+
+// The bar's items in list order.
+std::vector<std::string> Bar(StoryRoom& r) {
+  std::vector<std::string> out;
+  if (auto* bar = r.engine().modules().Find<game::IntInventory>("int_inventory"))
+    for (const auto& e : bar->objects()) out.push_back(e.name);
+  return out;
+}
+
+// The bar's items that the window shows now, in list order.
+std::vector<std::string> Window(StoryRoom& r) {
+  std::vector<std::string> shown;
+  for (const std::string& item : Bar(r)) {
+    eng::Object* o = r->scene().Find(item);
+    if (o && r->scene().TakesInput(*o) && r->scene().Invertible(*o)) shown.push_back(item);
+  }
+  return shown;
+}
+
+TEST(Layout, ThePinTheArrowsAndEverySlotTakeTheirClicksWithTheBarOpen) {
+  const char* const kItems[] = {"inv_crown", "inv_star2", "inv_magicwater", "inv_resinbranch", "inv_portalstone",
+                                "inv_bucket", "inv_unlittorch", "inv_rod", "inv_handle", "inv_paper"};
+  for (double w : {1024.0, 1366.0}) {
+    SCOPED_TRACE(w);
+    StoryRoom r;
+    r.Enter("rm_square", "get_rod");
+    for (const char* item : kItems) eng::Call("interface", "InventoryItemAdd", {item, ""});
+    r.Settle();
+    Widen(r, w);
+    PinBarOpen(r);
+    ASSERT_GT(Bar(r).size(), 8u);
+    // The HUD beside the open bar still takes its presses.
+    for (const char* hud : {"obj_int_button_menu", "obj_int_button_map", "obj_int_button_guide",
+                            "obj_int_button_hint_button", "obj_helper_cursor_drag"}) {
+      eng::Point2 at;
+      EXPECT_TRUE(r->scene().ReachPoint(*r->scene().Find(hud), reach::FieldOf(w), at)) << hud;
+    }
+
+    // Every slot of the window, then the window moved a step each way.
+    const std::vector<std::string> first = Window(r);
+    ASSERT_EQ(first.size(), 7u);
+    for (const std::string& item : first) EXPECT_EQ(qvtest::PressOn(r.engine(), item), item);
+    for (const char* arrow : {"obj_int_inventory_btn_left", "obj_int_inventory_btn_right"}) {
+      ASSERT_TRUE(r->scene().TakesInput(*r->scene().Find(arrow))) << arrow;
+      const std::vector<std::string> before = Window(r);
+      EXPECT_EQ(qvtest::PressOn(r.engine(), arrow), arrow);
+      EXPECT_NE(Window(r), before) << arrow << " moved the window";
+      for (const std::string& item : Window(r)) EXPECT_EQ(qvtest::PressOn(r.engine(), item), item);
+    }
+
+    // The pin lets the bar hide again; no hint is given.
+    svtest::Spy hints("common_impl", {"ButtonHint_Click"});
+    EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_lock"), "obj_int_button_lock");
+    EXPECT_TRUE(eng::Call("int_inventory", "GetAutohide").truthy());
+    EXPECT_EQ(hints.calls(), std::vector<std::string>{});
+    EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_hint_button"), "obj_int_button_hint_button");
+    EXPECT_EQ(hints.calls().size(), 1u);
+  }
 }
 
 TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
