@@ -354,6 +354,9 @@ bool Obj::timer_playing() const {
 void Obj::timer_clear_end() const {
   if (Object* o = need("clear timer end")) E().runtime().TimerClearEnd(*o);
 }
+void Obj::video_background() const {
+  if (Object* o = need("mark video background")) E().runtime().VideoBackground(*o);
+}
 void Obj::timer_background() const {
   if (Object* o = need("mark timer background")) E().runtime().TimerBackground(*o);
 }

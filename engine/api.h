@@ -147,6 +147,9 @@ class Obj {
   // Playing or not; clamped to the video's frames.
   void video_seek(int frame) const;
   int video_frame() const;
+  // An idle pass (a widget's or companion's idle loop): Settle does not wait
+  // for it. A new play is waited for again.
+  void video_background() const;
   bool video_playing() const;
   bool video_paused() const;
 

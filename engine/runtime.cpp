@@ -651,6 +651,10 @@ void Runtime::VideoSeek(Object& o, int frame) {
   if (VideoJob* v = FindVideo(o)) v->t = o.video_fps > 0 ? o.frame / o.video_fps : 0;
 }
 
+void Runtime::VideoBackground(Object& o) {
+  if (VideoJob* v = FindVideo(o)) v->background = true;
+}
+
 bool Runtime::VideoPlaying(const Object& o) const {
   VideoJob* v = FindVideo(o);
   return v && !v->paused;

@@ -158,6 +158,8 @@ class Runtime {
   // end the last (its frame count, where a played video ends).
   void VideoSeek(Object& o, int frame);
   bool VideoPlaying(const Object& o) const;
+  // The pass under way no longer keeps Settle waiting.
+  void VideoBackground(Object& o);
   bool VideoPaused(const Object& o) const;
   double VideoTime(const Object& o) const;
 

@@ -217,10 +217,14 @@ void RechargeButtonImpl::StartAnimStaticCicle() {
   Enable(video, true);
   const std::string self = name();
   eng::Value then(eng::Fn([video, self](const eng::Args&) -> eng::Value {
-    if (eng::Exists(video)) eng::O(video).video_play([self] { eng::CallIf(self, "StartAnimStaticCicle"); });
+    if (!eng::Exists(video)) return {};
+    eng::O(video).video_play([self] { eng::CallIf(self, "StartAnimStaticCicle"); });
+    eng::O(video).video_background();
     return {};
   }));
   eng::CallIf("common_impl", "StartTimer", {StaticTimer(), delay, then});
+  // The idle loop never ends by itself: nothing waits for it.
+  if (eng::Exists(StaticTimer())) eng::O(StaticTimer()).timer_background();
 }
 
 void RechargeButtonImpl::StopAnimStaticCicle() {

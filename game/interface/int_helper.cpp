@@ -178,6 +178,8 @@ void IntHelper::StartCycle(std::optional<int> number) {
   eng::O(kStatic1).video_play([me] {
     if (IntHelper* h = Self()) h->BaseEnd(me);
   });
+  // The idle loop never ends by itself: nothing waits for it.
+  eng::O(kStatic1).video_background();
 }
 
 void IntHelper::BaseEnd(int number) {
@@ -199,6 +201,7 @@ void IntHelper::StartVariation(int number) {
       h->StartCycle(number);
     }
   });
+  eng::O(video).video_background();
 }
 
 void IntHelper::StopLoop(bool inside_cycle) {

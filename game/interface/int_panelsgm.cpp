@@ -160,7 +160,11 @@ void IntPanelsgm::SetTimer() {
   if (std::floor(t) >= kClockStop && clock.exists()) clock.timer_stop();
   if (eng::Exists(kClockText)) eng::O(kClockText).text(ClockText(t));
   std::string self = name();
-  if (eng::Exists(kTick)) eng::O(kTick).timer_start(1, [self] { eng::CallIf(self, "SetTimer"); });
+  // The clock's shown seconds tick on for ever: nothing waits for them.
+  if (eng::Exists(kTick)) {
+    eng::O(kTick).timer_start(1, [self] { eng::CallIf(self, "SetTimer"); });
+    eng::O(kTick).timer_background();
+  }
 }
 
 double IntPanelsgm::GetTime() {

@@ -1,6 +1,7 @@
 // Sprite animations, videos, sounds and item flights.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -280,12 +281,27 @@ TEST_F(Sounds, SoundsOutliveALevelSwitchAndTheLevelPause) {
   EXPECT_EQ(seen, Seen{"intro"});
 }
 
-TEST_F(Sounds, SettleWaitsForNoMusicAndNoBackgroundTimer) {
+TEST_F(Sounds, SettleWaitsForNoMusicAndNoBackgroundTimerOrVideo) {
   eng::PlaySound("mus/once", SoundChannel::Music, false, false, 0, Mark("music"));
   Obj handover = eng::Create(Kind::Timer, "tmr_handover", level);
   handover.timer_start(50, Mark("handover"));
   handover.timer_background();
+  // An idle loop: each pass ends in the next, marked anew each time.
+  Obj idle = eng::Create(Kind::Video, "vid_idle", level);
+  int passes = 0;
+  std::function<void()> pass = [&] {
+    ++passes;
+    idle.video_play(pass);
+    idle.video_background();
+  };
+  idle.video_play(pass);
+  idle.video_background();
   EXPECT_DOUBLE_EQ(e->Settle(10), 0);
+  // Played again without the mark, the video is waited for.
+  idle.video_play([&] { ++passes; });
+  EXPECT_NEAR(e->Settle(10), 1, 1e-9);
+  EXPECT_EQ(passes, 1);
+  Obj("vid_gone").video_background();
   eng::PlaySound("sfx/door", SoundChannel::Effect, false, false, 0, Mark("door"));
   EXPECT_NEAR(e->Settle(10), 0.5, 1e-9);
   EXPECT_EQ(seen, Seen{"door"});

@@ -11,6 +11,23 @@
 
 namespace game {
 
+namespace mg {
+bool There(const std::string& obj) { return eng::Exists(obj); }
+void Keys(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end, eng::AnimOptions opt) {
+  if (!There(obj)) {
+    if (end) end();
+    return;
+  }
+  eng::O(obj).animate(channel, std::move(keys), end ? eng::Handler(std::move(end)) : eng::Handler(), opt);
+}
+void Alpha(const std::string& obj, double a) {
+  if (There(obj)) eng::O(obj).alpha(a);
+}
+void Input(const std::string& obj, bool on) {
+  if (There(obj)) eng::O(obj).input(on);
+}
+}  // namespace mg
+
 namespace {
 
 using eng::Args;

@@ -9,11 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/api.h"
 #include "engine/module.h"
 #include "game/levels/common/mmg_game.h"
 #include "game/levels/common/room_kit.h"
 
 namespace game {
+
+// Scene-object helpers the games share: a missing object is passed over,
+// and an animation's end still runs at once, so a game's chain goes on.
+namespace mg {
+bool There(const std::string& obj);
+void Keys(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {},
+          eng::AnimOptions opt = {});
+void Alpha(const std::string& obj, double a);
+void Input(const std::string& obj, bool on);
+}  // namespace mg
 
 // Where a game chains its own follow-up into the end step.
 enum class MgChain {

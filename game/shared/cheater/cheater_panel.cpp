@@ -34,24 +34,22 @@ const KeyTable kAbc = {{
     {"shift", "z", "x", "c", "v", "b", "n", "m", "zz", "zz", "zz"},
     {"zz", ",", "zz", ".", "zz", "zz", "zz", "zz", "zz", "zz", "zz"},
 }};
-const KeyTable kAbcShift = {{
-    {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "zz"},
-    {"A", "S", "D", "F", "G", "H", "J", "K", "L", "zz", "zz"},
-    {"shift", "Z", "X", "C", "V", "B", "N", "M", "zz", "zz", "zz"},
-    {"zz", ",", "zz", ".", "zz", "zz", "zz", "zz", "zz", "zz", "zz"},
-}};
 const KeyTable k123 = {{
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "zz"},
     {"#", "/", "{", "}", "(", ")", "*", ":", "\"", "zz", "zz"},
     {"shift", "[", "]", "+", "=", "-", "_", ";", "zz", "zz", "zz"},
     {"zz", ",", "zz", ".", "zz", "zz", "zz", "zz", "zz", "zz", "zz"},
 }};
-const KeyTable k123Shift = {{
-    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "zz"},
-    {"#", "\\", "{", "}", "(", ")", "*", ":", "'", "zz", "zz"},
-    {"shift", "[", "]", "+", "=", "-", "_", ";", "zz", "zz", "zz"},
-    {"zz", ",", "zz", ".", "zz", "zz", "zz", "zz", "zz", "zz", "zz"},
-}};
+// Shift raises the letters; on the digits' layout it turns only two keys.
+std::string Shifted(bool letters, const std::string& key) {
+  if (letters) {
+    const bool lower = key.size() == 1 && key[0] >= 'a' && key[0] <= 'z';
+    return lower ? std::string(1, static_cast<char>(key[0] - 'a' + 'A')) : key;
+  }
+  if (key == "/") return "\\";
+  if (key == "\"") return "'";
+  return key;
+}
 constexpr int kRowKeys[4] = {11, 9, 9, 4};
 
 std::string KeyName(int r, int c) { return std::to_string(r) + "_" + std::to_string(c); }
@@ -243,10 +241,12 @@ void Cheater::KeyDown(const std::string& key, const std::string& ch) {
 }
 
 void Cheater::KeyboardUpdate() {
-  const KeyTable& t = layout_ == "abc" ? (shift_ == "shift" ? kAbcShift : kAbc) : (shift_ == "shift" ? k123Shift : k123);
+  const bool letters = layout_ == "abc", shifted = shift_ == "shift";
+  const KeyTable& t = letters ? kAbc : k123;
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 11; ++c) {
-      const std::string entry = t[r - 1][c - 1];
+      const std::string key = t[r - 1][c - 1];
+      const std::string entry = shifted ? Shifted(letters, key) : key;
       eng::Obj label("txt_cheater_console_keyboard_keys_" + KeyName(r, c));
       if (entry != "zz" && label.exists()) label.literal(entry);
     }

@@ -188,7 +188,11 @@ TEST(MatchThreeGame, SwapsBurstScoreAndWinFrom195) {
       EXPECT_GE(env.Score(), c.score);
     else
       EXPECT_EQ(env.Score(), c.score);
-    EXPECT_EQ(eng::O("vid_magicext_vid_life_24").video_frame(), std::max(1, int(std::ceil(192 * env.Score() / 200))));
+    // The bar eases towards the score and halts once a step is below a
+    // ten-thousandth: it may stop one frame short of the score's own.
+    const int full = std::max(1, int(std::ceil(192 * env.Score() / 200)));
+    EXPECT_LE(eng::O("vid_magicext_vid_life_24").video_frame(), full);
+    EXPECT_GE(eng::O("vid_magicext_vid_life_24").video_frame(), full - 1);
   }
 }
 

@@ -17,9 +17,12 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/ho_frame.h"
+#include "game/levels/common/replay.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/story_order.h"
 #include "game/levels/common/story_places.h"
+#include "game/levels/levelsgm/levelsgm.h"
+#include "game/levels/levelsgm/rm_mastersgm/rm_mastersgm.h"
 #include "game/shared/common/dialogs/dialog.h"
 #include "game/shared/common/dialogs/handlers.h"
 #include "game/shared/common/game_table.h"
@@ -286,7 +289,7 @@ TEST(NamesCheck, EveryObjectNameAPlaceWritesIsInTheShippedScenes) {
   const std::regex whole("\"((?:spr|gfx|anm|grm|gzz|gmg|gho|obj|vid)_[a-z0-9_]*[a-z0-9])\"(?!\\s*\\+)");
   const fs::path root = SourceRoot();
   std::set<std::string> missing;
-  for (const char* level : {"level", "levelext", "menu"}) {
+  for (const char* level : {"level", "levelext", "menu", "levelscr", "levelsgm"}) {
     std::set<std::string> have = InterfaceNames();
     for (const auto& f : fs::recursive_directory_iterator(root / "assets/levels" / level))
       if (f.is_regular_file() && f.path().string().find(".scene.json") != std::string::npos)
@@ -410,6 +413,57 @@ TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
   EXPECT_FALSE(found.empty());
   env.Switch("level");
   for (const std::string& obj : found) EXPECT_FALSE(eng::Exists(obj)) << obj << " came back";
+}
+
+// The replay hub and the secret game build their places from lists: every
+// scene a hub picture offers has its picture and a module that loads, every
+// object the master's quests count on stands in one of the four rooms, and
+// every gate there leads to one of them and has its glow.
+TEST(NamesCheck, TheReplayHubAndTheSecretGameReachOnlyWhatShips) {
+  lvtest::StoryEnv env;
+  env.Start();
+  env.Settle();
+  env.Switch("levelscr");
+  std::set<std::string> missing;
+  const struct {
+    const char* tab;
+    const std::array<game::ReplayScene, game::kReplayCount>& list;
+  } tabs[] = {{"minigames", game::ReplayMiniGames()}, {"hogames", game::ReplayHoScenes()}};
+  for (const auto& t : tabs)
+    for (int n = 1; n <= game::kReplayCount; ++n) {
+      const std::string scene = t.list[static_cast<size_t>(n - 1)].name;
+      const std::string picture = "spr_secretroomscr_" + std::string(t.tab) + "_" + std::to_string(n);
+      if (!eng::Exists(picture)) missing.insert("hub picture " + picture);
+      const std::string path = "assets/levels/level" + game::ReplayFolderSuffix(scene) + "/" + scene + "/mod_" +
+                               game::ShortName(scene);
+      if (!eng::E().modules().Known(path)) missing.insert("replayed module " + path);
+    }
+
+  env.Switch("levelsgm");
+  for (const auto& q : game::RmMastersgm::Quests())
+    for (int n = 1; n <= q.count; ++n) {
+      const std::string m = game::RmMastersgm::Morph(q.name, n);
+      for (const char* prefix : {"anm_", "obj_", "spr_"})
+        if (!eng::Exists(prefix + m)) missing.insert(std::string("quest object ") + prefix + m);
+      if (eng::Exists("spr_" + m) && !game::IsSecretRoom(OwnerPlace("spr_" + m)))
+        missing.insert("spr_" + m + " lies outside the four rooms");
+    }
+  for (const game::SecretRoom& r : game::SecretRooms()) {
+    std::vector<eng::Obj> todo = {eng::O(r.name)};
+    while (!todo.empty()) {
+      eng::Obj o = todo.back();
+      todo.pop_back();
+      for (const eng::Obj& k : o.children()) todo.push_back(k);
+      const std::string glow = "_focus";
+      if (!StartsWith(o.name(), "grm_") || o.name().ends_with(glow)) continue;
+      if (!eng::Exists(o.name() + glow)) missing.insert("gate " + o.name() + " has no glow");
+      const std::string rest = o.name().substr(4);
+      const std::string target = "rm_" + rest.substr(rest.find('_') + 1);
+      if (rest.rfind(game::ShortName(r.name) + "_", 0) != 0 || !game::IsSecretRoom(target))
+        missing.insert("gate " + o.name() + " in " + r.name);
+    }
+  }
+  EXPECT_EQ(Joined(missing), "");
 }
 
 }  // namespace

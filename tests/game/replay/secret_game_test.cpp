@@ -86,6 +86,20 @@ TEST(SecretGame, ANewGameActivatesThePortraitsAndCollectsThem) {
   EXPECT_EQ(Secret()["cur_quest"], "statuette");
 }
 
+// The clock's tick and the idle loops of the hint button and the companion
+// never end by themselves: a settle waits only for what does.
+TEST(SecretGame, SettleEndsWhileOnlyTheClockAndIdleLoopsRun) {
+  ReplayEnv env;
+  NoTips();
+  PlayFromHub(env);
+  ASSERT_EQ(env.Shown(), "rm_entrypointsgm");
+  EXPECT_LT(env->Settle(30), 30);
+  EXPECT_DOUBLE_EQ(env->Settle(30), 0);
+  const std::string face = eng::O("txt_panelsgm_timer").text();
+  env->Advance(2);
+  EXPECT_NE(eng::O("txt_panelsgm_timer").text(), face) << "the clock still ticks";
+}
+
 TEST(SecretGame, AResumedGameContinuesItsQuestRoomAndClock) {
   ReplayEnv env;
   NoTips();

@@ -80,13 +80,7 @@ std::string Ray(int c) { return "obj_totower_ray_" + N(c) + "_pivot"; }
 std::string Handle(int c) { return "spr_totower_slider_" + N(c); }
 constexpr const char* kGroup = "obj_totower_skullparts";
 
-void Keys(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {}) {
-  if (!eng::Exists(obj)) {
-    if (end) end();
-    return;
-  }
-  eng::O(obj).animate(channel, std::move(keys), end ? eng::Handler(std::move(end)) : eng::Handler());
-}
+using mg::Keys;
 
 double AlphaOf(const std::string& obj) { return eng::Exists(obj) ? eng::O(obj).alpha() : 0; }
 

@@ -169,21 +169,10 @@ constexpr double kPi = std::numbers::pi;
 const std::array<Point, 4> kRest = {{{0, -80}, {80, 0}, {0, 80}, {-80, 0}}};
 const std::array<double, 4> kRestAngle = {0, -kPi / 2, -kPi, -3 * kPi / 2};
 
-bool There(const std::string& o) { return eng::Exists(o); }
-void Keys(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {},
-          eng::AnimOptions opt = {}) {
-  if (!There(obj)) {
-    if (end) end();
-    return;
-  }
-  eng::O(obj).animate(channel, std::move(keys), end ? eng::Handler(std::move(end)) : eng::Handler(), opt);
-}
-void Alpha(const std::string& o, double a) {
-  if (There(o)) eng::O(o).alpha(a);
-}
-void Input(const std::string& o, bool on) {
-  if (There(o)) eng::O(o).input(on);
-}
+using mg::Alpha;
+using mg::Input;
+using mg::Keys;
+using mg::There;
 void Picture(const std::string& o, int id) {
   if (There(o)) eng::O(o).res(id > 0 ? kRes + N(id) : "");
 }

@@ -122,7 +122,9 @@ constexpr eng::Point2 kRing{476, 349};
 const std::array<eng::Point2, 8> kSlots = {{{475, 106}, {648, 178}, {720, 352}, {646, 530},
                                             {302, 524}, {228, 353}, {301, 178}, {476, 349}}};
 
-bool There(const std::string& o) { return eng::Exists(o); }
+using mg::There;
+// Unlike the shared helper, the end for a missing object runs on the next
+// frame, never inside the caller.
 void Keys(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {}) {
   if (!There(obj)) {
     if (end) kit::After(0, std::move(end));

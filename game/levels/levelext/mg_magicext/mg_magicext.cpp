@@ -205,15 +205,8 @@ constexpr const char* kRes = "assets/levels/levelext/mg_magicext/";
 std::string N(int i) { return std::to_string(i); }
 std::string BlockName(int id) { return "obj_magicext_block_" + N(id); }
 std::string Zone(Pos p) { return "obj_magicext_control_" + N(p.r) + "_" + N(p.c); }
-bool There(const std::string& o) { return eng::Exists(o); }
-
-void Keys(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {}) {
-  if (!There(obj)) {
-    if (end) end();
-    return;
-  }
-  eng::O(obj).animate(channel, std::move(keys), end ? eng::Handler(std::move(end)) : eng::Handler());
-}
+using mg::Keys;
+using mg::There;
 
 void Sfx(const std::string& logical) {
   static const std::map<std::string, std::string> sounds = {

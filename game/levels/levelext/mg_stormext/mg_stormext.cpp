@@ -104,20 +104,9 @@ constexpr double kEruptions = 1.4;
 constexpr int kListIn[] = {1, 1, 2, 3};
 constexpr int kListOut[] = {1, 3, 2, 1};
 
-bool There(const std::string& o) { return eng::Exists(o); }
-
-void Keys(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {},
-          eng::AnimOptions opt = {}) {
-  if (!There(obj)) {
-    if (end) end();
-    return;
-  }
-  eng::O(obj).animate(channel, std::move(keys), end ? eng::Handler(std::move(end)) : eng::Handler(), opt);
-}
-
-void Alpha(const std::string& obj, double a) {
-  if (There(obj)) eng::O(obj).alpha(a);
-}
+using mg::Alpha;
+using mg::Keys;
+using mg::There;
 
 // The alpha from where it stands to `to` in `t` (at once without a time).
 void AlphaTo(const std::string& obj, double to, double t) {
