@@ -58,13 +58,16 @@ bool Walker::Reaches(const std::string& name, eng::Point2& at) const {
 }
 
 bool Walker::TakeTips() {
+  // A tip that a click does not close must not hold the walk for ever.
+  constexpr int kMostTips = 8;
   bool took = false;
-  for (bool again = true; again;) {
-    again = false;
+  for (int n = 0, again = 1; again && n < kMostTips; ++n) {
+    again = 0;
     for (const char* b : kTipButtons) {
       eng::Point2 at;
       if (Reaches(b, at) && Click(at)) {
-        took = again = true;
+        took = true;
+        again = 1;
         break;
       }
     }
