@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
@@ -7,6 +6,7 @@
 #include "apps/quorvane/scenario.h"
 #include "bench/alloc.h"
 #include "bench/bench.h"
+#include "bench/game.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/register.h"
@@ -18,66 +18,6 @@
 namespace bench {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A level that never opens its first room within this many frames has gone
-// wrong; the case says so instead of waiting for ever.
-constexpr int kMaxFrames = 60 * 60;
-
-// A game on a fresh engine with its own profile store: the fixture level
-// over the game's own modules, or the game's modules alone.
-class Game {
- public:
-  Game(const std::string& folder, bool fixture) {
-    static int count = 0;
-    dir_ = (fs::path(folder) / ("game" + std::to_string(count++))).string();
-    fs::create_directories(dir_);
-    eng::EngineOptions eo;
-    if (fixture) eo.asset_roots.push_back(QV_FIXTURE_ROOT);
-    eo.asset_roots.push_back(QV_SOURCE_ROOT);
-    eo.data_dir = dir_;
-    engine_ = std::make_unique<eng::Engine>(eo);
-    game::RegisterModules(engine_->modules());
-    if (fixture) fx::Register(engine_->modules());
-    engine_->profiles().Add("Bench");
-    engine_->profiles().Select("Bench");
-  }
-  ~Game() {
-    engine_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  eng::Engine& e() { return *engine_; }
-
-  // The start-up into the menu.
-  void Boot() {
-    engine_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
-    engine_->Settle();
-  }
-
- private:
-  std::string dir_;
-  std::unique_ptr<eng::Engine> engine_;
-};
-
-bool RoomOpen(eng::Engine& e) {
-  if (e.switch_pending()) return false;
-  game::Room* r = game::Room::Get();
-  return r && !r->GetCurrent().empty() && !r->switching();
-}
-
-// From the level switch to the first room's Open, frame by frame.
-bool EnterLevel(eng::Engine& e, const std::string& level, double& ms) {
-  auto t0 = Clock::now();
-  if (game::Common* c = game::Common::Get()) c->LevelSwitch(level, {});
-  int frames = 0;
-  do {
-    e.Frame();
-  } while (!RoomOpen(e) && ++frames < kMaxFrames);
-  ms = MsSince(t0);
-  return RoomOpen(e);
-}
 
 // The wall time of `seconds` of frames in which the game only idles.
 double IdleMs(eng::Engine& e, double seconds) {
@@ -248,7 +188,10 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
     const size_t kPerEvent = n / kEvents;
     std::vector<std::string> events;
     for (size_t i = 0; i < kEvents; ++i) events.push_back("evt_" + std::to_string(i));
-    for (int r = 0; r < opt.runs; ++r) {
+    // The first queues of a size take their memory fresh from the system,
+    // page by page; the rounds before the measured ones pay for that.
+    const int warm = opt.check_only ? 0 : 2;
+    for (int r = -warm; r < opt.runs; ++r) {
       game::EventQueue q;
       size_t ran = 0;
       for (const auto& ev : events)
@@ -260,9 +203,9 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
       q.CallRoomEventHandlers("rm_b");
       double ms = MsSince(t0);
       if (ran != n) f.note = "ran " + std::to_string(ran) + " of them";
-      f.samples.push_back(ms * 1e6 / static_cast<double>(n));
+      if (r >= 0) f.samples.push_back(ms * 1e6 / static_cast<double>(n));
     }
-    if (f.note.empty()) f.note = "queued and run, over 1,000 events";
+    if (f.note.empty()) f.note = "queued and run, over 1,000 events, after two rounds unmeasured";
     per.push_back(f);
   }
   Figure growth{"event queue: growth 10,000 to 1,000,000", "x", 1.2};
@@ -274,7 +217,6 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
 
 void Walk(const Options& opt, std::vector<Figure>& out) {
   Figure speed{"walk: simulated s per wall s", "x", 10000, false};
-  Figure memory{"walk: peak resident memory", "MB", 64};
   enum Kind { Gate, Click, Close };
   struct Step {
     Kind kind;
@@ -346,12 +288,8 @@ void Walk(const Options& opt, std::vector<Figure>& out) {
       speed.note = n.str();
     }
   }
-  struct rusage use {};
-  getrusage(RUSAGE_SELF, &use);
-  memory.samples.push_back(static_cast<double>(use.ru_maxrss) / 1024.0);
-  memory.note = "the whole process, measured before the other cases run";
   out.push_back(speed);
-  out.push_back(memory);
+  out.push_back(PeakMemory("walk: peak resident memory", "the whole process, measured before the other cases run"));
 }
 
 }  // namespace bench
