@@ -37,6 +37,28 @@ std::function<void(std::function<void()>)> CompanionVideo(const std::string& vid
 
 void HideCompanion() { eng::CallIf("int_helper", "HelperSetVisible", {0}); }
 
+std::vector<kit::Step> CompanionUse(kit::RoomKit& kit, const CompanionRow& row) {
+  const std::string pick = "get_" + row.character, use = "use_helper_" + row.view, video = row.video;
+  std::vector<kit::Look> looks = row.looks;
+  looks.push_back(kit::Delete(video));
+  kit::Step companion{.event = use,
+                      .form = kit::Form::Use,
+                      .item = kHelperDrag,
+                      .zone = "gfx_" + row.view + "_helper_" + row.view + "_zone",
+                      .sound = kit::kSilent,
+                      .looks = std::move(looks),
+                      .opens = {kit::On("spr_" + row.view + "_" + row.character)},
+                      .inv = [] {},
+                      .after_logic = HideCompanionUntil(row.back),
+                      .prelude = CompanionVideo(video, row.fade_from, "inv_complex_" + row.view, "aud_" + use, row.sound),
+                      .follow =
+                          [&kit, video, pick] {
+                            kit::Del(video);
+                            kit.Get(pick);
+                          }};
+  return {std::move(companion), kit::PickUp(pick, "inv_" + row.character, row.view, {}, {}, {use})};
+}
+
 std::function<void()> HideCompanionUntil(const std::string& back) {
   return [back] {
     if (kit::Due({}, Requirements(back))) HideCompanion();

@@ -20,6 +20,16 @@ std::function<void(std::function<void()>)> CompanionVideo(const std::string& vid
                                                           const std::string& root, const std::string& sound,
                                                           SoundWith when);
 void HideCompanion();
+// The companion dropped into `view`: its `video` takes the place of
+// `fade_from`, `character` appears and is picked up at once; it stays
+// hidden until `back`. Gives the use and the pick-up rows.
+struct CompanionRow {
+  std::string view, character, video, fade_from;
+  std::vector<kit::Look> looks;  // besides the video's removal
+  SoundWith sound;
+  std::string back;
+};
+std::vector<kit::Step> CompanionUse(kit::RoomKit& kit, const CompanionRow& row);
 // Hides the companion unless `back` is done, the step that brings it back:
 // the replay of a level load runs this and `back` in either order.
 std::function<void()> HideCompanionUntil(const std::string& back);

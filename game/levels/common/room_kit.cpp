@@ -328,7 +328,7 @@ Step FirstEntry(const std::string& room) {
 }
 
 Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks,
-            std::vector<Look> opens) {
+            std::vector<Look> opens, Requirements needs) {
   Step s;
   s.event = std::move(event);
   const std::string word = WithoutPrefix(s.event, "get_");
@@ -337,6 +337,7 @@ Step PickUp(std::string event, std::string reward, const std::string& place, std
   s.reward = std::move(reward);
   s.looks = std::move(looks);
   s.opens = std::move(opens);
+  s.needs = std::move(needs);
   return s;
 }
 

@@ -317,7 +317,7 @@ Step FirstEntry(const std::string& room);
 // A pick-up by the usual names: "spr_" plus the place's short name, "_" and
 // the event's item word flies into the bar, "gfx_" plus the same is its zone.
 Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks = {},
-            std::vector<Look> opens = {});
+            std::vector<Look> opens = {}, Requirements needs = {});
 // A use by the usual names: the drop zone "gfx_" plus the place's short
 // name, "_", the event's word and "_zone".
 Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,

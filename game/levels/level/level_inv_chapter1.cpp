@@ -223,7 +223,7 @@ void MainItems::BagPrincess() {
 
 void MainItems::Vines() {
   const Requirements both = {"clk_vines1", "clk_vines2"};
-  Install({{.event = "clk_createharness",
+  std::vector<Step> steps = {{.event = "clk_createharness",
             .form = Form::Click,
             .zone = "gfx_vines_clk_createharness_zone",
             .anim = "anm_vines_anm_1",
@@ -248,32 +248,18 @@ void MainItems::Vines() {
             .seq = "4_cl",
             .needs = both,
             .looks = {Held("anm_vines_anm_2", "4_cl"), Hide("inv_vines_st2_2"), Show("inv_vines_st2_3")},
-            .opens = {On("gfx_vines_helper_vines_zone")}},
-           {.event = "use_helper_vines",
-            .form = Form::Use,
-            .item = cview::kHelperDrag,
-            .zone = "gfx_vines_helper_vines_zone",
-            .sound = kit::kSilent,
-            // The ropes stay faded and the video gone, after a reload too.
-            .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2"), Alpha("obj_vines_ropes", 0),
-                      Delete("vid_vines_vid_sherif_in_team_71")},
-            .opens = {On("spr_vines_sherifharness")},
-            .inv = [] {},
-            .after_logic = cview::HideCompanionUntil("use_sherifharness"),
-            .prelude = cview::CompanionVideo("vid_vines_vid_sherif_in_team_71", "obj_vines_ropes", "inv_complex_vines",
-                                             "aud_use_helper_vines", cview::SoundWith::Jump),
-            .follow =
-                [this] {
-                  Del("vid_vines_vid_sherif_in_team_71");
-                  kit.Get("get_sherifharness");
-                }},
-           {.event = "get_sherifharness",
-            .form = Form::Get,
-            .zone = "gfx_vines_sherifharness",
-            .needs = {"use_helper_vines"},
-            .reward = "inv_sherifharness",
-            .from = "spr_vines_sherifharness"}},
-          "vines", "", {{"clk_vines1", "clk_vines2"}});
+            .opens = {On("gfx_vines_helper_vines_zone")}}};
+  std::vector<Step> companion =
+      cview::CompanionUse(kit, {.view = "vines",
+                                .character = "sherifharness",
+                                .video = "vid_vines_vid_sherif_in_team_71",
+                                .fade_from = "obj_vines_ropes",
+                                // The ropes stay faded, after a reload too.
+                                .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2"), Alpha("obj_vines_ropes", 0)},
+                                .sound = cview::SoundWith::Jump,
+                                .back = "use_sherifharness"});
+  steps.insert(steps.end(), companion.begin(), companion.end());
+  Install(std::move(steps), "vines", "", {{"clk_vines1", "clk_vines2"}});
 }
 
 void MainItems::Wire() {

@@ -9,45 +9,7 @@
 
 namespace game {
 
-namespace {
-
 using namespace kit;
-
-
-
-// The companion carried into a view: its video replaces the view's
-// animation, and its pick-up follows at once.
-Step CompanionStep(kit::RoomKit& kit, const std::string& item, const std::string& character) {
-  const std::string anim = "anm_" + item + "_anm";
-  const std::string video = item == "icebucket" ? "vid_icebucket_vid_sherif_with_bucket_70"
-                                                : "vid_flashhelmet_vid_sherif_with_lamp_53";
-  const std::string pick = "get_" + character;
-  return {.event = "use_helper_" + item,
-          .form = Form::Use,
-          .item = cview::kHelperDrag,
-          .zone = "gfx_" + item + "_helper_" + item + "_zone",
-          .sound = kit::kSilent,
-          .looks = {Delete(anim), Delete(video)},
-          .opens = {On("spr_" + item + "_" + character)},
-          .inv = [] {},
-          // The sheriff brings the bucket back; the helmet comes back with the maze's win.
-          .after_logic = cview::HideCompanionUntil(item == "icebucket" ? "use_sherifwithbucket" : "win_subwater"),
-          .prelude = cview::CompanionVideo(video, anim, "inv_complex_" + item, "aud_use_helper_" + item,
-                                           cview::SoundWith::Video),
-          .follow =
-              [&kit, video, pick] {
-                Del(video);
-                kit.Get(pick);
-              }};
-}
-
-Step PickUpIn(const std::string& item, const std::string& thing, const std::string& reward, Requirements needs) {
-  Step s = kit::PickUp("get_" + thing, reward, item);
-  s.needs = std::move(needs);
-  return s;
-}
-
-}  // namespace
 
 void MainItems::Woodblock() {
   const std::string anm = "anm_woodblock_anm_woodblock";
@@ -121,14 +83,26 @@ void MainItems::Woodblock() {
 }
 
 void MainItems::IceBucket() {
-  Install({CompanionStep(kit, "icebucket", "sherifwithbucket"),
-           PickUpIn("icebucket", "sherifwithbucket", "inv_sherifwithbucket", {"use_helper_icebucket"})},
+  // The sheriff brings the bucket back.
+  Install(cview::CompanionUse(kit, {.view = "icebucket",
+                                    .character = "sherifwithbucket",
+                                    .video = "vid_icebucket_vid_sherif_with_bucket_70",
+                                    .fade_from = "anm_icebucket_anm",
+                                    .looks = {Delete("anm_icebucket_anm")},
+                                    .sound = cview::SoundWith::Video,
+                                    .back = "use_sherifwithbucket"}),
           "icebucket");
 }
 
 void MainItems::FlashHelmet() {
-  Install({CompanionStep(kit, "flashhelmet", "sherifwithflashhelmet"),
-           PickUpIn("flashhelmet", "sherifwithflashhelmet", "inv_sherifwithflashhelmet", {"use_helper_flashhelmet"})},
+  // The helmet comes back with the maze's win.
+  Install(cview::CompanionUse(kit, {.view = "flashhelmet",
+                                    .character = "sherifwithflashhelmet",
+                                    .video = "vid_flashhelmet_vid_sherif_with_lamp_53",
+                                    .fade_from = "anm_flashhelmet_anm",
+                                    .looks = {Delete("anm_flashhelmet_anm")},
+                                    .sound = cview::SoundWith::Video,
+                                    .back = "win_subwater"}),
           "flashhelmet");
 }
 
@@ -153,7 +127,7 @@ void MainItems::BrokenCrown() {
                      .needs = three,
                      .looks = std::vector<Look>{Unless(three, Held(p.anim, p.seq))} + finished + std::vector<Look>{Show(p.layer)},
                      .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
-  steps.push_back(PickUpIn("brokencrown", "kingcrown", "inv_kingcrown", three));
+  steps.push_back(kit::PickUp("get_kingcrown", "inv_kingcrown", "brokencrown", {}, {}, three));
   Install(std::move(steps), "brokencrown", "", {{"use_goldcurl", "use_brilliant", "use_crownpart"}});
 }
 
@@ -178,7 +152,7 @@ void MainItems::BrokenKey() {
                      .sound = "aud_clk_keypartset" + n + "_brokenkey",
                      .needs = sets,
                      .opens = {key_on}});
-  steps.push_back(PickUpIn("brokenkey", "triplekey", "inv_triplekey", {"use_keypart"}));
+  steps.push_back(kit::PickUp("get_triplekey", "inv_triplekey", "brokenkey", {}, {}, {"use_keypart"}));
   Install(std::move(steps), "brokenkey");
 }
 
