@@ -5,6 +5,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
 #include "game/levels/common/story_order.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
@@ -91,6 +92,92 @@ Play FadeTo(std::string obj, double from, double to, double time) {
   return p;
 }
 
+Play VideoAt(std::string video, std::string sound, std::string spot, VideoSet replaces) {
+  Play p;
+  p.kind = Play::Video;
+  p.obj = std::move(video);
+  p.sound = std::move(sound);
+  p.spot = std::move(spot);
+  p.replaces = std::move(replaces);
+  return p;
+}
+
+Play InDialog(std::string video, std::string sound, VideoSet replaces) {
+  Play p = VideoAt(std::move(video), std::move(sound), "", std::move(replaces));
+  p.dialog = true;
+  return p;
+}
+
+Play CloseZoomIn(double wait) {
+  Play p;
+  p.kind = Play::Closing;
+  p.wait = wait;
+  return p;
+}
+
+eng::Value SetValue(const VideoSet& set) {
+  if (set.size() == 1) return Value(set.front());
+  eng::Json list = eng::Json::array();
+  for (const std::string& v : set) list.push_back(v);
+  return Value(list);
+}
+
+namespace {
+
+// A video stage: `next` runs once, at the video's end or the dialog's skip,
+// whichever comes first; none for a video that only starts with the first.
+// A travel hides the dialog itself, once it has passed its exit.
+void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = false) {
+  if (!p.replaces.empty()) {
+    ld().VidStaticHide(SetValue(p.replaces), 0.5);
+    ld().VidStaticDetach(SetValue(p.replaces));
+  }
+  struct Once {
+    bool over = false;
+    std::function<void()> next;
+  };
+  auto once = std::make_shared<Once>();
+  once->next = std::move(next);
+  auto end = [once] {
+    if (once->over) return;
+    once->over = true;
+    if (once->next) once->next();
+  };
+  const bool dialog = p.dialog, hide = p.dialog && !keep_dialog;
+  const std::string video = p.obj, sound = p.sound;
+  if (dialog)
+    eng::CallIf("interface", "DialogVideoShow", {video, 1, Value([once, end, hide] {
+                                                   if (once->over) return;
+                                                   if (hide) eng::CallIf("interface", "DialogVideoHide");
+                                                   end();
+                                                 }),
+                                                 1});
+  else if (!p.spot.empty())
+    Attach(video, p.spot);
+  Later([once, end, dialog, hide, video, sound] {
+    if (once->over) return;
+    // The dialog blocks the scene itself and its skip button must answer.
+    if (dialog) Lock(0);
+    if (!sound.empty()) {
+      if (dialog)
+        SoundVid(sound);
+      else
+        Sfx(sound);
+    }
+    auto ended = [once, end, hide] {
+      if (once->over) return;  // skipped: the dialog is gone already
+      if (hide) eng::CallIf("interface", "DialogVideoHide");
+      end();
+    };
+    if (eng::Exists(video))
+      eng::O(video).video_play(ended);
+    else
+      ended();
+  });
+}
+
+}  // namespace
+
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end) {
   if (!eng::Exists(obj)) {
     if (end) After(0, std::move(end));
@@ -170,6 +257,10 @@ void Apply(const Look& look) {
     case Look::Alpha: o.alpha(look.value); break;
     case Look::Z: o.z(look.value); break;
     case Look::Input: o.input(look.value != 0); break;
+    case Look::Exit:
+      o.enable(true);
+      LightOn(look.obj + "_focus");
+      break;
   }
 }
 
@@ -307,6 +398,8 @@ void RoomKit::Clear() {
   running_.clear();
   handed_.clear();
   closing_.clear();
+  leading_.clear();
+  refusals_.clear();
   traced_.clear();
   deleted_.clear();
 }
@@ -338,15 +431,18 @@ void RoomKit::Install(Table table) {
   for (Step& s : table.steps) {
     // A stage that starts with the first cannot wait for anything.
     std::erase_if(s.with, [&](const Play& p) {
-      const bool ignored = !p.when.events.empty() || !p.unless.events.empty() || p.wait > 0 || p.kind != Play::Anim;
+      const bool starts = p.kind == Play::Anim || (p.kind == Play::Video && !p.dialog);
+      const bool ignored = !p.when.events.empty() || !p.unless.events.empty() || p.wait > 0 || !starts;
       if (ignored) eng::Log("Error: " + who + s.event + ": a stage with the first takes no condition, pause or fade; " + p.obj + " is left out");
       return ignored;
     });
     for (const Play& p : s.then)
       if (p.kind == Play::Anim && p.wait > 0)
         eng::Log("Error: " + who + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
-    if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live))
-      eng::Log("Error: " + who + s.event + ": a reward, a flight or a live set is a pick-up's; it is ignored");
+    if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live || !s.poses.empty()))
+      eng::Log("Error: " + who + s.event + ": a reward, a flight, a pose or a live set is a pick-up's; it is ignored");
+    if (s.form != Form::Use && (!s.into.empty() || !s.travel.empty() || s.companion))
+      eng::Log("Error: " + who + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
   }
   tables_.push_back(std::move(table));
   const size_t ti = tables_.size() - 1;
@@ -574,6 +670,10 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
     Sound(s);
     for (const Play& p : s.with) {
       if (p.before) p.before();
+      if (p.kind == Play::Video) {
+        StartVideo(p, {});
+        continue;
+      }
       if (!p.sound.empty()) eng::CallIf("common_impl", "SoundSfx", {p.sound});
       if (eng::Exists(p.obj)) eng::O(p.obj).play(p.seq);
     }
@@ -582,11 +682,19 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
   }
   const Play& p = s.then[i - 1];
   if (p.before) p.before();
-  if (!p.sound.empty()) eng::CallIf("common_impl", "SoundSfx", {p.sound});
+  if (!p.sound.empty() && p.kind != Play::Video) eng::CallIf("common_impl", "SoundSfx", {p.sound});
   switch (p.kind) {
     case Play::Pause: ld().StartTimer(p.wait, std::move(next)); break;
     case Play::Fading: Fade(p.obj, p.from, p.to, p.wait, std::move(next)); break;
     case Play::Anim: ld().AnimPlay(p.obj, p.seq, std::move(next)); break;
+    case Play::Video: StartVideo(p, std::move(next), !s.travel.empty()); break;
+    case Play::Closing:
+      CloseUnchecked(ev);
+      if (p.wait > 0)
+        ld().StartTimer(p.wait, std::move(next));
+      else
+        next();
+      break;
   }
 }
 
@@ -595,24 +703,73 @@ void RoomKit::Start(const Step& s, std::function<void()> end) {
   auto go = [this, ev, end = std::move(end)]() mutable {
     if (const Step* st = Find(ev)) PlayAll(*st, 0, std::move(end));
   };
-  if (s.prelude)
-    s.prelude(std::move(go));
+  auto begin = [this, ev, go = std::move(go)]() mutable {
+    const Step* st = Find(ev);
+    if (st && st->prelude)
+      st->prelude(std::move(go));
+    else
+      go();
+  };
+  if (!s.companion) {
+    begin();
+    return;
+  }
+  // The action waits for the companion's jump to end.
+  if (eng::Has("interface", "HelperJump"))
+    eng::Call("interface", "HelperJump", {Value(std::function<void()>(std::move(begin)))});
   else
-    go();
+    Later(std::move(begin));
+}
+
+void RoomKit::CloseUnchecked(const std::string& event) {
+  const Table* t = TableOf(event);
+  if (!t || t->place != Place::ZoomIn) return;
+  if (eng::Exists(t->zz_gate)) eng::O(t->zz_gate).visible(false).input(false);
+  Common* c = Common::Get();
+  if (c && c->GetCurrentSubRoom() == t->zz)
+    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
 }
 
 void RoomKit::Finish(const std::string& event) {
   running_.erase(event);
   closing_.erase(event);
   const Step* s = Find(event);
+  if (s && s->form == Form::Talk)
+    for (const Table& t : tables_)
+      for (const Step& use : t.steps)
+        if (use.into == event) {
+          leading_.erase(use.event);
+          cmn().SetEventDone(use.event);
+        }
   if (s)
     for (const std::string& also : s->also_done) cmn().SetEventDone(also);
   if (s && s->form == Form::Talk && !s->talk.gives.empty()) cmn().SetEventDone(s->talk.gives);
-  if (!s || !s->marked_later) cmn().SetEventDone(event);
+  if (!s || (!s->marked_later && s->into.empty())) cmn().SetEventDone(event);
   cmn().CallEventHandler(event + "_end");
   Lock(0);
+  if (s && s->companion) eng::CallIf("interface", "HelperReturn");
   CloseIfComplete(event);
-  if (const Step* st = Find(event); st && st->follow) st->follow();
+  const Step* st = Find(event);
+  if (st && st->follow) st->follow();
+  if (st && !st->into.empty()) {
+    leading_.insert(event);
+    Talk(st->into);
+  }
+}
+
+void RoomKit::Travel(const std::string& event) {
+  const Table* t = TableOf(event);
+  const Step* s = Find(event);
+  if (!t || !s) return;
+  const std::string exit = s->travel;
+  if (eng::Exists(t->room)) eng::O(t->room).color(0, 0, 0);
+  Finish(event);
+  if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(exit);
+  eng::CallIf("interface", "DialogVideoHide");
+}
+
+void RoomKit::Untint(const std::string& room) {
+  if (eng::Exists(room)) eng::O(room).color(1, 1, 1);
 }
 
 void RoomKit::Use(const std::string& event, const std::string& item) {
@@ -621,10 +778,14 @@ void RoomKit::Use(const std::string& event, const std::string& item) {
   if (!item.empty()) eng::O(item).visible(false);
   cmn().CallEventHandler(event + "_inv");
   cmn().CallEventHandler(event + "_beg");
-  Lock(1);
-  Start(*s, [this, event, item] {
+  const bool travel = !s->travel.empty();
+  if (!travel) Lock(1);
+  Start(*s, [this, event, item, travel] {
     if (!item.empty()) eng::O(item).visible(true);
-    Finish(event);
+    if (travel)
+      Travel(event);
+    else
+      Finish(event);
   });
 }
 
@@ -648,17 +809,18 @@ void RoomKit::Win(const std::string& event) {
 void RoomKit::Get(const std::string& event) {
   // Run both by the closing view and by a chain, a pick-up counts once.
   const Step* s = Find(event);
-  if (!s || Done(event)) return;
+  if (!s || Done(event) || running_.count(event)) return;
   if (s->live && !s->anim.empty()) {
     // Played like a use without an item: its live set, the lock, the stages.
     if (!Claim(event)) return;
+    Put(s->poses);
     cmn().CallEventHandler(event + "_inv");
     cmn().CallEventHandler(event + "_beg");
     Lock(1);
     Start(*s, [this, event] { Finish(event); });
     return;
   }
-  if (running_.count(event)) return;
+  Put(s->poses);
   cmn().SetEventDone(event);
   cmn().CallEventHandler(event);
   CloseIfComplete(event);
@@ -687,6 +849,15 @@ void RoomKit::Talk(const std::string& event) {
   CommonImpl* impl = CommonImpl::Get();
   if (!s || s->form != Form::Talk || !impl || impl->conversation.running()) return;
   if (s->talk.may_start && !s->talk.may_start()) return;
+  // A talk that a use leads into starts only from that use's end.
+  bool led = false, leads = false;
+  for (const Table& t : tables_)
+    for (const Step& use : t.steps)
+      if (use.into == event) {
+        led = true;
+        leads |= leading_.count(use.event) > 0;
+      }
+  if (led && !leads) return;
   if (!Claim(event)) return;
   cmn().CallEventHandler(event + "_beg");
   Lock(0);
@@ -739,6 +910,70 @@ void RoomKit::Enter(const std::string& event, const std::string& room, bool rema
   cmn().SetEventDone(event);
   cmn().CallEventHandler(event);
   if (CommonImpl* impl = CommonImpl::Get(); impl && remark) impl->ShowBbtOpn(room);
+}
+
+}  // namespace game::kit
+
+namespace game::kit {
+
+std::string RefusalRemark(const Refusal& r) { return std::string(kNeedPrefix) + r.need; }
+
+void RoomKit::DefRefusal(Refusal r) {
+  const std::string name = r.name;
+  refusals_[name] = std::move(r);
+  owner_.Def(name, [this, name](const Args&) -> Value { return Refuse(name), Value(); });
+}
+
+void RoomKit::Refuse(const std::string& name) {
+  auto it = refusals_.find(name);
+  if (it == refusals_.end() || running_.count(name)) return;
+  running_.insert(name);
+  const Refusal& r = it->second;
+  Lock(1);
+  auto end = [this, name] {
+    running_.erase(name);
+    auto at = refusals_.find(name);
+    if (at == refusals_.end()) return;
+    const Refusal& rr = at->second;
+    // The refusal's video gives the spot back to the set it stood in for.
+    if (!rr.set.empty() && !rr.video.empty() && eng::Exists(rr.video)) {
+      eng::O(rr.video).video_stop();
+      eng::O(rr.video).detach();
+    }
+    ld().ShowBbt(RefusalRemark(rr));
+    if (!rr.set.empty()) ld().VidStaticPlay(SetValue(rr.set));
+    Lock(0);
+  };
+  if (!r.set.empty()) ld().VidStaticDetach(SetValue(r.set));
+  const std::string sound = r.sound.For(name);
+  if (r.video.empty()) {
+    if (!sound.empty()) Sfx(sound);
+    ld().AnimPlay(r.anim, r.seq, end);
+    return;
+  }
+  if (!r.spot.empty()) Attach(r.video, r.spot);
+  const std::string video = r.video;
+  Later([video, sound, end] {
+    if (!sound.empty()) Sfx(sound);
+    if (eng::Exists(video))
+      eng::O(video).video_play(end);
+    else
+      end();
+  });
+}
+
+void RoomKit::DefButtons(std::vector<PlaceButtons> places) {
+  auto all = std::make_shared<std::vector<PlaceButtons>>(std::move(places));
+  for (bool reset : {true, false})
+    owner_.Def(reset ? "Reset" : "Skip", [all, reset](const Args&) -> Value {
+      const std::string at = ShownPlace();
+      for (const PlaceButtons& p : *all)
+        if (p.place == at) {
+          const std::function<void()>& f = reset ? p.reset : p.skip;
+          if (f) f();
+        }
+      return {};
+    });
 }
 
 }  // namespace game::kit

@@ -19,7 +19,7 @@ namespace game::kit {
 // A lasting look that a handler puts, set absolutely so that the live action
 // and a level load's replay agree.
 struct Look {
-  enum Kind { On, Off, Show, Hide, Appear, Delete, Frame, Tag, Alpha, Z, Input };
+  enum Kind { On, Off, Show, Hide, Appear, Delete, Frame, Tag, Alpha, Z, Input, Exit };
   Kind kind = On;
   std::string obj{};
   std::string text{};     // Frame: the sequence; Tag: the tag
@@ -31,6 +31,8 @@ struct Look {
 // Visible, active and taking input / none of them.
 inline Look On(std::string obj) { return {Look::On, std::move(obj), "", 0, {}, {}}; }
 inline Look Off(std::string obj) { return {Look::Off, std::move(obj), "", 0, {}, {}}; }
+// An exit opened: on, and its "_focus" glow starts its pulse.
+inline Look Exit(std::string gate) { return {Look::Exit, std::move(gate), "", 0, {}, {}}; }
 inline Look Show(std::string obj) { return {Look::Show, std::move(obj), "", 0, {}, {}}; }
 inline Look Hide(std::string obj) { return {Look::Hide, std::move(obj), "", 0, {}, {}}; }
 // Visible and active, its input left as it is.
@@ -85,6 +87,11 @@ std::shared_ptr<void> FlashbackSteps(int count, std::function<void()> end, std::
 // Fades the object's alpha over `time`, then runs `end`; a missing object
 // only ends, at the next update.
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});
+
+// A list of scenery videos that play in turn on one spot (one name: a
+// single video), as the room declared it to the scenery-video service.
+using VideoSet = std::vector<std::string>;
+eng::Value SetValue(const VideoSet& set);
 
 // A story room's lifecycle operations: those given run, the others and
 // Load answer nothing.
@@ -150,9 +157,14 @@ struct TalkFrame {
 // is not (both counted before the action marks its own event). `before`
 // runs as it starts. An animation plays `seq` of `obj`; a pause waits
 // `wait` seconds; a fade takes `obj` from alpha `from` to `to` over `wait`
-// seconds, and the action goes on once it has ended.
+// seconds, and the action goes on once it has ended. A video is attached
+// under `spot` (when given) in place of the static set `replaces` (faded and
+// detached) and started one frame later with its `sound`; in the video
+// dialog (`dialog`) the dialog takes the input over and its skip ends the
+// stage too, once. A close shuts the step's zoom-in without the completion
+// test, its gate hidden, and goes on after `wait` seconds.
 struct Play {
-  enum Kind { Anim, Pause, Fading };
+  enum Kind { Anim, Pause, Fading, Video, Closing };
   std::string obj{};
   std::string seq{};
   std::string sound{};  // "" for none
@@ -162,9 +174,16 @@ struct Play {
   double wait = 0;
   Kind kind = Anim;
   double from = 0, to = 1;
+  std::string spot{};
+  VideoSet replaces{};
+  bool dialog = false;
 };
 Play Pause(double time, std::function<void()> before = {});
 Play FadeTo(std::string obj, double from, double to, double time);
+Play VideoAt(std::string video, std::string sound, std::string spot = "", VideoSet replaces = {});
+// A cut-scene in the video dialog; its sound on the video channel.
+Play InDialog(std::string video, std::string sound, VideoSet replaces = {});
+Play CloseZoomIn(double wait = 0);
 
 // One step of a place's story.
 struct Step {
@@ -226,6 +245,18 @@ struct Step {
   // The end handler's look once `needs` are all done (the combined look of
   // a pair, whichever comes last).
   std::vector<Look> joint{};
+  // get: the pick-up object's pose before the live pick-up (not replayed).
+  std::vector<Look> poses{};
+  // use: leads into this conversation: its end runs the end handlers and
+  // opens the talk, which marks the use with its own; the talk starts only
+  // from the use.
+  std::string into{};
+  // use: a travel through this exit: no lock; the stages (a cut-scene) play,
+  // then the room goes black, the use is marked, "_end" opens the exit, the
+  // player passes it and the video dialog hides.
+  std::string travel{};
+  // use: the companion jumps before the action and comes back after it.
+  bool companion = false;
   TalkFrame talk{};  // Talk: its frame
 };
 
@@ -246,6 +277,29 @@ struct Table {
   // (a view's base item won in a game outside the kit); the order check
   // reads it.
   std::string after{};
+};
+
+// A refusal: no event, no record. The spot's static set (if any) makes way
+// for the refusal's video, or its animation plays; then the remark "need_"
+// plus the item shows, that set alone plays again and the input unlocks.
+struct Refusal {
+  std::string name{};  // the public operation
+  std::string need{};  // the item missing
+  std::string anim{}, seq{};
+  std::string video{}, spot{};
+  VideoSet set{};
+  Sound sound{};
+};
+
+// The remark a refusal shows: "need_" plus the missing item; the names
+// check reads the refusals of the running kits through this.
+inline constexpr const char* kNeedPrefix = "need_";
+std::string RefusalRemark(const Refusal& r);
+
+// What the HUD's reset and skip do on one place that holds a game.
+struct PlaceButtons {
+  std::string place{};
+  std::function<void()> reset{}, skip{};
 };
 
 // Marks the steps named, adjacent in the table, as one group done in either
@@ -331,6 +385,15 @@ class RoomKit {
   void Phrase(const std::string& who, int n);
   void TalkEnd(const std::string& event);
 
+  // Defines the refusal's operation on the module.
+  void DefRefusal(Refusal r);
+  const std::map<std::string, Refusal>& refusals() const { return refusals_; }
+  // Defines Reset and Skip: each acts on the game of the place shown (the
+  // zoom-in open, else the room), and nowhere else.
+  void DefButtons(std::vector<PlaceButtons> places);
+  // A travel use leaves its room black: the room's PreOpen calls this.
+  static void Untint(const std::string& room);
+
   // A room's first entry, from its Open: marks the event once, runs its
   // handlers and shows the room's arrival remark (unless a sequence of the
   // room shows it later).
@@ -375,7 +438,13 @@ class RoomKit {
   std::map<std::string, Entry> by_event_;
   void HandOver(const Step& s);
 
+  void Travel(const std::string& event);
+  void CloseUnchecked(const std::string& event);
+  void Refuse(const std::string& name);
+  std::map<std::string, Refusal> refusals_;
+
   std::set<std::string> running_;
+  std::set<std::string> leading_;  // uses whose talk may start now
   std::set<std::string> handed_;   // talks whose item was handed over
   std::set<std::string> closing_;  // talks past their end trigger
   std::set<std::string> traced_;  // objects already traced as missing

@@ -264,6 +264,10 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
     const eng::Json& tasks = game::G().level_tasks;
     for (size_t i = 0; tasks.is_array() && i < tasks.size(); ++i)
       need("str_dialog_task_" + std::string(prefix) + std::to_string(i + 1), std::string(level.name) + " objectives");
+    // A refusal's remark names the item it waits for.
+    for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+      for (const auto& [name, refusal] : kit->refusals())
+        need("bbt_" + game::kit::RefusalRemark(refusal), kit->owner().name() + "." + name);
     for (const std::string& place : game::G().room_names)
       if (StartsWith(place, "mg_") && Built(level.name, place)) {
         const eng::Value id = eng::Has(place, "GetInfoId") ? eng::Call(place, "GetInfoId") : eng::Value();

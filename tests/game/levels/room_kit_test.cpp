@@ -394,7 +394,22 @@ struct FormRow {
   std::vector<std::pair<std::string, bool>> scene;  // objects and whether they start on
   std::function<void(qvtest::GameEnv&)> play;
   std::function<void()> check;  // after the live play, before the reload
+  std::function<void()> init{};  // the place's own registrations, before the table
+  bool zoom = false;              // the steps lie in the hall's box
 };
+
+// Records what the stand-ins of the services are asked, as fixture lines.
+void Record(const std::string& module, const std::string& op) {
+  eng::Mod(module)->Def(op, [op](const eng::Args& a) -> eng::Value {
+    eng::Log("fixture: " + op + " " + eng::Arg(a, 0).str());
+    return {};
+  });
+}
+
+long Lines(qvtest::GameEnv& env, const std::string& line) {
+  auto lines = env.FixtureLines();
+  return std::count(lines.begin(), lines.end(), line);
+}
 
 std::string LookOf(const std::vector<std::pair<std::string, bool>>& scene) {
   std::string out;
@@ -403,7 +418,9 @@ std::string LookOf(const std::vector<std::pair<std::string, bool>>& scene) {
     out += name + "=" +
            (!o.exists() ? std::string("gone")
                         : std::string(o.visible() ? "v" : "-") + (o.input() ? "i" : "-") + (o.active() ? "a" : "-") +
-                              " " + std::to_string(o.alpha()) + " " + o.seq() + "@" + std::to_string(o.frame())) +
+                              " " + std::to_string(o.alpha()) +
+                              // A played video leaves no lasting look.
+                              (name.rfind("vid_", 0) == 0 ? "" : " " + o.seq() + "@" + std::to_string(o.frame()))) +
            " ";
   }
   return out;
@@ -581,8 +598,7 @@ std::vector<FormRow> Forms() {
     // A conversation use skipped at its first phrase: the talk's end still
     // hands the gift over, once, and marks the use, the gift and itself.
     Step jack = Use("use_fxjack");
-    jack.marked_later = true;
-    jack.follow = [] { eng::CallIf("rm_fxhall", "dlg_fxhall_fxman"); };
+    jack.into = "dlg_fxhall_fxman";
     Step gift = PickUp("get_fxgift", "", "fxhall", {Show("spr_fxhall_next")});
     gift.after_beg = [] { eng::Log("fixture: gift"); };
     TalkFrame talk;
@@ -590,13 +606,14 @@ std::vector<FormRow> Forms() {
     talk.phrases = 3;
     talk.gives = "get_fxgift";
     Step man = TalkOn("dlg_fxhall_fxman", "fxhall", talk, {Show("spr_fxhall_both")});
-    man.also_done = {"use_fxjack"};
     FormRow f{"a conversation use skipped at its first phrase",
               {"opn_fxhall", "use_fxjack", "get_fxgift", "dlg_fxhall_fxman"}, {jack, gift, man}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxjack_zone", true});
     f.scene.push_back({"gfx_fxhall_fxgift", true});
     f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxman_zone", true});
     f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "dlg_fxhall_fxman");
+      EXPECT_FALSE(CommonImpl::Get()->conversation.running()) << "the talk starts only from its use";
       eng::Call("rm_fxhall", "use_fxjack", {""});
       env->Advance(3);
       EXPECT_FALSE(Done("use_fxjack")) << "the talk marks it";
@@ -606,6 +623,195 @@ std::vector<FormRow> Forms() {
       EXPECT_TRUE(Done("use_fxjack") && Done("get_fxgift") && Done("dlg_fxhall_fxman"));
       auto lines = env.FixtureLines();
       EXPECT_EQ(std::count(lines.begin(), lines.end(), "gift"), 1) << "the gift, once";
+    };
+    rows.push_back(f);
+  }
+  {
+    // A travel: no lock; its cut-scene skipped, then the video's own end
+    // comes too: one pass through the exit, the room left black.
+    Step s = UseOn("use_fxboat", "", "fxhall", "", "", kSilent, {}, {Exit("grm_fxhall_fxyard")});
+    s.travel = "grm_fxhall_fxyard";
+    s.then = {InDialog("vid_fxhall_boat", "aud_fxboat")};
+    FormRow f{"a travel skipped before its video ends", {"opn_fxhall", "use_fxboat", "opn_fxyard"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxboat_zone", true});
+    f.scene.push_back({"grm_fxhall_fxyard", false});
+    f.scene.push_back({"vid_fxhall_boat", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = std::make_shared<eng::Value>();
+      eng::Mod("interface")->Def("DialogVideoShow", [skip](const eng::Args& a) -> eng::Value {
+        *skip = eng::Arg(a, 2);
+        return {};
+      });
+      Record("interface", "DialogVideoHide");
+      eng::Call("rm_fxhall", "use_fxboat", {""});
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "a travel locks nothing";
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_boat").video_playing());
+      (*skip)();
+      EXPECT_EQ(eng::O("rm_fxhall").color(), (std::array<double, 3>{0, 0, 0})) << "left black";
+      EXPECT_TRUE(Done("use_fxboat"));
+      env.Settle();
+      EXPECT_EQ(game::Common::Get()->GetCurrentRoom(), "rm_fxyard");
+      EXPECT_EQ(Lines(env, "rm_fxyard.PreOpen"), 1) << "one switch";
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1);
+      RoomKit::Untint("rm_fxhall");
+      game::Common::Get()->GotoRoom("rm_fxhall");
+      env.Settle();
+    };
+    rows.push_back(f);
+  }
+  {
+    // A video step in place of a static set: the set makes way, the video
+    // plays on its spot one frame later, and the mark waits for its end.
+    Step s = UseOn("use_fxpour", "", "fxhall", "", "", kSilent, {Delete("vid_fxhall_idle")});
+    s.then = {VideoAt("vid_fxhall_pour", "aud_fxpour", "obj_fxhall_spot", {"vid_fxhall_idle"})};
+    FormRow f{"a video step", {"opn_fxhall", "use_fxpour"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxpour_zone", true});
+    f.scene.push_back({"vid_fxhall_pour", true});
+    f.init = [] {
+      eng::Create(eng::Kind::Node, "obj_fxhall_spot", eng::O("rm_fxhall"));
+      eng::Create(eng::Kind::Video, "vid_fxhall_idle", eng::O("obj_fxhall_spot")).size(40, 40);
+      game::ld().VidStaticInit(eng::Value("vid_fxhall_idle"), eng::Value("rm_fxhall"));
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      EXPECT_TRUE(eng::O("vid_fxhall_idle").video_playing());
+      eng::Call("rm_fxhall", "use_fxpour", {""});
+      env->Advance(0.1);
+      EXPECT_FALSE(eng::O("vid_fxhall_idle").parent().exists()) << "the set made way";
+      EXPECT_EQ(eng::O("vid_fxhall_pour").parent().name(), "obj_fxhall_spot");
+      EXPECT_TRUE(eng::O("vid_fxhall_pour").video_playing());
+      EXPECT_FALSE(Done("use_fxpour"));
+      env->Advance(1.0);
+      EXPECT_TRUE(Done("use_fxpour"));
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+      EXPECT_FALSE(eng::Exists("vid_fxhall_idle"));
+    };
+    rows.push_back(f);
+  }
+  {
+    // A refusal: its video takes the spot's set's place, then that set, and
+    // no other, plays again; nothing is recorded.
+    FormRow f{"a refusal resuming its own set", {"opn_fxhall"}, {}, hall, {}, {}};
+    f.init = [] {
+      eng::Create(eng::Kind::Node, "obj_fxhall_spot", eng::O("rm_fxhall"));
+      eng::Create(eng::Kind::Video, "vid_fxhall_idle", eng::O("obj_fxhall_spot")).size(40, 40);
+      eng::Create(eng::Kind::Video, "vid_fxhall_other", eng::O("rm_fxhall")).size(40, 40);
+      eng::Create(eng::Kind::Video, "vid_fxhall_no", eng::O("rm_fxhall")).size(40, 40);
+      game::ld().VidStaticInit(eng::Value("vid_fxhall_idle"), eng::Value("rm_fxhall"));
+      game::ld().VidStaticInit(eng::Value("vid_fxhall_other"), eng::Value("rm_fxhall"));
+      Refusal r;
+      r.name = "idle_fxdoor";
+      r.need = "fxkey";
+      r.video = "vid_fxhall_no";
+      r.spot = "obj_fxhall_spot";
+      r.set = {"vid_fxhall_idle"};
+      r.sound = "aud_fxno";
+      Kit()->DefRefusal(r);
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      game::ld().VidStaticPause(eng::Value("vid_fxhall_other"));
+      ASSERT_FALSE(eng::O("vid_fxhall_other").video_playing());
+      eng::Call("rm_fxhall", "idle_fxdoor");
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow());
+      env->Advance(0.1);
+      EXPECT_EQ(eng::O("vid_fxhall_no").parent().name(), "obj_fxhall_spot");
+      EXPECT_FALSE(eng::O("vid_fxhall_idle").parent().exists());
+      env->Advance(1.0);
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+      EXPECT_EQ(eng::O("vid_fxhall_idle").parent().name(), "obj_fxhall_spot");
+      EXPECT_TRUE(eng::O("vid_fxhall_idle").video_playing());
+      EXPECT_FALSE(eng::O("vid_fxhall_no").parent().exists());
+      EXPECT_FALSE(eng::O("vid_fxhall_other").video_playing()) << "another set stays as it was";
+      EXPECT_FALSE(CommonImpl::Get()->hint.count("idle_fxdoor"));
+    };
+    rows.push_back(f);
+  }
+  {
+    // An exit opened by a logic handler starts its glow, live and reloaded.
+    Step s = Click("clk_fxgate");
+    s.opens = {Exit("grm_fxhall_fxyard")};
+    FormRow f{"an exit opened with its glow", {"opn_fxhall", "clk_fxgate"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxgate_zone", true});
+    f.scene.push_back({"grm_fxhall_fxyard", false});
+    f.play = [](qvtest::GameEnv& env) {
+      Record("port", "GrmEventLightOn");
+      eng::Call("rm_fxhall", "clk_fxgate");
+      env.Settle();
+      EXPECT_EQ(Lines(env, "GrmEventLightOn grm_fxhall_fxyard_focus"), 1);
+    };
+    f.check = [] { EXPECT_TRUE(eng::O("grm_fxhall_fxyard").input()); };
+    rows.push_back(f);
+  }
+  {
+    // A win's begin handler acts before the mark when the live win forces
+    // it; a started win's replay changes nothing.
+    Step win = WinOf("win_fxlock", "fxhall", {Show("spr_fxhall_both"), Held("anm_fxhall_anm", "open")},
+                     {On("spr_fxhall_next")});
+    win.anim = "anm_fxhall_anm";
+    win.seq = "open";
+    FormRow f{"a forced win begin", {"opn_fxhall", "win_fxlock"}, {win}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_win_fxlock_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      cmn().SetEventStart("win_fxlock");
+      env->profiles().Save();
+      game::Common::Get()->LevelSwitch("level", {});
+      env.Settle();
+      EXPECT_TRUE(eng::Exists("gfx_fxhall_win_fxlock_zone")) << "a started win replays nothing";
+      EXPECT_FALSE(eng::O("spr_fxhall_both").visible());
+      eng::Call("rm_fxhall", "win_fxlock");
+      EXPECT_FALSE(eng::Exists("gfx_fxhall_win_fxlock_zone"));
+      EXPECT_FALSE(Done("win_fxlock"));
+      env.Settle();
+      EXPECT_TRUE(Done("win_fxlock"));
+    };
+    rows.push_back(f);
+  }
+  {
+    // A zoom-in closed before its last step is marked, without waiting for
+    // the completion test, its gate hidden; the action goes on after it.
+    // The room stands still under an open zoom-in: the box's own animation.
+    Step s = ClickOn("clk_fxshut", "fxbox", "anm_fxbox_anm", "open", {}, {Held("anm_fxbox_anm", "open")});
+    s.then = {CloseZoomIn(0.5)};
+    FormRow f{"an unchecked close", {"opn_fxhall", "clk_fxshut"}, {s}, hall, {}, {}};
+    f.zoom = true;
+    f.scene.push_back({"gfx_fxbox_clk_fxshut_zone", true});
+    f.scene.push_back({"anm_fxbox_anm", true});
+    f.scene.push_back({"gzz_fxhall_fxbox", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+      env.Settle();
+      ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+      eng::Call("rm_fxhall", "clk_fxshut");
+      env->Advance(1.05);
+      EXPECT_FALSE(eng::O("gzz_fxhall_fxbox").visible());
+      EXPECT_FALSE(Done("clk_fxshut")) << "closed before the mark";
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow());
+      env.Settle();
+      EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "");
+      EXPECT_TRUE(Done("clk_fxshut"));
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+    };
+    rows.push_back(f);
+  }
+  {
+    // One item, two uses: the exception of each use is its own event, so
+    // the item stays after the first and leaves with the second.
+    Step a = UseOn("use_fxcoin_a", "inv_fxcoin", "fxhall", "anm_fxhall_anm", "open", kSilent,
+                   {Held("anm_fxhall_anm", "open")});
+    Step b = UseOn("use_fxcoin_b", "inv_fxcoin", "fxhall", "anm_fxhall_anm", "open", kSilent,
+                   {Held("anm_fxhall_anm", "open")});
+    FormRow f{"an item with two uses", {"opn_fxhall", "use_fxcoin_a", "use_fxcoin_b"}, {a, b}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxcoin_a_zone", true});
+    f.scene.push_back({"gfx_fxhall_fxcoin_b_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Record("interface", "InventoryItemRemove");
+      eng::Call("rm_fxhall", "use_fxcoin_a", {""});
+      env.Settle();
+      EXPECT_EQ(Lines(env, "InventoryItemRemove inv_fxcoin"), 0);
+      eng::Call("rm_fxhall", "use_fxcoin_b", {""});
+      env.Settle();
+      EXPECT_EQ(Lines(env, "InventoryItemRemove inv_fxcoin"), 1);
     };
     rows.push_back(f);
   }
@@ -620,19 +826,26 @@ TEST(RoomKit, EveryFormPlaysLiveAndAReloadGivesTheSameLook) {
     const FormRow* r = &row;
     env.hooks().init["rm_fxhall"] = [r] {
       for (const auto& [name, on] : r->scene) {
-        eng::Obj o = eng::Create(name.rfind("anm_", 0) == 0 ? eng::Kind::Anim : eng::Kind::Sprite, name,
-                                 eng::O("rm_fxhall"))
+        if (eng::Exists(name)) {
+          eng::O(name).enable(on);
+          continue;
+        }
+        const eng::Kind kind = name.rfind("anm_", 0) == 0   ? eng::Kind::Anim
+                               : name.rfind("vid_", 0) == 0 ? eng::Kind::Video
+                                                            : eng::Kind::Sprite;
+        eng::Obj o = eng::Create(kind, name, eng::O(name.find("_fxbox_") != std::string::npos ? "zz_fxbox" : "rm_fxhall"))
                          .pos(100, 100)
                          .size(40, 40);
         o.enable(on);
         if (name.rfind("anm_", 0) == 0) o.get()->sequences["open"] = {10, 10};
       }
       Kit() = std::make_unique<RoomKit>(*eng::Mod("rm_fxhall"));
+      if (r->init) r->init();
       eng::Mod("rm_fxhall")->Def("SwitchFrase", [](const eng::Args& a) -> eng::Value {
         if (Kit()) Kit()->Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0)));
         return {};
       });
-      Table t = RoomTable("rm_fxhall");
+      Table t = r->zoom ? ZoomInTable("rm_fxhall", "zz_fxbox", "gzz_fxhall_fxbox") : RoomTable("rm_fxhall");
       t.steps = r->steps;
       Kit()->Install(t);
     };

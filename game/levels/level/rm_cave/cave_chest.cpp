@@ -39,10 +39,6 @@ constexpr double kShowLock = 0.6;
 constexpr double kRestGiven[8] = {0, -0.76, -1.59, -2.2, -3.14, -3.89, 1.51, 0.59};
 
 constexpr const char* kHoRoot = "obj_chest_ho_root";
-constexpr const char* kPanel = "spr_chest_task_panel";
-constexpr const char* kUnmark = "obj_chest_a_unmark";
-constexpr const char* kHorseAnm = "anm_chest_anm_open_gold_horse";
-constexpr double kLine = 0.35;
 
 std::string PosLight(int p) { return "spr_chest_mmg_light_" + std::to_string(p); }
 std::string DigitLight(int n) { return "spr_chest_mmg_light_" + std::to_string(n) + "_" + std::to_string(n); }
@@ -57,30 +53,6 @@ bool Whole(const eng::Json& v, int lo, int hi) {
   if (!v.is_number_integer()) return false;
   const long long n = v.get<long long>();
   return n >= lo && n <= hi;
-}
-
-// The task line colours of the panel: the normal one (white in a story
-// room's zoom-in), the marked one and the completed one.
-std::array<double, 3> TaskColour(const char* op, std::array<double, 3> fallback) {
-  const eng::Json c = eng::CallIf("int_taskpanel_impl", op).json();
-  if (!c.is_object()) return fallback;
-  auto part = [&c](const char* k, double d) { return c.contains(k) && c[k].is_number() ? c[k].get<double>() : d; };
-  return {part("color_r", fallback[0]), part("color_g", fallback[1]), part("color_b", fallback[2])};
-}
-
-void LineColour(const std::string& line, const std::array<double, 3>& to) {
-  if (!eng::Exists(line)) return;
-  eng::Obj l(line);
-  const auto from = l.color();
-  l.animate(12, {{0, 0, {from[0], from[1], from[2]}}, {kLine, 0, {to[0], to[1], to[2]}}});
-}
-
-std::string Line(int n) { return "txt_chest_task_" + std::to_string(n); }
-
-int TaskNumber(const std::string& key) {
-  for (size_t i = 0; i < kChestTasks.size(); ++i)
-    if (key == kChestTasks[i]) return int(i) + 1;
-  return 0;
 }
 
 }  // namespace
@@ -301,186 +273,23 @@ void ChestDial::Hint() const {
 
 // --- the small hidden-object game ---
 
-ChestHo::ChestHo() : MmgGame("chestminiho", "win_chestminiho") {}
-
-ChestHoState ChestHo::Start() const {
-  ChestHoState s;
-  for (const char* k : kChestTasks) s.unmark[k] = k == std::string("a") ? 2 : 0;
-  return s;
-}
-
-std::optional<ChestHoState> ChestHo::Read(const eng::Json& saved) const {
-  if (!saved.is_object()) return std::nullopt;
-  auto find = saved.find("find"), unmark = saved.find("unmark");
-  if (find == saved.end() || unmark == saved.end() || !find->is_object() || !unmark->is_object())
-    return std::nullopt;
-  ChestHoState s = Start();
-  for (auto it = find->begin(); it != find->end(); ++it) {
-    if (!TaskNumber(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
-    s.find[it.key()] = true;
-  }
-  for (auto it = unmark->begin(); it != unmark->end(); ++it) {
-    // Only "a" is ever locked: a lock on another task could never open.
-    const int hi = it.key() == "a" ? 2 : 0;
-    if (!TaskNumber(it.key()) || !Whole(it.value(), 0, hi)) return std::nullopt;
-    s.unmark[it.key()] = it.value().get<int>();
-  }
-  return s;
-}
-
-eng::Json ChestHo::Write(const ChestHoState& s) const {
-  eng::Json find = eng::Json::object(), unmark = eng::Json::object();
-  for (const auto& [k, v] : s.find)
-    if (v) find[k] = true;
-  for (const auto& [k, v] : s.unmark) unmark[k] = v;
-  return {{"find", find}, {"unmark", unmark}};
-}
-
-bool ChestHo::found(const std::string& key) const {
-  auto it = state.find.find(key);
-  return it != state.find.end() && it->second;
-}
-
-int ChestHo::unmark(const std::string& key) const {
-  auto it = state.unmark.find(key);
-  return it == state.unmark.end() ? 0 : it->second;
-}
-
-// A task's thing and its companion objects take its clicks together.
-void ChestHo::TaskInput(const std::string& key, bool on) {
-  for (const std::string& o : {"spr_chest_" + key, "obj_chest_" + key, "obj_chest_" + key + "_2"})
-    if (eng::Exists(o)) eng::O(o).input(on);
-}
-
-void ChestHo::Restore() {
-  const auto normal = TaskColour("GetTaskColors", {1, 1, 1});
-  const auto marked = TaskColour("GetTaskMarkedColors", {1, 133 / 255.0, 196 / 255.0});
-  const auto completed = TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0});
-  for (int n = 1; n <= 6; ++n) {
-    const std::string k = kChestTasks[n - 1];
-    if (eng::Exists(Line(n))) eng::O(Line(n)).text("tsk_chest_" + k);
-    LineColour(Line(n), Locked(k) ? marked : found(k) ? completed : normal);
-    for (const std::string& o : {"spr_chest_" + k, "obj_chest_" + k, "obj_chest_" + k + "_2"}) {
-      if (!eng::Exists(o)) continue;
-      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); }).alpha(found(k) ? 0 : 1);
-    }
-    TaskInput(k, !found(k) && !Locked(k));
-    if (found(k) && eng::Exists("spr_chest_" + k + "_sh")) eng::O("spr_chest_" + k + "_sh").del();
-  }
-  const int a = unmark("a");
-  if (a == 1 && eng::Exists(kUnmark)) eng::O(kUnmark).enable(true);
-  if (a == 0) {
-    if (eng::Exists(kUnmark)) eng::O(kUnmark).del();
-    if (eng::Exists(kHorseAnm)) eng::O(kHorseAnm).set_frame("open_gold_end", 999);
-  }
-  if (a > 0 && eng::Exists(kUnmark))
-    eng::O(kUnmark)
-        .on(eng::Ev::Enter, [] { ld().ShCur(CURSOR_HAND); })
-        .on(eng::Ev::Leave, [] { ld().ShCur(CURSOR_DEFAULT); })
-        .on(eng::Ev::Down, [this] { UnmarkA(); });
-}
-
-void ChestHo::Find(const std::string& key) {
-  // A found or locked task takes no find, also through a companion.
-  if (!playable() || !TaskNumber(key) || found(key) || Locked(key)) return;
-  state.find[key] = true;
-  LineColour(Line(TaskNumber(key)), TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0}));
-  const std::string spr = "spr_chest_" + key;
-  if (CommonImpl* impl = CommonImpl::Get()) impl->FxBlickAnmObj(spr, true);
-  TaskInput(key, false);
-  for (const std::string& o : {spr, "obj_chest_" + key, "obj_chest_" + key + "_2"}) {
-    if (!eng::Exists(o)) continue;
-    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o] {
-      if (eng::Exists(o)) eng::O(o).active(false).input(false);
-    });
-  }
-  if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
-  if (state.find.size() == kChestTasks.size()) {
-    Win();
-    return;
-  }
-  if (key == "e" && unmark("a") == 2) {
-    state.unmark["a"] = 1;
-    if (eng::Exists(kUnmark)) eng::O(kUnmark).enable(true);
-  }
-  Save();
-}
-
-void ChestHo::OnWin() {
-  Lock(1);
-  After(0.3, [this] {
-    Lock(0);
-    PanelHide({});
-    if (CommonImpl* impl = CommonImpl::Get()) {
-      impl->CloseSubRoom();
-      if (eng::Exists("gfx_chest_goldhorse")) eng::O("gfx_chest_goldhorse").del();
-      impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, "win_chestminiho"); };
-    }
-    const bool dialog = eng::Has("int_dialog_ho", "Show");
-    if (dialog) eng::Call("int_dialog_ho", "Show", {"spr_chest_goldhorse"});
-    cmn().SetEventDone(event());
-    if (!dialog) {
-      // Without the dialog nothing would close it: the reward comes at once.
-      eng::Log("rm_cave: no scene-won dialog; the golden horse comes at once");
-      if (CommonImpl* impl = CommonImpl::Get()) impl->DialogHo_Hide_Custom = nullptr;
-      eng::CallIf(kRoom, "win_chestminiho");
-    }
-  });
-}
-
-void ChestHo::UnmarkA() {
-  if (!playable() || unmark("a") != 1) return;
-  Lock(1);
-  if (eng::Exists(kUnmark)) eng::O(kUnmark).del();
-  Sfx("aud_move_ho_parts");
-  LineColour(Line(1), TaskColour("GetTaskColors", {1, 1, 1}));
-  ld().AnimPlay(kHorseAnm, "open_gold_horse", [this] {
-    if (eng::Exists(kHorseAnm)) eng::O(kHorseAnm).set_frame("open_gold_end", 999);
-    state.unmark["a"] = 0;
-    TaskInput("a", !found("a"));
-    Save();
-    Lock(0);
-  });
-}
-
-void ChestHo::PanelShow(std::function<void()> end, double time) {
-  if (eng::Exists(kPanel)) {
-    eng::Obj panel(kPanel);
-    if (eng::Exists("int_frame_subroom_impl")) panel.attach(eng::O("int_frame_subroom_impl"));
-    panel.pos(0, 225).visible(true).active(true);
-  }
-  if (eng::Exists(kHoRoot)) eng::O(kHoRoot).enable(true);
-  kit::Fade(kHoRoot, 0, 1, time);
-  kit::Fade(kPanel, 0, 1, time, std::move(end));
-}
-
-void ChestHo::PanelHide(std::function<void()> end) {
-  kit::Fade(kPanel, 1, 0, kLine, [end = std::move(end)] {
-    if (eng::Exists(kPanel)) eng::O(kPanel).detach();
-    if (end) end();
-  });
-}
-
-void ChestHo::PanelHideFast() {
-  if (eng::Exists(kPanel)) eng::O(kPanel).detach();
-}
-
-void ChestHo::Begin() {
-  if (!playable()) return;
-  Lock(1);
-  state = Start();
-  Save();
-  After(0.6, [this] { PanelShow([] { Lock(0); }, 0.5); });
-}
-
-void ChestHo::Hint() const {
-  const int r = eng::E().random().Int(1, 6);
-  for (int i = 0; i < 6; ++i) {
-    const std::string k = kChestTasks[(r - 1 + i) % 6];
-    if (k == "a" && unmark("a") == 2) return HintAt("spr_chest_e");
-    if (k == "a" && unmark("a") == 1) return HintAt(kUnmark);
-    if (!found(k)) return HintAt("spr_chest_" + k);
-  }
+const MiniHoRow& ChestHoRow() {
+  static const MiniHoRow row = [] {
+    MiniHoRow r;
+    r.name = "chestminiho";
+    r.event = "win_chestminiho";
+    r.place = "chest";
+    r.owner = kRoom;
+    r.keys.assign(kChestTasks.begin(), kChestTasks.end());
+    r.locks = {{"a", "e", "obj_chest_a_unmark", "anm_chest_anm_open_gold_horse", "open_gold_horse", "open_gold_end",
+                "aud_move_ho_parts"}};
+    r.root = kHoRoot;
+    r.panel = "spr_chest_task_panel";
+    r.reward = "spr_chest_goldhorse";
+    r.reward_zone = "gfx_chest_goldhorse";
+    return r;
+  }();
+  return row;
 }
 
 // --- the room's side ---
@@ -533,7 +342,7 @@ void CaveChest::LoadDial() {
 
 void CaveChest::LoadHo() {
   if (!ho_) {
-    ho_ = std::make_unique<ChestHo>();
+    ho_ = std::make_unique<ChestHo>(ChestHoRow());
     ho_->Load();
     ho_->Restore();
   }

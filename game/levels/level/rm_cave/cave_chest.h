@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/module.h"
+#include "game/levels/common/mini_ho.h"
 #include "game/levels/common/mmg_game.h"
 #include "game/levels/common/room_kit.h"
 
@@ -72,43 +73,11 @@ class ChestDial : public MmgGame<DialState> {
 
 // --- the small hidden-object game ---
 
-struct ChestHoState {
-  std::map<std::string, bool> find;   // the tasks found
-  std::map<std::string, int> unmark;  // 2 locked, 1 its control offered, 0 free
-  bool operator==(const ChestHoState&) const = default;
-};
-
 inline constexpr std::array<const char*, 6> kChestTasks = {"a", "b", "c", "d", "e", "f"};
-
-class ChestHo : public MmgGame<ChestHoState> {
- public:
-  ChestHo();
-
-  // Built once per level load from the saved state.
-  void Restore();
-  void Find(const std::string& key);
-  void UnmarkA();
-  void PanelShow(std::function<void()> end, double time = 0.35);
-  void PanelHide(std::function<void()> end);
-  void PanelHideFast();
-  // The start at the torch's pick-up.
-  void Begin();
-  void Hint() const;
-  bool found(const std::string& key) const;
-  int unmark(const std::string& key) const;
-
- protected:
-  ChestHoState Start() const override;
-  std::optional<ChestHoState> Read(const eng::Json& saved) const override;
-  eng::Json Write(const ChestHoState& s) const override;
-  void OnReset() override {}
-  void OnSkip() override {}
-  void OnWin() override;
-
- private:
-  void TaskInput(const std::string& key, bool on);
-  bool Locked(const std::string& key) const { return unmark(key) > 0; }
-};
+using ChestHo = MiniHo;
+// The chest's contents: six finds, the first behind the golden horse's
+// control, which the find of "e" offers.
+const MiniHoRow& ChestHoRow();
 
 // Both games, built on first need in a level load, and the room's
 // operations that reach them.

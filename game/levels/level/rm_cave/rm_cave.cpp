@@ -253,8 +253,6 @@ std::vector<Table> Tables(RmCave& room) {
 
 RmCave::RmCave() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [] { SoundEnv("aud_cave_env"); }, [this] { Open(); }});
-  Def("Reset", [this](const Args&) -> Value { return PassButton("Reset"), Value(); });
-  Def("Skip", [this](const Args&) -> Value { return PassButton("Skip"), Value(); });
   Def("clk_flashback1", [this](const Args&) -> Value { return ClkFlashback(), Value(); });
 }
 
@@ -271,6 +269,8 @@ void RmCave::Init() {
   chest_ = std::make_unique<CaveChest>(*this, kit_);
   kit_.Clear();
   for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  kit_.DefButtons({{"zz_chest", [this] { if (chest_ && chest_->dial()) chest_->dial()->Reset(); },
+                    [this] { if (chest_ && chest_->dial()) chest_->dial()->Skip(); }}});
   // The secrets scene gives its own reward; the cave only loses the gate.
   cmn().AddSubscriber("win_secrets", [] {
     if (cmn().IsEventDone("win_secrets") && eng::Exists("gho_cave_secrets"))
@@ -372,14 +372,6 @@ void RmCave::FlashbackReopen() {
 void RmCave::FlashbackDone() {
   flashback_ending_ = false;
   kit_.Release("clk_flashback1");
-}
-
-void RmCave::PassButton(const char* op) {
-  if (ShownPlace() != "zz_chest" || !chest_ || !chest_->dial()) return;
-  if (std::string(op) == "Reset")
-    chest_->dial()->Reset();
-  else
-    chest_->dial()->Skip();
 }
 
 }  // namespace game

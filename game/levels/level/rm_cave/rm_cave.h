@@ -33,8 +33,6 @@ class RmCave : public eng::Module {
   void ClkFlashback();
   void FlashbackEnd();
   void FlashbackReopen();
-  // The dial lock of the open chest zoom-in, or nothing.
-  void PassButton(const char* op);
 
   kit::RoomKit kit_;
   std::unique_ptr<CaveChest> chest_;

@@ -60,13 +60,23 @@ std::vector<Table> Tables() {
     rm.steps.push_back(s);
   }
   {
-    Step s;
-    s.event = "use_helper_entrypoint";
-    s.form = Form::Use;
-    s.item = kHelperDrag;
-    s.zone = "gfx_entrypoint_helper_entrypoint_zone";
-    s.looks = {Delete("spr_entrypoint_rope")};
+    // The companion pulls the rope down: its video stands in for the rope,
+    // and the lasso falls into the bar at once.
+    Step s = UseOn("use_helper_entrypoint", kHelperDrag, "entrypoint", "", "", kSilent,
+                   {Delete("spr_entrypoint_rope")});
     s.inv = [] {};  // the companion is no inventory item
+    s.companion = true;
+    Play rope = VideoAt(kRopeVideo, "aud_use_helper_entrypoint", kRoom);
+    rope.before = [] {
+      if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
+        ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
+    };
+    s.then = {rope};
+    s.follow = [] {
+      eng::CallIf(kRoom, "get_lasso");
+      Del(kRopeVideo);
+      ld().ShowBbt("bbt_entrypoint_after_use_helper");
+    };
     rm.steps.push_back(s);
   }
   {
@@ -92,9 +102,7 @@ std::vector<Table> Tables() {
                  "gate_open", "aud_use_jack_entrypoint");
     s.looks = {Delete("anm_entrypoint_anim_entrypoint_gate"), Show("anm_entrypoint_anim_entrypoint_gate_opened")};
     s.opens = {On("gfx_entrypoint_dlg_entrypoint_minotaur1_zone")};
-    // Leads into the talk, whose end marks it.
-    s.marked_later = true;
-    s.follow = [] { eng::CallIf(kRoom, "dlg_entrypoint_minotaur1"); };
+    s.into = "dlg_entrypoint_minotaur1";
     rm.steps.push_back(s);
   }
   {
@@ -104,11 +112,8 @@ std::vector<Table> Tables() {
     talk.character = "anm_entrypoint_anim_entrypoint_minotaur";
     talk.voices = {"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"};
     talk.remark = "bbt_entrypoint_after_dlg_minotaur1";
-    Step s = TalkOn("dlg_entrypoint_minotaur1", "entrypoint", talk, {On("anm_entrypoint_anim_entrypoint_minotaur")},
-                    {On("grm_entrypoint_square")});
-    s.also_done = {"use_jack"};
-    s.after_logic = [] { LightOn("grm_entrypoint_square_focus"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(TalkOn("dlg_entrypoint_minotaur1", "entrypoint", talk,
+                              {On("anm_entrypoint_anim_entrypoint_minotaur")}, {Exit("grm_entrypoint_square")}));
   }
 
   Table window = ZoomInTable(room, "zz_window", "gzz_entrypoint_window");
@@ -210,8 +215,7 @@ std::vector<Table> Tables() {
     s.zone = "gfx_knight_win_knight_zone";
     s.begins = {Delete("anm_knight_anm_use")};
     s.looks = {Frame("anm_entrypoint_anim_entrypoint_shield", "open_shield_end", 0), Held("anm_knight_anm", "open")};
-    s.opens = {On("grm_entrypoint_cave")};
-    s.after_logic = [] { LightOn("grm_entrypoint_cave_focus"); };
+    s.opens = {Exit("grm_entrypoint_cave")};
     knight.steps.push_back(s);
   }
   return {rm, window, basrelief, knight};
@@ -241,8 +245,11 @@ void RmEntrypoint::Init() {
   // The helper's drop counts as the companion's drag object.
   if (CommonImpl* impl = CommonImpl::Get())
     if (auto it = impl->hint.find("use_helper_entrypoint"); it != impl->hint.end()) it->second.inv_obj = kHelperDrag;
-  Def("Reset", [this](const Args&) -> Value { return PassButton("Reset"), Value(); });
-  Def("Skip", [this](const Args&) -> Value { return PassButton("Skip"), Value(); });
+  std::vector<PlaceButtons> buttons;
+  for (const char* zz : {"zz_window", "zz_knight"})
+    buttons.push_back({zz, [this, zz] { if (puzzles_) puzzles_->Button(zz, "Reset"); },
+                       [this, zz] { if (puzzles_) puzzles_->Button(zz, "Skip"); }});
+  kit_.DefButtons(std::move(buttons));
 }
 
 void RmEntrypoint::DefineZoomIns() {
@@ -266,7 +273,6 @@ void RmEntrypoint::DefineZoomIns() {
 
 void RmEntrypoint::DefineSequences() {
   Def("get_helper", [this](const Args&) -> Value { return GetHelper(), Value(); });
-  Def("use_helper_entrypoint", [this](const Args& a) -> Value { return UseHelper(eng::Arg(a, 0).str()), Value(); });
   Def("clk_firstclick1", [this](const Args&) -> Value { return ClkFirstclick1(), Value(); });
   Def("RunesSet", [this](const Args&) -> Value { return RunesSet(), Value(); });
   Def("SwitchFrase", [this](const Args& a) -> Value {
@@ -383,38 +389,6 @@ void RmEntrypoint::GetHelper() {
     Later(end);
 }
 
-// The companion jumps first, and its video stands in for the animation.
-void RmEntrypoint::UseHelper(const std::string& dragged) {
-  if (!kit_.Claim("use_helper_entrypoint")) return;
-  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
-  cmn().CallEventHandler("use_helper_entrypoint_inv");
-  cmn().CallEventHandler("use_helper_entrypoint_beg");
-  Lock(1);
-  auto end = [this, dragged] {
-    kit_.Release("use_helper_entrypoint");
-    if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
-    cmn().SetEventDone("use_helper_entrypoint");
-    cmn().CallEventHandler("use_helper_entrypoint_end");
-    Lock(0);
-    eng::CallIf("interface", "HelperReturn");
-    kit_.Get("get_lasso");
-    if (eng::Exists(kRopeVideo)) eng::O(kRopeVideo).del();
-    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbt("bbt_entrypoint_after_use_helper");
-  };
-  eng::CallIf("interface", "HelperJump", {Value([end] {
-                Attach(kRopeVideo, kRoom);
-                Later([end] {
-                  if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
-                    ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
-                  Sfx("aud_use_helper_entrypoint");
-                  if (eng::Exists(kRopeVideo))
-                    eng::O(kRopeVideo).video_play(end);
-                  else
-                    Later(end);
-                });
-              })});
-}
-
 // A flashback click: the pages stand in for the animation.
 void RmEntrypoint::ClkFirstclick1() {
   if (!kit_.Claim("clk_firstclick1")) return;
@@ -456,10 +430,6 @@ void RmEntrypoint::RunesSet() {
   eng::CallIf(kRoom, "win_window_load");
   // The zone's own mouse-down opens the puzzle's overlay, as a click would.
   if (eng::Object* zone = eng::Obj("gfx_window_win_window_zone").get()) eng::E().input().Fire(*zone, eng::Ev::Down);
-}
-
-void RmEntrypoint::PassButton(const char* op) {
-  if (puzzles_) puzzles_->Button(ShownPlace(), op);
 }
 
 }  // namespace game

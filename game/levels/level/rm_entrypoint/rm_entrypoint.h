@@ -37,12 +37,9 @@ class RmEntrypoint : public eng::Module {
   void IntroEnd();
   // The scripted actions.
   void GetHelper();
-  void UseHelper(const std::string& dragged);
   void ClkFirstclick1();
   void FlashbackEnd();
   void RunesSet();
-  // The puzzle of the open zoom-in, or nothing.
-  void PassButton(const char* op);
 
   kit::RoomKit kit_;
   bool intro_ending_ = false;

@@ -142,10 +142,21 @@ std::vector<Table> Tables() {
     s.follow = [] { eng::CallIf(kRoom, "get_bolt"); };
     fontain.steps.push_back(s);
   }
-  fontain.steps.push_back(PickUp("get_bolt", "inv_bolt", "fontain", {Delete("spr_gateway_zz_bolt")}));
+  {
+    Step s = PickUp("get_bolt", "inv_bolt", "fontain", {Delete("spr_gateway_zz_bolt")});
+    s.poses = {On("spr_fontain_bolt"), Alpha("spr_fontain_bolt", 1)};
+    fontain.steps.push_back(s);
+  }
   const Requirements both(std::vector<std::string>{"use_valve", "use_emptybucket"});
   {
-    Step s = UseOn("use_valve", "inv_valve", "fontain", kFountain, "valve", "aud_use_valve_gateway");
+    // With the bucket in, the valve's double turns first, then the spout.
+    Step s = UseOn("use_valve", "inv_valve", "fontain", "", "", "aud_use_valve_gateway");
+    const Requirements bucket("use_emptybucket");
+    Play dop{kValveDop, "valve", "", bucket, {}, {}, 0};
+    Play spout{kFountain, "valve3", "", bucket, {}, [] { Apply(Delete(kValveDop)); }, 0};
+    Play turn{kFountain, "valve", "", {}, bucket, {}, 0};
+    Play settle{kFountain, "valve_stat0", "", {}, bucket, [] { Apply(Delete(kValveDop)); }, 0};
+    s.then = {dop, spout, turn, settle};
     s.looks = {Alpha("spr_gateway_zz_handle", 1)};
     s.after_end = [] {
       if (Done("use_emptybucket")) {
@@ -176,7 +187,11 @@ std::vector<Table> Tables() {
     s.opens = {On("spr_fontain_bucket")};
     fontain.steps.push_back(s);
   }
-  fontain.steps.push_back(PickUp("get_bucket", "inv_bucket", "fontain", {Delete("spr_gateway_f_full_bucket")}));
+  {
+    Step s = PickUp("get_bucket", "inv_bucket", "fontain", {Delete("spr_gateway_f_full_bucket")});
+    s.poses = {Held(kFountain, "valve")};
+    fontain.steps.push_back(s);
+  }
 
   Table house = ZoomInTable(kRoom, "zz_house", "gzz_gateway_house");
   {
@@ -192,10 +207,11 @@ std::vector<Table> Tables() {
                               "aud_use_guardkey_gateway", {Held("anm_house_anm", "use_key")},
                               {On("gfx_house_clk_guarkeyrot_zone")}));
   {
-    Step s;
-    s.event = "clk_guarkeyrot";
-    s.form = Form::Click;
-    s.zone = "gfx_house_clk_guarkeyrot_zone";
+    // The house closes before the doors fade, complete or not.
+    Step s = ClickOn("clk_guarkeyrot", "house", "anm_house_anm", "click_key", "aud_clk_guardkeyrot_gateway");
+    Play doors = FadeTo("spr_gateway_zz_open_door", 0, 1, 0.5);
+    doors.before = [] { Fade("spr_gateway_zz_close_door", 1, 0, 0.5); };
+    s.then = {CloseZoomIn(0.51), doors};
     s.looks = {Held("anm_house_anm", "click_key"), Alpha("spr_gateway_zz_open_door", 1),
                Delete("spr_gateway_zz_close_door")};
     s.opens = {On("gho_gateway_guardroom")};
@@ -208,8 +224,6 @@ std::vector<Table> Tables() {
 
 RmGateway::RmGateway() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [] { SoundEnv("aud_gateway_env"); }, [this] { Open(); }});
-  Def("Reset", [this](const Args&) -> Value { return PassButton(true), Value(); });
-  Def("Skip", [this](const Args&) -> Value { return PassButton(false), Value(); });
 }
 
 RmGateway::~RmGateway() = default;
@@ -220,6 +234,13 @@ void RmGateway::Init() {
   DefineActions();
   kit_.Clear();
   for (Table& t : Tables()) kit_.Install(std::move(t));
+  kit_.DefButtons({{"zz_store",
+                    [this] {
+                      if (weights_) weights_->Reset();
+                    },
+                    [this] {
+                      if (weights_) weights_->Skip();
+                    }}});
   cmn().AddSubscriber("win_guardroom", [] {
     if (Done("win_guardroom") && eng::Exists("gho_gateway_guardroom"))
       eng::O("gho_gateway_guardroom").visible(false).input(false);
@@ -268,20 +289,6 @@ void RmGateway::DefineActions() {
     weights_->WinAction();
     return {};
   });
-  Def("get_bolt", [this](const Args&) -> Value {
-    if (Done("get_bolt")) return {};
-    if (eng::Exists("spr_fontain_bolt")) eng::O("spr_fontain_bolt").enable(true).alpha(1);
-    kit_.Get("get_bolt");
-    return {};
-  });
-  Def("get_bucket", [this](const Args&) -> Value {
-    if (Done("get_bucket")) return {};
-    Apply(Held(kFountain, "valve"));
-    kit_.Get("get_bucket");
-    return {};
-  });
-  Def("use_valve", [this](const Args& a) -> Value { return UseValve(eng::Arg(a, 0).str()), Value(); });
-  Def("clk_guarkeyrot", [this](const Args&) -> Value { return ClkGuarkeyrot(), Value(); });
 }
 
 void RmGateway::Open() { kit_.Enter("opn_gateway", kRoom); }
@@ -289,59 +296,6 @@ void RmGateway::Open() { kit_.Enter("opn_gateway", kRoom); }
 void RmGateway::LoadWeights() {
   if (!weights_) weights_ = std::make_unique<StoreWeights>(kit_);
   weights_->Load();
-}
-
-// A pair whose first animation itself depends on the bucket.
-void RmGateway::UseValve(const std::string& dragged) {
-  if (!kit_.Claim("use_valve")) return;
-  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(false);
-  cmn().CallEventHandler("use_valve_inv");
-  cmn().CallEventHandler("use_valve_beg");
-  Lock(1);
-  const bool bucket = Done("use_emptybucket");
-  Sfx("aud_use_valve_gateway");
-  auto finish = [this, dragged] {
-    if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(true);
-    kit_.Finish("use_valve");
-  };
-  ld().AnimPlay(bucket ? kValveDop : kFountain, "valve", [bucket, finish] {
-    Apply(Delete(kValveDop));
-    if (bucket) {
-      ld().AnimPlay(kFountain, "valve3", finish);
-      return;
-    }
-    ld().AnimPlay(kFountain, "valve_stat0", [finish] {
-      Loop(kFountain, "valve_stat1");
-      finish();
-    });
-  });
-}
-
-// Closes the house before the doors fade, complete or not.
-void RmGateway::ClkGuarkeyrot() {
-  if (!kit_.Claim("clk_guarkeyrot")) return;
-  cmn().CallEventHandler("clk_guarkeyrot_beg");
-  Lock(1);
-  Sfx("aud_clk_guardkeyrot_gateway");
-  ld().AnimPlay("anm_house_anm", "click_key", [this] {
-    // The lantern and the key are in by now: the house is done.
-    if (eng::Exists("gzz_gateway_house")) eng::O("gzz_gateway_house").visible(false).input(false);
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-    After(0.51, [this] {
-      Fade("spr_gateway_zz_close_door", 1, 0, 0.5);
-      Fade("spr_gateway_zz_open_door", 0, 1, 0.5, [this] {
-        kit_.Finish("clk_guarkeyrot");
-      });
-    });
-  });
-}
-
-void RmGateway::PassButton(bool reset) {
-  if (!weights_ || ShownPlace() != "zz_store") return;
-  if (reset)
-    weights_->Reset();
-  else
-    weights_->Skip();
 }
 
 }  // namespace game

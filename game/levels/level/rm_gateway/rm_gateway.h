@@ -29,10 +29,6 @@ class RmGateway : public eng::Module {
   void Open();
   // The weights game built (once) and shown from its saved state.
   void LoadWeights();
-  void UseValve(const std::string& dragged);
-  void ClkGuarkeyrot();
-  // The HUD's reset or skip, for the store only.
-  void PassButton(bool reset);
 
   kit::RoomKit kit_;
   std::unique_ptr<StoreWeights> weights_;

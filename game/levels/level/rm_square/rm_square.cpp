@@ -34,9 +34,9 @@ constexpr const char* kGateGame = "gmg_square_gatemg";
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
-Value IdleVideos() {
-  return Value(eng::Json::array({"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"}));
-}
+const VideoSet kIdle = {"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"};
+
+Value IdleVideos() { return SetValue(kIdle); }
 
 
 void Widgets(bool visible) {
@@ -50,11 +50,7 @@ void VideoDialog(const std::string& video, std::function<void()> skip) {
   eng::CallIf("interface", "DialogVideoShow", {video, 1, Value(std::move(skip)), 1});
 }
 
-void Item(const std::string& dragged, bool visible) {
-  if (!dragged.empty() && eng::Exists(dragged)) eng::O(dragged).visible(visible);
-}
-
-std::vector<Table> Tables(const RmSquare& room) {
+std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
@@ -98,8 +94,6 @@ std::vector<Table> Tables(const RmSquare& room) {
       if (n == 2 && eng::Exists(kAngel)) eng::O(kAngel).play("give");
       if (n == 3 && eng::Exists(kAngel)) eng::O(kAngel).play("give_end");
     };
-    // The angel speaks once freed: before the release its zone does nothing.
-    talk.may_start = [&room] { return room.released(); };
     // The closing video plays in the video dialog, skippable.
     talk.closing = [](std::function<void()> end) {
       VideoDialog(kClosing, end);
@@ -112,8 +106,6 @@ std::vector<Table> Tables(const RmSquare& room) {
       });
     };
     Step s = TalkOn("dlg_square_angel1", "square", talk);
-    // The release that led into the talk is marked with it.
-    s.also_done = {"use_boltcutter"};
     s.follow = [] { eng::CallIf("interface", "DialogVideoHide"); };
     rm.steps.push_back(s);
   }
@@ -128,11 +120,20 @@ std::vector<Table> Tables(const RmSquare& room) {
     rm.steps.push_back(s);
   }
   {
-    Step s = UseOn("use_bucket", "inv_bucket", "square", "", "", "aud_use_bucket_square",
+    // The smoke takes the fire's loop's place while the water pours.
+    Step s = UseOn("use_bucket", "inv_bucket", "square", "anm_square_anm_use_bucket", "use_bucket", kSilent,
                    {Held("anm_square_anm_use_bucket", "use_bucket"), Held("anm_square_anm_use_bucket1", "use_bucket1"),
                     Delete(kFireRoot)},
-                   {On("grm_square_lake")});
-    s.after_logic = [] { eng::CallIf("port", "GrmEventLightOn", {"grm_square_lake_focus"}); };
+                   {Exit("grm_square_lake")});
+    s.with = {{"anm_square_anm_use_bucket1", "use_bucket1"}, VideoAt(kSmoke, "aud_use_bucket_square", kFireRoot)};
+    // The fire dies down, and its ambience stops.
+    s.prelude = [](std::function<void()> go) {
+      Apply(Delete(kFireLoop));
+      if (eng::Exists("anm_square_anm_static_fire"))
+        eng::O("anm_square_anm_static_fire").animate(8, {{0, 0, {1}}, {0.9, 0, {1}}, {2.1, 0, {0}}});
+      SoundEnv("aud_fire_env", 0);
+      go();
+    };
     rm.steps.push_back(s);
   }
 
@@ -207,13 +208,22 @@ std::vector<Table> Tables(const RmSquare& room) {
     grill.steps.push_back(s);
   }
   {
-    Step s;
-    s.event = "use_helper_grill";
-    s.form = Form::Use;
-    s.item = "obj_helper_cursor_drag";
-    s.zone = "gfx_grill_helper_grill_zone";
+    // The companion's bark: its video stands in for the cat, crossfaded.
+    Step s = UseOn("use_helper_grill", "obj_helper_cursor_drag", "grill", "", "", kSilent, {},
+                   {On("gfx_grill_feather_zone")});
     s.inv = [] {};  // the companion is no inventory item
-    s.opens = {On("gfx_grill_feather_zone")};
+    s.companion = true;
+    s.then = {Pause(0.3,
+                    [] {
+                      Attach(kBark, kBarkRoot);
+                      if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kCat, kBark, 0.3);
+                    }),
+              VideoAt(kBark, "aud_use_helper_grill_square")};
+    s.follow = [] {
+      if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kBark, kCat, 0.3);
+      ld().StartTimer(0.3, [] { Apply(Delete(kBarkRoot)); });
+      ld().ShowBbt("grill_after_dog");
+    };
     grill.steps.push_back(s);
   }
   {
@@ -273,12 +283,11 @@ std::vector<Table> Tables(const RmSquare& room) {
     angel.steps.push_back(s);
   }
   {
-    Step s;
-    s.event = "use_boltcutter";
-    s.form = Form::Use;
-    s.item = "inv_boltcutter";
-    s.zone = "gfx_angel_boltcutter_zone";
-    s.looks = {Held(kChain, "use_boltcutter"), Delete("obj_square_vid_angel_root"), Show("spr_square_chain")};
+    // The release plays in the video dialog and leads into the talk.
+    Step s = UseOn("use_boltcutter", "inv_boltcutter", "angel", kChain, "use_boltcutter", "aud_use_boltcutter_square",
+                   {Held(kChain, "use_boltcutter"), Delete("obj_square_vid_angel_root"), Show("spr_square_chain")});
+    s.then = {CloseZoomIn(), InDialog(kRelease, "aud_angel1", kIdle)};
+    s.into = "dlg_square_angel1";
     angel.steps.push_back(s);
   }
   return {rm, tog, grill, plate, angel};
@@ -293,7 +302,7 @@ RmSquare::RmSquare() : eng::Module(kRoom), kit_(*this) {
 RmSquare::~RmSquare() = default;
 
 void RmSquare::Init() {
-  opening_ended_ = release_ended_ = gate_pending_ = false;
+  opening_ended_ = gate_pending_ = false;
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
@@ -304,7 +313,7 @@ void RmSquare::Init() {
                      Value(false), "obj_square_vid_angel_root");
   DefineActions();
   kit_.Clear();
-  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  for (Table& t : Tables()) kit_.Install(std::move(t));
   if (CommonImpl* impl = CommonImpl::Get()) {
     impl->ZRMeventAdd("CloseAfter", "zz_togateway", [] { eng::CallIf(kRoom, "FollowGatePending"); });
   }
@@ -333,13 +342,11 @@ void RmSquare::DefineZoomIns() {
 
 void RmSquare::DefineActions() {
   Def("clk_firstclick2", [this](const Args&) -> Value { return ClkFirstclick2(), Value(); });
-  Def("use_bucket", [this](const Args& a) -> Value { return UseBucket(eng::Arg(a, 0).str()), Value(); });
   Def("use_rod", [this](const Args& a) -> Value {
     if (!Done("use_rod")) Apply(Delete("spr_grill_crown_sh"));
     kit_.Use("use_rod", eng::Arg(a, 0).str());
     return {};
   });
-  Def("use_helper_grill", [this](const Args& a) -> Value { return UseHelperGrill(eng::Arg(a, 0).str()), Value(); });
   Def("FollowGate", [this](const Args&) -> Value { return FollowGate(), Value(); });
   Def("FollowGatePending", [this](const Args&) -> Value {
     if (!gate_pending_) return {};
@@ -349,7 +356,6 @@ void RmSquare::DefineActions() {
     });
     return {};
   });
-  Def("use_boltcutter", [this](const Args& a) -> Value { return UseBoltcutter(eng::Arg(a, 0).str()), Value(); });
 }
 
 void RmSquare::PreOpen() {
@@ -405,69 +411,6 @@ void RmSquare::OpeningEnd() {
   SoundEnv("aud_fire_env", 1);
 }
 
-bool RmSquare::BeginUse(const std::string& event, const std::string& dragged) {
-  if (!kit_.Claim(event)) return false;
-  Item(dragged, false);
-  cmn().CallEventHandler(event + "_inv");
-  cmn().CallEventHandler(event + "_beg");
-  Lock(1);
-  return true;
-}
-
-// A video use: the smoke takes the fire's loop's place.
-void RmSquare::UseBucket(const std::string& dragged) {
-  if (!BeginUse("use_bucket", dragged)) return;
-  Apply(Delete(kFireLoop));
-  Attach(kSmoke, kFireRoot);
-  Later([] {
-    if (eng::Exists(kSmoke)) eng::O(kSmoke).video_play();
-    Sfx("aud_use_bucket_square");
-  });
-  if (eng::Exists("anm_square_anm_static_fire"))
-    eng::O("anm_square_anm_static_fire").animate(8, {{0, 0, {1}}, {0.9, 0, {1}}, {2.1, 0, {0}}});
-  if (eng::Exists("anm_square_anm_use_bucket1")) eng::O("anm_square_anm_use_bucket1").play("use_bucket1");
-  ld().AnimPlay("anm_square_anm_use_bucket", "use_bucket", [this, dragged] {
-    Item(dragged, true);
-    kit_.Finish("use_bucket");
-  });
-  SoundEnv("aud_fire_env", 0);
-}
-
-// The companion jumps first, and the bark's video stands in for the animation.
-void RmSquare::UseHelperGrill(const std::string& dragged) {
-  if (!BeginUse("use_helper_grill", dragged)) return;
-  auto bark = [this, dragged] {
-    Attach(kBark, kBarkRoot);
-    if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kCat, kBark, 0.3);
-    ld().StartTimer(0.3, [this, dragged] {
-      Sfx("aud_use_helper_grill_square");
-      if (eng::Exists(kBark))
-        eng::O(kBark).video_play([this, dragged] { HelperGrillEnd(dragged); });
-      else
-        HelperGrillEnd(dragged);
-    });
-  };
-  // The bark waits for the companion's jump to end.
-  if (eng::Has("interface", "HelperJump"))
-    eng::Call("interface", "HelperJump", {Value(bark)});
-  else
-    Later(bark);
-}
-
-void RmSquare::HelperGrillEnd(const std::string& dragged) {
-  if (Done("use_helper_grill")) return;
-  Item(dragged, true);
-  if (eng::Exists(kCat) && eng::Exists(kBark)) ld().Anim.SwitchByAlpha(kBark, kCat, 0.3);
-  ld().StartTimer(0.3, [] { Apply(Delete(kBarkRoot)); });
-  kit_.Release("use_helper_grill");
-  cmn().SetEventDone("use_helper_grill");
-  cmn().CallEventHandler("use_helper_grill_end");
-  Lock(0);
-  eng::CallIf("interface", "HelperReturn");
-  kit_.CloseIfComplete("use_helper_grill");
-  ld().ShowBbt("grill_after_dog");
-}
-
 void RmSquare::FollowGate() {
   // Entering the game under an open zoom-in would leave it open: it closes
   // first, its gate kept, and the game follows its close.
@@ -481,40 +424,6 @@ void RmSquare::FollowGate() {
   gate_pending_ = true;
   if (c && c->GetCurrentSubRoom() == "zz_togateway")
     if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-}
-
-// A video use that leads into the talk, which marks it.
-void RmSquare::UseBoltcutter(const std::string& dragged) {
-  if (!BeginUse("use_boltcutter", dragged)) return;
-  release_ended_ = false;
-  Sfx("aud_use_boltcutter_square");
-  ld().AnimPlay(kChain, "use_boltcutter", [this, dragged] {
-    if (eng::Exists("gzz_square_angel")) eng::O("gzz_square_angel").visible(false).input(false);
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-    ld().VidStaticHide(IdleVideos(), 0.5);
-    ld().VidStaticDetach(IdleVideos());
-    VideoDialog(kRelease, [this, dragged] { ReleaseEnd(dragged); });
-    Later([this, dragged] {
-      Lock(0);
-      if (release_ended_) return;
-      if (eng::Exists(kRelease))
-        eng::O(kRelease).video_play([this, dragged] { ReleaseEnd(dragged); });
-      else
-        ReleaseEnd(dragged);
-      SoundVid("aud_angel1");
-    });
-  });
-}
-
-void RmSquare::ReleaseEnd(const std::string& dragged) {
-  if (release_ended_) return;
-  release_ended_ = true;
-  kit_.Release("use_boltcutter");
-  Item(dragged, true);
-  // Marked with the talk's end; the look comes now.
-  cmn().CallEventHandler("use_boltcutter_end");
-  eng::CallIf("interface", "DialogVideoHide");
-  kit_.Talk("dlg_square_angel1");
 }
 
 }  // namespace game

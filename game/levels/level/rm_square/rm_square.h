@@ -18,8 +18,6 @@ class RmSquare : public eng::Module {
   ~RmSquare() override;
 
   kit::RoomKit& kit() { return kit_; }
-  // Whether the release has run in this level load: the talk waits for it.
-  bool released() const { return release_ended_; }
 
  private:
   void Init();
@@ -32,21 +30,11 @@ class RmSquare : public eng::Module {
   void OpeningPrepare();
   void ClkFirstclick2();
   void OpeningEnd();
-  // A hand-written use's start (the item hidden, its first handlers, the
-  // lock); false when the kit refuses it.
-  bool BeginUse(const std::string& event, const std::string& dragged);
-  void UseBucket(const std::string& dragged);
-  void UseHelperGrill(const std::string& dragged);
-  void HelperGrillEnd(const std::string& dragged);
   // After the key's turn: the gate game, once no zoom-in is in the way.
   void FollowGate();
-  // The angel.
-  void UseBoltcutter(const std::string& dragged);
-  void ReleaseEnd(const std::string& dragged);
 
   kit::RoomKit kit_;
   bool opening_ended_ = false;
-  bool release_ended_ = false;
   bool gate_pending_ = false;
 };
 

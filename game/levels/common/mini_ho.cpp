@@ -1,0 +1,262 @@
+#include "game/levels/common/mini_ho.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/ld_hub.h"
+#include "game/levels/common/room_kit.h"
+#include "game/shared/common/cursors.h"
+#include "game/shared/common/hubs.h"
+
+namespace game {
+
+namespace {
+
+using kit::After;
+using kit::Lock;
+using kit::Sfx;
+
+constexpr double kLine = 0.35;
+
+void HintAt(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
+
+bool Whole(const eng::Json& v, int lo, int hi) {
+  if (!v.is_number_integer()) return false;
+  const long long n = v.get<long long>();
+  return n >= lo && n <= hi;
+}
+
+// The task line colours of the panel: the normal one (white in a story
+// room's zoom-in), the marked one and the completed one.
+std::array<double, 3> TaskColour(const char* op, std::array<double, 3> fallback) {
+  const eng::Json c = eng::CallIf("int_taskpanel_impl", op).json();
+  if (!c.is_object()) return fallback;
+  auto part = [&c](const char* k, double d) { return c.contains(k) && c[k].is_number() ? c[k].get<double>() : d; };
+  return {part("color_r", fallback[0]), part("color_g", fallback[1]), part("color_b", fallback[2])};
+}
+
+std::array<double, 3> Normal() { return TaskColour("GetTaskColors", {1, 1, 1}); }
+std::array<double, 3> Completed() { return TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0}); }
+std::array<double, 3> Marked() { return TaskColour("GetTaskMarkedColors", {1, 133 / 255.0, 196 / 255.0}); }
+
+void LineColour(const std::string& line, const std::array<double, 3>& to) {
+  if (!eng::Exists(line)) return;
+  eng::Obj l(line);
+  const auto from = l.color();
+  l.animate(12, {{0, 0, {from[0], from[1], from[2]}}, {kLine, 0, {to[0], to[1], to[2]}}});
+}
+
+}  // namespace
+
+MiniHo::MiniHo(const MiniHoRow& row) : MmgGame(row.name, row.event), row_(row) {}
+
+int MiniHo::Number(const std::string& key) const {
+  for (size_t i = 0; i < row_.keys.size(); ++i)
+    if (key == row_.keys[i]) return int(i) + 1;
+  return 0;
+}
+
+std::string MiniHo::Line(int n) const { return "txt_" + row_.place + "_task_" + std::to_string(n); }
+
+const MiniHoLock* MiniHo::LockOf(const std::string& key) const {
+  for (const MiniHoLock& l : row_.locks)
+    if (l.key == key) return &l;
+  return nullptr;
+}
+
+std::vector<std::string> MiniHo::Parts(const std::string& key) const {
+  return {"spr_" + row_.place + "_" + key, "obj_" + row_.place + "_" + key, "obj_" + row_.place + "_" + key + "_2"};
+}
+
+MiniHoState MiniHo::Start() const {
+  MiniHoState s;
+  for (const std::string& k : row_.keys) s.unmark[k] = LockOf(k) ? 2 : 0;
+  return s;
+}
+
+std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
+  if (!saved.is_object()) return std::nullopt;
+  auto find = saved.find("find"), unmark = saved.find("unmark");
+  if (find == saved.end() || unmark == saved.end() || !find->is_object() || !unmark->is_object())
+    return std::nullopt;
+  MiniHoState s = Start();
+  for (auto it = find->begin(); it != find->end(); ++it) {
+    if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
+    s.find[it.key()] = true;
+  }
+  for (auto it = unmark->begin(); it != unmark->end(); ++it) {
+    // Only a task with a control is ever locked: another lock could never open.
+    const int hi = LockOf(it.key()) ? 2 : 0;
+    if (!Number(it.key()) || !Whole(it.value(), 0, hi)) return std::nullopt;
+    s.unmark[it.key()] = it.value().get<int>();
+  }
+  return s;
+}
+
+eng::Json MiniHo::Write(const MiniHoState& s) const {
+  eng::Json find = eng::Json::object(), unmark = eng::Json::object();
+  for (const auto& [k, v] : s.find)
+    if (v) find[k] = true;
+  for (const auto& [k, v] : s.unmark) unmark[k] = v;
+  return {{"find", find}, {"unmark", unmark}};
+}
+
+bool MiniHo::found(const std::string& key) const {
+  auto it = state.find.find(key);
+  return it != state.find.end() && it->second;
+}
+
+int MiniHo::unmark(const std::string& key) const {
+  auto it = state.unmark.find(key);
+  return it == state.unmark.end() ? 0 : it->second;
+}
+
+// A task's thing and its companion objects take its clicks together.
+void MiniHo::TaskInput(const std::string& key, bool on) {
+  for (const std::string& o : Parts(key))
+    if (eng::Exists(o)) eng::O(o).input(on);
+}
+
+void MiniHo::Restore() {
+  for (size_t i = 0; i < row_.keys.size(); ++i) {
+    const std::string k = row_.keys[i];
+    const std::string line = Line(int(i) + 1);
+    if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
+    LineColour(line, Locked(k) ? Marked() : found(k) ? Completed() : Normal());
+    for (const std::string& o : Parts(k)) {
+      if (!eng::Exists(o)) continue;
+      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); }).alpha(found(k) ? 0 : 1);
+    }
+    TaskInput(k, !found(k) && !Locked(k));
+    const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
+    if (found(k) && eng::Exists(shadow)) eng::O(shadow).del();
+  }
+  for (const MiniHoLock& l : row_.locks) {
+    const int a = unmark(l.key);
+    if (a == 1 && eng::Exists(l.control)) eng::O(l.control).enable(true);
+    if (a == 0) {
+      if (eng::Exists(l.control)) eng::O(l.control).del();
+      if (eng::Exists(l.anim)) eng::O(l.anim).set_frame(l.held, 999);
+    }
+    const std::string key = l.key;
+    if (a > 0 && eng::Exists(l.control))
+      eng::O(l.control)
+          .on(eng::Ev::Enter, [] { ld().ShCur(CURSOR_HAND); })
+          .on(eng::Ev::Leave, [] { ld().ShCur(CURSOR_DEFAULT); })
+          .on(eng::Ev::Down, [this, key] { Unmark(key); });
+  }
+}
+
+void MiniHo::Find(const std::string& key) {
+  // A found or locked task takes no find, also through a companion.
+  if (!playable() || !Number(key) || found(key) || Locked(key)) return;
+  state.find[key] = true;
+  LineColour(Line(Number(key)), Completed());
+  const std::string spr = "spr_" + row_.place + "_" + key;
+  if (CommonImpl* impl = CommonImpl::Get()) impl->FxBlickAnmObj(spr, true);
+  TaskInput(key, false);
+  for (const std::string& o : Parts(key)) {
+    if (!eng::Exists(o)) continue;
+    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o] {
+      if (eng::Exists(o)) eng::O(o).active(false).input(false);
+    });
+  }
+  if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
+  if (state.find.size() == row_.keys.size()) {
+    Win();
+    return;
+  }
+  for (const MiniHoLock& l : row_.locks)
+    if (l.opened_by == key && unmark(l.key) == 2) {
+      state.unmark[l.key] = 1;
+      if (eng::Exists(l.control)) eng::O(l.control).enable(true);
+    }
+  Save();
+}
+
+void MiniHo::OnWin() {
+  Lock(1);
+  After(0.3, [this] {
+    Lock(0);
+    PanelHide({});
+    const std::string owner = row_.owner, event = row_.event;
+    if (CommonImpl* impl = CommonImpl::Get()) {
+      impl->CloseSubRoom();
+      if (eng::Exists(row_.reward_zone)) eng::O(row_.reward_zone).del();
+      impl->DialogHo_Hide_Custom = [owner, event] { eng::CallIf(owner, event); };
+    }
+    const bool dialog = eng::Has("int_dialog_ho", "Show");
+    if (dialog) eng::Call("int_dialog_ho", "Show", {row_.reward});
+    cmn().SetEventDone(event);
+    if (!dialog) {
+      // Without the dialog nothing would close it: the reward comes at once.
+      eng::Log(owner + ": no scene-won dialog; the reward of " + row_.name + " comes at once");
+      if (CommonImpl* impl = CommonImpl::Get()) impl->DialogHo_Hide_Custom = nullptr;
+      eng::CallIf(owner, event);
+    }
+  });
+}
+
+void MiniHo::Unmark(const std::string& key) {
+  const MiniHoLock* l = LockOf(key);
+  if (!l || !playable() || unmark(key) != 1) return;
+  Lock(1);
+  if (eng::Exists(l->control)) eng::O(l->control).del();
+  if (!l->sound.empty()) Sfx(l->sound);
+  LineColour(Line(Number(key)), Normal());
+  ld().AnimPlay(l->anim, l->seq, [this, l] {
+    if (eng::Exists(l->anim)) eng::O(l->anim).set_frame(l->held, 999);
+    state.unmark[l->key] = 0;
+    TaskInput(l->key, !found(l->key));
+    Save();
+    Lock(0);
+  });
+}
+
+void MiniHo::PanelShow(std::function<void()> end, double time) {
+  if (eng::Exists(row_.panel)) {
+    eng::Obj panel(row_.panel);
+    if (eng::Exists("int_frame_subroom_impl")) panel.attach(eng::O("int_frame_subroom_impl"));
+    panel.pos(0, 225).visible(true).active(true);
+  }
+  if (eng::Exists(row_.root)) eng::O(row_.root).enable(true);
+  kit::Fade(row_.root, 0, 1, time);
+  kit::Fade(row_.panel, 0, 1, time, std::move(end));
+}
+
+void MiniHo::PanelHide(std::function<void()> end) {
+  const std::string panel = row_.panel;
+  kit::Fade(panel, 1, 0, kLine, [panel, end = std::move(end)] {
+    if (eng::Exists(panel)) eng::O(panel).detach();
+    if (end) end();
+  });
+}
+
+void MiniHo::PanelHideFast() {
+  if (eng::Exists(row_.panel)) eng::O(row_.panel).detach();
+}
+
+void MiniHo::Begin() {
+  if (!playable()) return;
+  Lock(1);
+  state = Start();
+  Save();
+  After(0.6, [this] { PanelShow([] { Lock(0); }, 0.5); });
+}
+
+void MiniHo::Hint() const {
+  const int n = int(row_.keys.size());
+  if (n == 0) return;
+  const int r = eng::E().random().Int(1, n);
+  for (int i = 0; i < n; ++i) {
+    const std::string k = row_.keys[size_t((r - 1 + i) % n)];
+    // A locked task leads to what opens it, an offered one to its control.
+    if (const MiniHoLock* l = LockOf(k)) {
+      if (unmark(k) == 2) return HintAt("spr_" + row_.place + "_" + l->opened_by);
+      if (unmark(k) == 1) return HintAt(l->control);
+    }
+    if (!found(k)) return HintAt("spr_" + row_.place + "_" + k);
+  }
+}
+
+}  // namespace game

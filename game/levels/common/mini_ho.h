@@ -1,0 +1,89 @@
+// A small hidden-object game inside a zoom-in: six to twelve keyed finds on
+// a task panel, tasks that wait behind a control, and a win that shows the
+// scene-won dialog and leaves its close to the owner's win action. Each game
+// is a row; a game that departs adds a hook.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/levels/common/mmg_game.h"
+
+namespace game {
+
+struct MiniHoState {
+  std::map<std::string, bool> find;   // the tasks found
+  std::map<std::string, int> unmark;  // 2 locked, 1 its control offered, 0 free
+  bool operator==(const MiniHoState&) const = default;
+};
+
+// A task that waits: locked until `opened_by` is found, then its control
+// offers it; a press on the control plays `seq` of `anim`, holds `held` and
+// frees the task.
+struct MiniHoLock {
+  std::string key{};
+  std::string opened_by{};
+  std::string control{};
+  std::string anim{}, seq{}, held{};
+  std::string sound{};
+};
+
+// One game. Its objects follow the place's short name: the find "spr_",
+// place, "_", key (with "obj_" companions, the second "_2", and a "_sh"
+// shadow), the panel's lines "txt_", place, "_task_" and n, their texts
+// "tsk_", place, "_" and key.
+struct MiniHoRow {
+  std::string name{};   // the game ("chestminiho")
+  std::string event{};  // its "win_" event
+  std::string place{};  // the zoom-in's short name
+  std::string owner{};  // the module whose event action the dialog's close calls
+  std::vector<std::string> keys{};
+  std::vector<MiniHoLock> locks{};
+  std::string root{};         // the game's node, faded in with the panel
+  std::string panel{};        // the task panel, hung under the zoom-in frame
+  std::string reward{};       // the sprite the scene-won dialog shows
+  std::string reward_zone{};  // deleted at the win
+};
+
+class MiniHo : public MmgGame<MiniHoState> {
+ public:
+  explicit MiniHo(const MiniHoRow& row);
+
+  const MiniHoRow& row() const { return row_; }
+  // Built once per level load from the saved state.
+  void Restore();
+  void Find(const std::string& key);
+  void Unmark(const std::string& key);
+  void PanelShow(std::function<void()> end, double time = 0.35);
+  void PanelHide(std::function<void()> end);
+  void PanelHideFast();
+  // The start: a fresh board, the panel shown after a pause.
+  void Begin();
+  void Hint() const;
+  bool found(const std::string& key) const;
+  int unmark(const std::string& key) const;
+
+ protected:
+  MiniHoState Start() const override;
+  std::optional<MiniHoState> Read(const eng::Json& saved) const override;
+  eng::Json Write(const MiniHoState& s) const override;
+  void OnReset() override {}
+  void OnSkip() override {}
+  void OnWin() override;
+
+ private:
+  int Number(const std::string& key) const;
+  std::string Line(int n) const;
+  const MiniHoLock* LockOf(const std::string& key) const;
+  void TaskInput(const std::string& key, bool on);
+  bool Locked(const std::string& key) const { return unmark(key) > 0; }
+  std::vector<std::string> Parts(const std::string& key) const;
+
+  const MiniHoRow& row_;
+};
+
+}  // namespace game
