@@ -78,7 +78,8 @@ TEST(BotFrame, StartStopAndStaleSteps) {
   bot->BotTryStartStop();
   const size_t stale_before = Count(env, "BotLog: BotStep: ERROR: Лишний запуск бота?");
   size_t mark = env->trace().lines().size();
-  env->Advance(1.5);
+  // 1.4 s of game time at the bot's scale of 5.
+  env->Advance(0.3);
   EXPECT_EQ(Count(env, "BotLog: BotStep: ERROR: Лишний запуск бота?"), stale_before + 1);
   int heads = 0;
   for (const std::string& l : env.TraceSince(mark))
@@ -88,10 +89,15 @@ TEST(BotFrame, StartStopAndStaleSteps) {
 }
 
 TEST(BotFrame, StartKeyQuitsAtTheStop) {
-  ConsoleEnv env(With({{"bot.start", "1"}}));
+  ConsoleEnv env(With({{"bot.start", "1"}, {"bot.hint_on_step", "false"}}));
+  env->config().Set("bot.start", eng::Json("0"));
   env.StartLevel();
   BotController* bot = game::Bot();
   ASSERT_NE(bot, nullptr);
+  EXPECT_FALSE(bot->started());
+  // Read again at the next start-up: inside a room the bot starts 0.5 s later.
+  env->config().Set("bot.start", eng::Json("1"));
+  bot->BotInit();
   env->Advance(0.6);
   EXPECT_TRUE(bot->started());
   bot->BotStop();
@@ -122,7 +128,7 @@ TEST(BotClicks, EscalationByAttempt) {
   const Case cases[] = {
       {"with a twin", true, false, {"obj", "obj", "obj", "twin", "obj", "direct", "", ""}},
       {"without a twin", false, false, {"obj", "obj", "obj", "obj", "obj", "direct", "", ""}},
-      {"another click between restarts", true, true, {"obj", "obj", "obj", "obj", "obj", "obj", "twin", "obj"}},
+      {"another click between restarts", true, true, {"obj", "obj", "obj", "obj", "obj", "twin", "obj", "direct"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,18 +210,21 @@ TEST(BotTests, LockSourcesAndDialogs) {
   EXPECT_EQ(bot->BotIsGameLocked().count, 0);
 
   // A character dialog: centre clicks below half the repeat limit, then skips.
-  int centre = 0, skips = 0;
-  eng::Obj dlg = eng::Create(eng::Kind::Node, "int_dialog_character", eng::InterfaceRoot());
-  eng::Obj field = eng::Create(eng::Kind::Sprite, "spr_bot_field", eng::InterfaceRoot());
-  field.pos(512, 384).size(50, 50).input(true).z(100).on(eng::Ev::Down, [&] { ++centre; });
+  int skips = 0;
+  eng::Obj dlg = eng::Exists("int_dialog_character") ? eng::O("int_dialog_character")
+                                                     : eng::Create(eng::Kind::Node, "int_dialog_character", eng::InterfaceRoot());
+  dlg.input(true);
   auto* mod = env->modules().Put(std::make_unique<eng::Module>("int_dialog_character"));
   mod->Def("SkipClick", [&](const eng::Args&) -> eng::Value { return ++skips, eng::Value(); });
-  for (int i = 0; i < 38; ++i) bot->BotIsGameLocked();
-  EXPECT_EQ(centre, 38);
+  for (int i = 0; i < 38; ++i) {
+    env->input().MoveTo({0, 0});
+    bot->BotIsGameLocked();
+    ASSERT_EQ(env->input().cursor().x, 512) << "check " << i + 1;
+  }
   EXPECT_EQ(skips, 0);
   EXPECT_EQ(bot->BotIsGameLocked().count, 39);
   EXPECT_EQ(skips, 1);
-  dlg.del();
+  dlg.input(false);
 }
 
 TEST(BotTests, StuckAfter77Entries) {
@@ -263,11 +272,11 @@ TEST(BotGates, ForwardGateIsClickedAndNoPathGivesUp) {
   // An event at a place nothing leads to is given up: the bot stops.
   env.SetFlags("0000000000");
   game::CommonImpl::Get()->hint.clear();
-  game::CommonImpl::Get()->hint["get_fxkey"] = cheatertest::Hint("get", "rm_nowhere");
-  env.SetFlags("1110000000");
+  game::CommonImpl::Get()->hint["tutorial_fxa"] = cheatertest::Hint("get", "rm_nowhere");
+  env.SetFlags("0000000000");
   bot->BotTryStartStop();
   EXPECT_FALSE(bot->started());
-  EXPECT_TRUE(env.Traced("BotStepSkip: бот не смог выполнить 'get_fxkey' и был остановлен"));
+  EXPECT_TRUE(env.Traced("BotStepSkip: бот не смог выполнить 'tutorial_fxa' и был остановлен"));
 }
 
 TEST(BotRegistries, OnePerKindAndClickerEntries) {
@@ -297,14 +306,17 @@ TEST(BotRegistries, OnePerKindAndClickerEntries) {
 
 // An inventory use: into view without a phantom item, one use-place click,
 // then the drag, whose drop handler finds the item on the place and which
-// puts it back; the next step comes one interval after the drop.
+// puts it back where it was held; the next step comes one interval after the drop.
 TEST(BotUse, ShowClickThenDrag) {
   ConsoleEnv env(With({{"bot.hint_on_step", "false"}, {"bot.all_objs_touch", "0"}}));
   fx::InventoryLevel(env.hooks());
   env.hooks().events = cheatertest::kEvents;
   env.StartLevel("inventory");
   BotController* bot = game::Bot();
+  env.Click("gfx_fxhall_key");
+  env.Settle(5);
   ASSERT_TRUE(eng::Exists("inv_fxkey"));
+  ASSERT_TRUE(eng::O("inv_fxkey").drag());
   eng::Obj place = eng::Create(eng::Kind::Sprite, "spr_fxhall_lock", eng::O("rm_fxhall"));
   place.pos(200, 200).size(60, 60).input(true).z(40);
   int place_clicks = 0;
@@ -330,7 +342,9 @@ TEST(BotUse, ShowClickThenDrag) {
   env->Advance(0.7);
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(on_place);
-  EXPECT_NEAR(key.world().x, home.x, 1e-6);
+  // Back where it was held when the drop came, not where the bar keeps it.
+  EXPECT_NEAR(key.world().x, place.world().x, 1e-6);
+  EXPECT_NE(key.world().x, home.x);
   EXPECT_EQ(adds, 0);
 }
 
