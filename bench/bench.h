@@ -51,5 +51,7 @@ void LevelStart(const Options& opt, std::vector<Figure>& out);
 void RoomSwitch(const Options& opt, std::vector<Figure>& out);
 void Autosave(const Options& opt, std::vector<Figure>& out);
 void Queue(const Options& opt, std::vector<Figure>& out);
+void Scaling(const Options& opt, std::vector<Figure>& out);
+void StoryWalk(const Options& opt, std::vector<Figure>& out);
 
 }  // namespace bench

@@ -1,11 +1,12 @@
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
 #include "apps/quorvane/scenario.h"
+#include "bench/alloc.h"
 #include "bench/bench.h"
+#include "bench/game.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/register.h"
@@ -18,66 +19,6 @@ namespace bench {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A level that never opens its first room within this many frames has gone
-// wrong; the case says so instead of waiting for ever.
-constexpr int kMaxFrames = 60 * 60;
-
-// A game on a fresh engine with its own profile store: the fixture level
-// over the game's own modules, or the game's modules alone.
-class Game {
- public:
-  Game(const std::string& folder, bool fixture) {
-    static int count = 0;
-    dir_ = (fs::path(folder) / ("game" + std::to_string(count++))).string();
-    fs::create_directories(dir_);
-    eng::EngineOptions eo;
-    if (fixture) eo.asset_roots.push_back(QV_FIXTURE_ROOT);
-    eo.asset_roots.push_back(QV_SOURCE_ROOT);
-    eo.data_dir = dir_;
-    engine_ = std::make_unique<eng::Engine>(eo);
-    game::RegisterModules(engine_->modules());
-    if (fixture) fx::Register(engine_->modules());
-    engine_->profiles().Add("Bench");
-    engine_->profiles().Select("Bench");
-  }
-  ~Game() {
-    engine_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  eng::Engine& e() { return *engine_; }
-
-  // The start-up into the menu.
-  void Boot() {
-    engine_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
-    engine_->Settle();
-  }
-
- private:
-  std::string dir_;
-  std::unique_ptr<eng::Engine> engine_;
-};
-
-bool RoomOpen(eng::Engine& e) {
-  if (e.switch_pending()) return false;
-  game::Room* r = game::Room::Get();
-  return r && !r->GetCurrent().empty() && !r->switching();
-}
-
-// From the level switch to the first room's Open, frame by frame.
-bool EnterLevel(eng::Engine& e, const std::string& level, double& ms) {
-  auto t0 = Clock::now();
-  if (game::Common* c = game::Common::Get()) c->LevelSwitch(level, {});
-  int frames = 0;
-  do {
-    e.Frame();
-  } while (!RoomOpen(e) && ++frames < kMaxFrames);
-  ms = MsSince(t0);
-  return RoomOpen(e);
-}
-
 // The wall time of `seconds` of frames in which the game only idles.
 double IdleMs(eng::Engine& e, double seconds) {
   auto t0 = Clock::now();
@@ -87,11 +28,18 @@ double IdleMs(eng::Engine& e, double seconds) {
 
 size_t ScriptErrors(eng::Engine& e) { return e.trace().Count("script error"); }
 
-// One level's starts: the first one (which reads the files) and the others.
+// One level's starts: the first one (which reads the files) and the others,
+// with the others' cost per object of the level.
+struct StartTargets {
+  double first = 0, again = 0;  // ms; 0 for none
+};
+
 void LevelStarts(const Options& opt, const std::string& label, const std::string& level, bool fixture,
-                 std::vector<Figure>& out) {
-  Figure first{"level start: " + label + ", first", "ms"};
-  Figure again{"level start: " + label, "ms", 1.0};
+                 StartTargets targets, std::vector<Figure>& out) {
+  Figure first{"level start: " + label + ", first", "ms", targets.first};
+  Figure again{"level start: " + label, "ms", targets.again};
+  Figure per_object{"level start: " + label + ", per object", "us", 1.0};
+  Figure allocs{"level start: " + label + ", allocations", "per object", 3.0};
   Game g(opt.play_dir, fixture);
   if (!g.e().modules().Known("assets/levels/" + level + "/mod_" + level)) {
     again.note = "not yet present";
@@ -99,25 +47,37 @@ void LevelStarts(const Options& opt, const std::string& label, const std::string
     return;
   }
   g.Boot();
+  size_t objects = 0;
   for (int i = 0; i <= opt.runs; ++i) {
     double ms = 0;
+    const AllocCount before = Allocations();
     if (!EnterLevel(g.e(), level, ms)) {
       again.note = "the first room never opened";
       break;
     }
-    (i == 0 ? first : again).samples.push_back(ms);
+    const AllocCount after = Allocations();
+    objects = g.e().scene().size();
+    if (i == 0) {
+      first.samples.push_back(ms);
+      continue;
+    }
+    again.samples.push_back(ms);
+    per_object.samples.push_back(ms * 1000 / static_cast<double>(objects));
+    allocs.samples.push_back(static_cast<double>(after.calls - before.calls) / static_cast<double>(objects));
   }
   if (again.note.empty()) again.note = "from the switch to the first room's Open, its fade-in included";
-  out.push_back(first);
-  out.push_back(again);
+  first.note = "the files read and laid out";
+  per_object.note = std::to_string(objects) + " objects";
+  allocs.note = "the whole start's allocations over its objects";
+  for (Figure* f : {&first, &again, &per_object, &allocs}) out.push_back(*f);
 }
 
 }  // namespace
 
 void LevelStart(const Options& opt, std::vector<Figure>& out) {
-  LevelStarts(opt, "fixture level", "level", true, out);
-  LevelStarts(opt, "main story", "level", false, out);
-  LevelStarts(opt, "bonus chapter", "levelext", false, out);
+  LevelStarts(opt, "fixture level", "level", true, {0, 1.0}, out);
+  LevelStarts(opt, "main story", "level", false, {25.0, 3.0}, out);
+  LevelStarts(opt, "bonus chapter", "levelext", false, {0, 1.0}, out);
 }
 
 void RoomSwitch(const Options& opt, std::vector<Figure>& out) {
@@ -228,7 +188,10 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
     const size_t kPerEvent = n / kEvents;
     std::vector<std::string> events;
     for (size_t i = 0; i < kEvents; ++i) events.push_back("evt_" + std::to_string(i));
-    for (int r = 0; r < opt.runs; ++r) {
+    // The first queues of a size take their memory fresh from the system,
+    // page by page; the rounds before the measured ones pay for that.
+    const int warm = opt.check_only ? 0 : 2;
+    for (int r = -warm; r < opt.runs; ++r) {
       game::EventQueue q;
       size_t ran = 0;
       for (const auto& ev : events)
@@ -240,9 +203,9 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
       q.CallRoomEventHandlers("rm_b");
       double ms = MsSince(t0);
       if (ran != n) f.note = "ran " + std::to_string(ran) + " of them";
-      f.samples.push_back(ms * 1e6 / static_cast<double>(n));
+      if (r >= 0) f.samples.push_back(ms * 1e6 / static_cast<double>(n));
     }
-    if (f.note.empty()) f.note = "queued and run, over 1,000 events";
+    if (f.note.empty()) f.note = "queued and run, over 1,000 events, after two rounds unmeasured";
     per.push_back(f);
   }
   Figure growth{"event queue: growth 10,000 to 1,000,000", "x", 1.2};
@@ -254,7 +217,6 @@ void Queue(const Options& opt, std::vector<Figure>& out) {
 
 void Walk(const Options& opt, std::vector<Figure>& out) {
   Figure speed{"walk: simulated s per wall s", "x", 10000, false};
-  Figure memory{"walk: peak resident memory", "MB", 64};
   enum Kind { Gate, Click, Close };
   struct Step {
     Kind kind;
@@ -326,12 +288,8 @@ void Walk(const Options& opt, std::vector<Figure>& out) {
       speed.note = n.str();
     }
   }
-  struct rusage use {};
-  getrusage(RUSAGE_SELF, &use);
-  memory.samples.push_back(static_cast<double>(use.ru_maxrss) / 1024.0);
-  memory.note = "the whole process, measured before the other cases run";
   out.push_back(speed);
-  out.push_back(memory);
+  out.push_back(PeakMemory("walk: peak resident memory", "the whole process, measured before the other cases run"));
 }
 
 }  // namespace bench

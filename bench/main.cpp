@@ -1,4 +1,5 @@
 // quorvane-bench: the game's speed and memory on this machine, one table.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -41,7 +43,7 @@ const char* kUsage =
     "  --short        one run per case and a short walk: a check that every case works\n"
     "  --json         the table as JSON\n"
     "  --laps N       laps of the walk (default 40)\n"
-    "  --only CASE    one case: level, room, autosave, queue or walk\n"
+    "  --only CASE    one case: walk, story, level, room, autosave, queue or scale\n"
     "  --save-dir DIR where the autosave case writes (default a new folder in the temp folder)\n"
     "  --play-dir DIR where the played games keep their profiles (default a new folder in /dev/shm,\n"
     "                 else as --save-dir)\n";
@@ -87,6 +89,12 @@ void PrintJson(const std::vector<bench::Figure>& figs, const bench::Options& opt
     cases.push_back(c);
   }
   std::cout << json{{"runs", opt.runs}, {"short", opt.check_only}, {"cases", cases}}.dump(2) << "\n";
+}
+
+long MajorFaults() {
+  struct rusage use {};
+  getrusage(RUSAGE_SELF, &use);
+  return use.ru_majflt;
 }
 
 bool ParseCount(const char* s, int& out) {
@@ -136,7 +144,8 @@ int main(int argc, char** argv) {
     void (*run)(const bench::Options&, std::vector<bench::Figure>&);
   };
   const Named cases[] = {{"walk", bench::Walk},         {"level", bench::LevelStart}, {"room", bench::RoomSwitch},
-                         {"autosave", bench::Autosave}, {"queue", bench::Queue}};
+                         {"autosave", bench::Autosave}, {"queue", bench::Queue},
+                         {"scale", bench::Scaling},     {"story", bench::StoryWalk}};
   if (!only.empty() && std::none_of(std::begin(cases), std::end(cases), [&](const Named& c) { return only == c.name; })) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -166,12 +175,27 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The walk runs first, so that the peak memory is its own; the table
+  // The walks run first, so that the peak memory is theirs; the table
   // shows the cases in their usual order.
   std::vector<bench::Figure> walk, figs;
-  for (const Named& c : cases)
-    if (only.empty() || only == c.name) c.run(opt, c.run == bench::Walk ? walk : figs);
+  std::ostringstream faults;
+  long all_faults = 0;
+  for (bool walks : {true, false})
+    for (const Named& c : cases) {
+      const bool is_walk = c.run == bench::Walk || c.run == bench::StoryWalk;
+      if (is_walk != walks || (!only.empty() && only != c.name)) continue;
+      const long before = MajorFaults();
+      c.run(opt, walks ? walk : figs);
+      const long n = MajorFaults() - before;
+      all_faults += n;
+      faults << (faults.tellp() > 0 ? ", " : "") << c.name << " " << n;
+    }
   figs.insert(figs.end(), walk.begin(), walk.end());
+  // Page faults that wait for the disk: a run on a loaded machine shows itself.
+  bench::Figure majflt{"process: major page faults", "faults"};
+  majflt.samples.push_back(static_cast<double>(all_faults));
+  majflt.note = "by case: " + faults.str();
+  figs.push_back(majflt);
 
   for (const auto& dir : own) fs::remove_all(dir, ec);
   if (json)

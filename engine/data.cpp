@@ -17,8 +17,7 @@ void Assets::SetRoots(std::vector<std::string> roots) {
 }
 
 std::optional<std::string> Assets::Resolve(std::string_view path) const {
-  std::string key(path);
-  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+  if (auto it = resolved_.find(path); it != resolved_.end()) return it->second;
   std::optional<std::string> found;
   fs::path rel(path);
   bool safe = !rel.is_absolute();
@@ -29,13 +28,12 @@ std::optional<std::string> Assets::Resolve(std::string_view path) const {
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) found = p.string();
   }
-  resolved_.emplace(std::move(key), found);
+  resolved_.emplace(std::string(path), found);
   return found;
 }
 
 const AssetDoc* Assets::Document(std::string_view path, std::string* error) const {
-  std::string key(path);
-  auto it = parsed_.find(key);
+  auto it = parsed_.find(path);
   if (it == parsed_.end()) {
     Parsed p;
     if (auto file = Resolve(path)) {
@@ -44,13 +42,13 @@ const AssetDoc* Assets::Document(std::string_view path, std::string* error) cons
       ++reads_;
       std::string why;
       if (auto j = ParseJson(text, &why))
-        p.doc = AssetDoc{std::move(*j), {}, {}};
+        p.doc = AssetDoc{std::move(*j), {}, {}, {}};
       else
         p.error = *file + ": " + why;
     } else {
       p.error = "no file";
     }
-    it = parsed_.emplace(std::move(key), std::move(p)).first;
+    it = parsed_.emplace(std::string(path), std::move(p)).first;
   }
   if (!it->second.doc) {
     if (error) *error = it->second.error;
@@ -73,8 +71,12 @@ bool Strings::Load(const Assets& assets, const std::string& path, Trace& trace) 
     trace.Write("string table " + path + " not loaded: " + (j ? "not an object" : error));
     return false;
   }
+  // A table merged again at each level start copies nothing that stands.
   for (auto& [k, v] : j->items())
-    if (v.is_string()) table_[k] = v.get<std::string>();
+    if (v.is_string()) {
+      std::string& slot = table_[k];
+      if (const auto& text = v.get_ref<const std::string&>(); slot != text) slot = text;
+    }
   return true;
 }
 

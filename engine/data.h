@@ -4,24 +4,29 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/text_hash.h"
 #include "engine/value.h"
 
 namespace eng {
 
 class Trace;
+struct SceneTemplate;
 
 // A parsed data file, kept for the engine's life. The one reader of its kind
-// may keep its check's verdict beside it, so that the file is checked once.
+// may keep its check's verdict beside it, so that the file is checked once,
+// and a scene file its laid-out objects, so that it is laid out once.
 struct AssetDoc {
   Json json;
   mutable std::optional<bool> passed;
   mutable std::string why;
+  mutable std::shared_ptr<const SceneTemplate> scene;
 };
 
 // Looks files up under a list of roots, the first first. What it finds and
@@ -48,8 +53,8 @@ class Assets {
   };
   std::vector<std::string> roots_;
   // Nodes stay put when the maps grow, so the documents handed out stay valid.
-  mutable std::unordered_map<std::string, std::optional<std::string>> resolved_;
-  mutable std::unordered_map<std::string, Parsed> parsed_;
+  mutable TextMap<std::optional<std::string>> resolved_;
+  mutable TextMap<Parsed> parsed_;
   mutable size_t reads_ = 0;
 };
 

@@ -7,7 +7,7 @@ namespace eng {
 
 Module::~Module() = default;
 
-bool Module::Has(std::string_view op) const { return ops_.count(std::string(op)) > 0; }
+bool Module::Has(std::string_view op) const { return ops_.find(op) != ops_.end(); }
 
 void Module::Def(const std::string& op, Fn fn) { ops_[op] = std::move(fn); }
 
@@ -31,7 +31,7 @@ Fn Module::Op(const std::string& op) const {
 }
 
 Value Module::CallIf(std::string_view op, const Args& args) {
-  auto it = ops_.find(std::string(op));
+  auto it = ops_.find(op);
   if (it == ops_.end()) return {};
   Fn fn = it->second;  // the operation may replace itself while it runs
   return fn(args);

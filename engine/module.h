@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/text_hash.h"
 #include "engine/value.h"
 
 namespace eng {
@@ -64,7 +65,7 @@ class Module {
 
  private:
   std::string name_;
-  std::unordered_map<std::string, Fn> ops_;
+  TextMap<Fn> ops_;
 };
 
 namespace detail {

@@ -53,7 +53,9 @@ struct Object {
   std::string name;
   Kind kind = Kind::Node;
   uint64_t serial = 0;  // creation order
-  std::string source;   // the scene file that built it; empty when the game made it
+  // The scene file that built it (the engine keeps the text); null when the
+  // game made it.
+  const std::string* source = nullptr;
   Object* parent = nullptr;
   std::vector<Object*> children;
 

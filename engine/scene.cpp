@@ -71,11 +71,26 @@ size_t Utf8Length(std::string_view s) {
 
 Scene::Scene(Trace& trace) : trace_(trace) { MakeRoots(); }
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+  // Listeners belong to services that may be gone already.
+  delete_listeners_.clear();
+  std::vector<Object*> loose;
+  by_name_.ForEach([&](Object* o) {
+    if (!IsRoot(o)) loose.push_back(o);
+  });
+  for (Object* o : loose) pool_.Free(o);
+}
 
 void Scene::MakeRoots() {
+  size_t next = 0;
   auto root = [&](const char* name, Object* parent) {
-    Object* o = Create(Kind::Node, name);
+    roots_[next] = std::make_unique<Object>();
+    Object* o = roots_[next++].get();
+    o->name = name;
+    o->serial = next_serial_++;
+    o->input = true;
+    by_name_.Insert(o);
+    by_serial_.Insert(o);
     if (parent) {
       o->parent = parent;
       parent->children.push_back(o);
@@ -85,28 +100,19 @@ void Scene::MakeRoots() {
   app_ = root(kAppRoot, nullptr);
   Object* level = root(kLevelRoot, app_);
   Object* outer = root(kInterfaceOuter, app_);
-  Object* iface = root(kInterfaceRoot, outer);
+  root(kInterfaceRoot, outer);
   Object* display = root(kDisplayRoot, app_);
-  for (Object* o : {app_, level, outer, iface, display}) o->input = true;
   level->z = 0;
   outer->z = 1;
   display->z = 2;
 }
 
-bool Scene::IsRoot(const Object* o) const {
-  if (!o) return false;
-  const std::string& n = o->name;
-  return n == kAppRoot || n == kLevelRoot || n == kInterfaceOuter || n == kInterfaceRoot || n == kDisplayRoot;
-}
-
-Object* Scene::Find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
-  return it == by_name_.end() ? nullptr : it->second.get();
-}
-
-Object* Scene::BySerial(uint64_t serial) const {
-  auto it = by_serial_.find(serial);
-  return it == by_serial_.end() ? nullptr : it->second;
+Object* Scene::Index(Object* o, Object* parent) {
+  o->serial = next_serial_++;
+  by_name_.Insert(o);
+  by_serial_.Insert(o);
+  if (parent) Attach(o, parent);
+  return o;
 }
 
 Object* Scene::Create(Kind kind, const std::string& name, Object* parent) {
@@ -114,21 +120,35 @@ Object* Scene::Create(Kind kind, const std::string& name, Object* parent) {
     trace_.Write("create refused: an object needs a name");
     return nullptr;
   }
-  if (by_name_.count(name)) {
+  if (Exists(name)) {
     trace_.Write("create refused: object " + name + " exists");
     return nullptr;
   }
-  auto o = std::make_unique<Object>();
+  Object* o = pool_.New();
   o->name = name;
   o->kind = kind;
-  o->serial = next_serial_++;
   // Plain nodes pass input on to their children; leaves take none until told.
   o->input = kind == Kind::Node;
-  Object* raw = o.get();
-  by_name_.emplace(name, std::move(o));
-  by_serial_.emplace(raw->serial, raw);
-  if (parent) Attach(raw, parent);
-  return raw;
+  return Index(o, parent);
+}
+
+Object* Scene::CreateFrom(const Object& proto, Object* parent, const std::string* source) {
+  if (proto.name.empty() || Exists(proto.name)) {
+    trace_.Write(proto.name.empty() ? std::string("create refused: an object needs a name")
+                                    : "create refused: object " + proto.name + " exists");
+    return nullptr;
+  }
+  Object* o = pool_.New(proto);
+  o->source = source;
+  o->parent = nullptr;
+  o->children.clear();
+  return Index(o, parent);
+}
+
+const std::string* Scene::Source(std::string_view path) {
+  auto it = sources_.find(path);
+  if (it == sources_.end()) it = sources_.emplace(path).first;
+  return &*it;
 }
 
 Object* Scene::Clone(const Object& src, const std::string& name, Object* parent, std::string suffix) {
@@ -145,7 +165,7 @@ Object* Scene::Clone(const Object& src, const std::string& name, Object* parent,
   *copy = src;
   copy->name = name;
   copy->serial = serial;
-  copy->source.clear();
+  copy->source = nullptr;
   copy->parent = nullptr;
   copy->children.clear();
   copy->focused = false;
@@ -189,13 +209,35 @@ void Scene::Delete(Object* o) {
     trace_.Write("delete refused: " + o->name + " is a root");
     return;
   }
-  // Children first, from a copy: listeners may touch the tree.
-  std::vector<Object*> kids = o->children;
-  for (Object* k : kids) Delete(k);
-  for (auto& l : delete_listeners_) l(*o);
-  Unlink(o);
-  by_serial_.erase(o->serial);
-  by_name_.erase(o->name);  // frees o
+  Destroy(o);
+}
+
+void Scene::Destroy(Object* top, bool whole) {
+  // Depth first, children in their order, each object after its subtree.
+  struct Visit {
+    Object* o;
+    size_t next;  // the child to go into next
+  };
+  std::vector<Visit> stack{{top, 0}};
+  while (!stack.empty()) {
+    Visit& v = stack.back();
+    if (v.next < v.o->children.size()) {
+      Object* kid = v.o->children[v.next++];
+      stack.push_back({kid, 0});
+      continue;
+    }
+    Object* o = v.o;
+    stack.pop_back();
+    // Its children are gone: none of them may be reached through it.
+    o->children.clear();
+    for (auto& l : delete_listeners_) l(*o);
+    if (o == top) Unlink(o);
+    if (!whole) {
+      by_serial_.Erase(o);
+      by_name_.Erase(o);
+    }
+    pool_.Free(o);
+  }
 }
 
 namespace {
@@ -351,12 +393,29 @@ bool Scene::ReachPoint(const Object& o, const Rect& within, Point2& at) const {
 
 void Scene::DropLevel() {
   std::vector<Object*> doomed;
-  for (auto& [name, o] : by_name_)
-    if (!IsRoot(o.get()) && (!o->parent || IsRoot(o->parent))) doomed.push_back(o.get());
+  by_name_.ForEach([&](Object* o) {
+    if (!IsRoot(o) && (!o->parent || IsRoot(o->parent))) doomed.push_back(o);
+  });
   std::sort(doomed.begin(), doomed.end(), [](const Object* a, const Object* b) { return a->serial < b->serial; });
-  for (Object* o : doomed) Delete(o);
-  for (const char* n : {kAppRoot, kLevelRoot, kInterfaceOuter, kInterfaceRoot, kDisplayRoot}) {
-    Object* r = Find(n);
+  // The roots let go of the level first: unlinking each top object from a
+  // root's long list of children would cost the square of their number.
+  for (auto& r : roots_) {
+    auto& kids = r->children;
+    kids.erase(std::remove_if(kids.begin(), kids.end(), [&](const Object* k) { return !IsRoot(k); }), kids.end());
+  }
+  for (Object* o : doomed) {
+    o->parent = nullptr;
+    Destroy(o, true);
+  }
+  // Nothing but the roots is left: the pool takes every slot back.
+  pool_.Reset();
+  by_name_.Clear();
+  by_serial_.Clear();
+  for (auto& r : roots_) {
+    by_name_.Insert(r.get());
+    by_serial_.Insert(r.get());
+  }
+  for (auto& r : roots_) {
     Object fresh;
     fresh.name = r->name;
     fresh.serial = r->serial;
@@ -364,14 +423,14 @@ void Scene::DropLevel() {
     fresh.children = r->children;
     fresh.z = r->z;
     fresh.input = true;
-    *r = fresh;
+    *r = std::move(fresh);
   }
 }
 
 void Scene::ForEach(const std::function<void(Object&)>& f) const {
   std::vector<Object*> all;
   all.reserve(by_name_.size());
-  for (auto& [n, o] : by_name_) all.push_back(o.get());
+  by_name_.ForEach([&](Object* o) { all.push_back(o); });
   std::sort(all.begin(), all.end(), [](const Object* a, const Object* b) { return a->serial < b->serial; });
   for (Object* o : all) f(*o);
 }

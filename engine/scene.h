@@ -2,14 +2,16 @@
 // under fixed roots.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/object_store.h"
 
 namespace eng {
 
@@ -31,13 +33,23 @@ class Scene {
   explicit Scene(Trace& trace);
   ~Scene();
 
-  Object* Find(std::string_view name) const;
-  Object* BySerial(uint64_t serial) const;
+  Object* Find(std::string_view name) const { return by_name_.Find(name); }
+  Object* BySerial(uint64_t serial) const { return by_serial_.Find(serial); }
   bool Exists(std::string_view name) const { return Find(name) != nullptr; }
-  bool IsRoot(const Object* o) const;
+  bool IsRoot(const Object* o) const {
+    for (const auto& r : roots_)
+      if (o == r.get()) return true;
+    return false;
+  }
 
   // A new object; nothing (and a trace line) when the name is taken or empty.
   Object* Create(Kind kind, const std::string& name, Object* parent = nullptr);
+  // A new object made as a copy of a laid-out one (its name included), put
+  // last among the children of `parent`, with its own serial, no children
+  // and the given source. Nothing (and a trace line) when the name is taken.
+  Object* CreateFrom(const Object& proto, Object* parent, const std::string* source);
+  // The one lasting copy of a scene file's name that objects point to.
+  const std::string* Source(std::string_view path);
   // Copies a subtree. The copy's root is named `name`; every object below it
   // gets its own name followed by `suffix` (by default "_" + name).
   Object* Clone(const Object& src, const std::string& name, Object* parent, std::string suffix = "");
@@ -100,13 +112,24 @@ class Scene {
 
  private:
   void MakeRoots();
+  Object* Index(Object* o, Object* parent);
   void Unlink(Object* o);
+  // Tells the listeners, then frees every object of a subtree, children
+  // before parents, without recursion. Only the top is unlinked.
+  // With `whole` (a level's end) the look-up tables are left to be emptied
+  // at once afterwards.
+  void Destroy(Object* top, bool whole = false);
   void Draw(Object& o, const std::function<void(Object&)>& f) const;
   std::vector<Object*> SortedChildren(const Object& o) const;
 
   Trace& trace_;
-  std::unordered_map<std::string, std::unique_ptr<Object>> by_name_;
-  std::unordered_map<uint64_t, Object*> by_serial_;
+  // Every object but the roots lives in the pool: a level's end frees its
+  // objects and takes their slots back whole.
+  ObjectPool pool_;
+  std::array<std::unique_ptr<Object>, 5> roots_;
+  ObjectIndex<std::string_view, NameOf> by_name_;
+  ObjectIndex<uint64_t, SerialOf, SerialHash> by_serial_;
+  std::set<std::string, std::less<>> sources_;
   std::vector<std::function<void(Object&)>> delete_listeners_;
   uint64_t next_serial_ = 1;
   Object* app_ = nullptr;

@@ -350,19 +350,17 @@ void ClampFrame(Object& o) {
 }
 
 // A bad binding costs only itself: the object and the rest of the place
-// stay, so the player is never left in an empty place with no way out.
-void ApplyBindings(Engine& e, Object& o, const Json& on, const std::string& source) {
-  auto refuse = [&](const std::string& why) {
-    e.trace().Write("scene file " + source + ": object " + o.name + ": bad binding: " + why + "; refused");
-  };
+// stay, so the player is never left in an empty place with no way out. The
+// reasons are kept to be traced at each build.
+void ApplyBindings(Object& o, const Json& on, std::vector<std::string>& refusals) {
   if (!on.is_object()) {
-    refuse("\"on\" must map events to textual calls");
+    refusals.push_back("\"on\" must map events to textual calls");
     return;
   }
   for (const auto& [event, call] : on.items()) {
     std::string why;
     if (!CheckHandlers(Json{{event, call}}, why)) {
-      refuse(why);
+      refusals.push_back(why);
       continue;
     }
     Ev ev;
@@ -371,23 +369,21 @@ void ApplyBindings(Engine& e, Object& o, const Json& on, const std::string& sour
   }
 }
 
-Object* Build(Engine& e, const Json& spec, Object* parent, const std::string& source) {
-  std::string name = spec["name"].get<std::string>();
-  Kind kind = Kind::Node;
-  if (spec.contains("kind")) KindFromName(spec["kind"].get<std::string>(), kind);
-  Object* o = e.scene().Create(kind, name, parent);
-  if (!o) return nullptr;
+// One entry as the object it makes, before it has a place in the scene.
+void LayOut(const Json& spec, SceneTemplate::Entry& en) {
+  Object& o = en.proto;
+  o.name = spec["name"].get<std::string>();
+  if (spec.contains("kind")) KindFromName(spec["kind"].get<std::string>(), o.kind);
+  o.input = o.kind == Kind::Node;
   for (const auto& [k, v] : spec.items())
     if (k == "on")
-      ApplyBindings(e, *o, v, source);
+      ApplyBindings(o, v, en.refusals);
     else if (const PropSpec* p = FindProp(k))
-      p->apply(*o, v);
-  ClampFrame(*o);
-  e.Remeasure(*o);
-  return o;
+      p->apply(o, v);
+  ClampFrame(o);
 }
 
-Object* ResolveParent(Engine& e, const std::string& p) {
+Object* ResolveParent(Engine& e, std::string_view p) {
   if (p == "$level") return e.scene().Find(kLevelRoot);
   if (p == "$interface") return e.scene().Find(kInterfaceRoot);
   if (p == "$interface_outer") return e.scene().Find(kInterfaceOuter);
@@ -421,35 +417,61 @@ bool ValidateScene(const Json& doc, std::string& error) {
   return ok;
 }
 
-void BuildScene(Engine& e, const Json& doc, const std::string& source) {
+SceneTemplate LayOutScene(const Json& doc) {
+  SceneTemplate t;
+  Walk(doc["objects"], -1L, [&](const Json& spec, long parent) -> std::optional<long> {
+    SceneTemplate::Entry& en = t.entries.emplace_back();
+    en.parent = parent;
+    if (parent < 0 && spec.contains("parent")) {
+      en.names_parent = true;
+      en.parent_ref = spec["parent"].get<std::string>();
+    }
+    LayOut(spec, en);
+    return static_cast<long>(t.entries.size() - 1);
+  });
+  // Entries come parents first, so a subtree is the run of entries after
+  // its top; its end is found from the back.
+  for (size_t i = 0; i < t.entries.size(); ++i) t.entries[i].end = i + 1;
+  for (size_t i = t.entries.size(); i-- > 0;)
+    if (long p = t.entries[i].parent; p >= 0) t.entries[p].end = std::max(t.entries[p].end, t.entries[i].end);
+  return t;
+}
+
+void BuildScene(Engine& e, const Json& doc, const std::string& source) { BuildScene(e, LayOutScene(doc), source); }
+
+void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
+  Scene& scene = e.scene();
+  const std::string* source = scene.Source(path);
   // What the file built before goes first, with its subtrees, so that no
   // parent looked up below can lie inside something it is about to replace.
-  std::vector<std::string> names;
-  Walk(doc["objects"], 0, [&](const Json& entry, int) -> std::optional<int> {
-    names.push_back(entry["name"].get<std::string>());
-    return 0;
-  });
-  for (const auto& n : names)
-    if (Object* old = e.scene().Find(n); old && old->source == source) e.scene().Delete(old);
-  // Top-level entries come with no parent object; their own "parent" names it.
-  Walk(doc["objects"], static_cast<Object*>(nullptr), [&](const Json& spec, Object* parent) -> std::optional<Object*> {
+  for (const auto& en : t.entries)
+    if (Object* old = scene.Find(en.proto.name); old && old->source == source) scene.Delete(old);
+  std::vector<Object*> made(t.entries.size(), nullptr);
+  for (size_t i = 0; i < t.entries.size();) {
+    const SceneTemplate::Entry& en = t.entries[i];
     // What is still there belongs to someone else: another module's scene
     // must never lose an object to a file that happens to name it.
-    if (const Object* other = e.scene().Find(spec["name"].get<std::string>())) {
-      e.trace().Write("scene file " + source + ": object " + other->name + " belongs to " +
-                      (other->source.empty() ? std::string("the game") : other->source) + "; refused");
-      return std::nullopt;
+    if (const Object* other = scene.Find(en.proto.name)) {
+      e.trace().Write("scene file " + *source + ": object " + other->name + " belongs to " +
+                      (other->source ? *other->source : std::string("the game")) + "; refused");
+      i = en.end;
+      continue;
     }
-    if (!parent && spec.contains("parent")) {
-      parent = ResolveParent(e, spec["parent"].get<std::string>());
-      if (!parent) e.trace().Write("scene object " + spec["name"].get<std::string>() + ": no parent " +
-                                   spec["parent"].get<std::string>() + "; left loose");
+    Object* parent = en.parent >= 0 ? made[en.parent] : nullptr;
+    if (en.names_parent) {
+      parent = ResolveParent(e, en.parent_ref);
+      if (!parent) e.trace().Write("scene object " + en.proto.name + ": no parent " + en.parent_ref + "; left loose");
     }
-    Object* o = Build(e, spec, parent, source);
-    if (!o) return std::nullopt;
-    o->source = source;
-    return o;
-  });
+    Object* o = scene.CreateFrom(en.proto, parent, source);
+    if (!o) {
+      i = en.end;
+      continue;
+    }
+    for (const std::string& why : en.refusals)
+      e.trace().Write("scene file " + *source + ": object " + o->name + ": bad binding: " + why + "; refused");
+    if (o->kind == Kind::Text || o->kind == Kind::TextEntry) e.Remeasure(*o);
+    made[i++] = o;
+  }
 }
 
 bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
@@ -463,7 +485,8 @@ bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
     if (error) *error = why;
     return false;
   }
-  BuildScene(e, doc->json, std::string(path));
+  if (!doc->scene) doc->scene = std::make_shared<const SceneTemplate>(LayOutScene(doc->json));
+  BuildScene(e, *doc->scene, path);
   return true;
 }
 

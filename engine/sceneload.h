@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/value.h"
 
 namespace eng {
@@ -16,12 +17,29 @@ class Engine;
 // reason (with the object's name) when something is wrong.
 bool ValidateScene(const Json& doc, std::string& error);
 
+// A validated document's objects laid out once: every entry made as an
+// object with its properties and bindings, parents before children in file
+// order. A level start copies them.
+struct SceneTemplate {
+  struct Entry {
+    Object proto;
+    size_t end = 0;            // one past the last entry of its subtree
+    long parent = -1;          // the entry of its parent; -1 at the top
+    bool names_parent = false;  // a top entry's own "parent"
+    std::string parent_ref;
+    std::vector<std::string> refusals;  // why its bad bindings were left out
+  };
+  std::vector<Entry> entries;
+};
+SceneTemplate LayOutScene(const Json& doc);
+
 // Creates the objects of a validated document read from `source` (a scene
 // file's path). Objects that this source built before are replaced with
 // their subtrees; an object of the same name that another file built, or
 // that the game made, stays as it is and the entry is refused with its
 // children (a trace line says whose it is).
 void BuildScene(Engine& e, const Json& doc, const std::string& source);
+void BuildScene(Engine& e, const SceneTemplate& t, std::string_view source);
 
 // Loads a scene file by its asset path; a malformed file is refused whole.
 bool LoadSceneFile(Engine& e, std::string_view path, std::string* error = nullptr);

@@ -4,12 +4,13 @@
 // a handler that failed, and on input that stays blocked while nothing
 // moves that could ever lift it.
 //
-//   qv-soak [--seed N] [--seeds N] [--seconds S] [--leg 0|1|2] [--verbose]
+//   qv-soak [--seed N] [--seeds N] [--seconds S] [--leg 0|1|2] [--width W] [--verbose]
 //
 // Each seed plays three legs of S/3 simulated seconds each, on a fresh
 // data folder: the menu from a first start, then the story level, then the
 // bonus chapter. Odd seeds play on a phone (back key, consent dialog); the
-// story leg starts in turn in each of chapter 1's rooms.
+// story leg starts in turn in each of chapter 1's rooms. `--width` plays on a
+// screen that wide (1024 by default; 1366 for the wide field).
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -36,7 +37,7 @@ namespace {
 // The longest lock the game holds on its own clock is the maze's 2 s return;
 // blocked input with nothing pending for longer can never come back.
 constexpr double kLongestLock = 2.0;
-constexpr double kFieldW = 1024, kFieldH = 768;
+constexpr double kFieldH = 768;
 
 struct Fault {
   std::string what;
@@ -44,7 +45,9 @@ struct Fault {
 
 class Player {
  public:
-  Player(eng::Engine& e, uint64_t seed, bool verbose) : e_(e), rng_(seed), verbose_(verbose) {}
+  // The field grows from the 4:3 middle to both sides on a wider screen.
+  Player(eng::Engine& e, uint64_t seed, bool verbose)
+      : e_(e), rng_(seed), verbose_(verbose), w_(e.display().app_w), x0_((1024 - w_) / 2) {}
 
   // Plays for `seconds` of simulated time; false with `fault` set on a fault.
   bool Play(double seconds, const std::string& leg) {
@@ -64,6 +67,7 @@ class Player {
   };
 
   double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  eng::Point2 AnyPoint() { return {Uniform(x0_, x0_ + w_), Uniform(0, kFieldH)}; }
   size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
 
   static bool Responds(const eng::Object& o) {
@@ -80,9 +84,9 @@ class Player {
       if (!Responds(o) || !e_.scene().TakesInput(o)) return;
       const eng::Rect r = e_.scene().HitArea(o);
       if (r.w <= 0 || r.h <= 0) return;
-      if (!full_field_too && r.w >= kFieldW && r.h >= kFieldH) return;
+      if (!full_field_too && r.w >= 1024 && r.h >= kFieldH) return;
       const eng::Point2 p = e_.scene().LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
-      if (p.x < 0 || p.y < 0 || p.x >= kFieldW || p.y >= kFieldH) return;
+      if (p.x < x0_ || p.y < 0 || p.x >= x0_ + w_ || p.y >= kFieldH) return;
       if (e_.scene().HitTest(p) == &o) out.push_back({o.name, p});
     });
     return out;
@@ -121,7 +125,7 @@ class Player {
   }
   bool Fail(const std::string& why) {
     fault = leg_ + ": " + why + " in " + Where() + " at " + std::to_string(e_.runtime().now()) + " s";
-    const eng::Object* mid = e_.scene().HitTest({kFieldW / 2, kFieldH / 2});
+    const eng::Object* mid = e_.scene().HitTest({512, kFieldH / 2});
     if (e_.level_paused()) fault += ", the level paused";
     fault += "\n  the hit test at the middle finds " + (mid ? mid->name : std::string("nothing")) + "; reachable:";
     for (const Target& t : Reachable(true)) fault += " " + t.name;
@@ -150,7 +154,7 @@ class Player {
       return Frames(Uniform(0, 0.5));
     }
     if (roll < 0.52) {
-      const eng::Point2 p{Uniform(0, kFieldW), Uniform(0, kFieldH)};
+      const eng::Point2 p = AnyPoint();
       Log("click at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
       in.MoveTo(p);
       in.Down(p);
@@ -195,7 +199,7 @@ class Player {
     const Target& a = from[Pick(from.size())];
     std::vector<Target> to = Reachable(true);
     const Target b = to.empty() || Uniform(0, 1) < 0.2
-                         ? Target{"a point", {Uniform(0, kFieldW), Uniform(0, kFieldH)}}
+                         ? Target{"a point", AnyPoint()}
                          : to[Pick(to.size())];
     Log("drag " + a.name + " onto " + b.name);
     eng::Input& in = e_.input();
@@ -214,14 +218,16 @@ class Player {
   eng::Engine& e_;
   std::mt19937_64 rng_;
   bool verbose_;
+  double w_, x0_;
   std::string leg_;
   double stuck_ = 0;
   size_t seen_ = 0;
   std::deque<std::string> recent_;
 };
 
-eng::EngineOptions Options(uint64_t seed) {
+eng::EngineOptions Options(uint64_t seed, double width) {
   eng::EngineOptions opt = qvtest::Options("");
+  opt.screen_w = static_cast<int>(width);
   // The shipped game alone: no fixture assets in front of it.
   opt.asset_roots.erase(opt.asset_roots.begin());
   opt.seed = seed;
@@ -230,9 +236,9 @@ eng::EngineOptions Options(uint64_t seed) {
 }
 
 // One leg on a fresh engine; `into` runs after the start-up, before the play.
-bool Leg(uint64_t seed, int leg, double seconds, const std::string& name, bool profile, const char* level, bool verbose,
-         std::string& fault) {
-  qvtest::TestEngine e(Options(seed));
+bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string& name, bool profile, const char* level,
+         bool verbose, std::string& fault) {
+  qvtest::TestEngine e(Options(seed, width));
   game::RegisterModules(e->modules());
   if (profile) {
     e->profiles().Add("Soak");
@@ -272,7 +278,7 @@ bool Leg(uint64_t seed, int leg, double seconds, const std::string& name, bool p
 int main(int argc, char** argv) {
   uint64_t first = 1, seeds = 1;
   double only = -1;
-  double seconds = 600;
+  double seconds = 600, width = 1024;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -287,9 +293,10 @@ int main(int argc, char** argv) {
     else if (a == "--seeds" && num(v) && v >= 1) seeds = uint64_t(v);
     else if (a == "--seconds" && num(v)) seconds = v;
     else if (a == "--leg" && num(v) && v < 3) only = v;
+    else if (a == "--width" && num(v) && v >= 1024) width = v;
     else if (a == "--verbose") verbose = true;
     else {
-      std::fprintf(stderr, "usage: qv-soak [--seed N] [--seeds N] [--seconds S] [--leg 0|1|2] [--verbose]\n");
+      std::fprintf(stderr, "usage: qv-soak [--seed N] [--seeds N] [--seconds S] [--leg 0|1|2] [--width W] [--verbose]\n");
       return 2;
     }
   }
@@ -304,12 +311,13 @@ int main(int argc, char** argv) {
       if (only >= 0 && i != int(only)) continue;
       const auto& l = legs[i];
       std::string fault;
-      if (!Leg(s, i, seconds / 3, l.name, l.profile, l.level, verbose, fault)) {
+      if (!Leg(s, i, seconds / 3, width, l.name, l.profile, l.level, verbose, fault)) {
         std::printf("seed %llu: %s\n", static_cast<unsigned long long>(s), fault.c_str());
         ++faults;
       }
     }
   }
-  std::printf("%llu seed(s), %.0f s each: %d fault(s)\n", static_cast<unsigned long long>(seeds), seconds, faults);
+  std::printf("%llu seed(s), %.0f s each, %.0f wide: %d fault(s)\n", static_cast<unsigned long long>(seeds), seconds, width,
+              faults);
   return faults ? 1 : 0;
 }

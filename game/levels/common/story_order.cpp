@@ -13,10 +13,18 @@ namespace game::order {
 
 namespace {
 
-// Every position of each listed event.
-std::map<std::string, std::vector<size_t>> Positions(const std::vector<std::string>& names) {
-  std::map<std::string, std::vector<size_t>> at;
+// Every position of each listed event. Each place's tables are checked
+// against the same list at every level start: the positions of the last
+// list are kept while the list stays the same.
+const std::map<std::string, std::vector<size_t>, std::less<>>& Positions(const std::vector<std::string>& names) {
+  static std::vector<std::string> kept;
+  static std::map<std::string, std::vector<size_t>, std::less<>> at;
+  static bool built = false;
+  if (built && kept == names) return at;
+  kept = names;
+  at.clear();
   for (size_t i = 0; i < names.size(); ++i) at[names[i]].push_back(i);
+  built = true;
   return at;
 }
 
@@ -45,7 +53,7 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
                                      bool same_chapter) {
   std::vector<std::string> faults;
   const std::string place = Place(table);
-  const auto at = Positions(story.names);
+  const auto& at = Positions(story.names);
   auto where = [&](const std::string& event) -> long {
     auto it = at.find(event);
     return it == at.end() || it->second.size() != 1 ? -1 : static_cast<long>(it->second.front());
@@ -111,9 +119,11 @@ std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>
   return table.room.empty() ? "" : opening;
 }
 
-Story RunningStory() {
-  Story story;
-  story.names = G().progress_names;
+const Story& RunningStory() {
+  // Kept, so that checking a level's tables does not copy its list for each.
+  static Story story;
+  if (story.names != G().progress_names) story.names = G().progress_names;
+  story.chapters.clear();
   Common* c = Common::Get();
   if (!c) return story;
   // The debug keys whose events the list holds open the level's chapters.
@@ -147,7 +157,7 @@ std::vector<std::string> LevelFaults() {
   for (const kit::Table* t : tables)
     for (const kit::Step& s : t->steps)
       if (s.form == kit::Form::Get && !s.reward.empty()) gives[s.reward].push_back(s.event);
-  const auto at = Positions(story.names);
+  const auto& at = Positions(story.names);
   auto first = [&](const std::string& e) -> long {
     auto it = at.find(e);
     return it == at.end() ? -1 : static_cast<long>(it->second.front());

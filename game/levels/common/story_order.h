@@ -35,9 +35,10 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
 // holds it).
 std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>& tables);
 
-// The running level's story and the tables of the kits its places and its
-// inventory module own, in the order the kits were made.
-Story RunningStory();
+// The running level's story (valid until the next call) and the tables of
+// the kits its places and its inventory module own, in the order the kits
+// were made.
+const Story& RunningStory();
 std::vector<const kit::Table*> RunningTables();
 
 // Every fault of the running level: each table against the story (a view

@@ -101,7 +101,7 @@ eng::Obj Copy(const std::string& from, const std::string& name, eng::Kind kind, 
   c->name = name;
   c->kind = kind;
   c->serial = serial;
-  c->source.clear();
+  c->source = nullptr;
   c->parent = nullptr;
   c->children.clear();
   c->focused = false;

@@ -11,16 +11,12 @@
 
 namespace game {
 
-struct Subscriber {
-  std::string room;  // a place name or "instant"
-  std::function<void()> func;
-};
-using SubscriberRef = std::shared_ptr<Subscriber>;
-
 inline constexpr const char* kInstant = "instant";
 
 class EventQueue {
  public:
+  EventQueue();
+
   void AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room = kInstant);
   // Appends the event's handlers, in registration order, to the queue.
   void AddSubscribersToQueue(const std::string& event);
@@ -32,31 +28,51 @@ class EventQueue {
 
   size_t queued() const { return alive_; }
   // The queue's elementary steps so far (an entry appended, looked at or
-  // moved, a run told of a taken entry): what its cost is measured in.
+  // moved, an outer run told of a taken entry): what its cost is measured in.
   uint64_t steps() const { return steps_; }
   std::vector<std::string> QueuedRooms() const;
-  const std::vector<SubscriberRef>* SubscribersOf(const std::string& event) const;
+  // The places of an event's handlers, in registration order; none for an
+  // event nobody subscribed to.
+  std::vector<std::string> RoomsOf(const std::string& event) const;
   // Every event that has subscribers, in no fixed order.
   std::vector<std::string> SubscribedEvents() const;
 
  private:
+  using Id = uint32_t;
+  static constexpr Id kTaken = UINT32_MAX;
+  // A queue entry carries its handler's place, so that a run steps over
+  // entries of other places without reading the handler.
+  struct Slot {
+    Id handler;
+    Id room;
+  };
   // A run in progress: the slot it looks at next, and how many entries it
   // must pass over because a nested run took out entries before that slot.
   struct Run {
     size_t at = 0;
     size_t pass = 0;
+    Run* outer = nullptr;  // the run this one is nested in
   };
-  void Append(const Subscriber* s);
+  Id Intern(const std::string& room);
+  std::function<void()>& Func(Id h) { return chunks_[h / kChunk][h % kChunk]; }
   // Takes an entry out; every run standing past it passes over one more.
   void Take(size_t slot);
   void Compact();
 
-  std::unordered_map<std::string, std::vector<SubscriberRef>> subscribers_;
-  // Entries in queue order; a taken one is null until the queue is compacted.
-  // They point into the subscriber lists, which only grow and live as long
-  // as the queue.
-  std::vector<const Subscriber*> slots_;
-  std::vector<Run*> runs_;
+  // Every handler in one pool, in registration order; an event's list and
+  // the queue hold their positions. The pool grows by whole chunks that
+  // never move, so a running handler stays put while it subscribes others.
+  static constexpr size_t kChunk = 1024;
+  std::vector<std::unique_ptr<std::function<void()>[]>> chunks_;
+  Id handlers_ = 0;
+  // Each event's handlers as the queue takes them.
+  std::unordered_map<std::string, std::vector<Slot>> subscribers_;
+  // Place names by id; id 0 is "instant".
+  std::vector<std::string> room_names_;
+  std::unordered_map<std::string, Id> room_ids_;
+  // Entries in queue order; a taken one is kTaken until the queue is compacted.
+  std::vector<Slot> slots_;
+  Run* run_ = nullptr;  // the innermost run in progress
   size_t alive_ = 0;
   uint64_t steps_ = 0;
 };

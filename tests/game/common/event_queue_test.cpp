@@ -133,3 +133,27 @@ TEST(EventQueue, AWholeStoryOfHandlersRunsInOrderAtLinearCost) {
   // add half again, n² sixty-four times.
   EXPECT_LT(cases[2].per_entry, 1.1 * cases[0].per_entry);
 }
+
+// A running handler that subscribes enough others to grow the handler pool
+// many times over keeps running from where it stands, and the new ones run
+// when their event is queued.
+TEST(EventQueue, AHandlerThatSubscribesManyMoreKeepsRunning) {
+  game::EventQueue q;
+  std::string log;
+  int later = 0;
+  q.AddSubscriber("ev", [&] {
+    std::string tail = "after";  // lives across the growth
+    for (int i = 0; i < 5000; ++i) q.AddSubscriber("more", [&later] { ++later; }, i % 2 ? "rm_cave" : "rm_lake");
+    log += tail;
+  }, "rm_cave");
+  q.AddSubscribersToQueue("ev");
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(log, "after");
+  EXPECT_EQ(q.RoomsOf("more").size(), 5000u);
+  EXPECT_EQ(q.RoomsOf("more")[1], "rm_cave");
+  q.AddSubscribersToQueue("more");
+  q.CallRoomEventHandlers("rm_lake");
+  EXPECT_EQ(later, 2500);
+  EXPECT_EQ(q.queued(), 2500u);
+  EXPECT_TRUE(q.RoomsOf("nobody").empty());
+}

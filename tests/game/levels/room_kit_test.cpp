@@ -181,12 +181,7 @@ TEST(RoomKit, TheTableBecomesRecordsAndTheBareAndLiveSetsBoundPerPlace) {
 
   // In a room the begin and end handlers and the live inventory handler wait
   // for the room; the bare inventory handler and the logic run at once.
-  auto rooms = [](const std::string& event) {
-    std::vector<std::string> out;
-    if (const auto* subs = cmn().queue.SubscribersOf(event))
-      for (const auto& s : *subs) out.push_back(s->room);
-    return out;
-  };
+  auto rooms = [](const std::string& event) { return cmn().queue.RoomsOf(event); };
   const std::string R = "rm_fxhall", I = "instant";
   struct Row {
     std::string event;
@@ -211,9 +206,9 @@ TEST(RoomKit, AViewRunsEveryHandlerAtOnce) {
   for (Step& s : view.steps) s.event += "_view";
   Kit()->Install(view);
   for (const char* event : {"use_fxkey_view", "use_fxkey_view_beg", "use_fxkey_view_end", "get_fxkey_view"}) {
-    const auto* subs = cmn().queue.SubscribersOf(event);
-    ASSERT_TRUE(subs && !subs->empty()) << event;
-    for (const auto& s : *subs) EXPECT_EQ(s->room, "instant") << event;
+    const std::vector<std::string> rooms = cmn().queue.RoomsOf(event);
+    ASSERT_FALSE(rooms.empty()) << event;
+    for (const auto& room : rooms) EXPECT_EQ(room, "instant") << event;
   }
   EXPECT_EQ(CommonImpl::Get()->hint.at("use_fxkey_view").room, "inv_complex_inv");
   EXPECT_EQ(CommonImpl::Get()->hint.at("use_fxkey_view").zz_gate, "inv_fxbox");

@@ -160,12 +160,7 @@ std::vector<std::string> ChainSprites(int upto) {
 }
 
 kit::Step Pickup(const std::string& item, std::vector<std::string> extras) {
-  kit::Step s;
-  s.event = "get_" + item;
-  s.form = kit::Form::Get;
-  s.from = "spr_blazon_" + item;
-  s.zone = "gfx_blazon_" + item;
-  s.reward = "inv_" + item;
+  kit::Step s = kit::PickUp("get_" + item, "inv_" + item, "blazon");
   for (std::string& e : extras) s.begins.push_back(kit::Delete(std::move(e)));
   return s;
 }

@@ -112,14 +112,7 @@ void Show(const std::string& obj, bool on) {
 }
 
 kit::Step Pickup(const std::string& item, const std::string& reward, eng::Value flight_end) {
-  kit::Step s;
-  s.event = "get_" + item;
-  s.form = kit::Form::Get;
-  s.reward = reward;
-  s.from = "spr_spherevisions_" + item;
-  s.zone = "gfx_spherevisions_" + item;
-  s.sound = kit::kSilent;
-  s.looks = {kit::Delete("spr_spherevisions_" + item + "_sh_x2")};
+  kit::Step s = kit::PickUp("get_" + item, reward, "spherevisions", {kit::Delete("spr_spherevisions_" + item + "_sh_x2")});
   s.flight_end = std::move(flight_end);
   return s;
 }

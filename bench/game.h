@@ -1,0 +1,40 @@
+// A game on a fresh engine for the benchmark's cases, and the steps they
+// share: the start-up and a level's start up to its first room.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bench/bench.h"
+#include "engine/engine.h"
+
+namespace bench {
+
+// A game with its own profile store: the fixture level over the game's own
+// modules, or the game's modules alone. `over` is an asset folder searched
+// before the others ("" for none), for files that stand in for shipped ones.
+class Game {
+ public:
+  Game(const std::string& folder, bool fixture, const std::string& over = "");
+  ~Game();
+  eng::Engine& e() { return *engine_; }
+
+  // The start-up into the menu.
+  void Boot();
+
+ private:
+  std::string dir_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+// A level's first room is open and no switch is under way.
+bool RoomOpen(eng::Engine& e);
+
+// From the level switch to the first room's Open, frame by frame; the wall
+// time it took in `ms`. False when the room never opened.
+bool EnterLevel(eng::Engine& e, const std::string& level, double& ms);
+
+// The process's peak resident memory so far, in MB, against 64 MB.
+Figure PeakMemory(const std::string& name, const std::string& note);
+
+}  // namespace bench

@@ -1,0 +1,163 @@
+// Where the scene keeps its objects: slabs of object slots that a level
+// switch empties in one step, and flat look-up tables that take no memory
+// of their own per object.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QV_POISON(p, n) ((void)(p), (void)(n))
+#define QV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace eng {
+
+// Object slots in slabs. A freed slot is reused by the next object; `Reset`
+// takes every slot back at once (their objects must be gone already) and
+// keeps the slabs for the next level, so a level start allocates nothing
+// here once a level of that size has run.
+class ObjectPool {
+ public:
+  ObjectPool() = default;
+  ObjectPool(const ObjectPool&) = delete;
+  ObjectPool& operator=(const ObjectPool&) = delete;
+  ~ObjectPool() = default;
+
+  template <class... A>
+  Object* New(A&&... a) {
+    Slot* s = Take();
+    QV_UNPOISON(s, sizeof(Slot));
+    return new (s->bytes) Object(std::forward<A>(a)...);
+  }
+  void Free(Object* o) {
+    o->~Object();
+    Slot* s = reinterpret_cast<Slot*>(o);
+    s->next = free_;
+    free_ = s;
+    // A stale pointer into a freed slot is caught by the address checker.
+    QV_POISON(s->bytes + sizeof(Slot*), sizeof(Slot) - sizeof(Slot*));
+  }
+  void Reset() {
+    free_ = nullptr;
+    slab_ = 0;
+    used_ = 0;
+    for (auto& s : slabs_) QV_POISON(s.get(), sizeof(Slot) * kSlab);
+  }
+
+ private:
+  static constexpr size_t kSlab = 512;
+  union Slot {
+    Slot* next;
+    alignas(Object) unsigned char bytes[sizeof(Object)];
+  };
+  Slot* Take() {
+    if (free_) {
+      Slot* s = free_;
+      QV_UNPOISON(s, sizeof(Slot*));
+      free_ = s->next;
+      return s;
+    }
+    if (slab_ < slabs_.size() && used_ == kSlab) {
+      ++slab_;
+      used_ = 0;
+    }
+    if (slab_ == slabs_.size()) {
+      slabs_.emplace_back(new Slot[kSlab]);
+      QV_POISON(slabs_.back().get(), sizeof(Slot) * kSlab);
+      used_ = 0;
+    }
+    return &slabs_[slab_][used_++];
+  }
+  std::vector<std::unique_ptr<Slot[]>> slabs_;
+  size_t slab_ = 0;  // the slab that new slots come from
+  size_t used_ = 0;  // slots of it handed out
+  Slot* free_ = nullptr;
+};
+
+// Objects by a key that each object carries (its name, its serial): an open
+// table with linear probing, no node per entry.
+template <class Key, Key (*KeyOf)(const Object&), class Hash = std::hash<Key>>
+class ObjectIndex {
+ public:
+  Object* Find(Key k) const {
+    if (count_ == 0) return nullptr;
+    for (size_t i = Home(k);; i = (i + 1) & mask_) {
+      Object* o = slots_[i];
+      if (!o) return nullptr;
+      if (KeyOf(*o) == k) return o;
+    }
+  }
+  void Insert(Object* o) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    size_t i = Home(KeyOf(*o));
+    while (slots_[i]) i = (i + 1) & mask_;
+    slots_[i] = o;
+    ++count_;
+  }
+  void Erase(const Object* o) {
+    if (count_ == 0) return;
+    size_t i = Home(KeyOf(*o));
+    while (slots_[i] && slots_[i] != o) i = (i + 1) & mask_;
+    if (!slots_[i]) return;
+    // Shift the run after the hole back, so that no probe stops early.
+    for (size_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
+      size_t h = Home(KeyOf(*slots_[j]));
+      if (((j - h) & mask_) >= ((j - i) & mask_)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = nullptr;
+    --count_;
+  }
+  // Empties the table but keeps its room.
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    count_ = 0;
+  }
+  size_t size() const { return count_; }
+  template <class F>
+  void ForEach(F f) const {
+    for (Object* o : slots_)
+      if (o) f(o);
+  }
+
+ private:
+  size_t Home(Key k) const { return Hash{}(k) & mask_; }
+  void Grow() {
+    std::vector<Object*> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+    mask_ = slots_.size() - 1;
+    count_ = 0;
+    for (Object* o : old)
+      if (o) Insert(o);
+  }
+  std::vector<Object*> slots_;
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
+
+inline std::string_view NameOf(const Object& o) { return o.name; }
+inline uint64_t SerialOf(const Object& o) { return o.serial; }
+// Serials come in a row: spread them, or they would fill one long run of the
+// table that every delete walks to its end.
+struct SerialHash {
+  size_t operator()(uint64_t k) const {
+    uint64_t h = k * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+}  // namespace eng

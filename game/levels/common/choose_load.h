@@ -1,0 +1,150 @@
+// The choose-and-load shape of a room's built-in puzzle. Its loader builds
+// it once per level load (never once won) and shows it whenever its
+// prerequisites are done; `Choose` places the board as it stands, or
+// animates it to the begin state (a reset, saved at once) or to the win
+// state (a skip), then runs the win test; the win runs once and ends in the
+// room's win action. A scripted solution answers the debug console's
+// screenshot key one move at a time.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/mmg_game.h"
+#include "game/levels/common/room_kit.h"
+#include "game/shared/common/hubs.h"
+
+namespace game {
+
+enum class Choice { Place, Reset, Skip };
+
+struct ChooseLoadSetup {
+  std::string room{};     // the module whose win action ends the win ("rm_lake")
+  std::string zz{};       // the zoom-in that holds it, which takes the scripted solution
+  std::string game{};     // the name the HUD's buttons know it by ("todarkstreet")
+  Requirements needs{};   // what makes it playable
+  double time = 0.6;      // a reset's or a skip's placing
+  int moves = 0;          // the scripted solution's length
+  double step = 0.1;      // the pause before each scripted move
+};
+
+template <class State>
+class ChooseLoad : public MmgGame<State> {
+ public:
+  ChooseLoad(std::string name, std::string event, ChooseLoadSetup setup)
+      : MmgGame<State>(std::move(name), std::move(event)), setup_(std::move(setup)) {}
+
+  const ChooseLoadSetup& setup() const { return setup_; }
+  bool built() const { return built_; }
+
+  // The loader: called by the zoom-in's PreOpen and by the action that
+  // places the last prerequisite.
+  void Loader() {
+    if (this->won()) return;
+    if (!built_) {
+      built_ = true;
+      this->Load();
+      Build();
+      Choose(Choice::Place);
+      if (eng::Module* zz = eng::Mod(setup_.zz))
+        zz->Def("SmartScreenShotStep", [this](const eng::Args&) -> eng::Value { return ScriptStep(), eng::Value(); });
+    }
+    if (Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
+  }
+
+  // The game table's chooseload. A reset or a skip acts only while the game
+  // is unwon and nothing of its own runs (the base's Reset and Skip guard it).
+  void Choose(Choice c) {
+    switch (c) {
+      case Choice::Place: Place(std::nullopt); break;
+      case Choice::Reset: this->Reset(); break;
+      case Choice::Skip: this->Skip(); break;
+    }
+  }
+
+  // After every move: the win when solved (or skipped), else the board saved.
+  void WinTest(bool skipped = false) {
+    if (this->won() || this->phase() == MmgPhase::Winning) {
+      if (skipped) StartWin(true);
+      return;
+    }
+    if (Solved()) {
+      StartWin(false);
+      return;
+    }
+    this->Save();
+  }
+
+  // One scripted move per press, after a short pause; a press while one is
+  // pending is dropped, so that no move is lost.
+  void ScriptStep() {
+    if (!Ready() || !this->playable() || pending_ || step_ >= setup_.moves) return;
+    pending_ = true;
+    const int n = ++step_;
+    kit::After(setup_.step, [this, n] {
+      pending_ = false;
+      eng::Log(std::to_string(n) + " step autogame");
+      Move(n);
+    });
+  }
+
+ protected:
+  // The scene objects, once per level load.
+  virtual void Build() = 0;
+  // The board onto the objects: at once, or animated over `time`.
+  virtual void Place(std::optional<double> time) = 0;
+  virtual State Solution() const = 0;
+  virtual bool Solved() const = 0;
+  // The win's look; `end` calls the room's win action.
+  virtual void PlayWin(bool skipped, std::function<void()> end) = 0;
+  // The scripted solution's move `n`, from 1, played as a click.
+  virtual void Move(int n) = 0;
+  virtual void ClearSelection() {}
+
+  void OnReset() override { Animate(Choice::Reset); }
+  void OnSkip() override { Animate(Choice::Skip); }
+  void OnWin() override {
+    PlayWin(skipped_, [this] {
+      eng::CallIf(setup_.room, this->event());
+      this->WinEnded();
+    });
+  }
+
+ private:
+  // The board to the begin or the win state, then the win test.
+  void Animate(Choice c) {
+    ClearSelection();
+    this->state = c == Choice::Reset ? this->Start() : Solution();
+    if (c == Choice::Reset) this->Save();
+    kit::Lock(1);
+    if (c == Choice::Reset) this->BeginMove();
+    Place(setup_.time);
+    const bool skipped = c == Choice::Skip;
+    kit::After(setup_.time, [this, skipped] {
+      kit::Lock(0);
+      this->EndMove();
+      WinTest(skipped);
+    });
+  }
+
+  bool Ready() const {
+    CommonImpl* impl = CommonImpl::Get();
+    return setup_.needs.events.empty() || (impl && impl->CheckRequirements(setup_.needs));
+  }
+  void StartWin(bool skipped) {
+    skipped_ = skipped;
+    this->Win();
+  }
+
+  ChooseLoadSetup setup_;
+  bool built_ = false;
+  bool pending_ = false;
+  bool skipped_ = false;
+  int step_ = 0;
+};
+
+}  // namespace game

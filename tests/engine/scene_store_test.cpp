@@ -1,0 +1,96 @@
+// Where objects live: the look-up by name and serial through deletes in any
+// order, a level's end taking every object back, and scene files laid out
+// once but measured and refused at each build.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/sceneload.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using eng::Json;
+using eng::Obj;
+
+std::string Name(int i) { return "spr_store_" + std::to_string(i); }
+
+// Deletes leave holes in runs of the table that later look-ups must see past.
+TEST(SceneStore, LookUpsHoldThroughDeletesInAnyOrder) {
+  qvtest::TestEngine e;
+  eng::Scene& s = e->scene();
+  constexpr int kCount = 3000;
+  std::vector<uint64_t> serials;
+  for (int i = 0; i < kCount; ++i) serials.push_back(s.Create(eng::Kind::Sprite, Name(i), s.Find(eng::kLevelRoot))->serial);
+  struct Pass {
+    const char* what;
+    int from, step;  // deletes every step-th object from `from` on
+  };
+  const Pass passes[] = {{"every third", 0, 3}, {"every seventh of the rest", 1, 7}, {"the back half's odd ones", kCount / 2 + 1, 2}};
+  std::vector<bool> gone(kCount, false);
+  for (const Pass& p : passes) {
+    for (int i = p.from; i < kCount; i += p.step)
+      if (!gone[i]) {
+        s.Delete(s.Find(Name(i)));
+        gone[i] = true;
+      }
+    for (int i = 0; i < kCount; ++i) {
+      const eng::Object* by_name = s.Find(Name(i));
+      ASSERT_EQ(by_name == nullptr, gone[i]) << p.what << ": " << Name(i);
+      ASSERT_EQ(s.BySerial(serials[i]), by_name) << p.what << ": " << Name(i);
+    }
+  }
+  // A name freed by a delete can be taken again.
+  EXPECT_NE(s.Create(eng::Kind::Node, Name(0)), nullptr);
+  EXPECT_EQ(s.Create(eng::Kind::Node, Name(2)), nullptr) << "never deleted, still taken";
+}
+
+TEST(SceneStore, ALevelsEndLeavesOnlyTheRootsWithTheirStartProperties) {
+  qvtest::TestEngine e;
+  eng::Scene& s = e->scene();
+  const size_t roots = s.size();
+  for (int level = 0; level < 3; ++level) {
+    // Many top objects under one root, deep chains, loose ones and texts.
+    for (int i = 0; i < 2000; ++i) s.Create(eng::Kind::Sprite, Name(i), s.Find(eng::kLevelRoot));
+    eng::Object* chain = s.Find(eng::kInterfaceRoot);
+    for (int i = 0; i < 500; ++i) chain = s.Create(eng::Kind::Node, "nod_chain_" + std::to_string(i), chain);
+    s.Create(eng::Kind::Text, "txt_loose", nullptr);
+    Obj(eng::kLevelRoot).x(40).visible(false);
+    s.DropLevel();
+    ASSERT_EQ(s.size(), roots) << "level " << level;
+    EXPECT_FALSE(s.Exists(Name(0)));
+    EXPECT_FALSE(s.Exists("nod_chain_499"));
+    EXPECT_FALSE(s.Exists("txt_loose"));
+    EXPECT_EQ(s.Find(eng::kLevelRoot)->children.size(), 0u);
+    EXPECT_EQ(s.Find(eng::kInterfaceOuter)->children.size(), 1u) << "the interface root stays";
+    EXPECT_EQ(Obj(eng::kLevelRoot).x(), 0);
+    EXPECT_TRUE(Obj(eng::kLevelRoot).visible());
+  }
+}
+
+// The layout is kept, but what depends on the running game is not: a text's
+// size follows the string table as it stands at the build, and a bad binding
+// is traced each time the file builds.
+TEST(SceneStore, ALaidOutFileIsMeasuredAndTracedAtEachBuild) {
+  qvtest::TestEngine e;
+  const Json doc = Json::parse(R"json({"objects": [
+      {"name": "hub_store", "parent": "$level", "children": [
+        {"name": "txt_store", "kind": "text", "text": "store_label", "font_size": 20},
+        {"name": "spr_store_bad", "kind": "sprite", "on": {"down": "no call"}}]}]})json");
+  std::string error;
+  ASSERT_TRUE(eng::ValidateScene(doc, error)) << error;
+  const eng::SceneTemplate t = eng::LayOutScene(doc);
+  e->strings().Set("store_label", "abcd");
+  eng::BuildScene(*e, t, "store.scene.json");
+  EXPECT_EQ(Obj("txt_store").w(), 40);
+  e->strings().Set("store_label", "abcdefgh");
+  eng::BuildScene(*e, t, "store.scene.json");
+  EXPECT_EQ(Obj("txt_store").w(), 80);
+  EXPECT_EQ(Obj("txt_store").parent().name(), "hub_store");
+  EXPECT_EQ(e->trace().Count("object spr_store_bad: bad binding"), 2u);
+  EXPECT_EQ(e->scene().Find("spr_store_bad")->source, e->scene().Find("hub_store")->source);
+}
+
+}  // namespace

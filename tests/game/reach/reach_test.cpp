@@ -1,0 +1,361 @@
+// Every shipped place, with the real HUD and widgets of its level, at both
+// screen widths and with the inventory bar open and closed: whatever a
+// player must press, drag or drop onto is found by the engine's own hit
+// test somewhere inside the field. Places come from the levels' own lists
+// and the room kit's tables, so a new room is checked as soon as it lands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/messages.h"
+#include "game/levels/common/room_kit.h"
+#include "game/levels/common/story_places.h"
+#include "game/levels/menu/menu.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/events.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+#include "game/shared/interface/int_inventory.h"
+#include "game/shared/room/room.h"
+#include "tests/game/reach/reach.h"
+#include "tests/support/game_env.h"
+#include "tests/support/pointer.h"
+
+namespace {
+
+// Objects a place shows covered at a moment on purpose, each with the reason.
+const std::map<std::string, std::string> kCoveredByDesign = {
+    {"obj_int_helper", "the companion's grab area lies on it and takes its presses"},
+    // Rewards under the lid, which loses its input as they show.
+    {"spr_blazon_goldenwheel", "the lid of the board lies on it until the win takes the lid's input"},
+    {"spr_blazon_signet", "the lid of the board lies on it until the win takes the lid's input"},
+    // Finds under a zone that is pressed first and then deleted.
+    {"spr_gryphonho_lll", "its branch lies on it until pulled, and goes then"},
+    {"spr_gryphonho_jjj", "its branch lies on it until pulled, and goes then"},
+    {"spr_gryphonho_iii", "its branch lies on it until pulled, and goes then"},
+    {"anm_gryphonho_anim_gryphon_iii_stat", "its branch lies on it until pulled, and goes then"},
+    {"spr_treasuryho_aaa", "its unmark zone lies on it until pressed, and goes then"},
+    {"spr_treasuryho_kkk", "its unmark zone lies on it until pressed, and goes then"},
+    // Menu screens.
+    {"spr_extra_button_ho", "its door lies on it and is its press area"},
+    {"spr_extra_button_collectibles", "its door lies on it and is its press area"},
+    {"spr_extra_button_music_track1_play", "play and pause share the spot, one shown at a time"},
+};
+
+// A picture under its own pick-up zone ("spr_X" under "gfx_X") is pressed
+// through the zone.
+bool UnderItsOwnZone(const std::string& fault) {
+  const size_t at = fault.find(" at "), under = fault.find(" under ");
+  if (fault.rfind("spr_", 0) != 0 || at == std::string::npos || under == std::string::npos) return false;
+  const std::string rest = fault.substr(under + 7);
+  return rest.substr(0, rest.find(' ')) == "gfx_" + fault.substr(4, at - 4);
+}
+
+std::set<std::string> CoveredByDesign() {
+  std::set<std::string> out;
+  for (const auto& [name, why] : kCoveredByDesign) out.insert(name);
+  return out;
+}
+
+struct Env : qvtest::GameEnv {
+  Env() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
+};
+
+// The use zones of every kit table of the running level.
+std::set<std::string> UseZones() {
+  std::set<std::string> out;
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const auto& s : t.steps)
+        if (s.form == game::kit::Form::Use && !s.zone.empty()) out.insert(s.zone);
+  return out;
+}
+
+// Whether the object lies in the subtree of `root`.
+bool Under(qvtest::GameEnv& env, const std::string& name, const std::string& root) {
+  for (const eng::Object* o = env->scene().Find(name); o; o = o->parent)
+    if (o->name == root) return true;
+  return false;
+}
+
+// What the closed bar holds below the field: its slots, arrows and pin.
+void BarContents(qvtest::GameEnv& env, std::set<std::string>& out) {
+  std::function<void(const eng::Object&)> walk = [&](const eng::Object& o) {
+    if (o.name != "spr_int_inventory") out.insert(o.name);
+    for (const eng::Object* k : o.children) walk(*k);
+  };
+  if (const eng::Object* bar = env->scene().Find("int_inventory")) walk(*bar);
+}
+
+// The widths and bar states a place is checked in, each a line of faults.
+std::vector<std::string> Check(qvtest::GameEnv& env, const std::string& place, const std::set<std::string>& apart,
+                               bool hidden_too, bool own_only = false) {
+  std::vector<std::string> faults;
+  const std::set<std::string> zones = UseZones(), covered = CoveredByDesign();
+  for (double w : {1024.0, 1366.0}) {
+    env->display().app_w = w;
+    eng::Send(eng::msg::kTextureUpdate);
+    env.Settle(5);
+    for (bool open : {true, false}) {
+      std::set<std::string> apart_now = covered;
+      if (eng::Mod("int_inventory")) {
+        // As the pin sets it: the closed bar keeps only its back's top edge
+        // in the field, where a press opens it.
+        eng::Send(game::Event_Inventory_Lock_Change, {{"changeto", !open}});
+        eng::Call("int_inventory", "SetAutohide", {!open, open});
+        if (!open) eng::Call("int_inventory", "Hide", {false});
+        env.Settle(2);
+        if (!open) BarContents(env, apart_now);
+      }
+      const std::string at = place + " at " + std::to_string(static_cast<int>(w)) + (open ? ", bar open: " : ", bar closed: ");
+      const eng::Rect field = reach::FieldOf(w);
+      for (const std::string& f : reach::Unreached(env.engine(), field, zones, apart_now))
+        if ((!own_only || Under(env, f.substr(0, f.find(' ')), place)) && !UnderItsOwnZone(f)) faults.push_back(at + f);
+      if (hidden_too)
+        for (const std::string& f : reach::UnreachedWhenShown(env.engine(), field, place, zones, apart, apart_now))
+          if (!UnderItsOwnZone(f)) faults.push_back(at + f + " (once shown)");
+    }
+  }
+  env->display().app_w = 1024;
+  eng::Send(eng::msg::kTextureUpdate);
+  return faults;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// A cut-scene or a dialog that a place's entry shows is passed as a player
+// would pass it, so that the place itself is checked.
+void PassEntryShows(qvtest::GameEnv& env) {
+  for (int i = 0; i < 4 && eng::CallIf("int_dialog_video", "GetDialogVideoActive").truthy(); ++i) {
+    eng::Call("int_dialog_video", "SkipClick");
+    env.Settle();
+  }
+  // A tutorial question is declined.
+  for (int i = 0; i < 4 && qvtest::Takes(env.engine(), "obj_int_tutorial_buttons_right"); ++i)
+    qvtest::PressOn(env.engine(), "obj_int_tutorial_buttons_right");
+}
+
+struct StoryPlace {
+  const char* level;
+  const char* type;  // the record's progress type
+  std::string place;
+};
+
+std::vector<StoryPlace> StoryPlaces() {
+  std::vector<StoryPlace> out;
+  for (const std::string& p : game::MainPlaces()) out.push_back({"level", "std", p});
+  for (const std::string& p : game::BonusPlaces()) out.push_back({"levelext", "ext", p});
+  return out;
+}
+
+// The place's first event in the story: its opening, its game's win or the
+// first step of its kit tables, whichever the story list holds first.
+std::string FirstEvent(const std::string& place) {
+  const std::string word = game::ShortName(place);
+  std::set<std::string> own = {"opn_" + word, "win_" + word};
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All()) {
+    if (kit->owner().name() != place) continue;
+    for (const std::string& ev : kit->Events()) own.insert(ev);
+  }
+  for (const std::string& ev : game::G().progress_names)
+    if (own.count(ev)) return ev;
+  return "";
+}
+
+// Starts the level with every event before `upto` done, in `room`.
+void EnterAt(Env& env, const StoryPlace& p, const std::string& room, const std::string& upto) {
+  // Only the events before it: an earlier entry's later events go.
+  eng::Json& progress = env.save()["progress"][p.type];
+  bool before = true;
+  for (const std::string& ev : game::G().progress_names) {
+    if (ev == upto) before = false;
+    if (before)
+      progress[ev] = {{"done", 1}, {"start", 1}};
+    else
+      progress.erase(ev);
+  }
+  progress["common"]["currentroom"] = room;
+  game::Common::Get()->LevelSwitch(p.level, {});
+  env.Settle();
+  PassEntryShows(env);
+}
+
+// Presses the object where the hit test finds it inside the field; false
+// when no point of it is reachable.
+bool PressWhereFound(Env& env, const std::string& name) {
+  eng::Object* o = env->scene().Find(name);
+  eng::Point2 at;
+  if (!o || !env->scene().ReachPoint(*o, reach::FieldOf(env->display().app_w), at)) return false;
+  env->input().MoveTo(at);
+  env->input().Down(at);
+  env->input().Up(at);
+  env.Settle();
+  return true;
+}
+
+// The first event of a table's steps that the story list holds.
+std::string FirstOf(const game::kit::Table& t) {
+  for (const std::string& ev : game::G().progress_names)
+    if (std::any_of(t.steps.begin(), t.steps.end(), [&](const auto& s) { return s.event == ev; })) return ev;
+  return "";
+}
+
+// A zoom-in or a view by its table, copied: a level load makes the kits anew.
+struct Opened {
+  std::string zz, gate, first;
+};
+
+// The tables of that kind, of one place's kits or ("") of every kit.
+std::vector<Opened> TablesOf(game::kit::Place kind, const std::string& owner) {
+  std::vector<Opened> out;
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    if (owner.empty() || kit->owner().name() == owner)
+      for (const auto& t : kit->tables())
+        if (t.place == kind) out.push_back({t.zz, t.zz_gate, FirstOf(t)});
+  return out;
+}
+
+// The fixture's start-up, then the level.
+void StartIn(Env& env, const std::string& level) {
+  env.StartLevel();
+  if (level != "level") {
+    game::Common::Get()->LevelSwitch(level, {});
+    env.Settle();
+  }
+}
+
+class ReachStory : public ::testing::TestWithParam<StoryPlace> {};
+
+// A room, a scene or a mini-game at its first moment, then each of its
+// zoom-ins at theirs, entered by a press on its gate.
+TEST_P(ReachStory, EverythingToPressIsFoundInsideTheField) {
+  const StoryPlace& p = GetParam();
+  if (game::IsStandIn(p.place)) GTEST_SKIP() << p.place << " has no module of its own yet";
+  Env env;
+  StartIn(env, p.level);
+  const std::vector<Opened> zooms = TablesOf(game::kit::Place::ZoomIn, p.place);
+  std::set<std::string> apart;
+  for (const Opened& z : zooms) apart.insert(z.zz);
+
+  EnterAt(env, p, p.place, FirstEvent(p.place));
+  ASSERT_EQ(game::Common::Get()->GetCurrentRoom(), p.place);
+  std::vector<std::string> faults = Check(env, p.place, apart, true);
+
+  for (const Opened& z : zooms) {
+    EnterAt(env, p, p.place, z.first);
+    eng::Call("int_inventory", "SetAutohide", {false, true});
+    env.Settle(2);
+    if (!PressWhereFound(env, z.gate)) {
+      const eng::Object* g = env->scene().Find(z.gate);
+      faults.push_back(z.zz + ": no point of its gate is reached: " +
+                       (g ? reach::Describe(env.engine(), *g) : z.gate + " is missing"));
+      eng::Call("common_impl", "Gate_MDown", {z.gate});
+      env.Settle();
+    }
+    if (game::Common::Get()->GetCurrentSubRoom() != z.zz) {
+      faults.push_back(z.zz + ": a press on its gate " + z.gate + " did not open it");
+      continue;
+    }
+    for (const std::string& f : Check(env, z.zz, {}, true)) faults.push_back(f);
+  }
+  EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+std::string PlaceName(const ::testing::TestParamInfo<StoryPlace>& info) { return info.param.place; }
+
+INSTANTIATE_TEST_SUITE_P(Places, ReachStory, ::testing::ValuesIn(StoryPlaces()), PlaceName);
+
+// The menu's screens, each entered as its button enters it, with the menu
+// level's widgets.
+TEST(ReachMenu, EveryScreenOffersItsButtonsInsideTheField) {
+  qvtest::GameEnv env(qvtest::Options(""), true, {"menu", "rm_intro", "rm_menu"});
+  env.Start("menu", "game");
+  env.Settle();
+  std::vector<std::string> faults;
+  for (const char* screen : {"rm_menu", "rm_extra", "rm_achievements", "rm_collectibles", "rm_sequel", "rm_credits"}) {
+    game::Common::Get()->GotoRoom(screen);
+    env.Settle(3);
+    if (!game::Room::Get() || game::Room::Get()->GetCurrent() != screen) {
+      faults.push_back(std::string(screen) + " did not open");
+      continue;
+    }
+    for (const std::string& f : Check(env, screen, {}, true)) faults.push_back(f);
+  }
+  EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+bool InBar(qvtest::GameEnv& env, const std::string& item) {
+  if (auto* bar = env.engine().modules().Find<game::IntInventory>("int_inventory"))
+    for (const auto& e : bar->objects())
+      if (e.name == item) return true;
+  return false;
+}
+
+// Whether a built place's pick-up gives the item.
+bool Given(const std::string& item) {
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const auto& st : t.steps)
+        if (st.form == game::kit::Form::Get && st.item == item) return true;
+  return false;
+}
+
+// Every compound item's view, opened by a press on its item in the bar at
+// its first moment in the story.
+class ReachViews : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReachViews, EachViewOpensFromTheBarAndOffersItsPartsInsideTheField) {
+  const StoryPlace level{GetParam(), std::string(GetParam()) == "level" ? "std" : "ext", ""};
+  Env env;
+  StartIn(env, level.level);
+  const std::vector<Opened> views = TablesOf(game::kit::Place::View, "");
+  ASSERT_FALSE(views.empty());
+  // The view lies over whichever place the player stands in: the level's
+  // first built room, else its first built place.
+  std::string room;
+  for (const StoryPlace& p : StoryPlaces())
+    if (p.level == std::string(level.level) && !game::IsStandIn(p.place) &&
+        (room.empty() || (p.place.rfind("rm_", 0) == 0 && room.rfind("rm_", 0) != 0)))
+      room = p.place;
+  if (room.empty()) GTEST_SKIP() << "no built room in " << level.level;
+  std::vector<std::string> faults;
+  for (const Opened& v : views) {
+    if (v.first.empty()) continue;
+    EnterAt(env, level, room, v.first);
+    eng::Send(game::Event_Inventory_Lock_Change, {{"changeto", false}});
+    eng::Call("int_inventory", "SetAutohide", {false, true});
+    eng::Call("interface", "InventoryShowObject", {v.gate});
+    env.Settle(2);
+    // An item that only a place still to be built gives is not in the bar yet.
+    if (!InBar(env, v.gate) && !Given(v.gate)) continue;
+    if (!PressWhereFound(env, v.gate)) {
+      const eng::Object* o = env->scene().Find(v.gate);
+      faults.push_back(v.zz + ": no point of " + (o ? reach::Describe(env.engine(), *o) : v.gate + " (missing)"));
+      continue;
+    }
+    if (eng::CallIf("interface", "GetCurrentComplexInv").str() != v.zz) {
+      faults.push_back(v.zz + ": a press on " + v.gate + " did not open it");
+      continue;
+    }
+    // The view is modal: the room below it is out of play meanwhile.
+    for (const std::string& f : Check(env, v.zz, {}, true, true)) faults.push_back(f);
+  }
+  EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReachViews, ::testing::Values("level", "levelext"));
+
+}  // namespace
