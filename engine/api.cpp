@@ -426,6 +426,51 @@ Obj InterfaceOuter() { return Obj(kInterfaceOuter); }
 Obj DisplayRoot() { return Obj(kDisplayRoot); }
 
 bool StartDrag(const Obj& o) {
+  if (const auto& entry = E().input().start_drag_entry) {
+    auto copy = entry;  // the entry may replace itself
+    return copy(o.name());
+  }
+  return EngineStartDrag(o);
+}
+
+void RefuseDrop() {
+  if (const auto& entry = E().input().refuse_drop_entry) {
+    auto copy = entry;
+    return copy();
+  }
+  EngineRefuseDrop();
+}
+
+void EngineRefuseDrop() { E().input().RefuseDrop(); }
+
+void SetStartDragEntry(std::function<bool(const Obj&)> entry) {
+  if (!entry) {
+    E().input().start_drag_entry = nullptr;
+    return;
+  }
+  E().input().start_drag_entry = [entry = std::move(entry)](const std::string& name) { return entry(Obj(name)); };
+}
+
+void SetRefuseDropEntry(std::function<void()> entry) { E().input().refuse_drop_entry = std::move(entry); }
+
+std::vector<Obj> DragCarrier() {
+  Object* d = E().input().dragged();
+  if (!d) return {};
+  if (d->parent && d->parent->name.rfind("itm_int_inventory_", 0) == 0) return {Obj(d->parent->name)};
+  return {Obj(d->name)};
+}
+
+bool DragHeld() { return E().input().held_drag(); }
+
+void DebugQuit() {
+  if (!E().platform().facts.debug) {
+    Log("debug quit ignored: not a debug build");
+    return;
+  }
+  E().Close();
+}
+
+bool EngineStartDrag(const Obj& o) {
   Object* d = o.get();
   if (!d) {
     Log("start drag: no object " + o.name());

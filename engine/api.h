@@ -210,7 +210,27 @@ bool DropTest(const Obj& dragged, const Obj& target, const Obj& parent = Obj());
 // A drag the game starts, as from a mouse-down on another object: the object
 // needs no drag flag; its drag-start handler runs at once, and the moves and
 // the release that follow go to it. False (traced) for a missing object.
+// It goes through a replaceable entry (`SetStartDragEntry`).
 bool StartDrag(const Obj& o);
+// The engine's own start-drag, whatever the entry.
+bool EngineStartDrag(const Obj& o);
+// Ends the drag on without a drop: the object goes back to where it was
+// taken. Through a replaceable entry like the start-drag.
+void RefuseDrop();
+void EngineRefuseDrop();
+// Replace the two entries; an empty function puts the engine's own back.
+void SetStartDragEntry(std::function<bool(const Obj&)> entry);
+void SetRefuseDropEntry(std::function<void()> entry);
+// The drag carrier: what is being dragged now (nothing, or one object). An
+// inventory item is carried in its holder, "itm_int_inventory_" plus its
+// short name, whose first child is the item.
+std::vector<Obj> DragCarrier();
+// Whether the drag on is held (button down since the press) rather than a
+// click drag that follows the cursor with the button up.
+bool DragHeld();
+// Debug builds: ends the run as the front end's quit does. Elsewhere a
+// trace line.
+void DebugQuit();
 
 std::string Str(const std::string& id);
 bool HasStr(const std::string& id);

@@ -47,6 +47,7 @@ Engine::Engine(EngineOptions options)
   display_.app_h = options_.screen_h;
   assets_.SetRoots(options_.asset_roots);
   config_.Load(assets_, "assets/config.json", trace_);
+  for (const auto& [key, value] : options_.config_set) config_.Set(key, Json(value));
   sounds_.Load(assets_, "assets/sounds.json", trace_);
   runtime_.SetFlightTime(config_.Num("engine.flight_time", 0.6));
   profiles_.SetMax(ToInt(config_.Num("engine.max_profiles", 8), 1, kMaxProfiles, 8));

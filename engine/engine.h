@@ -28,6 +28,9 @@ struct EngineOptions {
   double step = 1.0 / 60.0;
   PlatformFacts platform;
   int screen_w = 1024, screen_h = 768;
+  // Configuration values given at launch; they win over the configuration
+  // file's, and are kept as text.
+  std::vector<std::pair<std::string, std::string>> config_set;
 };
 
 class Input;

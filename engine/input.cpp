@@ -36,6 +36,7 @@ void Input::Leave() {
 Object* Input::hovered() const { return e_.scene().BySerial(hover_); }
 
 Object* Input::Down(Point2 p) {
+  button_ = true;
   MoveTo(p);
   Object* hit = e_.scene().HitTest(p);
   if (!hit) return nullptr;
@@ -47,11 +48,24 @@ Object* Input::Down(Point2 p) {
 }
 
 Object* Input::Up(Point2 p) {
+  button_ = false;
   MoveTo(p);
   Object* hit = e_.scene().HitTest(p);
   if (!hit) return nullptr;
   const uint64_t serial = hit->serial;
   Fire(*hit, Ev::Up);
+  return e_.scene().BySerial(serial);
+}
+
+Object* Input::Press(Point2 p) {
+  Object* hit = e_.scene().HitTest(p);
+  if (!hit || !hit->drag || dragged()) return Down(p);
+  MoveTo(p);
+  const uint64_t serial = hit->serial;
+  if (Object* o = e_.scene().BySerial(serial)) {
+    button_ = true;
+    DragStart(*o);
+  }
   return e_.scene().BySerial(serial);
 }
 
@@ -67,6 +81,7 @@ bool Input::DragStart(Object& o) {
 void Input::GameDrag(Object& o) {
   Point2 w = e_.scene().WorldPos(o);
   grab_ = {w.x - cursor_.x, w.y - cursor_.y};
+  taken_ = {o.x, o.y};
   drag_ = o.serial;
   Fire(o, Ev::DragStart);
 }
@@ -104,8 +119,17 @@ void Input::Move(Point2 p) {
 
 Object* Input::Release(Point2 p) {
   if (!dragged()) return Up(p);
+  button_ = false;
   Drop(p);
   return nullptr;
+}
+
+void Input::RefuseDrop() {
+  Object* o = dragged();
+  drag_ = 0;
+  if (!o) return;
+  o->x = taken_.x;
+  o->y = taken_.y;
 }
 
 void Input::StopDrag() {

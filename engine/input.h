@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/scene.h"
@@ -22,6 +23,9 @@ class Input {
   // or nothing when there was none or its handler deleted it.
   Object* Down(Point2 p);
   Object* Up(Point2 p);
+  // A press as a player's: on an object with the drag flag it takes the
+  // object up (a held drag), elsewhere it is a mouse down.
+  Object* Press(Point2 p);
   // Leave on the hovered object without moving the cursor onto another.
   void Leave();
   Object* hovered() const;
@@ -39,6 +43,11 @@ class Input {
   // Ends a drag like a release, so that the drop handler runs.
   void StopDrag();
   Object* dragged() const;
+  // Whether the drag on is a held one (the button still down since the
+  // press), as opposed to one that follows the cursor with the button up.
+  bool held_drag() const { return drag_ && button_; }
+  // Ends a drag without a drop: the object goes back to where it was taken.
+  void RefuseDrop();
 
   // The mouse as a player holds it: a move is a drag move while a drag is
   // on, else a cursor move; the release is the drop while a drag is on, else
@@ -59,6 +68,11 @@ class Input {
   void SetFocus(Object* o);
   Object* focused() const;
 
+  // Replaceable entries of the start-drag and refuse-drop operations the
+  // game calls (a debug tool swaps them while it plays); empty: the engine's.
+  std::function<bool(const std::string& name)> start_drag_entry;
+  std::function<void()> refuse_drop_entry;
+
   // Runs one handler of an object, as the engine would for that event.
   void Fire(Object& o, Ev ev);
 
@@ -68,6 +82,8 @@ class Input {
   uint64_t hover_ = 0;
   uint64_t drag_ = 0;
   Point2 grab_;
+  Point2 taken_;  // the dragged object's place (own frame) when taken
+  bool button_ = false;
   uint64_t focus_ = 0;
 };
 

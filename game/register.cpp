@@ -43,6 +43,8 @@
 #include "game/levels/levelsgm/levelsgm.h"
 #include "game/levels/menu/menu.h"
 #include "game/shared/cheater/cheater.h"
+#include "game/shared/cheater/botcontroller.h"
+#include "game/shared/cheater/botcontroller_impl.h"
 #include "game/shared/common/common.h"
 #include "game/shared/interface/register.h"
 #include "game/shared/room/room.h"
@@ -106,6 +108,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmCave>(m, kCavePath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
+  Add<BotController>(m, kBotPath);
+  Add<BotControllerImpl>(m, kBotImplPath);
   Add<CheaterIos>(m, kCheaterIosPath);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/api.h"
@@ -40,6 +42,8 @@ options:
   --language CODE   the platform's language (default en)
   --platform-fact FACT=VALUE
                     a platform fact, as "platform set" takes it (repeatable)
+  --set KEY=VALUE   a configuration value over the configuration file's,
+                    as text (repeatable; the play bot's "bot." keys)
   --trace           print trace lines as they come, each prefixed "trace: "
                     (without it, what went wrong at start-up is still
                     printed on the error output, each prefixed "warning: ")
@@ -70,6 +74,11 @@ commands:
   type TEXT               text typed into the focused text-entry field
   enter NAME              the Enter key in the text-entry field NAME
   advance SECONDS         move the clock (at most 3600 s at a time)
+  play [MAX]              the play bot plays (--debug) until it stops, the
+                          application ends or MAX seconds of frames ran
+                          (default 3600): a "bot: TYPE DONE/TOTAL EVENT" line
+                          per finished event, then a JSON summary; an error
+                          unless the story ended
   settle [MAX]            advance until nothing is pending (at most MAX s,
                           60 by default, MAX at most 3600)
   show object NAME        one line of JSON each
@@ -378,6 +387,7 @@ bool Scenario::Line(const std::string& raw) {
     quit_ = true;
     return true;
   }
+  if (cmd == "play") return Play(w);
   return Error("unknown command " + cmd);
 }
 
@@ -455,6 +465,67 @@ bool Scenario::Profile(const std::vector<std::string>& w, std::string name) {
   return p.Select(name) ? true : Error("profile select: no profile " + name);
 }
 
+// Frames until the application ends, the play bot stops, or MAX seconds of
+// frames have run; a line per event the bot finishes, a JSON summary at the end.
+bool Scenario::Play(const std::vector<std::string>& w) {
+  double max = 3600;
+  if (w.size() > 2 || (w.size() == 2 && (!ParseNumber(w[1], max) || max < 0)))
+    return Error("play: at most a number of seconds");
+  auto status = [&] { return e_.modules().CallIf("botcontroller", "PlayStatus").json(); };
+  if (!status().is_object()) return Error("play: no play bot (a build with --debug is needed)");
+  std::map<std::string, std::set<std::string>> done;
+  std::map<std::string, int> counts;
+  std::string last;
+  auto record_done = [&] {
+    const eng::Json st = status();
+    if (!st.is_object()) return;
+    const std::string type = st.value("type", "");
+    const eng::Json names = st.value("names", eng::Json::array());
+    const eng::Json& rec = e_.profiles().Record();
+    const eng::Json* prg = rec.contains("progress") && rec["progress"].contains(type) ? &rec["progress"][type] : nullptr;
+    if (!prg || !prg->is_object() || !names.is_array()) return;
+    auto& seen = done[type];
+    for (const auto& n : names) {
+      if (!n.is_string()) continue;
+      const std::string ev = n.get<std::string>();
+      const auto it = prg->find(ev);
+      if (it == prg->end() || !it->is_object() || it->value("done", 0) != 1 || seen.contains(ev)) continue;
+      seen.insert(ev);
+      counts[type] = static_cast<int>(seen.size());
+      last = ev;
+      out_ << "bot: " << type << " " << seen.size() << "/" << names.size() << " " << ev << "\n";
+    }
+  };
+  const double step = e_.step();
+  const long frames = static_cast<long>(max / step);
+  std::string reason = "time";
+  long f = 0;
+  for (; f < frames; ++f) {
+    if (e_.closed()) {
+      reason = "quit";
+      break;
+    }
+    e_.Frame();
+    if (f % 6 == 0 || e_.closed()) record_done();
+    const eng::Json st = status();
+    if (st.is_object() && st.value("stopped", false)) {
+      reason = "stopped";
+      break;
+    }
+  }
+  record_done();
+  const eng::Json st = status();
+  eng::Json summary = {{"done", counts},
+                       {"stop", reason},
+                       {"reason", st.is_object() ? st.value("reason", "") : ""},
+                       {"last", last},
+                       {"seconds", static_cast<double>(f) * step}};
+  out_ << Dump(summary) << "\n";
+  out_.flush();
+  if (!st.is_object() || !st.value("ended", false)) return Error("play: the story did not end");
+  return true;
+}
+
 int Scenario::Run(std::istream& in) {
   std::string line;
   while (!quit_ && !e_.closed() && std::getline(in, line)) Line(line);
@@ -510,6 +581,10 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
       if (value(v)) eq = v.find('=');
       if (eq == std::string::npos) return fail("--platform-fact takes FACT=VALUE");
       if (!eng::SetFact(opt.platform, v.substr(0, eq), v.substr(eq + 1), why)) return fail("--platform-fact: " + why);
+    } else if (a == "--set") {
+      const size_t eq = value(v) ? v.find('=') : std::string::npos;
+      if (eq == std::string::npos || eq == 0) return fail("--set takes KEY=VALUE");
+      opt.config_set.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--trace") {
       trace = true;
     } else if (a == "run") {

@@ -40,6 +40,7 @@ class Scenario {
   bool Platform(const std::vector<std::string>& w, const std::string& line);
   bool Show(const std::vector<std::string>& w, const std::string& rest);
   bool Profile(const std::vector<std::string>& w, std::string name);
+  bool Play(const std::vector<std::string>& w);
 
   eng::Engine& e_;
   std::ostream& out_;
