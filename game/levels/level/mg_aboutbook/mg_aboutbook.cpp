@@ -103,11 +103,7 @@ MgRow Row() {
   r.name = "aboutbook";
   r.parent = "rm_home";
   r.ambience = "aud_home_env";
-  kit::Step get;
-  get.event = "get_book";
-  get.form = kit::Form::Get;
-  get.from = kBook;
-  get.zone = "gfx_aboutbook_book";
+  kit::Step get = kit::PickUp("get_book", "", "aboutbook");
   get.inv = [] {
     eng::CallIf("interface", "InventoryItemAdd", {"inv_book", kBook, Value()});
     if (eng::Exists("inv_book")) eng::O("inv_book").drag(false);

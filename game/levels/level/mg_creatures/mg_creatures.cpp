@@ -114,12 +114,7 @@ MgRow Row() {
   r.name = "creatures";
   r.parent = "rm_darkstreet";
   r.ambience = "aud_darkstreet_env";
-  kit::Step get;
-  get.event = "get_elfstatuette";
-  get.form = kit::Form::Get;
-  get.reward = "inv_elfstatuette";
-  get.from = kStatuette;
-  get.zone = "gfx_creatures_elfstatuette";
+  kit::Step get = kit::PickUp("get_elfstatuette", "inv_elfstatuette", "creatures");
   get.sound = kit::kSilent;
   r.followups = {get};
   return r;
