@@ -28,6 +28,7 @@
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
@@ -106,6 +107,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmEntrypoint>(m, kEntrypointPath);
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
+  Add<RmLake>(m, kLakePath);
   Add<RmCave>(m, kCavePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   RegisterMenuModules(m);
