@@ -27,6 +27,7 @@
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+#include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/level/rm_square/rm_square.h"
@@ -109,6 +110,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmSquare>(m, kSquarePath);
   Add<RmLake>(m, kLakePath);
   Add<RmCave>(m, kCavePath);
+  Add<RmForestglade>(m, kForestgladePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
