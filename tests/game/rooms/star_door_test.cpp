@@ -135,9 +135,9 @@ TEST(StarDoor, ClicksSelectTurnAndSwapAndEachMoveIsSaved) {
   ASSERT_EQ(stars::RayAt(d.state, 2, 2), 12);
   qvtest::PressOn(r.engine(), Ray(12));
   qvtest::PressOn(r.engine(), Ray(15), 0);
-  EXPECT_FALSE(game::SoundIsPlaying("aud_mmg_glow3")) << "only when it arrives";
+  EXPECT_EQ(sounds.count("SoundSfx(aud_mmg_glow3)"), 0u) << "only when it arrives";
   r->Advance(0.35);
-  EXPECT_TRUE(game::SoundIsPlaying("aud_mmg_glow3"));
+  EXPECT_EQ(sounds.count("SoundSfx(aud_mmg_glow3)"), 1u);
   EXPECT_EQ(d.state.rays[11], (std::pair{3, 0}));
   EXPECT_EQ(eng::O(Ray(12) + "_tint").alpha(), 0);
   EXPECT_EQ(eng::O(Ray(15) + "_tint").alpha(), 1);

@@ -28,11 +28,6 @@ bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 const VideoSet kWait = {kWaiting};
 
-void Widgets(bool visible) {
-  if (CommonImpl* impl = CommonImpl::Get())
-    impl->SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
-}
-
 void CloseDoorZoom() {
   if (eng::Exists("gzz_lake_todarkstreet")) eng::O("gzz_lake_todarkstreet").visible(false).input(false);
   Common* c = Common::Get();
@@ -92,6 +87,8 @@ std::vector<Table> Tables() {
     s.event = "clk_firstclick3";
     s.form = Form::Click;
     s.zone = "gfx_lake_clk_firstclick3_zone";
+    s.intro = kIntro;
+    s.sound = "aud_oswald_lake";
     s.looks = {Show("spr_lake_cell1"), Delete(kIntro)};
     s.opens = {On("gfx_lake_hippogriff_zone"), On("gzz_lake_treasurychest"), On("gzz_lake_todarkstreet"),
                On("gzz_lake_well")};
@@ -224,7 +221,6 @@ RmLake::RmLake() : eng::Module(kRoom), kit_(*this) {
 RmLake::~RmLake() = default;
 
 void RmLake::Init() {
-  intro_ended_ = false;
   door_ = std::make_unique<StarDoor>();
   DefineZoomIns();
   Def("SwitchFrase", [this](const Args& a) -> Value {
@@ -235,7 +231,6 @@ void RmLake::Init() {
                      Value(eng::Json::array({"use_file_lake"})), Value(false), kRoom);
   // The figurine inside the coin's animation is tilted and taken on its own.
   ld().Anim.ReTag("anm_well_anm_angelfigurine");
-  Def("clk_firstclick3", [this](const Args&) -> Value { return ClkFirstclick3(), Value(); });
   Def("win_todarkstreet_load", [this](const Args&) -> Value {
     if (door_) door_->Loader();
     return {};
@@ -267,46 +262,11 @@ void RmLake::DefineZoomIns() {
 void RmLake::PreOpen() {
   RoomKit::Untint(kRoom);
   SoundEnv("aud_lake_env");
-  if (!Done("opn_lake") && eng::Exists(kIntro)) eng::O(kIntro).alpha(1);
+  kit_.IntroReady("clk_firstclick3");
 }
 
 void RmLake::Open() {
-  if (!Done("opn_lake")) ClkFirstclick3();
-}
-
-// The first-click intro: the video plays in the room behind the video
-// dialog, whose skip ends it as the video's end does.
-void RmLake::ClkFirstclick3() {
-  if (!kit_.Claim("clk_firstclick3")) return;
-  intro_ended_ = false;
-  cmn().CallEventHandler("clk_firstclick3_beg");
-  Widgets(false);
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value([this] { IntroEnd(); }), 1});
-  Later([this] {
-    if (intro_ended_) return;
-    if (eng::Exists(kIntro))
-      eng::O(kIntro).video_play([this] { IntroEnd(); });
-    else
-      Later([this] { IntroEnd(); });
-    SoundVid("aud_oswald_lake");
-  });
-}
-
-void RmLake::IntroEnd() {
-  if (intro_ended_ || Done("clk_firstclick3")) return;
-  intro_ended_ = true;
-  Lock(1);
-  eng::CallIf("interface", "DialogVideoHide");
-  Widgets(true);
-  Fade(kIntro, 1, 0, 0.3, [this] {
-    kit_.Release("clk_firstclick3");
-    cmn().SetEventDone("opn_lake");
-    cmn().SetEventDone("clk_firstclick3");
-    cmn().CallEventHandler("clk_firstclick3_end");
-    cmn().CallEventHandler("opn_lake");
-    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
-    Lock(0);
-  });
+  if (!Done("opn_lake")) kit_.Intro("clk_firstclick3");
 }
 
 }  // namespace game

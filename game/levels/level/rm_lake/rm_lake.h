@@ -28,13 +28,8 @@ class RmLake : public eng::Module {
   void PreOpen();
   void Open();
 
-  // The first-click intro: one ending, by the video's end or the skip.
-  void ClkFirstclick3();
-  void IntroEnd();
-
   kit::RoomKit kit_;
   std::unique_ptr<StarDoor> door_;
-  bool intro_ended_ = false;
 };
 
 }  // namespace game

@@ -48,6 +48,11 @@ const std::string kPrefabs = "obj_todarkstreet_win_todarkstreet_prefabs";
 const std::string kStarsNode = "obj_todarkstreet_win_todarkstreet_stars";
 const std::string kRayLight = "assets/levels/level/rm_lake/zz_todarkstreet/ray_light";
 
+// A sound that plays at most once in `t` seconds (0: once a frame).
+void Tick(const std::string& sound, double t = 0) {
+  if (SoundSfxTick(sound, t)) kit::Sfx(sound);
+}
+
 std::string StarName(int n) { return kStarObj + std::to_string(n); }
 std::string RayName(int n) { return kRayObj + std::to_string(n); }
 
@@ -210,7 +215,7 @@ void StarDoor::SetStar(int n, std::optional<double> time) {
     return;
   }
   const double from = ld().Math.AngCloser(star.angle(), target);
-  SoundSfxTick("aud_clk_star_lake");
+  Tick("aud_clk_star_lake");
   star.animate("angle", {{0, 0, {from}}, {*time, 3, {target}}});
 }
 
@@ -238,9 +243,9 @@ void StarDoor::SetRay(int i, std::optional<double> time) {
   else
     ray.animate("pos_xy", ld().Anim.Spiral(at, to, -0.3, t, 100));
   ray.animate("angle", {{0, 0, {turned}}, {t, 3, {angle}}});
-  SoundSfxTick("aud_clk2_star_lake", 0.1);
+  Tick("aud_clk2_star_lake", 0.1);
   kit::After(t, [this, i] {
-    if (state.rays[size_t(i - 1)].first == Home(i)) SoundSfxTick("aud_mmg_glow3", 0.1);
+    if (state.rays[size_t(i - 1)].first == Home(i)) Tick("aud_mmg_glow3", 0.1);
     Tint(i);
   });
 }
@@ -283,7 +288,7 @@ void StarDoor::ClickRay(int n) {
   if (!selected_) {
     selected_ = n;
     light(n, 1);
-    SoundSfxTick("aud_mmg_menter3");
+    Tick("aud_mmg_menter3");
     return;
   }
   if (selected_ == n) {
@@ -295,7 +300,7 @@ void StarDoor::ClickRay(int n) {
     ClearSelection();
     selected_ = n;
     light(n, 1);
-    SoundSfxTick("aud_mmg_menter3");
+    Tick("aud_mmg_menter3");
     return;
   }
   ClearSelection();
@@ -313,7 +318,7 @@ void StarDoor::ClickRay(int n) {
 
 void StarDoor::Hover(int n, bool in) {
   ld().ShCur(in ? CURSOR_HAND : CURSOR_DEFAULT);
-  if (in) SoundSfxTick("aud_mmg_glow2");
+  if (in) Tick("aud_mmg_glow2");
   eng::Obj light(kStarSpr + std::to_string(n) + "_light");
   if (light.exists()) light.animate("alpha", {{0, 0, {light.alpha()}}, {kLightFade, 0, {in ? 1.0 : 0.0}}});
 }
