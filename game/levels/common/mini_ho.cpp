@@ -211,6 +211,17 @@ void MiniHo::OnWin() {
   });
 }
 
+void MiniHo::Reward() {
+  if (phase() != MmgPhase::Winning) return;
+  if (eng::Exists(row_.reward)) eng::O(row_.reward).visible(true).input(true);
+  cmn().CallEventHandler(row_.event + "_beg");
+  Lock(1);
+  cmn().SetEventDone(row_.event);
+  cmn().CallEventHandler(row_.event + "_end");
+  Lock(0);
+  WinEnded();
+}
+
 void MiniHo::Unmark(const std::string& key) {
   const MiniHoLock* l = LockOf(key);
   if (!l || !playable() || unmark(key) != 1) return;

@@ -74,6 +74,9 @@ class MiniHo : public MmgGame<MiniHoState> {
   // The start: a fresh board, the panel shown after a pause.
   void Begin();
   void Hint() const;
+  // The dialog's close: the reward shown, the win's handlers, the event
+  // marked a second time. Only the win's own dialog gives it.
+  void Reward();
   bool found(const std::string& key) const;
   // Every task found, the win not yet begun: what a quit between the last
   // find and its win leaves.

@@ -47,7 +47,8 @@ const StageSet kStreetBridled = {"vid_darkstreet_vid_griph_3_static_1", kRoom, "
 const StageSet kSaddled = {"vid_stable_vid_griph_2_static_2", "zz_stable", "use_saddle", "get_hippogriff", "obj_stable_vid_griph_2_root"};
 const StageSet kSets[] = {kGyve, kStreetGyve, kFree, kStreetFree, kBridled, kStreetBridled, kSaddled};
 
-Value V(const StageSet& s) { return Value(std::string(s.video)); }
+// A list of one, so that the set's root takes its video at the first look.
+Value V(const StageSet& s) { return Value(eng::Json::array({s.video})); }
 
 // A sprite that flies onto the animal while the stable's sets cross-fade.
 void FlyOn(const std::string& sprite, double time, std::function<void()> end) {
@@ -293,6 +294,8 @@ RmDarkstreet::RmDarkstreet() : eng::Module(kRoom), kit_(*this) {
                        [] {
                          if (eng::Exists(kBroom)) eng::O(kBroom).stop();
                        }});
+  // The sets need the saved events: they are declared once the record is read.
+  Def("Load", [this](const Args&) -> Value { return InitVideos(), Value(); });
 }
 
 RmDarkstreet::~RmDarkstreet() = default;
@@ -301,7 +304,6 @@ void RmDarkstreet::Init() {
   cellar_.reset();
   broom_next_ = nullptr;
   DefineZoomIns();
-  InitVideos();
   DefineActions();
   kit_.Clear();
   for (Table& t : Tables(*this)) kit_.Install(std::move(t));
@@ -318,7 +320,7 @@ void RmDarkstreet::Init() {
 void RmDarkstreet::InitVideos() {
   for (const StageSet& s : kSets) {
     // A stage already passed at the load never plays again.
-    if (Done(s.stop)) continue;
+    if (ld().CheckRequirements(Requirements(s.stop))) continue;
     eng::Json after = eng::Json::array();
     if (*s.after) after.push_back(s.after);
     ld().VidStaticInit(V(s), Value(std::string(s.owner)), Value(false), Value(eng::Json::array({1, 2})), Value(after),
@@ -447,14 +449,7 @@ void RmDarkstreet::LoadCellar() {
 }
 
 void RmDarkstreet::CellarReward() {
-  if (!cellar_ || cellar_->phase() != MmgPhase::Winning) return;
-  Apply({Show("spr_cellar_meat"), Input("spr_cellar_meat", true)});
-  cmn().CallEventHandler("win_cellarminiho_beg");
-  Lock(1);
-  cmn().SetEventDone("win_cellarminiho");
-  cmn().CallEventHandler("win_cellarminiho_end");
-  Lock(0);
-  cellar_->WinEnded();
+  if (cellar_) cellar_->Reward();
 }
 
 void RmDarkstreet::GetHippogriff() {
