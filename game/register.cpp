@@ -28,6 +28,7 @@
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
+#include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -109,6 +110,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
   Add<RmForestglade>(m, kForestgladePath);
+  Add<RmHome>(m, kHomePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
