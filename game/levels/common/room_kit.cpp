@@ -115,6 +115,12 @@ Play CloseZoomIn(double wait) {
   return p;
 }
 
+Play CloseZoomInThen() {
+  Play p = CloseZoomIn();
+  p.wait = -1;
+  return p;
+}
+
 eng::Value SetValue(const VideoSet& set) {
   if (set.size() == 1) return Value(set.front());
   eng::Json list = eng::Json::array();
@@ -404,6 +410,7 @@ void RoomKit::Clear() {
   refusals_.clear();
   traced_.clear();
   deleted_.clear();
+  after_close_.clear();
 }
 
 std::vector<std::string> RoomKit::Events() const {
@@ -448,6 +455,17 @@ void RoomKit::Install(Table table) {
     if (s.form != Form::Use && (!s.into.empty() || !s.travel.empty() || s.companion))
       eng::Log("Error: " + who + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
   }
+  if (table.place == Place::ZoomIn)
+    if (CommonImpl* impl = CommonImpl::Get()) {
+      const std::string zz = table.zz;
+      impl->ZRMeventAdd("CloseAfter", zz, [this, zz] {
+        auto it = after_close_.find(zz);
+        if (it == after_close_.end()) return;
+        std::function<void()> next = std::move(it->second);
+        after_close_.erase(it);
+        next();
+      });
+    }
   tables_.push_back(std::move(table));
   const size_t ti = tables_.size() - 1;
   const Table& t = tables_[ti];
@@ -695,13 +713,21 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
     case Play::Fading: Fade(p.obj, p.from, p.to, p.wait, std::move(next)); break;
     case Play::Anim: ld().AnimPlay(p.obj, p.seq, std::move(next)); break;
     case Play::Video: StartVideo(p, std::move(next), !s.travel.empty()); break;
-    case Play::Closing:
+    case Play::Closing: {
+      const Table* t = TableOf(ev);
+      Common* c = Common::Get();
+      const bool open = t && c && c->GetCurrentSubRoom() == t->zz;
       CloseUnchecked(ev);
+      if (p.wait < 0 && open) {
+        after_close_[t->zz] = std::move(next);
+        break;
+      }
       if (p.wait > 0)
         ld().StartTimer(p.wait, std::move(next));
       else
         next();
       break;
+    }
   }
 }
 

@@ -186,6 +186,9 @@ Play VideoAt(std::string video, std::string sound, std::string spot = "", VideoS
 // A cut-scene in the video dialog; its sound on the video channel.
 Play InDialog(std::string video, std::string sound, VideoSet replaces = {});
 Play CloseZoomIn(double wait = 0);
+// A close whose step goes on once the zoom-in's Close has run (at once when
+// the zoom-in was not open).
+Play CloseZoomInThen();
 
 // One step of a place's story.
 struct Step {
@@ -456,6 +459,7 @@ class RoomKit {
   void Refuse(const std::string& name);
   std::map<std::string, Refusal> refusals_;
 
+  std::map<std::string, std::function<void()>> after_close_;  // by zoom-in
   std::set<std::string> running_;
   std::set<std::string> leading_;  // uses whose talk may start now
   std::set<std::string> handed_;   // talks whose item was handed over

@@ -12,6 +12,7 @@
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/subroom/subroom.h"
 #include "tests/support/game_env.h"
 
 namespace {
@@ -846,6 +847,34 @@ std::vector<FormRow> Forms() {
       env.Settle();
       EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "");
       EXPECT_TRUE(Done("clk_fxshut"));
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+    };
+    rows.push_back(f);
+  }
+  {
+    // A close whose step goes on only once the zoom-in's Close has run.
+    Step s = ClickOn("clk_fxafter", "fxbox", "anm_fxbox_anm", "open", {}, {Held("anm_fxbox_anm", "open")});
+    s.then = {CloseZoomInThen()};
+    FormRow f{"a close that waits for the zoom-in's Close", {"opn_fxhall", "clk_fxafter"}, {s}, hall, {}, {}};
+    f.zoom = true;
+    f.scene.push_back({"gfx_fxbox_clk_fxafter_zone", true});
+    f.scene.push_back({"anm_fxbox_anm", true});
+    f.scene.push_back({"gzz_fxhall_fxbox", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+      env.Settle();
+      ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+      eng::Call("rm_fxhall", "clk_fxafter");
+      for (int i = 0; i < 200 && game::Subroom::Get()->open_zoom().empty() == false && !game::Subroom::Get()->close_anim;
+           ++i)
+        env->Advance(0.02);
+      ASSERT_TRUE(game::Subroom::Get()->close_anim) << "the close has begun";
+      EXPECT_FALSE(eng::O("gzz_fxhall_fxbox").visible());
+      while (game::Subroom::Get()->close_anim) {
+        EXPECT_FALSE(Done("clk_fxafter")) << "not before the Close";
+        env->Advance(0.02);
+      }
+      EXPECT_TRUE(Done("clk_fxafter")) << "at the Close";
       EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
     };
     rows.push_back(f);

@@ -45,7 +45,8 @@ Step WellPair(const std::string& ev, const std::string& other, const std::string
   s.needs = {other};
   s.joint = {Delete("spr_lake_rope"), Delete("spr_lake_hook"), Delete("spr_lake_cell1"), Show("spr_lake_tros1"),
              Show("spr_lake_tros2")};
-  Play close = CloseZoomIn(0.5);
+  // The rescue waits for the well's Close.
+  Play close = CloseZoomInThen();
   close.when = {other};
   close.before = [] { Apply(Delete("spr_lake_rope")); };
   Play rescue = InDialog("vid_lake_vid_pick_92", "aud_save_goblin_lake");
