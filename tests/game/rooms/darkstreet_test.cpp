@@ -68,7 +68,30 @@ TEST(Darkstreet, TheSecondTokenTakesTheFileLightsTheGateAndEntersTheGameInEither
         EXPECT_EQ(r.Shown(), "mg_creatures");
         EXPECT_FALSE(r.Locked());
         EXPECT_TRUE(r.InBar("inv_file"));
+        // The game's way back leads to the street, its gate still open.
+        EXPECT_EQ(qvtest::PressOn(r.engine(), "grm_creatures_darkstreet"), "grm_creatures_darkstreet");
+        r.Settle();
+        EXPECT_EQ(r.Shown(), "rm_darkstreet");
+        EXPECT_TRUE(r.On("gmg_darkstreet_creatures"));
       }
+}
+
+TEST(Darkstreet, AReloadShowsTheCreaturesGateBetweenTheTokensAndTheStatuetteOnly) {
+  struct Case {
+    const char* upto;
+    bool gate, opened, dolphin;
+  } cases[] = {{"use_token2", false, false, false},
+               {"win_creatures", true, false, false},
+               {"get_elfstatuette", true, true, true},
+               {"use_elfstatuette", false, true, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.upto);
+    StoryRoom r;
+    r.Enter("rm_darkstreet", k.upto);
+    EXPECT_EQ(r.On("gmg_darkstreet_creatures"), k.gate);
+    EXPECT_EQ(eng::O("spr_darkstreet_mmg_open").alpha(), k.opened ? 1 : 0);
+    EXPECT_EQ(eng::O("spr_darkstreet_dolphin").alpha(), k.dolphin ? 1 : 0);
+  }
 }
 
 TEST(Darkstreet, TheSlotsGlowOnlyWhereATokenIsMissingAndNeverLeaveTheInputLocked) {

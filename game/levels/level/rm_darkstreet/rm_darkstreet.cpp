@@ -86,7 +86,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     // A waiting action: the catch starts when the broom's running pass ends.
     Step s = UseOn("use_netting", "inv_netting", "darkstreet", kBroom, "cath_broom", "aud_use_netting_darkstreet",
                    {Held(kBroom, "cath_broom_end")});
-    s.prelude = [](std::function<void()> go) { eng::Call(kRoom, "netting_wait", {Value(std::move(go))}); };
+    s.prelude = [&room](std::function<void()> go) { room.WaitForBroom(std::move(go)); };
     s.follow = [&room] { room.kit().Get("get_magicbroom"); };
     rm.steps.push_back(s);
   }
@@ -119,8 +119,8 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     Play file = Pause(0, [&room] { room.kit().Get("get_file"); });
     file.when = Requirements(other);
     s.then = {light, file};
-    s.follow = [other] {
-      if (Done(other)) eng::Call(kRoom, "enter_creatures");
+    s.follow = [&room, other] {
+      if (Done(other)) room.EnterCreatures();
     };
     sign.steps.push_back(s);
   }
@@ -352,18 +352,6 @@ void RmDarkstreet::DefineZoomIns() {
 
 void RmDarkstreet::DefineActions() {
   Def("broom_static", [this](const Args&) -> Value { return BroomStatic(), Value(); });
-  Def("netting_wait", [this](const Args& a) -> Value {
-    Value go = eng::Arg(a, 0);
-    auto run = [go] {
-      if (go.is_fn()) go();
-    };
-    if (eng::Exists(kBroom) && eng::O(kBroom).playing() && eng::O(kBroom).seq() == "static_broom")
-      broom_next_ = run;
-    else
-      run();
-    return {};
-  });
-  Def("enter_creatures", [this](const Args&) -> Value { return EnterCreatures(), Value(); });
   Def("idle_token", [this](const Args&) -> Value { return IdleToken(), Value(); });
   Def("cellar_door_idle", [this](const Args&) -> Value { return CellarDoorIdle(), Value(); });
   Def("win_cellarminiho", [this](const Args&) -> Value { return CellarReward(), Value(); });
@@ -393,6 +381,13 @@ void RmDarkstreet::PreOpen() {
     if (st.is_object() && st.contains("find") && st["find"].is_object() && st["find"].value("fff", false) == true)
       Del("spr_darkstreet_meat");
   }
+}
+
+void RmDarkstreet::WaitForBroom(std::function<void()> go) {
+  if (eng::Exists(kBroom) && eng::O(kBroom).playing() && eng::O(kBroom).seq() == "static_broom")
+    broom_next_ = std::move(go);
+  else if (go)
+    go();
 }
 
 void RmDarkstreet::BroomStatic() {

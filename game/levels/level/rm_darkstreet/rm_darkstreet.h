@@ -27,6 +27,10 @@ class RmDarkstreet : public eng::Module {
   kit::RoomKit& kit() { return kit_; }
   // The cellar's game, once built in this level load.
   MiniHo* cellar() { return cellar_.get(); }
+  // The netting's catch starts when the broom's running pass ends.
+  void WaitForBroom(std::function<void()> go);
+  // The second token's way into the creatures game.
+  void EnterCreatures();
 
  private:
   void Init();
@@ -41,7 +45,6 @@ class RmDarkstreet : public eng::Module {
   void LoadCellar();
   void CellarReward();
   void GetHippogriff();
-  void EnterCreatures();
 
   kit::RoomKit kit_;
   std::unique_ptr<MiniHo> cellar_;
