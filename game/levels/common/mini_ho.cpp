@@ -77,13 +77,16 @@ MiniHoState MiniHo::Start() const {
 std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
   if (!saved.is_object()) return std::nullopt;
   auto find = saved.find("find"), unmark = saved.find("unmark");
-  if (find == saved.end() || unmark == saved.end() || !find->is_object() || !unmark->is_object())
-    return std::nullopt;
+  // A game without locks keeps no unmark table.
+  const bool needs_unmark = !row_.locks.empty();
+  if (find == saved.end() || !find->is_object()) return std::nullopt;
+  if (unmark == saved.end() ? needs_unmark : !unmark->is_object()) return std::nullopt;
   MiniHoState s = Start();
   for (auto it = find->begin(); it != find->end(); ++it) {
     if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
     s.find[it.key()] = true;
   }
+  if (unmark == saved.end()) return s;
   for (auto it = unmark->begin(); it != unmark->end(); ++it) {
     // Only a task with a control is ever locked: another lock could never open.
     const int hi = LockOf(it.key()) ? 2 : 0;
@@ -97,6 +100,7 @@ eng::Json MiniHo::Write(const MiniHoState& s) const {
   eng::Json find = eng::Json::object(), unmark = eng::Json::object();
   for (const auto& [k, v] : s.find)
     if (v) find[k] = true;
+  if (row_.locks.empty()) return {{"find", find}};
   for (const auto& [k, v] : s.unmark) unmark[k] = v;
   return {{"find", find}, {"unmark", unmark}};
 }
@@ -117,6 +121,35 @@ void MiniHo::TaskInput(const std::string& key, bool on) {
     if (eng::Exists(o)) eng::O(o).input(on);
 }
 
+int MiniHo::left() const {
+  int n = 0;
+  for (const std::string& k : row_.keys) n += found(k) ? 0 : 1;
+  return n;
+}
+
+void MiniHo::Count() const {
+  if (!row_.counter.empty() && eng::Exists(row_.counter))
+    eng::O(row_.counter).param(0, std::to_string(left()));
+}
+
+void MiniHo::Idle(const std::string& key) const {
+  const std::string anim = "anm_" + row_.place + "_" + key;
+  if (!row_.idle || !eng::Exists(anim)) return;
+  eng::Obj a(anim);
+  a.stop();
+  if (found(key)) {
+    a.set_frame(a.seq(), 0);
+    return;
+  }
+  const double delay = eng::E().random().Int(0, 60) * 0.1;
+  const std::string spr = "spr_" + row_.place + "_" + key;
+  After(delay, [anim, spr] {
+    // Found meanwhile: its input went off with the find.
+    if (eng::Exists(spr) && !eng::O(spr).input()) return;
+    if (eng::Exists(anim) && !eng::O(anim).playing()) eng::O(anim).play(eng::O(anim).seq(), {}, true);
+  });
+}
+
 void MiniHo::Restore() {
   for (size_t i = 0; i < row_.keys.size(); ++i) {
     const std::string k = row_.keys[i];
@@ -130,7 +163,9 @@ void MiniHo::Restore() {
     TaskInput(k, !found(k) && !Locked(k));
     const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
     if (found(k) && eng::Exists(shadow)) eng::O(shadow).del();
+    Idle(k);
   }
+  Count();
   for (const MiniHoLock& l : row_.locks) {
     const int a = unmark(l.key);
     if (a == 1 && eng::Exists(l.control)) eng::O(l.control).enable(true);
@@ -162,6 +197,8 @@ void MiniHo::Find(const std::string& key) {
     });
   }
   if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
+  Idle(key);
+  Count();
   if (state.find.size() == row_.keys.size()) {
     Win();
     return;
