@@ -28,6 +28,7 @@
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
@@ -106,6 +107,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
+  Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
   Add<BotController>(m, kBotPath);

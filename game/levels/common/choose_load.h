@@ -30,6 +30,9 @@ struct ChooseLoadSetup {
   double time = 0.6;      // a reset's or a skip's placing
   int moves = 0;          // the scripted solution's length
   double step = 0.1;      // the pause before each scripted move
+  // Whether the loader brings the HUD's game buttons; a game in a mini-zoom
+  // leaves that to the zoom's opening.
+  bool announce = true;
 };
 
 template <class State>
@@ -53,7 +56,7 @@ class ChooseLoad : public MmgGame<State> {
       if (eng::Module* zz = eng::Mod(setup_.zz))
         zz->Def("SmartScreenShotStep", [this](const eng::Args&) -> eng::Value { return ScriptStep(), eng::Value(); });
     }
-    if (Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
+    if (setup_.announce && Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
   }
 
   // The game table's chooseload. A reset or a skip acts only while the game

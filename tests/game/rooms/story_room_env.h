@@ -22,14 +22,17 @@
 namespace rmtest {
 
 struct StoryRoom : qvtest::GameEnv {
-  StoryRoom() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
+  // The main story, or the bonus chapter's level ("levelext").
+  explicit StoryRoom(std::string level = "level")
+      : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels), level_(std::move(level)) {}
 
-  eng::Json& Progress() { return save()["progress"]["std"]; }
+  eng::Json& Progress() { return save()["progress"][level_ == "level" ? "std" : "ext"]; }
   // Every event before `upto` in the story's order done, then `also`
   // (done) and `undo` (not done), and `room` entered.
   void Enter(const std::string& room, const std::string& upto, const std::vector<std::string>& also = {},
              const std::vector<std::string>& undo = {}) {
     StartLevel();
+    if (level_ != "level") Reload();
     for (const std::string& ev : game::G().progress_names) {
       if (ev == upto) break;
       Progress()[ev] = {{"done", 1}, {"start", 1}};
@@ -40,9 +43,12 @@ struct StoryRoom : qvtest::GameEnv {
     Reload();
   }
   void Reload() {
-    game::Common::Get()->LevelSwitch("level", {});
+    // The bonus level's start rewrites the record from the disk's copy.
+    if (level_ != "level") engine().profiles().Save();
+    game::Common::Get()->LevelSwitch(level_, {});
     Settle();
   }
+  const std::string& level() const { return level_; }
   bool Done(const std::string& ev) { return game::cmn().IsEventDone(ev); }
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
   std::string Zoom() { return game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : ""; }
@@ -71,6 +77,9 @@ struct StoryRoom : qvtest::GameEnv {
     const auto& lines = engine().trace().lines();
     return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
   }
+
+ private:
+  std::string level_;
 };
 
 }  // namespace rmtest
