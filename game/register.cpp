@@ -27,6 +27,7 @@
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+#include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
@@ -39,6 +40,7 @@
 #include "game/levels/levelext/mg_duelext/mg_duelext.h"
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
+#include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -107,6 +109,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
+  Add<RmForestglade>(m, kForestgladePath);
+  Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
