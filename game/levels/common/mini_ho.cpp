@@ -77,16 +77,23 @@ MiniHoState MiniHo::Start() const {
 std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
   if (!saved.is_object()) return std::nullopt;
   auto find = saved.find("find"), unmark = saved.find("unmark");
-  // A game without locks keeps no unmark table.
-  const bool needs_unmark = !row_.locks.empty();
+  // A game without controls keeps its finds alone.
+  const bool has_unmark = !row_.locks.empty();
   if (find == saved.end() || !find->is_object()) return std::nullopt;
-  if (unmark == saved.end() ? needs_unmark : !unmark->is_object()) return std::nullopt;
+  if (has_unmark != (unmark != saved.end())) return std::nullopt;
+  if (has_unmark && !unmark->is_object()) return std::nullopt;
   MiniHoState s = Start();
+  if (!has_unmark) {
+    for (auto it = find->begin(); it != find->end(); ++it) {
+      if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
+      s.find[it.key()] = true;
+    }
+    return s;
+  }
   for (auto it = find->begin(); it != find->end(); ++it) {
     if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
     s.find[it.key()] = true;
   }
-  if (unmark == saved.end()) return s;
   for (auto it = unmark->begin(); it != unmark->end(); ++it) {
     // Only a task with a control is ever locked: another lock could never open.
     const int hi = LockOf(it.key()) ? 2 : 0;
@@ -199,7 +206,9 @@ void MiniHo::Find(const std::string& key) {
   if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
   Idle(key);
   Count();
-  if (state.find.size() == row_.keys.size()) {
+  if (row_.found) row_.found(key);
+  if (Full()) {
+    if (row_.save_last) Save();
     Win();
     return;
   }
@@ -215,6 +224,7 @@ void MiniHo::OnWin() {
   Lock(1);
   After(0.3, [this] {
     Lock(0);
+    if (eng::Exists(row_.gate)) eng::O(row_.gate).visible(false).input(false);
     PanelHide({});
     const std::string owner = row_.owner, event = row_.event;
     if (CommonImpl* impl = CommonImpl::Get()) {
@@ -232,6 +242,17 @@ void MiniHo::OnWin() {
       eng::CallIf(owner, event);
     }
   });
+}
+
+void MiniHo::Reward() {
+  if (phase() != MmgPhase::Winning) return;
+  if (eng::Exists(row_.reward)) eng::O(row_.reward).visible(true).input(true);
+  cmn().CallEventHandler(row_.event + "_beg");
+  Lock(1);
+  cmn().SetEventDone(row_.event);
+  cmn().CallEventHandler(row_.event + "_end");
+  Lock(0);
+  WinEnded();
 }
 
 void MiniHo::Unmark(const std::string& key) {
@@ -278,13 +299,16 @@ void MiniHo::Begin() {
   Lock(1);
   state = Start();
   Save();
-  After(0.6, [this] { PanelShow([] { Lock(0); }, 0.5); });
+  After(row_.begin_wait, [this] {
+    if (!row_.cover.empty()) kit::Fade(row_.cover, 1, 0, 0.5);
+    PanelShow([] { Lock(0); }, 0.5);
+  });
 }
 
 void MiniHo::Hint() const {
   const int n = int(row_.keys.size());
   if (n == 0) return;
-  const int r = eng::E().random().Int(1, n);
+  const int r = row_.hint_in_order ? 1 : eng::E().random().Int(1, n);
   for (int i = 0; i < n; ++i) {
     const std::string k = row_.keys[size_t((r - 1 + i) % n)];
     // A locked task leads to what opens it, an offered one to its control.
