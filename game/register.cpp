@@ -29,6 +29,7 @@
 #include "game/levels/level/rm_darkstreet/rm_darkstreet.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
+#include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
@@ -112,6 +113,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmCave>(m, kCavePath);
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);
+  Add<RmHome>(m, kHomePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);

@@ -94,7 +94,7 @@ ChooseLoadSetup Setup() {
   s.time = kTime;
   s.moves = int(kScriptTurns.size()) + kCount;
   s.step = 0.1;
-  s.announce = false;
+  s.overlay = true;
   return s;
 }
 
