@@ -128,6 +128,35 @@ void MiniHo::TaskInput(const std::string& key, bool on) {
     if (eng::Exists(o)) eng::O(o).input(on);
 }
 
+int MiniHo::left() const {
+  int n = 0;
+  for (const std::string& k : row_.keys) n += found(k) ? 0 : 1;
+  return n;
+}
+
+void MiniHo::Count() const {
+  if (!row_.counter.empty() && eng::Exists(row_.counter))
+    eng::O(row_.counter).param(0, std::to_string(left()));
+}
+
+void MiniHo::Idle(const std::string& key) const {
+  const std::string anim = "anm_" + row_.place + "_" + key;
+  if (!row_.idle || !eng::Exists(anim)) return;
+  eng::Obj a(anim);
+  a.stop();
+  if (found(key)) {
+    a.set_frame(a.seq(), 0);
+    return;
+  }
+  const double delay = eng::E().random().Int(0, 60) * 0.1;
+  const std::string spr = "spr_" + row_.place + "_" + key;
+  After(delay, [anim, spr] {
+    // Found meanwhile: its input went off with the find.
+    if (eng::Exists(spr) && !eng::O(spr).input()) return;
+    if (eng::Exists(anim) && !eng::O(anim).playing()) eng::O(anim).play(eng::O(anim).seq(), {}, true);
+  });
+}
+
 void MiniHo::Restore() {
   for (size_t i = 0; i < row_.keys.size(); ++i) {
     const std::string k = row_.keys[i];
@@ -141,7 +170,9 @@ void MiniHo::Restore() {
     TaskInput(k, !found(k) && !Locked(k));
     const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
     if (found(k) && eng::Exists(shadow)) eng::O(shadow).del();
+    Idle(k);
   }
+  Count();
   for (const MiniHoLock& l : row_.locks) {
     const int a = unmark(l.key);
     if (a == 1 && eng::Exists(l.control)) eng::O(l.control).enable(true);
@@ -173,6 +204,8 @@ void MiniHo::Find(const std::string& key) {
     });
   }
   if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
+  Idle(key);
+  Count();
   if (row_.found) row_.found(key);
   if (Full()) {
     if (row_.save_last) Save();

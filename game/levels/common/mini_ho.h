@@ -57,6 +57,12 @@ struct MiniHoRow {
   bool hint_in_order = false;
   bool save_last = false;
   std::function<void(const std::string& key)> found{};
+  // A text whose parameter 0 counts the finds left, where the panel has no
+  // lines ("" for none).
+  std::string counter{};
+  // Each find idles in its "anm_" twin, restarting after its own random
+  // pause of up to 6 s, so that the finds do not move in step.
+  bool idle = false;
 };
 
 class MiniHo : public MmgGame<MiniHoState> {
@@ -64,6 +70,7 @@ class MiniHo : public MmgGame<MiniHoState> {
   explicit MiniHo(const MiniHoRow& row);
 
   const MiniHoRow& row() const { return row_; }
+  int left() const;
   // Built once per level load from the saved state.
   void Restore();
   void Find(const std::string& key);
@@ -94,6 +101,8 @@ class MiniHo : public MmgGame<MiniHoState> {
  private:
   int Number(const std::string& key) const;
   std::string Line(int n) const;
+  void Count() const;
+  void Idle(const std::string& key) const;
   const MiniHoLock* LockOf(const std::string& key) const;
   void TaskInput(const std::string& key, bool on);
   bool Locked(const std::string& key) const { return unmark(key) > 0; }

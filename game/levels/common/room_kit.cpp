@@ -493,7 +493,7 @@ void RoomKit::Check(const Table& t) {
   };
   for (const Step& s : t.steps) {
     for (const std::string& o : {s.zone, s.from, s.anim, s.get_obj, s.use_place}) named(o, s.event);
-    for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint})
+    for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint, &s.middle})
       for (const Look& l : *looks) {
         named(l.obj, s.event);
         if (l.kind == Look::Delete) deleted_.insert(l.obj);
@@ -584,6 +584,10 @@ void RoomKit::Subscribe(const Table& t, const Step& s) {
   c.AddSubscriber(ev, [this, ev] { Beg(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
   c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
+  if (!s.middle.empty()) {
+    c.AddSubscriber(ev, [this, ev] { Med(ev); }, bound);
+    c.AddSubscriber(ev + "_med", [this, ev] { Med(ev); }, bound);
+  }
   if (s.form == Form::Get && !s.live) return;
   if (has_inv) c.AddSubscriber(ev + "_inv", [this, ev] { Inv(ev); }, bound);
   c.AddSubscriber(ev + "_beg", [this, ev] { Beg(ev, true); }, bound);
@@ -674,6 +678,12 @@ void RoomKit::Logic(const std::string& event) {
   if (!s->needs.events.empty() && !(impl && impl->CheckRequirements(s->needs))) return;
   Put(s->opens);
   if (s->after_logic) s->after_logic();
+}
+
+void RoomKit::Med(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || (s->form == Form::Win && !Done(event))) return;
+  Put(s->middle);
 }
 
 void RoomKit::Sound(const Step& s) const {

@@ -206,6 +206,9 @@ struct Step {
   std::vector<Look> begins{};  // the begin handler's, besides the zone
   std::vector<Look> looks{};   // the end handler's lasting look
   std::vector<Look> opens{};   // the logic handler's, once `needs` are done
+  // A middle handler's, bound to the place: a load replays it last, and a
+  // stage of the live action runs it by the event plus "_med".
+  std::vector<Look> middle{};
   std::string reward{};        // get: the item given
   std::string from{};          // get: the object it flies from
   // The record's object where it is not the step's own: a pick-up's, where
@@ -421,6 +424,7 @@ class RoomKit {
   void Beg(const std::string& event, bool force = false);
   void End(const std::string& event);
   void Logic(const std::string& event);
+  void Med(const std::string& event);
 
   // The end of every action that may finish its place: a view closes after
   // a pick-up or a win that completes it, a zoom-in after any action.

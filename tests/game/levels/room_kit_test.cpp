@@ -900,6 +900,31 @@ std::vector<FormRow> Forms() {
     };
     rows.push_back(f);
   }
+  {
+    // A middle handler: a later stage of the live click runs it by "_med",
+    // and a load replays it after the others.
+    Step s = ClickOn("clk_fxlatch", "fxhall", "anm_fxhall_anm", "open", kSilent, {Held("anm_fxhall_anm", "open")});
+    s.middle = {Show("spr_fxhall_window"), Delete("spr_fxhall_latch")};
+    Play swing{"anm_fxhall_anm", "open"};
+    swing.before = [] { cmn().CallEventHandler("clk_fxlatch_med"); };
+    s.then = {swing};
+    FormRow f{"a middle handler", {"opn_fxhall", "clk_fxlatch"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxlatch_zone", true});
+    f.scene.push_back({"spr_fxhall_window", false});
+    f.scene.push_back({"spr_fxhall_latch", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "clk_fxlatch");
+      env->Advance(0.5);
+      EXPECT_FALSE(eng::O("spr_fxhall_window").visible()) << "not before its stage";
+      env->Advance(0.6);
+      EXPECT_TRUE(eng::O("spr_fxhall_window").visible());
+      EXPECT_FALSE(eng::Exists("spr_fxhall_latch"));
+      EXPECT_FALSE(Done("clk_fxlatch"));
+      env.Settle();
+      EXPECT_TRUE(Done("clk_fxlatch"));
+    };
+    rows.push_back(f);
+  }
   return rows;
 }
 

@@ -99,7 +99,7 @@ TEST(StoryLevel, BonusChapterTakesTheInventoryNameUntilTheMainStoryReturns) {
 }
 
 // Every event that a hint record names or that has subscribers (its "_inv",
-// "_beg" and "_end" sets counted as the event) has its record: it stands in
+// "_beg", "_end" and "_med" sets counted as the event) has its record: it stands in
 // the level's list, once. A place that sets such an event done would
 // otherwise fail silently.
 TEST(StoryLevel, EveryRegisteredEventIsListedOnce) {
@@ -119,7 +119,7 @@ TEST(StoryLevel, EveryRegisteredEventIsListedOnce) {
         for (const std::string& s : f->StepEvents()) steps.push_back(s);
     for (std::string e : events) {
       if (std::count(steps.begin(), steps.end(), e)) continue;
-      for (const char* suffix : {"_inv", "_beg", "_end"})
+      for (const char* suffix : {"_inv", "_beg", "_end", "_med"})
         if (e.size() > 4 && e.compare(e.size() - 4, 4, suffix) == 0) e.resize(e.size() - 4);
       EXPECT_EQ(std::count(names.begin(), names.end(), e), 1) << e;
     }

@@ -41,8 +41,8 @@ struct Flashback {
   int hides = 0;
 };
 
-struct Cave : rmtest::StoryRoom {
-  Cave() : StoryRoom("rm_cave", kEvents) { env.Settle(); }
+struct Cave : rmtest::FixtureRoom {
+  Cave() : FixtureRoom("rm_cave", kEvents) { env.Settle(); }
   game::RmCave& room() { return *dynamic_cast<game::RmCave*>(eng::Mod("rm_cave")); }
   game::CaveChest& chest() { return *room().chest(); }
   std::shared_ptr<Flashback> FakeFlashback() {

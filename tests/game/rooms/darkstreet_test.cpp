@@ -102,6 +102,9 @@ TEST(Darkstreet, TheSlotsGlowOnlyWhereATokenIsMissingAndNeverLeaveTheInputLocked
     if (placed >= 1) also.push_back("use_token1");
     if (placed == 2) also.push_back("use_token2");
     r.Enter("rm_darkstreet", "use_token1", also);
+    // Both tokens in, the signboard is complete and its gate gone: only a
+    // debug jump still opens it.
+    if (placed == 2) eng::O("gzz_darkstreet_signboard").enable(true);
     r.OpenZoom("gzz_darkstreet_signboard");
     eng::Call("rm_darkstreet", "idle_token");
     EXPECT_EQ(r.Locked(), placed < 2);

@@ -27,9 +27,9 @@ const std::vector<std::string> kEvents = {
     "get_rune1",      "get_rune2",   "use_rune1",       "use_rune2",             "win_window",
     "get_bronzekey",  "get_coin"};
 
-struct Room : rmtest::StoryRoom {
+struct Room : rmtest::FixtureRoom {
   // `skip_intro`: the intro's skip button at once.
-  explicit Room(bool skip_intro = true) : StoryRoom("rm_entrypoint", kEvents, skip_intro) {
+  explicit Room(bool skip_intro = true) : FixtureRoom("rm_entrypoint", kEvents, skip_intro) {
     if (skip_intro) {
       env.Settle(1);
       eng::CallIf("int_dialog_video", "SkipClick");

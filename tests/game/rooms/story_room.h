@@ -1,4 +1,5 @@
-// A story room on the fixture level, alone, with the moves its tests share.
+// A story room on the fixture level, alone, with the moves its tests share
+// (named apart from the real story's StoryRoom: one binary holds both).
 #pragma once
 
 #include <initializer_list>
@@ -14,10 +15,10 @@
 
 namespace rmtest {
 
-struct StoryRoom {
+struct FixtureRoom {
   // `settle`: let the room's entry run until it waits; else the level is
   // only switched to, and the clock stands at the entry's start.
-  StoryRoom(const std::string& room, const std::vector<std::string>& events, bool settle = true) {
+  FixtureRoom(const std::string& room, const std::vector<std::string>& events, bool settle = true) {
     env.hooks().rooms = {room};
     env.hooks().events = events;
     env.hooks().start_room = room;
