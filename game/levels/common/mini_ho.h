@@ -32,6 +32,16 @@ struct MiniHoLock {
   std::string sound{};
 };
 
+// A find behind a cover: its press first plays `seq` of `anim` (with its
+// sound), then shows the find on top and holds `held` at its first frame.
+struct MiniHoCover {
+  std::string key{};
+  std::string anim{}, seq{}, held{};
+  std::string sound{};
+};
+
+class MiniHo;
+
 // One game. Its objects follow the place's short name: the find "spr_",
 // place, "_", key (with "obj_" companions, the second "_2", and a "_sh"
 // shadow), the panel's lines "txt_", place, "_task_" and n, their texts
@@ -47,6 +57,13 @@ struct MiniHoRow {
   std::string panel{};        // the task panel, hung under the zoom-in frame
   std::string reward{};       // the sprite the scene-won dialog shows
   std::string reward_zone{};  // deleted at the win
+  std::vector<MiniHoCover> covers{};
+  // Each find's miniature in the room, this prefix plus the key ("" for
+  // none): shown while the find is open, gone once it is found.
+  std::string miniature{};
+  // A win of the owner's own in place of the usual one; the game stays
+  // winning until the owner calls WinEnded.
+  std::function<void(MiniHo&)> win{};
 };
 
 class MiniHo : public MmgGame<MiniHoState> {
@@ -65,6 +82,8 @@ class MiniHo : public MmgGame<MiniHoState> {
   void Begin();
   void Hint() const;
   bool found(const std::string& key) const;
+  // The key found last in this load ("" before any).
+  const std::string& latest() const { return latest_; }
   int unmark(const std::string& key) const;
 
  protected:
@@ -82,8 +101,13 @@ class MiniHo : public MmgGame<MiniHoState> {
   void TaskInput(const std::string& key, bool on);
   bool Locked(const std::string& key) const { return unmark(key) > 0; }
   std::vector<std::string> Parts(const std::string& key) const;
+  const MiniHoCover* CoverOf(const std::string& key) const;
+  bool AllFound() const;
+  // The find's sparkle and fade, and its shadow and miniature gone.
+  void Sparkle(const std::string& key);
 
   const MiniHoRow& row_;
+  std::string latest_;
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 // the first entry, the arch and the loophole, live and after a reload.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/sound.h"
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
@@ -198,6 +201,223 @@ TEST(Towngates, ResetAndSkipDoNothingOutsideTheWarrior) {
     r.Settle();
     EXPECT_FALSE(r.Done("get_bagext"));
     EXPECT_FALSE(r.Locked());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kKeys[] = {"aaa", "bbb", "ccc", "ddd", "eee", "fff", "ggg", "hhh"};
+constexpr const char* kWallpaper = "anm_wagonext_anm_click_wallpaper";
+
+std::string Find(const char* key) { return std::string("spr_wagonext_") + key; }
+
+// The wagon with its door open, the saved finds `found` (none: the handle's
+// empty board).
+void EnterWagon(Gates& r, const std::vector<std::string>& found) {
+  r.Enter(kRoom, "win_wagonext");
+  eng::Json f = eng::Json::object();
+  for (const std::string& k : found) f[k] = true;
+  r.Progress()["win_wagonext"] = {{"done", 0}, {"start", 1}, {"state", {{"find", f}}}};
+  r.Reload();
+}
+
+std::array<double, 3> Colour(int n) { return eng::O("txt_wagonext_task_" + std::to_string(n)).color(); }
+const std::array<double, 3> kOpen = {230 / 255.0, 155 / 255.0, 57 / 255.0};
+const std::array<double, 3> kFound = {135 / 255.0, 128 / 255.0, 119 / 255.0};
+
+void ExpectColour(const std::array<double, 3>& got, const std::array<double, 3>& want, int n) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[size_t(i)], want[size_t(i)], 1e-6) << "line " << n;
+}
+
+TEST(TowngatesWagon, TheHandleStartsAnEmptyBoardAndTheTornWallpaperAndThreeFindsSurviveAReload) {
+  Gates r;
+  r.Enter(kRoom, "get_handleext", {"get_heartext1"}, {"get_handleext"});
+  r.Give("inv_handleext");
+  r.OpenZoom("gzz_towngatesext_wagonext");
+  EXPECT_FALSE(eng::Exists("spr_wagonext_win_wagonext_taskpanel") &&
+               eng::O("spr_wagonext_win_wagonext_taskpanel").parent().name() == "int_frame_subroom_impl")
+      << "no panel before the door";
+  EXPECT_FALSE(qvtest::Takes(r.engine(), Find("aaa")));
+  r.Use("use_handleext", "inv_handleext");
+  EXPECT_EQ(r.Progress()["win_wagonext"]["state"], eng::Json::parse(R"({"find": {}})"));
+  eng::Obj panel("spr_wagonext_win_wagonext_taskpanel");
+  EXPECT_EQ(panel.parent().name(), "int_frame_subroom_impl");
+  EXPECT_EQ(panel.x(), 0);
+  EXPECT_EQ(panel.y(), 225);
+  EXPECT_EQ(panel.alpha(), 1);
+  EXPECT_FALSE(r.Locked());
+  EXPECT_EQ(eng::O("anm_wagonext_anm_door").seq(), "use_handle");
+
+  // The wallpaper tears first; the find shows on top and then sparkles.
+  svtest::Spy sfx("common_impl", {"SoundSfx"});
+  ASSERT_TRUE(qvtest::Takes(r.engine(), Find("ddd")));
+  qvtest::PressOn(r.engine(), Find("ddd"), 0);
+  EXPECT_EQ(sfx.count("SoundSfx(aud_tear_paper2)"), 1u);
+  EXPECT_TRUE(eng::O(kWallpaper).playing());
+  EXPECT_EQ(eng::O(kWallpaper).seq(), "click_wallpaper");
+  r.Settle();
+  EXPECT_EQ(eng::O(kWallpaper).seq(), "click_wallpaper_end");
+  EXPECT_EQ(eng::O(kWallpaper).frame(), 0);
+  EXPECT_EQ(eng::O(Find("ddd")).z(), 10);
+  EXPECT_EQ(eng::O(Find("ddd")).alpha(), 0);
+  EXPECT_FALSE(eng::Exists("spr_towngatesext_ddd"));
+  for (const char* k : {"aaa", "eee"}) qvtest::PressOn(r.engine(), Find(k));
+  EXPECT_EQ(r.Progress()["win_wagonext"]["state"], eng::Json::parse(R"({"find": {"aaa": true, "ddd": true, "eee": true}})"));
+
+  r.Reload();
+  for (int n = 1; n <= 8; ++n) {
+    const std::string k = kKeys[n - 1];
+    const bool found = k == "aaa" || k == "ddd" || k == "eee";
+    ExpectColour(Colour(n), found ? kFound : kOpen, n);
+    EXPECT_EQ(r.Visible("spr_towngatesext_" + k), !found) << k;
+  }
+  EXPECT_EQ(eng::O(kWallpaper).seq(), "click_wallpaper_end");
+  EXPECT_FALSE(eng::Exists("spr_wagonext_eee_sh"));
+  r.OpenZoom("gzz_towngatesext_wagonext");
+  EXPECT_EQ(eng::O("spr_wagonext_win_wagonext_taskpanel").parent().name(), "int_frame_subroom_impl");
+  for (const char* k : kKeys) {
+    const bool found = std::string(k) == "aaa" || std::string(k) == "ddd" || std::string(k) == "eee";
+    EXPECT_EQ(qvtest::Takes(r.engine(), Find(k)), !found) << k;
+  }
+  r.CloseZoom();
+  EXPECT_FALSE(eng::O("spr_wagonext_win_wagonext_taskpanel").parent().name() == "int_frame_subroom_impl")
+      << "the panel leaves with the zoom-in";
+}
+
+// The eighth find, whichever it is: both events at 0.3 s, the close and the
+// dialog at 0.9 s, and the dialog's close flies the pick in and opens the
+// wagon again on the box.
+TEST(TowngatesWagon, TheEighthFindWinsOnceAndTheDialogsCloseGivesThePickAndReopensTheWagon) {
+  for (const char* last : {"hhh", "ddd"}) {
+    SCOPED_TRACE(std::string("winning ") + last);
+    Gates r;
+    std::vector<std::string> found;
+    for (const char* k : kKeys)
+      if (std::string(k) != last) found.push_back(k);
+    EnterWagon(r, found);
+    r.OpenZoom("gzz_towngatesext_wagonext");
+    ASSERT_TRUE(qvtest::Takes(r.engine(), Find(last)));
+    qvtest::PressOn(r.engine(), Find(last), 0);
+    EXPECT_TRUE(r.Locked());
+    r->Advance(0.25);
+    EXPECT_FALSE(r.Done("win_wagonext"));
+    r->Advance(0.1);
+    EXPECT_TRUE(r.Done("win_wagonext") && r.Done("get_pickext"));
+    EXPECT_TRUE(r.Locked());
+    EXPECT_EQ(r.Zoom(), "zz_wagonext");
+    r->Advance(0.6);
+    EXPECT_FALSE(r.Locked());
+    EXPECT_FALSE(eng::Exists("gfx_wagonext_pickext"));
+    EXPECT_FALSE(r.InBar("inv_pickext"));
+    r.Settle();
+    EXPECT_EQ(r.Zoom(), "");
+    const eng::Json& f = r.Progress()["win_wagonext"]["state"]["find"];
+    EXPECT_EQ(f.size() - f.count(last), 7u);
+    EXPECT_FALSE(f.value(last, false)) << "the winning key stays unfound";
+    ASSERT_TRUE(game::CommonImpl::Get()->DialogHo_Hide_Custom);
+    EXPECT_EQ(qvtest::PressOn(r.engine(), "spr_int_dialog_ho"), "spr_int_dialog_ho") << "the won picture closes it";
+    EXPECT_TRUE(r.InBar("inv_pickext"));
+    EXPECT_EQ(r.Zoom(), "zz_wagonext") << "the wagon opens again from its gate";
+    EXPECT_TRUE(r.On("gfx_wagonext_foxext_zone") && r.On("gfx_wagonext_dryadext_zone"));
+    EXPECT_FALSE(r.Visible("spr_wagonext_win_wagonext_taskpanel"));
+    EXPECT_FALSE(eng::O("obj_wagonext_win_wagonext_root").active());
+    EXPECT_FALSE(eng::Exists("gfx_wagonext_win_wagonext_zone"));
+    EXPECT_FALSE(r.Locked());
+    r.Reload();
+    EXPECT_TRUE(r.InBar("inv_pickext"));
+    r.OpenZoom("gzz_towngatesext_wagonext");
+    EXPECT_TRUE(r.On("gfx_wagonext_foxext_zone"));
+    EXPECT_FALSE(r.Visible("spr_wagonext_win_wagonext_taskpanel"));
+    for (const char* k : kKeys) EXPECT_FALSE(qvtest::Takes(r.engine(), Find(k))) << k;
+  }
+}
+
+TEST(TowngatesWagon, TheHintPointsOnlyAtFindsLeftEachInTurn) {
+  Gates r;
+  EnterWagon(r, {"aaa", "bbb", "ccc", "eee", "fff"});
+  r.OpenZoom("gzz_towngatesext_wagonext");
+  svtest::Spy hint("common_impl", {"HintShowAnm"});
+  const auto& rec = game::CommonImpl::Get()->hint.at("win_wagonext");
+  ASSERT_TRUE(rec.customhint);
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 60; ++i) {
+    hint.clear();
+    rec.customhint();
+    ASSERT_EQ(hint.calls().size(), 1u);
+    ++seen[hint.calls()[0]];
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  for (const char* k : {"ddd", "ggg", "hhh"}) EXPECT_GT(seen["HintShowAnm(" + Find(k) + ")"], 5) << k;
+}
+
+TEST(TowngatesWagon, ADamagedSavedBoardStartsAfreshWithATraceAndAGoodOneIsTaken) {
+  struct Case {
+    const char* state;
+    std::vector<std::string> found;  // empty with `bad`
+    bool bad;
+  };
+  const Case cases[] = {
+      {R"({"find": {"aaa": false, "bbb": true}})", {"bbb"}, false},
+      {R"({"find": {}})", {}, false},
+      {R"({"find": {"aaa": 1}})", {}, true},
+      {R"({"find": {"zzz": true}})", {}, true},
+      {R"({"find": ["aaa"]})", {}, true},
+      {R"({"found": {}})", {}, true},
+      {R"("aaa")", {}, true},
+      {R"({"find": {"aaa": true, "bbb": true, "ccc": true, "ddd": true, "eee": true, "fff": true, "ggg": true, "hhh": true}})",
+       {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    Gates r;
+    r.before_load = [&r, &c] {
+      r.Progress()["win_wagonext"] = {{"done", 0}, {"start", 1}, {"state", eng::Json::parse(c.state)}};
+    };
+    r.Enter(kRoom, "win_wagonext");
+    EXPECT_EQ(r.Lines("saved state of wagonext (win_wagonext) is damaged"), c.bad);
+    r.OpenZoom("gzz_towngatesext_wagonext");
+    for (const char* k : kKeys) {
+      const bool found = std::find(c.found.begin(), c.found.end(), k) != c.found.end();
+      EXPECT_EQ(qvtest::Takes(r.engine(), Find(k)), !found) << k;
+    }
+  }
+}
+
+TEST(TowngatesWagon, TheSecondFigurineOpensTheBoxInEitherOrder) {
+  for (bool fox_first : {true, false}) {
+    SCOPED_TRACE(fox_first ? "fox first" : "dryad first");
+    Gates r;
+    r.Enter(kRoom, "use_foxext", {"get_foxext", "get_dryadext"}, {"use_foxext", "use_dryadext"});
+    r.Give("inv_foxext");
+    r.Give("inv_dryadext");
+    r.OpenZoom("gzz_towngatesext_wagonext");
+    std::pair<std::string, std::string> first{"use_foxext", "inv_foxext"}, second{"use_dryadext", "inv_dryadext"};
+    if (!fox_first) std::swap(first, second);
+    svtest::Spy sfx("common_impl", {"SoundSfx"});
+    r.Use(first.first, first.second);
+    EXPECT_EQ(sfx.count("SoundSfx(aud_opn_wagonchestext)"), 0u);
+    EXPECT_NE(eng::O("anm_wagonext_anm_box").seq() + std::to_string(eng::O("anm_wagonext_anm_box").frame()),
+              "open_cover999");
+    EXPECT_FALSE(r.On("spr_wagonext_codeext"));
+    EXPECT_EQ(eng::O(fox_first ? "anm_wagonext_anm_box_dog" : "anm_wagonext_anm_box_girl").z(), 6);
+    r.Use(second.first, second.second);
+    EXPECT_EQ(sfx.count("SoundSfx(aud_opn_wagonchestext)"), 1u);
+    for (int reload = 0; reload < 2; ++reload) {
+      SCOPED_TRACE(reload ? "reloaded" : "live");
+      EXPECT_EQ(eng::O("anm_wagonext_anm_box").seq(), "open_cover");
+      EXPECT_EQ(eng::O("anm_wagonext_anm_box_dog").seq(), "use_figurine_dog");
+      EXPECT_EQ(eng::O("anm_wagonext_anm_box_girl").seq(), "use_figurine_girl");
+      for (const char* o : {"spr_wagonext_codeext", "spr_wagonext_clayext", "spr_wagonext_gryphonpicext"})
+        EXPECT_TRUE(r.On(o)) << o;
+      r.Reload();
+      r.OpenZoom("gzz_towngatesext_wagonext");
+    }
+    for (const char* item : {"codeext", "clayext", "gryphonpicext"}) r.Press(std::string("gfx_wagonext_") + item);
+    EXPECT_TRUE(r.InBar("inv_codeext") && r.InBar("inv_clayext") && r.InBar("inv_gryphonpicext"));
+    EXPECT_EQ(r.Zoom(), "") << "the wagon's last step closes it";
+    EXPECT_FALSE(r.On("gzz_towngatesext_wagonext"));
   }
 }
 

@@ -101,10 +101,12 @@ RmTowngatesext::~RmTowngatesext() = default;
 
 void RmTowngatesext::Init() {
   eagle_ = false;
+  wagon_ = std::make_unique<TowngatesWagon>(*this, kit_);
   InitZz();
   kit_.Clear();
   kit_.Install(RoomRows());
   ld().Anim.ReTag("anm_wagonext_anm_box");
+  kit_.Install(wagon_->Rows());
   kit_.Install(ArchRows());
   ld().Anim.ReTag("anm_warriorext_anm_heart");
   ld().Anim.ReTag("anm_warriorext_anm_cover");
@@ -117,13 +119,28 @@ void RmTowngatesext::InitZz() {
   Subroom* sub = Subroom::Get();
   if (!sub) return;
   auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_loopholeext", "zz_warriorext", "zz_archext", "zz_wagonext"}) {
+  for (const char* zz : {"zz_loopholeext", "zz_warriorext", "zz_archext"}) {
     SubroomTable* t = sub->Define(zz);
     for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
   }
+  SubroomTable* wagon = sub->Define("zz_wagonext");
+  for (const char* op : {"Open", "PreClose"}) wagon->Def(op, none);
+  wagon->Def("PreOpen", [this](const Args&) -> Value {
+    if (eng::Exists("anm_wagonext_anm_door")) eng::O("anm_wagonext_anm_door").alpha(1);
+    if (wagon_) wagon_->Load(false);
+    return {};
+  });
+  wagon->Def("Close", [this](const Args&) -> Value {
+    if (wagon_) wagon_->PanelHideFast();
+    return {};
+  });
 }
 
-void RmTowngatesext::PreOpen() { SoundEnv("aud_towngatesext_env"); }
+// The wagon's game is built before the room shows, its panel kept off.
+void RmTowngatesext::PreOpen() {
+  SoundEnv("aud_towngatesext_env");
+  if (wagon_) wagon_->Load(true);
+}
 
 // The first entry departs from the usual one: the eagle's flight plays
 // first, under the lock, and a remark of the companion follows it in place

@@ -3,10 +3,12 @@
 // small hidden-object game and the warrior with its symbol swap.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/module.h"
 #include "game/levels/common/room_kit.h"
+#include "game/levels/levelext/rm_towngatesext/wagonext.h"
 
 namespace game {
 
@@ -18,6 +20,8 @@ class RmTowngatesext : public eng::Module {
   ~RmTowngatesext() override;
 
   kit::RoomKit& kit() { return kit_; }
+  // The wagon's small game, once built in this level load.
+  MiniHo* wagon() { return wagon_ ? wagon_->game() : nullptr; }
 
  private:
   void Init();
@@ -27,6 +31,7 @@ class RmTowngatesext : public eng::Module {
   void EagleEnd();
 
   kit::RoomKit kit_;
+  std::unique_ptr<TowngatesWagon> wagon_;
   bool eagle_ = false;  // the first entry's flight is playing
 };
 
