@@ -30,6 +30,9 @@ struct ChooseLoadSetup {
   double time = 0.6;      // a reset's or a skip's placing
   int moves = 0;          // the scripted solution's length
   double step = 0.1;      // the pause before each scripted move
+  // The loader announces the game to the HUD; a game in an overlay inside
+  // its zoom-in is announced by the overlay as it opens instead.
+  bool announce = true;
 };
 
 template <class State>
@@ -53,7 +56,7 @@ class ChooseLoad : public MmgGame<State> {
       if (eng::Module* zz = eng::Mod(setup_.zz))
         zz->Def("SmartScreenShotStep", [this](const eng::Args&) -> eng::Value { return ScriptStep(), eng::Value(); });
     }
-    if (Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
+    if (setup_.announce && Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
   }
 
   // The game table's chooseload. A reset or a skip acts only while the game
@@ -80,13 +83,16 @@ class ChooseLoad : public MmgGame<State> {
   }
 
   // One scripted move per press, after a short pause; a press while one is
-  // pending is dropped, so that no move is lost.
+  // pending is dropped, so that no move is lost. Neither a press nor its
+  // move acts while a move, a reset, a skip or the win plays: it would
+  // break into it, and it is not counted.
   void ScriptStep() {
-    if (!Ready() || !this->playable() || pending_ || step_ >= setup_.moves) return;
+    if (!Steppable() || pending_ || step_ >= setup_.moves) return;
     pending_ = true;
-    const int n = ++step_;
-    kit::After(setup_.step, [this, n] {
+    kit::After(setup_.step, [this] {
       pending_ = false;
+      if (!Steppable() || step_ >= setup_.moves) return;
+      const int n = ++step_;
       eng::Log(std::to_string(n) + " step autogame");
       Move(n);
     });
@@ -131,6 +137,7 @@ class ChooseLoad : public MmgGame<State> {
     });
   }
 
+  bool Steppable() const { return Ready() && this->phase() == MmgPhase::Idle; }
   bool Ready() const {
     CommonImpl* impl = CommonImpl::Get();
     return setup_.needs.events.empty() || (impl && impl->CheckRequirements(setup_.needs));

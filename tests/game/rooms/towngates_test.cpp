@@ -422,3 +422,215 @@ TEST(TowngatesWagon, TheSecondFigurineOpensTheBoxInEitherOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+using game::SwapBoard;
+
+std::string Slot(int i) { return "obj_warriorext_symbol_" + std::to_string(i); }
+game::RmTowngatesext& Towngates() { return *dynamic_cast<game::RmTowngatesext*>(eng::Mod(kRoom)); }
+
+// Lit objects by number: the glows of the symbols, the ovals, the chain halves.
+std::vector<int> Lit(const char* prefix, int n) {
+  std::vector<int> out;
+  for (int i = 1; i <= n; ++i)
+    if (eng::O(prefix + std::to_string(i) + (std::string(prefix) == "spr_warriorext_symbol_" ? "b" : "")).alpha() > 0.99)
+      out.push_back(i);
+  return out;
+}
+
+TEST(WarriorSwap, TheLightsFollowTheBoard) {
+  struct Case {
+    SwapBoard b;
+    std::vector<int> glow_slots, ovals, chains;
+  };
+  const Case cases[] = {
+      {game::kSwapBegin, {}, {}, {}},
+      {{{3, 8, 7, 4, 2, 6, 5, 1}}, {4, 6}, {}, {6, 8, 9}},
+      {{{1, 3, 2, 4, 5, 6, 7, 8}}, {1, 2, 3, 4, 5, 6, 7, 8}, {2, 4, 5, 6}, {1, 3, 4, 6, 7, 8, 9, 10, 11, 12}},
+      {{{2, 1, 3, 4, 6, 5, 8, 7}}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 3, 4, 6}, {1, 2, 4, 5, 6, 7, 8, 11, 12}},
+      {{{5, 2, 3, 8, 1, 6, 7, 4}}, {2, 3, 6, 7}, {2, 5}, {2, 3, 4, 5, 8, 9, 10, 11}},
+  };
+  for (const Case& c : cases) {
+    const game::SwapLights l = game::LightsOf(c.b);
+    std::vector<int> g, o, ch;
+    for (int i = 0; i < 8; ++i) if (l.glow[size_t(i)]) g.push_back(i + 1);
+    for (int i = 0; i < 6; ++i) if (l.oval[size_t(i)]) o.push_back(i + 1);
+    for (int i = 0; i < 12; ++i) if (l.chain[size_t(i)]) ch.push_back(i + 1);
+    EXPECT_EQ(g, c.glow_slots) << eng::Json(c.b.board).dump();
+    EXPECT_EQ(o, c.ovals) << eng::Json(c.b.board).dump();
+    EXPECT_EQ(ch, c.chains) << eng::Json(c.b.board).dump();
+  }
+}
+
+TEST(WarriorSwap, OnlyAPermutationOfTheEightIsTakenFromTheRecord) {
+  EXPECT_EQ(game::ReadBoard(eng::Json::parse("[3,8,7,6,2,4,5,1]")), game::kSwapBegin);
+  for (const char* bad : {"[1,2,3,4,5,6,7,7]", "[0,1,2,3,4,5,6,7]", "[1,2,3,4,5,6,7,9]", "[1,2,3,4,5,6,7]",
+                          "[1,2,3,4,5,6,7,8,1]", "[1,2,3,4,5,6,7,8.5]", "[1,2,3,4,5,6,7,\"8\"]", "{\"a\":1}", "8"})
+    EXPECT_FALSE(game::ReadBoard(eng::Json::parse(bad)).has_value()) << bad;
+}
+
+struct Warrior : Gates {
+  // The warrior with everything before the ring done and the ring in the bar.
+  void Before(const std::string& upto, const std::vector<std::string>& undo = {}) {
+    Enter(kRoom, upto, {}, undo);
+    OpenZoom("gzz_towngatesext_warriorext");
+  }
+  // The ring used before the load: the swap opened from its zone.
+  void OpenSwap() {
+    Enter(kRoom, "win_warriorext");
+    OpenZoom("gzz_towngatesext_warriorext");
+    qvtest::PressOn(engine(), "gfx_warriorext_win_warriorext_zone");
+  }
+  void Ring() {
+    Give("inv_ringext");
+    Use("use_ringext", "inv_ringext");
+  }
+  void Swap(int a, int b) {
+    qvtest::PressOn(engine(), Slot(a));
+    qvtest::PressOn(engine(), Slot(b));
+  }
+  game::WarriorSwap* Game() { return Towngates().warrior(); }
+  eng::Json Saved() { return Progress()["win_warriorext"].value("state", eng::Json()); }
+};
+
+TEST(WarriorSwap, TheRingOpensTheSwapAndASwapLightsFadesSoundsOnceAndSaves) {
+  Warrior r;
+  r.Before("use_ringext");
+  ASSERT_TRUE(r.Game() && r.Game()->built()) << "built at the zoom-in's first opening, before the ring";
+  EXPECT_TRUE(Lit("spr_warriorext_symbol_", 8).empty());
+  EXPECT_FALSE(r.Progress()["win_warriorext"].value("start", 0) == 1);
+  r.Ring();
+  EXPECT_EQ(eng::O("anm_warriorext_anm_cover").seq(), "use_ring");
+  EXPECT_TRUE(r.Visible("spr_towngatesext_ring_l") && r.Visible("spr_towngatesext_ring_r"));
+  EXPECT_TRUE(eng::O("obj_warriorext_win_warriorext_zoom").input()) << "the overlay opens by itself";
+  EXPECT_EQ(r.Progress()["win_warriorext"].value("start", 0), 1) << "the overlay announced the game";
+  for (int i = 1; i <= 8; ++i) ASSERT_TRUE(qvtest::Takes(r.engine(), Slot(i))) << i;
+
+  svtest::Spy sfx("common_impl", {"SoundSfx"});
+  r.Swap(4, 6);
+  EXPECT_EQ(sfx.count("SoundSfx(aud_mmg_clk10)"), 1u);
+  EXPECT_EQ(sfx.count("SoundSfx(aud_mmg_clk11)"), 1u);
+  EXPECT_EQ(sfx.count("SoundSfx(aud_mmg_menter1)"), 1u);
+  EXPECT_EQ(Lit("spr_warriorext_symbol_", 8), (std::vector<int>{4, 6}));
+  EXPECT_TRUE(Lit("spr_warriorext_lightoval_", 6).empty());
+  EXPECT_EQ(Lit("spr_warriorext_lightchain_", 12), (std::vector<int>{6, 8, 9}));
+  EXPECT_EQ(r.Saved(), eng::Json::parse("[3,8,7,4,2,6,5,1]"));
+  EXPECT_EQ(eng::O("spr_warriorext_symbol_4").x(), eng::O(Slot(4)).x());
+
+  // A selection outlives the overlay's closing.
+  qvtest::PressOn(r.engine(), Slot(2));
+  EXPECT_EQ(r.Game()->chosen(), 2);
+  qvtest::PressOn(r.engine(), "spr_warriorext_lightoval_1");
+  EXPECT_FALSE(eng::O("obj_warriorext_win_warriorext_zoom").input());
+  qvtest::PressOn(r.engine(), "gfx_warriorext_win_warriorext_zone");
+  EXPECT_TRUE(eng::O("obj_warriorext_win_warriorext_zoom").input());
+  EXPECT_EQ(r.Game()->chosen(), 2);
+  sfx.clear();
+  qvtest::PressOn(r.engine(), Slot(2));
+  EXPECT_EQ(r.Game()->chosen(), 0) << "a second press puts the selection down";
+  EXPECT_TRUE(sfx.calls().empty() || sfx.count("SoundSfx(aud_mmg_clk10)") == 0);
+
+  r.Reload();
+  r.OpenZoom("gzz_towngatesext_warriorext");
+  EXPECT_EQ(Lit("spr_warriorext_symbol_", 8), (std::vector<int>{4, 6})) << "the saved board, lit at once";
+}
+
+TEST(WarriorSwap, TheSolvingSwapSavesNothingAndTheWinOpensTheCoverOnce) {
+  Warrior r;
+  r.Enter(kRoom, "win_warriorext");
+  r.Progress()["win_warriorext"] = {{"done", 0}, {"start", 1}, {"state", eng::Json::parse("[1,3,2,4,5,6,7,8]")}};
+  r.Reload();
+  r.OpenZoom("gzz_towngatesext_warriorext");
+  EXPECT_EQ(Lit("spr_warriorext_symbol_", 8).size(), 8u);
+  EXPECT_EQ(Lit("spr_warriorext_lightoval_", 6), (std::vector<int>{2, 4, 5, 6}));
+  qvtest::PressOn(r.engine(), "gfx_warriorext_win_warriorext_zone");
+  ASSERT_TRUE(eng::O("obj_warriorext_win_warriorext_zoom").input());
+  svtest::Spy hud("common_impl", {"SoundSfx"});
+  qvtest::PressOn(r.engine(), Slot(2), 0);
+  qvtest::PressOn(r.engine(), Slot(3), 0);
+  r->Advance(0.6);
+  EXPECT_EQ(r.Saved(), eng::Json::parse("[1,3,2,4,5,6,7,8]")) << "the solving swap writes nothing";
+  EXPECT_TRUE(r.Locked()) << "the win holds the input";
+  eng::Call(kRoom, "Skip");
+  eng::Call("zz_warriorext", "SmartScreenShotStep");
+  r.Settle();
+  EXPECT_EQ(hud.count("SoundSfx(reserved/aud_mmg_win)"), 1u);
+  EXPECT_EQ(hud.count("SoundSfx(aud_opn_rune_box)"), 1u) << "one win";
+  EXPECT_TRUE(r.Done("win_warriorext"));
+  EXPECT_FALSE(r.Locked());
+  EXPECT_FALSE(eng::O("obj_warriorext_win_warriorext_zoom").input());
+  EXPECT_FALSE(eng::Exists("gfx_warriorext_win_warriorext_zone"));
+  EXPECT_EQ(eng::O("anm_warriorext_anm_cover").seq(), "open_cover");
+  EXPECT_TRUE(r.On("spr_warriorext_bladeext") && r.On("spr_warriorext_crystalskullext"));
+  EXPECT_TRUE(r.Visible("spr_towngatesext_handleft_open") && !eng::Exists("spr_towngatesext_ring_l"));
+  EXPECT_EQ(r.Zoom(), "zz_warriorext");
+  r.Press("gfx_warriorext_bladeext");
+  r.Press("gfx_warriorext_crystalskullext");
+  EXPECT_TRUE(r.InBar("inv_bladeext") && r.InBar("inv_crystalskullext"));
+  EXPECT_EQ(r.Zoom(), "") << "the seventh step closes the warrior";
+  r.Reload();
+  EXPECT_FALSE(r.On("gzz_towngatesext_warriorext"));
+  EXPECT_EQ(eng::O("anm_warriorext_anm_cover").seq(), "open_cover");
+  EXPECT_FALSE(Towngates().warrior()) << "never built once won";
+}
+
+// The room passes the HUD's buttons on only to a swap that can be played.
+TEST(WarriorSwap, ResetAndSkipReachOnlyAPlayableSwap) {
+  enum Where { Room, Arch, BeforeRing, AfterRing, WonAtLoad };
+  for (Where w : {Room, Arch, BeforeRing, AfterRing, WonAtLoad}) {
+    SCOPED_TRACE(int(w));
+    Warrior r;
+    r.Enter(kRoom, w == WonAtLoad ? "get_bladeext" : w == AfterRing ? "win_warriorext" : "use_ringext");
+    r.Progress()["win_warriorext"]["state"] = eng::Json::parse("[1,3,2,4,5,6,7,8]");
+    r.Reload();
+    if (w == Arch) r.OpenZoom("gzz_towngatesext_archext");
+    if (w == BeforeRing || w == AfterRing || w == WonAtLoad) r.OpenZoom("gzz_towngatesext_warriorext");
+    eng::Call(kRoom, "Reset");
+    EXPECT_EQ(r.Locked(), w == AfterRing);
+    r.Settle();
+    EXPECT_EQ(r.Saved(), eng::Json::parse(w == AfterRing ? "[3,8,7,6,2,4,5,1]" : "[1,3,2,4,5,6,7,8]"));
+    eng::Call(kRoom, "Skip");
+    r.Settle();
+    EXPECT_EQ(r.Done("win_warriorext"), w == AfterRing || w == WonAtLoad);
+    EXPECT_FALSE(r.Locked());
+  }
+}
+
+TEST(WarriorSwap, AResetFadesEverySymbolAndSavesTwice) {
+  Warrior r;
+  r.OpenSwap();
+  qvtest::PressOn(r.engine(), Slot(3), 0);
+  eng::Call(kRoom, "Reset");
+  EXPECT_EQ(r.Saved(), eng::Json::parse("[3,8,7,6,2,4,5,1]")) << "saved at once";
+  r.Progress()["win_warriorext"]["state"] = nullptr;
+  r->Advance(0.2);
+  for (int s = 1; s <= 8; ++s) EXPECT_LT(eng::O("spr_warriorext_symbol_" + std::to_string(s)).alpha(), 1) << s;
+  r.Settle();
+  EXPECT_EQ(r.Saved(), eng::Json::parse("[3,8,7,6,2,4,5,1]")) << "and again at its end";
+  EXPECT_EQ(r.Game()->chosen(), 0);
+  for (int s = 1; s <= 8; ++s) EXPECT_EQ(eng::O("spr_warriorext_symbol_" + std::to_string(s)).alpha(), 1) << s;
+}
+
+TEST(WarriorSwap, ADebugStepDuringASwapIsDroppedAndTheScriptThenSolvesFromTheBegin) {
+  Warrior r;
+  r.OpenSwap();
+  qvtest::PressOn(r.engine(), Slot(1), 0);
+  qvtest::PressOn(r.engine(), Slot(2), 0);
+  eng::Call("zz_warriorext", "SmartScreenShotStep");
+  r.Settle();
+  EXPECT_EQ(r.Saved(), eng::Json::parse("[8,3,7,6,2,4,5,1]")) << "only the player's swap";
+  EXPECT_FALSE(r.Lines("step autogame"));
+  qvtest::PressOn(r.engine(), Slot(1));
+  qvtest::PressOn(r.engine(), Slot(2));
+  ASSERT_EQ(r.Saved(), eng::Json::parse("[3,8,7,6,2,4,5,1]"));
+  for (int n = 1; n <= 7; ++n) {
+    eng::Call("zz_warriorext", "SmartScreenShotStep");
+    r.Settle();
+  }
+  EXPECT_TRUE(r.Lines("1 step autogame") && r.Lines("6 step autogame"));
+  EXPECT_FALSE(r.Lines("7 step autogame"));
+  EXPECT_TRUE(r.Done("win_warriorext"));
+}
+
+}  // namespace

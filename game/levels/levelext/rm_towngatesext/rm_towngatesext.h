@@ -9,6 +9,7 @@
 #include "engine/module.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/levelext/rm_towngatesext/wagonext.h"
+#include "game/levels/levelext/rm_towngatesext/warriorext.h"
 
 namespace game {
 
@@ -22,6 +23,8 @@ class RmTowngatesext : public eng::Module {
   kit::RoomKit& kit() { return kit_; }
   // The wagon's small game, once built in this level load.
   MiniHo* wagon() { return wagon_ ? wagon_->game() : nullptr; }
+  // The symbol swap, once built in this level load.
+  WarriorSwap* warrior() { return warrior_.get(); }
 
  private:
   void Init();
@@ -29,9 +32,16 @@ class RmTowngatesext : public eng::Module {
   void PreOpen();
   void Open();
   void EagleEnd();
+  kit::Table WarriorRows();
+  void LoadWarrior();
+  void WarriorWin();
+  // The HUD's reset and skip reach the swap only while it can be played.
+  bool WarriorPlayable() const;
 
   kit::RoomKit kit_;
   std::unique_ptr<TowngatesWagon> wagon_;
+  std::unique_ptr<WarriorSwap> warrior_;
+  bool warrior_winning_ = false;
   bool eagle_ = false;  // the first entry's flight is playing
 };
 
