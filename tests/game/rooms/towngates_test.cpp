@@ -233,9 +233,14 @@ void ExpectColour(const std::array<double, 3>& got, const std::array<double, 3>&
 
 TEST(TowngatesWagon, TheHandleStartsAnEmptyBoardAndTheTornWallpaperAndThreeFindsSurviveAReload) {
   Gates r;
-  r.Enter(kRoom, "get_handleext", {"get_heartext1"}, {"get_handleext"});
-  r.Give("inv_handleext");
+  r.Enter(kRoom, "get_heartext1", {"get_bagext", "get_pawext", "get_handleext"});
   r.OpenZoom("gzz_towngatesext_wagonext");
+  EXPECT_FALSE(r.On("gfx_wagonext_handleext_zone")) << "the door's place opens with the heart";
+  r.Press("gfx_wagonext_heartext1");
+  EXPECT_TRUE(r.InBar("inv_heartext"));
+  EXPECT_EQ(eng::O("anm_heartext").frame(), 1) << "the collector counted the half";
+  EXPECT_FALSE(eng::Exists("spr_wagonext_chain") || eng::Exists("spr_towngatesext_amulet"));
+  EXPECT_TRUE(r.On("gfx_wagonext_handleext_zone"));
   EXPECT_FALSE(eng::Exists("spr_wagonext_win_wagonext_taskpanel") &&
                eng::O("spr_wagonext_win_wagonext_taskpanel").parent().name() == "int_frame_subroom_impl")
       << "no panel before the door";
@@ -586,11 +591,12 @@ TEST(WarriorSwap, ResetAndSkipReachOnlyAPlayableSwap) {
     r.Reload();
     if (w == Arch) r.OpenZoom("gzz_towngatesext_archext");
     if (w == BeforeRing || w == AfterRing || w == WonAtLoad) r.OpenZoom("gzz_towngatesext_warriorext");
-    eng::Call(kRoom, "Reset");
+    // The HUD's own buttons, the skip charged.
+    eng::Call("common_impl", "ButtonReset_Click");
     EXPECT_EQ(r.Locked(), w == AfterRing);
     r.Settle();
     EXPECT_EQ(r.Saved(), eng::Json::parse(w == AfterRing ? "[3,8,7,6,2,4,5,1]" : "[1,3,2,4,5,6,7,8]"));
-    eng::Call(kRoom, "Skip");
+    eng::Call("common_impl", "ButtonSkip_Click", {true});
     r.Settle();
     EXPECT_EQ(r.Done("win_warriorext"), w == AfterRing || w == WonAtLoad);
     EXPECT_FALSE(r.Locked());
