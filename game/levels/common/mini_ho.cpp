@@ -77,19 +77,22 @@ MiniHoState MiniHo::Start() const {
 std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
   if (!saved.is_object()) return std::nullopt;
   auto find = saved.find("find"), unmark = saved.find("unmark");
-  // A game without locks keeps no unmark table.
-  const bool needs_unmark = !row_.locks.empty();
+  // A game without controls keeps its finds alone.
+  const bool has_unmark = !row_.locks.empty();
   if (find == saved.end() || !find->is_object()) return std::nullopt;
-  if (unmark == saved.end() ? needs_unmark : !unmark->is_object()) return std::nullopt;
+  if (has_unmark != (unmark != saved.end())) return std::nullopt;
+  if (has_unmark && !unmark->is_object()) return std::nullopt;
   MiniHoState s = Start();
   for (auto it = find->begin(); it != find->end(); ++it) {
     if (!Number(it.key()) || !it.value().is_boolean()) return std::nullopt;
+    // Only a game that keeps its winning find unfound writes a false one.
+    if (!it.value().get<bool>() && !row_.win_unfound) return std::nullopt;
     if (it.value().get<bool>()) s.find[it.key()] = true;
   }
-  // Every task found is a win, which the event records: such a state would
-  // leave nothing to press.
-  if (s.find.size() == row_.keys.size()) return std::nullopt;
-  if (unmark == saved.end()) return s;
+  // Such a game never saves every find made: that board would leave nothing
+  // to press.
+  if (row_.win_unfound && s.find.size() == row_.keys.size()) return std::nullopt;
+  if (!has_unmark) return s;
   for (auto it = unmark->begin(); it != unmark->end(); ++it) {
     // Only a task with a control is ever locked: another lock could never open.
     const int hi = LockOf(it.key()) ? 2 : 0;
@@ -119,7 +122,7 @@ const MiniHoCover* MiniHo::CoverOf(const std::string& key) const {
   return nullptr;
 }
 
-bool MiniHo::AllFound() const {
+bool MiniHo::Full() const {
   for (const std::string& k : row_.keys)
     if (!found(k)) return false;
   return true;
@@ -189,7 +192,9 @@ void MiniHo::Find(const std::string& key) {
   } else {
     Sparkle(key);
   }
-  if (AllFound()) {
+  if (row_.found) row_.found(key);
+  if (Full()) {
+    if (row_.save_last) Save();
     Win();
     return;
   }
@@ -222,6 +227,7 @@ void MiniHo::OnWin() {
   Lock(1);
   After(0.3, [this] {
     Lock(0);
+    if (eng::Exists(row_.gate)) eng::O(row_.gate).visible(false).input(false);
     PanelHide({});
     const std::string owner = row_.owner, event = row_.event;
     if (CommonImpl* impl = CommonImpl::Get()) {
@@ -239,6 +245,17 @@ void MiniHo::OnWin() {
       eng::CallIf(owner, event);
     }
   });
+}
+
+void MiniHo::Reward() {
+  if (phase() != MmgPhase::Winning) return;
+  if (eng::Exists(row_.reward)) eng::O(row_.reward).visible(true).input(true);
+  cmn().CallEventHandler(row_.event + "_beg");
+  Lock(1);
+  cmn().SetEventDone(row_.event);
+  cmn().CallEventHandler(row_.event + "_end");
+  Lock(0);
+  WinEnded();
 }
 
 void MiniHo::Unmark(const std::string& key) {
@@ -285,13 +302,16 @@ void MiniHo::Begin() {
   Lock(1);
   state = Start();
   Save();
-  After(0.6, [this] { PanelShow([] { Lock(0); }, 0.5); });
+  After(row_.begin_wait, [this] {
+    if (!row_.cover.empty()) kit::Fade(row_.cover, 1, 0, 0.5);
+    PanelShow([] { Lock(0); }, 0.5);
+  });
 }
 
 void MiniHo::Hint() const {
   const int n = int(row_.keys.size());
   if (n == 0) return;
-  const int r = eng::E().random().Int(1, n);
+  const int r = row_.hint_in_order ? 1 : eng::E().random().Int(1, n);
   for (int i = 0; i < n; ++i) {
     const std::string k = row_.keys[size_t((r - 1 + i) % n)];
     // A locked task leads to what opens it, an offered one to its control.

@@ -57,6 +57,17 @@ struct MiniHoRow {
   std::string panel{};        // the task panel, hung under the zoom-in frame
   std::string reward{};       // the sprite the scene-won dialog shows
   std::string reward_zone{};  // deleted at the win
+  // Where a game departs from the chest's: a dark cover faded off at the
+  // start, the pause before the panel shows, the gate hidden as the win
+  // begins, a hint in task order, the last find saved (a quit before the
+  // win keeps it), and a step of the owner's after each find.
+  std::string cover{};
+  double begin_wait = 0.6;
+  std::string gate{};
+  bool hint_in_order = false;
+  bool save_last = false;
+  std::function<void(const std::string& key)> found{};
+  // Finds under a cover each.
   std::vector<MiniHoCover> covers{};
   // Each find's miniature in the room, this prefix plus the key ("" for
   // none): shown while the find is open, gone once it is found.
@@ -64,6 +75,10 @@ struct MiniHoRow {
   // A win of the owner's own in place of the usual one; the game stays
   // winning until the owner calls WinEnded.
   std::function<void(MiniHo&)> win{};
+  // The winning find is saved as not made, so that the record of an unwon
+  // game always has one to press: a false entry is a find not made, and a
+  // board with every find made is damaged.
+  bool win_unfound = false;
 };
 
 class MiniHo : public MmgGame<MiniHoState> {
@@ -81,9 +96,15 @@ class MiniHo : public MmgGame<MiniHoState> {
   // The start: a fresh board, the panel shown after a pause.
   void Begin();
   void Hint() const;
+  // The dialog's close: the reward shown, the win's handlers, the event
+  // marked a second time. Only the win's own dialog gives it.
+  void Reward();
   bool found(const std::string& key) const;
   // The key found last in this load ("" before any).
   const std::string& latest() const { return latest_; }
+  // Every task found, the win not yet begun: what a quit between the last
+  // find and its win leaves.
+  bool Full() const;
   int unmark(const std::string& key) const;
 
  protected:
@@ -102,7 +123,6 @@ class MiniHo : public MmgGame<MiniHoState> {
   bool Locked(const std::string& key) const { return unmark(key) > 0; }
   std::vector<std::string> Parts(const std::string& key) const;
   const MiniHoCover* CoverOf(const std::string& key) const;
-  bool AllFound() const;
   // The find's sparkle and fade, and its shadow and miniature gone.
   void Sparkle(const std::string& key);
 

@@ -57,6 +57,7 @@ TowngatesWagon::TowngatesWagon(eng::Module& room, kit::RoomKit& kit) : room_(roo
   row_.reward_zone = "gfx_wagonext_pickext";
   row_.covers = {{"ddd", "anm_wagonext_anm_click_wallpaper", "click_wallpaper", "click_wallpaper_end", "aud_tear_paper2"}};
   row_.miniature = "spr_towngatesext_";
+  row_.win_unfound = true;
   row_.win = [this](MiniHo& g) { Win(g); };
   room_.Def(kWin, [this](const Args&) -> Value { return Reward(), Value(); });
 }
