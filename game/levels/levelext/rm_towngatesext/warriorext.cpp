@@ -35,7 +35,7 @@ ChooseLoadSetup Setup() {
   s.needs = Requirements("use_ringext");
   s.time = kTime;
   s.moves = int(kScript.size());
-  s.announce = false;
+  s.overlay = true;
   return s;
 }
 
