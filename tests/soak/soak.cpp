@@ -255,10 +255,13 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
   const std::pair<const char*, const char*> starts[] = {
       {"", ""},          {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"},
       {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"}};
-  if (leg == 1) {
-    const auto& [upto, room] = starts[(seed + 3) % std::size(starts)];
+  // The bonus leg likewise at the bonus chapter's built rooms.
+  const std::pair<const char*, const char*> bonus_starts[] = {{"", ""}, {"opn_towngatesext", "rm_towngatesext"}};
+  if (leg == 1 || leg == 2) {
+    const auto& [upto, room] =
+        leg == 1 ? starts[(seed + 3) % std::size(starts)] : bonus_starts[seed % std::size(bonus_starts)];
     if (*upto) {
-      eng::Json& progress = game::Save()["progress"]["std"];
+      eng::Json& progress = game::Save()["progress"][leg == 1 ? "std" : "ext"];
       for (const std::string& ev : game::G().progress_names) {
         if (ev == upto) break;
         progress[ev] = {{"done", 1}, {"start", 1}};

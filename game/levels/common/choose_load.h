@@ -89,13 +89,16 @@ class ChooseLoad : public MmgGame<State> {
   }
 
   // One scripted move per press, after a short pause; a press while one is
-  // pending is dropped, so that no move is lost.
+  // pending is dropped, so that no move is lost. Neither a press nor its
+  // move acts while a move, a reset, a skip or the win plays: it would
+  // break into it, and it is not counted.
   void ScriptStep() {
-    if (!Ready() || !this->playable() || pending_ || step_ >= setup_.moves) return;
+    if (!Steppable() || pending_ || step_ >= setup_.moves) return;
     pending_ = true;
-    const int n = ++step_;
-    kit::After(setup_.step, [this, n] {
+    kit::After(setup_.step, [this] {
       pending_ = false;
+      if (!Steppable() || step_ >= setup_.moves) return;
+      const int n = ++step_;
       eng::Log(std::to_string(n) + " step autogame");
       Move(n);
     });
@@ -146,6 +149,7 @@ class ChooseLoad : public MmgGame<State> {
     });
   }
 
+  bool Steppable() const { return Ready() && this->phase() == MmgPhase::Idle; }
   bool Ready() const {
     CommonImpl* impl = CommonImpl::Get();
     return setup_.needs.events.empty() || (impl && impl->CheckRequirements(setup_.needs));

@@ -83,17 +83,16 @@ std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
   if (has_unmark != (unmark != saved.end())) return std::nullopt;
   if (has_unmark && !unmark->is_object()) return std::nullopt;
   MiniHoState s = Start();
-  if (!has_unmark) {
-    for (auto it = find->begin(); it != find->end(); ++it) {
-      if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
-      s.find[it.key()] = true;
-    }
-    return s;
-  }
   for (auto it = find->begin(); it != find->end(); ++it) {
-    if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
-    s.find[it.key()] = true;
+    if (!Number(it.key()) || !it.value().is_boolean()) return std::nullopt;
+    // Only a game that keeps its winning find unfound writes a false one.
+    if (!it.value().get<bool>() && !row_.win_unfound) return std::nullopt;
+    if (it.value().get<bool>()) s.find[it.key()] = true;
   }
+  // Such a game never saves every find made: that board would leave nothing
+  // to press.
+  if (row_.win_unfound && s.find.size() == row_.keys.size()) return std::nullopt;
+  if (!has_unmark) return s;
   for (auto it = unmark->begin(); it != unmark->end(); ++it) {
     // Only a task with a control is ever locked: another lock could never open.
     const int hi = LockOf(it.key()) ? 2 : 0;
@@ -115,6 +114,18 @@ eng::Json MiniHo::Write(const MiniHoState& s) const {
 bool MiniHo::found(const std::string& key) const {
   auto it = state.find.find(key);
   return it != state.find.end() && it->second;
+}
+
+const MiniHoCover* MiniHo::CoverOf(const std::string& key) const {
+  for (const MiniHoCover& c : row_.covers)
+    if (c.key == key) return &c;
+  return nullptr;
+}
+
+bool MiniHo::Full() const {
+  for (const std::string& k : row_.keys)
+    if (!found(k)) return false;
+  return true;
 }
 
 int MiniHo::unmark(const std::string& key) const {
@@ -158,18 +169,23 @@ void MiniHo::Idle(const std::string& key) const {
 }
 
 void MiniHo::Restore() {
+  const bool over = won();
   for (size_t i = 0; i < row_.keys.size(); ++i) {
     const std::string k = row_.keys[i];
+    const bool gone = found(k) || over;
     const std::string line = Line(int(i) + 1);
     if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
-    LineColour(line, Locked(k) ? Marked() : found(k) ? Completed() : Normal());
+    LineColour(line, Locked(k) && !over ? Marked() : gone ? Completed() : Normal());
     for (const std::string& o : Parts(k)) {
       if (!eng::Exists(o)) continue;
-      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); }).alpha(found(k) ? 0 : 1);
+      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); }).alpha(gone ? 0 : 1);
     }
-    TaskInput(k, !found(k) && !Locked(k));
+    TaskInput(k, !gone && !Locked(k));
     const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
-    if (found(k) && eng::Exists(shadow)) eng::O(shadow).del();
+    if (gone && eng::Exists(shadow)) eng::O(shadow).del();
+    const std::string mini = row_.miniature.empty() ? "" : row_.miniature + k;
+    if (!mini.empty() && eng::Exists(mini)) eng::O(mini).visible(!gone);
+    if (const MiniHoCover* c = CoverOf(k); c && gone && eng::Exists(c->anim)) eng::O(c->anim).set_frame(c->held, 0);
     Idle(k);
   }
   Count();
@@ -193,17 +209,20 @@ void MiniHo::Find(const std::string& key) {
   // A found or locked task takes no find, also through a companion.
   if (!playable() || !Number(key) || found(key) || Locked(key)) return;
   state.find[key] = true;
+  latest_ = key;
   LineColour(Line(Number(key)), Completed());
-  const std::string spr = "spr_" + row_.place + "_" + key;
-  if (CommonImpl* impl = CommonImpl::Get()) impl->FxBlickAnmObj(spr, true);
   TaskInput(key, false);
-  for (const std::string& o : Parts(key)) {
-    if (!eng::Exists(o)) continue;
-    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o] {
-      if (eng::Exists(o)) eng::O(o).active(false).input(false);
+  if (const MiniHoCover* c = CoverOf(key)) {
+    if (!c->sound.empty()) Sfx(c->sound);
+    const std::string spr = "spr_" + row_.place + "_" + key;
+    ld().AnimPlay(c->anim, c->seq, [this, c, key, spr] {
+      if (eng::Exists(spr)) eng::O(spr).visible(true).z(10);
+      if (eng::Exists(c->anim)) eng::O(c->anim).set_frame(c->held, 0);
+      Sparkle(key);
     });
+  } else {
+    Sparkle(key);
   }
-  if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
   Idle(key);
   Count();
   if (row_.found) row_.found(key);
@@ -220,7 +239,24 @@ void MiniHo::Find(const std::string& key) {
   Save();
 }
 
+void MiniHo::Sparkle(const std::string& key) {
+  const std::string spr = "spr_" + row_.place + "_" + key;
+  if (CommonImpl* impl = CommonImpl::Get()) impl->FxBlickAnmObj(spr, true);
+  for (const std::string& o : Parts(key)) {
+    if (!eng::Exists(o)) continue;
+    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o] {
+      if (eng::Exists(o)) eng::O(o).active(false).input(false);
+    });
+  }
+  if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
+  if (!row_.miniature.empty() && eng::Exists(row_.miniature + key)) eng::O(row_.miniature + key).del();
+}
+
 void MiniHo::OnWin() {
+  if (row_.win) {
+    row_.win(*this);
+    return;
+  }
   Lock(1);
   After(0.3, [this] {
     Lock(0);

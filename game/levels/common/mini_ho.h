@@ -32,6 +32,16 @@ struct MiniHoLock {
   std::string sound{};
 };
 
+// A find behind a cover: its press first plays `seq` of `anim` (with its
+// sound), then shows the find on top and holds `held` at its first frame.
+struct MiniHoCover {
+  std::string key{};
+  std::string anim{}, seq{}, held{};
+  std::string sound{};
+};
+
+class MiniHo;
+
 // One game. Its objects follow the place's short name: the find "spr_",
 // place, "_", key (with "obj_" companions, the second "_2", and a "_sh"
 // shadow), the panel's lines "txt_", place, "_task_" and n, their texts
@@ -63,6 +73,18 @@ struct MiniHoRow {
   // Each find idles in its "anm_" twin, restarting after its own random
   // pause of up to 6 s, so that the finds do not move in step.
   bool idle = false;
+  // Finds under a cover each.
+  std::vector<MiniHoCover> covers{};
+  // Each find's miniature in the room, this prefix plus the key ("" for
+  // none): shown while the find is open, gone once it is found.
+  std::string miniature{};
+  // A win of the owner's own in place of the usual one; the game stays
+  // winning until the owner calls WinEnded.
+  std::function<void(MiniHo&)> win{};
+  // The winning find is saved as not made, so that the record of an unwon
+  // game always has one to press: a false entry is a find not made, and a
+  // board with every find made is damaged.
+  bool win_unfound = false;
 };
 
 class MiniHo : public MmgGame<MiniHoState> {
@@ -85,9 +107,11 @@ class MiniHo : public MmgGame<MiniHoState> {
   // marked a second time. Only the win's own dialog gives it.
   void Reward();
   bool found(const std::string& key) const;
+  // The key found last in this load ("" before any).
+  const std::string& latest() const { return latest_; }
   // Every task found, the win not yet begun: what a quit between the last
   // find and its win leaves.
-  bool Full() const { return state.find.size() == row_.keys.size(); }
+  bool Full() const;
   int unmark(const std::string& key) const;
 
  protected:
@@ -107,8 +131,12 @@ class MiniHo : public MmgGame<MiniHoState> {
   void TaskInput(const std::string& key, bool on);
   bool Locked(const std::string& key) const { return unmark(key) > 0; }
   std::vector<std::string> Parts(const std::string& key) const;
+  const MiniHoCover* CoverOf(const std::string& key) const;
+  // The find's sparkle and fade, and its shadow and miniature gone.
+  void Sparkle(const std::string& key);
 
   const MiniHoRow& row_;
+  std::string latest_;
 };
 
 }  // namespace game

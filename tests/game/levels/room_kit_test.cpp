@@ -639,6 +639,46 @@ std::vector<FormRow> Forms() {
     };
     rows.push_back(f);
   }
+  for (int skip_at : {1, 2, 0}) {
+    // A talk skipped at each of its phrases, or played to its end: the ring
+    // is handed over once, before the talk is marked, and one remark follows.
+    TalkFrame talk;
+    talk.who = "fxmaid";
+    talk.phrases = 3;
+    talk.gives = "get_fxring";
+    talk.remark = "fxhall_after_maid";
+    Step ring = PickUp("get_fxring", "", "fxhall", {Show("spr_fxhall_ring")});
+    ring.after_beg = [] { eng::Log("fixture: ring"); };
+    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {Show("spr_fxhall_maid")});
+    maid.after_end = [] { eng::Log("fixture: talk ended"); };
+    const char* name = skip_at == 1 ? "a talk skipped at its first phrase"
+                       : skip_at == 2 ? "a talk skipped at its second phrase"
+                                      : "a talk played to its end";
+    FormRow f{name, {"opn_fxhall", "get_fxring", "dlg_fxhall_fxmaid"}, {ring, maid}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxring", true});
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxmaid_zone", true});
+    f.scene.push_back({"spr_fxhall_ring", false});
+    f.scene.push_back({"spr_fxhall_maid", false});
+    f.init = [] { Record("interface", "BBTShow"); };
+    f.play = [skip_at](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "dlg_fxhall_fxmaid");
+      env->Advance(1);
+      ASSERT_TRUE(CommonImpl::Get()->conversation.running());
+      for (int n = 1; n < 3 && n != skip_at; ++n) {
+        eng::Call("common_impl", "ContinueClick");
+        env->Advance(1);
+      }
+      if (skip_at) eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_TRUE(Done("get_fxring") && Done("dlg_fxhall_fxmaid"));
+      const auto lines = env.FixtureLines();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "ring"), 1) << "the ring, once";
+      const auto ring_at = std::find(lines.begin(), lines.end(), "ring");
+      EXPECT_LT(ring_at, std::find(lines.begin(), lines.end(), "talk ended")) << "handed over before the talk ends";
+      EXPECT_EQ(Lines(env, "BBTShow bbt_fxhall_after_maid"), 1) << "one remark";
+    };
+    rows.push_back(f);
+  }
   {
     // A travel: no lock; its cut-scene skipped, then the video's own end
     // comes too: one pass through the exit, the room left black.

@@ -2,6 +2,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/sound.h"
@@ -21,6 +22,10 @@ constexpr const char* kOpn = "opn_towngatesext";
 constexpr const char* kEagle = "vid_towngatesext_vid_eagle_fly_84";
 constexpr const char* kCap = "anm_loopholeext_anm_cap";
 constexpr const char* kSketch = "spr_loopholeext_sketchext2";
+constexpr const char* kWarriorWin = "win_warriorext";
+constexpr const char* kCover = "anm_warriorext_anm_cover";
+constexpr const char* kSwapZone = "gfx_warriorext_win_warriorext_zone";
+constexpr const char* kOverlay = "obj_warriorext_win_warriorext_zoom";
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
@@ -101,29 +106,132 @@ RmTowngatesext::~RmTowngatesext() = default;
 
 void RmTowngatesext::Init() {
   eagle_ = false;
+  warrior_.reset();
+  warrior_winning_ = false;
+  wagon_ = std::make_unique<TowngatesWagon>(*this, kit_);
   InitZz();
   kit_.Clear();
   kit_.Install(RoomRows());
   ld().Anim.ReTag("anm_wagonext_anm_box");
+  kit_.Install(wagon_->Rows());
   kit_.Install(ArchRows());
   ld().Anim.ReTag("anm_warriorext_anm_heart");
-  ld().Anim.ReTag("anm_warriorext_anm_cover");
+  ld().Anim.ReTag(kCover);
+  Def("win_warriorext_load", [this](const Args&) -> Value { return LoadWarrior(), Value(); });
+  Def(kWarriorWin, [this](const Args&) -> Value { return WarriorWin(), Value(); });
+  kit_.Install(WarriorRows());
   ld().Anim.ReTag(kCap);
   kit_.Install(LoopholeRows());
-  kit_.DefButtons({});
+  kit_.DefButtons({{"zz_warriorext",
+                    [this] {
+                      if (WarriorPlayable()) warrior_->Choose(Choice::Reset);
+                    },
+                    [this] {
+                      if (WarriorPlayable()) warrior_->Choose(Choice::Skip);
+                    }}});
+}
+
+kit::Table RmTowngatesext::WarriorRows() {
+  Table t = ZoomInTable(kRoom, "zz_warriorext", "gzz_towngatesext_warriorext");
+  t.steps.push_back(PickUp("get_pawext", "inv_pawext", "warriorext",
+                           {Delete("spr_warriorext_pawext_sh"), Delete("spr_towngatesext_pawext")}));
+  t.steps.push_back(UseOn("use_heartext", "inv_heartext", "warriorext", "anm_warriorext_anm_heart", "use_heart",
+                          "aud_use_heartext",
+                          {Held("anm_warriorext_anm_heart", "use_heart"), Show("spr_towngatesext_heart"),
+                           Show("spr_towngatesext_starext"), Delete("spr_towngatesext_cover"),
+                           Show("spr_towngatesext_cover_open")},
+                          {On("spr_warriorext_starext")}));
+  t.steps.push_back(PickUp("get_starext", "inv_starext", "warriorext",
+                           {Delete("spr_warriorext_starext_sh"), Delete("spr_towngatesext_starext")}));
+  {
+    Step s = UseOn("use_ringext", "inv_ringext", "warriorext", kCover, "use_ring", "aud_use_ringext",
+                   {Show("spr_towngatesext_ring_r"), Show("spr_towngatesext_ring_l"), Held(kCover, "use_ring")},
+                   {On(kSwapZone)});
+    // The overlay is set up anew at every load until the swap is solved.
+    s.after_logic = [] {
+      if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit(kWarriorWin);
+    };
+    // The ring's end opens the swap at once, as a press on its zone would.
+    s.follow = [this] {
+      LoadWarrior();
+      if (eng::Object* zone = eng::Obj(kSwapZone).get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(WinOf(kWarriorWin, "warriorext",
+                          {Held(kCover, "open_cover"), Show("spr_towngatesext_lidboxes_open"),
+                           Delete("spr_towngatesext_lidboxes"), Delete("spr_towngatesext_handright"),
+                           Delete("spr_towngatesext_handleft"), Show("spr_towngatesext_handright_open"),
+                           Show("spr_towngatesext_handleft_open"), Delete("spr_towngatesext_ring_l"),
+                           Delete("spr_towngatesext_ring_r")},
+                          {On("spr_warriorext_bladeext"), On("spr_warriorext_crystalskullext")}));
+  t.steps.push_back(PickUp("get_bladeext", "inv_bladeext", "warriorext",
+                           {Delete("spr_warriorext_bladeext_sh"), Delete("spr_towngatesext_bladeext")}));
+  t.steps.push_back(PickUp("get_crystalskullext", "inv_crystalskullext", "warriorext",
+                           {Delete("spr_warriorext_crystalskullext_sh"), Delete("spr_towngatesext_crystalskullext")}));
+  return t;
+}
+
+// Built at the zoom-in's first opening of a load, before the ring: the
+// symbols stand on their saved slots from the start.
+void RmTowngatesext::LoadWarrior() {
+  if (Done(kWarriorWin)) return;
+  if (!warrior_) warrior_ = std::make_unique<WarriorSwap>();
+  warrior_->Loader();
+}
+
+bool RmTowngatesext::WarriorPlayable() const {
+  return warrior_ && warrior_->built() && Done("use_ringext") && warrior_->playable() && !warrior_winning_;
+}
+
+// The swap's win action departs from the usual win: the game leaves the HUD
+// without a second win sound, its overlay closes, and the cover opens.
+void RmTowngatesext::WarriorWin() {
+  if (!warrior_ || warrior_->phase() != MmgPhase::Winning || warrior_winning_ || Done(kWarriorWin)) return;
+  warrior_winning_ = true;
+  kit_.Beg(kWarriorWin, true);
+  cmn().MiniGameHide({"warriorext", "mute_win"});
+  if (eng::Object* overlay = eng::Obj(kOverlay).get(); overlay && overlay->input)
+    eng::E().input().Fire(*overlay, eng::Ev::Down);
+  Lock(1);
+  Sfx("aud_opn_rune_box");
+  ld().AnimPlay(kCover, "open_cover", [this] {
+    warrior_winning_ = false;
+    cmn().SetEventDone(kWarriorWin);
+    cmn().CallEventHandler(std::string(kWarriorWin) + "_end");
+    Lock(0);
+    kit_.CloseIfComplete(kWarriorWin);
+  });
 }
 
 void RmTowngatesext::InitZz() {
   Subroom* sub = Subroom::Get();
   if (!sub) return;
   auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_loopholeext", "zz_warriorext", "zz_archext", "zz_wagonext"}) {
+  for (const char* zz : {"zz_loopholeext", "zz_warriorext", "zz_archext"}) {
     SubroomTable* t = sub->Define(zz);
     for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    if (std::string(zz) == "zz_warriorext")
+      t->Def("PreOpen", [this](const Args&) -> Value { return LoadWarrior(), Value(); });
   }
+  SubroomTable* wagon = sub->Define("zz_wagonext");
+  for (const char* op : {"Open", "PreClose"}) wagon->Def(op, none);
+  wagon->Def("PreOpen", [this](const Args&) -> Value {
+    if (eng::Exists("anm_wagonext_anm_door")) eng::O("anm_wagonext_anm_door").alpha(1);
+    if (wagon_) wagon_->Load(false);
+    return {};
+  });
+  wagon->Def("Close", [this](const Args&) -> Value {
+    if (wagon_) wagon_->PanelHideFast();
+    return {};
+  });
 }
 
-void RmTowngatesext::PreOpen() { SoundEnv("aud_towngatesext_env"); }
+// The wagon's game is built before the room shows, its panel kept off.
+void RmTowngatesext::PreOpen() {
+  SoundEnv("aud_towngatesext_env");
+  if (wagon_) wagon_->Load(true);
+}
 
 // The first entry departs from the usual one: the eagle's flight plays
 // first, under the lock, and a remark of the companion follows it in place

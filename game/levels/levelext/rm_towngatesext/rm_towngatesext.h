@@ -3,10 +3,13 @@
 // small hidden-object game and the warrior with its symbol swap.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/module.h"
 #include "game/levels/common/room_kit.h"
+#include "game/levels/levelext/rm_towngatesext/wagonext.h"
+#include "game/levels/levelext/rm_towngatesext/warriorext.h"
 
 namespace game {
 
@@ -18,6 +21,10 @@ class RmTowngatesext : public eng::Module {
   ~RmTowngatesext() override;
 
   kit::RoomKit& kit() { return kit_; }
+  // The wagon's small game, once built in this level load.
+  MiniHo* wagon() { return wagon_ ? wagon_->game() : nullptr; }
+  // The symbol swap, once built in this level load.
+  WarriorSwap* warrior() { return warrior_.get(); }
 
  private:
   void Init();
@@ -25,8 +32,16 @@ class RmTowngatesext : public eng::Module {
   void PreOpen();
   void Open();
   void EagleEnd();
+  kit::Table WarriorRows();
+  void LoadWarrior();
+  void WarriorWin();
+  // The HUD's reset and skip reach the swap only while it can be played.
+  bool WarriorPlayable() const;
 
   kit::RoomKit kit_;
+  std::unique_ptr<TowngatesWagon> wagon_;
+  std::unique_ptr<WarriorSwap> warrior_;
+  bool warrior_winning_ = false;
   bool eagle_ = false;  // the first entry's flight is playing
 };
 
