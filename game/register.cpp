@@ -38,6 +38,7 @@
 #include "game/levels/levelext/mg_duelext/mg_duelext.h"
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
+#include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -106,6 +107,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
+  Add<RmTowngatesext>(m, kTowngatesextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
   Add<BotController>(m, kBotPath);

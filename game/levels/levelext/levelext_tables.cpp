@@ -18,7 +18,8 @@ const std::vector<std::string>& BonusProgressNames() {
       "get_forcepsext", "get_scarfext", "get_ringext1",
       // the rest of the chapter
       "get_spindleext", "use_spindleext", "get_webext", "get_gumext", "get_spoonext", "get_awlext",
-      "use_awlext", "get_sparklingstoneext", "use_heartext", "get_starext", "get_crystalskullext", "get_pinext",
+      "use_awlext", "get_sparklingstoneext", "get_sketchext2", "use_heartext", "get_starext", "get_crystalskullext",
+      "get_pinext",
       "use_pinext", "get_ringext4", "use_ringext", "win_warriorext", "get_bladeext", "get_sawbaseext",
       "opn_onstoneext", "win_onstoneext", "opn_gatewayext", "clk_firstentergatewayext",
       "use_fireamuletext_gatewayext", "get_deviceext", "opn_lakeext", "win_signboardext", "use_pawext", "get_wingext",

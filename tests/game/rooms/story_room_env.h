@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/levelext/levelext.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
@@ -22,26 +24,35 @@
 namespace rmtest {
 
 struct StoryRoom : qvtest::GameEnv {
-  StoryRoom() : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels) {}
+  // The main story by default; the bonus chapter is ("levelext", "ext").
+  explicit StoryRoom(std::string level = "level", std::string type = "std")
+      : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels), level(std::move(level)), type(std::move(type)) {}
 
-  eng::Json& Progress() { return save()["progress"]["std"]; }
+  std::string level, type;
+  // Runs on the prepared record just before Enter loads it.
+  std::function<void()> before_load;
+  eng::Json& Progress() { return save()["progress"][type]; }
   // Every event before `upto` in the story's order done, then `also`
   // (done) and `undo` (not done), and `room` entered.
   void Enter(const std::string& room, const std::string& upto, const std::vector<std::string>& also = {},
-             const std::vector<std::string>& undo = {}) {
+             const std::vector<std::string>& undo = {}, bool settle = true) {
     StartLevel();
-    for (const std::string& ev : game::G().progress_names) {
+    // The main story is running now: the bonus chapter's list is its own.
+    const std::vector<std::string> names = level == "levelext" ? game::BonusProgressNames() : game::G().progress_names;
+    for (const std::string& ev : names) {
       if (ev == upto) break;
       Progress()[ev] = {{"done", 1}, {"start", 1}};
     }
     for (const std::string& ev : also) Progress()[ev] = {{"done", 1}, {"start", 1}};
     for (const std::string& ev : undo) Progress()[ev] = {{"done", 0}, {"start", 0}};
     Progress()["common"]["currentroom"] = room;
-    Reload();
+    if (before_load) before_load();
+    Reload(settle);
   }
-  void Reload() {
-    game::Common::Get()->LevelSwitch("level", {});
-    Settle();
+  // A level load; without settling, its frames are left to the test.
+  void Reload(bool settle = true) {
+    game::Common::Get()->LevelSwitch(level, {});
+    if (settle) Settle();
   }
   bool Done(const std::string& ev) { return game::cmn().IsEventDone(ev); }
   std::string Shown() { return game::Room::Get() ? game::Room::Get()->GetCurrent() : ""; }
