@@ -27,6 +27,7 @@
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
+#include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -107,6 +108,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
+  Add<RmForestglade>(m, kForestgladePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);

@@ -32,6 +32,7 @@ void SceneryVideos::Reset() {
   list_.clear();
   order_.clear();
   paused_.clear();
+  retired_.clear();
 }
 
 std::string SceneryVideos::Key(const eng::Value& video) { return video.is_string() ? video.str() : video.json().dump(); }
@@ -115,7 +116,10 @@ void SceneryVideos::InitAll() {
 void SceneryVideos::InitNow(const std::string& key) {
   Entry* e = Get(key, "VidStaticInitNow");
   if (!e) return;
-  if (e->prg_false && impl_.CheckRequirements(Requirements(*e->prg_false))) return;
+  if (e->prg_false && impl_.CheckRequirements(Requirements(*e->prg_false))) {
+    retired_.insert(key);
+    return;
+  }
   if (!e->owners_list && e->owners.size() == 1) {
     const std::string owner = e->owners.front();
     const auto& inner = impl_.smart_hint.inner_places;
@@ -157,7 +161,7 @@ void SceneryVideos::DrawCheck(const std::string& key) {
 
 void SceneryVideos::Play(const std::string& key, const VidConditions& c, bool keep) {
   Entry* e = Get(key, "VidStaticPlay");
-  if (!e || !MayRun(c)) return;
+  if (!e || retired_.count(key) || !MayRun(c)) return;
   const bool first_look = e->now == 0;
   const std::string cur = Current(*e);
   if (e->list && !first_look && !keep) e->now = eng::RandInt(1, static_cast<int>(e->videos.size()));
@@ -240,7 +244,7 @@ void SceneryVideos::ResetVideo(const std::string& key, const VidConditions& c) {
 
 void SceneryVideos::Detach(const std::string& key) {
   Entry* e = Get(key, "VidStaticDetach");
-  if (!e) return;
+  if (!e || retired_.count(key)) return;
   ResetVideo(key);
   const std::string cur = Current(*e);
   if (!eng::Exists(cur)) return;

@@ -257,6 +257,7 @@ void Apply(const Look& look) {
     case Look::Alpha: o.alpha(look.value); break;
     case Look::Z: o.z(look.value); break;
     case Look::Input: o.input(look.value != 0); break;
+    case Look::Angle: o.angle(look.value); break;
     case Look::Exit:
       o.enable(true);
       LightOn(look.obj + "_focus");

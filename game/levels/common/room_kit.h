@@ -19,11 +19,11 @@ namespace game::kit {
 // A lasting look that a handler puts, set absolutely so that the live action
 // and a level load's replay agree.
 struct Look {
-  enum Kind { On, Off, Show, Hide, Appear, Delete, Frame, Tag, Alpha, Z, Input, Exit };
+  enum Kind { On, Off, Show, Hide, Appear, Delete, Frame, Tag, Alpha, Z, Input, Exit, Angle };
   Kind kind = On;
   std::string obj{};
   std::string text{};     // Frame: the sequence; Tag: the tag
-  double value = 0;     // Frame: the frame; Alpha, Z, Input: the value
+  double value = 0;     // Frame: the frame; Alpha, Z, Input, Angle: the value
   Requirements when{};    // set only once these are all done (none: always)
   Requirements unless{};  // and not once these are all done (none: never)
 };
@@ -47,6 +47,8 @@ inline Look Tag(std::string obj, std::string tag) { return {Look::Tag, std::move
 inline Look Alpha(std::string obj, double a) { return {Look::Alpha, std::move(obj), "", a, {}, {}}; }
 inline Look Z(std::string obj, double z) { return {Look::Z, std::move(obj), "", z, {}, {}}; }
 inline Look Input(std::string obj, bool on) { return {Look::Input, std::move(obj), "", on ? 1.0 : 0.0, {}, {}}; }
+// Turned to `a` radians (a posed pick-up's pose).
+inline Look Angle(std::string obj, double a) { return {Look::Angle, std::move(obj), "", a, {}, {}}; }
 // Looks that wait for other steps, or hold only until they are done.
 inline Look When(Requirements when, Look look) {
   look.when = std::move(when);

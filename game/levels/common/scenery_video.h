@@ -77,6 +77,9 @@ class SceneryVideos {
   std::map<std::string, Entry> list_;  // VidStaticList
   std::vector<std::string> order_;     // keys in declaration order
   std::set<std::string> paused_;       // every video ever paused in the level
+  // Sets whose stop-after events were done at the load: out of the story
+  // for the level, so a room's live switch neither plays nor detaches them.
+  std::set<std::string> retired_;
 };
 
 }  // namespace game

@@ -43,7 +43,6 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"level", "rm_lake"},            {"level", "rm_darkstreet"},
     {"level", "rm_neartower"},       {"level", "rm_tower"},
-    {"level", "rm_forestglade"},
     {"level", "rm_nearhome"},        {"level", "rm_home"},
     {"level", "rm_atchapel"},        {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},

@@ -573,6 +573,23 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A posed pick-up turns its object before it flies; the pose is the
+    // live pick-up's alone, and a reload keeps the flown object gone.
+    Step s = PickUp("get_fxvial", "", "fxhall", {Show("spr_fxhall_next")});
+    s.poses = {Angle("spr_fxhall_fxvial", -0.3615)};
+    s.follow = [] { eng::Log("fixture: posed at " + std::to_string(eng::O("spr_fxhall_fxvial").angle())); };
+    FormRow f{"a posed pick-up", {"opn_fxhall", "get_fxvial"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxvial", true});
+    f.scene.push_back({"spr_fxhall_fxvial", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "get_fxvial");
+      env.Settle();
+      EXPECT_TRUE(Done("get_fxvial"));
+      EXPECT_EQ(Lines(env, "posed at -0.361500"), 1);
+    };
+    rows.push_back(f);
+  }
+  {
     // The re-entry guard: a second press while the click plays does nothing.
     Step s = Click("clk_fxtwice");
     s.follow = [] { eng::Log("fixture: clk_fxtwice follows"); };

@@ -126,7 +126,7 @@ TEST(SceneryVideos, EachPlayAttachesOnlyItsVariantAndSoundsWithTheSecond) {
   EXPECT_EQ(sounds.calls().size(), size_t(starts["vid_fxhall_candle_2"])) << "the first variant is silent";
 }
 
-TEST(SceneryVideos, StopAfterDoneAtLoadInstallsNothing) {
+TEST(SceneryVideos, StopAfterDoneAtLoadInstallsNothingAndTakesNoPlayOrDetach) {
   qvtest::GameEnv env;
   Declare(env, eng::Json{"get_fxkey"});
   EXPECT_TRUE(Running(Current())) << "before the event it runs";
@@ -135,6 +135,13 @@ TEST(SceneryVideos, StopAfterDoneAtLoadInstallsNothing) {
   game::Common::Get()->LevelSwitch("level", {});
   env.Settle();
   ASSERT_TRUE(game::cmn().IsEventDone("get_fxkey"));
+  env->Advance(2);
+  for (const eng::Json& v : kCandle) EXPECT_FALSE(Running(v.get<std::string>()));
+  // Nor does a room's live switch bring it back or move it.
+  eng::O("vid_fxhall_candle_1").attach(eng::O("rm_fxhall"));
+  ld().VidStaticDetach(kCandle);
+  EXPECT_EQ(eng::O("vid_fxhall_candle_1").parent().name(), "rm_fxhall");
+  ld().VidStaticPlay(kCandle);
   env->Advance(2);
   for (const eng::Json& v : kCandle) EXPECT_FALSE(Running(v.get<std::string>()));
 }

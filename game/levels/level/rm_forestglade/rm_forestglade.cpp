@@ -1,0 +1,484 @@
+#include "game/levels/level/rm_forestglade/rm_forestglade.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_forestglade";
+constexpr const char* kVidRoot = "obj_forestglade_vid_root";
+constexpr const char* kNest = "anm_forestglade_anim_zz_forestglade_az_nest";
+constexpr const char* kSherifVideo = "vid_forestglade_vid_gipogrif_sherif_tree_273";
+constexpr const char* kHoGate = "gho_forestglade_gryphonho";
+constexpr const char* kSpiny = "anm_spinythickets_anm_spiny";
+constexpr const char* kWolf = "anm_spinythickets_anm_wolf";
+constexpr const char* kTrap = "anm_spinythickets_anm_trap";
+constexpr const char* kBowl = "anm_woundedgryphon_anm_bowl";
+constexpr const char* kGryphon = "anm_woundedgryphon_anm_gryphon";
+constexpr const char* kPotion = "anm_woundedgryphon_anm_potion";
+constexpr const char* kPotionZone = "gfx_woundedgryphon_healingpotion_zone";
+constexpr const char* kPourZone = "gfx_woundedgryphon_clk_drophealingpotion_zone";
+constexpr const char* kPour = "clk_drophealingpotion";
+constexpr const char* kCrash = "vid_forestglade_vid_gipogrif_crash_319";
+constexpr const char* kDoor = "anm_fallenknight_anm_open_door";
+constexpr const char* kLion = "anm_fallenknight_anm_lion_amulet";
+
+bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+// The glade's four scenery sets, one after the other as the story goes.
+// The first three hold one video each, kept as lists so that the service
+// hangs each under the sets' root when its turn comes.
+Value Single(const char* video) { return Value(eng::Json::array({video})); }
+Value Set1() { return Single("vid_forestglade_vid_gipogrif_static_tree_98"); }
+Value Set2() { return Single("vid_forestglade_vid_gipogrif_static_liafs_98"); }
+Value Set3() { return Single("vid_forestglade_vid_gipogrif_static_98"); }
+Value Set4() {
+  return SetValue({"vid_forestglade_vid_gipogrif_2_static_1", "vid_forestglade_vid_gipogrif_2_static_2",
+                   "vid_forestglade_vid_gipogrif_2_static_3"});
+}
+
+void DeclareSets() {
+  const Value pause(eng::Json::array({1, 3}));
+  auto events = [](const char* ev) { return ev ? Value(eng::Json::array({ev})) : Value(); };
+  ld().VidStaticInit(Set1(), Value(kRoom), Value(false), pause, Value(), events("use_sherifharness"), Value(false),
+                     kVidRoot);
+  ld().VidStaticInit(Set2(), Value(kRoom), Value(false), pause, events("use_sherifharness"), events("win_gryphonho"),
+                     Value(false), kVidRoot);
+  ld().VidStaticInit(Set3(), Value(kRoom), Value(false), pause, events("win_gryphonho"), events(kPour), Value(false),
+                     kVidRoot);
+  ld().VidStaticInit(Set4(), Value(kRoom), Value(eng::Json::array({false, false, "aud_xx_grifon3"})), pause,
+                     events(kPour), Value(), Value(false), kVidRoot);
+}
+
+void Basrelief4Flight(Step& s) {
+  s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart4"}); });
+}
+
+// The sprite animation keeps the sequence the scene or the last play gave
+// it; its end shows that sequence's last frame.
+void HoldCurrent(const std::string& obj) {
+  if (eng::Exists(obj)) eng::O(obj).set_frame(eng::O(obj).seq(), 999);
+}
+
+Table Room() {
+  Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
+  {
+    // The flashback's pages stand in for the click's animation.
+    Step s;
+    s.event = "clk_flashback2";
+    s.form = Form::Click;
+    s.zone = "gfx_forestglade_clk_flashback2_zone";
+    s.looks = {Appear("gfx_forestglade_vines"), Alpha("gfx_forestglade_vines", 1)};
+    s.opens = {On("gfx_forestglade_stick_forestglade_zone"), On("gfx_forestglade_sherifharness_zone"),
+               On("gzz_forestglade_spinythickets"), On("spr_forestglade_vines")};
+    rm.steps.push_back(s);
+  }
+  rm.steps.push_back(UseOn("use_stick_forestglade", "inv_stick", "forestglade", kNest, "az_nest",
+                           "aud_use_stick_forestglade",
+                           {Frame(kSpiny, "click1", 0), Delete("gfx_spinythickets_axe_spinythickets_zone_pre"),
+                            Held(kNest, "az_nest_end"), Alpha("obj_forestglade_nest_pivot", 1),
+                            Show("spr_spinythickets_spiny_feathers_sh")},
+                           {Alpha("spr_spinythickets_feathers", 1), On("spr_spinythickets_feathers")}));
+  {
+    Step s = PickUp("get_vines", "inv_vines", "forestglade", {Delete("spr_forestglade_vines_sh")});
+    s.poses = {Show("spr_forestglade_vines_flyghost")};
+    // A compound item: opened by a click in the bar, never dragged.
+    s.inv = [] { NotDraggable("inv_vines", "spr_forestglade_vines"); };
+    rm.steps.push_back(s);
+  }
+  {
+    // The harness video stands in for the first scenery set; the companion,
+    // gone into the harness, comes back after it.
+    Step s = UseOn("use_sherifharness", "inv_sherifharness", "forestglade", "", "", kSilent, {}, {On(kHoGate)});
+    s.prelude = [](std::function<void()> go) {
+      Attach(kSherifVideo, kRoom);
+      ld().VidStaticDetach(Set1());
+      go();
+    };
+    s.then = {VideoAt(kSherifVideo, "aud_use_sherifharness_forestglade"), Pause(0, [] {
+                if (eng::Exists(kSherifVideo)) eng::O(kSherifVideo).detach();
+                ld().VidStaticPlay(Set2());
+              })};
+    s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
+    s.follow = [] {
+      eng::CallIf("int_helper", "HelperReturn");
+      ld().ShowBbt("after_forestglade_sherifuse");
+    };
+    rm.steps.push_back(s);
+  }
+  return rm;
+}
+
+Table Thickets() {
+  Table t = ZoomInTable(kRoom, "zz_spinythickets", "gzz_forestglade_spinythickets");
+  {
+    Step s = PickUp("get_feathers", "inv_feathers", "spinythickets",
+                    {Tag("obj_spinythickets_feathersghost", "feathers"), Delete("spr_forestglade_feathers"),
+                     Delete("spr_spinythickets_spiny_feathers_sh")},
+                    {On("gfx_spinythickets_clk_pickbowl_zone"), Alpha("gfx_spinythickets_clk_pickbowl_zone", 1)});
+    s.poses = {Angle("spr_spinythickets_feathers", 0.1079)};
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(ClickOn("clk_pickbowl", "spinythickets", kSpiny, "click1", "aud_clk_pickbowl_forestglade",
+                            {Held(kSpiny, "click1"), Delete("spr_forestglade_bowl_one"),
+                             Alpha("spr_forestglade_bowl_three", 1), Alpha("spr_forestglade_bowl_two", 1)},
+                            {On("gfx_spinythickets_resinbranch_zone")}));
+  t.steps.push_back(UseOn("use_resinbranch", "inv_resinbranch", "spinythickets", kSpiny, "use_stick",
+                          "aud_use_resinbranch_forestglade", {Held(kSpiny, "use_stick")},
+                          {On("gfx_spinythickets_clk_bowlset_zone")}));
+  {
+    const std::vector<Look> bowl = {On("spr_spinythickets_bowl"), Alpha("spr_spinythickets_bowl", 1)};
+    Step s = ClickOn("clk_bowlset", "spinythickets", kSpiny, "click_stick", "aud_clk_bowlset_forestglade",
+                     {Held(kSpiny, "click_stick"), Delete("spr_forestglade_bowl_three"),
+                      Delete("spr_forestglade_bowl_two"), Alpha("spr_forestglade_bowl", 1)},
+                     bowl);
+    // The bowl is in place while the thicket moves.
+    s.prelude = [bowl](std::function<void()> go) {
+      Apply(bowl);
+      go();
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_bowl", "inv_bowl", "spinythickets",
+                           {Tag("obj_spinythickets_bowlghost", "bowl"),
+                            Tag("obj_spinythickets_pickbowl_1ghost", "pickbowl_1"),
+                            Tag("obj_spinythickets_pickbowl_2ghost", "pickbowl_2"),
+                            Tag("obj_spinythickets_pickbowl_3ghost", "pickbowl_3"), Frame(kSpiny, "idle_axe", 0),
+                            Delete("spr_forestglade_bowl")},
+                           {On("gfx_spinythickets_axe_spinythickets_zone")}));
+  {
+    Step s = UseOn("use_axe_spinythickets", "inv_axe", "spinythickets", kSpiny, "use_axe",
+                   "aud_use_axe_spinythickets_forestglade",
+                   {On("obj_spinythickets_basrelief4_dop"), Appear("gfx_spinythickets_basreliefpart4"),
+                    Alpha("gfx_spinythickets_basreliefpart4", 1), Frame(kNest, "branch", 0),
+                    Delete("spr_forestglade_wolf_dark")},
+                   {On("spr_spinythickets_basreliefpart4"), On("gfx_spinythickets_sausagebun_zone")});
+    s.after_end = [] {
+      if (eng::Exists(kSpiny)) eng::O(kSpiny).play("ststic_bush");
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_basreliefpart4", "inv_basreliefpart", "spinythickets",
+                    {Delete("spr_spinythickets_basreliefpart4_sh"), Delete("obj_spinythickets_basrelief4_dop"),
+                     Delete("spr_forestglade_basreliefpart4")});
+    Basrelief4Flight(s);
+    t.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_sausagebun", "inv_sausagebun", "spinythickets", kWolf, "use_sausagebun",
+                   "aud_use_sausagebun_forestglade",
+                   {Show("spr_spinythickets_wolf_wolfbaby_sh"), Frame(kTrap, "trap_middle", 0)},
+                   {On("gfx_spinythickets_wrench_spinythickets_zone")});
+    s.after_end = [] {
+      if (eng::Exists(kWolf)) eng::O(kWolf).play("static_kindwolf1");
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_wrench_spinythickets", "inv_wrench", "spinythickets", kWolf, "use_allenkey",
+                   "aud_use_wrench_spinythickets_forestglade",
+                   {Frame(kTrap, "trap_end", 0), Frame(kWolf, "wolf", 0), Appear("gfx_spinythickets_wolfbaby"),
+                    Alpha("gfx_spinythickets_wolfbaby", 1), Appear("gfx_spinythickets_basreliefpart4"),
+                    Alpha("gfx_spinythickets_basreliefpart4", 1), Alpha("spr_forestglade_trap_open", 1),
+                    Delete("spr_forestglade_trap_close")},
+                   {On(kWolf)});
+    // The trap is cleared before the key turns.
+    s.prelude = [](std::function<void()> go) {
+      if (eng::Exists(kTrap)) eng::O(kTrap).set_frame("", 0);
+      go();
+    };
+    s.follow = [] { eng::CallIf(kRoom, "get_wolfbaby"); };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_wolfbaby", "inv_wolfbaby", "spinythickets",
+                    {Delete("anm_forestglade_anim_zz_forestglade_az_wolf_static"),
+                     Delete("spr_spinythickets_wolf_wolfbaby_sh")});
+    s.from = kWolf;
+    // The cub's picture is an animation: the hint points at its zone.
+    s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_spinythickets_wolfbaby"}); };
+    t.steps.push_back(s);
+  }
+  return t;
+}
+
+// `pour_live` is set while the pouring's own end step runs its handlers.
+Table Gryphon(const bool& pour_live) {
+  Table t = ZoomInTable(kRoom, "zz_woundedgryphon", "gzz_forestglade_woundedgryphon");
+  {
+    Step s = UseOn("use_bowl", "inv_bowl", "woundedgryphon", kBowl, "bowl", "aud_use_bowl_forestglade",
+                   {Held(kBowl, "bowl"), Alpha("spr_forestglade_zz_gr_bowl", 1)},
+                   {When(Requirements("clk_corkscrew"), On(kPourZone))});
+    // The bowl leaves outright: it comes back with the pouring.
+    s.inv = [] { eng::CallIf("interface", "InventoryItemRemove", {"inv_bowl"}); };
+    s.then = {{kGryphon, "gryphon_bowl"}};
+    s.after_end = [] {
+      if (eng::Exists(kGryphon)) eng::O(kGryphon).play("gryphon_static2");
+      if (Done("use_healingpotion") || !eng::Exists(kPotionZone)) return;
+      eng::O(kPotionZone).y(32).rect(-135, -103, 223, 284);
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back([] {
+    Step s = UseOn("use_healingpotion", "inv_healingpotion", "woundedgryphon", kPotion, "potion1",
+                   "aud_use_healingpotion_forestglade",
+                   {Held(kPotion, "potion1"), Alpha("spr_forestglade_zz_gr_bottle", 1),
+                    Alpha("spr_forestglade_zz_gr_bung", 1)},
+                   {On("gfx_woundedgryphon_corkscrew_zone")});
+    s.begins = {Delete("gfx_woundedgryphon_healingpotion_zone_ghost")};
+    return s;
+  }());
+  t.steps.push_back(UseOn("use_corkscrew", "inv_corkscrew", "woundedgryphon", kPotion, "corkscrew1",
+                          "aud_use_corkscrew_forestglade",
+                          {Held(kPotion, "corkscrew1"), Alpha("spr_forestglade_zz_gr_corlscrew", 1)},
+                          {On("gfx_woundedgryphon_clk_corkscrew_zone")}));
+  t.steps.push_back(ClickOn("clk_corkscrew", "woundedgryphon", kPotion, "corkscrew2", "aud_clk_corkscrew_forestglade",
+                            {Held(kPotion, "corkscrew2"), Delete("spr_forestglade_zz_gr_corlscrew"),
+                             Delete("spr_forestglade_zz_gr_bung")},
+                            {When(Requirements("use_bowl"), On(kPourZone))}));
+  {
+    // The action is the room's own (Pour); the table gives its handlers.
+    Step s = ClickOn(kPour, "woundedgryphon");
+    s.begins = {Delete(kBowl), Delete("obj_forestglade_woundedgryphon_trashes")};
+    s.looks = {Appear("obj_forestglade_fallenknight_trashes"), Alpha("obj_forestglade_fallenknight_trashes", 1),
+               Delete("anm_forestglade_anim_forestglade_kn_static"), On("obj_forestglade_hypogriff_bbtzone"),
+               Delete("obj_forestglade_neartower_idle"), Delete(kPotion), Delete("spr_woundedgryphon_gryphon_bowl_sh")};
+    s.opens = {Exit("grm_forestglade_nearhome"), Exit("grm_forestglade_neartower"),
+               On("gzz_forestglade_fallenknight")};
+    // A level load gives the bowl back here, the live pouring by its timer;
+    // once the home has used it, it stays gone.
+    s.after_logic = [&pour_live] {
+      if (pour_live || ld().CheckRequirements(Requirements("use_bowl_homefireplace"))) return;
+      eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
+    };
+    t.steps.push_back(s);
+  }
+  return t;
+}
+
+// A golden figure: its own sequence; the third one in also opens the door,
+// the flourish always on the lion.
+Step Figure(const std::string& event, const std::string& item, const std::string& anim, const std::string& seq,
+            const std::string& room_sprite, bool horse) {
+  const std::string word = event.substr(4);
+  const std::vector<std::string> all = {"use_goldunicorn", "use_goldlion", "use_goldrosa"};
+  std::vector<std::string> others;
+  for (const std::string& e : all)
+    if (e != event) others.push_back(e);
+  Step s = UseOn(event, item, "fallenknight", anim, seq, "aud_use_" + word + "_forestglade",
+                 {Appear(room_sprite), Alpha(room_sprite, 1)},
+                 {On("gfx_fallenknight_firefly_zone")});
+  if (horse)
+    s.looks.insert(s.looks.begin(), Held(anim, seq));
+  else
+    s.after_end = [anim] { HoldCurrent(anim); };
+  s.needs = Requirements(all);
+  s.joint = {Held(kDoor, "open_door"), Delete("obj_fallenknight_door_idle"), Delete("spr_forestglade_kn_zz_cover")};
+  Play flourish{kLion, "amulet_start", "aud_use_opn_armor_forestglade", Requirements(others), {}, {}, 0};
+  Play door{kDoor, "open_door", "", Requirements(others), {}, {}, 0};
+  s.then = {flourish, door};
+  return s;
+}
+
+Table Knight() {
+  Table t = ZoomInTable(kRoom, "zz_fallenknight", "gzz_forestglade_fallenknight");
+  t.steps.push_back(PickUp("get_helmet", "inv_helmet", "fallenknight",
+                           {Delete("spr_forestglade_kn_zz_helmet"), Delete("spr_fallenknight_shadow_helmet")}));
+  t.steps.push_back(Figure("use_goldunicorn", "inv_goldunicorn", "anm_fallenknight_anm_horse_amulet", "horse_amulet",
+                           "spr_forestglade_kn_zz_unicorn", true));
+  t.steps.push_back(
+      Figure("use_goldlion", "inv_goldlion", kLion, "lion_amulet", "spr_forestglade_kn_zz_lion", false));
+  t.steps.push_back(Figure("use_goldrosa", "inv_goldrosa", "anm_fallenknight_anm_flower_amulet", "flower_amulet",
+                           "spr_forestglade_kn_zz_flower", false));
+  Either(t.steps, {"use_goldunicorn", "use_goldlion", "use_goldrosa"});
+  {
+    Step s = UseOn("use_firefly", "inv_firefly", "fallenknight", kDoor, "firefly", "aud_use_firefly_forestglade",
+                   {Held(kDoor, "firefly"), Appear("gfx_fallenknight_bonywings"),
+                    Alpha("gfx_fallenknight_bonywings", 1), Appear("gfx_fallenknight_chesshorse"),
+                    Alpha("gfx_fallenknight_chesshorse", 1), Alpha("spr_forestglade_kn_zz_open", 1),
+                    Alpha("spr_forestglade_kn_zz_horse", 1), Alpha("spr_forestglade_kn_zz_wings", 1),
+                    Delete("spr_forestglade_kn_zz_wings_dark"), Delete("spr_forestglade_kn_zz_horse_dark")},
+                   {On("spr_fallenknight_bonywings"), On("spr_fallenknight_chesshorse")});
+    // The opened armour's contents show before the firefly lights them.
+    s.inv = [] {
+      eng::CallIf("common_impl", "ProcessMultiUseAll", {"firefly", "firefly"});
+      for (const char* o : {"spr_fallenknight_bonywings", "spr_fallenknight_chesshorse",
+                            "spr_fallenknight_open_door_bonywings", "spr_fallenknight_open_door_shadow_bonywings",
+                            "spr_fallenknight_open_door_shadow_chesshorse"})
+        SetAlpha(o, 1);
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_bonywings", "inv_bonywings", "fallenknight",
+                           {Off("spr_fallenknight_open_door_bonywings"),
+                            Off("spr_fallenknight_open_door_shadow_bonywings"),
+                            Tag("obj_fallenknight_bonywings", "bonywings_yellow"),
+                            Delete("spr_forestglade_kn_zz_wings")}));
+  t.steps.push_back(PickUp("get_chesshorse", "inv_chesshorse", "fallenknight",
+                           {Tag("obj_fallenknight_chesshorse", "chesshorse_yellow"),
+                            Off("spr_fallenknight_open_door_shadow_chesshorse"),
+                            Delete("spr_forestglade_kn_zz_horse")}));
+  Either(t.steps, {"get_bonywings", "get_chesshorse"});
+  return t;
+}
+
+}  // namespace
+
+RmForestglade::RmForestglade() : eng::Module(kRoom), kit_(*this) {
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
+}
+
+RmForestglade::~RmForestglade() = default;
+
+void RmForestglade::Init() {
+  pages_.reset();
+  flashback_ending_ = pour_ended_ = pour_live_ = false;
+  DefineZoomIns();
+  DeclareSets();
+  DefineActions();
+  kit_.Clear();
+  kit_.Install(Room());
+  kit_.Install(Thickets());
+  kit_.Install(Gryphon(pour_live_));
+  kit_.Install(Knight());
+  cmn().AddSubscriber("win_gryphonho", [] {
+    if (!ld().CheckRequirements(Requirements("win_gryphonho"))) return;
+    if (eng::Exists(kHoGate)) eng::O(kHoGate).visible(false).input(false);
+    Apply(On("gzz_forestglade_woundedgryphon"));
+    if (ld().CheckRequirements(Requirements(kPour))) return;
+    ld().VidStaticDetach(Set2());
+    ld().VidStaticPlay(Set3());
+  }, kRoom);
+}
+
+void RmForestglade::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  for (const char* zz : {"zz_fallenknight", "zz_woundedgryphon"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+  }
+  SubroomTable* spiny = sub->Define("zz_spinythickets");
+  spiny->Def("PreOpen", [](const Args&) -> Value { return SetAlpha(kSpiny, 1), Value(); });
+  for (const char* op : {"Open", "PreClose", "Close"}) spiny->Def(op, none);
+}
+
+void RmForestglade::DefineActions() {
+  Def("clk_flashback2", [this](const Args&) -> Value { return Flashback(), Value(); });
+  Def(kPour, [this](const Args&) -> Value { return Pour(), Value(); });
+  // The gryphon flinches: no event, no remark.
+  Def("idle_gryphon", [](const Args&) -> Value {
+    Lock(1);
+    ld().AnimPlay(kGryphon, "gryphon_bowl", [] {
+      if (eng::Exists(kGryphon)) eng::O(kGryphon).play("gryphon_static2");
+      Lock(0);
+    });
+    return {};
+  });
+}
+
+void RmForestglade::PreOpen() {
+  SoundEnv("aud_forestglade_env");
+  // Until the gryphon drinks, the glade is left only by its own gates.
+  if (!ld().CheckRequirements(Requirements(kPour))) eng::CallIf("int_button_map_impl", "Lock");
+}
+
+void RmForestglade::Open() {
+  if (Done("opn_forestglade")) return;
+  kit_.Enter("opn_forestglade", kRoom);
+  SoundTheme("aud_minitrack1");
+  eng::CallIf("interface", "DialogVideoHide");
+}
+
+// A flashback click: its pages stand in for the animation, without a lock.
+void RmForestglade::Flashback() {
+  if (!kit_.Claim("clk_flashback2")) return;
+  flashback_ending_ = false;
+  cmn().CallEventHandler("clk_flashback2_beg");
+  eng::Module* impl = eng::Mod("common_impl");
+  if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+    eng::Log("rm_forestglade: no flashback frame; the flashback ends at once");
+    FlashbackEnd();
+    return;
+  }
+  eng::Call("common_impl", "FlashbackInit",
+            {"obj_forestglade_vid_flashback2_root", Value([this] { FlashbackEnd(); }), "vid_forestglade_vid_flashback_",
+             "str_forestglade_vid_flashback_", "vid_forestglade_vid_flashback_rupert3_", 0, Value(), Value()});
+  pages_ = FlashbackSteps(4, [this] { FlashbackEnd(); });
+}
+
+void RmForestglade::FlashbackEnd() {
+  // The last page's continue and the dialog's skip both end here, once.
+  if (flashback_ending_ || Done("clk_flashback2")) return;
+  flashback_ending_ = true;
+  kit_.Finish("clk_flashback2");
+  eng::CallIf("common_impl", "FlashbackHide");
+  ld().ShowBbt("after_flashback2");
+  Later([this] { pages_.reset(); });
+}
+
+// The pouring departs throughout: two animations, the bowl's return on a
+// timer, a close without the completion test, then the crash video.
+void RmForestglade::Pour() {
+  if (!kit_.Claim(kPour)) return;
+  pour_ended_ = false;
+  cmn().CallEventHandler(std::string(kPour) + "_beg");
+  Lock(1);
+  Sfx("aud_clk_drophealingpotion_forestglade");
+  ld().AnimPlay(kPotion, "potion2", [this] {
+    Apply({Delete(kPotion), Show("obj_woundedgryphon_gryphon_bowl_sh"), Show("obj_woundedgryphon_gryphon_bowl")});
+    ld().StartTimer(10, [] {
+      eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
+      Apply(Delete("spr_woundedgryphon_gryphon_bowl_sh"));
+    });
+    ld().AnimPlay(kGryphon, "gryphon_bowl2", [this] {
+      ld().CloseSubRoom();
+      ld().StartTimer(0.51, [this] {
+        Lock(0);
+        std::function<void()> end = [this] { PourEnd(); };
+        eng::CallIf("interface", "DialogVideoShow", {kCrash, 1, Value(end), 0});
+        Later([end] {
+          if (eng::Exists(kCrash))
+            eng::O(kCrash).video_play(end);
+          else
+            end();
+          SoundVid("aud_hippogriff_angry");
+        });
+      });
+    });
+  });
+}
+
+void RmForestglade::PourEnd() {
+  // The video's end and the dialog's skip: one end step, whichever first.
+  if (pour_ended_ || !kit_.Running(kPour)) return;
+  pour_ended_ = true;
+  cmn().SetEventDone(kPour);
+  pour_live_ = true;
+  kit_.Logic(kPour);
+  pour_live_ = false;
+  kit_.End(kPour);
+  kit_.Release(kPour);
+  Lock(0);
+  ld().VidStaticDetach(Set3());
+  ld().VidStaticPlay(Set4());
+  eng::CallIf("interface", "DialogVideoHide");
+  eng::CallIf("int_button_map_impl", "UnLock");
+  ld().ShowBbt("after_drophealingpotion");
+}
+
+}  // namespace game

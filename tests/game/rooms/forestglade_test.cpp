@@ -1,0 +1,338 @@
+// The forest glade on the real main story: its looks at each stage after a
+// reload, the flashback, the harness, the gryphon's healing in either order
+// with its one end step and the bowl's return, the thickets' two endings and
+// the amulet door in every order of the figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "game/levels/level/rm_forestglade/rm_forestglade.h"
+#include "tests/game/rooms/story_room_env.h"
+#include "tests/game/services/services_env.h"
+
+namespace {
+
+using rmtest::StoryRoom;
+
+constexpr const char* kRoom = "rm_forestglade";
+
+const char* const kSetVideos[] = {
+    "vid_forestglade_vid_gipogrif_static_tree_98", "vid_forestglade_vid_gipogrif_static_liafs_98",
+    "vid_forestglade_vid_gipogrif_static_98",      "vid_forestglade_vid_gipogrif_2_static_1",
+    "vid_forestglade_vid_gipogrif_2_static_2",     "vid_forestglade_vid_gipogrif_2_static_3",
+};
+
+// The scenery set that stands on the glade: 1 to 3, 4 for any of its
+// three videos; 0 for none, -1 for more than one.
+int SetShown() {
+  int shown = 0;
+  for (int i = 0; i < 6; ++i) {
+    eng::Obj v(kSetVideos[i]);
+    if (!v.exists() || v.parent().name() != "obj_forestglade_vid_root") continue;
+    const int set = i < 3 ? i + 1 : 4;
+    if (shown && shown != set) return -1;
+    shown = set;
+  }
+  return shown;
+}
+
+bool MapLocked() {
+  eng::Obj lock("spr_int_button_map_button_lock");
+  return lock.exists() && lock.parent().exists() && lock.alpha() > 0.5;
+}
+
+bool CompanionHere() { return eng::Exists("obj_helper_cursor_drag") && eng::O("obj_helper_cursor_drag").visible(); }
+
+// Drags the item from the bar and drops it on the target, as a player's
+// pointer does.
+void DragOn(StoryRoom& r, const std::string& item, const std::string& target, bool settle = true) {
+  eng::Call("int_inventory", "SetAutohide", {false, true});
+  eng::CallIf("interface", "InventoryShowObject", {item});
+  r.Settle(3);
+  ASSERT_TRUE(r.InBar(item)) << item;
+  eng::Point2 at = qvtest::MiddleOf(r.engine(), item), to = qvtest::MiddleOf(r.engine(), target);
+  eng::Input& in = r->input();
+  in.MoveTo(at);
+  in.DragStart(*r->scene().Find(item));
+  for (int k = 1; k <= 20; ++k) {
+    in.Move({at.x + (to.x - at.x) * k / 20, at.y + (to.y - at.y) * k / 20});
+    r->Frame();
+  }
+  in.Release(to);
+  if (settle) r.Settle();
+}
+
+// An item that a place still standing in gives.
+void Give(const std::string& item) { eng::Call("interface", "InventoryItemAdd", {item, ""}); }
+
+// A press where the hit test finds the object (its handler may delete it).
+void Press(StoryRoom& r, const std::string& obj) {
+  ASSERT_TRUE(qvtest::Takes(r.engine(), obj)) << obj << " is not where a press finds it";
+  qvtest::PressOn(r.engine(), obj);
+}
+
+// The press alone, the clock left where it is.
+void Tap(StoryRoom& r, const std::string& obj) {
+  ASSERT_TRUE(qvtest::Takes(r.engine(), obj)) << obj;
+  const eng::Point2 p = qvtest::MiddleOf(r.engine(), obj);
+  r->input().MoveTo(p);
+  r->input().Down(p);
+  r->input().Up(p);
+}
+
+const char* kPourZoneName() { return "gfx_woundedgryphon_clk_drophealingpotion_zone"; }
+
+long ActionSounds() {
+  long n = 0;
+  for (const auto& s : eng::E().runtime().Sounds())
+    for (const char* p : {"/aud_use_", "/aud_clk_", "/aud_hippogriff"}) n += s.path.find(p) != std::string::npos;
+  return n;
+}
+
+TEST(Forestglade, AReloadAtEachStageRebuildsItsSetGatesGlowsPadlockCompanionAndBowl) {
+  struct Stage {
+    const char* name;
+    const char* upto;  // the first event not yet done
+    int set;
+    bool thickets, gryphon, knight, scene, exits, companion, bowl;
+  };
+  const Stage stages[] = {
+      {"arrived", "clk_flashback2", 1, false, false, false, false, false, true, false},
+      {"flashback seen", "use_stick_forestglade", 1, true, false, false, false, false, true, false},
+      {"harness used", "opn_gryphonho", 2, true, false, false, true, false, true, false},
+      {"scene won", "get_feathers", 3, true, true, false, false, false, true, false},
+      {"gryphon healed", "get_helmet", 4, true, false, true, false, true, true, true},
+  };
+  for (const Stage& st : stages) {
+    SCOPED_TRACE(st.name);
+    StoryRoom r;
+    r.Enter(kRoom, st.upto);
+    ASSERT_EQ(r.Shown(), kRoom);
+    EXPECT_EQ(SetShown(), st.set);
+    EXPECT_EQ(r.On("gzz_forestglade_spinythickets"), st.thickets);
+    EXPECT_EQ(r.On("gzz_forestglade_woundedgryphon"), st.gryphon);
+    EXPECT_EQ(r.On("gzz_forestglade_fallenknight"), st.knight);
+    EXPECT_EQ(r.On("gho_forestglade_gryphonho"), st.scene);
+    for (const char* exit : {"grm_forestglade_nearhome", "grm_forestglade_neartower"}) {
+      EXPECT_EQ(r.On(exit), st.exits) << exit;
+      EXPECT_EQ(r.Lines(std::string("GrmEventLightOn ") + exit) || eng::O(std::string(exit) + "_focus").animating(eng::Prop::Alpha),
+                st.exits)
+          << exit << " glows";
+    }
+    EXPECT_EQ(MapLocked(), !st.exits) << "the padlock until the gryphon drinks";
+    EXPECT_EQ(CompanionHere(), st.companion);
+    EXPECT_EQ(r.InBar("inv_bowl"), st.bowl);
+    EXPECT_EQ(ActionSounds(), 0) << "a reload replays no sound";
+  }
+}
+
+TEST(Forestglade, TheFlashbackEndsOnceSkippedOnAnyPageOrWatchedAndOnlyThenTakesTheStick) {
+  for (int skip_at : {1, 2, 3, 4, 0}) {
+    SCOPED_TRACE(skip_at ? "skipped on page " + std::to_string(skip_at) : std::string("watched"));
+    StoryRoom r;
+    r.Enter(kRoom, "clk_flashback2");
+    Give("inv_stick");
+    svtest::Spy bbt("interface", {"BBTShow"});
+    if (skip_at == 1) {
+      // Before the flashback the stick finds no live zone.
+      DragOn(r, "inv_stick", "gfx_forestglade_stick_forestglade_zone", false);
+      EXPECT_TRUE(eng::SoundPlaying("assets/levels/common/audio/reserved/aud_wrong_apply")) << "the wrong-use answer";
+      r.Settle();
+      EXPECT_FALSE(r.Done("use_stick_forestglade"));
+      EXPECT_TRUE(r.InBar("inv_stick"));
+    }
+    Press(r, "gfx_forestglade_clk_flashback2_zone");
+    for (int page = 1; page < (skip_at ? skip_at : 5); ++page) {
+      EXPECT_FALSE(r.Done("clk_flashback2"));
+      eng::Call("int_dialog_story", "ContinueClick");
+      r.Settle();
+    }
+    if (skip_at) {
+      eng::Call("int_dialog_story", "SkipClick");
+      eng::Call("int_dialog_story", "SkipClick");
+    }
+    r.Settle();
+    EXPECT_TRUE(r.Done("clk_flashback2"));
+    EXPECT_FALSE(r.Locked());
+    for (const char* o : {"gfx_forestglade_stick_forestglade_zone", "gfx_forestglade_sherifharness_zone",
+                          "gzz_forestglade_spinythickets", "spr_forestglade_vines"})
+      EXPECT_TRUE(r.On(o)) << o;
+    EXPECT_TRUE(eng::O("gfx_forestglade_vines").visible());
+    EXPECT_EQ(bbt.count("BBTShow(bbt_after_flashback2, {})"), 1u) << "one remark";
+    DragOn(r, "inv_stick", "gfx_forestglade_stick_forestglade_zone");
+    EXPECT_TRUE(r.Done("use_stick_forestglade"));
+    EXPECT_TRUE(r.InBar("inv_stick")) << "its use in the wire's view is still to come";
+  }
+}
+
+TEST(Forestglade, TheGryphonHealsInEitherOrderWithOneEndStepAndTheBowlBackOnce) {
+  for (bool bowl_first : {true, false}) {
+    SCOPED_TRACE(bowl_first ? "bowl first, crash video skipped" : "potion first, crash video watched");
+    const bool skip = bowl_first;
+    StoryRoom r;
+    r.Enter(kRoom, "use_bowl");
+    Give("inv_healingpotion");
+    Give("inv_corkscrew");
+    ASSERT_TRUE(r.InBar("inv_bowl"));
+    r.OpenZoom("gzz_forestglade_woundedgryphon");
+    ASSERT_EQ(r.Zoom(), "zz_woundedgryphon");
+    const double potion_zone_y = eng::O("gfx_woundedgryphon_healingpotion_zone").y();
+    auto bowl = [&] {
+      DragOn(r, "inv_bowl", "gfx_woundedgryphon_bowl_zone");
+      EXPECT_TRUE(r.Done("use_bowl"));
+      EXPECT_FALSE(r.InBar("inv_bowl")) << "it leaves outright, a use in the home still to come";
+      if (eng::Exists("gfx_woundedgryphon_healingpotion_zone")) {
+        EXPECT_EQ(eng::O("gfx_woundedgryphon_healingpotion_zone").y(), 32) << "moved while the potion is still to come";
+      }
+    };
+    auto potion = [&] {
+      DragOn(r, "inv_healingpotion", "gfx_woundedgryphon_healingpotion_zone");
+      EXPECT_FALSE(r.On(kPourZoneName()));
+      DragOn(r, "inv_corkscrew", "gfx_woundedgryphon_corkscrew_zone");
+      EXPECT_FALSE(r.On(kPourZoneName()));
+      Press(r, "gfx_woundedgryphon_clk_corkscrew_zone");
+      EXPECT_TRUE(r.Done("clk_corkscrew"));
+    };
+    if (bowl_first) {
+      bowl();
+      EXPECT_FALSE(r.On(kPourZoneName()));
+      potion();
+    } else {
+      potion();
+      EXPECT_FALSE(r.On(kPourZoneName()));
+      bowl();
+      EXPECT_NE(potion_zone_y, 32);
+    }
+    EXPECT_TRUE(r.On(kPourZoneName())) << "after both";
+
+    svtest::Spy bbt("interface", {"BBTShow", "InventoryItemAdd", "DialogVideoShow"});
+    svtest::Spy map("int_button_map_impl", {"UnLock"});
+    Tap(r, kPourZoneName());
+    EXPECT_TRUE(r.Locked());
+    r->Advance(2.05);  // the potion, then the gryphon drinking
+    EXPECT_EQ(r.Zoom(), "") << "closed without the completion test";
+    r->Advance(0.55);
+    EXPECT_EQ(bbt.count("DialogVideoShow(vid_forestglade_vid_gipogrif_crash_319, 1, function, 0)"), 1u);
+    EXPECT_FALSE(r.Done("clk_drophealingpotion"));
+    if (skip) {
+      eng::Call("int_dialog_video", "SkipClick");
+      r->Advance(0.1);
+      EXPECT_TRUE(r.Done("clk_drophealingpotion")) << "the skip ends it";
+      EXPECT_FALSE(r.InBar("inv_bowl")) << "the bowl waits for its 10 s";
+    }
+    r->Advance(14);  // past the bowl's 10 s and the video's end
+    r.Settle();
+    EXPECT_TRUE(r.Done("clk_drophealingpotion"));
+    EXPECT_EQ(map.count("UnLock()"), 1u) << "one end step";
+    EXPECT_EQ(bbt.count("BBTShow(bbt_after_drophealingpotion, {})"), 1u);
+    EXPECT_EQ(std::count_if(bbt.calls().begin(), bbt.calls().end(),
+                            [](const std::string& c) { return c.rfind("InventoryItemAdd(inv_bowl,", 0) == 0; }),
+              1);
+    EXPECT_TRUE(r.InBar("inv_bowl"));
+    EXPECT_FALSE(MapLocked());
+    EXPECT_FALSE(r.Locked());
+    EXPECT_EQ(SetShown(), 4);
+    for (const char* o : {"grm_forestglade_nearhome", "grm_forestglade_neartower", "gzz_forestglade_fallenknight"})
+      EXPECT_TRUE(r.On(o)) << o;
+    EXPECT_FALSE(r.On("gzz_forestglade_woundedgryphon"));
+  }
+}
+
+TEST(Forestglade, AReloadBeforeTheBowlsTimerGivesItOnceAndLeavesTheMapFree) {
+  StoryRoom r;
+  r.Enter(kRoom, "clk_drophealingpotion");
+  r.OpenZoom("gzz_forestglade_woundedgryphon");
+  Tap(r, kPourZoneName());
+  r->Advance(2.7);
+  eng::Call("int_dialog_video", "SkipClick");
+  r->Advance(0.1);
+  ASSERT_TRUE(r.Done("clk_drophealingpotion"));
+  r->profiles().Save();
+  r.Reload();
+  EXPECT_TRUE(r.InBar("inv_bowl"));
+  r->Advance(12);
+  r.Settle();
+  EXPECT_TRUE(r.InBar("inv_bowl"));
+  EXPECT_FALSE(r.Lines("дважды")) << "not given a second time";
+  EXPECT_FALSE(MapLocked()) << "a reload starts free and the glade no longer locks it";
+}
+
+TEST(Forestglade, TheThicketsCloseAfterTheLaterOfTheBasreliefAndTheWolfCub) {
+  for (bool basrelief_first : {true, false}) {
+    SCOPED_TRACE(basrelief_first ? "basrelief before the wrench" : "basrelief after the wrench");
+    StoryRoom r;
+    r.Enter(kRoom, "use_sausagebun", {}, {"get_basreliefpart4"});
+    Give("inv_sausagebun");
+    Give("inv_wrench");
+    r.OpenZoom("gzz_forestglade_spinythickets");
+    ASSERT_EQ(r.Zoom(), "zz_spinythickets");
+    auto basrelief = [&] {
+      Press(r, "gfx_spinythickets_basreliefpart4");
+      EXPECT_TRUE(r.Done("get_basreliefpart4"));
+    };
+    if (basrelief_first) basrelief();
+    EXPECT_EQ(r.Zoom(), "zz_spinythickets");
+    DragOn(r, "inv_sausagebun", "gfx_spinythickets_sausagebun_zone");
+    EXPECT_TRUE(r.Done("use_sausagebun"));
+    DragOn(r, "inv_wrench", "gfx_spinythickets_wrench_spinythickets_zone");
+    EXPECT_TRUE(r.Done("use_wrench_spinythickets"));
+    EXPECT_TRUE(r.Done("get_wolfbaby")) << "the cub comes without a click";
+    EXPECT_TRUE(r.InBar("inv_wolfbaby"));
+    EXPECT_FALSE(eng::Exists("anm_forestglade_anim_zz_forestglade_az_wolf_static"));
+    EXPECT_EQ(r.Zoom(), basrelief_first ? "" : "zz_spinythickets");
+    if (!basrelief_first) {
+      basrelief();
+      EXPECT_EQ(r.Zoom(), "");
+    }
+    EXPECT_FALSE(eng::O("gzz_forestglade_spinythickets").visible());
+    r.Reload();
+    EXPECT_FALSE(eng::O("gzz_forestglade_spinythickets").visible()) << "a finished zoom-in stays shut";
+    EXPECT_TRUE(r.InBar("inv_wolfbaby"));
+  }
+}
+
+TEST(Forestglade, OnlyTheThirdFigureOpensTheAmuletDoorInEveryOrder) {
+  std::array<const char*, 3> figures = {"goldlion", "goldrosa", "goldunicorn"};
+  do {
+    SCOPED_TRACE(std::string(figures[0]) + ", " + figures[1] + ", " + figures[2]);
+    StoryRoom r;
+    r.Enter(kRoom, "use_goldunicorn");
+    for (const char* f : figures) Give(std::string("inv_") + f);
+    r.OpenZoom("gzz_forestglade_fallenknight");
+    ASSERT_EQ(r.Zoom(), "zz_fallenknight");
+    svtest::Spy sfx("common_impl", {"SoundSfx"});
+    for (int i = 0; i < 3; ++i) {
+      const std::string f = figures[size_t(i)];
+      sfx.clear();
+      DragOn(r, "inv_" + f, "gfx_fallenknight_" + f + "_zone");
+      EXPECT_TRUE(r.Done("use_" + f)) << f;
+      EXPECT_EQ(sfx.count("SoundSfx(aud_use_" + f + "_forestglade)"), 1u) << f;
+      const bool third = i == 2;
+      EXPECT_EQ(sfx.count("SoundSfx(aud_use_opn_armor_forestglade)"), third ? 1u : 0u) << f;
+      EXPECT_EQ(eng::O("anm_fallenknight_anm_lion_amulet").seq() == "amulet_start", third) << f;
+      EXPECT_EQ(eng::O("anm_fallenknight_anm_open_door").seq() == "open_door", third) << f;
+      EXPECT_EQ(eng::Exists("obj_fallenknight_door_idle"), !third) << f;
+      EXPECT_EQ(r.On("gfx_fallenknight_firefly_zone"), third) << f;
+    }
+  } while (std::next_permutation(figures.begin(), figures.end()));
+}
+
+TEST(Forestglade, AReloadShowsTheFiguresInAndTheDoorOpenOnlyWithAllThree) {
+  for (const char* upto : {"use_goldrosa", "get_firefly"}) {
+    const bool all = std::string(upto) == "get_firefly";
+    SCOPED_TRACE(all ? "three in" : "two in");
+    StoryRoom r;
+    r.Enter(kRoom, upto, {}, {"get_helmet"});
+    EXPECT_TRUE(eng::O("spr_forestglade_kn_zz_unicorn").visible());
+    EXPECT_TRUE(eng::O("spr_forestglade_kn_zz_lion").visible());
+    EXPECT_EQ(eng::O("spr_forestglade_kn_zz_flower").visible(), all);
+    EXPECT_EQ(eng::Exists("obj_fallenknight_door_idle"), !all);
+    EXPECT_EQ(eng::Exists("spr_forestglade_kn_zz_cover"), !all);
+    EXPECT_EQ(r.On("gfx_fallenknight_firefly_zone"), all);
+    EXPECT_NE(eng::O("anm_fallenknight_anm_lion_amulet").seq(), "amulet_start") << "the flourish is not replayed";
+    EXPECT_TRUE(r.On("gzz_forestglade_fallenknight"));
+  }
+}
+
+}  // namespace
