@@ -26,6 +26,7 @@
 #include "game/levels/level/mg_subwater/mg_subwater.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
 #include "game/levels/level/rm_cave/rm_cave.h"
+#include "game/levels/level/rm_darkstreet/rm_darkstreet.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
@@ -108,6 +109,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
   Add<RmCave>(m, kCavePath);
+  Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   RegisterMenuModules(m);

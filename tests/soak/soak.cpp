@@ -253,7 +253,8 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
   // The story leg starts at one of chapter 1's rooms, the story played up to
   // its first entry, so that every built room gets its share of the play.
   const std::pair<const char*, const char*> starts[] = {
-      {"", ""}, {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"}};
+      {"", ""},          {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"},
+      {"opn_darkstreet", "rm_darkstreet"}};
   if (leg == 1) {
     const auto& [upto, room] = starts[(seed + 3) % std::size(starts)];
     if (*upto) {

@@ -35,7 +35,14 @@ void SceneryVideos::Reset() {
   retired_.clear();
 }
 
-std::string SceneryVideos::Key(const eng::Value& video) { return video.is_string() ? video.str() : video.json().dump(); }
+std::string SceneryVideos::Key(const eng::Value& video) {
+  if (video.is_string()) return video.str();
+  const eng::Json& j = video.json();
+  // A list of one names the same set as its video alone: the room declares
+  // it as a list (its root takes the video), the kit names it by the video.
+  if (j.is_array() && j.size() == 1 && j[0].is_string()) return j[0].get<std::string>();
+  return j.dump();
+}
 
 VidConditions SceneryVideos::Conditions(const eng::Value& prg_true, const eng::Value& prg_false) {
   return {List(prg_true), List(prg_false)};

@@ -77,9 +77,19 @@ MiniHoState MiniHo::Start() const {
 std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
   if (!saved.is_object()) return std::nullopt;
   auto find = saved.find("find"), unmark = saved.find("unmark");
-  if (find == saved.end() || unmark == saved.end() || !find->is_object() || !unmark->is_object())
-    return std::nullopt;
+  // A game without controls keeps its finds alone.
+  const bool has_unmark = !row_.locks.empty();
+  if (find == saved.end() || !find->is_object()) return std::nullopt;
+  if (has_unmark != (unmark != saved.end())) return std::nullopt;
+  if (has_unmark && !unmark->is_object()) return std::nullopt;
   MiniHoState s = Start();
+  if (!has_unmark) {
+    for (auto it = find->begin(); it != find->end(); ++it) {
+      if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
+      s.find[it.key()] = true;
+    }
+    return s;
+  }
   for (auto it = find->begin(); it != find->end(); ++it) {
     if (!Number(it.key()) || !it.value().is_boolean() || !it.value().get<bool>()) return std::nullopt;
     s.find[it.key()] = true;
@@ -97,6 +107,7 @@ eng::Json MiniHo::Write(const MiniHoState& s) const {
   eng::Json find = eng::Json::object(), unmark = eng::Json::object();
   for (const auto& [k, v] : s.find)
     if (v) find[k] = true;
+  if (row_.locks.empty()) return {{"find", find}};
   for (const auto& [k, v] : s.unmark) unmark[k] = v;
   return {{"find", find}, {"unmark", unmark}};
 }
@@ -162,7 +173,9 @@ void MiniHo::Find(const std::string& key) {
     });
   }
   if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
-  if (state.find.size() == row_.keys.size()) {
+  if (row_.found) row_.found(key);
+  if (Full()) {
+    if (row_.save_last) Save();
     Win();
     return;
   }
@@ -178,6 +191,7 @@ void MiniHo::OnWin() {
   Lock(1);
   After(0.3, [this] {
     Lock(0);
+    if (eng::Exists(row_.gate)) eng::O(row_.gate).visible(false).input(false);
     PanelHide({});
     const std::string owner = row_.owner, event = row_.event;
     if (CommonImpl* impl = CommonImpl::Get()) {
@@ -195,6 +209,17 @@ void MiniHo::OnWin() {
       eng::CallIf(owner, event);
     }
   });
+}
+
+void MiniHo::Reward() {
+  if (phase() != MmgPhase::Winning) return;
+  if (eng::Exists(row_.reward)) eng::O(row_.reward).visible(true).input(true);
+  cmn().CallEventHandler(row_.event + "_beg");
+  Lock(1);
+  cmn().SetEventDone(row_.event);
+  cmn().CallEventHandler(row_.event + "_end");
+  Lock(0);
+  WinEnded();
 }
 
 void MiniHo::Unmark(const std::string& key) {
@@ -241,13 +266,16 @@ void MiniHo::Begin() {
   Lock(1);
   state = Start();
   Save();
-  After(0.6, [this] { PanelShow([] { Lock(0); }, 0.5); });
+  After(row_.begin_wait, [this] {
+    if (!row_.cover.empty()) kit::Fade(row_.cover, 1, 0, 0.5);
+    PanelShow([] { Lock(0); }, 0.5);
+  });
 }
 
 void MiniHo::Hint() const {
   const int n = int(row_.keys.size());
   if (n == 0) return;
-  const int r = eng::E().random().Int(1, n);
+  const int r = row_.hint_in_order ? 1 : eng::E().random().Int(1, n);
   for (int i = 0; i < n; ++i) {
     const std::string k = row_.keys[size_t((r - 1 + i) % n)];
     // A locked task leads to what opens it, an offered one to its control.

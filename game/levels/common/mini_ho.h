@@ -47,6 +47,16 @@ struct MiniHoRow {
   std::string panel{};        // the task panel, hung under the zoom-in frame
   std::string reward{};       // the sprite the scene-won dialog shows
   std::string reward_zone{};  // deleted at the win
+  // Where a game departs from the chest's: a dark cover faded off at the
+  // start, the pause before the panel shows, the gate hidden as the win
+  // begins, a hint in task order, the last find saved (a quit before the
+  // win keeps it), and a step of the owner's after each find.
+  std::string cover{};
+  double begin_wait = 0.6;
+  std::string gate{};
+  bool hint_in_order = false;
+  bool save_last = false;
+  std::function<void(const std::string& key)> found{};
 };
 
 class MiniHo : public MmgGame<MiniHoState> {
@@ -64,7 +74,13 @@ class MiniHo : public MmgGame<MiniHoState> {
   // The start: a fresh board, the panel shown after a pause.
   void Begin();
   void Hint() const;
+  // The dialog's close: the reward shown, the win's handlers, the event
+  // marked a second time. Only the win's own dialog gives it.
+  void Reward();
   bool found(const std::string& key) const;
+  // Every task found, the win not yet begun: what a quit between the last
+  // find and its win leaves.
+  bool Full() const { return state.find.size() == row_.keys.size(); }
   int unmark(const std::string& key) const;
 
  protected:

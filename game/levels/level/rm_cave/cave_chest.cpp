@@ -387,14 +387,7 @@ void CaveChest::WinChest() {
 
 void CaveChest::Reward() {
   // Only the win's own dialog gives the horse; a replay gives it by handler.
-  if (!ho_ || ho_->phase() != MmgPhase::Winning) return;
-  if (eng::Exists("spr_chest_goldhorse")) eng::O("spr_chest_goldhorse").visible(true).input(true);
-  cmn().CallEventHandler("win_chestminiho_beg");
-  Lock(1);
-  cmn().SetEventDone("win_chestminiho");
-  cmn().CallEventHandler("win_chestminiho_end");
-  Lock(0);
-  ho_->WinEnded();
+  if (ho_) ho_->Reward();
 }
 
 }  // namespace game

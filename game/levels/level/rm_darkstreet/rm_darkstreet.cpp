@@ -1,0 +1,475 @@
+#include "game/levels/level/rm_darkstreet/rm_darkstreet.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_darkstreet";
+constexpr const char* kBroom = "anm_darkstreet_broom";
+constexpr const char* kCreaturesGate = "gmg_darkstreet_creatures";
+constexpr const char* kCellarGate = "gzz_darkstreet_cellar";
+constexpr const char* kCover = "spr_cellar_ho_close_dark";
+constexpr const char* kDigs = "vid_cellar_vid_sherif_digs";
+constexpr const char* kMeatVideo = "vid_stable_vid_griph_gyve_meat";
+constexpr const char* kFreeVideo = "vid_stable_vid_griph_gyve_free";
+constexpr const char* kHippogriff = "spr_stable_hippogriff";
+
+bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+// The hippogriff's looping videos, one per stage and view.
+struct StageSet {
+  const char* video;
+  const char* owner;
+  const char* after;  // "" for none
+  const char* stop;
+  const char* root;
+};
+const StageSet kGyve = {"vid_stable_vid_griph_gyve_static_1", "zz_stable", "", "use_file_stable", "obj_stable_vid_griph_gyve_root"};
+const StageSet kStreetGyve = {"vid_darkstreet_vid_griph_1_static_1", kRoom, "", "use_file_stable", "obj_darkstreet_videoroot"};
+const StageSet kFree = {"vid_stable_vid_griph_1_static_1", "zz_stable", "use_file_stable", "use_bridle", "obj_stable_vid_griph_1_root"};
+const StageSet kStreetFree = {"vid_darkstreet_vid_griph_2_static_1", kRoom, "use_file_stable", "use_bridle", "obj_darkstreet_videoroot"};
+const StageSet kBridled = {"vid_stable_vid_griph_1a_static_1", "zz_stable", "use_bridle", "use_saddle", "obj_stable_vid_griph_1a_root"};
+const StageSet kStreetBridled = {"vid_darkstreet_vid_griph_3_static_1", kRoom, "use_bridle", "get_hippogriff", "obj_darkstreet_videoroot"};
+const StageSet kSaddled = {"vid_stable_vid_griph_2_static_2", "zz_stable", "use_saddle", "get_hippogriff", "obj_stable_vid_griph_2_root"};
+const StageSet kSets[] = {kGyve, kStreetGyve, kFree, kStreetFree, kBridled, kStreetBridled, kSaddled};
+
+// A list of one, so that the set's root takes its video at the first look.
+Value V(const StageSet& s) { return Value(eng::Json::array({s.video})); }
+
+// A sprite that flies onto the animal while the stable's sets cross-fade.
+void FlyOn(const std::string& sprite, double time, std::function<void()> end) {
+  if (!eng::Exists(sprite)) {
+    if (end) After(time / 2, std::move(end));
+    return;
+  }
+  eng::Obj o(sprite);
+  o.visible(true);
+  const double x = o.x(), y = o.y();
+  o.animate(3, {{0, 0, {x, y}}, {time / 2, 0, {0, 0}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+  o.animate(8, {{0, 0, {1}}, {time / 4, 0, {1}}, {time / 2, 0, {0}}});
+}
+
+void CrossFade(const StageSet& from, const StageSet& to, double time) {
+  ld().VidStaticHide(V(from), time);
+  ld().VidStaticShow(V(to), time, 0.0);
+}
+
+Refusal StableRefusal(std::string name, std::string need, std::string video, const StageSet& set, std::string sound) {
+  Refusal r;
+  r.name = std::move(name);
+  r.need = std::move(need);
+  r.video = std::move(video);
+  r.spot = "zz_stable";
+  r.set = {set.video};
+  r.sound = Sound(std::move(sound));
+  return r;
+}
+
+std::vector<Table> Tables(RmDarkstreet& room) {
+  Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
+  {
+    // A waiting action: the catch starts when the broom's running pass ends.
+    Step s = UseOn("use_netting", "inv_netting", "darkstreet", kBroom, "cath_broom", "aud_use_netting_darkstreet",
+                   {Held(kBroom, "cath_broom_end")});
+    s.prelude = [](std::function<void()> go) { eng::Call(kRoom, "netting_wait", {Value(std::move(go))}); };
+    s.follow = [&room] { room.kit().Get("get_magicbroom"); };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_magicbroom", "inv_magicbroom", "darkstreet");
+    s.from = "obj_darkstreet_broom_root";
+    rm.steps.push_back(s);
+  }
+
+  Table sign = ZoomInTable(kRoom, "zz_signboard", "gzz_darkstreet_signboard");
+  sign.steps.push_back(
+      PickUp("get_file", "inv_file", "signboard", {Delete("spr_signboard_file_sh"), Delete("spr_darkstreet_file")}));
+  {
+    Step s = UseOn("use_twig", "inv_twig", "signboard", "anm_signboard_anm_twoheart", "anim_hearts2",
+                   "aud_use_twig_darkstreet", {Delete("anm_signboard_anm_twoheart")},
+                   {On("spr_signboard_twoheart"), Alpha("spr_signboard_twoheart", 1)});
+    s.follow = [&room] { room.kit().Get("get_twoheart"); };
+    sign.steps.push_back(s);
+  }
+  sign.steps.push_back(PickUp("get_twoheart", "inv_twoheart", "signboard", {Delete("spr_darkstreet_twoheart")}));
+  const Requirements tokens(std::vector<std::string>{"use_token1", "use_token2"});
+  for (int n : {1, 2}) {
+    const std::string t = std::to_string(n), other = "use_token" + std::to_string(3 - n);
+    const std::string anim = "anm_signboard_anm_anim_fishka" + t;
+    Step s = UseOn("use_token" + t, "inv_token" + t, "signboard", anim, "anim_fishka" + t, "aud_use_token1_darkstreet",
+                   {Held(anim, "anim_fishka" + t), Alpha("spr_darkstreet_tr_f" + t, 1)}, {On(kCreaturesGate)});
+    s.needs = tokens;
+    // The second token lights both and takes the file before it counts.
+    Play light{"anm_signboard_anm_anim_light", "anim_fishkalight", "aud_creatures_glow", Requirements(other)};
+    Play file = Pause(0, [&room] { room.kit().Get("get_file"); });
+    file.when = Requirements(other);
+    s.then = {light, file};
+    s.follow = [other] {
+      if (Done(other)) eng::Call(kRoom, "enter_creatures");
+    };
+    sign.steps.push_back(s);
+  }
+  Either(sign.steps, {"use_token1", "use_token2"});
+
+  Table shop = ZoomInTable(kRoom, "zz_shop", "gzz_darkstreet_shop");
+  shop.steps.push_back(UseOn("use_magicbroom", "inv_magicbroom", "shop", "anm_shop_anim_shop_use_broom", "use_broom",
+                             "aud_use_magicbroom_darkstreet",
+                             {Delete("anm_shop_anim_shop_use_broom"), Show("spr_shop_saddle_tr"),
+                              Show("spr_shop_token2_sh"), Show("spr_shop_saddle_sh"), Delete("spr_darkstreet_web")},
+                             {On("spr_shop_token2"), On("spr_shop_saddle")}));
+  shop.steps.push_back(
+      PickUp("get_token2", "inv_token2", "shop", {Delete("spr_shop_token2_sh"), Delete("spr_darkstreet_token2")}));
+  shop.steps.push_back(
+      PickUp("get_saddle", "inv_saddle", "shop", {Delete("spr_shop_saddle_sh"), Delete("spr_darkstreet_saddle")}));
+
+  Table cellar = ZoomInTable(kRoom, "zz_cellar", kCellarGate);
+  {
+    Step s = PickUp("get_saddlebag", "inv_saddlebag", "cellar",
+                    {Delete("spr_cellar_saddlebag_shadow"), Delete("spr_darkstreet_bag"), Delete("spr_darkstreet_bag_sh")},
+                    {On("gfx_cellar_helper_cellar_zone")});
+    // A compound item: opened in its own view, never dropped on the scene.
+    s.inv = [] { NotDraggable("inv_saddlebag", "spr_cellar_saddlebag"); };
+    cellar.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_helper_cellar", "obj_helper_cursor_drag", "cellar", "", "", kSilent,
+                   {Frame("anm_cellar_anm_door", "anim_door_open", 0), Appear("spr_cellar_wellhandle_shadow"),
+                    Alpha("spr_cellar_wellhandle_shadow", 1), Delete("spr_darkstreet_ground_tr"),
+                    Delete("spr_darkstreet_ground")},
+                   {On("spr_cellar_wellhandle"), Alpha("spr_cellar_wellhandle", 1)});
+    s.inv = [] {};  // the companion is no inventory item
+    s.companion = true;
+    s.then = {VideoAt(kDigs, "aud_use_helper_darkstreet", "zz_cellar")};
+    s.follow = [] { Del(kDigs); };
+    cellar.steps.push_back(s);
+  }
+  cellar.steps.push_back(PickUp("get_wellhandle", "inv_wellhandle", "cellar",
+                                {Delete("spr_cellar_wellhandle_shadow"), Delete("spr_darkstreet_wellhandle"),
+                                 Delete("spr_darkstreet_wellhandle_sh")},
+                                {On("gfx_cellar_cellarhandle_zone")}));
+  cellar.steps.push_back(UseOn("use_cellarhandle", "inv_cellarhandle", "cellar", "anm_cellar_anm_door",
+                               "anim_door_open", "aud_use_cellarhandle_darkstreet",
+                               {Held("anm_cellar_anm_door", "anim_door_open"), Delete("spr_darkstreet_cellar_close"),
+                                Alpha("spr_darkstreet_cellar_open_1", 1), Alpha("spr_darkstreet_cellar_open_2", 1)},
+                               {On("spr_cellar_meat"), On("spr_cellar_horseshoe2")}));
+  {
+    Step s = PickUp("get_horseshoe2", "inv_horseshoe2", "cellar", {Delete("spr_cellar_horseshoe2_shadow")},
+                    {On("obj_cellar_ho_root")});
+    s.follow = [&room] {
+      if (MiniHo* ho = room.cellar()) ho->Begin();
+    };
+    cellar.steps.push_back(s);
+  }
+  {
+    // The dialog's close gives the meat; the event was marked as it opened.
+    Step s;
+    s.event = "win_cellarminiho";
+    s.form = Form::Win;
+    s.use_place = "obj_cellar_ho_root";
+    s.begins = {Show("spr_cellar_meat"), Input("spr_cellar_meat", true)};
+    s.looks = {Delete("spr_darkstreet_meat"), Hide(kCellarGate), Input(kCellarGate, false)};
+    s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_meat", "spr_cellar_meat"}); };
+    s.customhint = [&room] {
+      if (MiniHo* ho = room.cellar()) ho->Hint();
+    };
+    cellar.steps.push_back(s);
+  }
+
+  Table stable = ZoomInTable(kRoom, "zz_stable", "gzz_darkstreet_stable");
+  {
+    Step s = UseOn("use_hexkey", "inv_hexkey", "stable", "anm_stable_anim_anim_handle_hol1", "anim_screwdriver",
+                   "aud_use_hexkey_darkstreet", {Delete("anm_stable_anim_anim_handle_hol1")},
+                   {On("spr_stable_cellarhandle")});
+    s.follow = [&room] { room.kit().Get("get_cellarhandle"); };
+    stable.steps.push_back(s);
+  }
+  stable.steps.push_back(PickUp("get_cellarhandle", "inv_cellarhandle", "stable"));
+  {
+    // A video use: the meat's video stands in for the shackled loop.
+    Step s = UseOn("use_meat", "inv_meat", "stable", "", "", kSilent, {}, {On("gfx_stable_file_stable_zone")});
+    Play video = VideoAt(kMeatVideo, "aud_use_meat_darkstreet", "zz_stable");
+    video.before = [] { ld().VidStaticDetach(V(kGyve)); };
+    s.then = {video};
+    s.follow = [] {
+      Del(kMeatVideo);
+      ld().VidStaticPlay(V(kGyve));
+    };
+    stable.steps.push_back(s);
+  }
+  {
+    // The file works the shackles first; the freeing video follows later.
+    Step s = UseOn("use_file_stable", "inv_file", "stable", "", "", "aud_use_file_darkstreet",
+                   {Appear("spr_stable_gyve"), Alpha("spr_stable_gyve", 1)}, {On("gfx_stable_bridle_zone")});
+    s.with = {{"anm_stable_anim_use_file", "use_file"}};
+    Play video = VideoAt(kFreeVideo, "", "zz_stable");
+    video.before = [] { ld().VidStaticDetach(V(kGyve)); };
+    s.then = {Pause(1.85), video};
+    s.follow = [] {
+      Del(kFreeVideo);
+      ld().VidStaticDetach(V(kStreetGyve));
+      ld().VidStaticPlay(V(kFree));
+      ld().VidStaticPlay(V(kStreetFree));
+    };
+    stable.steps.push_back(s);
+  }
+  {
+    // The bridle flies on in half the cross-fade; the use ends as it lands.
+    Step s = UseOn("use_bridle", "inv_bridle", "stable", "", "", kSilent, {}, {On("gfx_stable_saddle_zone")});
+    s.prelude = [](std::function<void()> go) {
+      Sfx("aud_use_bridle_darkstreet");
+      FlyOn("spr_stable_bridle", 0.5, std::move(go));
+      CrossFade(kFree, kBridled, 0.5);
+    };
+    s.follow = [] {
+      ld().VidStaticDetach(V(kStreetFree));
+      ld().VidStaticPlay(V(kStreetBridled));
+    };
+    stable.steps.push_back(s);
+  }
+  {
+    // The saddle's twin of the bridle, ended by a timer of the whole fade.
+    Step s = UseOn("use_saddle", "inv_saddle", "stable", "", "", kSilent, {Appear("gfx_stable_hippogriff")},
+                   {On(kHippogriff)});
+    s.prelude = [](std::function<void()> go) {
+      Sfx("aud_use_saddle_darkstreet");
+      FlyOn("spr_stable_saddle", 0.5, {});
+      CrossFade(kBridled, kSaddled, 0.5);
+      After(0.5, std::move(go));
+    };
+    stable.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_hippogriff", "inv_hippogriff", "stable",
+                    {Delete("spr_darkstreet_griphon"), Hide("obj_darkstreet_videoroot")});
+    s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_stable_hippogriff"}); };
+    stable.steps.push_back(s);
+  }
+  return {rm, sign, shop, cellar, stable};
+}
+
+}  // namespace
+
+const MiniHoRow& CellarHoRow() {
+  static const MiniHoRow row = [] {
+    MiniHoRow r;
+    r.name = "cellarminiho";
+    r.event = "win_cellarminiho";
+    r.place = "cellar";
+    r.owner = kRoom;
+    r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
+    r.panel = "spr_cellar_task_panel";
+    r.reward = "spr_cellar_meat";
+    r.reward_zone = "gfx_cellar_meat";
+    r.cover = kCover;
+    r.begin_wait = 0.5;
+    r.gate = kCellarGate;
+    r.hint_in_order = true;
+    r.save_last = true;
+    // The street's meat goes with its find, before the game is won.
+    r.found = [](const std::string& key) {
+      if (key == "fff") Del("spr_darkstreet_meat");
+    };
+    return r;
+  }();
+  return row;
+}
+
+RmDarkstreet::RmDarkstreet() : eng::Module(kRoom), kit_(*this) {
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { kit_.Enter("opn_darkstreet", kRoom); }, {},
+                       [] {
+                         if (eng::Exists(kBroom)) eng::O(kBroom).stop();
+                       }});
+  // The sets need the saved events: they are declared once the record is read.
+  Def("Load", [this](const Args&) -> Value { return InitVideos(), Value(); });
+}
+
+RmDarkstreet::~RmDarkstreet() = default;
+
+void RmDarkstreet::Init() {
+  cellar_.reset();
+  broom_next_ = nullptr;
+  DefineZoomIns();
+  DefineActions();
+  kit_.Clear();
+  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  DefineStable();
+  cmn().AddSubscriber("win_creatures", [] {
+    if (Done("win_creatures")) Apply({Alpha("spr_darkstreet_mmg_open", 1), Alpha("spr_darkstreet_dolphin", 1)});
+  }, kRoom);
+  cmn().AddSubscriber("get_elfstatuette", [] {
+    if (!Done("get_elfstatuette")) return;
+    Apply({Hide(kCreaturesGate), Input(kCreaturesGate, false), Alpha("spr_darkstreet_dolphin", 0)});
+  }, kRoom);
+}
+
+void RmDarkstreet::InitVideos() {
+  for (const StageSet& s : kSets) {
+    // A stage already passed at the load never plays again.
+    if (ld().CheckRequirements(Requirements(s.stop))) continue;
+    eng::Json after = eng::Json::array();
+    if (*s.after) after.push_back(s.after);
+    ld().VidStaticInit(V(s), Value(std::string(s.owner)), Value(false), Value(eng::Json::array({1, 2})), Value(after),
+                       Value(eng::Json::array({s.stop})), Value(false), s.root);
+  }
+}
+
+void RmDarkstreet::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  for (const char* zz : {"zz_stable", "zz_shop", "zz_signboard"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+  }
+  SubroomTable* cellar = sub->Define("zz_cellar");
+  cellar->Def("PreOpen", [this](const Args&) -> Value { return LoadCellar(), Value(); });
+  cellar->Def("Open", [this](const Args&) -> Value {
+    // A quit between the last find and its win: the win comes now.
+    if (cellar_ && cellar_->Full() && cellar_->playable()) cellar_->Win();
+    return {};
+  });
+  cellar->Def("PreClose", [this](const Args&) -> Value {
+    if (cellar_) cellar_->PanelHideFast();
+    return {};
+  });
+  cellar->Def("Close", none);
+}
+
+void RmDarkstreet::DefineActions() {
+  Def("broom_static", [this](const Args&) -> Value { return BroomStatic(), Value(); });
+  Def("netting_wait", [this](const Args& a) -> Value {
+    Value go = eng::Arg(a, 0);
+    auto run = [go] {
+      if (go.is_fn()) go();
+    };
+    if (eng::Exists(kBroom) && eng::O(kBroom).playing() && eng::O(kBroom).seq() == "static_broom")
+      broom_next_ = run;
+    else
+      run();
+    return {};
+  });
+  Def("enter_creatures", [this](const Args&) -> Value { return EnterCreatures(), Value(); });
+  Def("idle_token", [this](const Args&) -> Value { return IdleToken(), Value(); });
+  Def("cellar_door_idle", [this](const Args&) -> Value { return CellarDoorIdle(), Value(); });
+  Def("win_cellarminiho", [this](const Args&) -> Value { return CellarReward(), Value(); });
+  Def("win_cellarminiho_load", [this](const Args&) -> Value { return LoadCellar(), Value(); });
+  Def("win_cellarminiho_hint", [this](const Args&) -> Value {
+    if (cellar_) cellar_->Hint();
+    return {};
+  });
+  Def("get_hippogriff", [this](const Args&) -> Value { return GetHippogriff(), Value(); });
+}
+
+void RmDarkstreet::DefineStable() {
+  kit_.DefRefusal(StableRefusal("idle_meat", "meat", "vid_stable_vid_griph_gyve_click", kGyve, "aud_xx_grifon"));
+  kit_.DefRefusal(
+      StableRefusal("idle_file_stable", "file_stable", "vid_stable_vid_griph_gyve_static_3", kGyve, "aud_xx_grifon2"));
+  kit_.DefRefusal(StableRefusal("idle_bridle", "bridle", "vid_stable_vid_griph_1_click", kFree, "aud_xx_grifon3"));
+  kit_.DefRefusal(StableRefusal("idle_saddle", "saddle", "vid_stable_vid_griph_1a_click", kBridled, "aud_xx_grifon3"));
+}
+
+void RmDarkstreet::PreOpen() {
+  SoundEnv("aud_darkstreet_env");
+  if (!Done("use_netting")) BroomStatic();
+  // The cellar's find "fff" took the street's meat, saved or not yet won.
+  const eng::Json* rec = ProgressRecord("std", "win_cellarminiho");
+  if (rec && rec->is_object() && rec->contains("state")) {
+    const eng::Json& st = (*rec)["state"];
+    if (st.is_object() && st.contains("find") && st["find"].is_object() && st["find"].value("fff", false) == true)
+      Del("spr_darkstreet_meat");
+  }
+}
+
+void RmDarkstreet::BroomStatic() {
+  if (!eng::Exists(kBroom)) return;
+  eng::O(kBroom).play("static_broom", [this] {
+    if (broom_next_) {
+      auto next = std::move(broom_next_);
+      broom_next_ = nullptr;
+      next();
+      return;
+    }
+    if (!Done("use_netting")) BroomStatic();
+  });
+}
+
+// Only a slot still empty glows; with none the lock is never taken.
+void RmDarkstreet::IdleToken() {
+  std::vector<std::string> glows;
+  for (int n : {1, 2})
+    if (!Done("use_token" + std::to_string(n))) glows.push_back("spr_signboard_subroot_f_light_" + std::to_string(n));
+  if (glows.empty()) return;
+  Lock(1);
+  Sfx("aud_xx_glow1");
+  for (const std::string& g : glows) {
+    if (eng::Exists(g)) eng::O(g).animate(8, {{0, 0, {0}}, {0.2, 0, {1}}, {0.4, 0, {0}}});
+    After(0.4, [] {
+      ld().ShowBbt("need_token2");
+      Lock(0);
+    });
+  }
+}
+
+// Once the companion has dug, the door asks for nothing more.
+void RmDarkstreet::CellarDoorIdle() {
+  if (Done("use_helper_cellar")) return;
+  if (!Done("get_saddlebag")) {
+    ld().ShowBbt("need_helper_cellar");
+    return;
+  }
+  Sfx("aud_xx_wood10");
+  ld().Anim.Need("anm_cellar_anm_door", "anim_click1", Value("need_helper_cellar"));
+}
+
+void RmDarkstreet::LoadCellar() {
+  if (!cellar_) {
+    cellar_ = std::make_unique<MiniHo>(CellarHoRow());
+    cellar_->Load();
+    cellar_->Restore();
+  }
+  if (Done("get_horseshoe2") != Done("win_cellarminiho")) {
+    cellar_->PanelShow({});
+    Del(kCover);
+  }
+}
+
+void RmDarkstreet::CellarReward() {
+  if (cellar_) cellar_->Reward();
+}
+
+void RmDarkstreet::GetHippogriff() {
+  if (Done("get_hippogriff") || !kit_.Ready("get_hippogriff")) return;
+  Apply({Appear(kHippogriff), Alpha(kHippogriff, 1)});
+  ld().VidStaticDetach(V(kSaddled));
+  kit_.Get("get_hippogriff");
+  ld().ShowBbt("after_get_hippogriff");
+}
+
+// The second token takes the player into the creatures game once the
+// signboard has shrunk; an unfinished signboard closes first, its gate kept.
+void RmDarkstreet::EnterCreatures() {
+  Lock(1);
+  if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_signboard")
+    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+  After(0.51, [] {
+    if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kCreaturesGate);
+    Lock(0);
+  });
+}
+
+}  // namespace game
