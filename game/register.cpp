@@ -29,6 +29,7 @@
 #include "game/levels/level/rm_darkstreet/rm_darkstreet.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
+#include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -111,6 +112,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmCave>(m, kCavePath);
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);
+  Add<RmHome>(m, kHomePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);

@@ -30,6 +30,9 @@ struct ChooseLoadSetup {
   double time = 0.6;      // a reset's or a skip's placing
   int moves = 0;          // the scripted solution's length
   double step = 0.1;      // the pause before each scripted move
+  // Shown by an overlay of its own (a mini-zoom) as it opens, not by the
+  // loader.
+  bool overlay = false;
 };
 
 template <class State>
@@ -53,14 +56,17 @@ class ChooseLoad : public MmgGame<State> {
       if (eng::Module* zz = eng::Mod(setup_.zz))
         zz->Def("SmartScreenShotStep", [this](const eng::Args&) -> eng::Value { return ScriptStep(), eng::Value(); });
     }
-    if (Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
+    if (!setup_.overlay && Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
   }
 
   // The game table's chooseload. A reset or a skip acts only while the game
   // is unwon and nothing of its own runs (the base's Reset and Skip guard it).
   void Choose(Choice c) {
     switch (c) {
-      case Choice::Place: Place(std::nullopt); break;
+      case Choice::Place:
+        placing_ = Choice::Place;
+        Place(std::nullopt);
+        break;
       case Choice::Reset: this->Reset(); break;
       case Choice::Skip: this->Skip(); break;
     }
@@ -76,6 +82,7 @@ class ChooseLoad : public MmgGame<State> {
       StartWin(false);
       return;
     }
+    Unsolved();
     this->Save();
   }
 
@@ -104,6 +111,11 @@ class ChooseLoad : public MmgGame<State> {
   // The scripted solution's move `n`, from 1, played as a click.
   virtual void Move(int n) = 0;
   virtual void ClearSelection() {}
+  // A win test that did not pass, before the board is saved.
+  virtual void Unsolved() {}
+  // What the placing under way shows: the board as it stands, a reset or
+  // a skip.
+  Choice placing() const { return placing_; }
 
   void OnReset() override { Animate(Choice::Reset); }
   void OnSkip() override { Animate(Choice::Skip); }
@@ -122,6 +134,7 @@ class ChooseLoad : public MmgGame<State> {
     if (c == Choice::Reset) this->Save();
     kit::Lock(1);
     if (c == Choice::Reset) this->BeginMove();
+    placing_ = c;
     Place(setup_.time);
     const bool skipped = c == Choice::Skip;
     kit::After(setup_.time, [this, skipped] {
@@ -145,6 +158,7 @@ class ChooseLoad : public MmgGame<State> {
   bool pending_ = false;
   bool skipped_ = false;
   int step_ = 0;
+  Choice placing_ = Choice::Place;
 };
 
 }  // namespace game

@@ -43,7 +43,7 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"level", "rm_lake"},
     {"level", "rm_neartower"},       {"level", "rm_tower"},
-    {"level", "rm_nearhome"},        {"level", "rm_home"},
+    {"level", "rm_nearhome"},
     {"level", "rm_atchapel"},        {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},

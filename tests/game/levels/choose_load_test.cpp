@@ -33,8 +33,14 @@ game::ChooseLoadSetup LampSetup() {
 }
 
 class LampGame : public game::ChooseLoad<Lamps> {
+  static game::ChooseLoadSetup Setup(bool overlay) {
+    game::ChooseLoadSetup s = LampSetup();
+    s.overlay = overlay;
+    return s;
+  }
+
  public:
-  LampGame() : ChooseLoad("fxlamps", "win_fxlamps", LampSetup()) {}
+  explicit LampGame(bool overlay = false) : ChooseLoad("fxlamps", "win_fxlamps", Setup(overlay)) {}
   int builds = 0, wins = 0;
   std::vector<std::string> placed;
 
@@ -103,6 +109,13 @@ TEST_F(ChooseLoadTest, TheLoaderBuildsOnceShowsTheGameWhenReadyAndNeverOnceWon) 
   g.Loader();
   EXPECT_EQ(g.builds, 1);
   EXPECT_EQ(Rec().value("start", 0), 1) << "shown: the win's event is started";
+
+  // Shown by an overlay of its own, the game is left for it to announce.
+  Rec().erase("start");
+  LampGame shown_by_overlay(true);
+  shown_by_overlay.Loader();
+  EXPECT_EQ(shown_by_overlay.builds, 1);
+  EXPECT_NE(Rec().value("start", 0), 1);
 
   game::cmn().SetEventDone("win_fxlamps");
   LampGame won;

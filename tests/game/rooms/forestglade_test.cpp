@@ -44,43 +44,6 @@ bool MapLocked() {
 
 bool CompanionHere() { return eng::Exists("obj_helper_cursor_drag") && eng::O("obj_helper_cursor_drag").visible(); }
 
-// Drags the item from the bar and drops it on the target, as a player's
-// pointer does.
-void DragOn(StoryRoom& r, const std::string& item, const std::string& target, bool settle = true) {
-  eng::Call("int_inventory", "SetAutohide", {false, true});
-  eng::CallIf("interface", "InventoryShowObject", {item});
-  r.Settle(3);
-  ASSERT_TRUE(r.InBar(item)) << item;
-  eng::Point2 at = qvtest::MiddleOf(r.engine(), item), to = qvtest::MiddleOf(r.engine(), target);
-  eng::Input& in = r->input();
-  in.MoveTo(at);
-  in.DragStart(*r->scene().Find(item));
-  for (int k = 1; k <= 20; ++k) {
-    in.Move({at.x + (to.x - at.x) * k / 20, at.y + (to.y - at.y) * k / 20});
-    r->Frame();
-  }
-  in.Release(to);
-  if (settle) r.Settle();
-}
-
-// An item that a place still standing in gives.
-void Give(const std::string& item) { eng::Call("interface", "InventoryItemAdd", {item, ""}); }
-
-// A press where the hit test finds the object (its handler may delete it).
-void Press(StoryRoom& r, const std::string& obj) {
-  ASSERT_TRUE(qvtest::Takes(r.engine(), obj)) << obj << " is not where a press finds it";
-  qvtest::PressOn(r.engine(), obj);
-}
-
-// The press alone, the clock left where it is.
-void Tap(StoryRoom& r, const std::string& obj) {
-  ASSERT_TRUE(qvtest::Takes(r.engine(), obj)) << obj;
-  const eng::Point2 p = qvtest::MiddleOf(r.engine(), obj);
-  r->input().MoveTo(p);
-  r->input().Down(p);
-  r->input().Up(p);
-}
-
 const char* kPourZoneName() { return "gfx_woundedgryphon_clk_drophealingpotion_zone"; }
 
 long ActionSounds() {
@@ -132,17 +95,17 @@ TEST(Forestglade, TheFlashbackEndsOnceSkippedOnAnyPageOrWatchedAndOnlyThenTakesT
     SCOPED_TRACE(skip_at ? "skipped on page " + std::to_string(skip_at) : std::string("watched"));
     StoryRoom r;
     r.Enter(kRoom, "clk_flashback2");
-    Give("inv_stick");
+    StoryRoom::Give("inv_stick");
     svtest::Spy bbt("interface", {"BBTShow"});
     if (skip_at == 1) {
       // Before the flashback the stick finds no live zone.
-      DragOn(r, "inv_stick", "gfx_forestglade_stick_forestglade_zone", false);
+      r.DragOn("inv_stick", "gfx_forestglade_stick_forestglade_zone", false);
       EXPECT_TRUE(eng::SoundPlaying("assets/levels/common/audio/reserved/aud_wrong_apply")) << "the wrong-use answer";
       r.Settle();
       EXPECT_FALSE(r.Done("use_stick_forestglade"));
       EXPECT_TRUE(r.InBar("inv_stick"));
     }
-    Press(r, "gfx_forestglade_clk_flashback2_zone");
+    r.Press("gfx_forestglade_clk_flashback2_zone");
     for (int page = 1; page < (skip_at ? skip_at : 5); ++page) {
       EXPECT_FALSE(r.Done("clk_flashback2"));
       eng::Call("int_dialog_story", "ContinueClick");
@@ -160,7 +123,7 @@ TEST(Forestglade, TheFlashbackEndsOnceSkippedOnAnyPageOrWatchedAndOnlyThenTakesT
       EXPECT_TRUE(r.On(o)) << o;
     EXPECT_TRUE(eng::O("gfx_forestglade_vines").visible());
     EXPECT_EQ(bbt.count("BBTShow(bbt_after_flashback2, {})"), 1u) << "one remark";
-    DragOn(r, "inv_stick", "gfx_forestglade_stick_forestglade_zone");
+    r.DragOn("inv_stick", "gfx_forestglade_stick_forestglade_zone");
     EXPECT_TRUE(r.Done("use_stick_forestglade"));
     EXPECT_TRUE(r.InBar("inv_stick")) << "its use in the wire's view is still to come";
   }
@@ -172,14 +135,14 @@ TEST(Forestglade, TheGryphonHealsInEitherOrderWithOneEndStepAndTheBowlBackOnce) 
     const bool skip = bowl_first;
     StoryRoom r;
     r.Enter(kRoom, "use_bowl");
-    Give("inv_healingpotion");
-    Give("inv_corkscrew");
+    StoryRoom::Give("inv_healingpotion");
+    StoryRoom::Give("inv_corkscrew");
     ASSERT_TRUE(r.InBar("inv_bowl"));
     r.OpenZoom("gzz_forestglade_woundedgryphon");
     ASSERT_EQ(r.Zoom(), "zz_woundedgryphon");
     const double potion_zone_y = eng::O("gfx_woundedgryphon_healingpotion_zone").y();
     auto bowl = [&] {
-      DragOn(r, "inv_bowl", "gfx_woundedgryphon_bowl_zone");
+      r.DragOn("inv_bowl", "gfx_woundedgryphon_bowl_zone");
       EXPECT_TRUE(r.Done("use_bowl"));
       EXPECT_FALSE(r.InBar("inv_bowl")) << "it leaves outright, a use in the home still to come";
       if (eng::Exists("gfx_woundedgryphon_healingpotion_zone")) {
@@ -187,11 +150,11 @@ TEST(Forestglade, TheGryphonHealsInEitherOrderWithOneEndStepAndTheBowlBackOnce) 
       }
     };
     auto potion = [&] {
-      DragOn(r, "inv_healingpotion", "gfx_woundedgryphon_healingpotion_zone");
+      r.DragOn("inv_healingpotion", "gfx_woundedgryphon_healingpotion_zone");
       EXPECT_FALSE(r.On(kPourZoneName()));
-      DragOn(r, "inv_corkscrew", "gfx_woundedgryphon_corkscrew_zone");
+      r.DragOn("inv_corkscrew", "gfx_woundedgryphon_corkscrew_zone");
       EXPECT_FALSE(r.On(kPourZoneName()));
-      Press(r, "gfx_woundedgryphon_clk_corkscrew_zone");
+      r.Press("gfx_woundedgryphon_clk_corkscrew_zone");
       EXPECT_TRUE(r.Done("clk_corkscrew"));
     };
     if (bowl_first) {
@@ -208,7 +171,7 @@ TEST(Forestglade, TheGryphonHealsInEitherOrderWithOneEndStepAndTheBowlBackOnce) 
 
     svtest::Spy bbt("interface", {"BBTShow", "InventoryItemAdd", "DialogVideoShow"});
     svtest::Spy map("int_button_map_impl", {"UnLock"});
-    Tap(r, kPourZoneName());
+    r.Tap(kPourZoneName());
     EXPECT_TRUE(r.Locked());
     r->Advance(2.05);  // the potion, then the gryphon drinking
     EXPECT_EQ(r.Zoom(), "") << "closed without the completion test";
@@ -243,7 +206,7 @@ TEST(Forestglade, AReloadBeforeTheBowlsTimerGivesItOnceAndLeavesTheMapFree) {
   StoryRoom r;
   r.Enter(kRoom, "clk_drophealingpotion");
   r.OpenZoom("gzz_forestglade_woundedgryphon");
-  Tap(r, kPourZoneName());
+  r.Tap(kPourZoneName());
   r->Advance(2.7);
   eng::Call("int_dialog_video", "SkipClick");
   r->Advance(0.1);
@@ -263,19 +226,19 @@ TEST(Forestglade, TheThicketsCloseAfterTheLaterOfTheBasreliefAndTheWolfCub) {
     SCOPED_TRACE(basrelief_first ? "basrelief before the wrench" : "basrelief after the wrench");
     StoryRoom r;
     r.Enter(kRoom, "use_sausagebun", {}, {"get_basreliefpart4"});
-    Give("inv_sausagebun");
-    Give("inv_wrench");
+    StoryRoom::Give("inv_sausagebun");
+    StoryRoom::Give("inv_wrench");
     r.OpenZoom("gzz_forestglade_spinythickets");
     ASSERT_EQ(r.Zoom(), "zz_spinythickets");
     auto basrelief = [&] {
-      Press(r, "gfx_spinythickets_basreliefpart4");
+      r.Press("gfx_spinythickets_basreliefpart4");
       EXPECT_TRUE(r.Done("get_basreliefpart4"));
     };
     if (basrelief_first) basrelief();
     EXPECT_EQ(r.Zoom(), "zz_spinythickets");
-    DragOn(r, "inv_sausagebun", "gfx_spinythickets_sausagebun_zone");
+    r.DragOn("inv_sausagebun", "gfx_spinythickets_sausagebun_zone");
     EXPECT_TRUE(r.Done("use_sausagebun"));
-    DragOn(r, "inv_wrench", "gfx_spinythickets_wrench_spinythickets_zone");
+    r.DragOn("inv_wrench", "gfx_spinythickets_wrench_spinythickets_zone");
     EXPECT_TRUE(r.Done("use_wrench_spinythickets"));
     EXPECT_TRUE(r.Done("get_wolfbaby")) << "the cub comes without a click";
     EXPECT_TRUE(r.InBar("inv_wolfbaby"));
@@ -298,14 +261,14 @@ TEST(Forestglade, OnlyTheThirdFigureOpensTheAmuletDoorInEveryOrder) {
     SCOPED_TRACE(std::string(figures[0]) + ", " + figures[1] + ", " + figures[2]);
     StoryRoom r;
     r.Enter(kRoom, "use_goldunicorn");
-    for (const char* f : figures) Give(std::string("inv_") + f);
+    for (const char* f : figures) StoryRoom::Give(std::string("inv_") + f);
     r.OpenZoom("gzz_forestglade_fallenknight");
     ASSERT_EQ(r.Zoom(), "zz_fallenknight");
     svtest::Spy sfx("common_impl", {"SoundSfx"});
     for (int i = 0; i < 3; ++i) {
       const std::string f = figures[size_t(i)];
       sfx.clear();
-      DragOn(r, "inv_" + f, "gfx_fallenknight_" + f + "_zone");
+      r.DragOn("inv_" + f, "gfx_fallenknight_" + f + "_zone");
       EXPECT_TRUE(r.Done("use_" + f)) << f;
       EXPECT_EQ(sfx.count("SoundSfx(aud_use_" + f + "_forestglade)"), 1u) << f;
       const bool third = i == 2;
@@ -319,8 +282,8 @@ TEST(Forestglade, OnlyTheThirdFigureOpensTheAmuletDoorInEveryOrder) {
 }
 
 TEST(Forestglade, AReloadShowsTheFiguresInAndTheDoorOpenOnlyWithAllThree) {
-  for (const char* upto : {"use_goldrosa", "get_firefly"}) {
-    const bool all = std::string(upto) == "get_firefly";
+  for (const char* upto : {"use_goldrosa", "use_firefly"}) {
+    const bool all = std::string(upto) == "use_firefly";
     SCOPED_TRACE(all ? "three in" : "two in");
     StoryRoom r;
     r.Enter(kRoom, upto, {}, {"get_helmet"});

@@ -78,6 +78,39 @@ struct StoryRoom : qvtest::GameEnv {
   bool On(const std::string& o) {
     return eng::Exists(o) && eng::O(o).visible() && eng::O(o).input() && eng::O(o).active();
   }
+  // Drags the item from the bar and drops it on the target, as a player's
+  // pointer does.
+  void DragOn(const std::string& item, const std::string& target, bool settle = true) {
+    eng::Call("int_inventory", "SetAutohide", {false, true});
+    eng::CallIf("interface", "InventoryShowObject", {item});
+    Settle(3);
+    ASSERT_TRUE(InBar(item)) << item;
+    const eng::Point2 at = qvtest::MiddleOf(engine(), item), to = qvtest::MiddleOf(engine(), target);
+    eng::Input& in = engine().input();
+    in.MoveTo(at);
+    in.DragStart(*engine().scene().Find(item));
+    for (int k = 1; k <= 20; ++k) {
+      in.Move({at.x + (to.x - at.x) * k / 20, at.y + (to.y - at.y) * k / 20});
+      engine().Frame();
+    }
+    in.Release(to);
+    if (settle) Settle();
+  }
+  // A press where the hit test finds the object, the clock left as it is.
+  void Tap(const std::string& obj) {
+    ASSERT_TRUE(qvtest::Takes(engine(), obj)) << obj << " is not where a press finds it";
+    const eng::Point2 p = qvtest::MiddleOf(engine(), obj);
+    engine().input().MoveTo(p);
+    engine().input().Down(p);
+    engine().input().Up(p);
+  }
+  // The same, then the game settles.
+  void Press(const std::string& obj) {
+    Tap(obj);
+    Settle();
+  }
+  // An item that a place still standing in gives.
+  static void Give(const std::string& item) { eng::Call("interface", "InventoryItemAdd", {item, ""}); }
   bool Lines(const std::string& part) {
     const auto& lines = engine().trace().lines();
     return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });

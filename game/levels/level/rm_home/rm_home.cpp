@@ -1,0 +1,603 @@
+#include "game/levels/level/rm_home/rm_home.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_home";
+constexpr const char* kIntro = "vid_home_vid_magic_246";
+constexpr const char* kSelena = "anm_home_anm_static_selen";
+constexpr const char* kHelmet = "anm_homefireplace_anm_use_helmet";
+constexpr const char* kCup = "anm_homefireplace_anm_idle_drink";
+constexpr const char* kMedusa = "anm_shelf_anim_shelf_medusa";
+constexpr const char* kChess = "anm_table_chess";
+constexpr const char* kDog = "anm_basement_dog";
+constexpr const char* kSheriffVisit = "vid_basement_vid_sherif_singl_click_155";
+constexpr const char* kSheriffPotion = "vid_basement_vid_sherif_application_2_345";
+constexpr const char* kStat = "vid_basement_vid_sherif_stat_60";
+constexpr const char* kStatAxe = "vid_basement_vid_sherif_stat_with_ax_31";
+constexpr const char* kPotionZone = "gfx_basement_potionofdecrease_zone";
+constexpr const char* kGameZone = "gfx_table_win_table_zone";
+constexpr const char* kGameZoom = "obj_table_win_table_zoom";
+
+bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
+
+// One-element lists: the service hangs each under the basement when due.
+Value List1() { return Value(eng::Json::array({kStat})); }
+Value List2() { return Value(eng::Json::array({kStatAxe})); }
+
+void Widgets(bool visible) {
+  ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
+}
+
+void Fire(const std::string& obj) {
+  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
+}
+
+void SkullFlight(Step& s) {
+  const std::string ev = s.event;
+  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSkullAll", {ev}); });
+}
+
+// A use whose item leaves after its last use, by the usual count.
+Step Standard(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+              std::vector<Look> looks, std::vector<Look> opens) {
+  const std::string word = event.substr(4);
+  return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq),
+               "aud_use_" + word.substr(0, word.find('_')) + "_home", std::move(looks), std::move(opens));
+}
+
+Table Room() {
+  Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
+  {
+    // The intro video is the room's own (Intro); the table gives its handlers.
+    Step s = ClickOn("clk_firstclickhome", "home");
+    s.opens = {On("gfx_home_dlg_home_risalon1_zone")};
+    rm.steps.push_back(s);
+  }
+  {
+    TalkFrame talk;
+    talk.who = "risalon1";
+    talk.phrases = 4;
+    talk.character = "anm_home_anm_static_pers";
+    talk.voices = {"aud_home_riselion1_1_voc", "aud_home_riselion1_2_voc", "aud_home_riselion1_3_voc"};
+    talk.phrase = [](int n) {
+      if (n == 2) Fade("spr_home_risalon1_book", 0, 1, 0.5);
+    };
+    talk.closing = [](std::function<void()> end) {
+      Lock(1);
+      end();
+    };
+    Step s = TalkOn("dlg_home_risalon1", "home", talk, {Show("anm_home_anm_mg_static")},
+                    {On("gmg_home_aboutbook"), On("gzz_home_homefireplace"), On("gzz_home_shelf"),
+                     On("gzz_home_table"), On("gzz_home_basement")});
+    // Half a second on, the book game opens by its own gate.
+    s.follow = [] {
+      Lock(1);
+      After(0.5, [] {
+        Lock(0);
+        if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown("gmg_home_aboutbook");
+      });
+    };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = Standard("use_drink", "inv_drink", "home", kSelena, "use_az", {}, {On("gfx_home_dlg_home_selena1_zone")});
+    s.into = "dlg_home_selena1";
+    s.follow = [] { Loop(kSelena, "static_selen"); };
+    rm.steps.push_back(s);
+  }
+  {
+    TalkFrame talk;
+    talk.who = "selena1";
+    talk.phrases = 3;
+    talk.character = kSelena;
+    talk.voices = {"aud_home_selene1_1_voc", "aud_home_selene1_2_voc"};
+    talk.gives = "get_bat";
+    talk.remark = "home_after_selena1";
+    talk.phrase = [](int n) {
+      if (n == 2 && eng::Exists("anm_home_selena1")) eng::O("anm_home_selena1").play("give");
+      if (n == 3 && eng::Exists("anm_home_selena1")) eng::O("anm_home_selena1").play("give_end");
+    };
+    talk.closing = [](std::function<void()> end) {
+      Lock(1);
+      end();
+    };
+    Step s = TalkOn("dlg_home_selena1", "home", talk, {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
+    s.follow = [] { Loop(kSelena, "static_selen"); };
+    rm.steps.push_back(s);
+  }
+  rm.steps.push_back(PickUp("get_bat", "inv_bat", "home"));
+  return rm;
+}
+
+Table Fireplace() {
+  Table t = ZoomInTable(kRoom, "zz_homefireplace", "gzz_home_homefireplace");
+  {
+    Step s = PickUp("get_skull3", "inv_skull", "homefireplace",
+                    {Delete("spr_homefireplace_skull3_sh"), Delete("spr_home_skull3")});
+    SkullFlight(s);
+    t.steps.push_back(s);
+  }
+  {
+    Step s = Standard("use_scarf", "inv_scarf", "homefireplace", "anm_homefireplace_anm_jade", "use_scarf",
+                      {Delete("anm_homefireplace_anm_jade"), Delete("spr_home_jade")},
+                      {On("spr_homefireplace_jade"), On("gfx_homefireplace_helmetwithwater_zone")});
+    s.follow = [] { eng::CallIf(kRoom, "get_jade"); };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_jade", "inv_jade", "homefireplace"));
+  {
+    Step s = Standard("use_helmetwithwater", "inv_helmetwithwater", "homefireplace", kHelmet, "use_helmet",
+                      {Frame(kHelmet, "use_mint", 0), Show("spr_home_helmet"), Show("spr_home_water_tr"),
+                       Show("anm_home_anm_static_boiling")},
+                      {On("gfx_homefireplace_mint_zone")});
+    s.follow = [] { SoundEnv("aud_boiling_env", 1); };
+    t.steps.push_back(s);
+  }
+  const Requirements bowl("use_bowl_homefireplace"), mint("use_mint");
+  t.steps.push_back(Standard("use_mint", "inv_mint", "homefireplace", kHelmet, "use_mint",
+                             {Show("spr_home_water_tr1"), Held(kHelmet, "use_mint"), When(bowl, Delete(kCup)),
+                              When(bowl, Frame(kHelmet, "use_drink", 0))},
+                             {On("gfx_homefireplace_bowl_homefireplace_zone"),
+                              When(bowl, On("gfx_homefireplace_clk_droptocup_zone"))}));
+  {
+    // With the mint in, the bowl scoops the drink at once; before it, the
+    // cup is set down by the fire.
+    Step s = UseOn("use_bowl_homefireplace", "inv_bowl", "homefireplace", "", "", kSilent,
+                   {Show("spr_home_cup"), When(mint, Delete(kCup)), Unless(mint, On(kCup)), Unless(mint, Alpha(kCup, 1))},
+                   {When(mint, On("gfx_homefireplace_clk_droptocup_zone"))});
+    s.inv = [] { eng::CallIf("interface", "InventoryItemRemove", {"inv_bowl"}); };
+    Play scoop{kHelmet, "use_drink_1", "aud_clk_droptocup_home", mint, {}, {}, 0};
+    Play set_down{kCup, "drink", "aud_use_cup2", {}, mint, [] { Apply({On(kCup), Alpha(kCup, 1), Z(kCup, 3)}); }, 0};
+    s.then = {scoop, set_down};
+    s.follow = [] {
+      Apply(Z(kCup, 1));
+      if (!Done("use_mint")) return;
+      // The scoop ends the cup step too.
+      cmn().CallEventHandler("clk_droptocup_beg");
+      cmn().SetEventDone("clk_droptocup");
+      cmn().CallEventHandler("clk_droptocup_end");
+      eng::CallIf(kRoom, "get_drink");
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = ClickOn("clk_droptocup", "homefireplace", kHelmet, "use_drink", "aud_clk_droptocup_home",
+                     {Delete("spr_home_cup"), Held(kHelmet, "use_mint")}, {On("spr_homefireplace_drink")});
+    s.follow = [] { eng::CallIf(kRoom, "get_drink"); };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_drink", "inv_drink", "homefireplace"));
+  return t;
+}
+
+Step Door(std::string event, std::string item, std::string anim, std::string seq, std::string figure, int door,
+          std::vector<Look> opens) {
+  const std::string n = std::to_string(door);
+  std::vector<Look> looks = {Show(figure), Delete("spr_home_close_door" + n), Show("spr_home_open_door" + n)};
+  Step s = UseOn(std::move(event), std::move(item), "shelf", anim, seq, "aud_use_minotaurfigurine_home", looks,
+                 std::move(opens));
+  return s;
+}
+
+Table Shelf() {
+  Table t = ZoomInTable(kRoom, "zz_shelf", "gzz_home_shelf");
+  auto pick = [](const char* item, std::vector<Look> gone) {
+    return PickUp(std::string("get_") + item, std::string("inv_") + item, "shelf", std::move(gone));
+  };
+  t.steps.push_back(pick("skullamulet", {Delete("spr_shelf_skullamulet_sh"), Delete("spr_home_skullamulet")}));
+  {
+    Step s = Door("use_minotaurfigurine", "inv_minotaurfigurine", "anm_shelf_anim_shelf_minotaur", "use_door1",
+                  "spr_home_minotaur", 1, {On("spr_shelf_grindstone"), On("spr_shelf_goldlion")});
+    s.looks.push_back(Held("anm_shelf_anim_shelf_minotaur", "use_door1"));
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(pick("grindstone", {Delete("spr_shelf_grindstone_sh"), Delete("spr_home_grindstone")}));
+  t.steps.push_back(pick("goldlion", {Delete("spr_shelf_goldlion_sh"), Delete("spr_home_goldlion")}));
+  {
+    Step s = Door("use_medusafigurine", "inv_medusafigurine", kMedusa, "use_door2", "spr_home_jellyfish", 2,
+                  {On("gfx_shelf_magicglove_zone")});
+    s.looks.push_back(Frame(kMedusa, "idle_frostscroll", 0));
+    t.steps.push_back(s);
+  }
+  {
+    Step s = Door("use_manticorafigurine", "inv_manticorafigurine", "anm_shelf_anim_shelf_manticore", "use_door3",
+                  "spr_home_manticore", 3, {On("spr_shelf_mint")});
+    s.looks.push_back(Held("anm_shelf_anim_shelf_manticore", "use_door3"));
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(pick("mint", {Delete("spr_shelf_mint_sh"), Delete("spr_home_mint")}));
+  {
+    Step s = Standard("use_magicglove", "inv_magicglove", "shelf", kMedusa, "use_frostscroll1", {},
+                      {On("spr_shelf_frostyscroll")});
+    // The scroll flies in by itself, turned as it lies.
+    s.follow = [] {
+      Apply(Angle("spr_shelf_frostyscroll", -0.2989));
+      eng::CallIf(kRoom, "get_frostyscroll");
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(pick("frostyscroll", {Delete("spr_home_frostyscroll1")}));
+  return t;
+}
+
+Table TableTop() {
+  Table t = ZoomInTable(kRoom, "zz_table", "gzz_home_table");
+  auto pick = [](const char* item, const char* reward, std::vector<Look> gone, std::vector<Look> opens = {}) {
+    return PickUp(std::string("get_") + item, reward, "table", std::move(gone), std::move(opens));
+  };
+  t.steps.push_back(pick("gauze", "inv_gauze", {Delete("spr_home_gauze"), Delete("spr_table_gauze_sh")},
+                         {On("gfx_table_floret_zone")}));
+  t.steps.push_back(Standard("use_jade", "inv_jade", "table", "anm_table_drawer", "use_jade",
+                             {Show("spr_home_open"), Delete("spr_home_melted_ring"), Delete("spr_home_ice_tr_table"),
+                              Held("anm_table_drawer", "use_jade")},
+                             {On("spr_table_skull4"), On("spr_table_needlethread")}));
+  {
+    Step s = pick("skull4", "inv_skull", {Delete("spr_table_skull4_sh")});
+    SkullFlight(s);
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(pick("needlethread", "inv_needlethread", {Delete("spr_table_needlethread_sh")}));
+  t.steps.push_back(Standard("use_chesshorse", "inv_chesshorse", "table", kChess, "use_chesshorse1",
+                             {Show("spr_home_chesshorse"), Frame(kChess, "idle_chesshorse2", 0)},
+                             {On("gfx_table_raderfigurine_zone")}));
+  {
+    // The figurine completes the box: the board's mini-zoom is armed and
+    // opens at once.
+    Step s = Standard("use_raderfigurine", "inv_raderfigurine", "table", kChess, "use_chesshorse",
+                      {Held(kChess, "use_chesshorse")}, {On(kGameZone)});
+    s.after_logic = [] { ld().mmgZoomInit("win_table"); };
+    s.follow = [] {
+      eng::CallIf(kRoom, "win_table_load");
+      Fire(kGameZone);
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = WinOf("win_table", "table",
+                   {Input("spr_table_note_min", true), Delete("spr_home_chesshorse"), Show("spr_home_open_chessbox"),
+                    Held(kChess, "open_boxchess")},
+                   {On("gfx_table_clk_floret_zone")});
+    s.begins = {Z(kChess, 3)};
+    s.anim = kChess;
+    s.seq = "open_boxchess";
+    s.sound = "aud_chess_opn";
+    // The board's buttons go without a sound, and its mini-zoom closes.
+    s.prelude = [](std::function<void()> go) {
+      cmn().MiniGameHide({"table", "mute_win"});
+      Fire(kGameZoom);
+      go();
+    };
+    t.steps.push_back(s);
+  }
+  // Run by its zone or by closing the read note: the guard keeps it single.
+  t.steps.push_back(ClickOn("clk_floret", "table", "", "", kSilent, {Delete("spr_table_note_min")},
+                            {On("spr_table_basreliefpart1"), On("spr_table_magicglove")}));
+  {
+    Step s = pick("basreliefpart1", "inv_basreliefpart", {Delete("spr_table_basreliefpart1_sh")});
+    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart1"}); });
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(pick("magicglove", "inv_magicglove", {Delete("spr_table_magicglove_sh")}));
+  t.steps.push_back(Standard("use_floret", "inv_floret", "table", "anm_table_casket", "use_floret",
+                             {Show("spr_home_potionofdecrease"), Show("spr_home_casket_open"),
+                              Delete("spr_home_casket_close"), Held("anm_table_casket", "use_floret")},
+                             {On("spr_table_potionofdecrease")}));
+  {
+    Step s = pick("potionofdecrease", "inv_potionofdecrease",
+                  {Delete("spr_home_potionofdecrease"), Delete("spr_table_potionofdecrease_sh")});
+    s.poses = {Angle("spr_table_potionofdecrease", -0.3615)};
+    t.steps.push_back(s);
+  }
+  return t;
+}
+
+Table Basement() {
+  Table t = ZoomInTable(kRoom, "zz_basement", "gzz_home_basement");
+  t.steps.push_back(ClickOn("clk_basement", "basement", "anm_basement_anm", "click_axe", "aud_clk_basement_home",
+                            {Show("spr_basement_wire_sh"), Show("spr_home_wire"), Delete("spr_home_wire11"),
+                             Frame("anm_basement_anm", "idle", 0)},
+                            {On("gfx_basement_horn_zone"), On("spr_basement_wire")}));
+  {
+    Step s = PickUp("get_wire", "inv_wire", "basement", {Delete("spr_basement_wire_sh"), Delete("spr_home_wire")},
+                    {On("gfx_basement_helper_basement_zone")});
+    // A compound item: opened by a click in the bar, never dragged.
+    s.inv = [] { NotDraggable("inv_wire", "spr_basement_wire"); };
+    t.steps.push_back(s);
+  }
+  {
+    // The companion jumps in; it stays away until the grindstone is used.
+    Step s = UseOn("use_helper_basement", "obj_helper_cursor_drag", "basement", "", "", kSilent,
+                   {Show("spr_home_dog1")}, {On(kPotionZone)});
+    s.inv = [] { eng::CallIf("common_impl", "ProcessMultiUseAll", {"helper", "helper_basement"}); };
+    s.prelude = [](std::function<void()> go) {
+      if (eng::Has("interface", "HelperJump"))
+        eng::Call("interface", "HelperJump", {Value(std::move(go))});
+      else
+        Later(std::move(go));
+    };
+    Play visit = VideoAt(kSheriffVisit, "aud_use_helper_basement_home", "zz_basement");
+    visit.before = [] {
+      Attach(kSheriffVisit, "zz_basement");
+      Fade(kSheriffVisit, 0, 1, 0.5);
+    };
+    s.then = {visit};
+    s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {0}); };
+    s.follow = [] {
+      if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
+      ld().VidStaticPlay(List1());
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(Standard("use_horn", "inv_horn", "basement", "anm_basement_anm", "get_stoneofforce",
+                             {Held("anm_basement_anm", "get_stoneofforce"), Delete("spr_home_stoneofforce"),
+                              Delete("spr_home_claw_1"), Delete("spr_home_goldrosa"), Show("spr_home_stoneofforce1"),
+                              Show("spr_home_horn_1"), Show("spr_home_horn_2"), Show("spr_home_claw_2"),
+                              Show("spr_home_goldrosa1")},
+                             {On("spr_basement_stoneofforce"), On("spr_basement_goldrosa")}));
+  {
+    Step s = PickUp("get_stoneofforce", "inv_stoneofforce", "basement",
+                    {Delete("spr_basement_stoneofforce_sh"), Delete("spr_home_stoneofforce1")});
+    s.poses = {Angle("spr_basement_stoneofforce", -1.4206)};
+    t.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_goldrosa", "inv_goldrosa", "basement", {Delete("spr_home_goldrosa1")});
+    s.poses = {Angle("spr_basement_goldrosa", -1.8791)};
+    t.steps.push_back(s);
+  }
+  {
+    // The sheriff's animation hands over to the potion's video.
+    Step s = Standard("use_potionofdecrease", "inv_potionofdecrease", "basement", kDog, "use_potionofdecrease",
+                      {Show("spr_home_dog"), Delete("spr_home_dog1")}, {On("gfx_basement_grindstone_zone")});
+    s.prelude = [](std::function<void()> go) {
+      Apply({Appear(kDog), Alpha(kDog, 0)});
+      SetAlpha(kStat, 0);
+      SetAlpha(kDog, 1);
+      go();
+    };
+    Play video = VideoAt(kSheriffPotion, "", "zz_basement");
+    video.before = [] {
+      ld().VidStaticDetach(List1());
+      Attach(kSheriffPotion, "zz_basement");
+      SetAlpha(kSheriffPotion, 0);
+      SetAlpha(kDog, 0);
+      SetAlpha(kSheriffPotion, 1);
+    };
+    s.then = {video};
+    s.follow = [] {
+      Del(kSheriffPotion);
+      ld().VidStaticPlay(List2());
+    };
+    t.steps.push_back(s);
+  }
+  {
+    // The action is the room's own (Grindstone); the table gives its handlers.
+    Step s = Standard("use_grindstone", "inv_grindstone", "basement", "", "", {Delete("spr_home_dog")},
+                      {On("spr_basement_axe")});
+    s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_axe", "inv_axe", "basement"));
+  return t;
+}
+
+}  // namespace
+
+RmHome::RmHome() : eng::Module(kRoom), kit_(*this) {
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
+}
+
+RmHome::~RmHome() = default;
+
+void RmHome::Init() {
+  table_.reset();
+  intro_ended_ = false;
+  DefineZoomIns();
+  ld().VidStaticInit(List1(), Value("zz_basement"), Value(false), Value(false),
+                     Value(eng::Json::array({"use_helper_basement"})), Value(eng::Json::array({"use_potionofdecrease"})),
+                     Value(false), "zz_basement");
+  ld().VidStaticInit(List2(), Value("zz_basement"), Value(false), Value(false),
+                     Value(eng::Json::array({"use_potionofdecrease"})), Value(eng::Json::array({"use_grindstone"})),
+                     Value(false), "zz_basement");
+  NoteReaction read;
+  read.func = [] {
+    ld().ShowBbt("table_note");
+    if (eng::Exists("spr_table_note_min")) eng::O("spr_table_note_min").x(-999);
+  };
+  ld().NoteInit("spr_table_note_min", "spr_table_note", read);
+  ld().NoteRemovable("spr_table_note_min", [] { eng::CallIf(kRoom, "clk_floret"); });
+  Def("SwitchFrase", [this](const Args& a) -> Value {
+    return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
+  });
+  DefineActions();
+  kit_.Clear();
+  kit_.Install(Room());
+  kit_.Install(Fireplace());
+  kit_.Install(Shelf());
+  ld().Anim.ReTag(kMedusa);
+  kit_.Install(TableTop());
+  kit_.Install(Basement());
+  for (const char* a : {"anm_table_drawer", "anm_table_chess", "anm_table_casket", "anm_basement_anm"}) ld().Anim.ReTag(a);
+  cmn().AddSubscriber("get_book", [] { Apply(On("gfx_home_drink_zone")); });
+  cmn().AddSubscriber("get_book", [] {
+    if (!Done("get_book")) return;
+    Apply({Show("anm_home_anm_static_pers"), Show(kSelena), Delete("anm_home_anm_mg_static")});
+    if (eng::Exists("gmg_home_aboutbook")) eng::O("gmg_home_aboutbook").visible(false).input(false);
+  }, kRoom);
+  kit_.DefButtons({{"zz_table",
+                    [this] {
+                      if (table_) table_->Reset();
+                    },
+                    [this] {
+                      if (table_ && table_->Skip()) Sfx("reserved/aud_mmg_win");
+                    }}});
+}
+
+void RmHome::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  SubroomTable* fire = sub->Define("zz_homefireplace");
+  fire->Def("Open", [](const Args&) -> Value {
+    SoundEnv("aud_fireplace_env", 1);
+    if (Done("use_helmetwithwater")) SoundEnv("aud_boiling_env", 1);
+    return {};
+  });
+  fire->Def("PreClose", [](const Args&) -> Value {
+    SoundEnv("aud_fireplace_env", 0);
+    if (Done("use_helmetwithwater")) SoundEnv("aud_boiling_env", 0);
+    return {};
+  });
+  for (const char* op : {"PreOpen", "Close"}) fire->Def(op, none);
+  SubroomTable* table = sub->Define("zz_table");
+  table->Def("PreOpen", [this](const Args&) -> Value { return LoadTable(), Value(); });
+  for (const char* op : {"Open", "PreClose", "Close"}) table->Def(op, none);
+  for (const char* zz : {"zz_shelf", "zz_basement"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+  }
+}
+
+void RmHome::DefineActions() {
+  Def("clk_firstclickhome", [this](const Args&) -> Value { return Intro(), Value(); });
+  Def("win_table_load", [this](const Args&) -> Value { return LoadTable(), Value(); });
+  Def("use_grindstone", [this](const Args& a) -> Value {
+    if (kit_.Claim("use_grindstone")) {
+      const std::string item = eng::Arg(a, 0).str();
+      if (!item.empty() && eng::Exists(item)) eng::O(item).visible(false);
+      Grindstone();
+    }
+    return {};
+  });
+  Def("use_helper_basement_hh", [this](const Args&) -> Value { return SheriffWaits(), Value(); });
+}
+
+void RmHome::PreOpen() {
+  SoundEnv("aud_home_env");
+  if (!Done("opn_home")) {
+    Attach(kIntro, kRoom);
+    Widgets(false);
+  }
+  Loop(kSelena, "static_selen");
+}
+
+void RmHome::Open() {
+  if (!Done("opn_home")) Intro();
+}
+
+// The first entry's intro plays in the video dialog; its end or its skip
+// ends it once.
+void RmHome::Intro() {
+  if (!kit_.Claim("clk_firstclickhome")) return;
+  intro_ended_ = false;
+  cmn().CallEventHandler("clk_firstclickhome_beg");
+  std::function<void()> end = [this] { IntroEnd(); };
+  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(end), 0});
+  Later([end] {
+    if (eng::Exists(kIntro))
+      eng::O(kIntro).video_play(end);
+    else
+      end();
+    SoundVid("aud_clk_firstclickhome_home");
+  });
+}
+
+void RmHome::IntroEnd() {
+  if (intro_ended_ || Done("clk_firstclickhome")) return;
+  intro_ended_ = true;
+  kit_.Release("clk_firstclickhome");
+  cmn().SetEventDone("opn_home");
+  cmn().SetEventDone("clk_firstclickhome");
+  cmn().CallEventHandler("clk_firstclickhome_end");
+  cmn().CallEventHandler("opn_home");
+  eng::CallIf("interface", "DialogVideoHide");
+  Fade(kIntro, 1, 0, 0.5, [] {
+    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
+    Lock(0);
+    Del(kIntro);
+  });
+  Widgets(true);
+}
+
+void RmHome::LoadTable() {
+  if (!table_) table_ = std::make_unique<TableKnight>();
+  table_->Loader();
+}
+
+// The grindstone departs: the basement closes whatever is left in it, the
+// axe is taken, and the sheriff flies back before the use is marked.
+void RmHome::Grindstone() {
+  cmn().CallEventHandler("use_grindstone_inv");
+  cmn().CallEventHandler("use_grindstone_beg");
+  Lock(1);
+  if (eng::Exists(kDog)) {
+    eng::O(kDog).visible(true).alpha(0).x(1);
+    eng::O(kDog).set_frame("use_grindstone", 0);
+  }
+  SetAlpha(kStatAxe, 0);
+  SetAlpha(kDog, 1);
+  Sfx("aud_use_grindstone_home");
+  ld().AnimPlay(kDog, "use_grindstone", [this] {
+    ld().VidStaticDetach(List2());
+    Apply({Delete("spr_home_dog"), Appear("spr_basement_axe")});
+    cmn().CallEventHandler("get_axe");
+    Common* c = Common::Get();
+    if (c && c->GetCurrentSubRoom() == "zz_basement") ld().CloseSubRoom();
+    Apply(Appear("spr_basement_helper"));
+    std::function<void()> end = [this] {
+      Lock(0);
+      if (eng::Exists("inv_grindstone")) eng::O("inv_grindstone").visible(true);
+      kit_.Release("use_grindstone");
+      cmn().SetEventDone("get_axe");
+      cmn().SetEventDone("use_grindstone");
+      cmn().CallEventHandler("use_grindstone_end");
+      eng::CallIf("int_helper", "HelperReturn");
+    };
+    if (eng::Has("int_helper", "HelperFlyReturn"))
+      eng::Call("int_helper", "HelperFlyReturn", {"spr_basement_helper", Value(end)});
+    else
+      Later(end);
+    Del(kDog);
+  });
+}
+
+// A click on the waiting sheriff: it looks round and asks for the potion.
+void RmHome::SheriffWaits() {
+  ld().VidStaticDetach(List1());
+  SetAlpha(kSheriffVisit, 1);
+  Attach(kSheriffVisit, "zz_basement");
+  if (eng::Exists(kPotionZone)) eng::O(kPotionZone).visible(false);
+  Lock(1);
+  Later([] {
+    auto end = [] {
+      if (eng::Exists(kPotionZone)) eng::O(kPotionZone).visible(true);
+      Lock(0);
+      if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
+      ld().VidStaticPlay(List1());
+      ld().ShowBbt("need_potionofdecrease");
+    };
+    Sfx("aud_use_helper_basement_home");
+    if (eng::Exists(kSheriffVisit))
+      eng::O(kSheriffVisit).video_play(end);
+    else
+      end();
+  });
+}
+
+}  // namespace game
