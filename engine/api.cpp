@@ -293,6 +293,9 @@ void Obj::play(const std::string& seq, Handler end, bool loop) const {
 void Obj::play_from(const std::string& seq, int frame, Handler end, bool loop) const {
   if (Object* o = need("play")) E().runtime().SpritePlay(*o, seq, loop, std::move(end), frame);
 }
+void Obj::play_loop(bool loop, Handler end) const {
+  if (Object* o = need("play loop")) E().runtime().SpriteLoop(*o, loop, std::move(end));
+}
 void Obj::set_frame(const std::string& seq, int frame) const {
   if (Object* o = need("set frame")) E().runtime().SpriteSet(*o, seq, frame);
 }

@@ -131,6 +131,10 @@ class Obj {
   // Plays on from a frame: the rest of the sequence, then `end`.
   void play_from(const std::string& seq, int frame, Handler end = {}, bool loop = false) const;
   void set_frame(const std::string& seq, int frame) const;
+  // The sequence under way goes on without a restart, with this loop flag
+  // and, when given, this end action: a loop switched off plays out its
+  // pass, then the action runs. Nothing playing: nothing happens.
+  void play_loop(bool loop, Handler end = {}) const;
   void stop() const;
   bool playing() const;
   std::string seq() const;

@@ -596,6 +596,15 @@ void Runtime::SpriteSet(Object& o, const std::string& seq, int frame) {
   o.anim_playing = false;
 }
 
+void Runtime::SpriteLoop(Object& o, bool loop, Handler end) {
+  SpriteJob* j = FindSprite(o);
+  if (!j) return;
+  // A loop let go ends with the pass under way, not at once.
+  if (j->endless && !loop && j->length > 0) j->t = std::fmod(j->t, j->length);
+  j->endless = loop;
+  if (end) j->end = std::move(end);
+}
+
 void Runtime::SpriteStop(Object& o) {
   Kill(FindSprite(o));
   o.anim_playing = false;

@@ -146,6 +146,8 @@ class Runtime {
   // Shows a frame without playing; 999 (or any frame past the end) shows the last.
   void SpriteSet(Object& o, const std::string& seq, int frame);
   void SpriteStop(Object& o);
+  // The sequence under way keeps playing; its loop flag and end action change.
+  void SpriteLoop(Object& o, bool loop, Handler end);
 
   // Videos on scene objects.
   void VideoPlay(Object& o, bool loop, Handler end);

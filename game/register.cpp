@@ -31,6 +31,7 @@
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
@@ -109,6 +110,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmEntrypoint>(m, kEntrypointPath);
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
+  Add<RmLake>(m, kLakePath);
   Add<RmCave>(m, kCavePath);
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);

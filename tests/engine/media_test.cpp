@@ -91,6 +91,33 @@ TEST_F(Sprites, ALoopWrapsItsFramesAndNeverEnds) {
   EXPECT_TRUE(seen.empty());
 }
 
+// A waiting action: the idle loop is not cut; its pass under way plays out,
+// then the new end action runs, once, and the frames never jump back.
+TEST_F(Sprites, APlayingSequenceTakesANewEndActionWithoutRestarting) {
+  rat.play("run", Mark("idle"), true);
+  e->Advance(1.75);  // three and a half passes
+  ASSERT_EQ(rat.frame(), 4);
+  rat.play_loop(false, Mark("then"));
+  EXPECT_EQ(rat.frame(), 4) << "no restart";
+  EXPECT_TRUE(rat.playing());
+  e->Advance(0.2);
+  EXPECT_TRUE(seen.empty()) << "the pass under way plays to its end";
+  EXPECT_GE(rat.frame(), 4);
+  e->Advance(0.1);
+  EXPECT_EQ(seen, Seen{"then"});
+  EXPECT_EQ(rat.frame(), 7);
+  e->Advance(1);
+  EXPECT_EQ(seen.size(), 1u);
+
+  rat.play("run", Mark("first"));
+  rat.play_loop(false, Mark("second"));  // a plain play's end is replaced
+  e->Settle();
+  EXPECT_EQ(seen, (Seen{"then", "second"}));
+  rat.play_loop(false, Mark("idle again"));  // nothing plays: nothing happens
+  e->Settle();
+  EXPECT_EQ(seen.size(), 2u);
+}
+
 // --- videos ------------------------------------------------------------------
 
 class Videos : public Media {

@@ -443,6 +443,8 @@ void RoomKit::Install(Table table) {
         eng::Log("Error: " + who + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
     if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live || !s.poses.empty()))
       eng::Log("Error: " + who + s.event + ": a reward, a flight, a pose or a live set is a pick-up's; it is ignored");
+    if (s.form != Form::Click && !s.intro.empty())
+      eng::Log("Error: " + who + s.event + ": an intro is a click's; it is ignored");
     if (s.form != Form::Use && (!s.into.empty() || !s.travel.empty() || s.companion))
       eng::Log("Error: " + who + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
   }
@@ -582,7 +584,10 @@ void RoomKit::Define(const Step& s) {
       owner_.Def(ev, [this, ev](const Args& a) -> Value { return Use(ev, eng::Arg(a, 0).str()), Value(); });
       break;
     case Form::Click:
-      owner_.Def(ev, [this, ev](const Args&) -> Value { return Click(ev), Value(); });
+      if (!s.intro.empty())
+        owner_.Def(ev, [this, ev](const Args&) -> Value { return Intro(ev), Value(); });
+      else
+        owner_.Def(ev, [this, ev](const Args&) -> Value { return Click(ev), Value(); });
       break;
     case Form::Win:
       owner_.Def(ev, [this, ev](const Args&) -> Value { return Win(ev), Value(); });
@@ -901,6 +906,61 @@ void RoomKit::TalkEnd(const std::string& event) {
     s->talk.closing(end);
   else
     end();
+}
+
+namespace {
+// The HUD widgets that make way for a cut-scene, or come back after it.
+void CutSceneWidgets(bool shown) {
+  if (CommonImpl* impl = CommonImpl::Get())
+    impl->SetWidgetsVisible(Value(shown ? "DialogVideoHide" : "DialogVideoShow"), Value(shown ? 1 : 0), false);
+}
+}  // namespace
+
+void RoomKit::IntroReady(const std::string& event) const {
+  const Step* s = Find(event);
+  if (s && !s->intro.empty() && !Done(event) && eng::Exists(s->intro)) eng::O(s->intro).alpha(1);
+}
+
+void RoomKit::Intro(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || s->form != Form::Click || s->intro.empty() || !Claim(event)) return;
+  cmn().CallEventHandler(event + "_beg");
+  CutSceneWidgets(false);
+  auto over = std::make_shared<bool>(false);
+  auto end = [this, event, over] {
+    if (*over || !Running(event)) return;
+    *over = true;
+    const Step* st = Find(event);
+    if (!st) return;
+    Lock(1);
+    eng::CallIf("interface", "DialogVideoHide");
+    CutSceneWidgets(true);
+    Fade(st->intro, 1, 0, st->intro_fade, [this, event] {
+      const Table* t = TableOf(event);
+      std::string entry;
+      if (t)
+        for (const Step& e : t->steps)
+          if (e.form == Form::Open) entry = e.event;
+      running_.erase(event);
+      if (!entry.empty()) cmn().SetEventDone(entry);
+      cmn().SetEventDone(event);
+      cmn().CallEventHandler(event + "_end");
+      if (!entry.empty()) cmn().CallEventHandler(entry);
+      if (CommonImpl* impl = CommonImpl::Get(); impl && t) impl->ShowBbtOpn(t->room);
+      Lock(0);
+      if (const Step* after = Find(event); after && after->follow) after->follow();
+    });
+  };
+  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end)), 1});
+  const std::string video = s->intro, sound = s->sound.For(event);
+  Later([end, over, video, sound] {
+    if (*over) return;
+    if (eng::Exists(video))
+      eng::O(video).video_play(end);
+    else
+      Later(end);
+    if (!sound.empty()) SoundVid(sound);
+  });
 }
 
 void RoomKit::Enter(const std::string& event, const std::string& room, bool remark) {

@@ -259,6 +259,13 @@ struct Step {
   std::string travel{};
   // use: the companion jumps before the action and comes back after it.
   bool companion = false;
+  // click: a room's first-click intro, this video played in the room behind
+  // the video dialog with `sound` on the video channel; its end or the
+  // dialog's skip, once, fades it out over `intro_fade` under the lock, then
+  // marks the room's first entry (when its table holds one) and the click,
+  // runs "_end" and the entry's handlers, shows the arrival remark, unlocks.
+  std::string intro{};
+  double intro_fade = 0.3;
   TalkFrame talk{};  // Talk: its frame
 };
 
@@ -400,6 +407,10 @@ class RoomKit {
   // handlers and shows the room's arrival remark (unless a sequence of the
   // room shows it later).
   void Enter(const std::string& event, const std::string& room, bool remark = true);
+  // A first-click intro (see Step::intro): its video shown from the room's
+  // PreOpen, played from its Open; both do nothing once the click is done.
+  void IntroReady(const std::string& event) const;
+  void Intro(const std::string& event);
 
   // The handlers. The begin, end and logic handlers of a win act only when
   // it is done, unless forced (the live win, before it is marked).

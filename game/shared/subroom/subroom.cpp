@@ -90,7 +90,8 @@ bool Subroom::Open(const std::string& name, eng::Point2 start, eng::Point2 end) 
 }
 
 void Subroom::Close() {
-  if (zz_.empty()) return;
+  // A close asked again while the shrink runs would rerun PreClose and the shrink.
+  if (zz_.empty() || close_anim) return;
   close_anim = true;
   open_anim = false;
   eng::Obj(zz_).input(false);

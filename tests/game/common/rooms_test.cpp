@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/api.h"
 #include "engine/input.h"
@@ -194,6 +195,26 @@ TEST(ZoomIn, ClosingDuringTheOpeningNeverOpens) {
   Common::Get()->CloseSubRoom();
   env.Settle();
   EXPECT_EQ(Steps(env, mark), (Lines{"zz_fxbox.PreOpen", "zz_fxbox.PreClose", "zz_fxbox.Close"}));
+  EXPECT_TRUE(eng::O("rm_fxhall").input());
+}
+
+// A close asked again while the zoom-in shrinks (an action's close after
+// another's) reruns neither PreClose nor the shrink.
+TEST(ZoomIn, ACloseWhileClosingDoesNothing) {
+  qvtest::GameEnv env;
+  env.StartLevel();
+  Common::Get()->GotoSubRoom("zz_fxbox", eng::Json{100, 600});
+  env.Settle();
+  size_t mark = env->trace().lines().size();
+  game::Subroom::Get()->Close();
+  env->Advance(0.3);
+  const double x = eng::O("zz_fxbox").x();
+  game::Subroom::Get()->Close();
+  Common::Get()->CloseSubRoom();
+  env->Advance(0.05);
+  EXPECT_GT(std::abs(eng::O("zz_fxbox").x() - 512), std::abs(x - 512)) << "the shrink goes on, not restarted";
+  env.Settle();
+  EXPECT_EQ(Steps(env, mark), (Lines{"zz_fxbox.PreClose", "zz_fxbox.Close"}));
   EXPECT_TRUE(eng::O("rm_fxhall").input());
 }
 

@@ -39,6 +39,10 @@ struct Map {
     env.hooks().events = {"opn_square",      "opn_lake",     "opn_darkstreet",
                           "opn_neartower",   "opn_forestglade", "win_fxscene"};
     env.hooks().start_room = "rm_lake";
+    // The lake's door to the dark street stands open.
+    env.hooks().init["rm_lake"] = [] {
+      if (eng::Exists("grm_lake_darkstreet")) eng::O("grm_lake_darkstreet").enable(true);
+    };
     env.hooks().init["ho_fxscene"] = [] {
       CommonImpl::Get()->hint["win_fxscene"] = {"win", "", "", "", "rm_forestglade", "ho_fxscene", "", {}};
     };

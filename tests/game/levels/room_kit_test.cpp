@@ -674,6 +674,50 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A first-click intro: its video plays in the room behind the video
+    // dialog; the skip, then the video's own end, give one ending: the fade
+    // under the lock, then the mark, the end look and the unlock.
+    Step s;
+    s.event = "clk_fxintro";
+    s.form = Form::Click;
+    s.zone = "gfx_fxhall_clk_fxintro_zone";
+    s.intro = "vid_fxhall_intro";
+    s.sound = "aud_fxintro";
+    s.looks = {Delete("vid_fxhall_intro"), Show("spr_fxhall_both")};
+    s.opens = {On("spr_fxhall_next")};
+    FormRow f{"a first-click intro skipped, then its video ends", {"opn_fxhall", "clk_fxintro"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxintro_zone", true});
+    f.scene.push_back({"vid_fxhall_intro", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = std::make_shared<eng::Value>();
+      eng::Mod("interface")->Def("DialogVideoShow", [skip](const eng::Args& a) -> eng::Value {
+        *skip = eng::Arg(a, 2);
+        return {};
+      });
+      Record("interface", "DialogVideoHide");
+      eng::Call("rm_fxhall", "clk_fxintro");
+      EXPECT_FALSE(eng::Exists("gfx_fxhall_clk_fxintro_zone"));
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_intro").video_playing()) << "in the room, one frame later";
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "the dialog holds the input, not the lock";
+      (*skip)();
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow());
+      EXPECT_FALSE(Done("clk_fxintro")) << "marked once the fade is over";
+      env->Advance(0.15);
+      EXPECT_NEAR(eng::O("vid_fxhall_intro").alpha(), 0.5, 0.1);
+      eng::O("vid_fxhall_intro").video_seek(100000);  // its own end comes too
+      env.Settle();
+      EXPECT_TRUE(Done("clk_fxintro"));
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1) << "one ending";
+      eng::Call("rm_fxhall", "clk_fxintro");
+      env.Settle();
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1) << "done: it does not play again";
+    };
+    rows.push_back(f);
+  }
+  {
     // A video step in place of a static set: the set makes way, the video
     // plays on its spot one frame later, and the mark waits for its end.
     Step s = UseOn("use_fxpour", "", "fxhall", "", "", kSilent, {Delete("vid_fxhall_idle")});

@@ -139,7 +139,7 @@ TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
     const char* to;
   } cases[] = {
       {"rm_square", "get_rod", "grm_square_entrypoint", "rm_entrypoint"},
-      {"rm_square", "get_monogramp", "grm_square_lake", "rm_lake"},
+      {"rm_square", "opn_lake", "grm_square_lake", "rm_lake"},
       {"rm_cave", "get_princessamulet", "grm_cave_entrypoint", "rm_entrypoint"},
       {"rm_gateway", "get_netting", "grm_gateway_square", "rm_square"},
       {"rm_entrypoint", "opn_cave", "grm_entrypoint_cave", "rm_cave"},

@@ -15,21 +15,12 @@
 
 namespace {
 
+using rmtest::Playing;
 using rmtest::StoryRoom;
+using rmtest::Until;
 
 constexpr const char* kOpening = "vid_square_vid_osvald_ignite_213";
 const char* const kIdle[] = {"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"};
-
-// Runs frames until `cond` holds, at most `max` seconds; whether it came.
-bool Until(StoryRoom& r, const std::function<bool()>& cond, double max = 20) {
-  for (double t = 0; t < max; t += 0.05) {
-    if (cond()) return true;
-    r->Advance(0.05);
-  }
-  return cond();
-}
-
-bool Playing(const std::string& video) { return eng::Exists(video) && eng::O(video).video_playing(); }
 
 // Enters the square with the level switch's frames left to the test.
 void EnterUnsettled(StoryRoom& r, const std::string& upto, const std::vector<std::string>& also = {}) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,5 +117,16 @@ struct StoryRoom : qvtest::GameEnv {
     return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
   }
 };
+
+// Runs frames until `cond` holds, at most `max` seconds; whether it came.
+inline bool Until(StoryRoom& r, const std::function<bool()>& cond, double max = 20) {
+  for (double t = 0; t < max; t += 0.05) {
+    if (cond()) return true;
+    r->Advance(0.05);
+  }
+  return cond();
+}
+
+inline bool Playing(const std::string& video) { return eng::Exists(video) && eng::O(video).video_playing(); }
 
 }  // namespace rmtest

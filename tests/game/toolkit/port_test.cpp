@@ -268,6 +268,7 @@ TEST(GatePulses, TheLakePulsesItsOpenExitAndItsGatesLoseHover) {
   EXPECT_TRUE(Pulsing("grm_lake_square_focus")) << "it loops";
 
   Port::Get()->GrmEventLightOn("grm_lake_darkstreet_focus");
+  eng::O("grm_lake_darkstreet").enable(true);  // the glow hangs under its exit
   eng::O("grm_lake_darkstreet_focus").active(true).visible(true);
   game::Common::Get()->GotoRoom("rm_fxhall");
   env.Settle();
