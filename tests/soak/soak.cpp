@@ -9,7 +9,7 @@
 // Each seed plays three legs of S/3 simulated seconds each, on a fresh
 // data folder: the menu from a first start, then the story level, then the
 // bonus chapter. Odd seeds play on a phone (back key, consent dialog); the
-// story leg starts in turn in each of chapter 1's rooms. `--width` plays on a
+// story leg starts in turn in each built room. `--width` plays on a
 // screen that wide (1024 by default; 1366 for the wide field).
 #include <cstdio>
 #include <cstdlib>
@@ -250,11 +250,11 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
     game::Common::Get()->LevelSwitch(level, {});
     e->Settle(30);
   }
-  // The story leg starts at one of chapter 1's rooms, the story played up to
+  // The story leg starts at one of the built rooms, the story played up to
   // its first entry, so that every built room gets its share of the play.
   const std::pair<const char*, const char*> starts[] = {
       {"", ""},          {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"},
-      {"opn_darkstreet", "rm_darkstreet"}};
+      {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"}};
   if (leg == 1) {
     const auto& [upto, room] = starts[(seed + 3) % std::size(starts)];
     if (*upto) {

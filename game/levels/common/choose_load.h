@@ -33,13 +33,15 @@ struct ChooseLoadSetup {
   // Shown by an overlay of its own (a mini-zoom) as it opens, not by the
   // loader.
   bool overlay = false;
+  // The progress type its state is kept under ("" follows the level's).
+  std::string type{};
 };
 
 template <class State>
 class ChooseLoad : public MmgGame<State> {
  public:
   ChooseLoad(std::string name, std::string event, ChooseLoadSetup setup)
-      : MmgGame<State>(std::move(name), std::move(event)), setup_(std::move(setup)) {}
+      : MmgGame<State>(std::move(name), std::move(event), setup.type), setup_(std::move(setup)) {}
 
   const ChooseLoadSetup& setup() const { return setup_; }
   bool built() const { return built_; }

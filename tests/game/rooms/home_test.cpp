@@ -159,6 +159,10 @@ TEST(Home, SelenaHandsTheBatOnceReadSkippedOrLeftMidTalk) {
     StoryRoom r;
     r.Enter(kRoom, "use_drink");
     ASSERT_TRUE(r.InBar("inv_drink"));
+    // Back with the book: both residents stand, the book game's gate is gone.
+    EXPECT_TRUE(eng::O("anm_home_anm_static_pers").visible() && eng::O("anm_home_anm_static_selen").visible());
+    EXPECT_FALSE(eng::O("gmg_home_aboutbook").visible());
+    EXPECT_FALSE(eng::Exists("anm_home_anm_mg_static"));
     svtest::Spy spy("interface", {"InventoryItemAdd", "BBTShow"});
     r.DragOn("inv_drink", "gfx_home_drink_zone", false);
     r->Advance(1.5);

@@ -35,6 +35,7 @@ ChooseLoadSetup Setup() {
   s.time = kMove;
   s.moves = static_cast<int>(kMoves.size());
   s.overlay = true;
+  s.type = "std";
   return s;
 }
 
