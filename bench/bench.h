@@ -53,5 +53,7 @@ void Autosave(const Options& opt, std::vector<Figure>& out);
 void Queue(const Options& opt, std::vector<Figure>& out);
 void Scaling(const Options& opt, std::vector<Figure>& out);
 void StoryWalk(const Options& opt, std::vector<Figure>& out);
+// Part of the story walk's case: the story played by the play bot.
+void BotStory(const Options& opt, std::vector<Figure>& out);
 
 }  // namespace bench

@@ -22,7 +22,8 @@ constexpr int kMaxFrames = 60 * 60;
 
 }  // namespace
 
-Game::Game(const std::string& folder, bool fixture, const std::string& over) {
+Game::Game(const std::string& folder, bool fixture, const std::string& over,
+           const std::function<void(eng::EngineOptions&)>& tune) {
   static int count = 0;
   dir_ = (fs::path(folder) / ("game" + std::to_string(count++))).string();
   fs::create_directories(dir_);
@@ -31,6 +32,7 @@ Game::Game(const std::string& folder, bool fixture, const std::string& over) {
   if (fixture) eo.asset_roots.push_back(QV_FIXTURE_ROOT);
   eo.asset_roots.push_back(QV_SOURCE_ROOT);
   eo.data_dir = dir_;
+  if (tune) tune(eo);
   engine_ = std::make_unique<eng::Engine>(eo);
   game::RegisterModules(engine_->modules());
   if (fixture) fx::Register(engine_->modules());
@@ -44,9 +46,9 @@ Game::~Game() {
   fs::remove_all(dir_, ec);
 }
 
-void Game::Boot() {
+void Game::Boot(bool settle) {
   engine_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
-  engine_->Settle();
+  if (settle) engine_->Settle();
 }
 
 bool RoomOpen(eng::Engine& e) {

@@ -2,6 +2,7 @@
 // share: the start-up and a level's start up to its first room.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,15 +13,18 @@ namespace bench {
 
 // A game with its own profile store: the fixture level over the game's own
 // modules, or the game's modules alone. `over` is an asset folder searched
-// before the others ("" for none), for files that stand in for shipped ones.
+// before the others ("" for none), for files that stand in for shipped ones;
+// `tune` changes the engine's options before it starts (a debug build, keys).
 class Game {
  public:
-  Game(const std::string& folder, bool fixture, const std::string& over = "");
+  Game(const std::string& folder, bool fixture, const std::string& over = "",
+       const std::function<void(eng::EngineOptions&)>& tune = {});
   ~Game();
   eng::Engine& e() { return *engine_; }
 
-  // The start-up into the menu.
-  void Boot();
+  // The start-up into the menu, settled unless told not to (a game that
+  // plays by itself never settles).
+  void Boot(bool settle = true);
 
  private:
   std::string dir_;

@@ -11,6 +11,7 @@
 #include "game/levels/common/story_places.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/common/save.h"
 #include "game/shared/room/room.h"
 
 namespace bench {
@@ -92,6 +93,48 @@ bool Walker::Press(const std::string& name) {
 }
 
 bool Walker::CloseZoomIn() { return Press(kFrameClose); }
+
+void Walker::Frame() {
+  e_.Frame();
+  simulated_ += e_.step();
+}
+
+int BotPlay::Count(Walker& w) {
+  const eng::Json& rec = w.engine().profiles().Record();
+  const std::string type = game::CurrentProgress();
+  const eng::Json* prg = game::Find(rec, {"progress", type});
+  int added = 0;
+  if (!prg || !prg->is_object()) return 0;
+  for (const std::string& ev : game::G().progress_names) {
+    const eng::Json* r = game::Find(*prg, {ev});
+    if (r && game::Num(r, "done") == 1) added += done_.insert(type + "/" + ev).second;
+  }
+  return added;
+}
+
+bool BotPlay::Step(Walker& w) {
+  eng::Engine& e = w.engine();
+  // The events are read every few frames: a step's action takes many.
+  for (int f = 0;; ++f) {
+    if (e.closed()) {
+      end_ = "quit";
+      return false;
+    }
+    if (w.simulated() >= max_) {
+      end_ = "time";
+      return false;
+    }
+    w.Frame();
+    if (f % 6 != 0) continue;
+    if (Count(w) > 0) return true;
+    const eng::Json st = e.modules().CallIf("botcontroller", "PlayStatus").json();
+    if (st.is_object() && st.value("stopped", false)) {
+      Count(w);
+      end_ = st.value("reason", "stop");
+      return false;
+    }
+  }
+}
 
 GateGraphWalk::GateGraphWalk(Walker& w) {
   entered_.insert(w.Where());
@@ -294,7 +337,46 @@ void StoryWalk(const Options& opt, std::vector<Figure>& out) {
     speed.note = n.str();
   }
   out.push_back(speed);
+  BotStory(opt, out);
   out.push_back(PeakMemory("story walk: peak resident memory", "the whole process, after the fixture's walk and this one"));
+}
+
+// The story played by the play bot from a fresh profile, as its scenario
+// does: from the menu it presses F1, goes on into the bonus chapter at the
+// credits and quits when it stops.
+void BotStory(const Options& opt, std::vector<Figure>& out) {
+  Figure speed{"story by the bot: simulated s per wall s", "x"};
+  Figure wall{"story by the bot: wall time", "s"};
+  // A run long enough for both chapters; --short only shows that it plays.
+  const double max = opt.check_only ? 120 : 20000;
+  const int runs = std::min(opt.runs, 3);
+  int events = 0;
+  std::string end;
+  double simulated = 0;
+  for (int r = 0; r < runs; ++r) {
+    Game g(opt.play_dir, false, "", [](eng::EngineOptions& eo) {
+      eo.platform.debug = true;
+      eo.config_set = {{"bot.start", "1"}, {"bot.auto_bonus", "true"}};
+    });
+    std::ostringstream sink;
+    auto t0 = Clock::now();
+    g.Boot(false);
+    Walker w(g.e(), sink);
+    BotPlay play(max);
+    while (play.Step(w)) {
+    }
+    const double s = MsSince(t0) / 1000;
+    wall.samples.push_back(s);
+    if (s > 0) speed.samples.push_back(w.simulated() / s);
+    events = play.events();
+    end = play.end();
+    simulated = w.simulated();
+  }
+  std::ostringstream n;
+  n << events << " events, " << static_cast<long>(simulated) << " simulated s; ended: " << end;
+  speed.note = wall.note = n.str();
+  out.push_back(wall);
+  out.push_back(speed);
 }
 
 }  // namespace bench

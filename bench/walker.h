@@ -32,6 +32,8 @@ class Walker {
   // Takes the tips that stand in the way (their buttons, by the pointer);
   // true when there was one.
   bool TakeTips();
+  // Runs one frame, as the front end's play does; counted as simulated time.
+  void Frame();
 
   eng::Engine& engine() { return e_; }
   double simulated() const { return simulated_; }
@@ -77,6 +79,26 @@ class GateGraphWalk : public Driver {
   std::vector<Frame> path_;
   std::set<std::string> entered_;
   std::string astray_;
+};
+
+// The play bot leads (a debug build whose keys start it): a step is the
+// frames until one more of the story's events is done; false once the bot
+// has stopped, the application has ended or `max_seconds` have run.
+class BotPlay : public Driver {
+ public:
+  explicit BotPlay(double max_seconds) : max_(max_seconds) {}
+  bool Step(Walker& w) override;
+
+  int events() const { return static_cast<int>(done_.size()); }
+  // Why the run ended: the bot's stop reason, "quit" or "time".
+  const std::string& end() const { return end_; }
+
+ private:
+  // The story events done now, as "type/event", that were not before.
+  int Count(Walker& w);
+  double max_;
+  std::set<std::string> done_;
+  std::string end_;
 };
 
 }  // namespace bench

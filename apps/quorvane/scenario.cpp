@@ -471,16 +471,22 @@ bool Scenario::Play(const std::vector<std::string>& w) {
   double max = 3600;
   if (w.size() > 2 || (w.size() == 2 && (!ParseNumber(w[1], max) || max < 0)))
     return Error("play: at most a number of seconds");
-  auto status = [&] { return e_.modules().CallIf("botcontroller", "PlayStatus").json(); };
+  auto status = [&](bool names = false) {
+    return e_.modules().CallIf("botcontroller", "PlayStatus", {names}).json();
+  };
   if (!status().is_object()) return Error("play: no play bot (a build with --debug is needed)");
   std::map<std::string, std::set<std::string>> done;
   std::map<std::string, int> counts;
   std::string last;
+  // A type's events change only with its level: asked until the level
+  // that lists them (not the menu) is up, then kept.
+  std::map<std::string, eng::Json> names_of;
   auto record_done = [&] {
     const eng::Json st = status();
     if (!st.is_object()) return;
     const std::string type = st.value("type", "");
-    const eng::Json names = st.value("names", eng::Json::array());
+    eng::Json& names = names_of[type];
+    if (!names.is_array() || names.empty()) names = status(true).value("names", eng::Json::array());
     const eng::Json& rec = e_.profiles().Record();
     const eng::Json* prg = rec.contains("progress") && rec["progress"].contains(type) ? &rec["progress"][type] : nullptr;
     if (!prg || !prg->is_object() || !names.is_array()) return;

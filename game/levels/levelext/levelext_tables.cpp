@@ -16,10 +16,11 @@ const std::vector<std::string>& BonusProgressNames() {
       "clk_firstentersquareext", "get_foxext", "get_heartext2", "clk_firstentertreeext", "get_dryadext", "use_foxext",
       "use_dryadext", "get_codeext", "get_clayext", "get_gryphonpicext", "use_codeext", "win_bagext",
       "get_forcepsext", "get_scarfext", "get_ringext1",
-      // the rest of the chapter; the storm game's entry, which nothing builds on, first
-      "opn_stormext", "get_spindleext", "use_spindleext", "get_webext", "get_gumext", "get_spoonext", "get_awlext",
+      // the rest of the chapter
+      "get_spindleext", "use_spindleext", "get_webext", "get_gumext", "get_spoonext", "get_awlext",
       "use_awlext", "get_sparklingstoneext", "get_sketchext2", "use_heartext", "get_starext", "get_pinext",
-      "use_pinext", "get_ringext4", "use_ringext", "win_warriorext", "get_bladeext", "get_crystalskullext", "get_sawbaseext",
+      "use_pinext", "get_ringext4", "use_ringext", "win_warriorext", "get_bladeext", "get_crystalskullext",
+      "get_sawbaseext",
       "opn_onstoneext", "win_onstoneext", "opn_gatewayext", "clk_firstentergatewayext",
       "use_fireamuletext_gatewayext", "get_deviceext", "opn_lakeext", "win_signboardext", "use_pawext", "get_wingext",
       "use_wingext", "use_gryphonpicext", "opn_firstfloorext", "dlg_firstfloorext_milenaext1", "get_medalionbaseext",
@@ -53,11 +54,11 @@ const std::vector<std::string>& BonusProgressNames() {
       "use_ballerinaext", "clk_onsquarewithsunext", "get_gloveext", "use_gloveext", "use_coinext", "use_milkext",
       "get_towerkeyext", "get_axeext", "use_axeext", "use_oilext", "use_towerkeyext", "get_hosebaseext",
       "use_resinext", "use_gumext", "get_hosepipeext", "use_hosepipeext", "clk_openwaterext", "win_gatewayext",
-      "clk_bucketext", "clk_towerkeyext", "clk_firstenterlakeext", "opn_magicext", "win_magicext", "opn_detailsext",
-      "win_detailsext", "get_detailsext", "use_detailsext", "clk_spearext", "opn_onpanelhoext", "win_onpanelhoext",
+      "clk_bucketext", "clk_towerkeyext", "clk_firstenterlakeext", "win_magicext", "win_detailsext", "get_detailsext",
+      "use_detailsext", "clk_spearext", "opn_onpanelhoext", "win_onpanelhoext",
       "use_scissorsext", "clk_paperext",
       "use_sphereext", "use_golemheartext", "clk_golemheartext", "get_parchmentext", "use_inkext", "use_featherext",
-      "clk_signorderext", "get_golemorderext", "use_golemorderext", "opn_duelext", "win_duelext", "clk_outroext",
+      "clk_signorderext", "get_golemorderext", "use_golemorderext", "win_duelext", "clk_outroext",
   };
   return names;
 }

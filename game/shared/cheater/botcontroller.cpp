@@ -116,7 +116,7 @@ BotController::BotController() : Module("botcontroller") {
   Def("BonusEnabled", [this](const Args& a) -> Value { return BonusEnabled(eng::Arg(a, 0).truthy()), Value(); });
   Def("BotTryStartStop", [this](const Args&) -> Value { return BotTryStartStop(), Value(); });
   Def("BotStop", [this](const Args&) -> Value { return BotStop(), Value(); });
-  Def("PlayStatus", [this](const Args&) -> Value { return PlayStatus(); });
+  Def("PlayStatus", [this](const Args& a) -> Value { return PlayStatus(eng::Arg(a, 0).truthy()); });
   Def("BotRestartCurrentLevel", [this](const Args&) -> Value { return BotRestartCurrentLevel(), Value(); });
   auto point = [](const Args& a) { return eng::PointOr(eng::Arg(a, 0), {0, 0}); };
   Def("BotMouseDown", [this, point](const Args& a) -> Value { return BotMouseDown(point(a)), Value(); });
@@ -287,14 +287,15 @@ void BotController::BotStart() {
   BotStep();
 }
 
-eng::Json BotController::PlayStatus() const {
+eng::Json BotController::PlayStatus(bool names) const {
   const BotPersist& p = P();
-  return {{"type", CurrentProgress()},
-          {"names", G().progress_names},
-          {"started", p.started},
-          {"stopped", p.stopped},
-          {"ended", p.ended},
-          {"reason", p.stop_reason}};
+  eng::Json j = {{"type", CurrentProgress()},
+                 {"started", p.started},
+                 {"stopped", p.stopped},
+                 {"ended", p.ended},
+                 {"reason", p.stop_reason}};
+  if (names) j["names"] = G().progress_names;
+  return j;
 }
 
 void BotController::StopFor(const std::string& reason, bool ended) {

@@ -156,9 +156,9 @@ class BotController : public eng::Module {
   std::vector<std::string> GetProgressNames() const;
   std::string GetCurrentProgress() const;
 
-  // For the front end's play: the progress type and its events, and how the
-  // last stop came.
-  eng::Json PlayStatus() const;
+  // For the front end's play: the progress type (and its events when
+  // `names`), and how the last stop came.
+  eng::Json PlayStatus(bool names = false) const;
 
   // The run a step belongs to; a new start begins a new one.
   uint64_t Run() const;

@@ -115,6 +115,16 @@ TEST(StoryOrder, EveryTableOfBothLevelsKeepsTheStoryOrder) {
     for (const Table* t : game::order::RunningTables()) places.insert(t->zz.empty() ? t->room : t->zz);
     for (const std::string& p : level.tables) EXPECT_TRUE(places.count(p)) << "no table of " << p;
     EXPECT_EQ(Joined(game::order::LevelFaults()), "");
+    // Only a room's or a scene's entry marks a first-entry event: one listed
+    // for a mini-game stays open for ever, and the play bot stops at it.
+    const auto& rooms = game::G().room_names;
+    for (const std::string& ev : game::G().progress_names) {
+      if (ev.rfind("opn_", 0) != 0) continue;
+      const std::string place = ev.substr(4);
+      EXPECT_TRUE(std::count(rooms.begin(), rooms.end(), "rm_" + place) ||
+                  std::count(rooms.begin(), rooms.end(), "ho_" + place))
+          << ev << " names no room or hidden-object scene";
+    }
   }
 }
 

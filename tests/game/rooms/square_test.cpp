@@ -72,7 +72,9 @@ TEST(Square, TheOpeningEndsOnceWhicheverWayAndAGameLeftDuringItShowsItAgain) {
     EXPECT_EQ(bbt.count("BBTShow(bbt_opn_square, {})"), 1u) << "one ending, one remark";
     EXPECT_FALSE(eng::Exists(kOpening));
     EXPECT_TRUE(r.On("gfx_square_unlittorch_zone"));
-    EXPECT_TRUE(r.On("gfx_square_dlg_square_angel1_zone")) << "the opening's end offers the talk's zone";
+    EXPECT_FALSE(r.On("gfx_square_dlg_square_angel1_zone")) << "the talk comes only from the release";
+    EXPECT_NE(game::CommonImpl::Get()->smart_hint.GetNearestPrg().value_or(""), "dlg_square_angel1")
+        << "the hint does not point at a talk that cannot start";
     EXPECT_EQ(eng::O("vid_square_vid_fire_cicle_35").parent().name(), "obj_square_fire_root");
     EXPECT_TRUE(Playing("vid_square_vid_fire_cicle_35"));
     EXPECT_TRUE(game::SoundIsPlaying("aud_fire_env"));
@@ -227,7 +229,8 @@ TEST(Angel, TheReleaseTheTalkAndTheClosingVideoEndOnceWhicheverIsSkipped) {
     StoryRoom r;
     r.Enter("rm_square", "clk_firstenterzzagel");
     ASSERT_TRUE(r.InBar("inv_boltcutter"));
-    ASSERT_TRUE(r.On("gfx_square_dlg_square_angel1_zone"));
+    ASSERT_TRUE(eng::Exists("gfx_square_dlg_square_angel1_zone"));
+    EXPECT_FALSE(r.On("gfx_square_dlg_square_angel1_zone")) << "nothing offers the talk before the release";
     {
       // Pressed before the release, the talk's zone starts nothing.
       const eng::Point2 at = eng::O("gfx_square_dlg_square_angel1_zone").world();

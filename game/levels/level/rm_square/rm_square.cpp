@@ -63,8 +63,9 @@ std::vector<Table> Tables() {
       Attach(kFireLoop, kFireRoot);
       if (eng::Exists(kFireLoop) && !eng::O(kFireLoop).video_playing()) eng::O(kFireLoop).video_play({}, true);
     };
-    // The talk's zone answers only once the release has run.
-    s.opens = {On("gfx_square_unlittorch_zone"), On("gfx_square_dlg_square_angel1_zone")};
+    // The talk is the release's sequel: its zone stays off, so that neither
+    // the hint nor a click offers a talk that cannot start yet.
+    s.opens = {On("gfx_square_unlittorch_zone")};
     rm.steps.push_back(s);
   }
   {
