@@ -586,7 +586,11 @@ TEST(WarriorSwap, ResetAndSkipReachOnlyAPlayableSwap) {
   for (Where w : {Room, Arch, BeforeRing, AfterRing, WonAtLoad}) {
     SCOPED_TRACE(int(w));
     Warrior r;
-    r.Enter(kRoom, w == WonAtLoad ? "get_bladeext" : w == AfterRing ? "win_warriorext" : "use_ringext");
+    // The arch, finished by the pick, keeps its gate only until then.
+    r.Enter(kRoom, w == WonAtLoad ? "get_bladeext"
+                   : w == AfterRing ? "win_warriorext"
+                   : w == Arch      ? "use_pickext"
+                                    : "use_ringext");
     r.Progress()["win_warriorext"]["state"] = eng::Json::parse("[1,3,2,4,5,6,7,8]");
     r.Reload();
     if (w == Arch) r.OpenZoom("gzz_towngatesext_archext");
