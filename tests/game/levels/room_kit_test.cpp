@@ -440,6 +440,28 @@ Step Click(const std::string& event) {
   return ClickOn(event, "fxhall", "anm_fxhall_anm", "open", {}, {Held("anm_fxhall_anm", "open")});
 }
 
+// A click in the hall's box that closes the box by `close`, the box opened
+// by its gate before `play` goes on.
+FormRow BoxClose(const char* name, const std::string& event, const game::kit::Play& close,
+                 const std::vector<std::pair<std::string, bool>>& hall,
+                 std::function<void(qvtest::GameEnv&)> play) {
+  Step s = ClickOn(event, "fxbox", "anm_fxbox_anm", "open", {}, {Held("anm_fxbox_anm", "open")});
+  s.then = {close};
+  FormRow f{name, {"opn_fxhall", event}, {s}, hall, {}, {}};
+  f.zoom = true;
+  f.scene.push_back({"gfx_fxbox_" + event + "_zone", true});
+  f.scene.push_back({"anm_fxbox_anm", true});
+  f.scene.push_back({"gzz_fxhall_fxbox", true});
+  f.play = [event, play](qvtest::GameEnv& env) {
+    eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+    env.Settle();
+    ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+    eng::Call("rm_fxhall", event);
+    play(env);
+  };
+  return f;
+}
+
 std::vector<FormRow> Forms() {
   std::vector<FormRow> rows;
   const std::vector<std::pair<std::string, bool>> hall = {
@@ -868,18 +890,7 @@ std::vector<FormRow> Forms() {
     // A zoom-in closed before its last step is marked, without waiting for
     // the completion test, its gate hidden; the action goes on after it.
     // The room stands still under an open zoom-in: the box's own animation.
-    Step s = ClickOn("clk_fxshut", "fxbox", "anm_fxbox_anm", "open", {}, {Held("anm_fxbox_anm", "open")});
-    s.then = {CloseZoomIn(0.5)};
-    FormRow f{"an unchecked close", {"opn_fxhall", "clk_fxshut"}, {s}, hall, {}, {}};
-    f.zoom = true;
-    f.scene.push_back({"gfx_fxbox_clk_fxshut_zone", true});
-    f.scene.push_back({"anm_fxbox_anm", true});
-    f.scene.push_back({"gzz_fxhall_fxbox", true});
-    f.play = [](qvtest::GameEnv& env) {
-      eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
-      env.Settle();
-      ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
-      eng::Call("rm_fxhall", "clk_fxshut");
+    rows.push_back(BoxClose("an unchecked close", "clk_fxshut", CloseZoomIn(0.5), hall, [](qvtest::GameEnv& env) {
       env->Advance(1.05);
       EXPECT_FALSE(eng::O("gzz_fxhall_fxbox").visible());
       EXPECT_FALSE(Done("clk_fxshut")) << "closed before the mark";
@@ -888,23 +899,12 @@ std::vector<FormRow> Forms() {
       EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "");
       EXPECT_TRUE(Done("clk_fxshut"));
       EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
-    };
-    rows.push_back(f);
+    }));
   }
   {
     // A close whose step goes on only once the zoom-in's Close has run.
-    Step s = ClickOn("clk_fxafter", "fxbox", "anm_fxbox_anm", "open", {}, {Held("anm_fxbox_anm", "open")});
-    s.then = {CloseZoomInThen()};
-    FormRow f{"a close that waits for the zoom-in's Close", {"opn_fxhall", "clk_fxafter"}, {s}, hall, {}, {}};
-    f.zoom = true;
-    f.scene.push_back({"gfx_fxbox_clk_fxafter_zone", true});
-    f.scene.push_back({"anm_fxbox_anm", true});
-    f.scene.push_back({"gzz_fxhall_fxbox", true});
-    f.play = [](qvtest::GameEnv& env) {
-      eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
-      env.Settle();
-      ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
-      eng::Call("rm_fxhall", "clk_fxafter");
+    rows.push_back(BoxClose("a close that waits for the zoom-in's Close", "clk_fxafter", CloseZoomInThen(), hall,
+                            [](qvtest::GameEnv& env) {
       for (int i = 0; i < 200 && game::Subroom::Get()->open_zoom().empty() == false && !game::Subroom::Get()->close_anim;
            ++i)
         env->Advance(0.02);
@@ -916,8 +916,7 @@ std::vector<FormRow> Forms() {
       }
       EXPECT_TRUE(Done("clk_fxafter")) << "at the Close";
       EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
-    };
-    rows.push_back(f);
+    }));
   }
   {
     // One item, two uses: the exception of each use is its own event, so
