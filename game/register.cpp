@@ -32,6 +32,7 @@
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/levels/level/rm_nearhome/rm_nearhome.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -116,6 +117,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmHome>(m, kHomePath);
+  Add<RmNearhome>(m, kNearhomePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
