@@ -35,6 +35,7 @@
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
+#include "game/levels/level/rm_tower/rm_tower.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
@@ -118,6 +119,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmHome>(m, kHomePath);
   Add<RmNearhome>(m, kNearhomePath);
+  Add<RmTower>(m, kTowerPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
