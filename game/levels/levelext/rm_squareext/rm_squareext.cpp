@@ -182,7 +182,7 @@ Table TreeRows() {
   {
     Step s = UseOn("use_scarfext", "inv_scarfext", "treeext", "anm_treeext_use_scarf", "use_scarf", {},
                    ArmOpen() + std::vector<Look>{Held("anm_treeext_use_scarf", "use_scarf"), Held(kArm, "open_arm"),
-                                                 Input(kArm, false), Held(kRoot, "root_open")},
+                                                 Input(kArm, false), Held(kRoot, "root_open"), Alpha(kTreeStatic2, 0)},
                    {Exit("grm_squareext_gatewayext"), On("spr_treeext_moonext"), On("spr_treeext_ringext2")});
     Play shut = CloseZoomIn();
     shut.before = [] { Apply(ArmOpen()); };
