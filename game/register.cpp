@@ -29,6 +29,8 @@
 #include "game/levels/level/rm_darkstreet/rm_darkstreet.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
+#include "game/levels/level/rm_atchapel/rm_atchapel.h"
+#include "game/levels/level/rm_chapel/rm_chapel.h"
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
@@ -117,6 +119,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmHome>(m, kHomePath);
+  Add<RmAtchapel>(m, kAtchapelPath);
+  Add<RmChapel>(m, kChapelPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
