@@ -34,6 +34,7 @@
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -118,6 +119,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmLake>(m, kLakePath);
   Add<RmCave>(m, kCavePath);
   Add<RmDarkstreet>(m, kDarkstreetPath);
+  Add<RmNeartower>(m, kNeartowerPath);
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmHome>(m, kHomePath);
   Add<RmAtchapel>(m, kAtchapelPath);

@@ -41,7 +41,7 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "rm_neartower"},       {"level", "rm_tower"},
+    {"level", "rm_tower"},
     {"level", "rm_nearhome"},
     {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
