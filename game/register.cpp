@@ -44,6 +44,7 @@
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
+#include "game/levels/levelext/rm_gatewayext/rm_gatewayext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -118,6 +119,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmHome>(m, kHomePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
+  Add<RmGatewayext>(m, kGatewayextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
   Add<BotController>(m, kBotPath);
