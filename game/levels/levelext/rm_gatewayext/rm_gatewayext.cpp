@@ -336,12 +336,10 @@ void RmGatewayext::LoadFire(bool slow) {
     if (eng::Exists(g)) eng::O(g).enable(false);
   Hud(false);
   fire_mmg_ = true;
-  if (slow && eng::Exists(kLayer))
-    eng::O(kLayer).animate(8, {{0, 0, {0}}, {0.5, 0, {1}}}, [] { Lock(0); });
-  else {
-    if (eng::Exists(kLayer)) eng::O(kLayer).alpha(1);
-    Lock(0);
-  }
+  // Behind an open zoom-in the room stands still: the fade-in waits for it,
+  // the input does not.
+  Fade(kLayer, 0, slow ? 1 : 0, slow ? 0.5 : 0, [] { Lock(0); });
+  if (!slow && eng::Exists(kLayer)) eng::O(kLayer).alpha(1);
   fire_->Show(true);
   SoundEnv("aud_water_env", 1);
 }
@@ -352,10 +350,7 @@ void RmGatewayext::FireWin() {
   kit_.Beg(kWin, true);
   Lock(1);
   cmn().MiniGameHide({"gatewayext", true});
-  if (eng::Exists(kLayer))
-    eng::O(kLayer).animate(8, {{0, 0, {1}}, {0.5, 0, {0}}}, [this] { FireWinEnd(); });
-  else
-    Later([this] { FireWinEnd(); });
+  Fade(kLayer, 1, 0, 0.5, [this] { FireWinEnd(); });
   SoundEnv("aud_water_env", 0);
   FireHose::StopHose();
   if (eng::Exists("spr_gatewayext_hose")) {
