@@ -50,6 +50,7 @@
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/levels/levelext/rm_squareext/rm_squareext.h"
 #include "game/levels/levelext/rm_firstfloorext/rm_firstfloorext.h"
+#include "game/levels/levelext/rm_gatewayext/rm_gatewayext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -130,6 +131,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
+  Add<RmGatewayext>(m, kGatewayextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
   Add<BotController>(m, kBotPath);
