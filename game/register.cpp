@@ -45,6 +45,7 @@
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/levels/levelext/rm_gatewayext/rm_gatewayext.h"
+#include "game/levels/levelext/rm_lakeext/rm_lakeext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -120,6 +121,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   Add<RmGatewayext>(m, kGatewayextPath);
+  Add<RmLakeext>(m, kLakeextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
   Add<BotController>(m, kBotPath);

@@ -49,7 +49,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_throneroom"},      {"level", "rm_hall"},
     {"level", "rm_cabinet"},         {"level", "rm_balcony"},
     {"levelext", "rm_squareext"},
-    {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
+    {"levelext", "rm_firstfloorext"},
     {"levelext", "rm_relicshallext"},
     {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"},
     {"levelext", "rm_fountext"},
