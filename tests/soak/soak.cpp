@@ -256,9 +256,9 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"", ""},          {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"},
       {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"}};
   // The bonus leg likewise at the bonus chapter's built rooms.
-  const std::pair<const char*, const char*> bonus_starts[] = {{"", ""}, {"opn_towngatesext", "rm_towngatesext"},
-                                                            {"opn_gatewayext", "rm_gatewayext"},
-                                                            {"opn_lakeext", "rm_lakeext"}};
+  const std::pair<const char*, const char*> bonus_starts[] = {
+      {"", ""}, {"opn_towngatesext", "rm_towngatesext"}, {"opn_squareext", "rm_squareext"},
+      {"opn_gatewayext", "rm_gatewayext"}, {"opn_lakeext", "rm_lakeext"}};
   if (leg == 1 || leg == 2) {
     const auto& [upto, room] =
         leg == 1 ? starts[(seed + 3) % std::size(starts)] : bonus_starts[seed % std::size(bonus_starts)];
