@@ -51,6 +51,7 @@
 #include "game/levels/levelext/rm_squareext/rm_squareext.h"
 #include "game/levels/levelext/rm_firstfloorext/rm_firstfloorext.h"
 #include "game/levels/levelext/rm_gatewayext/rm_gatewayext.h"
+#include "game/levels/levelext/rm_lakeext/rm_lakeext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -132,6 +133,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   Add<RmGatewayext>(m, kGatewayextPath);
+  Add<RmLakeext>(m, kLakeextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
   Add<BotController>(m, kBotPath);

@@ -266,7 +266,8 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
   const std::pair<const char*, const char*> bonus_starts[] = {
       {"", ""}, {"opn_towngatesext", "rm_towngatesext"}, {"opn_squareext", "rm_squareext"},
       {"opn_firstfloorext", "rm_firstfloorext"},
-      {"opn_gatewayext", "rm_gatewayext"}};
+      {"opn_gatewayext", "rm_gatewayext"},
+      {"opn_lakeext", "rm_lakeext"}};
   if (leg == 1 || leg == 2) {
     const auto& [upto, room] =
         leg == 1 ? starts[(seed + 3) % std::size(starts)] : bonus_starts[seed % std::size(bonus_starts)];
