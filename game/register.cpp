@@ -45,6 +45,7 @@
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/levels/levelext/rm_firstfloorext/rm_firstfloorext.h"
+#include "game/levels/levelext/rm_relicshallext/rm_relicshallext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -119,6 +120,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmHome>(m, kHomePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
+  Add<RmRelicshallext>(m, kRelicshallextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);

@@ -50,7 +50,6 @@ const StandIn kStandIns[] = {
     {"level", "rm_cabinet"},         {"level", "rm_balcony"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},
     {"levelext", "rm_lakeext"},
-    {"levelext", "rm_relicshallext"},
     {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"},
     {"levelext", "rm_fountext"},
 };
