@@ -46,6 +46,7 @@
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/levels/levelext/rm_firstfloorext/rm_firstfloorext.h"
 #include "game/levels/levelext/rm_relicshallext/rm_relicshallext.h"
+#include "game/levels/levelext/rm_squareext/rm_squareext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -121,6 +122,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
   Add<RmRelicshallext>(m, kRelicshallextPath);
+  Add<RmSquareext>(m, kSquareextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);

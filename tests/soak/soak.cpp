@@ -259,6 +259,7 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
   const std::pair<const char*, const char*> bonus_starts[] = {
       {"", ""},
       {"opn_towngatesext", "rm_towngatesext"},
+      {"opn_squareext", "rm_squareext"},
       {"opn_firstfloorext", "rm_firstfloorext"},
       {"opn_relicshallext", "rm_relicshallext"}};
   if (leg == 1 || leg == 2) {
