@@ -64,6 +64,7 @@ TEST(FirstFloor, TheFirstTalkGivesTheBaseOnceAndOpensTheFourGatesHoweverItEnds) 
     EXPECT_EQ(r.Count("inv_medalionbaseext"), 1);
     for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
     EXPECT_FALSE(eng::Exists("gfx_firstfloorext_dlg_firstfloorext_milenaext1_zone"));
+    EXPECT_EQ(r.OpenView("inv_medalionbaseext"), "inv_complex_medalionbaseext");
   }
 }
 
@@ -363,6 +364,15 @@ TEST(Globe, WrongDropsFlyBackAndSaveAtOnceRightOnesLandUnderTheLockAndSaveOnLand
   r.Settle();
   EXPECT_TRUE(r.On("spr_globeext_aaa_open"));
   EXPECT_NEAR(eng::O("spr_globeext_aaa_open").alpha(), 1, 1e-9);
+  // From the open place onto nothing: back to the same open place.
+  const eng::Point2 open_at = eng::O("spr_globeext_aaa_open").pos_in(eng::O("anm_globeext_anm_miniho"));
+  r.DropOn("aaa", "spr_globeext_fff_hide");
+  EXPECT_EQ(r.Status("aaa"), "open");
+  const eng::Point2 back = eng::O("spr_globeext_aaa_drag").pos_in(eng::O("anm_globeext_anm_miniho"));
+  EXPECT_NEAR(back.x, open_at.x, 1e-6);
+  EXPECT_NEAR(back.y, open_at.y, 1e-6);
+  EXPECT_TRUE(r.On("spr_globeext_aaa_open"));
+  EXPECT_TRUE(r.On("spr_globeext_fff_hide")) << "the object it fell on is left alone";
   // From the open place onto its own zone: right.
   r.DropOn("aaa", "obj_globeext_aaa_zone", false);
   EXPECT_TRUE(r.Locked());

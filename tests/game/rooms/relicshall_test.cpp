@@ -77,6 +77,9 @@ TEST(RelicsHall, TheVideoEndsOnceAndTheTalkHandsTheListOverHoweverEitherEnds) {
       for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
       EXPECT_EQ(Remarks(bbt, "bbt_after_princessext1"), 1u);
       EXPECT_FALSE(r.Locked());
+      if (way == Watched && !skip_talk) {
+        EXPECT_EQ(r.OpenView("inv_potionlistext"), "inv_complex_potionlistext");
+      }
     }
   }
 }
