@@ -267,7 +267,8 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"", ""}, {"opn_towngatesext", "rm_towngatesext"}, {"opn_squareext", "rm_squareext"},
       {"opn_firstfloorext", "rm_firstfloorext"},
       {"opn_gatewayext", "rm_gatewayext"},
-      {"opn_lakeext", "rm_lakeext"}};
+      {"opn_lakeext", "rm_lakeext"},
+      {"opn_relicshallext", "rm_relicshallext"}};
   if (leg == 1 || leg == 2) {
     const auto& [upto, room] =
         leg == 1 ? starts[(seed + 3) % std::size(starts)] : bonus_starts[seed % std::size(bonus_starts)];

@@ -49,7 +49,6 @@ const StandIn kStandIns[] = {
     {"level", "rm_hall"},
     {"level", "rm_cabinet"},
     {"level", "rm_balcony"},
-    {"levelext", "rm_relicshallext"},
     {"levelext", "rm_ruinesext"},
     {"levelext", "rm_nearfountext"},
     {"levelext", "rm_fountext"},

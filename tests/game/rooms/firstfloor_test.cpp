@@ -16,27 +16,14 @@
 namespace {
 
 using rmtest::BonusRoom;
+using rmtest::Remarks;
+using rmtest::Visible;
 
 constexpr const char* kRoom = "rm_firstfloorext";
 const char* const kGates[] = {"gzz_firstfloorext_globeext", "gzz_firstfloorext_skullszzext",
                               "gzz_firstfloorext_unicornext", "gzz_firstfloorext_wallext"};
 
 game::RmFirstfloorext& Room() { return *dynamic_cast<game::RmFirstfloorext*>(eng::Mod(kRoom)); }
-
-size_t Remarks(const svtest::Spy& spy, const std::string& id) {
-  size_t n = 0;
-  for (const std::string& c : spy.calls()) n += c.rfind("BBTShow(" + id + ",", 0) == 0;
-  return n;
-}
-
-int Count(BonusRoom& r, const std::string& item) {
-  int n = 0;
-  if (auto* bar = r.engine().modules().Find<game::IntInventory>("int_inventory"))
-    for (const auto& e : bar->objects()) n += e.name == item ? 1 : 0;
-  return n;
-}
-
-bool Visible(const std::string& o) { return eng::Exists(o) && eng::O(o).visible(); }
 
 // Reads a talk to its end, or skips it at phrase `skip_at` (0: never).
 // The clock stops at the last click.
@@ -66,7 +53,7 @@ TEST(FirstFloor, TheFirstTalkGivesTheBaseOnceAndOpensTheFourGatesHoweverItEnds) 
     r->Advance(1);
     PlayTalk(r, 5, skip_at);
     r.Settle();
-    EXPECT_EQ(Count(r, "inv_medalionbaseext"), 1);
+    EXPECT_EQ(r.Count("inv_medalionbaseext"), 1);
     EXPECT_FALSE(eng::O("inv_medalionbaseext").drag()) << "opened from the bar, never dragged";
     EXPECT_TRUE(r.Done("get_medalionbaseext"));
     EXPECT_TRUE(r.Done("dlg_firstfloorext_milenaext1"));
@@ -74,9 +61,10 @@ TEST(FirstFloor, TheFirstTalkGivesTheBaseOnceAndOpensTheFourGatesHoweverItEnds) 
     EXPECT_FALSE(r.Locked());
     for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
     r.Reload();
-    EXPECT_EQ(Count(r, "inv_medalionbaseext"), 1);
+    EXPECT_EQ(r.Count("inv_medalionbaseext"), 1);
     for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
     EXPECT_FALSE(eng::Exists("gfx_firstfloorext_dlg_firstfloorext_milenaext1_zone"));
+    EXPECT_EQ(r.OpenView("inv_medalionbaseext"), "inv_complex_medalionbaseext");
   }
 }
 
@@ -111,7 +99,7 @@ TEST(FirstFloor, TheMedallionsTalkEndsInTheLightningAndTheAmuletMeanwhileIsRefus
     EXPECT_TRUE(r.On("gfx_firstfloorext_fireamuletext_firstfloorext_zone"));
     for (const char* ev : {"get_silvermedalext", "use_medalionext", "dlg_firstfloorext_milenaext2"})
       EXPECT_TRUE(r.Done(ev)) << ev;
-    EXPECT_EQ(Count(r, "inv_silvermedalext"), 1);
+    EXPECT_EQ(r.Count("inv_silvermedalext"), 1);
     EXPECT_EQ(Remarks(bbt, "bbt_after_milenaext2"), 1u);
     EXPECT_TRUE(Visible("anm_firstfloorext_anm_static_milena2_am"));
     EXPECT_FALSE(r.Locked());
@@ -376,6 +364,15 @@ TEST(Globe, WrongDropsFlyBackAndSaveAtOnceRightOnesLandUnderTheLockAndSaveOnLand
   r.Settle();
   EXPECT_TRUE(r.On("spr_globeext_aaa_open"));
   EXPECT_NEAR(eng::O("spr_globeext_aaa_open").alpha(), 1, 1e-9);
+  // From the open place onto nothing: back to the same open place.
+  const eng::Point2 open_at = eng::O("spr_globeext_aaa_open").pos_in(eng::O("anm_globeext_anm_miniho"));
+  r.DropOn("aaa", "spr_globeext_fff_hide");
+  EXPECT_EQ(r.Status("aaa"), "open");
+  const eng::Point2 back = eng::O("spr_globeext_aaa_drag").pos_in(eng::O("anm_globeext_anm_miniho"));
+  EXPECT_NEAR(back.x, open_at.x, 1e-6);
+  EXPECT_NEAR(back.y, open_at.y, 1e-6);
+  EXPECT_TRUE(r.On("spr_globeext_aaa_open"));
+  EXPECT_TRUE(r.On("spr_globeext_fff_hide")) << "the object it fell on is left alone";
   // From the open place onto its own zone: right.
   r.DropOn("aaa", "obj_globeext_aaa_zone", false);
   EXPECT_TRUE(r.Locked());
