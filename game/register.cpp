@@ -31,6 +31,7 @@
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_hall/rm_hall.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
@@ -116,6 +117,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmHome>(m, kHomePath);
+  Add<RmHall>(m, kHallPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);

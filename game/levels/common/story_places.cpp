@@ -46,7 +46,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_atchapel"},        {"level", "rm_chapel"},
     {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
-    {"level", "rm_throneroom"},      {"level", "rm_hall"},
+    {"level", "rm_throneroom"},
     {"level", "rm_cabinet"},         {"level", "rm_balcony"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},
     {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
