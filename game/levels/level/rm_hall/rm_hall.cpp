@@ -234,13 +234,12 @@ void RmHall::DefineZoomIns() {
   Subroom* sub = Subroom::Get();
   if (!sub) return;
   auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_roomdoors", "zz_balconydoors", "zz_truck", "zz_floorzz", "zz_blazonzz"}) {
+  for (const std::string zz : {"zz_roomdoors", "zz_balconydoors", "zz_truck", "zz_floorzz", "zz_blazonzz"}) {
     SubroomTable* t = sub->Define(zz);
     for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    // The lock is built at the first opening of its zoom-in, chalked or not.
+    if (zz == "zz_roomdoors") t->Def("PreOpen", [this](const Args&) -> Value { return LoadDoors(), Value(); });
   }
-  // The lock is built at the first opening of its zoom-in, chalked or not.
-  if (SubroomTable* t = sub->Define("zz_roomdoors"))
-    t->Def("PreOpen", [this](const Args&) -> Value { return LoadDoors(), Value(); });
 }
 
 void RmHall::DefineActions() {
