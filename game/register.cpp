@@ -33,6 +33,7 @@
 #include "game/levels/level/rm_chapel/rm_chapel.h"
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_hall/rm_hall.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
@@ -129,6 +130,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmAtchapel>(m, kAtchapelPath);
   Add<RmChapel>(m, kChapelPath);
   Add<RmNearhome>(m, kNearhomePath);
+  Add<RmHall>(m, kHallPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);

@@ -261,6 +261,7 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_atchapel", "rm_atchapel"},
       {"opn_chapel", "rm_chapel"},
       {"opn_nearhome", "rm_nearhome"},
+      {"opn_hall", "rm_hall"},
   };
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {

@@ -46,7 +46,6 @@ const StandIn kStandIns[] = {
     {"level", "rm_oldcastle"},
     {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},
-    {"level", "rm_hall"},
     {"level", "rm_cabinet"},
     {"level", "rm_balcony"},
     {"levelext", "rm_ruinesext"},
