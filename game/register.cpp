@@ -47,6 +47,7 @@
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
+#include "game/levels/levelext/rm_squareext/rm_squareext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -123,6 +124,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmChapel>(m, kChapelPath);
   Add<RmGrievingangel>(m, kGrievingangelPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
+  Add<RmSquareext>(m, kSquareextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
