@@ -31,6 +31,7 @@
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_atchapel/rm_atchapel.h"
 #include "game/levels/level/rm_chapel/rm_chapel.h"
+#include "game/levels/level/rm_grievingangel/rm_grievingangel.h"
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_hall/rm_hall.h"
@@ -130,6 +131,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmHome>(m, kHomePath);
   Add<RmAtchapel>(m, kAtchapelPath);
   Add<RmChapel>(m, kChapelPath);
+  Add<RmGrievingangel>(m, kGrievingangelPath);
   Add<RmNearhome>(m, kNearhomePath);
   Add<RmTower>(m, kTowerPath);
   Add<RmHall>(m, kHallPath);
