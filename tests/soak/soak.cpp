@@ -255,7 +255,7 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
   const std::pair<const char*, const char*> starts[] = {
       {"", ""},          {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"},
       {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"},
-      {"opn_hall", "rm_hall"}};
+      {"opn_hall", "rm_hall"}, {"opn_balcony", "rm_balcony"}};
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {{"", ""}, {"opn_towngatesext", "rm_towngatesext"}};
   if (leg == 1 || leg == 2) {
