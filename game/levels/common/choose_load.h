@@ -35,6 +35,8 @@ struct ChooseLoadSetup {
   bool overlay = false;
   // The progress type its state is kept under ("" follows the level's).
   std::string type{};
+  // A reset saves the begin state only once its placing has ended.
+  bool reset_saved_at_end = false;
 };
 
 template <class State>
@@ -136,7 +138,7 @@ class ChooseLoad : public MmgGame<State> {
   void Animate(Choice c) {
     ClearSelection();
     this->state = c == Choice::Reset ? this->Start() : Solution();
-    if (c == Choice::Reset) this->Save();
+    if (c == Choice::Reset && !setup_.reset_saved_at_end) this->Save();
     kit::Lock(1);
     if (c == Choice::Reset) this->BeginMove();
     placing_ = c;

@@ -143,6 +143,11 @@ void PassEntryShows(qvtest::GameEnv& env) {
     eng::Call("int_dialog_video", "SkipClick");
     env.Settle();
   }
+  // A talk that follows the cut-scene by itself is skipped.
+  for (int i = 0; i < 4 && qvtest::Takes(env.engine(), "obj_int_dialog_character_skip"); ++i) {
+    qvtest::PressOn(env.engine(), "obj_int_dialog_character_skip");
+    env.Settle();
+  }
   // A tutorial question is declined.
   for (int i = 0; i < 4 && qvtest::Takes(env.engine(), "obj_int_tutorial_buttons_right"); ++i)
     qvtest::PressOn(env.engine(), "obj_int_tutorial_buttons_right");
