@@ -38,6 +38,16 @@ eng::Json OnDisk(StoryRoom& r) {
   return {};
 }
 
+// A level load into the balcony: the cut-scenes its entry shows (the spy
+// goes in once the load has made the widgets anew, before the room opens).
+size_t CutScenesAtReload(StoryRoom& r) {
+  r.Reload(false);
+  EXPECT_TRUE(Until(r, [&] { return r.Shown() == kRoom; }, 3));
+  svtest::Spy video("interface", {"DialogVideoShow"});
+  r.Settle();
+  return video.calls().size();
+}
+
 void Use(StoryRoom& r, const std::string& item, const std::string& zone, bool settle = true) {
   StoryRoom::Give(item);
   r.DragOn(item, zone, settle);
@@ -56,11 +66,11 @@ TEST(Balcony, TheFirstEntryShowsItsCutSceneOnce) {
     SCOPED_TRACE(c.what);
     const bool skip = c.skip;
     StoryRoom r;
-    svtest::Spy bbt("interface", {"BBTShow"});
     r.Enter(kRoom, "opn_balcony", {}, {}, false);
-    // A missing id reads as itself.
+    ASSERT_TRUE(Until(r, [&] { return r.Shown() == kRoom && DialogShown(); }, 3));
+    // A missing id reads as itself (set once the load has read the tables).
     if (!c.remark) r->strings().Set("bbt_opn_balcony", "bbt_opn_balcony");
-    ASSERT_TRUE(Until(r, [] { return DialogShown(); }, 3));
+    svtest::Spy bbt("interface", {"BBTShow"});
     EXPECT_FALSE(r.Locked()) << "the dialog holds the input, not the lock";
     EXPECT_FALSE(Playing("vid_balcony_vid_looking_out"));
     ASSERT_TRUE(Until(r, [] { return Playing("vid_balcony_vid_looking_out"); }, 1));
@@ -75,9 +85,7 @@ TEST(Balcony, TheFirstEntryShowsItsCutSceneOnce) {
     EXPECT_EQ(bbt.count("BBTShow(bbt_opn_balcony, {})"), c.remark ? 1u : 0u);
     for (const char* o : {"gfx_balcony_flaregun_zone", "gzz_balcony_tub", "gzz_balcony_aquarium"}) EXPECT_TRUE(r.On(o)) << o;
     r->profiles().Save();
-    svtest::Spy video("interface", {"DialogVideoShow"});
-    r.Reload();
-    EXPECT_EQ(video.calls().size(), 0u) << "no cut-scene at a later entry";
+    EXPECT_EQ(CutScenesAtReload(r), 0u) << "no cut-scene at a later entry";
     EXPECT_TRUE(r.On("gfx_balcony_flaregun_zone"));
   }
 }
@@ -177,7 +185,7 @@ TEST(Balcony, TheAmuletGivesTheGemAfterTheKingsWords) {
   StoryRoom r;
   r.Enter(kRoom, "use_protectionamulet");
   r.OpenZoom("gzz_balcony_rodzz");
-  Use(r, "inv_protectionamulet", "gfx_balcony_protectionamulet_zone", false);
+  Use(r, "inv_protectionamulet", "gfx_rodzz_protectionamulet_zone", false);
   ASSERT_TRUE(Until(r, [&] { return r.Zoom().empty(); }, 3));
   EXPECT_TRUE(r.Locked());
   EXPECT_EQ(eng::O("vid_balcony_vid_king_2_voice").parent().name(), "obj_balcony_king_vid_root");
@@ -201,7 +209,7 @@ TEST(Balcony, TheStoneEntersTheShieldGameAndItsWinBringsOneVictory) {
   StoryRoom r;
   r.Enter(kRoom, "use_stoneforce");
   r.OpenZoom("gzz_balcony_rodzz");
-  Use(r, "inv_stoneforce", "gfx_balcony_stoneforce_zone");
+  Use(r, "inv_stoneforce", "gfx_rodzz_stoneforce_zone");
   EXPECT_EQ(r.Shown(), "mg_shieldmg");
   EXPECT_EQ(r.Zoom(), "");
   EXPECT_FALSE(eng::O("gzz_balcony_rodzz").visible());
@@ -220,9 +228,9 @@ TEST(Balcony, TheStoneEntersTheShieldGameAndItsWinBringsOneVictory) {
   EXPECT_TRUE(r.On("gfx_balcony_magicchains_zone"));
   EXPECT_FALSE(game::SoundIsPlaying("aud_shield_env"));
   EXPECT_TRUE(Playing("vid_balcony_vid_king_static_5"));
+  EXPECT_EQ(video.calls().size(), 1u);
   r->profiles().Save();
-  r.Reload();
-  EXPECT_EQ(video.calls().size(), 1u) << "one victory";
+  EXPECT_EQ(CutScenesAtReload(r), 0u) << "one victory";
   EXPECT_TRUE(r.On("gfx_balcony_magicchains_zone"));
 }
 
