@@ -37,6 +37,7 @@
 #include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
+#include "game/levels/level/rm_oldcastle/rm_oldcastle.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -131,6 +132,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmChapel>(m, kChapelPath);
   Add<RmNearhome>(m, kNearhomePath);
   Add<RmHall>(m, kHallPath);
+  Add<RmOldcastle>(m, kOldcastlePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);

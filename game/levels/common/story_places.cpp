@@ -43,7 +43,6 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"level", "rm_tower"},
     {"level", "rm_grievingangel"},
-    {"level", "rm_oldcastle"},
     {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},
     {"level", "rm_cabinet"},
