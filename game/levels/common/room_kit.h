@@ -182,6 +182,8 @@ struct Play {
   std::string spot{};
   VideoSet replaces{};
   bool dialog = false;
+  // In the video dialog: the seconds before its skip button shows.
+  double skip_after = 1;
 };
 Play Pause(double time, std::function<void()> before = {});
 Play FadeTo(std::string obj, double from, double to, double time);

@@ -120,6 +120,7 @@ Table Room(RmOldcastle& room) {
       f->MovePointer(flute::kBarMax);
     };
     Play rescue = InDialog("vid_oldcastle_vid_prince_is_saved_205", "aud_prince_is_saved_205");
+    rescue.skip_after = 0;
     rescue.before = [] {
       SoundEnv("aud_dragon_env", 0);
       // The loops swap a second into the video, skipped or not.
@@ -168,7 +169,7 @@ Table Room(RmOldcastle& room) {
   }
   {
     Step s = PickUp("get_chip3", "inv_chip", "oldcastle");
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetChipAll", {"get_chip3"}); });
+    s.flight_end = ChipFlight("get_chip3");
     rm.steps.push_back(s);
   }
   {
@@ -176,7 +177,9 @@ Table Room(RmOldcastle& room) {
                    {Exit("grm_oldcastle_nearcastle")});
     s.after_logic = LockOnMap;
     s.travel = "grm_oldcastle_nearcastle";
-    s.then = {InDialog("vid_oldcastle_vid_portal_133", "aud_use_portalstone")};
+    Play portal = InDialog("vid_oldcastle_vid_portal_133", "aud_use_portalstone");
+    portal.skip_after = 0;
+    s.then = {portal};
     // The HUD stays away until the square's first talk brings it back.
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoHide"), Value(false), true);

@@ -52,11 +52,11 @@ Step TabletPart(const std::string& event, const std::string& other, const std::s
   return s;
 }
 
+}  // namespace
+
 Value ChipFlight(const std::string& event) {
   return Value([event] { eng::CallIf("level_inv", "ProcessGetChipAll", {event}); });
 }
-
-}  // namespace
 
 Table OldBooksTable() {
   Table t = ZoomInTable(kRoom, "zz_oldbooks", "gzz_oldcastle_oldbooks");
