@@ -39,6 +39,7 @@
 #include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
+#include "game/levels/level/rm_oldcastle/rm_oldcastle.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/level/rm_tower/rm_tower.h"
@@ -137,6 +138,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmTower>(m, kTowerPath);
   Add<RmHall>(m, kHallPath);
   Add<RmBalcony>(m, kBalconyPath);
+  Add<RmOldcastle>(m, kOldcastlePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
