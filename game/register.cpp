@@ -55,6 +55,8 @@
 #include "game/levels/levelext/rm_lakeext/rm_lakeext.h"
 #include "game/levels/levelext/rm_relicshallext/rm_relicshallext.h"
 #include "game/levels/levelext/rm_ruinesext/rm_ruinesext.h"
+#include "game/levels/levelext/rm_nearfountext/rm_nearfountext.h"
+#include "game/levels/levelext/rm_fountext/rm_fountext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -137,6 +139,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
   Add<RmRelicshallext>(m, kRelicshallextPath);
   Add<RmRuinesext>(m, kRuinesextPath);
+  Add<RmNearfountext>(m, kNearfountextPath);
+  Add<RmFountext>(m, kFountextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   Add<RmGatewayext>(m, kGatewayextPath);
   Add<RmLakeext>(m, kLakeextPath);

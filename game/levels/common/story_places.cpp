@@ -48,8 +48,6 @@ const StandIn kStandIns[] = {
     {"level", "rm_throneroom"},
     {"level", "rm_cabinet"},
     {"level", "rm_balcony"},
-    {"levelext", "rm_nearfountext"},
-    {"levelext", "rm_fountext"},
 };
 
 // Without a scene file of its own, the place makes its root where the level

@@ -43,7 +43,7 @@ TEST(Ruins, TheFirstEntryMovesUnderTheLockAndOpensTheGatesAtItsEndAQuitReplaysIt
   Ruins r;
   r.Enter(kRoom, "opn_ruinesext", {}, {}, false);
   r->Advance(0.1);
-  svtest::Spy bbt("interface", {"BBTShow"});
+  svtest::Spy bbt("interface", {"BBTShow", "SetTask"});
   ASSERT_TRUE(r.Until([&] { return r.Done("opn_ruinesext"); }, 3));
   r->Advance(0.1);
   EXPECT_EQ(Remarks(bbt, "bbt_opn_ruinesext"), 1u) << "the remark before the move";
@@ -67,6 +67,7 @@ TEST(Ruins, TheFirstEntryMovesUnderTheLockAndOpensTheGatesAtItsEndAQuitReplaysIt
   }
   r->Advance(0.4);
   EXPECT_TRUE(r.Done("clk_firstenterruinesext"));
+  EXPECT_EQ(bbt.count("SetTask(leveltask_ce_9)"), 1u) << "the chapter's ninth objective";
   for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
   EXPECT_FALSE(r.Locked());
   EXPECT_DOUBLE_EQ(eng::O(kRoom).scale_x(), 1);

@@ -7,6 +7,7 @@
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/sound.h"
+#include "game/levels/levelext/bonus_rows.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
 
@@ -17,6 +18,9 @@ namespace {
 using eng::Args;
 using eng::Value;
 using namespace kit;
+using bonus::Names;
+using bonus::Take;
+using bonus::Until;
 
 constexpr const char* kRoom = "rm_ruinesext";
 constexpr const char* kOpn = "opn_ruinesext";
@@ -40,17 +44,10 @@ constexpr const char* kPounderZone = "gfx_potionsext_clk_usepunderext_zone";
 
 constexpr const char* kStairsStill = "vid_ruinesext_vid_stairs_static_29";
 
-// A scenery loop of one video, declared as a list so that the loop hangs it
-// under its holder.
-Value Set(const char* video) { return Value(eng::Json::array({video})); }
+Value Set(const char* video) { return Names({video}); }
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
-eng::Value Events(std::initializer_list<const char*> evs) {
-  eng::Json list = eng::Json::array();
-  for (const char* e : evs) list.push_back(e);
-  return Value(list);
-}
 
 // The ruins' look after the potion or the ropes, looping.
 void RuinsLook(const char* seq) {
@@ -119,15 +116,6 @@ Table RoomRows() {
   return rm;
 }
 
-// Looks that hold only until the pick-up `ev` has taken the object.
-std::vector<Look> Until(const char* ev, std::vector<Look> looks) { return Unless(Requirements(ev), std::move(looks)); }
-
-Step Take(std::string event, std::string reward, const std::string& place, std::vector<Look> begins,
-          std::vector<Look> looks = {}, std::vector<Look> opens = {}) {
-  Step s = PickUp(std::move(event), std::move(reward), place, std::move(looks), std::move(opens));
-  s.begins = std::move(begins);
-  return s;
-}
 
 Table BreakageRows() {
   Table t = ZoomInTable(kRoom, "zz_breakageext", "gzz_ruinesext_breakageext");
@@ -320,11 +308,11 @@ RmRuinesext::~RmRuinesext() = default;
 void RmRuinesext::Init() {
   InitZz();
   const Value none(false), still = Value(eng::Json::array({0, 0}));
-  ld().VidStaticInit(Set(kPrincessStill), Value(kRoom), none, Value(eng::Json::array({1, 2})), Events({kFirst}),
-                     Events({kNearFirst}), none, kRoom);
-  ld().VidStaticInit(Set(kCloudStill), Value(kRoom), none, still, Events({kPotion}), Events({kRopes}), none,
+  ld().VidStaticInit(Set(kPrincessStill), Value(kRoom), none, Value(eng::Json::array({1, 2})), Names({kFirst}),
+                     Names({kNearFirst}), none, kRoom);
+  ld().VidStaticInit(Set(kCloudStill), Value(kRoom), none, still, Names({kPotion}), Names({kRopes}), none,
                      kVideoRoot);
-  ld().VidStaticInit(Set(kStairsStill), Value(kRoom), none, still, Events({kRopes}), none, none, kRoom);
+  ld().VidStaticInit(Set(kStairsStill), Value(kRoom), none, still, Names({kRopes}), none, none, kRoom);
   Def("get_compassbaseext", [this](const Args&) -> Value { return CompassBase(), Value(); });
   kit_.Clear();
   kit_.DefRefusal({"hh_grid", "spearext", "anm_breakageext_anm_idle_grid", "hh_grid", "", "", {}, kSilent});
