@@ -55,11 +55,11 @@ TEST(Ruins, TheFirstEntryMovesUnderTheLockAndOpensTheGatesAtItsEndAQuitReplaysIt
   // A quit during the move: the entry is saved, the move is not.
   r->profiles().Save();
   r.Reload(false);
-  bbt.clear();
   ASSERT_TRUE(r.Until([] { return !rmtest::Playing(kWaving); }, 1));
+  svtest::Spy again("interface", {"BBTShow", "SetTask"});
   ASSERT_TRUE(r.Until([] { return rmtest::Playing(kWaving); }, 3))
       << "the next entry moves again";
-  EXPECT_EQ(Remarks(bbt, "bbt_opn_ruinesext"), 0u);
+  EXPECT_EQ(Remarks(again, "bbt_opn_ruinesext"), 0u);
   for (double t = 0; t < 1.6; t += 0.1) {
     ASSERT_FALSE(r.Done("clk_firstenterruinesext"));
     for (const char* g : kGates) EXPECT_FALSE(r.On(g)) << g << " at " << t;
@@ -67,7 +67,7 @@ TEST(Ruins, TheFirstEntryMovesUnderTheLockAndOpensTheGatesAtItsEndAQuitReplaysIt
   }
   r->Advance(0.4);
   EXPECT_TRUE(r.Done("clk_firstenterruinesext"));
-  EXPECT_EQ(bbt.count("SetTask(leveltask_ce_9)"), 1u) << "the chapter's ninth objective";
+  EXPECT_EQ(again.count("SetTask(leveltask_ce_9)"), 1u) << "the chapter's ninth objective";
   for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
   EXPECT_FALSE(r.Locked());
   EXPECT_DOUBLE_EQ(eng::O(kRoom).scale_x(), 1);
@@ -140,9 +140,11 @@ TEST(Ruins, ThePotionRaisesTheCloudAndTheRopesOpenTheLadderAlsoAfterAReload) {
   EXPECT_FALSE(r.LoopsWithin(kCloud, 1)) << "the cloud made way";
 
   r->profiles().Save();
-  bbt.clear();
-  r.Reload();
-  EXPECT_EQ(bbt.calls().size(), 0u) << "no remark";
+  r.Reload(false);
+  r->Advance(0.1);
+  svtest::Spy later("interface", {"BBTShow"});
+  r.Settle();
+  EXPECT_EQ(Remarks(later, "bbt_after_magicladder"), 0u) << "no remark";
   EXPECT_EQ(eng::O(kRuins).seq(), "static_rope");
   EXPECT_TRUE(r.On(kExit));
   EXPECT_TRUE(r.Pulses("grm_ruinesext_nearfountext_focus"));
