@@ -30,6 +30,13 @@ size_t Hud(const svtest::Spy& spy, bool shown) {
 struct Fountain : BonusRoom {
   bool Until(const std::function<bool()>& cond, double max = 10) { return rmtest::Until(*this, cond, max); }
   static bool Music() { return game::SoundIsPlaying(kMusic); }
+  // The object hangs in the room's tree, where it is seen.
+  static bool InRoom(const std::string& obj, const std::string& room) {
+    if (!eng::Exists(obj)) return false;
+    for (eng::Obj o = eng::O(obj).parent(); o.exists(); o = o.parent())
+      if (o.name() == room) return true;
+    return false;
+  }
 };
 
 // Watched, skipped, or skipped with the video's own end coming in the fade:
@@ -83,6 +90,17 @@ TEST(Fountain, ALaterEntryPlaysTheMusicFromItsOpenAndLeavingStopsIt) {
   r.Press("grm_fountext_nearfountext");
   EXPECT_EQ(r.Shown(), "rm_nearfountext");
   EXPECT_FALSE(Fountain::Music());
+  // Once the fountain is entered, the princess no longer stands before it,
+  // on the way back and after a reload.
+  for (int reload = 0; reload < 2; ++reload) {
+    SCOPED_TRACE(reload ? "reloaded" : "back");
+    r->Advance(4);
+    for (const char* v : {"vid_nearfountext_vid_princess_stat_2_50", "vid_nearfountext_vid_princess_tune_130"})
+      EXPECT_FALSE(Fountain::InRoom(v, "rm_nearfountext")) << v;
+    EXPECT_FALSE(r.On("obj_nearfountext_princess_bbt"));
+    r->profiles().Save();
+    r.Reload();
+  }
 }
 
 // The amulet plays nothing and leads straight into the duel; after a reload

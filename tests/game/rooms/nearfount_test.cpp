@@ -453,4 +453,43 @@ TEST(NearFountain, TheMouseAsksForTheCatUntilItComes) {
   EXPECT_TRUE(r.On("spr_racksext_potionamuletext"));
 }
 
+// The compound items these rooms hand out open their views from the bar.
+TEST(NearFountain, TheCompassBaseTheDiscBaseAndTheParchmentOpenTheirViews) {
+  const struct {
+    const char* upto;
+    const char* room;
+    const char* item;
+  } items[] = {{"use_compasarrowext", "rm_ruinesext", "inv_compassbaseext"},
+               {"use_airstoneext", kRoom, "inv_discbaseext"},
+               {"use_inkext", kRoom, "inv_parchmentext"}};
+  for (const auto& i : items) {
+    SCOPED_TRACE(i.item);
+    Near r;
+    r.Enter(i.room, i.upto);
+    ASSERT_TRUE(r.InBar(i.item));
+    EXPECT_FALSE(eng::O(i.item).drag());
+    EXPECT_EQ(r.OpenView(i.item), std::string("inv_complex_") + (i.item + 4));
+  }
+}
+
+// Reset and skip in the room or its other zoom-ins leave a playable lock
+// alone.
+TEST(NearFountain, ResetAndSkipOutsideTheRacksChangeNothing) {
+  Near r;
+  r.before_load = [&r] { r.Progress()["win_racksext"] = {{"done", 0}, {"start", 1}, {"state", {2, 1, 4}}}; };
+  r.Enter(kRoom, "win_racksext");
+  r.OpenLock();
+  r.CloseZoom();
+  for (const char* gate : {"", "gzz_nearfountext_golemext", "gzz_nearfountext_mechanismext"}) {
+    SCOPED_TRACE(gate);
+    if (*gate) r.OpenZoom(gate);
+    eng::Call(kRoom, "Skip");
+    eng::Call(kRoom, "Reset");
+    r.Settle();
+    EXPECT_FALSE(r.Done("win_racksext"));
+    EXPECT_EQ(r.Saved(), eng::Json({2, 1, 4}));
+    if (*gate) r.CloseZoom();
+  }
+}
+
 }  // namespace
