@@ -58,6 +58,9 @@
 #include "game/levels/levelext/rm_gatewayext/rm_gatewayext.h"
 #include "game/levels/levelext/rm_lakeext/rm_lakeext.h"
 #include "game/levels/levelext/rm_relicshallext/rm_relicshallext.h"
+#include "game/levels/levelext/rm_ruinesext/rm_ruinesext.h"
+#include "game/levels/levelext/rm_nearfountext/rm_nearfountext.h"
+#include "game/levels/levelext/rm_fountext/rm_fountext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -143,6 +146,9 @@ void RegisterModules(eng::Modules& m) {
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
   Add<RmRelicshallext>(m, kRelicshallextPath);
+  Add<RmRuinesext>(m, kRuinesextPath);
+  Add<RmNearfountext>(m, kNearfountextPath);
+  Add<RmFountext>(m, kFountextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   Add<RmGatewayext>(m, kGatewayextPath);
   Add<RmLakeext>(m, kLakeextPath);
