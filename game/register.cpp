@@ -40,6 +40,7 @@
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
+#include "game/levels/level/rm_throneroom/rm_throneroom.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
@@ -133,6 +134,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGrievingangel>(m, kGrievingangelPath);
   Add<RmNearhome>(m, kNearhomePath);
   Add<RmHall>(m, kHallPath);
+  Add<RmThroneroom>(m, kThroneroomPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);

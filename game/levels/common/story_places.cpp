@@ -44,7 +44,6 @@ const StandIn kStandIns[] = {
     {"level", "rm_tower"},
     {"level", "rm_oldcastle"},
     {"level", "rm_nearcastle"},
-    {"level", "rm_throneroom"},
     {"level", "rm_cabinet"},
     {"level", "rm_balcony"},
     {"levelext", "rm_ruinesext"},
