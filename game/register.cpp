@@ -36,6 +36,7 @@
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_hall/rm_hall.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/levels/level/rm_nearcastle/rm_nearcastle.h"
 #include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
@@ -134,6 +135,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGrievingangel>(m, kGrievingangelPath);
   Add<RmNearhome>(m, kNearhomePath);
   Add<RmHall>(m, kHallPath);
+  Add<RmNearcastle>(m, kNearcastlePath);
   Add<RmThroneroom>(m, kThroneroomPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);

@@ -43,7 +43,6 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"level", "rm_tower"},
     {"level", "rm_oldcastle"},
-    {"level", "rm_nearcastle"},
     {"level", "rm_cabinet"},
     {"level", "rm_balcony"},
     {"levelext", "rm_ruinesext"},
