@@ -42,6 +42,7 @@
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/level/rm_throneroom/rm_throneroom.h"
+#include "game/levels/level/rm_tower/rm_tower.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
@@ -134,6 +135,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmChapel>(m, kChapelPath);
   Add<RmGrievingangel>(m, kGrievingangelPath);
   Add<RmNearhome>(m, kNearhomePath);
+  Add<RmTower>(m, kTowerPath);
   Add<RmHall>(m, kHallPath);
   Add<RmNearcastle>(m, kNearcastlePath);
   Add<RmThroneroom>(m, kThroneroomPath);

@@ -265,6 +265,7 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_grievingangel", "rm_grievingangel"},
       {"opn_nearcastle", "rm_nearcastle"},
       {"opn_throneroom", "rm_throneroom"},
+      {"opn_tower", "rm_tower"},
   };
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {

@@ -41,7 +41,6 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "rm_tower"},
     {"level", "rm_oldcastle"},
     {"level", "rm_cabinet"},
     {"level", "rm_balcony"},
