@@ -72,7 +72,11 @@ Table Room() {
     talk.trigger = "dlg_throneroom_princ2_func_end";
     Step s = TalkOn("dlg_nearcastle_princ2", "nearcastle", talk, {}, {On("gfx_nearcastle_glue_nearcastle_zone")});
     s.also_done = {kFirst};
-    s.follow = [] { SoundTheme("aud_minitrack1"); };
+    // The HUD that made way for the cut-scene comes back with the talk's end.
+    s.follow = [] {
+      if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoHide"), Value(1), false);
+      SoundTheme("aud_minitrack1");
+    };
     rm.steps.push_back(s);
   }
   {
@@ -387,7 +391,7 @@ void RmNearcastle::CutScene() {
       eng::CallIf(kRoom, "dlg_nearcastle_princ2");
     });
   };
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end)), 1});
+  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end))});
   if (!eng::Exists(kAngel)) {
     Later(end);
     return;
