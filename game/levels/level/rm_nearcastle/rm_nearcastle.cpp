@@ -74,7 +74,7 @@ Table Room() {
     s.also_done = {kFirst};
     // The HUD that made way for the cut-scene comes back with the talk's end.
     s.follow = [] {
-      if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoHide"), Value(1), false);
+      CutSceneWidgets(true);
       SoundTheme("aud_minitrack1");
     };
     rm.steps.push_back(s);
@@ -373,7 +373,7 @@ void RmNearcastle::CutScene() {
   cmn().CallEventHandler(std::string(kFirst) + "_beg");
   if (eng::Exists(kCouple)) eng::O(kCouple).active(false);
   Lock(0);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoHide"), Value(0), false);
+  CutSceneWidgets(false);
   // The end comes from the video or from the dialog's skip, once.
   auto over = std::make_shared<bool>(false);
   auto end = [this, over] {
