@@ -37,11 +37,13 @@
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_hall/rm_hall.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/levels/level/rm_nearcastle/rm_nearcastle.h"
 #include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
 #include "game/levels/level/rm_oldcastle/rm_oldcastle.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
+#include "game/levels/level/rm_throneroom/rm_throneroom.h"
 #include "game/levels/level/rm_tower/rm_tower.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
@@ -142,6 +144,8 @@ void RegisterModules(eng::Modules& m) {
   Add<RmHall>(m, kHallPath);
   Add<RmBalcony>(m, kBalconyPath);
   Add<RmOldcastle>(m, kOldcastlePath);
+  Add<RmNearcastle>(m, kNearcastlePath);
+  Add<RmThroneroom>(m, kThroneroomPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);

@@ -263,6 +263,8 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_nearhome", "rm_nearhome"},
       {"opn_hall", "rm_hall"},
       {"opn_grievingangel", "rm_grievingangel"},
+      {"opn_nearcastle", "rm_nearcastle"},
+      {"opn_throneroom", "rm_throneroom"},
       {"opn_tower", "rm_tower"},
       {"opn_balcony", "rm_balcony"},
       {"opn_oldcastle", "rm_oldcastle"},

@@ -479,12 +479,13 @@ TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
   env.Start();
   env.Settle();
   env.Switch("level");
-  // The first chapter played: its rooms have no first-look blockers left;
-  // a mode without tutorials, whose tips would cover the field.
+  // The story played up to the square before the castle, whose arrival
+  // runs a cut-scene and a talk over the field: the rooms have no first-look
+  // blockers left; a mode without tutorials, whose tips would cover the field.
   env.save()["gamemode"] = 1;
   eng::Json& progress = env.save()["progress"]["std"];
   for (const std::string& ev : game::G().progress_names) {
-    if (ev == "get_bagprincess") break;
+    if (ev == "get_blazonpart1") break;
     progress[ev] = {{"done", 1}, {"start", 1}};
   }
   env.Switch("level");
