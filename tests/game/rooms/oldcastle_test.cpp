@@ -504,3 +504,65 @@ TEST(Oldcastle, TheHairpinOpensTheCoverAndTheChipAndGlueCloseTheSkeleton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room's own objects, the game's overlay apart (its notes are made in
+// play), as one text.
+void Describe(std::string& out, const eng::Obj& o) {
+  if (o.name() == "obj_oldcastle_mmg") return;
+  out += o.name() + ":" + (o.visible() ? "v" : "-") + (o.input() ? "i" : "-") + (o.active() ? "a" : "-") + " a" +
+         std::to_string(std::lround(o.alpha() * 100));
+  if (o.get()->kind == eng::Kind::Anim) out += " " + o.seq() + "@" + std::to_string(std::min(o.frame(), 9999));
+  out += "\n";
+  for (const eng::Obj& c : o.children()) Describe(out, c);
+}
+
+std::string RoomLook() {
+  std::string out;
+  Describe(out, eng::O(kRoom));
+  for (const char* v : {"vid_oldcastle_vid_princessa_stat_101", "vid_oldcastle_vid_princ_and_snake_stat_111", kTogether})
+    out += std::string(v) + (rmtest::Playing(v) ? " plays" : " still") + "\n";
+  return out;
+}
+
+TEST(Oldcastle, ALevelLoadRebuildsTheLookTheLiveChainsLeft) {
+  {
+    SCOPED_TRACE("the rescue and the prince's talk");
+    StoryRoom r;
+    r.Enter(kRoom, "win_onnotes", {}, {}, false);
+    ASSERT_TRUE(Until(r, [] { return TheFlute() && TheFlute()->shown(); }, 5));
+    r->Advance(0.6);
+    eng::Call(kRoom, "Skip");
+    ASSERT_TRUE(Until(r, [] { return eng::CallIf("int_dialog_video", "GetDialogVideoActive").truthy(); }, 3));
+    r->Advance(0.2);
+    eng::Call("int_dialog_video", "SkipClick");
+    ASSERT_TRUE(Until(r, Talking, 5));
+    eng::Call("common_impl", "SkipClick");
+    r.Settle();
+    ASSERT_TRUE(r.Done("dlg_oldcastle_princwithprincess"));
+    const std::string live = RoomLook();
+    r->profiles().Save();
+    r.Reload();
+    EXPECT_EQ(RoomLook(), live);
+  }
+  {
+    SCOPED_TRACE("the mirror, chips first");
+    StoryRoom r;
+    r.Enter(kRoom, "use_glue_mirror", {"get_chip3", "dlg_oldcastle_princwithprincess", "win_onnotes",
+                                       "use_fluteandnotes"});
+    StoryRoom::Give("inv_glue");
+    StoryRoom::Give("inv_chip");
+    r.OpenZoom("gzz_oldcastle_mirror");
+    r.DragOn("inv_chip", "gfx_mirror_chip_zone");
+    r.DragOn("inv_glue", "gfx_mirror_glue_mirror_zone");
+    r.Press("gfx_mirror_clk_chipset_zone");
+    r.Settle();
+    const std::string live = RoomLook();
+    r->profiles().Save();
+    r.Reload();
+    EXPECT_EQ(RoomLook(), live);
+  }
+}
+
+}  // namespace
