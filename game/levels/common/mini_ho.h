@@ -101,6 +101,17 @@ struct MiniHoRow {
   // The reward's handlers run at the next update after the dialog closes,
   // and the zoom-in closes after them.
   bool reward_next_frame = false;
+  // Task lines drawn as pictures, this prefix plus n, faded to `found_alpha`
+  // once found ("" for text lines).
+  std::string line_picture{};
+  double found_alpha = 0.2;
+  // Text lines restored in their colour at once.
+  bool lines_at_once = false;
+  // A find shrinks as it fades; the fade's last leg by this interpolation.
+  bool find_shrinks = false;
+  int fade_interp = 0;
+  // The owner's own look of each task as the game is restored.
+  std::function<void(const std::string& key, bool found)> restored{};
 };
 
 // The small hidden-object games of the story rooms, by their short names
@@ -133,6 +144,9 @@ class MiniHo : public MmgGame<MiniHoState> {
   // find and its win leaves.
   bool Full() const;
   int unmark(const std::string& key) const;
+  // The scene-won dialog with the reward, the zoom-in closed, the owner's
+  // win action its close, the event marked.
+  void ShowReward();
 
  protected:
   MiniHoState Start() const override;
@@ -145,6 +159,7 @@ class MiniHo : public MmgGame<MiniHoState> {
  private:
   int Number(const std::string& key) const;
   std::string Line(int n) const;
+  void LinePicture(int n, bool found) const;
   void Count() const;
   void Idle(const std::string& key) const;
   const MiniHoLock* LockOf(const std::string& key) const;
