@@ -238,12 +238,11 @@ TEST(Balcony, TheStoneEntersTheShieldGameAndItsWinBringsOneVictory) {
   EXPECT_EQ(r.Zoom(), "");
   EXPECT_FALSE(eng::O("gzz_balcony_rodzz").visible());
 
+  // The game's own win (its skip) brings the player back by itself.
   svtest::Spy video("interface", {"DialogVideoShow"});
-  game::cmn().SetEventDone("win_shieldmg");
-  game::cmn().CallEventHandler("win_shieldmg");
-  game::cmn().SetEventDone("clk_shieldmg");
-  game::Common::Get()->GotoRoom(kRoom);
-  ASSERT_TRUE(Until(r, [] { return Playing("vid_balcony_vid_victory"); }, 3));
+  eng::Call("mg_shieldmg", "Skip");
+  ASSERT_TRUE(Until(r, [&] { return r.Shown() == kRoom && Playing("vid_balcony_vid_victory"); }, 10));
+  EXPECT_TRUE(r.Done("win_shieldmg") && r.Done("clk_shieldmg"));
   EXPECT_FALSE(eng::O("gmg_balcony_shieldmg").visible());
   Skip();
   r.Settle();
