@@ -48,6 +48,14 @@ size_t CutScenesAtReload(StoryRoom& r) {
   return video.calls().size();
 }
 
+// The stage the live play left is what a level load rebuilds from the save.
+void ExpectTheSameAfterALoad(StoryRoom& r) {
+  const auto live = Look();
+  r->profiles().Save();
+  r.Reload();
+  EXPECT_EQ(rmtest::LookDiff(live, Look()), "");
+}
+
 void Use(StoryRoom& r, const std::string& item, const std::string& zone, bool settle = true) {
   StoryRoom::Give(item);
   r.DragOn(item, zone, settle);
@@ -109,10 +117,7 @@ TEST(Balcony, TheFlareGunLeadsIntoTheFirstTalk) {
   EXPECT_TRUE(r.Done("use_flaregun") && r.Done("dlg_balcony_osvald1"));
   EXPECT_TRUE(r.On("gfx_balcony_osvaldletter_zone"));
   EXPECT_TRUE(Playing("vid_balcony_vid_osvald_static_end_72"));
-  const auto live = Look();
-  r->profiles().Save();
-  r.Reload();
-  EXPECT_EQ(rmtest::LookDiff(live, Look()), "");
+  ExpectTheSameAfterALoad(r);
 }
 
 // However the second talk ends, the key comes once.
@@ -137,6 +142,7 @@ TEST(Balcony, TheSecondTalkHandsTheKeyOverOnce) {
     EXPECT_TRUE(r.Done("use_osvaldletter") && r.Done("get_chainskey") && r.Done("dlg_balcony_osvald2"));
     EXPECT_TRUE(r.On("gfx_balcony_mothermedalion_zone"));
     EXPECT_FALSE(r.Locked());
+    ExpectTheSameAfterALoad(r);
   }
 }
 
@@ -171,6 +177,7 @@ TEST(Balcony, TheShieldsAmbiencePlaysAtEveryEntryUntilTheVictory) {
   EXPECT_EQ(bbt.count("BBTShow(bbt_after_vid_lie, {})"), 1u);
   EXPECT_TRUE(game::SoundIsPlaying("aud_shield_env") && game::SoundIsPlaying("aud_balcony_env"));
   EXPECT_TRUE(Playing("vid_balcony_vid_king_static_2"));
+  ExpectTheSameAfterALoad(r);
   r.Press("grm_balcony_hall");
   ASSERT_EQ(r.Shown(), "rm_hall");
   EXPECT_FALSE(game::SoundIsPlaying("aud_shield_env"));
@@ -201,6 +208,7 @@ TEST(Balcony, TheAmuletGivesTheGemAfterTheKingsWords) {
   EXPECT_TRUE(Playing("vid_balcony_vid_king_static_3"));
   EXPECT_TRUE(r.On("gzz_balcony_rodzz"));
   EXPECT_FALSE(r.Locked());
+  ExpectTheSameAfterALoad(r);
 }
 
 // The stone after the amulet shuts the zoom-in, takes its gate and enters
@@ -209,17 +217,32 @@ TEST(Balcony, TheStoneEntersTheShieldGameAndItsWinBringsOneVictory) {
   StoryRoom r;
   r.Enter(kRoom, "use_stoneforce");
   r.OpenZoom("gzz_balcony_rodzz");
-  Use(r, "inv_stoneforce", "gfx_rodzz_stoneforce_zone");
+  Use(r, "inv_stoneforce", "gfx_rodzz_stoneforce_zone", false);
+  // The room switch runs while the zoom-in shrinks: nothing of the game
+  // takes a press while the black screen still lies over it.
+  auto in_game = [](const eng::Object* o) {
+    for (; o; o = o->parent)
+      if (o->name == "mg_shieldmg") return true;
+    return false;
+  };
+  bool early = false;
+  for (double t = 0; t < 3; t += 0.02) {
+    const eng::Object* black = r->scene().Find("spr_room_black_screen");
+    early |= black && black->visible && black->alpha > 0.01 && in_game(r->scene().HitTest({512, 384}));
+    r->Advance(0.02);
+  }
+  r.Settle();
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(in_game(r->scene().HitTest({512, 384}))) << "the game takes presses once in";
   EXPECT_EQ(r.Shown(), "mg_shieldmg");
   EXPECT_EQ(r.Zoom(), "");
   EXPECT_FALSE(eng::O("gzz_balcony_rodzz").visible());
 
+  // The game's own win (its skip) brings the player back by itself.
   svtest::Spy video("interface", {"DialogVideoShow"});
-  game::cmn().SetEventDone("win_shieldmg");
-  game::cmn().CallEventHandler("win_shieldmg");
-  game::cmn().SetEventDone("clk_shieldmg");
-  game::Common::Get()->GotoRoom(kRoom);
-  ASSERT_TRUE(Until(r, [] { return Playing("vid_balcony_vid_victory"); }, 3));
+  eng::Call("mg_shieldmg", "Skip");
+  ASSERT_TRUE(Until(r, [&] { return r.Shown() == kRoom && Playing("vid_balcony_vid_victory"); }, 10));
+  EXPECT_TRUE(r.Done("win_shieldmg") && r.Done("clk_shieldmg"));
   EXPECT_FALSE(eng::O("gmg_balcony_shieldmg").visible());
   Skip();
   r.Settle();
@@ -229,8 +252,10 @@ TEST(Balcony, TheStoneEntersTheShieldGameAndItsWinBringsOneVictory) {
   EXPECT_FALSE(game::SoundIsPlaying("aud_shield_env"));
   EXPECT_TRUE(Playing("vid_balcony_vid_king_static_5"));
   EXPECT_EQ(video.calls().size(), 1u);
+  const auto live = Look();
   r->profiles().Save();
   EXPECT_EQ(CutScenesAtReload(r), 0u) << "one victory";
+  EXPECT_EQ(rmtest::LookDiff(live, Look()), "");
   EXPECT_TRUE(r.On("gfx_balcony_magicchains_zone"));
 }
 
@@ -247,6 +272,7 @@ TEST(Balcony, TheTubsWaterMovesUntilThePoisonRevealsTheTrigger) {
   EXPECT_TRUE(r.InBar("inv_trigger"));
   EXPECT_EQ(r.Zoom(), "") << "the tub is complete";
   EXPECT_FALSE(eng::O("gzz_balcony_tub").visible());
+  ExpectTheSameAfterALoad(r);
 }
 
 // The hasp hands both items over by itself; the zoom-in shuts only once
@@ -267,6 +293,7 @@ TEST(Balcony, TheHaspGivesTheBarrelAndTheKnight) {
       r.Press("gfx_aquarium_lionring");
       EXPECT_EQ(r.Zoom(), "");
     }
+    ExpectTheSameAfterALoad(r);
   }
 }
 

@@ -130,8 +130,15 @@ Table Room() {
       if (n == 4) eng::O("anm_balcony_osvald2").play("give_end");
     };
     // The key lies there only until it is handed over.
-    rm.steps.push_back(
-        TalkOn("dlg_balcony_osvald2", "balcony", t, {}, {Unless({"get_chainskey"}, On("spr_balcony_chainskey"))}));
+    Step s = TalkOn("dlg_balcony_osvald2", "balcony", t, {}, {Unless({"get_chainskey"}, On("spr_balcony_chainskey"))});
+    // Osvald ends with his hand held out, however the talk ended and after
+    // a load; a hand-over still moving plays to that end itself.
+    s.after_end = [] {
+      if (!eng::Exists("anm_balcony_osvald2")) return;
+      eng::Obj osvald("anm_balcony_osvald2");
+      if (!(osvald.playing() && osvald.seq() == "give_end")) Apply(Held("anm_balcony_osvald2", "give_end"));
+    };
+    rm.steps.push_back(s);
   }
   rm.steps.push_back(
       PickUp("get_chainskey", "inv_chainskey", "balcony", {}, {On("gfx_balcony_mothermedalion_zone")}));
@@ -293,6 +300,13 @@ void RmBalcony::DefineZoomIns() {
     SubroomTable* t = sub->Define(zz);
     for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
   }
+  // The zoom-in's close starts the room's loops again, the king's second
+  // among them while the amulet's action has him speak.
+  if (auto* t = static_cast<SubroomTable*>(eng::Mod("zz_rodzz")))
+    t->Def("Close", [this](const Args&) -> Value {
+      if (kit_.Running("use_protectionamulet")) LoopDetach(kLoops[5].video);
+      return {};
+    });
   // Until the poison is in, the tub's water moves at every opening.
   if (auto* t = static_cast<SubroomTable*>(eng::Mod("zz_tub")))
     t->Def("PreOpen", [](const Args&) -> Value {
