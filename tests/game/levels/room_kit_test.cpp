@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/room_kit.h"
+#include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
@@ -732,24 +733,20 @@ std::vector<FormRow> Forms() {
     };
     rows.push_back(f);
   }
-  for (double skip_after : {1.0, 0.0}) {
+  {
     // A travel: no lock; its cut-scene skipped, then the video's own end
-    // comes too: one pass through the exit, the room left black. The
-    // dialog's skip shows after the stage's wait.
+    // comes too: one pass through the exit, the room left black.
     Step s = UseOn("use_fxboat", "", "fxhall", "", "", kSilent, {}, {Exit("grm_fxhall_fxyard")});
     s.travel = "grm_fxhall_fxyard";
     s.then = {InDialog("vid_fxhall_boat", "aud_fxboat")};
-    s.then[0].skip_after = skip_after;
-    FormRow f{skip_after > 0 ? "a travel skipped before its video ends" : "a travel whose skip shows at once",
-              {"opn_fxhall", "use_fxboat", "opn_fxyard"}, {s}, hall, {}, {}};
+    FormRow f{"a travel skipped before its video ends", {"opn_fxhall", "use_fxboat", "opn_fxyard"}, {s}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxboat_zone", true});
     f.scene.push_back({"grm_fxhall_fxyard", false});
     f.scene.push_back({"vid_fxhall_boat", true});
-    f.play = [skip_after](qvtest::GameEnv& env) {
+    f.play = [](qvtest::GameEnv& env) {
       auto skip = std::make_shared<eng::Value>();
-      eng::Mod("interface")->Def("DialogVideoShow", [skip, skip_after](const eng::Args& a) -> eng::Value {
+      eng::Mod("interface")->Def("DialogVideoShow", [skip](const eng::Args& a) -> eng::Value {
         *skip = eng::Arg(a, 2);
-        EXPECT_EQ(eng::Arg(a, 3).num(-1), skip_after);
         return {};
       });
       Record("interface", "DialogVideoHide");
@@ -768,6 +765,47 @@ std::vector<FormRow> Forms() {
       RoomKit::Untint("rm_fxhall");
       game::Common::Get()->GotoRoom("rm_fxhall");
       env.Settle();
+    };
+    rows.push_back(f);
+  }
+  {
+    // A cut-scene without the lock: the dialog offers its skip at once, the
+    // video and its voice start after the wait; skipped, then the video's
+    // own end: one end step.
+    Step s = UseOn("use_fxflare", "", "fxhall", "", "", kSilent, {Show("spr_fxhall_next")});
+    s.unlocked = true;
+    game::kit::Play p = InDialog("vid_fxhall_flare", "aud_fxflare");
+    p.skip_delay = 0;
+    p.start_after = 0.5;
+    p.voice = "aud_fxflare_voc";
+    s.then = {p};
+    FormRow f{"a cut-scene without the lock, started late, skipped at once", {"opn_fxhall", "use_fxflare"}, {s}, hall,
+              {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxflare_zone", true});
+    f.scene.push_back({"vid_fxhall_flare", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = std::make_shared<eng::Value>();
+      auto delay = std::make_shared<eng::Value>();
+      eng::Mod("interface")->Def("DialogVideoShow", [skip, delay](const eng::Args& a) -> eng::Value {
+        *skip = eng::Arg(a, 2);
+        *delay = eng::Arg(a, 3);
+        return {};
+      });
+      Record("interface", "DialogVideoHide");
+      eng::Call("rm_fxhall", "use_fxflare", {""});
+      env->Advance(0.1);
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "the dialog holds the input";
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_EQ(delay->num(-1), 0) << "its skip answers at once";
+      EXPECT_FALSE(eng::O("vid_fxhall_flare").video_playing());
+      env->Advance(0.5);
+      EXPECT_TRUE(eng::O("vid_fxhall_flare").video_playing());
+      EXPECT_TRUE(game::SoundIsPlaying("aud_fxflare_voc"));
+      (*skip)();
+      EXPECT_TRUE(Done("use_fxflare"));
+      eng::O("vid_fxhall_flare").video_seek(100000);
+      env.Settle();
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1) << "one end";
     };
     rows.push_back(f);
   }

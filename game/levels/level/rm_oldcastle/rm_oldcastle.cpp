@@ -120,7 +120,7 @@ Table Room(RmOldcastle& room) {
       f->MovePointer(flute::kBarMax);
     };
     Play rescue = InDialog("vid_oldcastle_vid_prince_is_saved_205", "aud_prince_is_saved_205");
-    rescue.skip_after = 0;
+    rescue.skip_delay = 0;
     rescue.before = [] {
       SoundEnv("aud_dragon_env", 0);
       // The loops swap a second into the video, skipped or not.
@@ -178,7 +178,7 @@ Table Room(RmOldcastle& room) {
     s.after_logic = LockOnMap;
     s.travel = "grm_oldcastle_nearcastle";
     Play portal = InDialog("vid_oldcastle_vid_portal_133", "aud_use_portalstone");
-    portal.skip_after = 0;
+    portal.skip_delay = 0;
     s.then = {portal};
     // The HUD stays away until the square's first talk brings it back.
     s.follow = [] {
