@@ -393,8 +393,10 @@ TEST(Oldcastle, ThePortalLeavesTheRoomBlackTheHudHiddenAndTheCastleLockedOnTheMa
   auto* map = dynamic_cast<game::IntMapImpl*>(eng::Mod("int_map_impl"));
   ASSERT_TRUE(map && map->Row("oldcastle"));
   EXPECT_EQ(map->Row("oldcastle")->locked, 1);
+  r->Advance(5);  // past the video's own end
   r.Settle();
   EXPECT_EQ(r.Shown(), "rm_nearcastle");
+  EXPECT_FALSE(eng::O("int_inventory").visible()) << "the video's late end brings nothing back";
   r.Reload();
   map = dynamic_cast<game::IntMapImpl*>(eng::Mod("int_map_impl"));
   EXPECT_EQ(map->Row("oldcastle")->locked, 1) << "also after a level load";
