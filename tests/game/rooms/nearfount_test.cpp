@@ -150,6 +150,8 @@ TEST(NearFountain, TheMechanismsDiscWaitsForTheSpearAndOpensTheScenesGate) {
   EXPECT_FALSE(r.On("gzz_nearfountext_mechanismext"));
   EXPECT_TRUE(r.On("gho_nearfountext_onpanelhoext"));
   EXPECT_NEAR(eng::O("spr_nearfountext_magicdisc").alpha(), 1, 1e-9);
+  r.Press("gho_nearfountext_onpanelhoext");
+  EXPECT_EQ(r.Shown(), "ho_onpanelhoext");
 }
 
 // Heart and sphere in either order, live and after a reload: the parchment
