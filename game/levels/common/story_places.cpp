@@ -45,7 +45,6 @@ const StandIn kStandIns[] = {
     {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},
     {"level", "rm_cabinet"},
-    {"level", "rm_balcony"},
 };
 
 // Without a scene file of its own, the place makes its root where the level
