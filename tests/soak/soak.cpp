@@ -264,6 +264,7 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_hall", "rm_hall"},
       {"opn_grievingangel", "rm_grievingangel"},
       {"opn_tower", "rm_tower"},
+      {"opn_balcony", "rm_balcony"},
   };
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {

@@ -45,7 +45,6 @@ const StandIn kStandIns[] = {
     {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},
     {"level", "rm_cabinet"},
-    {"level", "rm_balcony"},
     {"levelext", "rm_ruinesext"},
     {"levelext", "rm_nearfountext"},
     {"levelext", "rm_fountext"},

@@ -1,11 +1,13 @@
 // The tower on the real main story: chapter 1's last video, the first look,
-// the statue's stage, the crystals and the sphere game, the mosaic's win and
+// the statue's stage, the crystals and the sphere game, the mosaic played by clicks and
 // its two rewards, the chest that never closes, the book of magic, and the
 // princess whose talk and portal hand the story over to the old castle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/levels/common/mini_ho.h"
 #include "game/levels/level/rm_tower/rm_tower.h"
 #include "tests/game/rooms/story_room_env.h"
 #include "tests/game/services/services_env.h"
@@ -35,6 +37,28 @@ std::vector<int> Stages() {
 bool Talking() {
   game::CommonImpl* impl = game::CommonImpl::Get();
   return impl && impl->conversation.running();
+}
+
+game::RmTower& Room() { return *dynamic_cast<game::RmTower*>(eng::Mod(kRoom)); }
+
+// The mosaic's saved finds (null before any save).
+Json MosaicSaved(StoryRoom& r) {
+  const Json& rec = game::Ensure(r.save(), {"progress", "std", "win_mosaic"});
+  return rec.contains("state") ? rec["state"] : Json();
+}
+
+// The task line pictures shown as found.
+std::vector<int> FoundLines() {
+  std::vector<int> out;
+  for (int n = 1; n <= 6; ++n)
+    if (std::abs(eng::O("spr_mosaic_task_" + std::to_string(n)).alpha() - 0.2) < 1e-6) out.push_back(n);
+  return out;
+}
+
+bool PanelShown() {
+  eng::Obj panel("spr_mosaic_task_panel");
+  return panel.visible() && panel.alpha() == 1 && panel.parent().exists() &&
+         panel.parent().name() == "int_frame_subroom_impl";
 }
 
 int Entries(const std::string& item) {
@@ -144,16 +168,43 @@ TEST(Tower, TheSecondCrystalWakesTheSphereAndOpensItsGameOnlyOnceTheStatueIsEmpt
   }
 }
 
-TEST(Tower, TheMosaicsWinRevealsTheKeyWhoseClickTakesThePotionToo) {
+TEST(Tower, TheMosaicIsPlayedByClicksFromThePartToTheKeyWhoseClickTakesThePotionToo) {
   StoryRoom r;
-  r.Enter(kRoom, "win_mosaic");
+  r.Enter(kRoom, "use_mosaicpart");
   r.OpenZoom("gzz_tower_mosaic");
-  // The small game is played elsewhere: its end calls the room's win.
-  eng::Call(kRoom, "win_mosaic");
+  ASSERT_NE(Room().mosaic(), nullptr) << "built at the first opening";
+  EXPECT_FALSE(PanelShown()) << "no panel before the part";
+  EXPECT_TRUE(MosaicSaved(r).is_null()) << "nothing saved before the start";
+  r.DragOn("inv_mosaicpart", "gfx_mosaic_mosaicpart_zone", false);
+  ASSERT_TRUE(Until(r, [&] { return r.Done("use_mosaicpart"); }));
+  EXPECT_EQ(MosaicSaved(r), (Json{{"find", Json::object()}}));
+  EXPECT_TRUE(r.Locked()) << "until the panel has faded in";
+  r.Settle();
+  EXPECT_FALSE(r.Locked());
+  EXPECT_TRUE(PanelShown());
+
+  for (const char* k : {"ddd", "aaa", "fff", "bbb", "ccc"}) r.Press(std::string("spr_mosaic_") + k);
+  EXPECT_EQ(FoundLines(), (std::vector<int>{1, 2, 3, 4, 6})) << "each find marks its own line";
+  EXPECT_EQ(eng::O("spr_mosaic_ddd").alpha(), 0);
+  EXPECT_EQ(MosaicSaved(r)["find"].size(), 5u);
+  svtest::Spy hints("common_impl", {"HintShowAnm"});
+  game::CommonImpl::Get()->hint["win_mosaic"].customhint();
+  EXPECT_EQ(hints.calls(), std::vector<std::string>{"HintShowAnm(spr_mosaic_eee)"});
+
+  r.Tap("spr_mosaic_eee");
   EXPECT_TRUE(r.Locked());
-  EXPECT_FALSE(eng::Exists("gfx_mosaic_win_mosaic_zone")) << "the zone goes before the mark";
+  EXPECT_FALSE(MosaicSaved(r)["find"].value("eee", false)) << "the last find saved unmade";
+  EXPECT_EQ(MosaicSaved(r)["find"].size(), 5u);
+  r->Advance(0.4);
+  EXPECT_FALSE(eng::Exists("gfx_mosaic_win_mosaic_zone")) << "the room's win has begun, its zone gone first";
+  EXPECT_FALSE(r.Done("win_mosaic"));
+  EXPECT_FALSE(Room().mosaic()->won());
+  EXPECT_TRUE(r.Locked());
   r.Settle();
   EXPECT_TRUE(r.Done("win_mosaic"));
+  EXPECT_TRUE(Room().mosaic()->won()) << "won at the end of the room's animation";
+  EXPECT_FALSE(r.Locked());
+  EXPECT_EQ(r.Zoom(), "zz_mosaic") << "the rewards lie in the open zoom-in";
   EXPECT_FALSE(eng::O("obj_mosaic_ho_root").visible());
   EXPECT_TRUE(eng::O("spr_tower_chestkey").visible());
   svtest::Spy inv("interface", {"InventoryItemAdd"});
@@ -162,6 +213,33 @@ TEST(Tower, TheMosaicsWinRevealsTheKeyWhoseClickTakesThePotionToo) {
   EXPECT_EQ(Calls(inv, "InventoryItemAdd(inv_healingpotion"), 1u);
   EXPECT_EQ(r.Zoom(), "");
   EXPECT_FALSE(eng::O("gzz_tower_mosaic").visible());
+}
+
+TEST(Tower, TheMosaicsFindsOutliveAClosedZoomInAndALevelLoad) {
+  StoryRoom r;
+  r.Enter(kRoom, "win_mosaic");
+  r.OpenZoom("gzz_tower_mosaic");
+  EXPECT_TRUE(PanelShown()) << "shown at every opening while the game runs";
+  r.Press("spr_mosaic_bbb");
+  r.Press("spr_mosaic_eee");
+  r.CloseZoom();
+  EXPECT_FALSE(eng::O("spr_mosaic_task_panel").parent().exists() &&
+               eng::O("spr_mosaic_task_panel").parent().name() == "int_frame_subroom_impl")
+      << "the panel leaves with the zoom-in";
+  r.OpenZoom("gzz_tower_mosaic");
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(FoundLines(), (std::vector<int>{2, 5}));
+
+  r->profiles().Save();
+  r.Reload();
+  r.OpenZoom("gzz_tower_mosaic");
+  EXPECT_EQ(FoundLines(), (std::vector<int>{2, 5}));
+  for (const char* k : {"bbb", "eee"}) {
+    EXPECT_EQ(eng::O(std::string("spr_mosaic_") + k).alpha(), 0) << k;
+    EXPECT_FALSE(eng::O(std::string("spr_mosaic_") + k).input()) << k;
+  }
+  r.Press("spr_mosaic_aaa");
+  EXPECT_EQ(MosaicSaved(r)["find"], (Json{{"aaa", true}, {"bbb", true}, {"eee", true}}));
 }
 
 TEST(Tower, TheChestWithItsNoteStaysOpenAndKeepsItsGateAfterItsLastPickUp) {

@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/mini_ho.h"
 #include "game/levels/common/notes.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"
@@ -32,10 +33,11 @@ constexpr const char* kStick = "anm_statue_anm_stick";
 constexpr const char* kChest = "anm_bigchest_anm";
 constexpr const char* kTalk = "dlg_tower_princess1";
 constexpr const char* kFirstLook = "clk_firstclick5";
-// The mosaic's small hidden-object game, reached by its name only.
-constexpr const char* kMosaicGame = "mmg_mosaic";
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
+
+// Between the mosaic part's use and the game's win.
+bool MosaicRunning() { return Done("use_mosaicpart") && !Done("win_mosaic"); }
 
 void Widgets(bool visible) {
   ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
@@ -132,7 +134,7 @@ Table Room() {
   return rm;
 }
 
-Table Mosaic() {
+Table Mosaic(RmTower& room) {
   Table t = ZoomInTable(kRoom, "zz_mosaic", "gzz_tower_mosaic");
   t.steps.push_back(PickUp("get_bluecrystal", "inv_bluecrystal", "mosaic",
                            {Delete("spr_tower_bluecrystal"), Delete("spr_mosaic_bluecrystal_sh")}));
@@ -140,20 +142,27 @@ Table Mosaic() {
     Step s = UseOn("use_mosaicpart", "inv_mosaicpart", "mosaic", kMosaic, "use_ho", "aud_use_mosaicpart_tower",
                    {Input("obj_mosaic_ho_root", true), Frame(kMosaic, "use_win", 0), Show("spr_tower_mosaic")},
                    {On("gfx_mosaic_win_mosaic_zone")});
-    // The game starts from an empty board, and the input comes back once
-    // its task panel has faded in.
-    s.prelude = [](std::function<void()> go) {
-      eng::CallIf(kMosaicGame, "Begin");
+    // The game starts from an empty board, saved before the animation; the
+    // finds keep the looks the zoom-in's opening gave them.
+    s.prelude = [&room](std::function<void()> go) {
+      if (MiniHo* game = room.mosaic(); game && game->playable()) {
+        game->state = {};
+        game->Save();
+      }
       go();
     };
-    s.follow = [] {
-      if (!eng::Has(kMosaicGame, "PanelShow")) return;
+    // The input comes back once the task panel has faded in.
+    s.follow = [&room] {
+      MiniHo* game = room.mosaic();
+      if (!game) return;
       Lock(1);
-      eng::Call(kMosaicGame, "PanelShow", {Value([] { Lock(0); })});
+      game->PanelShow([] { Lock(0); }, 0.5);
     };
     t.steps.push_back(s);
   }
   {
+    // The action is the room's own: the game calls it 0.3 s after its last
+    // find, and the game is won only once the reward's animation has ended.
     Step s = WinOf("win_mosaic", "mosaic",
                    {Hide("spr_mosaic_task_panel"), Input("spr_mosaic_task_panel", false), Hide("obj_mosaic_ho_root"),
                     Input("obj_mosaic_ho_root", false), Held(kMosaic, "use_win"), Show("spr_tower_stash"),
@@ -162,7 +171,12 @@ Table Mosaic() {
     s.anim = kMosaic;
     s.seq = "use_win";
     s.sound = "aud_win_mosaic_tower";
-    s.customhint = [] { eng::CallIf(kMosaicGame, "Hint"); };
+    s.customhint = [&room] {
+      if (MiniHo* game = room.mosaic()) game->Hint();
+    };
+    s.follow = [&room] {
+      if (MiniHo* game = room.mosaic()) game->WinEnded();
+    };
     t.steps.push_back(s);
   }
   {
@@ -294,6 +308,7 @@ int RmTower::Stage() {
 
 void RmTower::Init() {
   outro_ending_ = reviving_ = false;
+  mosaic_.reset();
   DefineZoomIns();
   NoteReaction read;
   read.text = "bigchest_note";
@@ -305,7 +320,7 @@ void RmTower::Init() {
   kit_.Clear();
   kit_.Install(Room());
   ld().Anim.ReTag(kMosaic);
-  kit_.Install(Mosaic());
+  kit_.Install(Mosaic(*this));
   ld().Anim.ReTag(kStick);
   kit_.Install(Statue());
   ld().Anim.ReTag(kChest);
@@ -322,8 +337,11 @@ void RmTower::DefineZoomIns() {
     for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
   }
   SubroomTable* mosaic = sub->Define("zz_mosaic");
-  mosaic->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kMosaicGame, "Load"), Value(); });
-  mosaic->Def("Close", [](const Args&) -> Value { return eng::CallIf(kMosaicGame, "PanelHideFast"), Value(); });
+  mosaic->Def("PreOpen", [this](const Args&) -> Value { return LoadMosaic(), Value(); });
+  mosaic->Def("Close", [this](const Args&) -> Value {
+    if (mosaic_) mosaic_->PanelHideFast();
+    return {};
+  });
   for (const char* op : {"Open", "PreClose"}) mosaic->Def(op, none);
 }
 
@@ -356,6 +374,22 @@ void RmTower::React() {
   };
   c.AddSubscriber("get_mosaicpart2", taken, kRoom);
   c.AddSubscriber("get_treasuremap", taken, kRoom);
+}
+
+// Built at the zoom-in's first opening in a level load, before the game
+// starts too, from the saved finds; its panel shows while it runs.
+void RmTower::LoadMosaic() {
+  if (!mosaic_) {
+    const MiniHoRow* row = MiniHoMember("mosaic");
+    if (!row) {
+      eng::Log("rm_tower: no mosaic game");
+      return;
+    }
+    mosaic_ = std::make_unique<MiniHo>(*row);
+    mosaic_->Load();
+    mosaic_->Restore();
+  }
+  if (MosaicRunning()) mosaic_->PanelShow({});
 }
 
 void RmTower::PreOpen() {

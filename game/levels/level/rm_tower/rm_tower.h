@@ -3,12 +3,15 @@
 // princess whose portal carries the player on to the old castle.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/module.h"
 #include "game/levels/common/room_kit.h"
 
 namespace game {
+
+class MiniHo;
 
 inline constexpr const char* kTowerPath = "assets/levels/level/rm_tower/mod_tower";
 
@@ -20,6 +23,9 @@ class RmTower : public eng::Module {
   kit::RoomKit& kit() { return kit_; }
   // The statue's stage the room view shows (0 for none).
   static int Stage();
+  // The mosaic's small hidden-object game, once the zoom-in has been opened
+  // in this level load (null before).
+  MiniHo* mosaic() { return mosaic_.get(); }
 
  private:
   void Init();
@@ -32,10 +38,12 @@ class RmTower : public eng::Module {
   void OutroEnd();
   void FirstLook();
   void Princess();
+  void LoadMosaic();
 
   kit::RoomKit kit_;
   bool outro_ending_ = false;
   bool reviving_ = false;
+  std::unique_ptr<MiniHo> mosaic_;
 };
 
 }  // namespace game
