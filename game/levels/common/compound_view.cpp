@@ -72,7 +72,13 @@ std::function<void()> HintAt(const std::string& obj) {
 void IdleAnim(const std::string& obj, const std::string& seq, const std::string& sound, const std::string& remark) {
   ld().Lock(1);
   if (!sound.empty()) eng::CallIf("common_impl", "SoundSfx", {sound});
-  ld().AnimPlay(obj, seq, [remark] {
+  // The reaction changes nothing: the part shows again what it showed, as a
+  // reload would.
+  const eng::Obj o(obj);
+  const std::string was = o.exists() ? o.seq() : "";
+  const int at = o.exists() ? o.frame() : 0;
+  ld().AnimPlay(obj, seq, [obj, was, at, remark] {
+    if (!was.empty() && eng::Exists(obj)) eng::O(obj).set_frame(was, at);
     ld().Lock(0);
     if (!remark.empty()) ld().ShowBbt(remark);
   });

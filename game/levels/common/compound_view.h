@@ -37,7 +37,8 @@ std::function<void()> HideCompanionUntil(const std::string& back);
 // A custom hint that points at an object inside the shown view.
 std::function<void()> HintAt(const std::string& obj);
 
-// Lock, play a sequence with a sound, unlock, then the remark (when given).
+// Lock, play a sequence with a sound, show the part as it was, unlock, then
+// the remark (when given).
 void IdleAnim(const std::string& obj, const std::string& seq, const std::string& sound, const std::string& remark);
 
 // Shows the remark when every event of the list is done.

@@ -195,43 +195,127 @@ TEST(NamesCheck, AZoneThatAStepSwitchesOnStartsWithoutInput) {
   }
 }
 
-// An open note is closed by a click on it. Whatever of its place is drawn
-// over it and takes a press (now, or once a step switches it on) catches
-// that click instead, and the note stays open over the place, refusing
-// every item dropped there.
-TEST(NamesCheck, NothingThatTakesAPressLiesOverAnOpenNote) {
-  struct Box {
-    double x0, y0, x1, y1;
-    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-  };
-  // The object's press area in the coordinates of `top`, an ancestor.
-  auto box_in = [](const eng::Obj& o, const eng::Obj& top) {
-    const eng::Rect r = o.rect_custom() ? o.rect() : eng::Rect{-o.w() / 2 + o.off_x(), -o.h() / 2 + o.off_y(), o.w(), o.h()};
-    Box b{r.x, r.y, r.x + r.w, r.y + r.h};
-    for (eng::Obj p = o; p.exists() && p.get() != top.get(); p = p.parent()) {
-      b = {p.x() + b.x0 * p.scale_x(), p.y() + b.y0 * p.scale_y(), p.x() + b.x1 * p.scale_x(),
-           p.y() + b.y1 * p.scale_y()};
-      if (b.x0 > b.x1) std::swap(b.x0, b.x1);
-      if (b.y0 > b.y1) std::swap(b.y0, b.y1);
-    }
-    return b;
-  };
+// Runs `check` once in each story level, every place of it loaded.
+void InEachLevel(const std::function<void()>& check) {
   for (const Level& level : kLevels) {
     SCOPED_TRACE(level.name);
     lvtest::StoryEnv env;
     env.Start();
     env.Settle();
     env.Switch(level.name);
+    check();
+  }
+}
+
+// The zones a table's steps are pressed or dropped on.
+std::set<std::string> ZonesOf(const Table& t) {
+  std::set<std::string> out;
+  for (const Step& s : t.steps)
+    for (const std::string* n : {&s.zone, &s.use_place})
+      if (!n->empty()) out.insert(*n);
+  return out;
+}
+
+struct Box {
+  double x0, y0, x1, y1;
+  bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The object's press area in the coordinates of `top`, an ancestor, by
+// positions and scales alone (a closed zoom-in's zero scale is left out).
+Box BoxIn(const eng::Obj& o, const eng::Obj& top) {
+  const eng::Rect r =
+      o.rect_custom() ? o.rect() : eng::Rect{-o.w() / 2 + o.off_x(), -o.h() / 2 + o.off_y(), o.w(), o.h()};
+  Box b{r.x, r.y, r.x + r.w, r.y + r.h};
+  for (eng::Obj p = o; p.exists() && p.get() != top.get(); p = p.parent()) {
+    b = {p.x() + b.x0 * p.scale_x(), p.y() + b.y0 * p.scale_y(), p.x() + b.x1 * p.scale_x(),
+         p.y() + b.y1 * p.scale_y()};
+    if (b.x0 > b.x1) std::swap(b.x0, b.x1);
+    if (b.y0 > b.y1) std::swap(b.y0, b.y1);
+  }
+  return b;
+}
+
+// A press reaches a zone only through ancestors that take input. A pick-up
+// zone under a shown picture that takes none, and that no step switches on,
+// cannot be picked up by a player, a hint pointing at it or the play bot.
+TEST(NamesCheck, EveryPickUpZoneIsReachedThroughAncestorsThatTakeInput) {
+  // Found in a room whose builder mends its scene; each goes with the mend.
+  const std::set<std::string> kPendingInBuiltRooms = {"spr_stand_basreliefpart2", "spr_wolf_lighter",
+                                                      "spr_petrifiedguard_brokencrossbow"};
+  InEachLevel([&] {
+    std::set<std::string> switched_on;
+    for (const Table* t : game::order::RunningTables())
+      for (const Step& s : t->steps)
+        for (const auto* looks : {&s.begins, &s.looks, &s.opens})
+          for (const Look& l : *looks)
+            if (l.kind == Look::On || l.kind == Look::Exit || (l.kind == Look::Input && l.value != 0))
+              switched_on.insert(l.obj);
+    std::set<std::string> shut;
+    for (const Table* t : game::order::RunningTables()) {
+      const std::string place = t->zz.empty() ? t->room : t->zz;
+      for (const Step& s : t->steps) {
+        if (s.form != game::kit::Form::Get || s.zone.empty() || !eng::Exists(s.zone)) continue;
+        // A hidden picture comes with the step that shows it; a shown one
+        // without input over a zone that takes it is the scene's slip.
+        if (!eng::O(s.zone).input()) continue;
+        for (eng::Obj o = eng::O(s.zone).parent(); o.exists() && o.name() != place; o = o.parent())
+          if (o.visible() && o.active() && !o.input() && !switched_on.count(o.name()) &&
+              !kPendingInBuiltRooms.count(o.name()))
+            shut.insert(s.event + ": " + o.name());
+      }
+    }
+    EXPECT_EQ(Joined(shut), "");
+  });
+}
+
+// A compound item's view shows its parts under the view's close button,
+// which lies above them: a press or a drop aimed at the middle of a part it
+// covers closes the view instead.
+TEST(NamesCheck, AViewsCloseButtonCoversNoPartToPressOrDropOn) {
+  InEachLevel([&] {
+    const eng::Obj button("btn_int_complex_inv_impl_close");
+    ASSERT_TRUE(button.exists());
+    const Box close = BoxIn(button, button.parent());
+    std::set<std::string> covered;
+    for (const Table* t : game::order::RunningTables()) {
+      if (t->place != game::kit::Place::View || !eng::Exists(t->zz)) continue;
+      const std::set<std::string> zones = ZonesOf(*t);
+      const eng::Obj view(t->zz);
+      std::function<void(const eng::Obj&)> walk = [&](const eng::Obj& o) {
+        for (const eng::Obj& c : o.children()) {
+          if ((zones.count(c.name()) || c.handler(eng::Ev::Down)) && c.w() > 0 && c.h() > 0) {
+            // The view lies at the interface root's origin when shown.
+            const Box b = BoxIn(c, view);
+            const double mx = (b.x0 + b.x1) / 2, my = (b.y0 + b.y1) / 2;
+            if (close.x0 < mx && mx < close.x1 && close.y0 < my && my < close.y1)
+              covered.insert(t->zz + ": " + c.name());
+          }
+          walk(c);
+        }
+      };
+      walk(view);
+    }
+    EXPECT_EQ(Joined(covered), "");
+  });
+}
+
+// An open note is closed by a click on it. Whatever of its place is drawn
+// over it and takes a press (now, or once a step switches it on) catches
+// that click instead, and the note stays open over the place, refusing
+// every item dropped there.
+TEST(NamesCheck, NothingThatTakesAPressLiesOverAnOpenNote) {
+  InEachLevel([&] {
     auto* impl = dynamic_cast<game::CommonImpl*>(eng::Mod("common_impl"));
     ASSERT_NE(impl, nullptr);
     std::set<std::string> over;
     for (const auto& [closed, opened] : impl->notes.Registered()) {
       eng::Obj big(opened), place = big.parent();
       if (!place.exists()) continue;
-      const Box note = box_in(big, place);
+      const Box note = BoxIn(big, place);
       bool above = false;
       std::function<void(const eng::Obj&)> presses = [&](const eng::Obj& o) {
-        if ((o.w() > 0 && o.h() > 0) && (o.input() || o.handler(eng::Ev::Down)) && box_in(o, place).Meets(note))
+        if ((o.w() > 0 && o.h() > 0) && (o.input() || o.handler(eng::Ev::Down)) && BoxIn(o, place).Meets(note))
           over.insert(opened + " under " + o.name());
         for (const eng::Obj& c : o.children()) presses(c);
       };
@@ -247,7 +331,7 @@ TEST(NamesCheck, NothingThatTakesAPressLiesOverAnOpenNote) {
       }
     }
     EXPECT_EQ(Joined(over), "");
-  }
+  });
 }
 
 // Every string id a scene or the code shows is in the shipped string table:
