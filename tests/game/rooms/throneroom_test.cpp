@@ -186,8 +186,12 @@ TEST(Throneroom, TheCookieBringsThePageBoyOutAndHisCrownPartComesOnceHoweverHisT
 
 TEST(Throneroom, TheFirstLookAtTheThroneHidesThePageBoyAndOpensItsPlaces) {
   StoryRoom r;
-  r.Enter(kRoom, "clk_firstclickonthrone");
+  r.Enter(kRoom, "opn_throneroom", {}, {}, false);
+  r->Advance(0.1);
   svtest::Spy bbt("interface", {"BBTShow"});
+  r.Settle();
+  EXPECT_TRUE(r.Done("opn_throneroom"));
+  EXPECT_EQ(Remarks(bbt, "bbt_opn_throneroom"), 1u) << "the arrival remark";
   r.OpenZoom("gzz_throneroom_throne");
   r.Press("gfx_throne_clk_firstclickonthrone_zone");
   EXPECT_TRUE(r.Done("clk_firstclickonthrone"));
