@@ -211,9 +211,13 @@ TEST(Throneroom, TheFirstLookAtTheThroneHidesThePageBoyAndOpensItsPlaces) {
 
 TEST(Throneroom, TheScepterShutsTheLockThenOpensTheDoorToTheHall) {
   StoryRoom r;
-  r.Enter(kRoom, "use_scepter");
+  r.Enter(kRoom, "get_goldcurl");
   Have(r, "inv_scepter");
   r.OpenZoom("gzz_throneroom_doorzz");
+  EXPECT_FALSE(r.On("gfx_doorzz_scepter_zone")) << "the gold curl is on the lock";
+  r.Press("gfx_doorzz_goldcurl");
+  EXPECT_TRUE(r.InBar("inv_goldcurl"));
+  EXPECT_EQ(r.Zoom(), "zz_doorzz");
   r.DragOn("inv_scepter", "gfx_doorzz_scepter_zone", false);
   ASSERT_TRUE(Until(r, [&r] { return r.Zoom().empty(); }, 3));
   ASSERT_TRUE(Until(r, [] { return eng::O("anm_throneroom_anm_door_anim").playing(); }, 2))
