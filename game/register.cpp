@@ -25,6 +25,7 @@
 #include "game/levels/level/mg_spherevisions/mg_spherevisions.h"
 #include "game/levels/level/mg_subwater/mg_subwater.h"
 #include "game/levels/level/mg_totower/mg_totower.h"
+#include "game/levels/level/rm_balcony/rm_balcony.h"
 #include "game/levels/level/rm_cave/rm_cave.h"
 #include "game/levels/level/rm_darkstreet/rm_darkstreet.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
@@ -139,6 +140,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmHall>(m, kHallPath);
   Add<RmNearcastle>(m, kNearcastlePath);
   Add<RmThroneroom>(m, kThroneroomPath);
+  Add<RmBalcony>(m, kBalconyPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);

@@ -266,6 +266,7 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_nearcastle", "rm_nearcastle"},
       {"opn_throneroom", "rm_throneroom"},
       {"opn_tower", "rm_tower"},
+      {"opn_balcony", "rm_balcony"},
   };
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {

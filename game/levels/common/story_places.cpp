@@ -43,7 +43,6 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"level", "rm_oldcastle"},
     {"level", "rm_cabinet"},
-    {"level", "rm_balcony"},
     {"levelext", "rm_ruinesext"},
     {"levelext", "rm_nearfountext"},
     {"levelext", "rm_fountext"},

@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/room_kit.h"
+#include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
@@ -733,6 +734,47 @@ std::vector<FormRow> Forms() {
       RoomKit::Untint("rm_fxhall");
       game::Common::Get()->GotoRoom("rm_fxhall");
       env.Settle();
+    };
+    rows.push_back(f);
+  }
+  {
+    // A cut-scene without the lock: the dialog offers its skip at once, the
+    // video and its voice start after the wait; skipped, then the video's
+    // own end: one end step.
+    Step s = UseOn("use_fxflare", "", "fxhall", "", "", kSilent, {Show("spr_fxhall_next")});
+    s.unlocked = true;
+    game::kit::Play p = InDialog("vid_fxhall_flare", "aud_fxflare");
+    p.skip_delay = 0;
+    p.start_after = 0.5;
+    p.voice = "aud_fxflare_voc";
+    s.then = {p};
+    FormRow f{"a cut-scene without the lock, started late, skipped at once", {"opn_fxhall", "use_fxflare"}, {s}, hall,
+              {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxflare_zone", true});
+    f.scene.push_back({"vid_fxhall_flare", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = std::make_shared<eng::Value>();
+      auto delay = std::make_shared<eng::Value>();
+      eng::Mod("interface")->Def("DialogVideoShow", [skip, delay](const eng::Args& a) -> eng::Value {
+        *skip = eng::Arg(a, 2);
+        *delay = eng::Arg(a, 3);
+        return {};
+      });
+      Record("interface", "DialogVideoHide");
+      eng::Call("rm_fxhall", "use_fxflare", {""});
+      env->Advance(0.1);
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "the dialog holds the input";
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_EQ(delay->num(-1), 0) << "its skip answers at once";
+      EXPECT_FALSE(eng::O("vid_fxhall_flare").video_playing());
+      env->Advance(0.5);
+      EXPECT_TRUE(eng::O("vid_fxhall_flare").video_playing());
+      EXPECT_TRUE(game::SoundIsPlaying("aud_fxflare_voc"));
+      (*skip)();
+      EXPECT_TRUE(Done("use_fxflare"));
+      eng::O("vid_fxhall_flare").video_seek(100000);
+      env.Settle();
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1) << "one end";
     };
     rows.push_back(f);
   }
