@@ -153,6 +153,38 @@ TEST(Nearcastle, TheGlueLeadsIntoTheSecondTalkWhoseDaggerComesOnceHoweverItEnds)
   }
 }
 
+// What lies ready in each zoom-in is taken by a press on it; a posed one
+// keeps its turn as it flies.
+TEST(Nearcastle, EachZoomInsFirstItemIsTakenByAPress) {
+  struct Case {
+    const char* gate;
+    const char* item;  // the item's word
+    const char* place;
+    const char* reward;
+  };
+  const Case cases[] = {
+      {"gzz_nearcastle_castlegate", "blazonpart1", "castlegate", "inv_blazonpart"},
+      {"gzz_nearcastle_kingstatue", "kingamulet", "kingstatue", "inv_kingamulet"},
+      {"gzz_nearcastle_kingrose", "kingportrait", "kingrose", "inv_kingportrait"},
+      {"gzz_nearcastle_channels", "mosaicbird", "channels", "inv_mosaicbird"},
+  };
+  StoryRoom r;
+  r.Enter(kRoom, "get_blazonpart1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    r.OpenZoom(c.gate);
+    const std::string sprite = std::string("spr_") + c.place + "_" + c.item;
+    const double turn = eng::O(sprite).world_angle() - eng::O(std::string("zz_") + c.place).world_angle();
+    r.Press(std::string("gfx_") + c.place + "_" + c.item);
+    EXPECT_TRUE(r.Done(std::string("get_") + c.item));
+    EXPECT_TRUE(r.InBar(c.reward));
+    if (std::string(c.item) == "blazonpart1" && eng::Exists(sprite)) {
+      EXPECT_NEAR(eng::O(sprite).angle(), turn, 1e-9) << "its turn kept";
+    }
+    if (!r.Zoom().empty()) r.CloseZoom();
+  }
+}
+
 TEST(Nearcastle, TheCastleGateOpensWithTheSecondAmuletAndLeadsOnOnlyOnceItsDoorIsOpen) {
   const std::pair<const char*, const char*> orders[] = {{"kingamulet", "queenamulet"}, {"queenamulet", "kingamulet"}};
   for (const auto& [first, second] : orders) {

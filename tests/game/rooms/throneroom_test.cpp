@@ -186,8 +186,12 @@ TEST(Throneroom, TheCookieBringsThePageBoyOutAndHisCrownPartComesOnceHoweverHisT
 
 TEST(Throneroom, TheFirstLookAtTheThroneHidesThePageBoyAndOpensItsPlaces) {
   StoryRoom r;
-  r.Enter(kRoom, "clk_firstclickonthrone");
+  r.Enter(kRoom, "opn_throneroom", {}, {}, false);
+  r->Advance(0.1);
   svtest::Spy bbt("interface", {"BBTShow"});
+  r.Settle();
+  EXPECT_TRUE(r.Done("opn_throneroom"));
+  EXPECT_EQ(Remarks(bbt, "bbt_opn_throneroom"), 1u) << "the arrival remark";
   r.OpenZoom("gzz_throneroom_throne");
   r.Press("gfx_throne_clk_firstclickonthrone_zone");
   EXPECT_TRUE(r.Done("clk_firstclickonthrone"));
@@ -207,9 +211,13 @@ TEST(Throneroom, TheFirstLookAtTheThroneHidesThePageBoyAndOpensItsPlaces) {
 
 TEST(Throneroom, TheScepterShutsTheLockThenOpensTheDoorToTheHall) {
   StoryRoom r;
-  r.Enter(kRoom, "use_scepter");
+  r.Enter(kRoom, "get_goldcurl");
   Have(r, "inv_scepter");
   r.OpenZoom("gzz_throneroom_doorzz");
+  EXPECT_FALSE(r.On("gfx_doorzz_scepter_zone")) << "the gold curl is on the lock";
+  r.Press("gfx_doorzz_goldcurl");
+  EXPECT_TRUE(r.InBar("inv_goldcurl"));
+  EXPECT_EQ(r.Zoom(), "zz_doorzz");
   r.DragOn("inv_scepter", "gfx_doorzz_scepter_zone", false);
   ASSERT_TRUE(Until(r, [&r] { return r.Zoom().empty(); }, 3));
   ASSERT_TRUE(Until(r, [] { return eng::O("anm_throneroom_anm_door_anim").playing(); }, 2))
