@@ -240,9 +240,6 @@ Box BoxIn(const eng::Obj& o, const eng::Obj& top) {
 // zone under a shown picture that takes none, and that no step switches on,
 // cannot be picked up by a player, a hint pointing at it or the play bot.
 TEST(NamesCheck, EveryPickUpZoneIsReachedThroughAncestorsThatTakeInput) {
-  // Found in a room whose builder mends its scene; each goes with the mend.
-  const std::set<std::string> kPendingInBuiltRooms = {"spr_stand_basreliefpart2", "spr_wolf_lighter",
-                                                      "spr_petrifiedguard_brokencrossbow"};
   InEachLevel([&] {
     std::set<std::string> switched_on;
     for (const Table* t : game::order::RunningTables())
@@ -260,8 +257,7 @@ TEST(NamesCheck, EveryPickUpZoneIsReachedThroughAncestorsThatTakeInput) {
         // without input over a zone that takes it is the scene's slip.
         if (!eng::O(s.zone).input()) continue;
         for (eng::Obj o = eng::O(s.zone).parent(); o.exists() && o.name() != place; o = o.parent())
-          if (o.visible() && o.active() && !o.input() && !switched_on.count(o.name()) &&
-              !kPendingInBuiltRooms.count(o.name()))
+          if (o.visible() && o.active() && !o.input() && !switched_on.count(o.name()))
             shut.insert(s.event + ": " + o.name());
       }
     }
