@@ -32,6 +32,7 @@
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/levels/level/rm_cabinet/rm_cabinet.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -112,6 +113,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
   Add<RmLake>(m, kLakePath);
+  Add<RmCabinet>(m, kCabinetPath);
   Add<RmCave>(m, kCavePath);
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmForestglade>(m, kForestgladePath);

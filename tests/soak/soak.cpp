@@ -254,7 +254,8 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
   // its first entry, so that every built room gets its share of the play.
   const std::pair<const char*, const char*> starts[] = {
       {"", ""},          {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"},
-      {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"}};
+      {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"},
+      {"opn_cabinet", "rm_cabinet"}};
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {{"", ""}, {"opn_towngatesext", "rm_towngatesext"}};
   if (leg == 1 || leg == 2) {

@@ -39,6 +39,12 @@ std::array<double, 3> Normal() { return TaskColour("GetTaskColors", {1, 1, 1}); 
 std::array<double, 3> Completed() { return TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0}); }
 std::array<double, 3> Marked() { return TaskColour("GetTaskMarkedColors", {1, 133 / 255.0, 196 / 255.0}); }
 
+void PictureAlpha(const std::string& pic, double to) {
+  if (!eng::Exists(pic)) return;
+  eng::Obj p(pic);
+  p.animate(8, {{0, 0, {p.alpha()}}, {kLine, 0, {to}}});
+}
+
 void LineColour(const std::string& line, const std::array<double, 3>& to) {
   if (!eng::Exists(line)) return;
   eng::Obj l(line);
@@ -176,6 +182,7 @@ void MiniHo::Restore() {
     const std::string line = Line(int(i) + 1);
     if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
     LineColour(line, Locked(k) && !over ? Marked() : gone ? Completed() : Normal());
+    if (!row_.pictures.empty()) PictureAlpha(row_.pictures + std::to_string(i + 1), gone ? row_.picture_done : 1);
     for (const std::string& o : Parts(k)) {
       if (!eng::Exists(o)) continue;
       eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); }).alpha(gone ? 0 : 1);
@@ -211,6 +218,7 @@ void MiniHo::Find(const std::string& key) {
   state.find[key] = true;
   latest_ = key;
   LineColour(Line(Number(key)), Completed());
+  if (!row_.pictures.empty()) PictureAlpha(row_.pictures + std::to_string(Number(key)), row_.picture_done);
   TaskInput(key, false);
   if (const MiniHoCover* c = CoverOf(key)) {
     if (!c->sound.empty()) Sfx(c->sound);
@@ -247,8 +255,10 @@ void MiniHo::Sparkle(const std::string& key) {
     eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o] {
       if (eng::Exists(o)) eng::O(o).active(false).input(false);
     });
+    if (row_.find_swells) eng::O(o).animate("scale_xy", {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
   }
   if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
+  if (row_.find_swells && eng::Exists(spr + "_tr")) eng::O(spr + "_tr").del();
   if (!row_.miniature.empty() && eng::Exists(row_.miniature + key)) eng::O(row_.miniature + key).del();
 }
 
@@ -311,7 +321,7 @@ void MiniHo::PanelShow(std::function<void()> end, double time) {
   if (eng::Exists(row_.panel)) {
     eng::Obj panel(row_.panel);
     if (eng::Exists("int_frame_subroom_impl")) panel.attach(eng::O("int_frame_subroom_impl"));
-    panel.pos(0, 225).visible(true).active(true);
+    panel.pos(0, row_.panel_y).visible(true).active(true);
   }
   if (eng::Exists(row_.root)) eng::O(row_.root).enable(true);
   kit::Fade(row_.root, 0, 1, time);

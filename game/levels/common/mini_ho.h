@@ -85,6 +85,15 @@ struct MiniHoRow {
   // game always has one to press: a false entry is a find not made, and a
   // board with every find made is damaged.
   bool win_unfound = false;
+  // Tasks named by pictures in place of lines: this prefix plus the task's
+  // number, faded to `picture_done` once found ("" for lines).
+  std::string pictures{};
+  double picture_done = 0.2;
+  // The panel's place under the zoom-in frame.
+  double panel_y = 225;
+  // A find swells a little before it shrinks away, and its "_tr" mark goes
+  // with its shadow.
+  bool find_swells = false;
 };
 
 class MiniHo : public MmgGame<MiniHoState> {

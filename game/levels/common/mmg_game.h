@@ -3,7 +3,9 @@
 // event, checked when it is read back, and a win that runs once.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "engine/value.h"
@@ -103,6 +105,10 @@ class MmgGame : public MmgCore {
  private:
   void BadState() const;
 };
+
+// A saved list of `n` whole numbers, each one `allowed` and none twice;
+// else nothing.
+std::optional<std::vector<int>> ReadDistinct(const eng::Json& saved, size_t n, const std::function<bool(int)>& allowed);
 
 // The trace line of a state that is refused.
 void MmgBadStateTrace(const std::string& name, const std::string& event);

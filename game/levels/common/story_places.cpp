@@ -47,7 +47,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "rm_hall"},
-    {"level", "rm_cabinet"},         {"level", "rm_balcony"},
+    {"level", "rm_balcony"},
     {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},
     {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
     {"levelext", "rm_relicshallext"},

@@ -16,6 +16,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
 #include "game/levels/common/ho_frame.h"
 #include "game/levels/common/replay.h"
 #include "game/levels/common/room_kit.h"
@@ -408,6 +409,11 @@ TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
     if (!Built("level", c.place)) continue;
     game::Common::Get()->GotoRoom(c.place);
     env.Settle();
+    // A talk that the first entry starts is skipped.
+    if (game::CommonImpl::Get() && game::CommonImpl::Get()->conversation.running()) {
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+    }
     const std::string hit = env.Click(c.object);
     env.Settle();
     const eng::Json& list = env.save()["achievements"][c.simple ? "morphtrash" : "miniature"];

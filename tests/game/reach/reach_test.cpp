@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/messages.h"
+#include "game/levels/common/common_impl.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/story_places.h"
 #include "game/levels/menu/menu.h"
@@ -141,6 +142,11 @@ std::string Join(const std::vector<std::string>& lines) {
 void PassEntryShows(qvtest::GameEnv& env) {
   for (int i = 0; i < 4 && eng::CallIf("int_dialog_video", "GetDialogVideoActive").truthy(); ++i) {
     eng::Call("int_dialog_video", "SkipClick");
+    env.Settle();
+  }
+  // A conversation that the entry starts is skipped.
+  for (int i = 0; i < 4 && game::CommonImpl::Get() && game::CommonImpl::Get()->conversation.running(); ++i) {
+    eng::Call("common_impl", "SkipClick");
     env.Settle();
   }
   // A tutorial question is declined.
