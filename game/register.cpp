@@ -45,6 +45,7 @@
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
+#include "game/levels/levelext/rm_squareext/rm_squareext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -119,6 +120,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmHome>(m, kHomePath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
+  Add<RmSquareext>(m, kSquareextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);

@@ -257,7 +257,8 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"},
       {"opn_cabinet", "rm_cabinet"}};
   // The bonus leg likewise at the bonus chapter's built rooms.
-  const std::pair<const char*, const char*> bonus_starts[] = {{"", ""}, {"opn_towngatesext", "rm_towngatesext"}};
+  const std::pair<const char*, const char*> bonus_starts[] = {
+      {"", ""}, {"opn_towngatesext", "rm_towngatesext"}, {"opn_squareext", "rm_squareext"}};
   if (leg == 1 || leg == 2) {
     const auto& [upto, room] =
         leg == 1 ? starts[(seed + 3) % std::size(starts)] : bonus_starts[seed % std::size(bonus_starts)];

@@ -48,7 +48,7 @@ const StandIn kStandIns[] = {
     {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},      {"level", "rm_hall"},
     {"level", "rm_balcony"},
-    {"levelext", "rm_squareext"},    {"levelext", "rm_gatewayext"},
+    {"levelext", "rm_gatewayext"},
     {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
     {"levelext", "rm_relicshallext"},
     {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"},

@@ -166,6 +166,35 @@ TEST(NamesCheck, EveryTableNameOfBothLevelsIsInTheShippedScenes) {
   }
 }
 
+// A zone that a step switches on starts without input: the hint and the
+// play bot take a zone that takes input for one the player can use now, so a
+// zone left with input while hidden sends them to an item that does nothing.
+TEST(NamesCheck, AZoneThatAStepSwitchesOnStartsWithoutInput) {
+  for (const Level& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    lvtest::StoryEnv env;
+    env.Start();
+    env.Settle();
+    env.Switch(level.name);
+    const std::string type = std::string(level.name) == "level" ? "std" : "ext";
+    std::set<std::string> zones, switched_on, on_now;
+    for (const Table* t : game::order::RunningTables())
+      for (const Step& s : t->steps) {
+        for (const std::string* n : {&s.zone, &s.use_place})
+          if (!n->empty()) zones.insert(*n);
+        // The level's first entry has run by now: what it switched on is on.
+        const bool done = lvtest::Done(s.event, type) == 1;
+        for (const auto* looks : {&s.begins, &s.looks, &s.opens})
+          for (const Look& l : *looks)
+            if (l.kind == Look::On) (done ? on_now : switched_on).insert(l.obj);
+      }
+    std::set<std::string> live;
+    for (const std::string& z : zones)
+      if (switched_on.count(z) && !on_now.count(z) && eng::Exists(z) && eng::O(z).input()) live.insert(z);
+    EXPECT_EQ(Joined(live), "");
+  }
+}
+
 // Every string id a scene or the code shows is in the shipped string table:
 // the texts of every scene file, every id the code writes whole, the boxes
 // of every message type with their buttons, and each mini-game's rules.
