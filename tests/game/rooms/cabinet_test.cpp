@@ -319,4 +319,92 @@ TEST(Cabinet, TheLetterIsHintedWhereItLiesAndTakenOnlyWhileOpen) {
   EXPECT_FALSE(eng::O("spr_desk_letter_big").input());
 }
 
+
+// The look of the secretaire and of its copy in the room.
+std::string SecretaireLook() {
+  const char* objs[] = {"spr_cabinet_mermaid_tr", "spr_cabinet_triton_tr", "spr_cabinet_casket_close",
+                        "spr_cabinet_casket_open", "spr_cabinet_keypart1", "spr_cabinet_flashhelmet", "spr_cabinet_lion",
+                        "spr_cabinet_lion_key", "spr_cabinet_open_liondoor", "spr_cabinet_key",
+                        "spr_cabinet_coversecretair_1", "gfx_secretaire_mermaid_zone", "gfx_secretaire_triton_zone",
+                        "gfx_secretaire_clk_marmaidtriton_zone", "spr_secretaire_keypart1", "spr_secretaire_flashhelmet",
+                        "gfx_secretaire_lionring_zone", "gfx_secretaire_clk_lionringset_zone",
+                        "spr_secretaire_flaregunbase", "spr_secretaire_coatofarms", "gfx_secretaire_secretairekey_zone",
+                        "gfx_secretaire_clk_opensecretaire_zone", "gfx_secretaire_win_secretaire_zone",
+                        "spr_secretaire_casket_mermaid_tr", "anm_secretaire_casket", "anm_secretaire_lion",
+                        "anm_secretaire_box"};
+  std::string out;
+  for (const char* name : objs) {
+    eng::Obj o(name);
+    out += std::string(name) + "=" +
+           (!o.exists() ? std::string("gone")
+                        : std::string(o.visible() ? "v" : "-") + (o.input() ? "i" : "-") + (o.active() ? "a" : "-") +
+                              " " + o.seq() + "@" + std::to_string(std::min(o.frame(), 9))) +
+           "\n";
+  }
+  return out;
+}
+
+// The three strands interleaved: a reload gives the look the play left,
+// and the opened secretaire's game, left unsolved, gives the hint back and
+// keeps its board.
+TEST(Cabinet, TheSecretairesStrandsInterleaveAndAReloadRebuildsTheirLook) {
+  StoryRoom r;
+  r.Enter("rm_cabinet", "use_mermaid", {"get_lionring"},
+          {"use_lionring", "clk_lionringset", "get_flaregunbase", "get_coatofarms", "use_secretairekey",
+           "clk_opensecretaire", "win_secretaire", "get_poison", "get_triton"});
+  for (const char* item : {"inv_mermaid", "inv_triton", "inv_lionring", "inv_secretairekey"}) StoryRoom::Give(item);
+  r.Settle();
+  r.OpenZoom("gzz_cabinet_secretaire");
+  r.DragOn("inv_triton", "gfx_secretaire_triton_zone");
+  EXPECT_FALSE(r.On("gfx_secretaire_clk_marmaidtriton_zone")) << "only after both figures";
+  r.DragOn("inv_lionring", "gfx_secretaire_lionring_zone");
+  r.DragOn("inv_mermaid", "gfx_secretaire_mermaid_zone");
+  EXPECT_TRUE(r.On("gfx_secretaire_clk_marmaidtriton_zone"));
+  r.Press("gfx_secretaire_clk_lionringset_zone");
+  r.Press("gfx_secretaire_clk_marmaidtriton_zone");
+  EXPECT_TRUE(eng::O("spr_cabinet_flashhelmet").visible());
+  EXPECT_FALSE(r.On("spr_secretaire_flashhelmet")) << "the helmet waits for the key part";
+  r.Press("gfx_secretaire_keypart1");
+  EXPECT_TRUE(r.InBar("inv_keypart"));
+  r.Press("gfx_secretaire_coatofarms");
+  r.DragOn("inv_secretairekey", "gfx_secretaire_secretairekey_zone");
+  svtest::Spy mg("common_impl", {"MiniGameShow", "MiniGameHide"});
+  r.Press("gfx_secretaire_clk_opensecretaire_zone");
+  EXPECT_EQ(mg.count("MiniGameShow(secretaire)"), 1u) << "the game's overlay opens at once";
+  EXPECT_TRUE(eng::O("obj_secretaire_win_secretaire_zoom").visible());
+  // A press on the overlay away from the chips closes it, unsolved.
+  r->input().MoveTo({512, 650});
+  r->input().Down({512, 650});
+  r->input().Up({512, 650});
+  r.Settle();
+  EXPECT_EQ(mg.count("MiniGameHide(secretaire)"), 1u);
+  EXPECT_FALSE(eng::O("obj_secretaire_win_secretaire_zoom").visible());
+  EXPECT_EQ(Cabinet()->chips()->state, game::chips3::Begin());
+  r.Press("gfx_secretaire_flashhelmet");
+  EXPECT_TRUE(r.InBar("inv_flashhelmet"));
+  EXPECT_FALSE(eng::O("inv_flashhelmet").drag()) << "opened in the bar, not dragged";
+  const std::string live = SecretaireLook();
+  r->profiles().Save();
+  r.Reload();
+  r.OpenZoom("gzz_cabinet_secretaire");
+  EXPECT_EQ(SecretaireLook(), live);
+  EXPECT_TRUE(r.On("gfx_secretaire_win_secretaire_zone"));
+  EXPECT_TRUE(r.InBar("inv_flashhelmet") && r.InBar("inv_coatofarms") && r.InBar("inv_keypart"));
+}
+
+// The game only started: a reload replays its event's handlers to no
+// effect; the box stays shut and its zone stays.
+TEST(Cabinet, AStartedOnlySecretaireGameReplaysNothing) {
+  StoryRoom r;
+  r.Enter("rm_cabinet", "win_secretaire", {"use_secretairekey", "clk_opensecretaire"});
+  r.Progress()["win_secretaire"] = {{"done", 0}, {"start", 1}};
+  r->profiles().Save();
+  r.Reload();
+  r.OpenZoom("gzz_cabinet_secretaire");
+  EXPECT_TRUE(r.On("gfx_secretaire_win_secretaire_zone"));
+  EXPECT_TRUE(eng::O("spr_cabinet_coversecretair_1").visible());
+  EXPECT_FALSE(eng::O("spr_cabinet_boxsecretair_open").visible());
+  EXPECT_FALSE(eng::O("spr_secretaire_poison").visible());
+}
+
 }  // namespace
