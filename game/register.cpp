@@ -29,10 +29,15 @@
 #include "game/levels/level/rm_darkstreet/rm_darkstreet.h"
 #include "game/levels/level/rm_entrypoint/rm_entrypoint.h"
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
+#include "game/levels/level/rm_atchapel/rm_atchapel.h"
+#include "game/levels/level/rm_chapel/rm_chapel.h"
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
+#include "game/levels/level/rm_hall/rm_hall.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
 #include "game/levels/level/rm_cabinet/rm_cabinet.h"
+#include "game/levels/level/rm_neartower/rm_neartower.h"
+#include "game/levels/level/rm_nearhome/rm_nearhome.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
@@ -46,6 +51,10 @@
 #include "game/levels/levelext/mg_stormext/mg_stormext.h"
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/levels/levelext/rm_squareext/rm_squareext.h"
+#include "game/levels/levelext/rm_firstfloorext/rm_firstfloorext.h"
+#include "game/levels/levelext/rm_gatewayext/rm_gatewayext.h"
+#include "game/levels/levelext/rm_lakeext/rm_lakeext.h"
+#include "game/levels/levelext/rm_relicshallext/rm_relicshallext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -117,11 +126,20 @@ void RegisterModules(eng::Modules& m) {
   Add<RmCabinet>(m, kCabinetPath);
   Add<RmCave>(m, kCavePath);
   Add<RmDarkstreet>(m, kDarkstreetPath);
+  Add<RmNeartower>(m, kNeartowerPath);
   Add<RmForestglade>(m, kForestgladePath);
   Add<RmHome>(m, kHomePath);
+  Add<RmAtchapel>(m, kAtchapelPath);
+  Add<RmChapel>(m, kChapelPath);
+  Add<RmNearhome>(m, kNearhomePath);
+  Add<RmHall>(m, kHallPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
+  Add<RmFirstfloorext>(m, kFirstfloorextPath);
+  Add<RmRelicshallext>(m, kRelicshallextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
+  Add<RmGatewayext>(m, kGatewayextPath);
+  Add<RmLakeext>(m, kLakeextPath);
   RegisterMenuModules(m);
   Add<Cheater>(m, kCheaterPath);
   Add<BotController>(m, kBotPath);

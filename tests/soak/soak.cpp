@@ -254,11 +254,23 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
   // its first entry, so that every built room gets its share of the play.
   const std::pair<const char*, const char*> starts[] = {
       {"", ""},          {"opn_cave", "rm_cave"}, {"opn_square", "rm_square"}, {"opn_gateway", "rm_gateway"},
-      {"opn_darkstreet", "rm_darkstreet"}, {"opn_forestglade", "rm_forestglade"}, {"opn_home", "rm_home"},
-      {"opn_cabinet", "rm_cabinet"}};
+      {"opn_darkstreet", "rm_darkstreet"},
+      {"opn_neartower", "rm_neartower"},
+      {"opn_forestglade", "rm_forestglade"},
+      {"opn_home", "rm_home"},
+      {"opn_atchapel", "rm_atchapel"},
+      {"opn_chapel", "rm_chapel"},
+      {"opn_nearhome", "rm_nearhome"},
+      {"opn_hall", "rm_hall"},
+      {"opn_cabinet", "rm_cabinet"},
+  };
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {
-      {"", ""}, {"opn_towngatesext", "rm_towngatesext"}, {"opn_squareext", "rm_squareext"}};
+      {"", ""}, {"opn_towngatesext", "rm_towngatesext"}, {"opn_squareext", "rm_squareext"},
+      {"opn_firstfloorext", "rm_firstfloorext"},
+      {"opn_gatewayext", "rm_gatewayext"},
+      {"opn_lakeext", "rm_lakeext"},
+      {"opn_relicshallext", "rm_relicshallext"}};
   if (leg == 1 || leg == 2) {
     const auto& [upto, room] =
         leg == 1 ? starts[(seed + 3) % std::size(starts)] : bonus_starts[seed % std::size(bonus_starts)];

@@ -38,6 +38,8 @@ struct ChooseLoadSetup {
   // Each scripted move sets a whole board: a press while one waits still
   // counts, and the waiting move shows the latest.
   bool skip_ahead = false;
+  // A reset saves the begin state only once its placing has ended.
+  bool reset_saved_at_end = false;
 };
 
 template <class State>
@@ -165,7 +167,7 @@ class ChooseLoad : public MmgGame<State> {
     ClearSelection();
     fake_ = c == Choice::Reset && AtStart();
     this->state = c == Choice::Reset ? this->Start() : Solution();
-    if (c == Choice::Reset) this->Save();
+    if (c == Choice::Reset && !setup_.reset_saved_at_end) this->Save();
     kit::Lock(1);
     if (c == Choice::Reset) this->BeginMove();
     placing_ = c;

@@ -42,9 +42,14 @@ void UseItemWrong(CommonImpl& impl, const std::string& item) {
   impl.WrongApply();
 }
 
-// Zones of places that are not shown never take a drop.
+// Zones of places that are not shown never take a drop. The zone itself
+// may be invisible (a spot the picture only shows, the map laid on it)
+// while it is active and takes input.
 bool Drop(CommonImpl& impl, const std::string& item, const std::string& zone, bool inzz) {
-  return svc::OnScreen(zone) && impl.ApplyCheck(item, zone, inzz);
+  eng::Obj z(zone);
+  if (!z.exists() || !z.active()) return false;
+  const bool shown = z.visible() ? svc::OnScreen(zone) : svc::OnScreen(z.parent().name());
+  return shown && impl.ApplyCheck(item, zone, inzz);
 }
 
 void WayIn(const HintRecord& rec, const std::string& item, const PlaceCheck& place_ok) {

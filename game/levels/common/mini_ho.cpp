@@ -112,6 +112,8 @@ eng::Json MiniHo::Write(const MiniHoState& s) const {
   eng::Json find = eng::Json::object(), unmark = eng::Json::object();
   for (const auto& [k, v] : s.find)
     if (v) find[k] = true;
+  if (row_.all_keys)
+    for (const std::string& k : row_.keys) find[k] = find.contains(k);
   if (row_.locks.empty()) return {{"find", find}};
   for (const auto& [k, v] : s.unmark) unmark[k] = v;
   return {{"find", find}, {"unmark", unmark}};
@@ -181,15 +183,29 @@ void MiniHo::Restore() {
     const bool gone = found(k) || over;
     const std::string line = Line(int(i) + 1);
     if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
-    LineColour(line, Locked(k) && !over ? Marked() : gone ? Completed() : Normal());
+    const auto colour = Locked(k) && !over ? Marked() : gone ? Completed() : Normal();
+    if (row_.park_found && eng::Exists(line))
+      eng::O(line).color(colour[0], colour[1], colour[2]);
+    else
+      LineColour(line, colour);
     if (!row_.pictures.empty()) PictureAlpha(row_.pictures + std::to_string(i + 1), gone ? row_.picture_done : 1);
     for (const std::string& o : Parts(k)) {
       if (!eng::Exists(o)) continue;
-      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); }).alpha(gone ? 0 : 1);
+      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); });
+      if (row_.park_found)
+        Park(o, gone);
+      else
+        eng::O(o).alpha(gone ? 0 : 1);
     }
+    if (auto extra = row_.extra.find(k); extra != row_.extra.end())
+      for (const std::string& o : extra->second)
+        if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); });
     TaskInput(k, !gone && !Locked(k));
     const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
-    if (gone && eng::Exists(shadow)) eng::O(shadow).del();
+    if (row_.park_found)
+      Park(shadow, gone);
+    else if (gone && eng::Exists(shadow))
+      eng::O(shadow).del();
     const std::string mini = row_.miniature.empty() ? "" : row_.miniature + k;
     if (!mini.empty() && eng::Exists(mini)) eng::O(mini).visible(!gone);
     if (const MiniHoCover* c = CoverOf(k); c && gone && eng::Exists(c->anim)) eng::O(c->anim).set_frame(c->held, 0);
@@ -247,17 +263,33 @@ void MiniHo::Find(const std::string& key) {
   Save();
 }
 
+void MiniHo::Park(const std::string& obj, bool gone) {
+  if (!eng::Exists(obj)) return;
+  eng::Obj o(obj);
+  o.visible(!gone).active(!gone).input(!gone);
+  if (gone) o.x(999);
+}
+
 void MiniHo::Sparkle(const std::string& key) {
   const std::string spr = "spr_" + row_.place + "_" + key;
-  if (CommonImpl* impl = CommonImpl::Get()) impl->FxBlickAnmObj(spr, true);
+  if (row_.sparkle)
+    row_.sparkle(key);
+  else if (CommonImpl* impl = CommonImpl::Get())
+    impl->FxBlickAnmObj(spr, true);
+  const bool park = row_.park_found;
   for (const std::string& o : Parts(key)) {
     if (!eng::Exists(o)) continue;
-    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o] {
-      if (eng::Exists(o)) eng::O(o).active(false).input(false);
+    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o, park] {
+      if (!eng::Exists(o)) return;
+      eng::O(o).active(false).input(false);
+      if (park) eng::O(o).visible(false).x(999);
     });
     if (row_.find_swells) eng::O(o).animate("scale_xy", {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
   }
-  if (eng::Exists(spr + "_sh")) eng::O(spr + "_sh").del();
+  if (park)
+    Park(spr + "_sh", true);
+  else if (eng::Exists(spr + "_sh"))
+    eng::O(spr + "_sh").del();
   if (row_.find_swells && eng::Exists(spr + "_tr")) eng::O(spr + "_tr").del();
   if (!row_.miniature.empty() && eng::Exists(row_.miniature + key)) eng::O(row_.miniature + key).del();
 }
@@ -295,10 +327,17 @@ void MiniHo::Reward() {
   if (eng::Exists(row_.reward)) eng::O(row_.reward).visible(true).input(true);
   cmn().CallEventHandler(row_.event + "_beg");
   Lock(1);
-  cmn().SetEventDone(row_.event);
-  cmn().CallEventHandler(row_.event + "_end");
-  Lock(0);
-  WinEnded();
+  auto end = [this] {
+    cmn().SetEventDone(row_.event);
+    cmn().CallEventHandler(row_.event + "_end");
+    Lock(0);
+    WinEnded();
+    if (row_.reward_next_frame) ld().CloseSubRoom();
+  };
+  if (row_.reward_next_frame)
+    kit::Later(end);
+  else
+    end();
 }
 
 void MiniHo::Unmark(const std::string& key) {
@@ -328,9 +367,9 @@ void MiniHo::PanelShow(std::function<void()> end, double time) {
   kit::Fade(row_.panel, 0, 1, time, std::move(end));
 }
 
-void MiniHo::PanelHide(std::function<void()> end) {
+void MiniHo::PanelHide(std::function<void()> end, double time) {
   const std::string panel = row_.panel;
-  kit::Fade(panel, 1, 0, kLine, [panel, end = std::move(end)] {
+  kit::Fade(panel, 1, 0, time, [panel, end = std::move(end)] {
     if (eng::Exists(panel)) eng::O(panel).detach();
     if (end) end();
   });
@@ -354,6 +393,17 @@ void MiniHo::Begin() {
 void MiniHo::Hint() const {
   const int n = int(row_.keys.size());
   if (n == 0) return;
+  if (!row_.hint_suffix.empty()) {
+    // The first key the saved record has not found, in order.
+    const eng::Json* saved = SavedState();
+    const std::optional<MiniHoState> read = saved ? Read(*saved) : std::nullopt;
+    for (const std::string& k : row_.keys) {
+      if (read && read->find.count(k)) continue;
+      const std::string mark = "obj_" + row_.place + "_" + k + row_.hint_suffix;
+      return HintAt(eng::Exists(mark) ? mark : "spr_" + row_.place + "_" + k);
+    }
+    return;
+  }
   const int r = row_.hint_in_order ? 1 : eng::E().random().Int(1, n);
   for (int i = 0; i < n; ++i) {
     const std::string k = row_.keys[size_t((r - 1 + i) % n)];
@@ -364,6 +414,68 @@ void MiniHo::Hint() const {
     }
     if (!found(k)) return HintAt("spr_" + row_.place + "_" + k);
   }
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+
+// The chandelier's sparkle: a wider burst in the zoom-in itself, over
+// everything there and not masked by the find.
+void ChandelierBlick(const std::string& obj, bool sound) {
+  constexpr const char* kZoom = "zz_chandelier";
+  if (!eng::Exists(obj) || !eng::Exists(kZoom)) return;
+  const eng::Point2 at = eng::O(obj).pos_in(eng::O(kZoom));
+  const std::string fx = "fx_item_name_collectblick_" + obj, timer = "tmr_item_name_collectblick_" + obj;
+  if (eng::Exists(fx)) eng::O(fx).del();
+  eng::Obj ps = eng::Create(eng::Kind::Particles, fx, eng::O(kZoom));
+  ps.res("assets/interface/resources/effects_ho_fly2").pos(at.x, at.y).active(true).visible(true).input(false);
+  ps.z(31).blend(2);
+  ps.fx_start();
+  if (eng::Exists(timer)) eng::O(timer).del();
+  ld().StartTimer(timer, 5, [fx] {
+    if (eng::Exists(fx)) eng::O(fx).del();
+  });
+  // Finds in one frame share one sound.
+  constexpr const char* kGuard = "tmr_common_impl_fxblick_anm_obj";
+  if (!sound || eng::Exists(kGuard)) return;
+  Sfx("reserved/aud_hide");
+  ld().StartTimer(kGuard, 0, [] {});
+}
+
+MiniHoRow Chandelier() {
+  MiniHoRow r;
+  r.name = "chandelier";
+  r.event = "win_chandelier";
+  r.place = "chandelier";
+  r.owner = "rm_chapel";
+  r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
+  r.panel = "spr_chandelier_task_panel";
+  r.reward = "spr_chandelier_win";
+  r.hint_in_order = true;
+  r.hint_suffix = "_hint";
+  r.win_unfound = true;
+  r.all_keys = true;
+  r.park_found = true;
+  r.reward_next_frame = true;
+  r.extra = {{"ccc", {"obj_chandelier_ccc_dopzone_1"}},
+             {"ddd", {"obj_chandelier_ddd_dopzone_1"}},
+             {"fff", {"spr_chandelier_fff_sh"}}};
+  r.sparkle = [](const std::string& key) {
+    ChandelierBlick("spr_chandelier_" + key, true);
+    for (int m = 1; m <= 5; ++m) ChandelierBlick("obj_chandelier_" + key + "_dop_" + std::to_string(m), false);
+  };
+  return r;
+}
+
+}  // namespace
+
+const MiniHoRow* MiniHoMember(const std::string& game) {
+  static const std::map<std::string, MiniHoRow> members = {{"chandelier", Chandelier()}};
+  auto it = members.find(game);
+  return it == members.end() ? nullptr : &it->second;
 }
 
 }  // namespace game

@@ -94,7 +94,27 @@ struct MiniHoRow {
   // A find swells a little before it shrinks away, and its "_tr" mark goes
   // with its shadow.
   bool find_swells = false;
+  // Every key saved, a false one for a find not made.
+  bool all_keys = false;
+  // A find is parked out of sight (invisible, inactive, at x 999) rather
+  // than faded in place, and its shadow with it; a reload shows its line
+  // completed at once.
+  bool park_found = false;
+  // Further click areas of a find, by key.
+  std::map<std::string, std::vector<std::string>> extra{};
+  // The game's own sparkle on a find, in place of the usual one.
+  std::function<void(const std::string& key)> sparkle{};
+  // The hint points at "obj_", place, "_", key and this where it exists, and
+  // reads the finds from the saved record.
+  std::string hint_suffix{};
+  // The reward's handlers run at the next update after the dialog closes,
+  // and the zoom-in closes after them.
+  bool reward_next_frame = false;
 };
+
+// The small hidden-object games of the story rooms, by their short names
+// ("chandelier", "mosaic", "skeleton"); null for another.
+const MiniHoRow* MiniHoMember(const std::string& game);
 
 class MiniHo : public MmgGame<MiniHoState> {
  public:
@@ -107,7 +127,7 @@ class MiniHo : public MmgGame<MiniHoState> {
   void Find(const std::string& key);
   void Unmark(const std::string& key);
   void PanelShow(std::function<void()> end, double time = 0.35);
-  void PanelHide(std::function<void()> end);
+  void PanelHide(std::function<void()> end, double time = 0.35);
   void PanelHideFast();
   // The start: a fresh board, the panel shown after a pause.
   void Begin();
@@ -143,6 +163,8 @@ class MiniHo : public MmgGame<MiniHoState> {
   const MiniHoCover* CoverOf(const std::string& key) const;
   // The find's sparkle and fade, and its shadow and miniature gone.
   void Sparkle(const std::string& key);
+  // Shown and live, or out of sight and dead at x 999.
+  static void Park(const std::string& obj, bool gone);
 
   const MiniHoRow& row_;
   std::string latest_;

@@ -56,6 +56,10 @@ void Del(const std::string& obj) {
   if (eng::Exists(obj)) eng::O(obj).del();
 }
 
+void TurnAsIn(const std::string& obj, const std::string& place) {
+  if (eng::Exists(obj) && eng::Exists(place)) eng::O(obj).angle(eng::O(obj).world_angle() - eng::O(place).world_angle());
+}
+
 void SetAlpha(const std::string& obj, double a) {
   if (eng::Exists(obj)) eng::O(obj).alpha(a);
 }
@@ -791,7 +795,10 @@ void RoomKit::Finish(const std::string& event) {
     for (const TalkFrame::Gift& g : s->talk.gifts) cmn().SetEventDone(g.event);
   if (!s || (!s->marked_later && s->into.empty())) cmn().SetEventDone(event);
   cmn().CallEventHandler(event + "_end");
-  Lock(0);
+  if (s && s->unlock)
+    s->unlock();
+  else
+    Lock(0);
   if (s && s->companion) eng::CallIf("interface", "HelperReturn");
   CloseIfComplete(event);
   const Step* st = Find(event);

@@ -79,6 +79,9 @@ void LightOn(const std::string& glow);  // an opened exit's glow pulses
 void Loop(const std::string& obj, const std::string& seq);
 void Mirror(const std::string& obj);  // the picked sprite flies mirrored
 void Del(const std::string& obj);
+// Turns the object to its angle as seen from `place` (an ancestor), so that
+// it keeps its look once a flight takes it out of its turned parents.
+void TurnAsIn(const std::string& obj, const std::string& place);
 void SetAlpha(const std::string& obj, double a);
 // A compound item: added to the bar, opened by a click there, never dragged.
 void NotDraggable(const std::string& item, const std::string& from);
@@ -249,6 +252,9 @@ struct Step {
   std::function<void(std::function<void()> go)> prelude{};
   // Run once the live action has ended.
   std::function<void()> follow{};
+  // In place of the live end step's unlock: the step hands the lock on, and
+  // whatever it starts unlocks, at once or later.
+  std::function<void()> unlock{};
   std::function<void()> customhint{};
   // The begin handler leaves the zone (it switches it off in `begins`, or a
   // later step deletes it).

@@ -41,17 +41,14 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "rm_neartower"},       {"level", "rm_tower"},
-    {"level", "rm_nearhome"},
-    {"level", "rm_atchapel"},        {"level", "rm_chapel"},
+    {"level", "rm_tower"},
     {"level", "rm_grievingangel"},
-    {"level", "rm_oldcastle"},       {"level", "rm_nearcastle"},
-    {"level", "rm_throneroom"},      {"level", "rm_hall"},
+    {"level", "rm_oldcastle"},
+    {"level", "rm_nearcastle"},
+    {"level", "rm_throneroom"},
     {"level", "rm_balcony"},
-    {"levelext", "rm_gatewayext"},
-    {"levelext", "rm_lakeext"},      {"levelext", "rm_firstfloorext"},
-    {"levelext", "rm_relicshallext"},
-    {"levelext", "rm_ruinesext"},    {"levelext", "rm_nearfountext"},
+    {"levelext", "rm_ruinesext"},
+    {"levelext", "rm_nearfountext"},
     {"levelext", "rm_fountext"},
 };
 

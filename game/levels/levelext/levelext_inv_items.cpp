@@ -408,7 +408,8 @@ void BonusItems::PotionList() {
       if (eng::Exists(anim)) eng::O(anim).alpha(0);
     }
   };
-  std::vector<Look> recipe_on = {Unless({"get_ingredientsext"}, On(recipe)), Held(recipe, "all_end")};
+  // The recipe shows; its pick-up zone takes the click.
+  std::vector<Look> recipe_on = {Unless({"get_ingredientsext"}, Appear(recipe)), Held(recipe, "all_end")};
   for (const Ingredient& i : list) recipe_on.push_back(Alpha("anm_potionlistext_anm_" + i.item, 0));
   std::vector<Step> steps;
   for (const Ingredient& i : list) {

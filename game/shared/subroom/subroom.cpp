@@ -191,16 +191,14 @@ void SubroomImpl::Hide(const std::string& event_id, const std::string& zz, eng::
   eng::Obj(BLACK).animate(8, {{0, 0, {BLACK_ALP}}, {T, 0, {0}}});
   eng::CallIf("interface", "HideFrameSubroom", {Keys(alpha), Keys(pos), Keys(scale)});
 
-  // A started, unwon small game of the zoom-in goes with it, unless the
-  // zoom-in lies inside a mini-game place that keeps its own announcement.
+  // A started, unwon small game of this zoom-in goes with it; a game played
+  // elsewhere (its room behind, the mini-game place around it) stays.
   CmnHub& hub = cmn();
-  bool mg_current = !hub.current_mg.empty();
-  std::string n = mg_current ? hub.current_mg : ShortName(zz);
+  std::string n = hub.current_mg.empty() ? ShortName(zz) : hub.current_mg;
   std::string ev = "win_" + n;
   if (ProgressRecord(prg().current, ev)) {
     std::string hint_zz = eng::CallIf("common_impl", "GetHintZz", {ev}).str();
-    if (!(mg_current && StartsWith(hint_zz, "mg_")) && hub.IsEventStart(ev) && !hub.IsEventDone(ev))
-      hub.MiniGameHide({n});
+    if (hint_zz == zz && hub.IsEventStart(ev) && !hub.IsEventDone(ev)) hub.MiniGameHide({n});
   }
   eng::CallIf("int_blackbartext_impl", "HideLipSink", {zz});
 }

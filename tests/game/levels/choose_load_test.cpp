@@ -33,14 +33,16 @@ game::ChooseLoadSetup LampSetup() {
 }
 
 class LampGame : public game::ChooseLoad<Lamps> {
-  static game::ChooseLoadSetup Setup(bool overlay) {
+  static game::ChooseLoadSetup Setup(bool overlay, bool saved_at_end) {
     game::ChooseLoadSetup s = LampSetup();
     s.overlay = overlay;
+    s.reset_saved_at_end = saved_at_end;
     return s;
   }
 
  public:
-  explicit LampGame(bool overlay = false) : ChooseLoad("fxlamps", "win_fxlamps", Setup(overlay)) {}
+  explicit LampGame(bool overlay = false, bool saved_at_end = false)
+      : ChooseLoad("fxlamps", "win_fxlamps", Setup(overlay, saved_at_end)) {}
   int builds = 0, wins = 0;
   std::vector<std::string> placed;
 
@@ -121,6 +123,20 @@ TEST_F(ChooseLoadTest, TheLoaderBuildsOnceShowsTheGameWhenReadyAndNeverOnceWon) 
   LampGame won;
   won.Loader();
   EXPECT_EQ(won.builds, 0);
+}
+
+// Saved at its end instead, a reset leaves the record as it was until the
+// board stands, and a reload meanwhile keeps the old board.
+TEST_F(ChooseLoadTest, AResetSavedAtItsEndWritesOnlyOnceItsPlacingHasEnded) {
+  game::cmn().SetEventDone("use_fxstar");
+  Rec()["state"] = Json::array({1, 3});
+  LampGame g(false, true);
+  g.Loader();
+  ASSERT_TRUE(g.Reset());
+  EXPECT_EQ(Rec()["state"], Json::array({1, 3}));
+  env->Advance(0.65);
+  EXPECT_EQ(Rec()["state"], Json::array({0, 1}));
+  EXPECT_FALSE(Locked());
 }
 
 TEST_F(ChooseLoadTest, AResetIsSavedAtOnceAndASkipWinsOnceAfterItsPlacing) {

@@ -317,11 +317,12 @@ TEST(NamesCheck, EveryObjectNameAPlaceWritesIsInTheShippedScenes) {
   // the storm board clones from its template tile, the match-three's two
   // roots that it makes itself, the duel's gate in the fountain room,
   // which is not built yet, and the buffet doors' pounder nodes, which the
-  // re-tag of the doors makes.
+  // re-tag of the doors makes, and a track of the lake well's sequence that
+  // a node takes as its tag.
   const std::set<std::string> not_objects = {"obj_name", "obj_found", "obj_count", "vid_aboutbook_magicbook_riselion",
                                              "spr_stormext_cell_1_4_block", "obj_magicext_block_root",
                                              "obj_magicext_root_fx", "gmg_fountext_duelext", "obj_buffetext_pounderext",
-                                             "obj_buffetext_pounderext_sh"};
+                                             "obj_buffetext_pounderext_sh", "obj_7436"};
   const std::regex whole("\"((?:spr|gfx|anm|grm|gzz|gmg|gho|obj|vid)_[a-z0-9_]*[a-z0-9])\"(?!\\s*\\+)");
   const fs::path root = SourceRoot();
   std::set<std::string> missing;

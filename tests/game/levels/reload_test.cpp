@@ -238,7 +238,7 @@ TEST(CompoundReload, TheMedallionThePotionListAndTheDisc) {
        {Use("inv_maneext", pt + "maneext_zone"), Use("inv_tearsext", pt + "tearsext_zone"),
         Use("inv_tuftext", pt + "tuftext_zone"), Use("inv_flowerext", pt + "flowerext_zone"),
         Use("inv_pollenext", pt + "pollenext_zone"), Use("inv_heatherext", pt + "heatherext_zone"),
-        Click("anm_potionlistext_anm_recept")}},
+        Click(pt + "ingredientsext")}},
       {"disc", "levelext", "discbaseext",
        {Use("inv_firestoneext", dc + "firestoneext_zone"), Use("inv_airstoneext", dc + "airstoneext_zone"),
         Use("inv_groundstoneext", dc + "groundstoneext_zone"), Use("inv_waterstoneext", dc + "waterstoneext_zone"),

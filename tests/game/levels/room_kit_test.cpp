@@ -1019,6 +1019,25 @@ std::vector<FormRow> Forms() {
     };
     rows.push_back(f);
   }
+  {
+    // A lock handed on: the end step marks and shows as usual, and the
+    // input stays locked until what the step started lets it go.
+    Step s = Click("clk_fxhandon");
+    s.unlock = [] { game::kit::After(0.5, [] { game::kit::Lock(0); }); };
+    FormRow f{"a lock handed on", {"opn_fxhall", "clk_fxhandon"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxhandon_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "clk_fxhandon");
+      for (int i = 0; i < 200 && !Done("clk_fxhandon"); ++i) env->Advance(0.02);
+      ASSERT_TRUE(Done("clk_fxhandon"));
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow()) << "still locked at the end step";
+      env->Advance(0.3);
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow());
+      env->Advance(0.3);
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "let go by the step's own timer";
+    };
+    rows.push_back(f);
+  }
   return rows;
 }
 

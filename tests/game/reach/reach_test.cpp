@@ -144,9 +144,9 @@ void PassEntryShows(qvtest::GameEnv& env) {
     eng::Call("int_dialog_video", "SkipClick");
     env.Settle();
   }
-  // A conversation that the entry starts is skipped.
-  for (int i = 0; i < 4 && game::CommonImpl::Get() && game::CommonImpl::Get()->conversation.running(); ++i) {
-    eng::Call("common_impl", "SkipClick");
+  // A talk that follows the cut-scene by itself is skipped.
+  for (int i = 0; i < 4 && qvtest::Takes(env.engine(), "obj_int_dialog_character_skip"); ++i) {
+    qvtest::PressOn(env.engine(), "obj_int_dialog_character_skip");
     env.Settle();
   }
   // A tutorial question is declined.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/game/rooms/story_room_env.h"
+#include "tests/game/services/services_env.h"
 
 namespace rmtest {
 
@@ -13,6 +14,30 @@ struct BonusRoom : StoryRoom {
     StartLevel();
     game::Common::Get()->LevelSwitch(level, {});
   }
+  // A compound item opened from the bar by a press; the view shown after.
+  std::string OpenView(const std::string& item) {
+    eng::Call("int_inventory", "SetAutohide", {false, true});
+    eng::CallIf("interface", "InventoryShowObject", {item});
+    Settle(3);
+    Press(item);
+    return eng::CallIf("interface", "GetCurrentComplexInv").str();
+  }
+  // How many of the bar's slots hold the item.
+  int Count(const std::string& item) {
+    int n = 0;
+    if (auto* bar = engine().modules().Find<game::IntInventory>("int_inventory"))
+      for (const auto& e : bar->objects()) n += e.name == item ? 1 : 0;
+    return n;
+  }
 };
+
+// The remark's shows since the spy was installed.
+inline size_t Remarks(const svtest::Spy& spy, const std::string& id) {
+  size_t n = 0;
+  for (const std::string& c : spy.calls()) n += c.rfind("BBTShow(" + id + ",", 0) == 0;
+  return n;
+}
+
+inline bool Visible(const std::string& o) { return eng::Exists(o) && eng::O(o).visible(); }
 
 }  // namespace rmtest

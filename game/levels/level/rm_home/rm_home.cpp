@@ -210,18 +210,19 @@ Table Shelf() {
   t.steps.push_back(pick("grindstone", {Delete("spr_shelf_grindstone_sh"), Delete("spr_home_grindstone")}));
   t.steps.push_back(pick("goldlion", {Delete("spr_shelf_goldlion_sh"), Delete("spr_home_goldlion")}));
   {
-    Step s = Door("use_medusafigurine", "inv_medusafigurine", kMedusa, "use_door2", "spr_home_jellyfish", 2,
-                  {On("gfx_shelf_magicglove_zone")});
-    s.looks.push_back(Frame(kMedusa, "idle_frostscroll", 0));
-    t.steps.push_back(s);
-  }
-  {
     Step s = Door("use_manticorafigurine", "inv_manticorafigurine", "anm_shelf_anim_shelf_manticore", "use_door3",
                   "spr_home_manticore", 3, {On("spr_shelf_mint")});
     s.looks.push_back(Held("anm_shelf_anim_shelf_manticore", "use_door3"));
     t.steps.push_back(s);
   }
   t.steps.push_back(pick("mint", {Delete("spr_shelf_mint_sh"), Delete("spr_home_mint")}));
+  // The medusa's figurine comes from the chapel, after the mint.
+  {
+    Step s = Door("use_medusafigurine", "inv_medusafigurine", kMedusa, "use_door2", "spr_home_jellyfish", 2,
+                  {On("gfx_shelf_magicglove_zone")});
+    s.looks.push_back(Frame(kMedusa, "idle_frostscroll", 0));
+    t.steps.push_back(s);
+  }
   {
     Step s = Standard("use_magicglove", "inv_magicglove", "shelf", kMedusa, "use_frostscroll1", {},
                       {On("spr_shelf_frostyscroll")});

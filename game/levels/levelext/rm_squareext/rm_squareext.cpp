@@ -264,12 +264,12 @@ void RmSquareext::Init() {
   guard_ending_ = false;
   InitZz();
   DefineActions();
+  // Before any handler: the arm's sprites hang under nodes of their own.
+  ld().Anim.ReTag(kArm);
   kit_.Clear();
   kit_.Install(RoomRows());
   kit_.Install(GatesRows());
   kit_.Install(StoneRows());
-  // Before any handler: the arm's sprites hang under nodes of their own.
-  ld().Anim.ReTag(kArm);
   kit_.Install(TreeRows());
   kit_.Install(UpperRows());
   cmn().AddSubscriber("win_onstoneext", [] {

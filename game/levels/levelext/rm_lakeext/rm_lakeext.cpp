@@ -1,0 +1,382 @@
+#include "game/levels/levelext/rm_lakeext/rm_lakeext.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/ld_hub.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_lakeext";
+constexpr const char* kOpn = "opn_lakeext";
+constexpr const char* kFirst = "clk_firstenterlakeext";
+constexpr const char* kWin = "win_signboardext";
+constexpr const char* kNode = "obj_signboardext_win_signboardext_zone";
+constexpr const char* kSpindle = "spr_signboardext_spindleext";
+constexpr const char* kWell = "anm_wellext_anm";
+constexpr const char* kWellStatic = "anm_wellext_anm_well_static";
+constexpr const char* kDoors = "anm_towerdoorsext_anm";
+
+bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+const Requirements& Placed() {
+  static const Requirements three = {"use_pawext", "use_wingext", "use_gryphonpicext"};
+  return three;
+}
+
+using Keys = eng::KeyList;
+void Anim(const std::string& obj, int channel, Keys keys, std::function<void()> end = {}) {
+  if (eng::Exists(obj)) eng::O(obj).animate(channel, std::move(keys), end ? eng::Handler(std::move(end)) : eng::Handler());
+  else if (end) Later(std::move(end));
+}
+
+Table RoomRows(RmLakeext& self) {
+  Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
+  Step s = ClickOn(kFirst, "lakeext", "", "", kSilent, {},
+                   {On("gzz_lakeext_signboardext"), On("gzz_lakeext_wellext"), On("gzz_lakeext_towerdoorsext")});
+  // The view leans in and comes back; the entry is marked at its end.
+  s.prelude = [&self](std::function<void()> go) {
+    Sfx("aud_clk_firstenterlakeext");
+    Anim(kRoom, 6, {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
+         [&self, go = std::move(go)] {
+           self.kit().Enter(kOpn, kRoom);
+           go();
+         });
+  };
+  rm.steps.push_back(s);
+  return rm;
+}
+
+// A placement into the signboard: its own flight in, then the end step on
+// a timer or at the flight's end.
+Step Placement(const std::string& word, const std::string& placed, const std::string& room_sprite,
+               std::function<void(std::function<void()>)> play, std::function<void()> unlock) {
+  Step s = UseOn("use_" + word, "inv_" + word, "signboardext", "", "", kSilent,
+                 {Alpha(placed, 1), Alpha(room_sprite, 1)},
+                 {On("gfx_signboardext_win_signboardext_zone"), On(kNode)});
+  s.needs = Placed();
+  s.joint = {Delete("gfx_signboardext_dop_idle")};
+  s.prelude = std::move(play);
+  s.unlock = std::move(unlock);
+  return s;
+}
+
+Table SignRows(std::function<void(bool)> load) {
+  Table t = ZoomInTable(kRoom, "zz_signboardext", "gzz_lakeext_signboardext");
+  t.steps.push_back(PickUp("get_hookropeext", "inv_hookropeext", "signboardext",
+                           {Hide("spr_signboardext_hookropeext_sh"), Delete("spr_lakeext_hookropeext")},
+                           {On("gfx_signboardext_gryphonpicext_zone")}));
+  // The third placement hands the lock on to the puzzle's slow start.
+  auto unlock = [load] {
+    if (CommonImpl* impl = CommonImpl::Get(); impl && impl->CheckRequirements(Placed()))
+      load(true);
+    else
+      Lock(0);
+  };
+  const std::string paw = "spr_signboardext_paw", wing = "spr_signboardext_wing", pic = "spr_signboardext_gryphonpic";
+  {
+    Step s = Placement("pawext", paw, "spr_lakeext_paw", [paw](std::function<void()> go) {
+      if (eng::Exists(kNode)) eng::O(kNode).z(2);
+      Sfx("aud_use_pawext");
+      Anim(paw, 3, {{0, 0, {115, 130}}, {0.9, 0, {30, 62}}});
+      Anim(paw, 6, {{0, 0, {1.4851, 1.4851}}, {0.6, 0, {1, 1}}});
+      Anim(paw, 8, {{0, 0, {0}}, {0.6, 1, {1}}});
+      Anim(paw, 7, {{0, 0, {0.8529}}, {0.6, 0, {0.2556}}, {0.9, 0, {-0.2}}, {1.3, 0, {0.3}}, {1.6, 0, {0}}});
+      After(2.0167, std::move(go));
+    }, unlock);
+    s.follow = [] {
+      if (eng::Exists(kNode)) eng::O(kNode).z(0);
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = Placement("wingext", wing, "spr_lakeext_wing", [wing](std::function<void()> go) {
+      if (eng::Exists(kNode)) eng::O(kNode).z(2);
+      Sfx("aud_use_wingext");
+      Anim(wing, 3, {{0, 0, {83, 177}}, {0.6, 0, {85, 49}}});
+      Anim(wing, 8, {{0, 0, {0}}, {0.6, 0, {1}}});
+      Anim(wing, 7, {{0, 0, {-0.4613}}, {0.6, 0, {0}}, {1.15, 0, {0}}, {1.333, 0, {-0.1924}}, {1.5, 0, {0.0562}},
+                     {1.7167, 0, {-0.1819}}, {1.9333, 0, {0}}});
+      Anim(wing, 6, {{0, 0, {1.4478, 1.4478}}, {0.6, 0, {1.0272, 1.0272}}, {0.85, 0, {1.0272, 1.0272}},
+                     {1.15, 0, {1, 1}}, {1.9333, 0, {1, 1}}});
+      After(2, std::move(go));
+    }, unlock);
+    s.follow = [] {
+      if (eng::Exists(kNode)) eng::O(kNode).z(0);
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(Placement("gryphonpicext", pic, "spr_lakeext_gryphonpic", [pic](std::function<void()> go) {
+    Anim(pic, 6, {{0, 0, {1.35, 1.35}}, {0.5, 0, {1, 1}}});
+    Anim(pic, 7, {{0, 0, {0.419}}, {0.5, 0, {0}}});
+    Anim(pic, 8, {{0, 0, {0}}, {0.5, 0, {1}}}, std::move(go));
+    Sfx("aud_use_gryphonpicext");
+  }, unlock));
+  Either(t.steps, {"use_pawext", "use_wingext", "use_gryphonpicext"});
+  t.steps.push_back(WinOf(kWin, "signboardext",
+                          {On("gfx_signboardext_spindleext"), Alpha("spr_lakeext_wing_2", 1),
+                           Delete("spr_lakeext_wing"), Delete("spr_lakeext_paw")},
+                          {On(kSpindle), Input(kNode, false)}));
+  t.steps.push_back(PickUp("get_spindleext", "inv_spindleext", "signboardext", {Delete("spr_lakeext_spindleext")}));
+  {
+    const std::string axe = "anm_signboardext_anm_use_axe";
+    Step s = UseOn("use_axeext", "inv_axeext", "signboardext", axe, "use_axe", "aud_use_axeext",
+                   {Held(axe, "use_axe"), Appear("gfx_signboardext_southext"), Alpha("gfx_signboardext_southext", 1),
+                    Delete("spr_lakeext_branch_2tr")},
+                   {On("spr_signboardext_spokeext3"), On("spr_signboardext_spokeext4"), On("spr_signboardext_southext")});
+    s.begins = {Delete("gfx_signboardext_axeext_zone_dop")};
+    // The spokes fall at their own times, whatever the axe's sequence.
+    s.prelude = [](std::function<void()> go) {
+      After(3.75, [] { eng::CallIf(kRoom, "get_spokeext3"); });
+      After(6.80, [] { eng::CallIf(kRoom, "get_spokeext4"); });
+      go();
+    };
+    t.steps.push_back(s);
+  }
+  for (const char* n : {"3", "4"}) {
+    const std::string ev = std::string("get_spokeext") + n;
+    Step s = PickUp(ev, "inv_spokeext", "signboardext");
+    s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {ev}); });
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_southext", "inv_southext", "signboardext",
+                           {Hide("spr_signboardext_southext_sh"), Delete("spr_lakeext_southext")}));
+  return t;
+}
+
+Table WellRows() {
+  Table t = ZoomInTable(kRoom, "zz_wellext", "gzz_lakeext_wellext");
+  {
+    Step s = PickUp("get_hosebaseext", "inv_hosebaseext", "wellext",
+                    {Delete("spr_wellext_hosebase_sh"), Delete("spr_lakeext_hosebaseext")});
+    // A compound item: opened from the bar, never dragged.
+    s.inv = [] { NotDraggable("inv_hosebaseext", "spr_wellext_hosebaseext"); };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_oilext", "inv_oilext", "wellext", kWell, "use_oil", "aud_use_oilext",
+                   {Frame(kWellStatic, "statick_clean", 0), Delete("spr_lakeext_rusty2_tr")},
+                   {On("gfx_wellext_clk_bucketext_zone")});
+    s.prelude = [](std::function<void()> go) {
+      Apply({Hide(kWellStatic), Show(kWell)});
+      go();
+    };
+    s.unlock = [] {
+      Apply({Show(kWellStatic), Hide(kWell)});
+      if (eng::Exists(kWellStatic)) eng::O(kWellStatic).play("statick_clean");
+      Lock(0);
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = ClickOn("clk_bucketext", "wellext", kWell, "click_well", "aud_clk_bucketext",
+                     {Frame(kWell, "end_bucket", 0), Delete("spr_lakeext_r1_tr"), Alpha("spr_lakeext_bucket_1", 1)},
+                     {On("gfx_wellext_clk_bucketext2_zone")});
+    s.begins = {Hide(kWellStatic), Show(kWell)};
+    s.unlock = [] {
+      if (eng::Exists(kWell)) eng::O(kWell).play("end_bucket");
+      Lock(0);
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = ClickOn("clk_bucketext2", "wellext", kWell, "get_bucket", "aud_clk_bucketext2",
+                     {Frame(kWell, "end2_bucket", 0), Appear("gfx_wellext_spokeext1"),
+                      Appear("spr_wellext_bucketext_ghost"), Alpha("spr_wellext_bucketext_ghost", 1),
+                      Delete("spr_lakeext_bucket_1"), Alpha("spr_lakeext_bucket_2", 1), Alpha("spr_lakeext_spokeext1", 1)},
+                     {On("spr_wellext_spokeext1"), Alpha("spr_wellext_spokeext1", 1)});
+    s.unlock = [] {
+      if (eng::Exists(kWell)) eng::O(kWell).play("end2_bucket");
+      Lock(0);
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_spokeext1", "inv_spokeext", "wellext",
+                    {Appear("gfx_wellext_bucketext"), Alpha("gfx_wellext_bucketext", 1), Hide("spr_wellext_anm_buckwater"),
+                     Delete("spr_wellext_bucketext_ghost"), Delete("spr_lakeext_spokeext1")},
+                    {On("spr_wellext_bucketext"), Alpha("spr_wellext_bucketext", 1)});
+    s.begins = {Tag("obj_wellext_obj_7436", "obj_7436"), Tag("obj_wellext_spokeext1_tr", "spokeext1_tr")};
+    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {"get_spokeext1"}); });
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_bucketext", "inv_bucketext", "wellext", {Delete("spr_lakeext_bucket_2")}));
+  return t;
+}
+
+Table DoorRows() {
+  Table t = ZoomInTable(kRoom, "zz_towerdoorsext", "gzz_lakeext_towerdoorsext");
+  {
+    Step s = PickUp("get_sketchext1", "inv_sketchext", "towerdoorsext",
+                    {Frame(kDoors, "use_key", 0), Delete("spr_lakeext_sketchext1")},
+                    {On("gfx_towerdoorsext_towerkeyext_zone")});
+    s.live = true;
+    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext1"}); });
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(UseOn("use_towerkeyext", "inv_towerkeyext", "towerdoorsext", kDoors, "use_key",
+                          "aud_use_towerkeyext", {Frame(kDoors, "click_key", 0)},
+                          {On("gfx_towerdoorsext_clk_towerkeyext_zone")}));
+  {
+    Step s = ClickOn("clk_towerkeyext", "towerdoorsext", kDoors, "click_key", "aud_clk_towerkeyext",
+                     {Held(kDoors, "click_key"), Held("anm_lakeext_anm_doors_open", "doors_open")},
+                     {Exit("grm_lakeext_firstfloorext")});
+    // The doors open in the room once the zoom-in has shut.
+    s.then = {CloseZoomIn(0.51), Play{"anm_lakeext_anm_doors_open", "doors_open"}};
+    t.steps.push_back(s);
+  }
+  return t;
+}
+
+}  // namespace
+
+RmLakeext::RmLakeext() : eng::Module(kRoom), kit_(*this) {
+  DefLifecycle(*this, {[this] { Init(); }, [] { SoundEnv("aud_lakeext_env"); }, [this] { Open(); }});
+}
+
+RmLakeext::~RmLakeext() = default;
+
+void RmLakeext::Init() {
+  board_.reset();
+  board_winning_ = false;
+  InitZz();
+  Def("win_signboardext_load", [this](const Args& a) -> Value { return LoadBoard(eng::Arg(a, 0).truthy()), Value(); });
+  Def(kWin, [this](const Args&) -> Value { return BoardWin(), Value(); });
+  Def("idle_signboardext", [this](const Args& a) -> Value { return Idle(eng::Arg(a, 0).str()), Value(); });
+  Def("get_sketchext1", [this](const Args&) -> Value { return Sketch(), Value(); });
+  Def("get_spokeext1", [this](const Args&) -> Value { return Spoke1(), Value(); });
+  // Pick-ups in turned parents keep their look as the flight takes them out.
+  for (const auto& [ev, sprite] : {std::pair{"get_spindleext", kSpindle},
+                                   {"get_spokeext3", "spr_signboardext_spokeext3"},
+                                   {"get_spokeext4", "spr_signboardext_spokeext4"}}) {
+    const std::string e = ev, s = sprite;
+    Def(e, [this, e, s](const Args&) -> Value {
+      if (!Done(e)) TurnAsIn(s, "zz_signboardext");
+      kit_.Get(e);
+      return {};
+    });
+  }
+  kit_.Clear();
+  kit_.Install(RoomRows(*this));
+  kit_.Install(SignRows([this](bool slow) { LoadBoard(slow); }));
+  kit_.Install(WellRows());
+  kit_.Install(DoorRows());
+  kit_.DefButtons({{"zz_signboardext",
+                    [this] {
+                      if (BoardPlayable()) board_->Reset();
+                    },
+                    [this] {
+                      if (BoardPlayable()) board_->Skip();
+                    }}});
+}
+
+void RmLakeext::InitZz() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  for (const char* zz : {"zz_towerdoorsext", "zz_wellext", "zz_signboardext"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+  }
+  sub->Define("zz_signboardext")->Def("PreOpen", [this](const Args&) -> Value {
+    if (ld().CheckRequirements(Placed())) LoadBoard(false);
+    return {};
+  });
+}
+
+void RmLakeext::Open() {
+  if (!Done(kOpn) && !kit_.Running(kFirst)) eng::CallIf(kRoom, kFirst);
+}
+
+// Every call while unwon announces the game; the game is built once.
+void RmLakeext::LoadBoard(bool slow) {
+  if (!Done(kWin)) cmn().MiniGameShow({"signboardext"});
+  if (!board_) board_ = std::make_unique<Signboard>([this] { BoardWin(); });
+  board_->Build(slow);
+}
+
+bool RmLakeext::BoardPlayable() const { return board_ && board_->built() && board_->playable() && !board_winning_; }
+
+// The win's begin handler acts only once the win is marked: in play the
+// puzzle's zone stays until the next level load.
+void RmLakeext::BoardWin() {
+  if (!board_ || board_winning_ || Done(kWin)) return;
+  board_winning_ = true;
+  Lock(1);
+  Anim("spr_signboardext_board4_tr_mouth_up", 7, {{0, 0, {0}}, {0.5, 0, {0.4}}, {1, 0, {0}}});
+  Anim("spr_signboardext_board3_tr_mouth_down", 7, {{0, 0, {0}}, {0.5, 0, {-0.4}}, {1, 0, {0}}});
+  ld().StartTimer(0.5, [] {
+    TurnAsIn(kSpindle, "zz_signboardext");
+    cmn().CallEventHandler("get_spindleext");
+  });
+  ld().StartTimer(1, [this] {
+    cmn().SetEventDone("get_spindleext");
+    cmn().SetEventDone(kWin);
+    cmn().CallEventHandler(std::string(kWin) + "_end");
+    Lock(0);
+    board_winning_ = false;
+    if (board_) board_->WinEnded();
+    kit_.CloseIfComplete(kWin);
+  });
+  cmn().MiniGameHide({"signboardext", true});
+}
+
+void RmLakeext::Idle(const std::string& remark) {
+  if (CommonImpl* impl = CommonImpl::Get(); !impl || !impl->Lock(1)) return;
+  Sfx("aud_xx_metal20");
+  const std::pair<const char*, double> swings[] = {
+      {"obj_signboardext_board2_tr_head", 0.05}, {"spr_signboardext_board4_tr_mouth_up", 0.13},
+      {"spr_signboardext_board3_tr_mouth_down", -0.13}, {"obj_signboardext_board7_tr", -0.7},
+      {"spr_signboardext_wing", 0.47}, {"obj_signboardext_board1_tr", -0.8}, {"spr_signboardext_paw", -0.4}};
+  for (const auto& [obj, peak] : swings) Anim(obj, 7, {{0, 0, {0}}, {0.25, 0, {peak}}, {0.5, 0, {0}}});
+  ld().StartTimer(0.5, [remark] {
+    Lock(0);
+    if (!remark.empty()) ld().ShowBbt(remark);
+  });
+}
+
+// The sketch comes off the door and flies in at the end of its sequence.
+void RmLakeext::Sketch() {
+  const std::string ev = "get_sketchext1";
+  if (!kit_.Claim(ev)) return;
+  cmn().CallEventHandler(ev + "_beg");
+  Lock(1);
+  Sfx("aud_clk_sketchext1");
+  ld().AnimPlay(kDoors, "get_scetch", [this, ev] {
+    const std::string sketch = "spr_towerdoorsext_sketchext1";
+    TurnAsIn(sketch, "zz_towerdoorsext");
+    if (eng::Exists(sketch)) eng::O(sketch).scale(1.13);
+    cmn().SetEventDone(ev);
+    cmn().CallEventHandler(ev + "_inv");
+    cmn().CallEventHandler(ev + "_end");
+    Lock(0);
+    kit_.Release(ev);
+  });
+}
+
+// The spoke's own order: the bucket shows at once, the water only after a
+// level load.
+void RmLakeext::Spoke1() {
+  const std::string ev = "get_spokeext1";
+  if (Done(ev) || kit_.Running(ev)) return;
+  cmn().SetEventDone(ev);
+  kit_.CloseIfComplete(ev);
+  kit_.Beg(ev);
+  kit_.Inv(ev);
+  Apply({Appear("spr_wellext_bucketext"), Alpha("spr_wellext_bucketext", 1), Delete("spr_wellext_bucketext_ghost")});
+  kit_.Logic(ev);
+  Apply({Delete("spr_lakeext_spokeext1"), Appear("gfx_wellext_bucketext"), Alpha("gfx_wellext_bucketext", 1)});
+}
+
+}  // namespace game

@@ -1,0 +1,446 @@
+#include "game/levels/levelext/rm_relicshallext/rm_relicshallext.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/ld_hub.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_relicshallext";
+constexpr const char* kOpn = "opn_relicshallext";
+constexpr const char* kFirst = "clk_firstenterrelicext";
+constexpr const char* kTalk = "dlg_relicshallext_princessext1";
+constexpr const char* kVideo = "vid_relicshallext_vid_princess_was_found_206";
+constexpr const char* kVideoRoot = "obj_relicshallext_videoroot";
+constexpr const char* kPrincess = "anm_relicshallext_princessext1";
+constexpr const char* kDetailsGate = "gmg_relicshallext_detailsext";
+constexpr const char* kCup1 = "anm_trophysext_anm_cup1";
+constexpr const char* kMedal = "anm_trophysext_anm_medal";
+constexpr const char* kDoor = "anm_balconydoorsext_anm_door";
+
+bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+         std::vector<Look> looks = {}, std::vector<Look> opens = {}) {
+  return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), {}, std::move(looks),
+               std::move(opens));
+}
+
+// Looks that hold only until the pick-up `ev` has taken the object.
+std::vector<Look> Until(const char* ev, std::vector<Look> looks) { return Unless(Requirements(ev), std::move(looks)); }
+
+// A pick-up whose begin handler takes its zone and these objects.
+Step Take(std::string event, std::string reward, const std::string& place, std::vector<Look> begins,
+          std::vector<Look> opens = {}) {
+  Step s = PickUp(std::move(event), std::move(reward), place, {}, std::move(opens));
+  s.begins = std::move(begins);
+  return s;
+}
+
+const Requirements kMedals = {"use_goldenmedalext", "use_bronzemedalext", "use_silvermedalext"};
+const Requirements kBake = {"use_bucketext", "use_sketchext"};
+
+Table TrophyRows() {
+  Table t = ZoomInTable(kRoom, "zz_trophysext", "gzz_relicshallext_trophysext");
+  {
+    // The shield takes its click itself; it has no zone of its own.
+    Step s = Take("get_shieldext1", "inv_shieldext1", "trophysext",
+                  {Delete("spr_relicshallext_shieldext1"), Delete("spr_trophysext_shadow_shieldext1")});
+    s.zone.clear();
+    t.steps.push_back(s);
+  }
+  struct Medal {
+    const char *event, *item, *anim, *seq, *still, *room;
+  };
+  const Medal medals[] = {
+      {"use_bronzemedalext", "inv_bronzemedalext", "anm_trophysext_anm_bronze", "broze_medal", "spr_trophysext_bronze",
+       "spr_relicshallext_medal3"},
+      {"use_silvermedalext", "inv_silvermedalext", "anm_trophysext_anm_silver", "silver_medal", "spr_trophysext_silver",
+       "spr_relicshallext_medal2"},
+      {"use_goldenmedalext", "inv_goldenmedalext", "anm_trophysext_anm_gold", "gold_medal", "spr_trophysext_gold",
+       "spr_relicshallext_medal1"},
+  };
+  const std::vector<std::string> stand = {"anm_trophysext_anm_gold", "anm_trophysext_anm_silver",
+                                          "anm_trophysext_anm_bronze", "anm_trophysext_anm_hh_medal"};
+  for (const Medal& m : medals) {
+    std::vector<Look> open = {Alpha(kMedal, 1), Held(kMedal, "open_medal")};
+    for (const std::string& o : stand) open.push_back(Delete(o));
+    Step s = Use(m.event, m.item, "trophysext", m.anim, m.seq,
+                 std::vector<Look>{Appear(m.still), Delete(m.anim)} + When(kMedals, open) +
+                     std::vector<Look>{Alpha(m.room, 1)},
+                 {Unless("get_sketchext3", When(kMedals, Input("spr_trophysext_sketchext3", true)))});
+    s.after_end = [] {
+      if (Due(kMedals, {}) && eng::Exists("spr_relicshallext_medal_cover")) eng::O("spr_relicshallext_medal_cover").x(353);
+    };
+    // The last medal opens the mechanism before it is marked.
+    std::vector<std::string> others;
+    for (const std::string& e : kMedals.events)
+      if (e != m.event) others.push_back(e);
+    Play mech;
+    mech.obj = kMedal;
+    mech.seq = "open_medal";
+    mech.sound = "aud_opn_trophysext_medal";
+    mech.when = Requirements(others);
+    mech.before = [stand] {
+      SetAlpha(kMedal, 1);
+      for (const std::string& o : stand) Del(o);
+    };
+    s.then = {mech};
+    t.steps.push_back(s);
+  }
+  Either(t.steps, kMedals.events);
+  {
+    Step s = Take("get_sketchext3", "inv_sketchext", "trophysext",
+                  {Delete("spr_trophysext_shadow_sketche"), Delete("spr_relicshallext_scetch"), Alpha(kCup1, 1)});
+    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext3"}); });
+    t.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_cupext1", "inv_cupext1", "trophysext", kCup1, "potion_cup",
+                 {Alpha(kCup1, 1), Z(kCup1, 10), Held(kCup1, "potion_cup"), Delete("anm_trophysext_anm_statics2")},
+                 Until("get_brushext", {On("spr_trophysext_brushext")}) +
+                     Until("get_coinext", {On("spr_trophysext_coinext")}) +
+                     std::vector<Look>{Alpha("spr_relicshallext_potion_cup", 1)});
+    s.begins = {Delete("obj_trophysext_cupext1_zone2"), Delete("spr_relicshallext_zz_cup_door"),
+                Alpha("spr_trophysext_cup1_tag", 1), Delete("anm_trophysext_anm_hh_cup1")};
+    s.prelude = [](std::function<void()> go) {
+      Apply({Alpha(kCup1, 1), Z(kCup1, 20)});
+      go();
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(Take("get_brushext", "inv_brushext", "trophysext",
+                         {Delete("spr_trophysext_shadow_brush"), Delete("spr_relicshallext_brush")}));
+  t.steps.push_back(Take("get_coinext", "inv_coinext", "trophysext", {Delete("spr_trophysext_shadow_coin")}));
+  Either(t.steps, {"get_brushext", "get_coinext"});
+  {
+    const char* cup2 = "anm_trophysext_anm_cup2";
+    Step s = Use("use_cupext2", "inv_cupext2", "trophysext", cup2, "life_cup", {Held(cup2, "life_cup"), Z(cup2, 11)},
+                 Until("get_firestoneext", {On("spr_trophysext_firestoneext")}) +
+                     Until("get_vaultwheelext", {On("spr_trophysext_vaultwheelext")}) +
+                     std::vector<Look>{Alpha("spr_relicshallext_life_cup", 1)});
+    s.begins = {Delete("obj_trophysext_cupext2_zone2"), Delete("anm_trophysext_anm_cup2_1")};
+    s.prelude = [cup2](std::function<void()> go) {
+      Apply(Z(cup2, 20));
+      go();
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(Take("get_firestoneext", "inv_firestoneext", "trophysext",
+                         {Delete("spr_trophysext_shadow_firestone")}));
+  t.steps.push_back(Take("get_vaultwheelext", "inv_vaultwheelext", "trophysext", {Delete("spr_trophysext_shadow_cod")}));
+  Either(t.steps, {"get_firestoneext", "get_vaultwheelext"});
+  return t;
+}
+
+Table SpinningRows() {
+  Table t = ZoomInTable(kRoom, "zz_spinningext", "gzz_relicshallext_spinningext");
+  const char* milk = "anm_spinningext_anm_milk";
+  const char* wheel = "anm_spinningext_anm_wheel";
+  const char* hh = "anm_spinningext_anm_hh";
+  {
+    Step s = ClickOn("clk_milkpourext", "spinningext", milk, "use_milk", {}, {Held(milk, "use_milk")},
+                     Until("get_milkext", {On("spr_spinningext_milkext"), Appear("spr_spinningext_plate_sh"),
+                                           Alpha("spr_relicshallext_plate_milk", 1)}));
+    s.begins = {Delete("spr_relicshallext_jug_milk")};
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(Take("get_milkext", "inv_milkext", "spinningext",
+                         {Delete("spr_relicshallext_plate"), Delete("spr_relicshallext_plate_milk"),
+                          Alpha("spr_spinningext_plate_sh", 0)}));
+  {
+    Step s = Use("use_spokeext", "inv_spokeext", "spinningext", wheel, "use_spoke",
+                 {On(wheel), Held(wheel, "use_spoke"), Frame(hh, "idle_web", 0)},
+                 {On("gfx_spinningext_webext_zone"), Alpha("spr_relicshallext_wheel", 1),
+                  Alpha("spr_relicshallext_broken_wheel", 0)});
+    s.prelude = [wheel, hh](std::function<void()> go) {
+      Apply({On(wheel), Frame(hh, "idle_web", 0)});
+      go();
+    };
+    t.steps.push_back(s);
+  }
+  {
+    std::vector<Look> looks = {On("anm_spinningext_anm_static")};
+    looks = looks + Until("get_ropesext", {Appear("anm_relicshallext_anim_static_rope")});
+    for (int i = 1; i <= 6; ++i) looks.push_back(Alpha("spr_spinningext_rope_" + std::to_string(i), 0));
+    looks.push_back(Held(wheel, "use_web"));
+    Step s = Use("use_webext", "inv_webext", "spinningext", wheel, "use_web", looks,
+                 Until("get_tuftext", {On("spr_spinningext_web")}) +
+                     std::vector<Look>{On("spr_spinningext_webext"), Alpha("spr_relicshallext_web", 1),
+                                       Alpha("spr_relicshallext_spoke", 1)} +
+                     Until("get_ropesext", {Input("obj_spinningext_rope_hint", true)}));
+    s.begins = Until("get_tuftext", {On("spr_spinningext_web")});
+    t.steps.push_back(s);
+  }
+  {
+    // The rope flies from the wheel's animation, not from its hint object.
+    Step s = Take("get_ropesext", "inv_ropesext", "spinningext",
+                  {Delete("spr_relicshallext_rope"), Delete("anm_relicshallext_anim_static_rope"),
+                   Alpha("obj_spinningext_ropesext_sh", 0), Input("obj_spinningext_ropesext_sh", false)},
+                  {Delete("obj_spinningext_rope_hint")});
+    s.from = "anm_spinningext_anm_static";
+    s.get_obj = "obj_spinningext_rope_hint";
+    t.steps.push_back(s);
+  }
+  {
+    Step s = Take("get_tuftext", "inv_tuftext", "spinningext", {Delete("spr_relicshallext_web")});
+    s.from = "spr_spinningext_web";
+    // The tuft turns as it flies to the bar.
+    s.after_logic = [] {
+      if (eng::Exists("spr_spinningext_web")) eng::O("spr_spinningext_web").angle(-0.83);
+    };
+    t.steps.push_back(s);
+  }
+  Either(t.steps, {"get_ropesext", "get_tuftext"});
+  return t;
+}
+
+// The second of the bake's two uses leads straight into the details game.
+void IntoDetails() {
+  if (!Due(kBake, {})) return;
+  if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kDetailsGate);
+}
+
+Table BakeRows() {
+  Table t = ZoomInTable(kRoom, "zz_bakeext", "gzz_relicshallext_bakeext");
+  t.steps.push_back(Take("get_oilext", "inv_oilext", "bakeext",
+                         {Delete("spr_bakeext_oilext_sh"), Delete("spr_relicshallext_oil")},
+                         {On("gfx_bakeext_bucketext_zone")}));
+  const Look gate = Unless(Requirements("get_detailsext"), When(kBake, On(kDetailsGate)));
+  const char* bucket = "anm_bakeext_use_bucket";
+  {
+    Step s = Use("use_bucketext", "inv_bucketext", "bakeext", bucket, "use_bucket",
+                 {Alpha(bucket, 1), Held(bucket, "use_bucket")}, {gate, Alpha("spr_relicshallext_water", 1)});
+    s.prelude = [bucket](std::function<void()> go) {
+      SetAlpha(bucket, 1);
+      go();
+    };
+    s.follow = IntoDetails;
+    t.steps.push_back(s);
+  }
+  {
+    Step s = Use("use_sketchext", "inv_sketchext", "bakeext", "anm_bakeext_use_sketch", "use_sketch",
+                 {Held("anm_bakeext_use_sketch", "use_sketch")}, {gate});
+    s.follow = IntoDetails;
+    t.steps.push_back(s);
+  }
+  Either(t.steps, kBake.events);
+  return t;
+}
+
+Table BalconyRows() {
+  Table t = ZoomInTable(kRoom, "zz_balconydoorsext", "gzz_relicshallext_balconydoorsext");
+  const char* flower = "anm_balconydoorsext_anm_get_flower";
+  t.steps.push_back(Take("get_flowerext", "inv_flowerext", "balconydoorsext",
+                         {Delete("spr_relicshallext_flower"), Delete("spr_relicshallext_liana_start")},
+                         {Alpha("spr_relicshallext_liana_end", 1)}));
+  t.steps.back().looks = {Held(flower, "get_flower"), Z(flower, 4), On("gfx_balconydoorsext_balconykeyext_zone"),
+                          Alpha("spr_balconydoorsext_flower", 0)};
+  t.steps.push_back(Use("use_balconykeyext", "inv_balconykeyext", "balconydoorsext", kDoor, "use_key",
+                        {Held(kDoor, "use_key")},
+                        {On("gfx_balconydoorsext_clk_balconykeyclkext_zone"), Appear("spr_relicshallext_key")}));
+  t.steps.push_back(ClickOn("clk_balconykeyclkext", "balconydoorsext", kDoor, "click_key", {},
+                            {Delete("spr_relicshallext_key")},
+                            {Exit("grm_relicshallext_ruinesext"), Alpha("spr_relicshallext_open_door", 1),
+                             Delete("spr_relicshallext_close_door")}));
+  return t;
+}
+
+}  // namespace
+
+RmRelicshallext::RmRelicshallext() : eng::Module(kRoom), kit_(*this) {
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
+}
+
+RmRelicshallext::~RmRelicshallext() = default;
+
+void RmRelicshallext::Init() {
+  video_started_ = video_ended_ = reacting_ = false;
+  InitZz();
+  kit_.Clear();
+  Def("SwitchFrase", [this](const Args& a) -> Value {
+    return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
+  });
+  Def(kFirst, [this](const Args&) -> Value { return FoundVideo(), Value(); });
+  Def(std::string(kFirst) + "_func_end", [this](const Args&) -> Value { return FoundVideoEnd(), Value(); });
+  Def("clk_hh_cup1", [this](const Args&) -> Value { return EmptyStand(), Value(); });
+  Def("get_flowerext", [this](const Args&) -> Value { return Flower(), Value(); });
+  Def("clk_balconykeyclkext", [this](const Args&) -> Value { return KeyTurn(), Value(); });
+  kit_.Install(RoomRows());
+  kit_.Install(SpinningRows());
+  kit_.Install(BakeRows());
+  kit_.Install(TrophyRows());
+  kit_.Install(BalconyRows());
+  // Back from the details game, the hall closes its gate for good.
+  cmn().AddSubscriber("get_detailsext", [] {
+    if (Done("get_detailsext") && eng::Exists(kDetailsGate)) eng::O(kDetailsGate).visible(false).input(false);
+  }, kRoom);
+}
+
+Table RmRelicshallext::RoomRows() {
+  Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
+  {
+    // Marked with the talk it leads to.
+    Step s = ClickOn(kFirst, "relicshallext", "", "", kSilent, {},
+                     {On("gfx_relicshallext_dlg_relicshallext_princessext1_zone")});
+    s.marked_later = true;
+    rm.steps.push_back(s);
+  }
+  {
+    TalkFrame talk;
+    talk.who = "princessext1";
+    talk.phrases = 3;
+    talk.voices = {"aud_ext_dlg_princess1_1_voc", "aud_ext_dlg_princess1_2_voc", "aud_ext_dlg_princess1_2_voc"};
+    talk.gives = "get_potionlistext";
+    talk.remark = "bbt_after_princessext1";
+    talk.phrase = [](int n) {
+      if (n == 2) ld().AnimPlay(kPrincess, "give_list");
+      if (n != 3) return;
+      ld().AnimPlay(kPrincess, "give_end");
+      Apply({On("spr_relicshallext_potionlistext"), Alpha("spr_relicshallext_potionlistext", 1)});
+    };
+    Step s = TalkOn(kTalk, "relicshallext", talk, {}, {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})});
+    s.also_done = {kFirst};
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_potionlistext", "inv_potionlistext", "relicshallext", {},
+                    {On("gzz_relicshallext_balconydoorsext"), On("gzz_relicshallext_trophysext"),
+                     On("gzz_relicshallext_bakeext"), On("gzz_relicshallext_spinningext")});
+    // A compound item: opened from the bar, never dragged.
+    s.inv = [] { NotDraggable("inv_potionlistext", "spr_relicshallext_potionlistext"); };
+    rm.steps.push_back(s);
+  }
+  return rm;
+}
+
+void RmRelicshallext::InitZz() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  for (const char* zz : {"zz_balconydoorsext", "zz_trophysext", "zz_bakeext", "zz_spinningext"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"Open", "PreOpen", "PreClose", "Close"}) t->Def(op, none);
+  }
+}
+
+// Until the talk after it has ended, every entry shows the video of the
+// princess found in the video frame, the HUD away.
+void RmRelicshallext::PreOpen() {
+  SoundEnv("aud_relicshallext_env");
+  video_started_ = video_ended_ = false;
+  if (Done(kFirst)) return;
+  Attach(kVideo, kVideoRoot);
+  eng::CallIf("interface", "DialogVideoShow",
+              {"", 1, Value(std::function<void()>([this] { FoundVideoEnd(); })), 1});
+  SetAlpha(kVideo, 1);
+  if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoShow"), Value(0), false);
+}
+
+void RmRelicshallext::Open() {
+  kit_.Enter(kOpn, kRoom);
+  if (!Done(kFirst)) FoundVideo();
+}
+
+void RmRelicshallext::FoundVideo() {
+  if (Done(kFirst) || video_started_) return;
+  video_started_ = true;
+  cmn().CallEventHandler(std::string(kFirst) + "_beg");
+  // The frame blocks the input itself; its skip button must answer.
+  Lock(0);
+  if (!eng::Exists(kVideo)) {
+    Later([this] { FoundVideoEnd(); });
+    return;
+  }
+  eng::O(kVideo).alpha(1).animate(7, {{0, 0, {0}}}, eng::Handler([this] {
+    if (video_ended_ || !eng::Exists(kVideo)) return;
+    eng::O(kVideo).video_play([this] { FoundVideoEnd(); });
+    SoundVid("aud_clk_firstenterrelicext");
+    SoundVoice("aud_found_princess_voc");
+  }));
+}
+
+// The video's end or the frame's skip, once per entry: a video end that
+// comes during the fade after a skip starts no second talk.
+void RmRelicshallext::FoundVideoEnd() {
+  if (video_ended_ || Done(kFirst) || kit_.Running(kTalk)) return;
+  video_ended_ = true;
+  cmn().CallEventHandler(std::string(kFirst) + "_end");
+  Lock(1);
+  eng::CallIf("interface", "DialogVideoHide");
+  Fade(kVideo, 1, 0, 0.5, [] { Del(kVideo); });
+  After(0.8, [this] { kit_.Talk(kTalk); });
+}
+
+// The empty first stand answers that a cup is missing.
+void RmRelicshallext::EmptyStand() {
+  if (reacting_ || !eng::Exists("anm_trophysext_anm_hh_cup1")) return;
+  reacting_ = true;
+  Lock(1);
+  Sfx("aud_xx_part2");
+  SetAlpha(kCup1, 0);
+  ld().AnimPlay("anm_trophysext_anm_hh_cup1", "hh_potion_cup", [this] {
+    reacting_ = false;
+    ld().ShowBbt("need_cupext1");
+    Lock(0);
+  });
+}
+
+// The flower is plucked before it flies; the zoom-in stays for the key.
+void RmRelicshallext::Flower() {
+  const std::string ev = "get_flowerext";
+  if (!kit_.Claim(ev)) return;
+  const char* flower = "spr_balconydoorsext_flowerext";
+  if (eng::Exists(flower) && eng::Exists("zz_balconydoorsext"))
+    eng::O(flower).angle(eng::O(flower).world_angle() - eng::O("zz_balconydoorsext").world_angle());
+  Lock(1);
+  Sfx("aud_clk_balconydoorext");
+  ld().AnimPlay("anm_balconydoorsext_anm_get_flower", "get_flower", [this, ev, flower] {
+    cmn().SetEventDone(ev);
+    cmn().CallEventHandler(ev);
+    if (eng::Exists(flower)) eng::O(flower).visible(true).active(true);
+    SetAlpha("spr_balconydoorsext_flower", 0);
+    Lock(0);
+    kit_.Release(ev);
+  });
+}
+
+// The key turns, the zoom-in closes at once, and the door opens in the
+// hall; the way to the ruins opens when the door stands open.
+void RmRelicshallext::KeyTurn() {
+  const std::string ev = "clk_balconykeyclkext";
+  if (!kit_.Claim(ev)) return;
+  cmn().CallEventHandler(ev + "_beg");
+  Lock(1);
+  ld().AnimPlay(kDoor, "click_key", [this, ev] {
+    if (eng::Exists("gzz_relicshallext_balconydoorsext"))
+      eng::O("gzz_relicshallext_balconydoorsext").visible(false).input(false);
+    Common* c = Common::Get();
+    if (c && c->GetCurrentSubRoom() == "zz_balconydoorsext")
+      if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+    cmn().CallEventHandler(ev + "_med");
+    Fade("spr_relicshallext_close_door", 1, 0, 0.4);
+    Fade("spr_relicshallext_key", 1, 0, 0.2);
+    Sfx("aud_clk_balconykeyclkext");
+    Fade("spr_relicshallext_open_door", 0, 1, 0.4, [this, ev] {
+      cmn().SetEventDone(ev);
+      cmn().CallEventHandler(ev + "_end");
+      Lock(0);
+      kit_.Release(ev);
+    });
+  });
+}
+
+}  // namespace game
