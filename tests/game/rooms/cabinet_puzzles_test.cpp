@@ -163,6 +163,40 @@ TEST(Figurines, SkipWinsAfterFourSecondsOnceAndAResetOnTheBeginMovesNothing) {
   }
 }
 
+// The debug console's step: one scripted swap per press, 0.1 s after it;
+// a press while one waits is dropped, and none acts before the figurine
+// stands in its place.
+TEST(Figurines, TheDebugStepSwapsOnePairPerPressAndWins) {
+  {
+    SCOPED_TRACE("before the figurine");
+    StoryRoom r;
+    r.Enter("rm_cabinet", "use_magfigurine");
+    r.OpenZoom("gzz_cabinet_artifacts");
+    ASSERT_TRUE(Cabinet()->figurines() && Cabinet()->figurines()->built());
+    eng::Call("zz_artifacts", "SmartScreenShotStep");
+    r->Advance(0.7);
+    EXPECT_EQ(Cabinet()->figurines()->state, mages::Begin());
+  }
+  StoryRoom r;
+  AtTheShelf(r);
+  mages::Board b = mages::Begin();
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE("step " + std::to_string(n));
+    eng::Call("zz_artifacts", "SmartScreenShotStep");
+    eng::Call("zz_artifacts", "SmartScreenShotStep");
+    r->Advance(0.05);
+    EXPECT_EQ(Cabinet()->figurines()->state, b) << "it waits 0.1 s";
+    r->Advance(0.1);
+    const auto [x, y] = mages::Swap(n);
+    std::iter_swap(std::find(b.begin(), b.end(), x), std::find(b.begin(), b.end(), y));
+    EXPECT_EQ(Cabinet()->figurines()->state, b) << "one swap for the two presses";
+    EXPECT_TRUE(r.Lines(std::to_string(n) + " step autogame"));
+    r->Advance(0.6);
+  }
+  r.Settle();
+  EXPECT_TRUE(r.Done("win_artifacts"));
+}
+
 TEST(Figurines, ATamperedStateGivesTheBeginBoardAndATraceLine) {
   StoryRoom r;
   r.before_load = [&r] { r.Progress()["win_artifacts"] = {{"done", 0}, {"start", 1}, {"state", {1, 1, 1}}}; };
@@ -365,6 +399,42 @@ TEST(Chips, AFarLandingFadesAndANearOneFlies) {
     r.Settle();
     EXPECT_EQ(Cabinet()->chips()->state[0], 104);
   }
+}
+
+// The debug console's step sets the scripted boards one by one, with the
+// placing's fade, neither saving nor testing the win; a press while one
+// waits counts, and the waiting step shows the latest board.
+TEST(Chips, TheDebugStepSetsTheScriptedBoardsUnsavedAndUntested) {
+  {
+    SCOPED_TRACE("before the secretaire is opened");
+    StoryRoom r;
+    r.Enter("rm_cabinet", "clk_opensecretaire");
+    r.OpenZoom("gzz_cabinet_secretaire");
+    ASSERT_TRUE(Cabinet()->chips() && Cabinet()->chips()->built());
+    eng::Call("zz_secretaire", "SmartScreenShotStep");
+    r->Advance(0.7);
+    EXPECT_EQ(Cabinet()->chips()->state, chips::Begin());
+  }
+  StoryRoom r;
+  AtTheTrack(r);
+  eng::Call("zz_secretaire", "SmartScreenShotStep");
+  eng::Call("zz_secretaire", "SmartScreenShotStep");
+  r->Advance(0.15);
+  EXPECT_EQ(Cabinet()->chips()->state, chips::Scripted(2));
+  EXPECT_TRUE(r.Lines("2 step autogame"));
+  EXPECT_FALSE(r.Lines("1 step autogame"));
+  EXPECT_LT(eng::O(Chip(4)).alpha(), 1) << "the board fades in";
+  r->Advance(0.6);
+  for (int n = 3; n <= 14; ++n) {
+    eng::Call("zz_secretaire", "SmartScreenShotStep");
+    r->Advance(0.7);
+  }
+  EXPECT_EQ(Cabinet()->chips()->state, chips::Won());
+  EXPECT_TRUE(r.Lines("13 step autogame"));
+  EXPECT_FALSE(r.Lines("14 step autogame"));
+  r.Settle();
+  EXPECT_FALSE(r.Done("win_secretaire"));
+  EXPECT_EQ(Saved("win_secretaire"), nullptr);
 }
 
 TEST(Chips, SkipWinsUnsavedAFakeResetMovesNothingAndAReloadKeepsTheBoard) {

@@ -131,7 +131,8 @@ TEST(Cabinet, AReloadKeepsTheKingAsTheStoryLeftHim) {
   {
     SCOPED_TRACE("after the story went on at the balcony: no king");
     StoryRoom r;
-    r.Enter("rm_cabinet", "clk_aftershieldmg", {"dlg_cabinet_king2", "get_magicchains", "get_mothermedalion"});
+    r.Enter("rm_cabinet", "use_mothermedalion");
+    ASSERT_TRUE(r.Done("clk_goonbalcony"));
     EXPECT_FALSE(Playing(kFettered));
     EXPECT_FALSE(Playing(kFreedLoop));
     EXPECT_FALSE(eng::Exists(kFreedLoop) && eng::O(kFreedLoop).parent().exists() &&
@@ -289,8 +290,8 @@ TEST(Cabinet, TheThirdPortraitRunsTheFlashbackAndTheDeskReopensFromItsGate) {
     }
 }
 
-// The letter: the hint follows it open and closed; it is taken only while
-// it lies open, and flies from the opened letter.
+// The letter: the hint follows it open, closed and opening; it is taken only
+// while it lies open, and flies from the opened letter.
 TEST(Cabinet, TheLetterIsHintedWhereItLiesAndTakenOnlyWhileOpen) {
   StoryRoom r;
   r.Enter("rm_cabinet", "get_osvaldletter");
@@ -303,7 +304,14 @@ TEST(Cabinet, TheLetterIsHintedWhereItLiesAndTakenOnlyWhileOpen) {
   eng::Call("rm_cabinet", "get_osvaldletter");
   r.Settle();
   EXPECT_FALSE(r.Done("get_osvaldletter"));
-  r.Press("spr_desk_osvaldletter");
+  // Still fading in, it counts as closed.
+  r.Tap("spr_desk_osvaldletter");
+  r->Advance(0.05);
+  ASSERT_GT(eng::O("spr_desk_letter_big").alpha(), 0);
+  ASSERT_LT(eng::O("spr_desk_letter_big").alpha(), 1);
+  hint();
+  EXPECT_EQ(spy.count("HintShowAnm(spr_desk_osvaldletter)"), 2u);
+  r.Settle();
   ASSERT_EQ(eng::O("spr_desk_letter_big").alpha(), 1) << "the letter lies open";
   hint();
   EXPECT_EQ(spy.count("HintShowAnm(spr_desk_letter_big)"), 1u);

@@ -77,19 +77,10 @@ Board Scripted(int n) {
 }
 
 std::optional<Board> Read(const eng::Json& saved) {
-  auto list = ReadDistinct(saved, kChips,
-                           [](int p) { return std::find(kPockets.begin(), kPockets.end(), p) != kPockets.end(); });
-  if (!list) return std::nullopt;
-  Board b{};
-  std::copy(list->begin(), list->end(), b.begin());
-  return b;
+  return ReadBoard<kChips>(saved, [](int p) { return std::find(kPockets.begin(), kPockets.end(), p) != kPockets.end(); });
 }
 
-eng::Json Write(const Board& b) {
-  eng::Json out = eng::Json::array();
-  for (int p : b) out.push_back(p);
-  return out;
-}
+eng::Json Write(const Board& b) { return eng::Json(b); }
 
 void Track::Build(const std::map<int, eng::Point2>& pts) {
   points = pts;

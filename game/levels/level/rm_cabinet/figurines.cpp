@@ -54,18 +54,10 @@ std::pair<int, int> Swap(int n) {
 }
 
 std::optional<Board> Read(const eng::Json& saved) {
-  auto list = ReadDistinct(saved, kSlots, [](int m) { return m >= 1 && m <= kSlots; });
-  if (!list) return std::nullopt;
-  Board b{};
-  std::copy(list->begin(), list->end(), b.begin());
-  return b;
+  return ReadBoard<kSlots>(saved, [](int m) { return m >= 1 && m <= kSlots; });
 }
 
-eng::Json Write(const Board& b) {
-  eng::Json out = eng::Json::array();
-  for (int m : b) out.push_back(m);
-  return out;
-}
+eng::Json Write(const Board& b) { return eng::Json(b); }
 
 }  // namespace mages
 

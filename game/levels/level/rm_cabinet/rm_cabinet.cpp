@@ -303,7 +303,6 @@ void RmCabinet::Init() {
   coll.steps.push_back(Use("use_starstone", "inv_starstone", "collection", "anm_collection_anm", "use_starrock",
                            {Show("spr_cabinet_powder"), Show("spr_cabinet_hasp"), Show("spr_cabinet_boxcollection_open")},
                            {On("spr_collection_powder"), On("spr_collection_hasp")}));
-  coll.steps.back().sound = "aud_use_starstone_cabinet";
   coll.steps.push_back(PickUp("get_powder", "inv_powder", "collection",
                               {Delete("spr_cabinet_powder"), Delete("spr_collection_powder_sh")}));
   coll.steps.push_back(
