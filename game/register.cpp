@@ -31,6 +31,7 @@
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "game/levels/level/rm_atchapel/rm_atchapel.h"
 #include "game/levels/level/rm_chapel/rm_chapel.h"
+#include "game/levels/level/rm_grievingangel/rm_grievingangel.h"
 #include "game/levels/level/rm_home/rm_home.h"
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_hall/rm_hall.h"
@@ -40,6 +41,7 @@
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
+#include "game/levels/level/rm_tower/rm_tower.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
 #include "game/levels/levelext/ho_onstoneext/ho_onstoneext.h"
@@ -131,7 +133,9 @@ void RegisterModules(eng::Modules& m) {
   Add<RmHome>(m, kHomePath);
   Add<RmAtchapel>(m, kAtchapelPath);
   Add<RmChapel>(m, kChapelPath);
+  Add<RmGrievingangel>(m, kGrievingangelPath);
   Add<RmNearhome>(m, kNearhomePath);
+  Add<RmTower>(m, kTowerPath);
   Add<RmHall>(m, kHallPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);

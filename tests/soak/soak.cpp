@@ -263,6 +263,8 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_nearhome", "rm_nearhome"},
       {"opn_hall", "rm_hall"},
       {"opn_cabinet", "rm_cabinet"},
+      {"opn_grievingangel", "rm_grievingangel"},
+      {"opn_tower", "rm_tower"},
   };
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {

@@ -39,12 +39,6 @@ std::array<double, 3> Normal() { return TaskColour("GetTaskColors", {1, 1, 1}); 
 std::array<double, 3> Completed() { return TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0}); }
 std::array<double, 3> Marked() { return TaskColour("GetTaskMarkedColors", {1, 133 / 255.0, 196 / 255.0}); }
 
-void PictureAlpha(const std::string& pic, double to) {
-  if (!eng::Exists(pic)) return;
-  eng::Obj p(pic);
-  p.animate(8, {{0, 0, {p.alpha()}}, {kLine, 0, {to}}});
-}
-
 void LineColour(const std::string& line, const std::array<double, 3>& to) {
   if (!eng::Exists(line)) return;
   eng::Obj l(line);
@@ -63,6 +57,13 @@ int MiniHo::Number(const std::string& key) const {
 }
 
 std::string MiniHo::Line(int n) const { return "txt_" + row_.place + "_task_" + std::to_string(n); }
+
+void MiniHo::LinePicture(int n, bool found) const {
+  const std::string line = row_.line_picture + std::to_string(n);
+  if (!eng::Exists(line)) return;
+  eng::Obj l(line);
+  l.animate(8, {{0, 0, {l.alpha()}}, {kLine, 0, {found ? row_.found_alpha : 1.0}}});
+}
 
 const MiniHoLock* MiniHo::LockOf(const std::string& key) const {
   for (const MiniHoLock& l : row_.locks)
@@ -184,11 +185,12 @@ void MiniHo::Restore() {
     const std::string line = Line(int(i) + 1);
     if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
     const auto colour = Locked(k) && !over ? Marked() : gone ? Completed() : Normal();
-    if (row_.park_found && eng::Exists(line))
+    if (!row_.line_picture.empty())
+      LinePicture(int(i) + 1, gone);
+    else if (row_.lines_at_once && eng::Exists(line))
       eng::O(line).color(colour[0], colour[1], colour[2]);
     else
       LineColour(line, colour);
-    if (!row_.pictures.empty()) PictureAlpha(row_.pictures + std::to_string(i + 1), gone ? row_.picture_done : 1);
     for (const std::string& o : Parts(k)) {
       if (!eng::Exists(o)) continue;
       eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); });
@@ -210,6 +212,7 @@ void MiniHo::Restore() {
     if (!mini.empty() && eng::Exists(mini)) eng::O(mini).visible(!gone);
     if (const MiniHoCover* c = CoverOf(k); c && gone && eng::Exists(c->anim)) eng::O(c->anim).set_frame(c->held, 0);
     Idle(k);
+    if (row_.restored) row_.restored(k, gone);
   }
   Count();
   for (const MiniHoLock& l : row_.locks) {
@@ -233,8 +236,10 @@ void MiniHo::Find(const std::string& key) {
   if (!playable() || !Number(key) || found(key) || Locked(key)) return;
   state.find[key] = true;
   latest_ = key;
-  LineColour(Line(Number(key)), Completed());
-  if (!row_.pictures.empty()) PictureAlpha(row_.pictures + std::to_string(Number(key)), row_.picture_done);
+  if (!row_.line_picture.empty())
+    LinePicture(Number(key), true);
+  else
+    LineColour(Line(Number(key)), Completed());
   TaskInput(key, false);
   if (const MiniHoCover* c = CoverOf(key)) {
     if (!c->sound.empty()) Sfx(c->sound);
@@ -279,18 +284,18 @@ void MiniHo::Sparkle(const std::string& key) {
   const bool park = row_.park_found;
   for (const std::string& o : Parts(key)) {
     if (!eng::Exists(o)) continue;
-    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [o, park] {
+    if (row_.find_shrinks) eng::O(o).animate(6, {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
+    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, row_.fade_interp, {0}}}, [o, park] {
       if (!eng::Exists(o)) return;
       eng::O(o).active(false).input(false);
       if (park) eng::O(o).visible(false).x(999);
     });
-    if (row_.find_swells) eng::O(o).animate("scale_xy", {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
   }
   if (park)
     Park(spr + "_sh", true);
   else if (eng::Exists(spr + "_sh"))
     eng::O(spr + "_sh").del();
-  if (row_.find_swells && eng::Exists(spr + "_tr")) eng::O(spr + "_tr").del();
+  if (row_.find_shrinks && eng::Exists(spr + "_tr")) eng::O(spr + "_tr").del();
   if (!row_.miniature.empty() && eng::Exists(row_.miniature + key)) eng::O(row_.miniature + key).del();
 }
 
@@ -304,22 +309,26 @@ void MiniHo::OnWin() {
     Lock(0);
     if (eng::Exists(row_.gate)) eng::O(row_.gate).visible(false).input(false);
     PanelHide({});
-    const std::string owner = row_.owner, event = row_.event;
-    if (CommonImpl* impl = CommonImpl::Get()) {
-      impl->CloseSubRoom();
-      if (eng::Exists(row_.reward_zone)) eng::O(row_.reward_zone).del();
-      impl->DialogHo_Hide_Custom = [owner, event] { eng::CallIf(owner, event); };
-    }
-    const bool dialog = eng::Has("int_dialog_ho", "Show");
-    if (dialog) eng::Call("int_dialog_ho", "Show", {row_.reward});
-    cmn().SetEventDone(event);
-    if (!dialog) {
-      // Without the dialog nothing would close it: the reward comes at once.
-      eng::Log(owner + ": no scene-won dialog; the reward of " + row_.name + " comes at once");
-      if (CommonImpl* impl = CommonImpl::Get()) impl->DialogHo_Hide_Custom = nullptr;
-      eng::CallIf(owner, event);
-    }
+    ShowReward();
   });
+}
+
+void MiniHo::ShowReward() {
+  const std::string owner = row_.owner, event = row_.event;
+  if (CommonImpl* impl = CommonImpl::Get()) {
+    impl->CloseSubRoom();
+    if (eng::Exists(row_.reward_zone)) eng::O(row_.reward_zone).del();
+    impl->DialogHo_Hide_Custom = [owner, event] { eng::CallIf(owner, event); };
+  }
+  const bool dialog = eng::Has("int_dialog_ho", "Show");
+  if (dialog) eng::Call("int_dialog_ho", "Show", {row_.reward});
+  cmn().SetEventDone(event);
+  if (!dialog) {
+    // Without the dialog nothing would close it: the reward comes at once.
+    eng::Log(owner + ": no scene-won dialog; the reward of " + row_.name + " comes at once");
+    if (CommonImpl* impl = CommonImpl::Get()) impl->DialogHo_Hide_Custom = nullptr;
+    eng::CallIf(owner, event);
+  }
 }
 
 void MiniHo::Reward() {
@@ -445,20 +454,28 @@ void ChandelierBlick(const std::string& obj, bool sound) {
   ld().StartTimer(kGuard, 0, [] {});
 }
 
-MiniHoRow Chandelier() {
+// What the three story members share: six keys named by the game, the hint
+// in task order, and the winning find never saved as made.
+MiniHoRow Member(const std::string& game, const std::string& owner) {
   MiniHoRow r;
-  r.name = "chandelier";
-  r.event = "win_chandelier";
-  r.place = "chandelier";
-  r.owner = "rm_chapel";
+  r.name = game;
+  r.event = "win_" + game;
+  r.place = game;
+  r.owner = owner;
   r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
-  r.panel = "spr_chandelier_task_panel";
-  r.reward = "spr_chandelier_win";
+  r.panel = "spr_" + game + "_task_panel";
   r.hint_in_order = true;
-  r.hint_suffix = "_hint";
   r.win_unfound = true;
+  return r;
+}
+
+MiniHoRow Chandelier() {
+  MiniHoRow r = Member("chandelier", "rm_chapel");
+  r.reward = "spr_chandelier_win";
+  r.hint_suffix = "_hint";
   r.all_keys = true;
   r.park_found = true;
+  r.lines_at_once = true;
   r.reward_next_frame = true;
   r.extra = {{"ccc", {"obj_chandelier_ccc_dopzone_1"}},
              {"ddd", {"obj_chandelier_ddd_dopzone_1"}},
@@ -470,10 +487,76 @@ MiniHoRow Chandelier() {
   return r;
 }
 
+// The tower's mosaic: picture lines, no dialog; the winning find is saved
+// unmade and the tower's own win action plays the reward.
+MiniHoRow Mosaic() {
+  MiniHoRow r = Member("mosaic", "rm_tower");
+  r.line_picture = "spr_mosaic_task_";
+  r.find_shrinks = true;
+  r.win = [](MiniHo& g) {
+    Lock(1);
+    g.state.find[g.latest()] = false;
+    g.Save();
+    After(0.3, [&g] {
+      g.PanelHide({});
+      eng::CallIf(g.row().owner, g.row().event);
+    });
+  };
+  return r;
+}
+
+// The old castle's skeleton: its jaw opens before the fifth find shows, and
+// the bone hand moves before the dialog.
+MiniHoRow Skeleton() {
+  MiniHoRow r = Member("skeleton", "rm_oldcastle");
+  r.reward = "spr_skeleton_win";
+  r.all_keys = true;
+  r.lines_at_once = true;
+  r.park_found = true;
+  r.fade_interp = 1;
+  r.found = [](const std::string&) { eng::CallIf("rm_oldcastle", "miniho_skeleton_trashset"); };
+  r.restored = [](const std::string& key, bool found) {
+    if (!found) return;
+    if (key == "ddd" || key == "fff") kit::Del("spr_skeleton_" + key + "_tr");
+    if (key == "eee" && eng::Exists("anm_skeleton_anm_jaw"))
+      eng::O("anm_skeleton_anm_jaw").set_frame(eng::O("anm_skeleton_anm_jaw").seq(), 999);
+  };
+  r.sparkle = [](const std::string& key) {
+    const std::string spr = "spr_skeleton_" + key;
+    auto blick = [spr] {
+      if (CommonImpl* impl = CommonImpl::Get()) impl->FxBlickAnmObj(spr, true);
+    };
+    if (key == "ddd" || key == "fff") kit::Fade(spr + "_tr", 1, 0, 0.3);
+    if (key != "eee") return blick();
+    ld().AnimPlay("anm_skeleton_anm_jaw", "jaw", [spr, blick] {
+      if (eng::Exists(spr) && eng::Exists("zz_skeleton")) {
+        const eng::Point2 at = eng::O(spr).pos_in(eng::O("zz_skeleton"));
+        eng::O(spr).attach(eng::O("zz_skeleton"));
+        eng::O(spr).pos(at.x, at.y).angle(0.256);
+      }
+      blick();
+    });
+  };
+  r.win = [](MiniHo& g) {
+    Lock(1);
+    g.PanelHide({});
+    ld().AnimPlay("anm_skeleton_anm_bone_hand", "bone_hand", [&g] {
+      kit::Del("spr_oldcastle_mag_handle_start");
+      if (eng::Exists("spr_oldcastle_mag_handle_end")) eng::O("spr_oldcastle_mag_handle_end").visible(true).alpha(1);
+      After(1, [&g] {
+        g.ShowReward();
+        Lock(0);
+      });
+    });
+  };
+  return r;
+}
+
 }  // namespace
 
 const MiniHoRow* MiniHoMember(const std::string& game) {
-  static const std::map<std::string, MiniHoRow> members = {{"chandelier", Chandelier()}};
+  static const std::map<std::string, MiniHoRow> members = {
+      {"chandelier", Chandelier()}, {"mosaic", Mosaic()}, {"skeleton", Skeleton()}};
   auto it = members.find(game);
   return it == members.end() ? nullptr : &it->second;
 }

@@ -85,15 +85,8 @@ struct MiniHoRow {
   // game always has one to press: a false entry is a find not made, and a
   // board with every find made is damaged.
   bool win_unfound = false;
-  // Tasks named by pictures in place of lines: this prefix plus the task's
-  // number, faded to `picture_done` once found ("" for lines).
-  std::string pictures{};
-  double picture_done = 0.2;
   // The panel's place under the zoom-in frame.
   double panel_y = 225;
-  // A find swells a little before it shrinks away, and its "_tr" mark goes
-  // with its shadow.
-  bool find_swells = false;
   // Every key saved, a false one for a find not made.
   bool all_keys = false;
   // A find is parked out of sight (invisible, inactive, at x 999) rather
@@ -110,6 +103,18 @@ struct MiniHoRow {
   // The reward's handlers run at the next update after the dialog closes,
   // and the zoom-in closes after them.
   bool reward_next_frame = false;
+  // Task lines drawn as pictures, this prefix plus n, faded to `found_alpha`
+  // once found ("" for text lines).
+  std::string line_picture{};
+  double found_alpha = 0.2;
+  // Text lines restored in their colour at once.
+  bool lines_at_once = false;
+  // A find shrinks as it fades, and its "_tr" mark goes with its shadow;
+  // the fade's last leg by this interpolation.
+  bool find_shrinks = false;
+  int fade_interp = 0;
+  // The owner's own look of each task as the game is restored.
+  std::function<void(const std::string& key, bool found)> restored{};
 };
 
 // The small hidden-object games of the story rooms, by their short names
@@ -142,6 +147,9 @@ class MiniHo : public MmgGame<MiniHoState> {
   // find and its win leaves.
   bool Full() const;
   int unmark(const std::string& key) const;
+  // The scene-won dialog with the reward, the zoom-in closed, the owner's
+  // win action its close, the event marked.
+  void ShowReward();
 
  protected:
   MiniHoState Start() const override;
@@ -154,6 +162,7 @@ class MiniHo : public MmgGame<MiniHoState> {
  private:
   int Number(const std::string& key) const;
   std::string Line(int n) const;
+  void LinePicture(int n, bool found) const;
   void Count() const;
   void Idle(const std::string& key) const;
   const MiniHoLock* LockOf(const std::string& key) const;

@@ -960,13 +960,10 @@ void RoomKit::TalkEnd(const std::string& event) {
     end();
 }
 
-namespace {
-// The HUD widgets that make way for a cut-scene, or come back after it.
 void CutSceneWidgets(bool shown) {
   if (CommonImpl* impl = CommonImpl::Get())
     impl->SetWidgetsVisible(Value(shown ? "DialogVideoHide" : "DialogVideoShow"), Value(shown ? 1 : 0), false);
 }
-}  // namespace
 
 void RoomKit::IntroReady(const std::string& event) const {
   const Step* s = Find(event);

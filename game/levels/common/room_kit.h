@@ -71,6 +71,8 @@ void Sfx(const std::string& name);
 void After(double time, std::function<void()> f);
 // A callback at the next update, as the sequences wait for one.
 void Later(std::function<void()> f);
+// The HUD widgets that make way for a cut-scene, or come back after it.
+void CutSceneWidgets(bool shown);
 // Small object steps every place repeats; each does nothing on a missing
 // object.
 void Tip(const std::string& tutorial);  // offers the tutorial's first tip

@@ -41,8 +41,6 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "rm_tower"},
-    {"level", "rm_grievingangel"},
     {"level", "rm_oldcastle"},
     {"level", "rm_nearcastle"},
     {"level", "rm_throneroom"},

@@ -48,6 +48,36 @@ TEST_F(LocksTest, BlockersAreFlagsThatAnyCallerSwitches) {
   EXPECT_EQ(HitAt(700, 700), "int_panel");
 }
 
+// On the widest screen the field reaches 171 px past each side of the
+// 1024 game area, where the HUD anchors its menu and map buttons.
+TEST_F(LocksTest, EveryBlockerCoversTheWidestScreenToItsEdges) {
+  for (double x : {-165.0, 1190.0})
+    eng::Create(eng::Kind::Sprite, x < 0 ? "int_edge_left" : "int_edge_right", eng::InterfaceRoot())
+        .pos(x, 20)
+        .size(10, 10)
+        .input(true)
+        .z(12);
+  const struct {
+    const char* show;
+    const char* hide;
+    std::string blocker;
+  } cases[] = {
+      {"LockShow", "LockHide", IntLock::kGeneral},
+      {"LockShowRm", "LockHideRm", IntLock::kRoom},
+      {"LockShowTask", "LockHideTask", IntLock::kTask},
+      {"LockShowCustom", "LockHideCustom", IntLock::CustomName("fade")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocker);
+    const eng::Args a = c.blocker.rfind("obj_int_lock_custom_", 0) == 0 ? eng::Args{"fade"} : eng::Args{};
+    Lock(c.show, a);
+    EXPECT_EQ(HitAt(-165, 20), c.blocker);
+    EXPECT_EQ(HitAt(1190, 20), c.blocker);
+    Lock(c.hide, a);
+    EXPECT_EQ(HitAt(-165, 20), "int_edge_left");
+  }
+}
+
 TEST_F(LocksTest, NamedBlockerIsOneCopyOfTheGeneralOne) {
   Lock("LockShowCustom", {"noteanim"});
   Lock("LockShowCustom", {"noteanim"});

@@ -46,6 +46,9 @@ const std::map<std::string, std::string> kCoveredByDesign = {
     {"anm_gryphonho_anim_gryphon_iii_stat", "its branch lies on it until pulled, and goes then"},
     {"spr_treasuryho_aaa", "its unmark zone lies on it until pressed, and goes then"},
     {"spr_treasuryho_kkk", "its unmark zone lies on it until pressed, and goes then"},
+    // The statue holds them: its click takes both, and its zone goes then.
+    {"gfx_statue_stick", "the statue's click zone lies on it until pressed, and goes then"},
+    {"gfx_statue_goldbutterfly", "the statue's click zone lies on it until pressed, and goes then"},
     // Menu screens.
     {"spr_extra_button_ho", "its door lies on it and is its press area"},
     {"spr_extra_button_collectibles", "its door lies on it and is its press area"},

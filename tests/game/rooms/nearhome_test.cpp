@@ -1,6 +1,6 @@
 // The place before the home on the real main story: the first click, the
-// door's key and its turn, the key dropped before the skull part, the
-// filled helmet; and the wicket's pumpkins: the first show, moves, reset,
+// door's key and its turn, the key dropped on the door before and after the
+// skull part, the filled helmet; and the wicket's pumpkins: the first show, moves, reset,
 // skip, the scripted solution, a reload mid-game and a damaged save.
 #include <gtest/gtest.h>
 
@@ -125,16 +125,29 @@ TEST(Nearhome, TheKeysTurnOpensTheHomeOnlyOnceTheGlowHasFlashedAndAReloadShowsTh
   EXPECT_TRUE(r.On("grm_nearhome_home"));
 }
 
-TEST(Nearhome, TheKeyDroppedOnTheDoorBeforeTheSkullPartIsAWrongUse) {
-  StoryRoom r;
-  r.Enter(kRoom, "get_skull1", {"get_homekey"});
-  r.OpenZoom("gzz_nearhome_doortohome");
-  svtest::Spy sounds("common_impl", {"SoundSfx"});
-  r.DragOn("inv_homekey", "obj_doortohome_homekey_zone");
-  EXPECT_FALSE(r.Done("use_homekey"));
-  EXPECT_EQ(sounds.count("SoundSfx(reserved/aud_wrong_apply)"), 1u);
-  EXPECT_TRUE(r.InBar("inv_homekey"));
-  EXPECT_TRUE(eng::Exists("spr_doortohome_skull1")) << "the skull part is still there to take";
+// The key's extra drop place over the whole door: a wrong use while the
+// skull part still lies there, the key's turn once it is taken.
+TEST(Nearhome, TheKeyDroppedAnywhereOnTheDoorTurnsOnlyOnceTheSkullPartIsTaken) {
+  for (const bool skull_taken : {false, true}) {
+    SCOPED_TRACE(skull_taken ? "skull part taken" : "skull part still there");
+    StoryRoom r;
+    r.Enter(kRoom, "get_skull1", {"get_homekey"});
+    r.OpenZoom("gzz_nearhome_doortohome");
+    if (skull_taken) r.Press("gfx_doortohome_skull1");
+    ASSERT_EQ(r.Done("get_skull1"), skull_taken);
+    svtest::Spy sounds("common_impl", {"SoundSfx"});
+    r.DragOn("inv_homekey", "obj_doortohome_homekey_zone");
+    EXPECT_EQ(r.Done("use_homekey"), skull_taken);
+    EXPECT_EQ(sounds.count("SoundSfx(reserved/aud_wrong_apply)"), skull_taken ? 0u : 1u);
+    EXPECT_EQ(r.InBar("inv_homekey"), !skull_taken);
+    if (!skull_taken) {
+      EXPECT_TRUE(eng::Exists("spr_doortohome_skull1")) << "the skull part is still there to take";
+      continue;
+    }
+    EXPECT_TRUE(r.On("gfx_doortohome_clk_homekey_zone")) << "the key stands ready to turn";
+    r.Press("gfx_doortohome_clk_homekey_zone");
+    EXPECT_TRUE(Until(r, [&] { return r.Done("clk_homekey"); }));
+  }
 }
 
 TEST(Nearhome, TheFilledHelmetFliesInAndTheCompleteFigureClosesHalfASecondLater) {

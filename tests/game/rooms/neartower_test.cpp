@@ -397,4 +397,27 @@ TEST(Neartower, TheSecondRideLeavesForTheGladeAndTheRoomIsLitOnReturn) {
   EXPECT_TRUE(eng::O("grm_neartower_forestglade_focus").animating(eng::Prop::Alpha));
 }
 
+// The stash's mosaic part joins the mosaic once it lands; the address's
+// hint points at its own zone; the den's gate leads into its scene and the
+// scene's way back to the room.
+TEST(Neartower, TheMosaicPartCountsInTheHintPointsAtTheAddressAndTheDenIsEntered) {
+  StoryRoom r;
+  r.Enter("rm_neartower", "get_mosaicpart3");
+  Open(r, "gzz_neartower_stonestash");
+  ASSERT_EQ(r.Zoom(), "zz_stonestash");
+  Press(r, "gfx_stonestash_mosaicpart3", 3);
+  EXPECT_TRUE(r.Done("get_mosaicpart3"));
+  EXPECT_TRUE(eng::O("inv_mosaicpart3").visible()) << "counted in when its flight ends";
+  svtest::Spy hint("common_impl", {"HintShowAnm"});
+  game::CommonImpl::Get()->hint.at("get_parentsaddress").customhint();
+  EXPECT_EQ(hint.calls(), (std::vector<std::string>{"HintShowAnm(gfx_stonestash_parentsaddress)"}));
+
+  StoryRoom d;
+  d.Enter("rm_neartower", "opn_den", {"use_magiclantern"});
+  ASSERT_TRUE(d.On("gho_neartower_den"));
+  ASSERT_EQ(qvtest::PressOn(d.engine(), "gho_neartower_den"), "gho_neartower_den");
+  EXPECT_EQ(d.Shown(), "ho_den");
+  EXPECT_TRUE(game::SoundIsPlaying("aud_neartower_env"));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/levels/common/ho_frame.h"
 #include "tests/game/rooms/bonus_room_env.h"
 #include "tests/game/services/services_env.h"
 
@@ -299,10 +300,34 @@ TEST(BonusSquare, TheUpperWindowClosesWithItsLastPickUpInEitherOrder) {
   }
 }
 
-// Back from the won scene the amulet's trace shows and its gate is gone.
+// Back from the won scene the amulet's trace shows and its gate is gone:
+// the scene entered by its gate with one find left, and after a load.
 TEST(BonusSquare, TheWonSceneLeavesTheAmuletsTraceAndNoGateAlsoAfterALoad) {
   Square r;
-  r.Enter(kRoom, "use_fireamuletext_gatewayext");
+  r.before_load = [&r] {
+    eng::Json obj = eng::Json::object(), found = eng::Json::array();
+    for (int i = 0; i < 13; ++i) {
+      obj[game::ho::Key(i)] = i < 12;
+      if (i < 12) found.push_back({{"task", game::ho::Key(i)}, {"object", "spr_onstoneext_" + game::ho::Key(i)}});
+    }
+    r.Progress()["win_onstoneext"] = {{"done", 0}, {"start", 1}, {"state", {{"obj", obj}}}, {"found", found}};
+  };
+  r.Enter(kRoom, "win_onstoneext");
+  ASSERT_TRUE(r.On("gho_squareext_onstoneext"));
+  EXPECT_FALSE(Visible("spr_squareext_amulet_tr"));
+  r.Hit("gho_squareext_onstoneext");
+  r.Settle();
+  ASSERT_EQ(r.Shown(), "ho_onstoneext");
+  r.Hit("spr_onstoneext_mmm");
+  r.Settle();
+  r.Click("obj_int_dialog_ho_exit");
+  r.Settle();
+  ASSERT_EQ(r.Shown(), kRoom);
+  EXPECT_TRUE(Visible("spr_squareext_amulet_tr"));
+  EXPECT_FALSE(Visible("gho_squareext_onstoneext"));
+  EXPECT_TRUE(r.InBar("inv_fireamuletext"));
+  EXPECT_FALSE(r.Locked());
+  r.Reload();
   EXPECT_TRUE(Visible("spr_squareext_amulet_tr"));
   EXPECT_FALSE(Visible("gho_squareext_onstoneext"));
   EXPECT_TRUE(r.InBar("inv_fireamuletext"));

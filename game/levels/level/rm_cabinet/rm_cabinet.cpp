@@ -236,9 +236,9 @@ RmCabinet::RmCabinet() : eng::Module(kRoom), kit_(*this) {
   r.gate = kCollectionGate;
   r.hint_in_order = true;
   r.win_unfound = true;
-  r.pictures = "spr_collection_task_";
+  r.line_picture = "spr_collection_task_";
   r.panel_y = 190;
-  r.find_swells = true;
+  r.find_shrinks = true;
   r.win = [this](MiniHo& g) { CollectionWin(g); };
 }
 

@@ -41,12 +41,6 @@ Value TigerSet() { return Value(eng::Json::array({kTiger})); }
 
 void Hint(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
 
-// The HUD widgets that make way for a cut-scene, or come back after it.
-void CutSceneWidgets(bool shown) {
-  if (CommonImpl* impl = CommonImpl::Get())
-    impl->SetWidgetsVisible(Value(shown ? "DialogVideoHide" : "DialogVideoShow"), Value(shown ? 1 : 0), false);
-}
-
 void Animate(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {}) {
   if (!eng::Exists(obj)) {
     if (end) After(0, std::move(end));

@@ -1,0 +1,462 @@
+#include "game/levels/level/rm_tower/rm_tower.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/mini_ho.h"
+#include "game/levels/common/notes.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_tower";
+constexpr const char* kOutro = "vid_tower_vid_outro1";
+constexpr const char* kRevival = "vid_tower_vid_princess_revival";
+constexpr const char* kPortal = "vid_tower_vid_princess_portal";
+constexpr const char* kSphere = "vid_statue_vid_statue_sphere_60";
+constexpr const char* kBook = "anm_tower_anm_book";
+constexpr const char* kMosaic = "anm_mosaic_anm";
+constexpr const char* kStick = "anm_statue_anm_stick";
+constexpr const char* kChest = "anm_bigchest_anm";
+constexpr const char* kTalk = "dlg_tower_princess1";
+constexpr const char* kFirstLook = "clk_firstclick5";
+
+bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
+
+// Between the mosaic part's use and the game's win.
+bool MosaicRunning() { return Done("use_mosaicpart") && !Done("win_mosaic"); }
+
+void Widgets(bool visible) {
+  ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
+}
+
+// A story video in the video dialog, or behind it in the room (`shown` ""):
+// started a frame later with its sounds; its end and the dialog's skip run
+// `end` once.
+void StoryVideo(const std::string& video, const std::string& shown, std::function<void()> sounds,
+                std::function<void()> end) {
+  auto over = std::make_shared<bool>(false);
+  std::function<void()> once = [over, end = std::move(end)] {
+    if (*over) return;
+    *over = true;
+    end();
+  };
+  eng::CallIf("interface", "DialogVideoShow", {shown, 1, Value(once), 0});
+  Later([video, once, over, sounds = std::move(sounds)] {
+    if (*over) return;
+    if (eng::Exists(video))
+      eng::O(video).video_play(once);
+    else
+      Later(once);
+    if (sounds) sounds();
+  });
+}
+
+Table Room() {
+  Table rm = RoomTable(kRoom);
+  {
+    Step s = FirstEntry(kRoom);
+    s.looks = {On("gfx_tower_clk_firstclick5_zone")};
+    rm.steps.push_back(s);
+  }
+  // The action is the room's (FirstLook): marked at once, no lock.
+  rm.steps.push_back(ClickOn(kFirstLook, "tower", "", "", kSilent, {},
+                             {On("gfx_tower_bookofmagic_zone"), On("spr_tower_bagprincess"), On("gzz_tower_bigchest"),
+                              On("gzz_tower_statue"), On("gzz_tower_mosaic")}));
+  {
+    Step s = PickUp("get_bagprincess", "inv_bagprincess", "tower",
+                    {Delete("spr_tower_bagprincess_sh"), Delete("spr_tower_princessbag_tr")});
+    // A compound item: opened by a click in the bar, never dragged.
+    s.inv = [] { NotDraggable("inv_bagprincess", "spr_tower_bagprincess"); };
+    rm.steps.push_back(s);
+  }
+  {
+    Step s = UseOn("use_bookofmagic", "inv_bookofmagic", "tower", kBook, "use_book", "aud_use_bookofmagic_tower", {},
+                   {On("gmg_tower_sorcery")});
+    s.after_end = [] {
+      if (eng::Exists(kBook)) eng::O(kBook).play("static_book");
+    };
+    // The book glows for half a second, then the sorcery game opens.
+    s.follow = [] {
+      ld().StartTimer(0.5, [] {
+        if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown("gmg_tower_sorcery");
+      }, true);
+    };
+    rm.steps.push_back(s);
+  }
+  {
+    TalkFrame talk;
+    talk.who = "princess1";
+    talk.phrases = 4;
+    talk.voices = {"aud_tower_princess1_1_voc", "aud_tower_princess1_2_voc", "aud_tower_princess1_3_voc"};
+    talk.gives = "get_protectionamulet";
+    talk.phrase = [](int n) {
+      if (!eng::Exists("anm_tower_princess1")) return;
+      if (n == 3) eng::O("anm_tower_princess1").play("give");
+      if (n == 4) eng::O("anm_tower_princess1").play("give_end");
+    };
+    // The portal opens behind the closed talk.
+    talk.closing = [](std::function<void()> end) {
+      Attach(kPortal, kRoom);
+      StoryVideo(kPortal, kPortal, [] { SoundVid("aud_portal"); }, std::move(end));
+    };
+    Step s = TalkOn(kTalk, "tower", talk, {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
+                    {On("spr_tower_protectionamulet")});
+    // The story goes on in the old castle; the room stays black until its
+    // next entry.
+    s.follow = [] {
+      eng::CallIf("interface", "DialogVideoHide");
+      if (eng::Exists(kRoom)) eng::O(kRoom).color(0, 0, 0);
+      if (Common* c = Common::Get()) c->GotoRoom("rm_oldcastle");
+    };
+    rm.steps.push_back(s);
+  }
+  {
+    // The amulet flies from its sprite, which lands gone.
+    Step s = PickUp("get_protectionamulet", "inv_protectionamulet", "tower", {Delete("spr_tower_protectionamulet")});
+    s.begins = {Appear("spr_tower_protectionamulet")};
+    s.marked_later = true;
+    rm.steps.push_back(s);
+  }
+  return rm;
+}
+
+Table Mosaic(RmTower& room) {
+  Table t = ZoomInTable(kRoom, "zz_mosaic", "gzz_tower_mosaic");
+  t.steps.push_back(PickUp("get_bluecrystal", "inv_bluecrystal", "mosaic",
+                           {Delete("spr_tower_bluecrystal"), Delete("spr_mosaic_bluecrystal_sh")}));
+  {
+    Step s = UseOn("use_mosaicpart", "inv_mosaicpart", "mosaic", kMosaic, "use_ho", "aud_use_mosaicpart_tower",
+                   {Input("obj_mosaic_ho_root", true), Frame(kMosaic, "use_win", 0), Show("spr_tower_mosaic")},
+                   {On("gfx_mosaic_win_mosaic_zone")});
+    // The game starts from an empty board, saved before the animation; the
+    // finds keep the looks the zoom-in's opening gave them.
+    s.prelude = [&room](std::function<void()> go) {
+      if (MiniHo* game = room.mosaic(); game && game->playable()) {
+        game->state = {};
+        game->Save();
+      }
+      go();
+    };
+    // The input comes back once the task panel has faded in.
+    s.follow = [&room] {
+      MiniHo* game = room.mosaic();
+      if (!game) return;
+      Lock(1);
+      game->PanelShow([] { Lock(0); }, 0.5);
+    };
+    t.steps.push_back(s);
+  }
+  {
+    // The action is the room's own: the game calls it 0.3 s after its last
+    // find, and the game is won only once the reward's animation has ended.
+    Step s = WinOf("win_mosaic", "mosaic",
+                   {Hide("spr_mosaic_task_panel"), Input("spr_mosaic_task_panel", false), Hide("obj_mosaic_ho_root"),
+                    Input("obj_mosaic_ho_root", false), Held(kMosaic, "use_win"), Show("spr_tower_stash"),
+                    Show("spr_tower_healingpotion"), Show("spr_tower_chestkey")},
+                   {On("spr_mosaic_bigchestkey"), On("spr_mosaic_healingpotion")});
+    s.anim = kMosaic;
+    s.seq = "use_win";
+    s.sound = "aud_win_mosaic_tower";
+    s.customhint = [&room] {
+      if (MiniHo* game = room.mosaic()) game->Hint();
+    };
+    s.follow = [&room] {
+      if (MiniHo* game = room.mosaic()) game->WinEnded();
+    };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_bigchestkey", "inv_bigchestkey", "mosaic",
+                    {Delete("spr_mosaic_bigchestkey_sh"), Delete("spr_tower_chestkey")});
+    // One click on the key takes the potion too.
+    s.follow = [] {
+      if (!Done("get_healingpotion")) eng::CallIf(kRoom, "get_healingpotion");
+    };
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_healingpotion", "inv_healingpotion", "mosaic",
+                           {Delete("spr_mosaic_healingpotion_sh"), Delete("spr_tower_healingpotion")}));
+  return t;
+}
+
+// A crystal in the statue's hand; the second wakes the sphere, and once the
+// statue has nothing left the sphere game opens at once.
+Step Crystal(const std::string& color, const std::string& other, const std::string& shown) {
+  const std::string ev = "use_" + color + "crystal", anim = "anm_statue_anm_use_" + color + "crystal";
+  const Requirements both({"use_bluecrystal", "use_redcrystal"}), other_in("use_" + other + "crystal");
+  Step s = UseOn(ev, "inv_" + color + "crystal", "statue", anim, ev, "aud_use_" + color + "crystal_tower",
+                 {Show(shown), Held(anim, ev), When(both, Show("anm_tower_anm_static_ballglass"))},
+                 {When(both, On("gmg_tower_spherevisions"))});
+  Play ball{"anm_statue_anm_idle_ball", "use", "aud_xx_stone7", other_in, {}, {}, 0};
+  Play fade = FadeTo(kSphere, 0, 1, 0.5);
+  fade.when = other_in;
+  fade.before = [] { Attach(kSphere, "zz_statue"); };
+  Play video = VideoAt(kSphere, "aud_statue_sphere", "zz_statue");
+  video.when = other_in;
+  s.then = {ball, fade, video};
+  s.follow = [ev] {
+    CommonImpl* impl = CommonImpl::Get();
+    if (impl && impl->ZzCompleteCheck(ev)) impl->Gate_MDown("gmg_tower_spherevisions");
+  };
+  return s;
+}
+
+Table Statue() {
+  Table t = ZoomInTable(kRoom, "zz_statue", "gzz_tower_statue");
+  {
+    // The statue lets go of the stick, then of the gold butterfly.
+    Step s = ClickOn("clk_statue", "statue", kStick, "click1", "aud_clk_statue_tower",
+                     {Delete("spr_tower_spear"), Show("spr_tower_spear1"), Held(kStick, "click2")});
+    Play second{kStick, "click2", "", {}, {}, [] { cmn().CallEventHandler("get_stick"); }, 0};
+    s.then = {second};
+    s.also_done = {"get_stick", "get_goldbutterfly"};
+    s.follow = [] { cmn().CallEventHandler("get_goldbutterfly"); };
+    t.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_stick", "inv_stick", "statue", {Delete("spr_tower_spear"), Delete("spr_statue_stick")});
+    s.begins = {Angle("spr_statue_stick", -0.0534)};
+    t.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_goldbutterfly", "inv_goldbutterfly", "statue", {Delete("spr_statue_goldbutterfly")});
+    s.begins = {Angle("spr_statue_goldbutterfly", 0.4292)};
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(Crystal("blue", "red", "spr_tower_bluecrystal_hand"));
+  t.steps.push_back(Crystal("red", "blue", "spr_tower_redcrystal"));
+  return t;
+}
+
+Table Chest() {
+  Table t = ZoomInTable(kRoom, "zz_bigchest", "gzz_tower_bigchest");
+  t.steps.push_back(PickUp("get_minotaurfigurine", "inv_minotaurfigurine", "bigchest",
+                           {Delete("spr_bigchest_minotaurfigurine_sh"), Delete("gfx_bigchest_clk_bigchest_zone_2"),
+                            Delete("spr_tower_minotaurfigurine")},
+                           {On("gfx_bigchest_clk_bigchest_zone")}));
+  {
+    Step s = ClickOn("clk_bigchest", "bigchest", kChest, "click_spider", "aud_clk_bigchest_tower",
+                     {Delete("obj_bigchest_spider"), Frame(kChest, "idle_key", 0), Delete("spr_tower_fabric")},
+                     {On("gfx_bigchest_bigchestkey_zone")});
+    s.then = {{kChest, "click_cloth", "", {}, {}, {}, 0}};
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(UseOn("use_bigchestkey", "inv_bigchestkey", "bigchest", kChest, "use_key",
+                          "aud_use_bigchestkey_tower", {Frame(kChest, "use_key1", 0), Show("spr_tower_bigchestkey")},
+                          {On("gfx_bigchest_clk_bigchestkey_zone")}));
+  t.steps.push_back(ClickOn("clk_bigchestkey", "bigchest", kChest, "use_key1", "aud_clk_bigchestkey_tower",
+                            {Input("spr_bigchest_card_min", true), Held(kChest, "use_key1"), Delete("spr_tower_web"),
+                             Show("spr_tower_openchest"), Delete("spr_tower_bigchestkey")},
+                            {On("spr_bigchest_corkscrew"), On("gfx_bigchest_nailer_zone")}));
+  {
+    Step s = PickUp("get_corkscrew", "inv_corkscrew", "bigchest", {Delete("spr_bigchest_corkscrew_sh")},
+                    {On("spr_bigchest_princamulet")});
+    s.poses = {Angle("spr_bigchest_corkscrew", 3.6371)};
+    t.steps.push_back(s);
+  }
+  t.steps.push_back(PickUp("get_princamulet", "inv_princamulet", "bigchest", {Delete("spr_bigchest_princamulet_sh")}));
+  t.steps.push_back(UseOn("use_nailer", "inv_nailer", "bigchest", kChest, "use_nailer", "aud_use_nailer_tower",
+                          {Held(kChest, "use_nailer")}, {On("spr_bigchest_goddesscrown"), On("spr_bigchest_skull2")}));
+  t.steps.push_back(
+      PickUp("get_goddesscrown", "inv_goddesscrown", "bigchest", {Delete("spr_bigchest_goddesscrown_sh")}));
+  {
+    Step s = PickUp("get_skull2", "inv_skull", "bigchest", {Delete("spr_bigchest_skull_sh")});
+    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSkullAll", {"get_skull2"}); });
+    t.steps.push_back(s);
+  }
+  return t;
+}
+
+}  // namespace
+
+RmTower::RmTower() : eng::Module(kRoom), kit_(*this) {
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
+}
+
+RmTower::~RmTower() = default;
+
+int RmTower::Stage() {
+  int stage = 0;
+  if (const Json* rec = ProgressRecord("std", "win_spherevisions"); rec && rec->is_object()) {
+    auto st = rec->find("state");
+    if (st != rec->end() && st->is_object()) {
+      auto lvl = st->find("lvl");
+      if (lvl != st->end() && lvl->is_number()) {
+        const double l = lvl->get<double>();
+        if (std::floor(l) == l && l >= 1 && l <= 4) stage = static_cast<int>(l);
+      }
+    }
+  }
+  if (stage == 0 && Done("use_redcrystal") && Done("use_bluecrystal")) stage = 1;
+  if (Done("win_spherevisions")) stage = 4;
+  return stage;
+}
+
+void RmTower::Init() {
+  outro_ending_ = reviving_ = false;
+  mosaic_.reset();
+  DefineZoomIns();
+  NoteReaction read;
+  read.text = "bigchest_note";
+  ld().NoteInit("spr_bigchest_card_min", "spr_bigchest_card", read);
+  Def("SwitchFrase", [this](const Args& a) -> Value {
+    return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
+  });
+  DefineActions();
+  kit_.Clear();
+  kit_.Install(Room());
+  ld().Anim.ReTag(kMosaic);
+  kit_.Install(Mosaic(*this));
+  ld().Anim.ReTag(kStick);
+  kit_.Install(Statue());
+  ld().Anim.ReTag(kChest);
+  kit_.Install(Chest());
+  React();
+}
+
+void RmTower::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  for (const char* zz : {"zz_bigchest", "zz_statue"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+  }
+  SubroomTable* mosaic = sub->Define("zz_mosaic");
+  mosaic->Def("PreOpen", [this](const Args&) -> Value { return LoadMosaic(), Value(); });
+  mosaic->Def("Close", [this](const Args&) -> Value {
+    if (mosaic_) mosaic_->PanelHideFast();
+    return {};
+  });
+  for (const char* op : {"Open", "PreClose"}) mosaic->Def(op, none);
+}
+
+void RmTower::DefineActions() {
+  Def(kFirstLook, [this](const Args&) -> Value { return FirstLook(), Value(); });
+  Def(kTalk, [this](const Args&) -> Value { return Princess(), Value(); });
+}
+
+// What the mini-games played from here leave in the room.
+void RmTower::React() {
+  CmnHub& c = cmn();
+  c.AddSubscriber("win_sorcery", [] {
+    if (Done("win_sorcery")) Apply(On("gfx_tower_dlg_tower_princess1_zone"));
+  });
+  c.AddSubscriber("win_sorcery", [] {
+    if (!Done("win_sorcery")) return;
+    if (eng::Exists("gmg_tower_sorcery")) eng::O("gmg_tower_sorcery").visible(false).input(false);
+    Del(kBook);
+  }, kRoom);
+  c.AddSubscriber("win_spherevisions", [] {
+    if (!Done("win_spherevisions")) return;
+    Del("anm_tower_anm_static_ballglass");
+    Apply({Show("spr_tower_ballglass"), Show("spr_tower_glass_tr"), Show("spr_tower_paper_tr")});
+  }, kRoom);
+  auto taken = [] {
+    if (Done("get_mosaicpart2") && Done("get_treasuremap") && eng::Exists("gmg_tower_spherevisions"))
+      eng::O("gmg_tower_spherevisions").visible(false).input(false);
+    if (Done("get_treasuremap")) Apply(Hide("spr_tower_glass_tr"));
+    if (Done("get_mosaicpart2")) Apply(Hide("spr_tower_paper_tr"));
+  };
+  c.AddSubscriber("get_mosaicpart2", taken, kRoom);
+  c.AddSubscriber("get_treasuremap", taken, kRoom);
+}
+
+// Built at the zoom-in's first opening in a level load, before the game
+// starts too, from the saved finds; its panel shows while it runs.
+void RmTower::LoadMosaic() {
+  if (!mosaic_) {
+    const MiniHoRow* row = MiniHoMember("mosaic");
+    if (!row) {
+      eng::Log("rm_tower: no mosaic game");
+      return;
+    }
+    mosaic_ = std::make_unique<MiniHo>(*row);
+    mosaic_->Load();
+    mosaic_->Restore();
+  }
+  if (MosaicRunning()) mosaic_->PanelShow({});
+}
+
+void RmTower::PreOpen() {
+  RoomKit::Untint(kRoom);
+  SoundEnv("aud_tower_env");
+  if (!Done("opn_tower")) Attach(kOutro, kRoom);
+  const int stage = Stage();
+  for (int n = 1; n <= 4; ++n) {
+    const std::string lvl = "spr_tower_lvl_" + std::to_string(n);
+    if (eng::Exists(lvl)) eng::O(lvl).visible(n == stage);
+  }
+}
+
+void RmTower::Open() {
+  if (!Done("opn_tower")) {
+    Outro();
+    return;
+  }
+  if (Done("win_sorcery") && !Done(kTalk)) Princess();
+}
+
+// Chapter 1 ends on the first entry: its last video behind the dialog.
+void RmTower::Outro() {
+  outro_ending_ = false;
+  Widgets(false);
+  StoryVideo(kOutro, "", [] {
+    SoundVid("aud_outro_tower");
+    SoundVoice("aud_outro_tower_voc");
+  }, [this] { OutroEnd(); });
+}
+
+void RmTower::OutroEnd() {
+  if (outro_ending_ || Done("opn_tower")) return;
+  outro_ending_ = true;
+  eng::CallIf("interface", "DialogVideoHide");
+  Lock(1);
+  if (eng::Exists(kOutro)) eng::O(kOutro).video_pause();
+  Widgets(true);
+  Fade(kOutro, 1, 0, 0.5, [] {
+    Lock(0);
+    Del(kOutro);
+    cmn().SetEventDone("opn_tower");
+    cmn().CallEventHandler("opn_tower");
+  });
+}
+
+// The first look round: marked at once, then the companion speaks.
+void RmTower::FirstLook() {
+  if (!kit_.Claim(kFirstLook)) return;
+  kit_.Release(kFirstLook);
+  cmn().SetEventDone(kFirstLook);
+  cmn().CallEventHandler(kFirstLook);
+  ld().ShowBbt("tower_rupert1", "rupert", "aud_tower_rupert_voc");
+}
+
+// The princess wakes in a video, then talks; the kit runs the talk and its
+// end, which opens the portal.
+void RmTower::Princess() {
+  if (reviving_ || Done(kTalk) || !Done("win_sorcery") || kit_.Running(kTalk)) return;
+  reviving_ = true;
+  cmn().CallEventHandler(std::string(kTalk) + "_beg");
+  StoryVideo(kRevival, kRevival, [] { SoundVid("aud_book_magic"); }, [this] {
+    reviving_ = false;
+    Apply({Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")});
+    eng::CallIf("interface", "DialogVideoHide");
+    kit_.Talk(kTalk);
+  });
+}
+
+}  // namespace game
