@@ -68,7 +68,8 @@ commands:
                           can_start, consent, internet, expansion,
                           device_model, language; switches take 1 or 0, the
                           others the rest of the line)
-  key CODE                the engine's key message (debug builds only)
+  key CODE                a key press: the engine's key message and the
+                          console's (debug builds only)
   back                    the phone back key
   message NAME [JSON]     an engine message with a parameter table
   type TEXT               text typed into the focused text-entry field
@@ -332,7 +333,10 @@ bool Scenario::Line(const std::string& raw) {
   if (cmd == "key") {
     int code;
     if (w.size() != 2 || !ParseInt(w[1], code)) return Error("key: a key code is needed");
+    // A key press raises both debug messages, as on the desktop: the
+    // framework's chapter jumps hear the one, the console (key B) the other.
     e_.input().Key(code);
+    e_.input().ConsoleKey(code);
     return true;
   }
   if (cmd == "back") {

@@ -32,6 +32,7 @@ class Probe : public eng::Module {
     }, this);
     eng::Subscribe("Probe_Ping", [this](Json& p) { notes_.push_back("ping " + p.dump()); }, this);
     eng::Subscribe(eng::msg::kDebugKey, [this](Json& p) { notes_.push_back("key " + p.dump()); }, this);
+    eng::Subscribe(eng::msg::kConsoleKey, [this](Json& p) { notes_.push_back("console key " + p.dump()); }, this);
   }
 
  private:
@@ -272,9 +273,9 @@ class DebugScenarioRun : public ScenarioRun {
   DebugScenarioRun() : ScenarioRun(true) {}
 };
 
-TEST_F(DebugScenarioRun, KeyReachesTheGameWithTheDebugSwitch) {
-  Lines("key 65");
-  EXPECT_EQ(notes, Notes{"key {\"key\":65}"});
+TEST_F(DebugScenarioRun, KeyReachesTheGameAndTheConsoleWithTheDebugSwitch) {
+  Lines("key 66");
+  EXPECT_EQ(notes, (Notes{"key {\"key\":66}", "console key {\"key\":66}"}));
 }
 
 TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {

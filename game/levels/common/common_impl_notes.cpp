@@ -71,6 +71,12 @@ void Notes::Reset() {
   letters_made_ = false;
 }
 
+std::vector<std::pair<std::string, std::string>> Notes::Registered() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [closed, n] : notes_) out.emplace_back(closed, n.opened);
+  return out;
+}
+
 Notes::Note* Notes::Find(const std::string& closed) {
   auto it = notes_.find(closed);
   if (it == notes_.end()) {

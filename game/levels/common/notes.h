@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -50,6 +52,8 @@ class Notes {
 
   // The big picture's name while a note is open, "" otherwise.
   const std::string& opened() const { return opened_; }
+  // Every registered note: its small picture and its big one.
+  std::vector<std::pair<std::string, std::string>> Registered() const;
   // Where each opened note lives, by its small and big names joined by "___".
   const std::map<std::string, std::string>& letters() const { return letters_; }
 

@@ -161,13 +161,15 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
                                                    if (hide) eng::CallIf("interface", "DialogVideoHide");
                                                    end();
                                                  }),
-                                                 1});
+                                                 p.skip_delay});
   else if (!p.spot.empty())
     Attach(video, p.spot);
-  Later([once, end, dialog, hide, video, sound] {
+  const std::string voice = p.voice;
+  After(dialog ? p.start_after : 0, [once, end, dialog, hide, video, sound, voice] {
     if (once->over) return;
     // The dialog blocks the scene itself and its skip button must answer.
     if (dialog) Lock(0);
+    if (!voice.empty()) SoundVoice(voice);
     if (!sound.empty()) {
       if (dialog)
         SoundVid(sound);
@@ -187,6 +189,8 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
 }
 
 }  // namespace
+
+void PlayVideo(const Play& video, std::function<void()> end) { StartVideo(video, std::move(end)); }
 
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end) {
   if (!eng::Exists(obj)) {
@@ -790,7 +794,10 @@ void RoomKit::Finish(const std::string& event) {
         }
   if (s)
     for (const std::string& also : s->also_done) cmn().SetEventDone(also);
-  if (s && s->form == Form::Talk && !s->talk.gives.empty()) cmn().SetEventDone(s->talk.gives);
+  // A talk whose other marks come first names its pick-up among them.
+  if (s && s->form == Form::Talk && !s->talk.gives.empty() &&
+      std::find(s->also_done.begin(), s->also_done.end(), s->talk.gives) == s->also_done.end())
+    cmn().SetEventDone(s->talk.gives);
   if (s && s->form == Form::Talk)
     for (const TalkFrame::Gift& g : s->talk.gifts) cmn().SetEventDone(g.event);
   if (!s || (!s->marked_later && s->into.empty())) cmn().SetEventDone(event);
@@ -831,7 +838,7 @@ void RoomKit::Use(const std::string& event, const std::string& item) {
   cmn().CallEventHandler(event + "_inv");
   cmn().CallEventHandler(event + "_beg");
   const bool travel = !s->travel.empty();
-  if (!travel) Lock(1);
+  if (!travel && !s->unlocked) Lock(1);
   Start(*s, [this, event, item, travel] {
     if (!item.empty()) eng::O(item).visible(true);
     if (travel)
@@ -845,7 +852,7 @@ void RoomKit::Click(const std::string& event) {
   if (!Claim(event)) return;
   const Step* s = Find(event);
   cmn().CallEventHandler(event + "_beg");
-  Lock(1);
+  if (!s->unlocked) Lock(1);
   Start(*s, [this, event] { Finish(event); });
 }
 

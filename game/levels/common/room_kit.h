@@ -193,6 +193,11 @@ struct Play {
   std::string spot{};
   VideoSet replaces{};
   bool dialog = false;
+  // In the video dialog: the delay before its skip answers, and the wait
+  // before the video starts (0: the next update).
+  double skip_delay = 1;
+  double start_after = 0;
+  std::string voice{};  // a voice that starts with the video
 };
 Play Pause(double time, std::function<void()> before = {});
 Play FadeTo(std::string obj, double from, double to, double time);
@@ -200,6 +205,9 @@ Play VideoAt(std::string video, std::string sound, std::string spot = "", VideoS
 // A cut-scene in the video dialog; its sound on the video channel.
 Play InDialog(std::string video, std::string sound, VideoSet replaces = {});
 Play CloseZoomIn(double wait = 0);
+// A video stage played by a hand-written action: `end` runs once, at the
+// video's end or the dialog's skip, whichever comes first.
+void PlayVideo(const Play& video, std::function<void()> end);
 // A close whose step goes on once the zoom-in's Close has run (at once when
 // the zoom-in was not open).
 Play CloseZoomInThen();
@@ -282,6 +290,8 @@ struct Step {
   std::string travel{};
   // use: the companion jumps before the action and comes back after it.
   bool companion = false;
+  // use, click: no full-screen lock; a cut-scene's dialog holds the input.
+  bool unlocked = false;
   // click: a room's first-click intro, this video played in the room behind
   // the video dialog with `sound` on the video channel; its end or the
   // dialog's skip, once, fades it out over `intro_fade` under the lock, then

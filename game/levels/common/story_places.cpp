@@ -1,6 +1,7 @@
 #include "game/levels/common/story_places.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/api.h"
 #include "engine/module.h"
@@ -40,15 +41,7 @@ struct StandIn {
 };
 
 // A place leaves this list when its own module is registered.
-const StandIn kStandIns[] = {
-    {"level", "rm_oldcastle"},
-    {"level", "rm_nearcastle"},
-    {"level", "rm_throneroom"},
-    {"level", "rm_balcony"},
-    {"levelext", "rm_ruinesext"},
-    {"levelext", "rm_nearfountext"},
-    {"levelext", "rm_fountext"},
-};
+const std::vector<StandIn> kStandIns = {};
 
 // Without a scene file of its own, the place makes its root where the level
 // load hangs a scene's root: under the rooms' hub.

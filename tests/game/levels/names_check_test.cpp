@@ -195,6 +195,61 @@ TEST(NamesCheck, AZoneThatAStepSwitchesOnStartsWithoutInput) {
   }
 }
 
+// An open note is closed by a click on it. Whatever of its place is drawn
+// over it and takes a press (now, or once a step switches it on) catches
+// that click instead, and the note stays open over the place, refusing
+// every item dropped there.
+TEST(NamesCheck, NothingThatTakesAPressLiesOverAnOpenNote) {
+  struct Box {
+    double x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  // The object's press area in the coordinates of `top`, an ancestor.
+  auto box_in = [](const eng::Obj& o, const eng::Obj& top) {
+    const eng::Rect r = o.rect_custom() ? o.rect() : eng::Rect{-o.w() / 2 + o.off_x(), -o.h() / 2 + o.off_y(), o.w(), o.h()};
+    Box b{r.x, r.y, r.x + r.w, r.y + r.h};
+    for (eng::Obj p = o; p.exists() && p.get() != top.get(); p = p.parent()) {
+      b = {p.x() + b.x0 * p.scale_x(), p.y() + b.y0 * p.scale_y(), p.x() + b.x1 * p.scale_x(),
+           p.y() + b.y1 * p.scale_y()};
+      if (b.x0 > b.x1) std::swap(b.x0, b.x1);
+      if (b.y0 > b.y1) std::swap(b.y0, b.y1);
+    }
+    return b;
+  };
+  for (const Level& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    lvtest::StoryEnv env;
+    env.Start();
+    env.Settle();
+    env.Switch(level.name);
+    auto* impl = dynamic_cast<game::CommonImpl*>(eng::Mod("common_impl"));
+    ASSERT_NE(impl, nullptr);
+    std::set<std::string> over;
+    for (const auto& [closed, opened] : impl->notes.Registered()) {
+      eng::Obj big(opened), place = big.parent();
+      if (!place.exists()) continue;
+      const Box note = box_in(big, place);
+      bool above = false;
+      std::function<void(const eng::Obj&)> presses = [&](const eng::Obj& o) {
+        if ((o.w() > 0 && o.h() > 0) && (o.input() || o.handler(eng::Ev::Down)) && box_in(o, place).Meets(note))
+          over.insert(opened + " under " + o.name());
+        for (const eng::Obj& c : o.children()) presses(c);
+      };
+      // Drawn and hit in the engine's order: by depth, then as listed.
+      std::vector<eng::Obj> kids = place.children();
+      std::stable_sort(kids.begin(), kids.end(), [](const eng::Obj& a, const eng::Obj& b) { return a.z() < b.z(); });
+      for (const eng::Obj& c : kids) {
+        if (c.get() == big.get()) {
+          above = true;
+          continue;
+        }
+        if (above) presses(c);
+      }
+    }
+    EXPECT_EQ(Joined(over), "");
+  }
+}
+
 // Every string id a scene or the code shows is in the shipped string table:
 // the texts of every scene file, every id the code writes whole, the boxes
 // of every message type with their buttons, and each mini-game's rules.
@@ -315,13 +370,12 @@ TEST(NamesCheck, EveryObjectNameAPlaceWritesIsInTheShippedScenes) {
   // Written like object names, but none of a scene: fields of a record, a
   // lip-sync prefix that the page number completes, and a tile's part that
   // the storm board clones from its template tile, the match-three's two
-  // roots that it makes itself, the duel's gate in the fountain room,
-  // which is not built yet, and the buffet doors' pounder nodes, which the
+  // roots that it makes itself, and the buffet doors' pounder nodes, which the
   // re-tag of the doors makes, and a track of the lake well's sequence that
   // a node takes as its tag.
   const std::set<std::string> not_objects = {"obj_name", "obj_found", "obj_count", "vid_aboutbook_magicbook_riselion",
                                              "spr_stormext_cell_1_4_block", "obj_magicext_block_root",
-                                             "obj_magicext_root_fx", "gmg_fountext_duelext", "obj_buffetext_pounderext",
+                                             "obj_magicext_root_fx", "obj_buffetext_pounderext",
                                              "obj_buffetext_pounderext_sh", "obj_7436"};
   const std::regex whole("\"((?:spr|gfx|anm|grm|gzz|gmg|gho|obj|vid)_[a-z0-9_]*[a-z0-9])\"(?!\\s*\\+)");
   const fs::path root = SourceRoot();
@@ -425,12 +479,13 @@ TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
   env.Start();
   env.Settle();
   env.Switch("level");
-  // The first chapter played: its rooms have no first-look blockers left;
-  // a mode without tutorials, whose tips would cover the field.
+  // The story played up to the square before the castle, whose arrival
+  // runs a cut-scene and a talk over the field: the rooms have no first-look
+  // blockers left; a mode without tutorials, whose tips would cover the field.
   env.save()["gamemode"] = 1;
   eng::Json& progress = env.save()["progress"]["std"];
   for (const std::string& ev : game::G().progress_names) {
-    if (ev == "get_bagprincess") break;
+    if (ev == "get_blazonpart1") break;
     progress[ev] = {{"done", 1}, {"start", 1}};
   }
   env.Switch("level");

@@ -3,10 +3,8 @@
 // exit's hover doors.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "game/levels/level/rm_hall/rm_hall.h"
 #include "tests/game/rooms/story_room_env.h"
@@ -21,38 +19,11 @@ constexpr const char* kRoom = "rm_hall";
 constexpr const char* kDoors = "anm_hall_anm_doors_cabinet_hol";
 constexpr const char* kDoorsZone = "gfx_roomdoors_win_roomdoors_zone";
 
-// What a player sees of the hall and its zoom-ins, object by object: the
-// exits' pulsing glows, the zoom-in frames and the lock's mini-zoom, which
-// its next opening lays out anew, left out.
+// The hall and its zoom-ins as a player sees them; the lock's mini-zoom is
+// laid out anew by its next opening.
 std::map<std::string, std::string> Look() {
-  std::map<std::string, std::string> out;
-  std::function<void(const eng::Obj&)> walk = [&](const eng::Obj& o) {
-    const std::string& n = o.name();
-    if (n == "obj_roomdoors_win_roomdoors_zoom") return;
-    for (const eng::Obj& c : o.children()) walk(c);
-    if (n.rfind("zz_", 0) == 0 || (n.size() > 6 && n.substr(n.size() - 6) == "_focus")) return;
-    std::ostringstream s;
-    s << o.visible() << o.active() << o.input() << " a" << std::lround(o.alpha() * 100);
-    if (!o.seq().empty()) s << " " << o.seq() << "@" << o.frame();
-    out[n] = s.str();
-  };
-  for (const char* root : {kRoom, "zz_blazonzz", "zz_floorzz", "zz_truck", "zz_balconydoors", "zz_roomdoors"})
-    if (eng::Exists(root)) walk(eng::O(root));
-  return out;
-}
-
-std::string Diff(const std::map<std::string, std::string>& live, const std::map<std::string, std::string>& loaded) {
-  std::string out;
-  for (const auto& [name, look] : live) {
-    auto it = loaded.find(name);
-    if (it == loaded.end())
-      out += name + ": gone after the reload\n";
-    else if (it->second != look)
-      out += name + ": " + look + " live, " + it->second + " reloaded\n";
-  }
-  for (const auto& [name, look] : loaded)
-    if (!live.count(name)) out += name + ": back after the reload\n";
-  return out;
+  return rmtest::SceneLook({kRoom, "zz_blazonzz", "zz_floorzz", "zz_truck", "zz_balconydoors", "zz_roomdoors"},
+                           {"obj_roomdoors_win_roomdoors_zoom"});
 }
 
 void Use(StoryRoom& r, const std::string& piece, const std::string& place) {
@@ -118,7 +89,7 @@ TEST(Hall, AReloadShowsTheLookThePlayLeft) {
     const auto live = Look();
     r->profiles().Save();
     r.Reload();
-    EXPECT_EQ(Diff(live, Look()), "");
+    EXPECT_EQ(rmtest::LookDiff(live, Look()), "");
   }
 }
 

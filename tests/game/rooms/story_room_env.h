@@ -3,8 +3,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
-#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,13 @@ struct StoryRoom : qvtest::GameEnv {
         if (e.name == item) return true;
     return false;
   }
+  // How many of the bar's slots hold the item.
+  int Count(const std::string& item) {
+    int n = 0;
+    if (auto* bar = engine().modules().Find<game::IntInventory>("int_inventory"))
+      for (const auto& e : bar->objects()) n += e.name == item ? 1 : 0;
+    return n;
+  }
   bool On(const std::string& o) {
     return eng::Exists(o) && eng::O(o).visible() && eng::O(o).input() && eng::O(o).active();
   }
@@ -128,5 +138,42 @@ inline bool Until(StoryRoom& r, const std::function<bool()>& cond, double max = 
 }
 
 inline bool Playing(const std::string& video) { return eng::Exists(video) && eng::O(video).video_playing(); }
+
+// What a player sees of a place, object by object under the roots given:
+// the exits' pulsing glows, the zoom-in frames (the framework's) and the
+// subtrees named in `skip` are left out.
+inline std::map<std::string, std::string> SceneLook(const std::vector<std::string>& roots,
+                                                    const std::set<std::string>& skip = {}) {
+  std::map<std::string, std::string> out;
+  std::function<void(const eng::Obj&)> walk = [&](const eng::Obj& o) {
+    const std::string& n = o.name();
+    if (skip.count(n)) return;
+    for (const eng::Obj& c : o.children()) walk(c);
+    if (n.rfind("zz_", 0) == 0 || (n.size() > 6 && n.substr(n.size() - 6) == "_focus")) return;
+    std::ostringstream s;
+    s << o.visible() << o.active() << o.input() << " a" << std::lround(o.alpha() * 100);
+    if (!o.seq().empty()) s << " " << o.seq() << "@" << o.frame();
+    out[n] = s.str();
+  };
+  for (const std::string& root : roots)
+    if (eng::Exists(root)) walk(eng::O(root));
+  return out;
+}
+
+// Where two looks differ, one line per object; "" when they agree.
+inline std::string LookDiff(const std::map<std::string, std::string>& live,
+                            const std::map<std::string, std::string>& loaded) {
+  std::string out;
+  for (const auto& [name, look] : live) {
+    auto it = loaded.find(name);
+    if (it == loaded.end())
+      out += name + ": gone after the reload\n";
+    else if (it->second != look)
+      out += name + ": " + look + " live, " + it->second + " reloaded\n";
+  }
+  for (const auto& [name, look] : loaded)
+    if (!live.count(name)) out += name + ": back after the reload\n";
+  return out;
+}
 
 }  // namespace rmtest

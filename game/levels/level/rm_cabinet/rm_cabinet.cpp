@@ -440,6 +440,25 @@ void RmCabinet::Init() {
     };
     sec.steps.push_back(s);
   }
+  // The lion door gives the coat of arms that the throne room's model
+  // takes, and the model gives the secretaire's key.
+  sec.steps.push_back(Use("use_lionring", "inv_lionring", "secretaire", "anm_secretaire_lion", "use_ring",
+                          {Show("spr_cabinet_lion_key")}, {On("gfx_secretaire_clk_lionringset_zone")}));
+  sec.steps.back().looks.back() = Frame("anm_secretaire_lion", "click_ring", 0);
+  sec.steps.push_back(ClickOn("clk_lionringset", "secretaire", "anm_secretaire_lion", "click_ring",
+                              "aud_clk_lionringset_cabinet",
+                              {Delete("spr_cabinet_lion"), Delete("spr_cabinet_lion_key"),
+                               Show("spr_cabinet_open_liondoor"), Held("anm_secretaire_lion", "click_ring")},
+                              {On("spr_secretaire_flaregunbase"), On("spr_secretaire_coatofarms")}));
+  {
+    Step s = PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
+                    {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")});
+    Compound(s);
+    sec.steps.push_back(s);
+  }
+  sec.steps.push_back(PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
+                             {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}));
+  Either(sec.steps, {"get_flaregunbase", "get_coatofarms"});
   sec.steps.push_back(Use("use_secretairekey", "inv_secretairekey", "secretaire", "anm_secretaire_box", "use_key",
                           {Show("spr_cabinet_key")}, {On("gfx_secretaire_clk_opensecretaire_zone")}));
   sec.steps.back().looks.back() = Frame("anm_secretaire_box", "click_key", 0);
@@ -467,23 +486,6 @@ void RmCabinet::Init() {
     s.poses = {Angle("spr_secretaire_poison", 0.3016)};
     sec.steps.push_back(s);
   }
-  sec.steps.push_back(Use("use_lionring", "inv_lionring", "secretaire", "anm_secretaire_lion", "use_ring",
-                          {Show("spr_cabinet_lion_key")}, {On("gfx_secretaire_clk_lionringset_zone")}));
-  sec.steps.back().looks.back() = Frame("anm_secretaire_lion", "click_ring", 0);
-  sec.steps.push_back(ClickOn("clk_lionringset", "secretaire", "anm_secretaire_lion", "click_ring",
-                              "aud_clk_lionringset_cabinet",
-                              {Delete("spr_cabinet_lion"), Delete("spr_cabinet_lion_key"),
-                               Show("spr_cabinet_open_liondoor"), Held("anm_secretaire_lion", "click_ring")},
-                              {On("spr_secretaire_flaregunbase"), On("spr_secretaire_coatofarms")}));
-  {
-    Step s = PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
-                    {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")});
-    Compound(s);
-    sec.steps.push_back(s);
-  }
-  sec.steps.push_back(PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
-                             {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}));
-  Either(sec.steps, {"get_flaregunbase", "get_coatofarms"});
   kit_.Install(sec);
 
   kit_.DefButtons({{"zz_artifacts",
