@@ -176,6 +176,8 @@ int Obj::blend() const { QV_GET(blend, "get blend", 0) }
 Obj& Obj::blend(int b) { QV_SET(o->blend = b, "set blend") }
 bool Obj::drag() const { QV_GET(drag, "get drag", false) }
 Obj& Obj::drag(bool d) { QV_SET(o->drag = d, "set drag") }
+bool Obj::real_drag() const { QV_GET(real_drag, "get real_drag", true) }
+Obj& Obj::real_drag(bool on) { QV_SET(o->real_drag = on, "set real_drag") }
 std::string Obj::tag() const { QV_GET(tag, "get tag", std::string()) }
 Obj& Obj::tag(const std::string& t) {
   Object* o = need("set tag");

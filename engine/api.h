@@ -100,6 +100,10 @@ class Obj {
   Obj& blend(int b);
   bool drag() const;
   Obj& drag(bool d);
+  // Off: a drag of the object is not held; the release leaves it on and the
+  // player's next press drops it.
+  bool real_drag() const;
+  Obj& real_drag(bool on);
   std::string tag() const;
   Obj& tag(const std::string& t);
   bool baked() const;

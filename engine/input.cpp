@@ -36,6 +36,14 @@ void Input::Leave() {
 Object* Input::hovered() const { return e_.scene().BySerial(hover_); }
 
 Object* Input::Down(Point2 p) {
+  // A drag that outlived its release ends with this press, which reaches
+  // no object, and neither does its release.
+  if (Object* o = dragged(); o && !o->real_drag) {
+    button_ = true;
+    swallow_up_ = true;
+    Drop(p);
+    return nullptr;
+  }
   button_ = true;
   MoveTo(p);
   Object* hit = e_.scene().HitTest(p);
@@ -50,6 +58,10 @@ Object* Input::Down(Point2 p) {
 Object* Input::Up(Point2 p) {
   button_ = false;
   MoveTo(p);
+  if (swallow_up_) {
+    swallow_up_ = false;
+    return nullptr;
+  }
   Object* hit = e_.scene().HitTest(p);
   if (!hit) return nullptr;
   const uint64_t serial = hit->serial;
@@ -120,6 +132,10 @@ void Input::Move(Point2 p) {
 Object* Input::Release(Point2 p) {
   if (!dragged()) return Up(p);
   button_ = false;
+  if (!dragged()->real_drag) {
+    if (p.x != cursor_.x || p.y != cursor_.y) DragMove(p);
+    return nullptr;
+  }
   Drop(p);
   return nullptr;
 }

@@ -84,6 +84,8 @@ class Input {
   Point2 grab_;
   Point2 taken_;  // the dragged object's place (own frame) when taken
   bool button_ = false;
+  // The release of the press that dropped a drag that is not held.
+  bool swallow_up_ = false;
   uint64_t focus_ = 0;
 };
 

@@ -88,6 +88,8 @@ struct Object {
   double off_x = 0, off_y = 0;
   int blend = 0;
   bool drag = false;
+  // A drag of it outlives the release: the next press drops it (see Input).
+  bool real_drag = true;
   std::string tag;  // animation tag
   bool baked = false;
 

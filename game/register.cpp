@@ -37,6 +37,7 @@
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_hall/rm_hall.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/levels/level/rm_cabinet/rm_cabinet.h"
 #include "game/levels/level/rm_nearcastle/rm_nearcastle.h"
 #include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
@@ -131,6 +132,7 @@ void RegisterModules(eng::Modules& m) {
   Add<RmGateway>(m, kGatewayPath);
   Add<RmSquare>(m, kSquarePath);
   Add<RmLake>(m, kLakePath);
+  Add<RmCabinet>(m, kCabinetPath);
   Add<RmCave>(m, kCavePath);
   Add<RmDarkstreet>(m, kDarkstreetPath);
   Add<RmNeartower>(m, kNeartowerPath);

@@ -191,6 +191,41 @@ TEST_F(HitTest, ADragTheGameStartsFromAPressTakesTheMovesAndTheRelease) {
   EXPECT_EQ(e->input().dragged(), nullptr);
 }
 
+// A drag that is not held: the release leaves it on, the moves with the
+// button up drag it, and the next press drops it there; neither that press
+// nor its release reaches the object under it.
+TEST_F(HitTest, ADragThatIsNotHeldOutlivesItsReleaseAndTheNextPressDropsIt) {
+  Obj chip = Pad("spr_chip", level, 100, 100, 40, 40);
+  Obj other = Pad("spr_other", level, 300, 300, 40, 40);
+  Obj handle = eng::Create(Kind::Sprite, "obj_handle", level);
+  handle.pos(100, 100).real_drag(false);
+  std::vector<std::string> events;
+  chip.on(Ev::Down, [&] {
+    events.push_back("down chip");
+    eng::StartDrag(handle);
+  });
+  for (Obj* o : {&chip, &other}) {
+    const std::string n = o->name();
+    o->on(Ev::Up, [&events, n] { events.push_back("up " + n); });
+    if (n == "spr_other") o->on(Ev::Down, [&events] { events.push_back("down spr_other"); });
+  }
+  handle.on(Ev::DragMove, [&] { events.push_back("move"); });
+  handle.on(Ev::Drop, [&] { events.push_back("drop"); });
+  e->input().Down({100, 100});
+  e->input().Release({100, 100});
+  EXPECT_NE(e->input().dragged(), nullptr) << "the release keeps the drag";
+  EXPECT_FALSE(e->input().held_drag());
+  e->input().Move({300, 300});
+  EXPECT_DOUBLE_EQ(handle.x(), 300);
+  e->input().Down({300, 300});
+  e->input().Up({300, 300});
+  EXPECT_EQ(e->input().dragged(), nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"down chip", "move", "drop"}));
+  // The next press is a press again.
+  e->input().Down({300, 300});
+  EXPECT_EQ(events.back(), "down spr_other");
+}
+
 // --- the drop test -------------------------------------------------------------
 
 class DropTest : public HitTest {};

@@ -262,6 +262,7 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_chapel", "rm_chapel"},
       {"opn_nearhome", "rm_nearhome"},
       {"opn_hall", "rm_hall"},
+      {"opn_cabinet", "rm_cabinet"},
       {"opn_grievingangel", "rm_grievingangel"},
       {"opn_nearcastle", "rm_nearcastle"},
       {"opn_throneroom", "rm_throneroom"},

@@ -35,6 +35,9 @@ struct ChooseLoadSetup {
   bool overlay = false;
   // The progress type its state is kept under ("" follows the level's).
   std::string type{};
+  // Each scripted move sets a whole board: a press while one waits still
+  // counts, and the waiting move shows the latest.
+  bool skip_ahead = false;
   // A reset saves the begin state only once its placing has ended.
   bool reset_saved_at_end = false;
 };
@@ -95,6 +98,19 @@ class ChooseLoad : public MmgGame<State> {
   // move acts while a move, a reset, a skip or the win plays: it would
   // break into it, and it is not counted.
   void ScriptStep() {
+    if (setup_.skip_ahead) {
+      if (!Steppable() || step_ >= setup_.moves) return;
+      ++step_;
+      if (pending_) return;
+      pending_ = true;
+      kit::After(setup_.step, [this] {
+        pending_ = false;
+        if (!Steppable()) return;
+        eng::Log(std::to_string(step_) + " step autogame");
+        Move(step_);
+      });
+      return;
+    }
     if (!Steppable() || pending_ || step_ >= setup_.moves) return;
     pending_ = true;
     kit::After(setup_.step, [this] {
@@ -123,6 +139,18 @@ class ChooseLoad : public MmgGame<State> {
   // What the placing under way shows: the board as it stands, a reset or
   // a skip.
   Choice placing() const { return placing_; }
+  // A reset of a board that already stood at its start: nothing moves.
+  bool fake() const { return fake_; }
+  // Whether the board stands at its start, asked before a reset.
+  virtual bool AtStart() const { return false; }
+  // How long a reset's or a skip's placing takes before its win test.
+  virtual double PlaceTime(Choice c, bool fake) const {
+    (void)c;
+    (void)fake;
+    return setup_.time;
+  }
+  // The placing of a reset or a skip has ended, before its win test.
+  virtual void Placed() {}
 
   void OnReset() override { Animate(Choice::Reset); }
   void OnSkip() override { Animate(Choice::Skip); }
@@ -137,6 +165,7 @@ class ChooseLoad : public MmgGame<State> {
   // The board to the begin or the win state, then the win test.
   void Animate(Choice c) {
     ClearSelection();
+    fake_ = c == Choice::Reset && AtStart();
     this->state = c == Choice::Reset ? this->Start() : Solution();
     if (c == Choice::Reset && !setup_.reset_saved_at_end) this->Save();
     kit::Lock(1);
@@ -144,9 +173,10 @@ class ChooseLoad : public MmgGame<State> {
     placing_ = c;
     Place(setup_.time);
     const bool skipped = c == Choice::Skip;
-    kit::After(setup_.time, [this, skipped] {
+    kit::After(PlaceTime(c, fake_), [this, skipped] {
       kit::Lock(0);
       this->EndMove();
+      Placed();
       WinTest(skipped);
     });
   }
@@ -165,6 +195,7 @@ class ChooseLoad : public MmgGame<State> {
   bool built_ = false;
   bool pending_ = false;
   bool skipped_ = false;
+  bool fake_ = false;
   int step_ = 0;
   Choice placing_ = Choice::Place;
 };

@@ -295,6 +295,7 @@ void MiniHo::Sparkle(const std::string& key) {
     Park(spr + "_sh", true);
   else if (eng::Exists(spr + "_sh"))
     eng::O(spr + "_sh").del();
+  if (row_.find_shrinks && eng::Exists(spr + "_tr")) eng::O(spr + "_tr").del();
   if (!row_.miniature.empty() && eng::Exists(row_.miniature + key)) eng::O(row_.miniature + key).del();
 }
 
@@ -368,7 +369,7 @@ void MiniHo::PanelShow(std::function<void()> end, double time) {
   if (eng::Exists(row_.panel)) {
     eng::Obj panel(row_.panel);
     if (eng::Exists("int_frame_subroom_impl")) panel.attach(eng::O("int_frame_subroom_impl"));
-    panel.pos(0, 225).visible(true).active(true);
+    panel.pos(0, row_.panel_y).visible(true).active(true);
   }
   if (eng::Exists(row_.root)) eng::O(row_.root).enable(true);
   kit::Fade(row_.root, 0, 1, time);

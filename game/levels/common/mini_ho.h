@@ -85,6 +85,8 @@ struct MiniHoRow {
   // game always has one to press: a false entry is a find not made, and a
   // board with every find made is damaged.
   bool win_unfound = false;
+  // The panel's place under the zoom-in frame.
+  double panel_y = 225;
   // Every key saved, a false one for a find not made.
   bool all_keys = false;
   // A find is parked out of sight (invisible, inactive, at x 999) rather
@@ -107,7 +109,8 @@ struct MiniHoRow {
   double found_alpha = 0.2;
   // Text lines restored in their colour at once.
   bool lines_at_once = false;
-  // A find shrinks as it fades; the fade's last leg by this interpolation.
+  // A find shrinks as it fades, and its "_tr" mark goes with its shadow;
+  // the fade's last leg by this interpolation.
   bool find_shrinks = false;
   int fade_interp = 0;
   // The owner's own look of each task as the game is restored.

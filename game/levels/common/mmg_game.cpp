@@ -1,5 +1,8 @@
 #include "game/levels/common/mmg_game.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/hubs.h"
@@ -84,6 +87,19 @@ void MmgCore::WriteState(Json state) {
 
 void MmgBadStateTrace(const std::string& name, const std::string& event) {
   eng::Log("Error: the saved state of " + name + " (" + event + ") is damaged; the game starts afresh");
+}
+
+std::optional<std::vector<int>> ReadDistinct(const eng::Json& saved, size_t n, const std::function<bool(int)>& allowed) {
+  if (!saved.is_array() || saved.size() != n) return std::nullopt;
+  std::vector<int> out;
+  for (const eng::Json& v : saved) {
+    if (!v.is_number_integer()) return std::nullopt;
+    const long long x = v.get<long long>();
+    if (x < INT_MIN || x > INT_MAX || !allowed(int(x)) || std::find(out.begin(), out.end(), int(x)) != out.end())
+      return std::nullopt;
+    out.push_back(int(x));
+  }
+  return out;
 }
 
 }  // namespace game

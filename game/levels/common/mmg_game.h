@@ -3,7 +3,11 @@
 // event, checked when it is read back, and a win that runs once.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "engine/value.h"
@@ -103,6 +107,20 @@ class MmgGame : public MmgCore {
  private:
   void BadState() const;
 };
+
+// A saved list of `n` whole numbers, each one `allowed` and none twice;
+// else nothing.
+std::optional<std::vector<int>> ReadDistinct(const eng::Json& saved, size_t n, const std::function<bool(int)>& allowed);
+
+// The same read into a board of fixed size.
+template <size_t N>
+std::optional<std::array<int, N>> ReadBoard(const eng::Json& saved, const std::function<bool(int)>& allowed) {
+  const auto list = ReadDistinct(saved, N, allowed);
+  if (!list) return std::nullopt;
+  std::array<int, N> b{};
+  std::copy(list->begin(), list->end(), b.begin());
+  return b;
+}
 
 // The trace line of a state that is refused.
 void MmgBadStateTrace(const std::string& name, const std::string& event);

@@ -798,6 +798,8 @@ void RoomKit::Finish(const std::string& event) {
   if (s && s->form == Form::Talk && !s->talk.gives.empty() &&
       std::find(s->also_done.begin(), s->also_done.end(), s->talk.gives) == s->also_done.end())
     cmn().SetEventDone(s->talk.gives);
+  if (s && s->form == Form::Talk)
+    for (const TalkFrame::Gift& g : s->talk.gifts) cmn().SetEventDone(g.event);
   if (!s || (!s->marked_later && s->into.empty())) cmn().SetEventDone(event);
   cmn().CallEventHandler(event + "_end");
   if (s && s->unlock)
@@ -938,6 +940,8 @@ void RoomKit::Phrase(const std::string& who, int n) {
         if (CommonImpl* impl = CommonImpl::Get()) impl->conversation.continue_visible = true;
       if (s.talk.phrase) s.talk.phrase(n);
       if (n >= s.talk.phrases) HandOver(s);
+      for (const TalkFrame::Gift& g : s.talk.gifts)
+        if (g.phrase == n || (g.phrase <= 0 && n >= s.talk.phrases)) cmn().CallEventHandler(g.event);
       return;
     }
 }
@@ -947,6 +951,11 @@ void RoomKit::TalkEnd(const std::string& event) {
   if (!s || !Running(event) || !closing_.insert(event).second) return;
   // Skipped before its last phrase, the talk still hands its item over.
   HandOver(*s);
+  for (const TalkFrame::Gift& g : s->talk.gifts) {
+    // An item the bar took has left its hub: it came at its phrase.
+    const std::string hub = eng::Exists(g.item) ? eng::O(g.item).parent().name() : "";
+    if (hub.size() >= 8 && hub.compare(hub.size() - 8, 8, "_inv_hub") == 0) cmn().CallEventHandler(g.event);
+  }
   auto end = [this, event] {
     if (!Running(event)) return;
     Finish(event);

@@ -158,6 +158,15 @@ struct TalkFrame {
   std::function<void(std::function<void()> end)> closing{};
   // Whether the talk may start now; refused otherwise.
   std::function<bool()> may_start{};
+  // Further hand-overs, each a pick-up's bare handlers run at its phrase (0:
+  // at the close) and marked with the talk; the end trigger hands over each
+  // whose item still waits under its inventory hub (a talk skipped early).
+  struct Gift {
+    std::string event{};
+    int phrase = 0;
+    std::string item{};
+  };
+  std::vector<Gift> gifts{};
 };
 
 // One stage of an action; it plays only when `when` is done and `unless`

@@ -1,6 +1,7 @@
 #include "game/levels/common/story_places.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/api.h"
 #include "engine/module.h"
@@ -40,9 +41,7 @@ struct StandIn {
 };
 
 // A place leaves this list when its own module is registered.
-const StandIn kStandIns[] = {
-    {"level", "rm_cabinet"},
-};
+const std::vector<StandIn> kStandIns = {};
 
 // Without a scene file of its own, the place makes its root where the level
 // load hangs a scene's root: under the rooms' hub.

@@ -574,6 +574,11 @@ TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
     if (!Built("level", c.place)) continue;
     game::Common::Get()->GotoRoom(c.place);
     env.Settle();
+    // A talk that the first entry starts is skipped.
+    if (game::CommonImpl::Get() && game::CommonImpl::Get()->conversation.running()) {
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+    }
     const std::string hit = env.Click(c.object);
     env.Settle();
     const eng::Json& list = env.save()["achievements"][c.simple ? "morphtrash" : "miniature"];

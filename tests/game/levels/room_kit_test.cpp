@@ -702,6 +702,61 @@ std::vector<FormRow> Forms() {
     };
     rows.push_back(f);
   }
+  for (int skip_at : {1, 3, 0}) {
+    // A talk with two gifts, one at its second phrase and one at its close:
+    // skipped before either, between them, or played through, each gift
+    // comes once, and the end trigger hands over only what still waits in
+    // its hub.
+    TalkFrame talk;
+    talk.who = "fxking";
+    talk.phrases = 4;
+    talk.gifts = {{"get_fxcoin", 2, "inv_fxcoin"}, {"get_fxcrown", 0, "inv_fxcrown"}};
+    auto gift = [](const char* ev, const char* item) {
+      Step g = PickUp(ev, "", "fxhall", {});
+      g.after_beg = [ev, item] {
+        eng::Log(std::string("fixture: ") + ev);
+        // The bar takes the item out of its hub.
+        if (eng::Exists(item)) eng::O(item).attach(eng::O("rm_fxhall"));
+      };
+      return g;
+    };
+    Step king = TalkOn("dlg_fxhall_fxking", "fxhall", talk, {Show("spr_fxhall_king")});
+    const char* name = skip_at == 1 ? "a talk with two gifts skipped before both"
+                       : skip_at == 3 ? "a talk with two gifts skipped between them"
+                                      : "a talk with two gifts played through";
+    FormRow f{name,
+              {"opn_fxhall", "get_fxcoin", "get_fxcrown", "dlg_fxhall_fxking"},
+              {gift("get_fxcoin", "inv_fxcoin"), gift("get_fxcrown", "inv_fxcrown"), king},
+              hall,
+              {},
+              {}};
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxking_zone", true});
+    f.scene.push_back({"spr_fxhall_king", false});
+    f.init = [] {
+      eng::Obj hub = eng::Exists("obj_fx_inv_hub") ? eng::O("obj_fx_inv_hub")
+                                                   : eng::Create(eng::Kind::Node, "obj_fx_inv_hub", eng::O("rm_fxhall"));
+      for (const char* item : {"inv_fxcoin", "inv_fxcrown"})
+        if (!eng::Exists(item)) eng::Create(eng::Kind::Sprite, item, hub);
+    };
+    f.play = [skip_at](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "dlg_fxhall_fxking");
+      env->Advance(1);
+      ASSERT_TRUE(CommonImpl::Get()->conversation.running());
+      for (int n = 1; n < 4 && n != skip_at; ++n) {
+        eng::Call("common_impl", "ContinueClick");
+        env->Advance(1);
+        if (n == 2) {
+          EXPECT_EQ(Lines(env, "get_fxcoin"), 1) << "the coin comes as phrase 2 shows";
+        }
+      }
+      if (skip_at) eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_TRUE(Done("get_fxcoin") && Done("get_fxcrown") && Done("dlg_fxhall_fxking"));
+      EXPECT_EQ(Lines(env, "get_fxcoin"), 1) << "the coin, once";
+      EXPECT_EQ(Lines(env, "get_fxcrown"), 1) << "the crown, once";
+    };
+    rows.push_back(f);
+  }
   {
     // A talk that names its pick-up among its other marks marks it once.
     TalkFrame talk;

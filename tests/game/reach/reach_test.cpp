@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/messages.h"
+#include "game/levels/common/common_impl.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/story_places.h"
 #include "game/levels/menu/menu.h"

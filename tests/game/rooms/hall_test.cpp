@@ -229,6 +229,9 @@ TEST(Hall, TheCabinetExitsDoorsTurnBackFromWhereTheyStand) {
   EXPECT_EQ(eng::O(kDoors).seq(), "doors_cabinet_grm_close") << "the next leave closes them";
   r.Settle();
   EXPECT_EQ(r.Shown(), "rm_cabinet");
+  // The king's first talk greets the first entry; skipped, it frees the way back.
+  EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_dialog_character_skip"), "obj_int_dialog_character_skip");
+  r.Settle();
 
   // Back in the hall, the press still leads in, though the hovers are gone.
   game::Common::Get()->GotoRoom(kRoom);

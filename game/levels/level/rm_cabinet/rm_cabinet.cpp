@@ -1,0 +1,682 @@
+#include "game/levels/level/rm_cabinet/rm_cabinet.h"
+
+#include "engine/api.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/sound.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
+#include "game/shared/subroom/subroom.h"
+
+namespace game {
+
+namespace {
+
+using eng::Args;
+using eng::Value;
+using namespace kit;
+
+constexpr const char* kRoom = "rm_cabinet";
+constexpr const char* kFettered = "vid_cabinet_vid_king_in_fetters_stat_71";
+constexpr const char* kFreedLoop = "vid_cabinet_vid_king_stat_61";
+constexpr const char* kFreed = "vid_cabinet_vid_king_freed_126";
+constexpr const char* kKing = "anm_cabinet_king2";
+
+constexpr const char* kCollectionGate = "gzz_cabinet_collection";
+constexpr const char* kCollectionWin = "win_collection";
+constexpr const char* kCollectionRoot = "obj_collection_win_collection_root";
+constexpr const char* kCollectionPanel = "spr_collection_win_collection_taskpanel";
+constexpr const char* kStone = "spr_collection_stoneforce";
+
+constexpr const char* kDeskGate = "gzz_cabinet_desk";
+constexpr const char* kBox = "anm_desk_anm_box";
+constexpr const char* kLetter = "spr_desk_osvaldletter";
+constexpr const char* kLetterBig = "spr_desk_letter_big";
+
+constexpr const char* kFigurineZone = "gfx_artifacts_win_artifacts_zone";
+constexpr const char* kFigurineZoom = "obj_artifacts_win_artifacts_zoom";
+constexpr const char* kChipsZone = "gfx_secretaire_win_secretaire_zone";
+constexpr const char* kChipsZoom = "obj_secretaire_win_secretaire_zoom";
+
+const VideoSet kFetters = {kFettered};
+const VideoSet kFreedSet = {kFreedLoop};
+
+const std::vector<std::string> kPortraits = {"use_osvaldportrait", "use_kingportrait", "use_queenportrait"};
+
+bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+// A press on the object as its own handler takes it (a click passed on).
+void Fire(const std::string& obj) {
+  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
+}
+
+// The cabinet's own use: the room copy shown and the action's last frame.
+Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+         std::vector<Look> looks, std::vector<Look> opens = {}) {
+  const std::string sound = "aud_" + event + "_cabinet";
+  looks.push_back(Held(anim, seq));
+  return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), sound, std::move(looks),
+               std::move(opens));
+}
+
+Step KeyPart(const std::string& event, const std::string& place, std::vector<Look> looks, std::vector<Look> opens = {}) {
+  Step s = PickUp(event, "inv_keypart", place, std::move(looks), std::move(opens));
+  s.flight_end = Value([event] { eng::CallIf("level_inv", "ProcessGetKeypartAll", {event}); });
+  return s;
+}
+
+// The step that makes a game playable: its mini-zoom armed, the game built
+// and its overlay opened at once.
+void OpensGame(Step& s, const std::string& win, const std::string& zone) {
+  s.after_logic = [win] { ld().mmgZoomInit(win); };
+  s.follow = [win, zone] {
+    eng::CallIf(kRoom, win + "_load");
+    Fire(zone);
+  };
+}
+
+// A game's win: its buttons go without a second win sound, its overlay
+// closes, then the win's own animations.
+void ClosesGame(Step& s, const std::string& game, std::function<void()> first) {
+  s.prelude = [game, first](std::function<void()> go) {
+    cmn().MiniGameHide({game, "mute_win"});
+    first();
+    go();
+  };
+}
+
+// A compound item, opened in the bar and never dragged onto the scene.
+void Compound(Step& s) {
+  const std::string reward = s.reward, from = s.from;
+  s.inv = [reward, from] { NotDraggable(reward, from); };
+}
+
+Table Room() {
+  Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
+  {
+    TalkFrame talk;
+    talk.who = "king1";
+    talk.phrases = 4;
+    talk.character = kFettered;
+    talk.voices = {"aud_dlg_cabinet_king1_1_voc", "aud_dlg_cabinet_king1_2_voc", "aud_dlg_cabinet_king1_3_voc"};
+    talk.remark = "after_king1";
+    Step s = TalkOn("dlg_cabinet_king1", "cabinet", talk, {}, {On("gfx_cabinet_chainskey_zone")});
+    s.also_done = {"opn_cabinet"};
+    s.follow = [] { SoundTheme("aud_minitrack2"); };
+    rm.steps.push_back(s);
+  }
+  {
+    // The fetters open in a video of its own, and the second talk follows.
+    Step s = UseOn("use_chainskey", "inv_chainskey", "cabinet", "", "", kSilent, {},
+                   {On("gfx_cabinet_dlg_cabinet_king2_zone")});
+    s.then = {VideoAt(kFreed, "aud_use_chainskey", kRoom, kFetters)};
+    s.into = "dlg_cabinet_king2";
+    rm.steps.push_back(s);
+  }
+  {
+    TalkFrame talk;
+    talk.who = "king2";
+    talk.phrases = 5;
+    talk.character = kFreed;
+    talk.voices = {"aud_dlg_cabinet_king2_1_voc", "aud_dlg_cabinet_king2_2_voc", "aud_dlg_cabinet_king2_2_voc",
+                   "aud_dlg_cabinet_king2_2_voc"};
+    talk.remark = "after_king2";
+    talk.gifts = {{"get_magicchains", 3, "inv_magicchains"}, {"get_mothermedalion", 0, "inv_mothermedalion"}};
+    talk.phrase = [](int n) {
+      if (!eng::Exists(kKing)) return;
+      eng::Obj king(kKing);
+      if (n == 2) king.play("give");
+      if (n == 3)
+        ld().AnimPlay(kKing, "give_end", [] {
+          if (eng::Exists(kKing)) eng::O(kKing).play("give_am");
+        });
+      if (n == 4) king.play("big_am");
+      if (n == 5) king.set_frame("give_end", 999);
+    };
+    talk.closing = [](std::function<void()> end) {
+      Apply(Delete(kFreed));
+      end();
+    };
+    Step s = TalkOn("dlg_cabinet_king2", "cabinet", talk, {},
+                    {On("spr_cabinet_magicchains"), On("spr_cabinet_mothermedalion")});
+    s.follow = [] { ld().VidStaticPlay(SetValue(kFreedSet)); };
+    rm.steps.push_back(s);
+  }
+  rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet", {Show("spr_cabinet_magicchains")}));
+  rm.steps.push_back(
+      PickUp("get_mothermedalion", "inv_mothermedalion", "cabinet", {Show("spr_cabinet_mothermedalion")}));
+  return rm;
+}
+
+// One of the two gems on the case's doors; the second opens both doors on
+// the small game.
+Step Gem(const std::string& event, const std::string& other, const std::string& door, const std::string& seq,
+         const std::string& room_gem, std::function<void()> begin_game, std::function<void()> show_panel) {
+  const std::string word = event.substr(4);
+  Step s = UseOn(event, "inv_" + word, "collection", door, seq, "aud_" + event + "_cabinet",
+                 {Held(door, seq), Show(room_gem)}, {On("gfx_collection_win_collection_zone")});
+  s.needs = {other};
+  s.begins = {Hide("anm_collection_anm_doors"), Show("anm_collection_anm_door1"), Show("anm_collection_anm_door2")};
+  s.joint = {Delete("spr_cabinet_door_closed"),
+             Show("spr_cabinet_door_open"),
+             Delete("spr_cabinet_beetle"),
+             Delete("spr_cabinet_dragonfly"),
+             Delete("anm_collection_anm_door1"),
+             Delete("anm_collection_anm_door2"),
+             Show("anm_collection_anm_doors"),
+             Held("anm_collection_anm_doors", "open_door"),
+             Input(kCollectionRoot, true),
+             Z(kCollectionRoot, 6)};
+  // The second gem starts the game with an empty board, saved before the
+  // doors open.
+  s.prelude = [other, begin_game](std::function<void()> go) {
+    if (Done(other)) begin_game();
+    go();
+  };
+  Play doors{"anm_collection_anm_doors", "open_door", "aud_opn_collection", Requirements(other), {}, {}, 0};
+  doors.before = [] {
+    Apply({Delete("anm_collection_anm_door1"), Delete("anm_collection_anm_door2"), Show("anm_collection_anm_doors"),
+           Frame("anm_collection_anm_doors", "open_door", 0)});
+  };
+  s.then = {doors};
+  s.follow = [other, show_panel] {
+    if (Done(other)) show_panel();
+  };
+  return s;
+}
+
+// One of the statue's diadem and necklace; the second opens the statue.
+Step Jewel(const std::string& event, const std::string& other, const std::string& anim, const std::string& seq,
+           const std::string& room_copy) {
+  Step s = Use(event, "inv_" + event.substr(4), "artifacts", anim, seq, {Show(room_copy)},
+               {On("spr_artifacts_keypart3")});
+  s.needs = {other};
+  const std::vector<std::string> places = {"anm_artifacts_anm_statue_use_necklace", "anm_artifacts_anm_statue_use_tiara",
+                                           "anm_artifacts_anm_statue_use_earring"};
+  s.joint = {Delete("spr_cabinet_necklace"), Delete("spr_cabinet_tiara"), Delete("spr_cabinet_earring"),
+             Delete(places[0]),             Delete(places[1]),           Delete(places[2]),
+             Delete("spr_cabinet_statue"),  Show("spr_cabinet_statue_move"), Held("anm_artifacts_anm_statue", "open_statue")};
+  Play open{"anm_artifacts_anm_statue", "open_statue", "aud_opn_magic_cabinet", Requirements(other), {}, {}, 0};
+  open.before = [places] {
+    for (const std::string& p : places) Del(p);
+  };
+  s.then = {open};
+  return s;
+}
+
+// One of the casket's mermaid and triton; the second makes it clickable.
+Step Figure(const std::string& event, const std::string& other, const std::string& seq) {
+  const std::string word = event.substr(4);
+  Step s = Use(event, "inv_" + word, "secretaire", "anm_secretaire_casket", seq, {Show("spr_cabinet_" + word + "_tr")},
+               {On("gfx_secretaire_clk_marmaidtriton_zone")});
+  s.looks.back() = Frame("anm_secretaire_casket", "idle_needamulets", 0);
+  s.needs = {other};
+  s.begins = {Show("spr_secretaire_casket_" + word + "_tr")};
+  return s;
+}
+
+}  // namespace
+
+RmCabinet::RmCabinet() : eng::Module(kRoom), kit_(*this) {
+  DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
+
+  MiniHoRow& r = collection_row_;
+  r.name = "collection";
+  r.event = kCollectionWin;
+  r.place = "collection";
+  r.owner = kRoom;
+  r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
+  r.root = kCollectionRoot;
+  r.panel = kCollectionPanel;
+  r.reward = kStone;
+  r.reward_zone = "gfx_collection_stoneforce";
+  r.gate = kCollectionGate;
+  r.hint_in_order = true;
+  r.win_unfound = true;
+  r.line_picture = "spr_collection_task_";
+  r.panel_y = 190;
+  r.find_shrinks = true;
+  r.win = [this](MiniHo& g) { CollectionWin(g); };
+}
+
+RmCabinet::~RmCabinet() = default;
+
+void RmCabinet::Init() {
+  collection_.reset();
+  figurines_ = std::make_unique<Figurines>();
+  chips_ = std::make_unique<ChipsTrack>();
+  pages_.reset();
+  finishing_ = rewarding_ = false;
+  DefineZoomIns();
+  ld().NoteInit(kLetter, kLetterBig, NoteReaction{"", {}, {}, [] {
+                                                    ld().ShowBbt("desk_note");
+                                                    Fade("spr_desk_osvaldletter_sh", 1, 0, 0.3);
+                                                  }, {}, {}});
+  ld().NoteRelaseLock(kLetter);
+  ld().VidStaticInit(SetValue(kFetters), Value(kRoom), Value(false), Value(eng::Json::array({0, 0})),
+                     Value(eng::Json::array()), Value(eng::Json::array({"use_chainskey"})), Value(false), kRoom);
+  ld().VidStaticInit(SetValue(kFreedSet), Value(kRoom), Value(false), Value(eng::Json::array({0, 0})),
+                     Value(eng::Json::array({"use_chainskey"})), Value(eng::Json::array({"clk_goonbalcony"})),
+                     Value(false), kRoom);
+  Def("SwitchFrase", [this](const Args& a) -> Value {
+    return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
+  });
+  for (const char* anim : {"anm_collection_anm", "anm_desk_anm_box", "anm_desk_anm_bird", "anm_artifacts_anm_mages",
+                           "anm_artifacts_anm_statue", "anm_secretaire_box", "anm_secretaire_casket",
+                           "anm_secretaire_lion"})
+    ld().Anim.ReTag(anim);
+
+  // The hand-written actions, kept by the kit.
+  Def(kCollectionWin, [this](const Args&) -> Value { return CollectionReward(), Value(); });
+  for (const std::string& p : kPortraits)
+    Def(p, [this, p](const Args& a) -> Value { return Portrait(p, eng::Arg(a, 0).str()), Value(); });
+  Def("get_osvaldletter", [this](const Args&) -> Value { return TakeLetter(), Value(); });
+  Def("get_flashhelmet", [this](const Args&) -> Value {
+    if (!kit_.Claim("get_flashhelmet")) return {};
+    Lock(1);
+    Del("gfx_secretaire_flashhelmet");
+    ld().AnimPlay("anm_secretaire_casket", "lamp_light", [this] {
+      Lock(0);
+      kit_.Release("get_flashhelmet");
+      kit_.Get("get_flashhelmet");
+    });
+    return {};
+  });
+  Def("win_artifacts_load", [this](const Args&) -> Value {
+    if (figurines_) figurines_->Loader();
+    return {};
+  });
+  Def("win_secretaire_load", [this](const Args&) -> Value {
+    if (chips_) chips_->Loader();
+    return {};
+  });
+
+  kit_.Clear();
+  kit_.Install(Room());
+
+  Table coll = ZoomInTable(kRoom, "zz_collection", kCollectionGate);
+  coll.steps.push_back(PickUp("get_mosaicflower", "inv_mosaicflower", "collection",
+                              {Delete("spr_cabinet_mosaicflower"), Delete("spr_collection_mosaicflower_sh")}));
+  coll.steps.push_back(Use("use_starstone", "inv_starstone", "collection", "anm_collection_anm", "use_starrock",
+                           {Show("spr_cabinet_powder"), Show("spr_cabinet_hasp"), Show("spr_cabinet_boxcollection_open")},
+                           {On("spr_collection_powder"), On("spr_collection_hasp")}));
+  coll.steps.push_back(PickUp("get_powder", "inv_powder", "collection",
+                              {Delete("spr_cabinet_powder"), Delete("spr_collection_powder_sh")}));
+  coll.steps.push_back(
+      PickUp("get_hasp", "inv_hasp", "collection", {Delete("spr_cabinet_hasp"), Delete("spr_collection_hasp_sh")}));
+  auto begin_game = [this] {
+    CollectionLoad();
+    if (collection_) {
+      collection_->state = {};
+      collection_->Save();
+    }
+  };
+  auto show_panel = [this] {
+    if (!collection_) return;
+    Lock(1);
+    collection_->PanelShow([] { Lock(0); }, 0.5);
+  };
+  coll.steps.push_back(Gem("use_gembettle", "use_gemdragonfly", "anm_collection_anm_door1", "use_beetle",
+                           "spr_cabinet_beetle", begin_game, show_panel));
+  coll.steps.push_back(Gem("use_gemdragonfly", "use_gembettle", "anm_collection_anm_door2", "use_beetle1",
+                           "spr_cabinet_dragonfly", begin_game, show_panel));
+  Either(coll.steps, {"use_gembettle", "use_gemdragonfly"});
+  {
+    Step s = WinOf(kCollectionWin, "collection", {Delete("spr_cabinet_stones"), Off(kCollectionPanel), Off(kCollectionRoot)},
+                   {On(kStone)});
+    s.customhint = [this] { CollectionHint(); };
+    coll.steps.push_back(s);
+  }
+  coll.steps.push_back(PickUp("get_stoneforce", "inv_stoneforce", "collection"));
+  kit_.Install(coll);
+
+  Table desk = ZoomInTable(kRoom, "zz_desk", kDeskGate);
+  desk.steps.push_back(
+      PickUp("get_faucet", "inv_faucet", "desk", {Delete("spr_desk_faucet_sh"), Delete("spr_cabinet_faucet")}));
+  const Requirements portraits(kPortraits);
+  for (const char* word : {"osvald", "king", "queen"}) {
+    // The room copies and animations are named by the portraits' own words.
+    const std::string w = std::string(word) == "osvald" ? "oswald" : std::string(word) == "queen" ? "gueen" : word;
+    const std::string anim = "anm_desk_anm_use_portrait" + w;
+    Step s = Use(std::string("use_") + word + "portrait", std::string("inv_") + word + "portrait", "desk", anim,
+                 "use_portrait" + w, {Show("spr_cabinet_portrait" + w)},
+                 {When(portraits, On("gfx_desk_clk_flashback3_zone"))});
+    desk.steps.push_back(s);
+  }
+  Either(desk.steps, kPortraits);
+  {
+    Step s = ClickOn("clk_flashback3", "desk", kBox, "open_box", "aud_opn_rune_box",
+                     {Delete("obj_desk_idle_box"), Show("spr_cabinet_boxdesk_open"), Show("spr_cabinet_osvaldletter"),
+                      Show("spr_cabinet_magicnecklace"), Held(kBox, "open_box")},
+                     {On(kLetter), On("spr_desk_magicnecklace")});
+    s.begins = {Show("spr_cabinet_portraitgueen"), Show("spr_cabinet_portraitking"), Show("spr_cabinet_portraitoswald")};
+    s.also_done = {"use_osvaldportrait", "use_queenportrait", "use_kingportrait"};
+    s.prelude = [this](std::function<void()> go) { Flashback(std::move(go)); };
+    s.follow = [] { ld().ShowBbt("after_flashback_cabinet"); };
+    desk.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_osvaldletter", "inv_osvaldletter", "desk",
+                    {Delete("spr_desk_osvaldletter_sh"), Delete(kLetter), Delete("spr_cabinet_osvaldletter")});
+    s.from = "spr_desk_letter_big_fly";
+    s.get_obj = kLetter;
+    s.customhint = [] {
+      const bool open = eng::Exists(kLetterBig) && eng::O(kLetterBig).alpha() == 1;
+      eng::CallIf("common_impl", "HintShowAnm", {open ? kLetterBig : kLetter});
+    };
+    desk.steps.push_back(s);
+  }
+  desk.steps.push_back(PickUp("get_magicnecklace", "inv_magicnecklace", "desk",
+                              {Delete("spr_desk_magicnecklace_sh"), Delete("spr_cabinet_magicnecklace")}));
+  desk.steps.push_back(Use("use_ravenfeather", "inv_ravenfeather", "desk", "anm_desk_anm_bird", "use_feather",
+                           {Show("spr_cabinet_feather"), Delete("spr_cabinet_triton_beak"), Show("spr_cabinet_triton")},
+                           {On("spr_desk_triton")}));
+  {
+    Step s = PickUp("get_triton", "inv_triton", "desk", {Delete("spr_cabinet_triton"), Delete("spr_desk_triton_sh")});
+    s.poses = {Angle("spr_desk_triton", -0.3934)};
+    desk.steps.push_back(s);
+  }
+  kit_.Install(desk);
+
+  Table art = ZoomInTable(kRoom, "zz_artifacts", "gzz_cabinet_artifacts");
+  {
+    Step s = Use("use_magfigurine", "inv_magfigurine", "artifacts", "anm_artifacts_anm_mages", "use_mage",
+                 {Show("spr_cabinet_figures_of_tr")}, {On(kFigurineZone)});
+    OpensGame(s, "win_artifacts", kFigurineZone);
+    art.steps.push_back(s);
+  }
+  {
+    Step s = WinOf("win_artifacts", "artifacts",
+                   {Delete("spr_cabinet_door_m"), Delete("spr_cabinet_figures_of_tr"), Show("spr_cabinet_door_m_open"),
+                    Held("anm_artifacts_anm_mages", "open_mmg")},
+                   {On("spr_artifacts_brokenkey"), On("spr_artifacts_decoy")});
+    s.anim = "anm_artifacts_anm_mmg";
+    s.seq = "open";
+    s.sound = "aud_opn_magfigurine_cabinet";
+    ClosesGame(s, "artifacts", [] {
+      if (eng::Exists("anm_artifacts_anm_mmg")) eng::O("anm_artifacts_anm_mmg").z(100).visible(true);
+    });
+    Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
+    mages.before = [] { Fire(kFigurineZoom); };
+    s.then = {mages};
+    art.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_brokenkey", "inv_brokenkey", "artifacts",
+                    {Delete("spr_artifacts_brokenkey_sh"), Delete("spr_cabinet_brokenkey")});
+    Compound(s);
+    art.steps.push_back(s);
+  }
+  art.steps.push_back(PickUp("get_decoy", "inv_decoy", "artifacts",
+                             {Delete("spr_artifacts_decoy_sh"), Delete("spr_cabinet_decoy")}));
+  art.steps.push_back(Jewel("use_magicdiadem", "use_magicnecklace", "anm_artifacts_anm_statue_use_tiara", "use_tiara",
+                            "spr_cabinet_tiara"));
+  art.steps.push_back(Jewel("use_magicnecklace", "use_magicdiadem", "anm_artifacts_anm_statue_use_necklace",
+                            "use_necklace", "spr_cabinet_necklace"));
+  Either(art.steps, {"use_magicdiadem", "use_magicnecklace"});
+  art.steps.push_back(KeyPart("get_keypart3", "artifacts", {Delete("spr_artifacts_keypart3_sh")}));
+  kit_.Install(art);
+
+  Table sec = ZoomInTable(kRoom, "zz_secretaire", "gzz_cabinet_secretaire");
+  sec.steps.push_back(Figure("use_mermaid", "use_triton", "use_mermaid"));
+  sec.steps.push_back(Figure("use_triton", "use_mermaid", "use_triton"));
+  Either(sec.steps, {"use_mermaid", "use_triton"});
+  sec.steps.push_back(ClickOn("clk_marmaidtriton", "secretaire", "anm_secretaire_casket", "open_casket",
+                              "aud_clk_marmaidtriton_cabinet",
+                              {Delete("spr_cabinet_casket_close"), Show("spr_cabinet_casket_open"),
+                               Show("spr_cabinet_keypart1"), Show("spr_cabinet_flashhelmet"),
+                               Held("anm_secretaire_casket", "open_casket")},
+                              {On("spr_secretaire_keypart1")}));
+  sec.steps.push_back(KeyPart("get_keypart1", "secretaire", {Delete("spr_cabinet_keypart1")}, {On("spr_secretaire_flashhelmet")}));
+  {
+    Step s = PickUp("get_flashhelmet", "inv_flashhelmet", "secretaire",
+                    {Delete("spr_cabinet_flashhelmet"), Held("anm_secretaire_casket", "lamp_light")});
+    Compound(s);
+    s.after_end = [] {
+      if (eng::Exists("spr_secretaire_flashhelmet")) eng::O("spr_secretaire_flashhelmet").scale(1.12, 1.12);
+    };
+    sec.steps.push_back(s);
+  }
+  // The lion door gives the coat of arms that the throne room's model
+  // takes, and the model gives the secretaire's key.
+  sec.steps.push_back(Use("use_lionring", "inv_lionring", "secretaire", "anm_secretaire_lion", "use_ring",
+                          {Show("spr_cabinet_lion_key")}, {On("gfx_secretaire_clk_lionringset_zone")}));
+  sec.steps.back().looks.back() = Frame("anm_secretaire_lion", "click_ring", 0);
+  sec.steps.push_back(ClickOn("clk_lionringset", "secretaire", "anm_secretaire_lion", "click_ring",
+                              "aud_clk_lionringset_cabinet",
+                              {Delete("spr_cabinet_lion"), Delete("spr_cabinet_lion_key"),
+                               Show("spr_cabinet_open_liondoor"), Held("anm_secretaire_lion", "click_ring")},
+                              {On("spr_secretaire_flaregunbase"), On("spr_secretaire_coatofarms")}));
+  {
+    Step s = PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
+                    {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")});
+    Compound(s);
+    sec.steps.push_back(s);
+  }
+  sec.steps.push_back(PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
+                             {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}));
+  Either(sec.steps, {"get_flaregunbase", "get_coatofarms"});
+  sec.steps.push_back(Use("use_secretairekey", "inv_secretairekey", "secretaire", "anm_secretaire_box", "use_key",
+                          {Show("spr_cabinet_key")}, {On("gfx_secretaire_clk_opensecretaire_zone")}));
+  sec.steps.back().looks.back() = Frame("anm_secretaire_box", "click_key", 0);
+  {
+    Step s = ClickOn("clk_opensecretaire", "secretaire", "anm_secretaire_box", "click_key",
+                     "aud_clk_opensecretaire_cabinet",
+                     {Delete("spr_cabinet_key"), Show("spr_cabinet_coversecretair_1"), Held("anm_secretaire_box", "click_key")},
+                     {On(kChipsZone)});
+    OpensGame(s, "win_secretaire", kChipsZone);
+    sec.steps.push_back(s);
+  }
+  {
+    Step s = WinOf("win_secretaire", "secretaire",
+                   {Delete("spr_cabinet_coversecretair_1"), Show("spr_cabinet_boxsecretair_open"),
+                    Show("spr_cabinet_poison"), Held("anm_secretaire_box", "open_box")},
+                   {On("spr_secretaire_poison")});
+    s.anim = "anm_secretaire_box";
+    s.seq = "open_box";
+    s.sound = "aud_secretaire_opn";
+    ClosesGame(s, "secretaire", [] { Fire(kChipsZoom); });
+    sec.steps.push_back(s);
+  }
+  {
+    Step s = PickUp("get_poison", "inv_poison", "secretaire", {Delete("spr_cabinet_poison")});
+    s.poses = {Angle("spr_secretaire_poison", 0.3016)};
+    sec.steps.push_back(s);
+  }
+  kit_.Install(sec);
+
+  kit_.DefButtons({{"zz_artifacts",
+                    [this] {
+                      if (figurines_ && figurines_->built()) figurines_->Choose(Choice::Reset);
+                    },
+                    [this] {
+                      if (figurines_ && figurines_->built()) figurines_->Choose(Choice::Skip);
+                    }},
+                   {"zz_secretaire",
+                    [this] {
+                      if (chips_ && chips_->built()) chips_->Choose(Choice::Reset);
+                    },
+                    [this] {
+                      if (chips_ && chips_->built()) chips_->Choose(Choice::Skip);
+                    }}});
+}
+
+void RmCabinet::DefineZoomIns() {
+  Subroom* sub = Subroom::Get();
+  if (!sub) return;
+  auto none = [](const Args&) -> Value { return {}; };
+  for (const std::string zz : {"zz_secretaire", "zz_artifacts", "zz_desk", "zz_collection"}) {
+    SubroomTable* t = sub->Define(zz);
+    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    if (zz == "zz_secretaire")
+      t->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kRoom, "win_secretaire_load"), Value(); });
+    if (zz == "zz_artifacts")
+      t->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kRoom, "win_artifacts_load"), Value(); });
+    if (zz == "zz_collection") {
+      t->Def("PreOpen", [this](const Args&) -> Value { return CollectionLoad(), Value(); });
+      t->Def("Close", [this](const Args&) -> Value {
+        if (collection_) collection_->PanelHideFast();
+        return {};
+      });
+    }
+  }
+}
+
+void RmCabinet::PreOpen() {
+  SoundEnv("aud_cabinet_env");
+  if (Done("clk_goonbalcony")) ld().VidStaticDetach(SetValue(kFreedSet));
+}
+
+void RmCabinet::Open() {
+  if (!Done("opn_cabinet")) kit_.Talk("dlg_cabinet_king1");
+}
+
+// Built once per level load from the saved finds; the panel shows at every
+// opening while the doors stand open and the game is unwon.
+void RmCabinet::CollectionLoad() {
+  if (!collection_) {
+    collection_ = std::make_unique<MiniHo>(collection_row_);
+    collection_->Load();
+    collection_->Restore();
+  }
+  if (Done("use_gembettle") && Done("use_gemdragonfly") && !Done(kCollectionWin) && collection_->playable() &&
+      !kit_.Running("use_gembettle") && !kit_.Running("use_gemdragonfly"))
+    collection_->PanelShow({});
+}
+
+// The sixth find: saved with five, so that an unwon record always leaves a
+// find to make; both events are marked before the dialog.
+void RmCabinet::CollectionWin(MiniHo& g) {
+  Lock(1);
+  const std::string latest = g.latest();
+  g.state.find[latest] = false;
+  g.Save();
+  After(0.4, [] {
+    CommonImpl* impl = CommonImpl::Get();
+    if (eng::Exists(kCollectionGate)) eng::O(kCollectionGate).visible(false).input(false);
+    if (impl) impl->CloseSubRoom();
+    Del("gfx_collection_stoneforce");
+    const bool dialog = eng::Has("int_dialog_ho", "Show");
+    if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kCollectionWin); };
+    if (dialog) eng::Call("int_dialog_ho", "Show", {kStone});
+    cmn().SetEventDone(kCollectionWin);
+    cmn().SetEventDone("get_stoneforce");
+    Lock(0);
+    if (!dialog) {
+      // Without the dialog nothing would close it: the reward comes at once.
+      eng::Log(std::string(kRoom) + ": no scene-won dialog; the stone comes at once");
+      if (impl) impl->DialogHo_Hide_Custom = nullptr;
+      eng::CallIf(kRoom, kCollectionWin);
+    }
+  });
+}
+
+// The dialog's close: the win's handlers, then the stone flies in from it.
+void RmCabinet::CollectionReward() {
+  if (!collection_ || collection_->phase() != MmgPhase::Winning || rewarding_) return;
+  rewarding_ = true;
+  kit_.Beg(kCollectionWin, true);
+  Lock(1);
+  ld().AnimPlay("", "", [this] {
+    cmn().SetEventDone(kCollectionWin);
+    cmn().CallEventHandler(std::string(kCollectionWin) + "_end");
+    Lock(0);
+    kit_.CloseIfComplete(kCollectionWin);
+    // Its event is marked with the win: only the flight is left.
+    if (eng::Exists("inv_stoneforce") && eng::O("inv_stoneforce").parent().name() == "level_inv_hub")
+      cmn().CallEventHandler("get_stoneforce");
+    rewarding_ = false;
+    if (collection_) collection_->WinEnded();
+  });
+}
+
+// The first task not found in the record, in panel order.
+void RmCabinet::CollectionHint() const {
+  const eng::Json* rec = ProgressRecord("std", kCollectionWin);
+  const eng::Json* find = rec ? Find(*rec, {"state", "find"}) : nullptr;
+  for (const std::string& k : collection_row_.keys) {
+    const bool found = find && find->is_object() && find->contains(k) && (*find)[k].is_boolean() && (*find)[k].get<bool>();
+    if (!found) {
+      eng::CallIf("common_impl", "HintShowAnm", {"spr_collection_" + k});
+      return;
+    }
+  }
+}
+
+// A portrait in its place; the third of them leads into the flashback,
+// which marks all three.
+void RmCabinet::Portrait(const std::string& event, const std::string& item) {
+  const kit::Step* s = kit_.Find(event);
+  if (!s || !kit_.Claim(event)) return;
+  const std::string anim = s->anim, seq = s->seq;
+  if (eng::Exists(item)) eng::O(item).visible(false);
+  cmn().CallEventHandler(event + "_inv");
+  cmn().CallEventHandler(event + "_beg");
+  Lock(1);
+  if (eng::Exists(anim)) eng::O(anim).z(8);
+  Sfx("aud_" + event + "_cabinet");
+  ld().AnimPlay(anim, seq, [this, event, item, anim] {
+    if (eng::Exists(anim)) eng::O(anim).z(7);
+    std::vector<std::string> others;
+    for (const std::string& p : kPortraits)
+      if (p != event) others.push_back(p);
+    if (ld().CheckRequirements(Requirements(others))) {
+      kit_.Release(event);
+      eng::Call(kRoom, "clk_flashback3");
+      return;
+    }
+    if (eng::Exists(item)) eng::O(item).visible(true);
+    kit_.Finish(event);
+  });
+}
+
+void RmCabinet::Flashback(std::function<void()> go) {
+  finishing_ = false;
+  ld().CloseSubRoom();
+  After(0.5, [this, go] {
+    auto finish = [this, go] { FlashbackFinish(go); };
+    eng::Module* impl = eng::Mod("common_impl");
+    Lock(0);
+    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+      eng::Log("rm_cabinet: no flashback frame; the flashback ends at once");
+      finish();
+      return;
+    }
+    eng::Call("common_impl", "FlashbackInit",
+              {"obj_cabinet_vid_flashback1_root", Value(std::function<void()>(finish)), "vid_cabinet_vid_flashback_",
+               "str_cabinet_vid_flashback_", "vid_cabinet_vid_rupert_flashback_", 0, "aud_flashback_rupert4_", Value()});
+    pages_ = FlashbackSteps(4, finish);
+  });
+}
+
+// The last page's continue and the skip both end here, once: the desk
+// opens again from its gate and the rune box opens.
+void RmCabinet::FlashbackFinish(std::function<void()> go) {
+  if (finishing_) return;
+  finishing_ = true;
+  Lock(1);
+  eng::CallIf("common_impl", "FlashbackHide");
+  After(0.6, [] {
+    if (CommonImpl* impl = CommonImpl::Get(); impl && eng::Exists(kDeskGate))
+      impl->Gate_MDown(kDeskGate, eng::O(kDeskGate).world());
+  });
+  After(1.1, [this, go] {
+    Later([this] { pages_.reset(); });
+    go();
+  });
+}
+
+// The letter is taken while it lies open: the opened letter closes as the
+// item flies from it. Closed, the pick-up waits.
+void RmCabinet::TakeLetter() {
+  if (Done("get_osvaldletter") || !eng::Exists(kLetterBig) || !eng::O(kLetterBig).visible() ||
+      eng::O(kLetterBig).alpha() < 1)
+    return;
+  Fire(kLetterBig);
+  kit_.Get("get_osvaldletter");
+}
+
+}  // namespace game
