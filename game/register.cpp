@@ -37,10 +37,13 @@
 #include "game/levels/level/rm_gateway/rm_gateway.h"
 #include "game/levels/level/rm_hall/rm_hall.h"
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/levels/level/rm_nearcastle/rm_nearcastle.h"
 #include "game/levels/level/rm_neartower/rm_neartower.h"
 #include "game/levels/level/rm_nearhome/rm_nearhome.h"
+#include "game/levels/level/rm_oldcastle/rm_oldcastle.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "game/levels/level/rm_square/rm_square.h"
+#include "game/levels/level/rm_throneroom/rm_throneroom.h"
 #include "game/levels/level/rm_tower/rm_tower.h"
 #include "game/levels/levelext/ho_magicskullsext/ho_magicskullsext.h"
 #include "game/levels/levelext/ho_onpanelhoext/ho_onpanelhoext.h"
@@ -57,6 +60,9 @@
 #include "game/levels/levelext/rm_gatewayext/rm_gatewayext.h"
 #include "game/levels/levelext/rm_lakeext/rm_lakeext.h"
 #include "game/levels/levelext/rm_relicshallext/rm_relicshallext.h"
+#include "game/levels/levelext/rm_ruinesext/rm_ruinesext.h"
+#include "game/levels/levelext/rm_nearfountext/rm_nearfountext.h"
+#include "game/levels/levelext/rm_fountext/rm_fountext.h"
 #include "game/levels/levelscr/levelscr.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -137,10 +143,16 @@ void RegisterModules(eng::Modules& m) {
   Add<RmTower>(m, kTowerPath);
   Add<RmHall>(m, kHallPath);
   Add<RmBalcony>(m, kBalconyPath);
+  Add<RmOldcastle>(m, kOldcastlePath);
+  Add<RmNearcastle>(m, kNearcastlePath);
+  Add<RmThroneroom>(m, kThroneroomPath);
   Add<RmTowngatesext>(m, kTowngatesextPath);
   Add<RmSquareext>(m, kSquareextPath);
   Add<RmFirstfloorext>(m, kFirstfloorextPath);
   Add<RmRelicshallext>(m, kRelicshallextPath);
+  Add<RmRuinesext>(m, kRuinesextPath);
+  Add<RmNearfountext>(m, kNearfountextPath);
+  Add<RmFountext>(m, kFountextPath);
   Add<RmEntrypointext>(m, kEntrypointextPath);
   Add<RmGatewayext>(m, kGatewayextPath);
   Add<RmLakeext>(m, kLakeextPath);

@@ -263,8 +263,11 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_nearhome", "rm_nearhome"},
       {"opn_hall", "rm_hall"},
       {"opn_grievingangel", "rm_grievingangel"},
+      {"opn_nearcastle", "rm_nearcastle"},
+      {"opn_throneroom", "rm_throneroom"},
       {"opn_tower", "rm_tower"},
       {"opn_balcony", "rm_balcony"},
+      {"opn_oldcastle", "rm_oldcastle"},
   };
   // The bonus leg likewise at the bonus chapter's built rooms.
   const std::pair<const char*, const char*> bonus_starts[] = {
@@ -272,7 +275,10 @@ bool Leg(uint64_t seed, int leg, double seconds, double width, const std::string
       {"opn_firstfloorext", "rm_firstfloorext"},
       {"opn_gatewayext", "rm_gatewayext"},
       {"opn_lakeext", "rm_lakeext"},
-      {"opn_relicshallext", "rm_relicshallext"}};
+      {"opn_relicshallext", "rm_relicshallext"},
+      {"opn_ruinesext", "rm_ruinesext"},
+      {"opn_nearfountext", "rm_nearfountext"},
+      {"opn_fountext", "rm_fountext"}};
   if (leg == 1 || leg == 2) {
     const auto& [upto, room] =
         leg == 1 ? starts[(seed + 3) % std::size(starts)] : bonus_starts[seed % std::size(bonus_starts)];

@@ -794,7 +794,10 @@ void RoomKit::Finish(const std::string& event) {
         }
   if (s)
     for (const std::string& also : s->also_done) cmn().SetEventDone(also);
-  if (s && s->form == Form::Talk && !s->talk.gives.empty()) cmn().SetEventDone(s->talk.gives);
+  // A talk whose other marks come first names its pick-up among them.
+  if (s && s->form == Form::Talk && !s->talk.gives.empty() &&
+      std::find(s->also_done.begin(), s->also_done.end(), s->talk.gives) == s->also_done.end())
+    cmn().SetEventDone(s->talk.gives);
   if (!s || (!s->marked_later && s->into.empty())) cmn().SetEventDone(event);
   cmn().CallEventHandler(event + "_end");
   if (s && s->unlock)

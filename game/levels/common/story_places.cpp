@@ -41,13 +41,7 @@ struct StandIn {
 
 // A place leaves this list when its own module is registered.
 const StandIn kStandIns[] = {
-    {"level", "rm_oldcastle"},
-    {"level", "rm_nearcastle"},
-    {"level", "rm_throneroom"},
     {"level", "rm_cabinet"},
-    {"levelext", "rm_ruinesext"},
-    {"levelext", "rm_nearfountext"},
-    {"levelext", "rm_fountext"},
 };
 
 // Without a scene file of its own, the place makes its root where the level

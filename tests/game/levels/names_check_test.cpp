@@ -454,13 +454,12 @@ TEST(NamesCheck, EveryObjectNameAPlaceWritesIsInTheShippedScenes) {
   // Written like object names, but none of a scene: fields of a record, a
   // lip-sync prefix that the page number completes, and a tile's part that
   // the storm board clones from its template tile, the match-three's two
-  // roots that it makes itself, the duel's gate in the fountain room,
-  // which is not built yet, and the buffet doors' pounder nodes, which the
+  // roots that it makes itself, and the buffet doors' pounder nodes, which the
   // re-tag of the doors makes, and a track of the lake well's sequence that
   // a node takes as its tag.
   const std::set<std::string> not_objects = {"obj_name", "obj_found", "obj_count", "vid_aboutbook_magicbook_riselion",
                                              "spr_stormext_cell_1_4_block", "obj_magicext_block_root",
-                                             "obj_magicext_root_fx", "gmg_fountext_duelext", "obj_buffetext_pounderext",
+                                             "obj_magicext_root_fx", "obj_buffetext_pounderext",
                                              "obj_buffetext_pounderext_sh", "obj_7436"};
   const std::regex whole("\"((?:spr|gfx|anm|grm|gzz|gmg|gho|obj|vid)_[a-z0-9_]*[a-z0-9])\"(?!\\s*\\+)");
   const fs::path root = SourceRoot();
@@ -564,12 +563,13 @@ TEST(NamesCheck, ACollectibleOfEachBuiltPlaceIsFoundByAClick) {
   env.Start();
   env.Settle();
   env.Switch("level");
-  // The first chapter played: its rooms have no first-look blockers left;
-  // a mode without tutorials, whose tips would cover the field.
+  // The story played up to the square before the castle, whose arrival
+  // runs a cut-scene and a talk over the field: the rooms have no first-look
+  // blockers left; a mode without tutorials, whose tips would cover the field.
   env.save()["gamemode"] = 1;
   eng::Json& progress = env.save()["progress"]["std"];
   for (const std::string& ev : game::G().progress_names) {
-    if (ev == "get_bagprincess") break;
+    if (ev == "get_blazonpart1") break;
     progress[ev] = {{"done", 1}, {"start", 1}};
   }
   env.Switch("level");

@@ -703,19 +703,54 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A talk that names its pick-up among its other marks marks it once.
+    TalkFrame talk;
+    talk.who = "fxmaid";
+    talk.phrases = 2;
+    talk.gives = "get_fxring";
+    Step ring = PickUp("get_fxring", "", "fxhall", {Show("spr_fxhall_ring")});
+    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {Show("spr_fxhall_maid")});
+    maid.also_done = {"get_fxring"};
+    FormRow f{"a talk whose pick-up is among its marks", {"opn_fxhall", "get_fxring", "dlg_fxhall_fxmaid"},
+              {ring, maid}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxring", true});
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxmaid_zone", true});
+    f.scene.push_back({"spr_fxhall_ring", false});
+    f.scene.push_back({"spr_fxhall_maid", false});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Module* impl = eng::Mod("common_impl");
+      eng::Fn own = impl->Op("SetEventDone");
+      impl->Def("SetEventDone", [own](const eng::Args& a) -> eng::Value {
+        eng::Log("fixture: done " + eng::Arg(a, 0).str());
+        return own ? own(a) : eng::Value();
+      });
+      eng::Call("rm_fxhall", "dlg_fxhall_fxmaid");
+      env->Advance(1);
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_EQ(Lines(env, "done get_fxring"), 1) << "marked once";
+      EXPECT_TRUE(Done("dlg_fxhall_fxmaid"));
+    };
+    rows.push_back(f);
+  }
+  for (double skip_delay : {1.0, 0.0}) {
     // A travel: no lock; its cut-scene skipped, then the video's own end
-    // comes too: one pass through the exit, the room left black.
+    // comes too: one pass through the exit, the room left black. The
+    // dialog's skip shows after the stage's wait.
     Step s = UseOn("use_fxboat", "", "fxhall", "", "", kSilent, {}, {Exit("grm_fxhall_fxyard")});
     s.travel = "grm_fxhall_fxyard";
     s.then = {InDialog("vid_fxhall_boat", "aud_fxboat")};
-    FormRow f{"a travel skipped before its video ends", {"opn_fxhall", "use_fxboat", "opn_fxyard"}, {s}, hall, {}, {}};
+    s.then[0].skip_delay = skip_delay;
+    FormRow f{skip_delay > 0 ? "a travel skipped before its video ends" : "a travel whose skip shows at once",
+              {"opn_fxhall", "use_fxboat", "opn_fxyard"}, {s}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxboat_zone", true});
     f.scene.push_back({"grm_fxhall_fxyard", false});
     f.scene.push_back({"vid_fxhall_boat", true});
-    f.play = [](qvtest::GameEnv& env) {
+    f.play = [skip_delay](qvtest::GameEnv& env) {
       auto skip = std::make_shared<eng::Value>();
-      eng::Mod("interface")->Def("DialogVideoShow", [skip](const eng::Args& a) -> eng::Value {
+      eng::Mod("interface")->Def("DialogVideoShow", [skip, skip_delay](const eng::Args& a) -> eng::Value {
         *skip = eng::Arg(a, 2);
+        EXPECT_EQ(eng::Arg(a, 3).num(-1), skip_delay);
         return {};
       });
       Record("interface", "DialogVideoHide");

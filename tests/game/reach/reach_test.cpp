@@ -54,13 +54,20 @@ const std::map<std::string, std::string> kCoveredByDesign = {
     {"spr_extra_button_music_track1_play", "play and pause share the spot, one shown at a time"},
 };
 
-// A picture under its own pick-up zone ("spr_X" under "gfx_X") is pressed
-// through the zone.
+// A picture under its own pick-up zone ("spr_X" under "gfx_X"), or a
+// pick-up's object under the zone its step names, is pressed through the
+// zone.
 bool UnderItsOwnZone(const std::string& fault) {
   const size_t at = fault.find(" at "), under = fault.find(" under ");
-  if (fault.rfind("spr_", 0) != 0 || at == std::string::npos || under == std::string::npos) return false;
+  if (at == std::string::npos || under == std::string::npos) return false;
   const std::string rest = fault.substr(under + 7);
-  return rest.substr(0, rest.find(' ')) == "gfx_" + fault.substr(4, at - 4);
+  const std::string obj = fault.substr(0, at), cover = rest.substr(0, rest.find(' '));
+  if (obj.rfind("spr_", 0) == 0 && cover == "gfx_" + obj.substr(4)) return true;
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const auto& s : t.steps)
+        if (s.form == game::kit::Form::Get && s.get_obj == obj && s.zone == cover) return true;
+  return false;
 }
 
 std::set<std::string> CoveredByDesign() {

@@ -22,13 +22,6 @@ struct BonusRoom : StoryRoom {
     Press(item);
     return eng::CallIf("interface", "GetCurrentComplexInv").str();
   }
-  // How many of the bar's slots hold the item.
-  int Count(const std::string& item) {
-    int n = 0;
-    if (auto* bar = engine().modules().Find<game::IntInventory>("int_inventory"))
-      for (const auto& e : bar->objects()) n += e.name == item ? 1 : 0;
-    return n;
-  }
 };
 
 // The remark's shows since the spy was installed.

@@ -79,6 +79,13 @@ struct StoryRoom : qvtest::GameEnv {
         if (e.name == item) return true;
     return false;
   }
+  // How many of the bar's slots hold the item.
+  int Count(const std::string& item) {
+    int n = 0;
+    if (auto* bar = engine().modules().Find<game::IntInventory>("int_inventory"))
+      for (const auto& e : bar->objects()) n += e.name == item ? 1 : 0;
+    return n;
+  }
   bool On(const std::string& o) {
     return eng::Exists(o) && eng::O(o).visible() && eng::O(o).input() && eng::O(o).active();
   }

@@ -99,6 +99,7 @@ TEST(Tower, ChapterOnesVideoEndsOnceWatchedOrSkippedWithNoRemarkThenTheFirstLook
     r.Settle();
     for (const char* g : {"gzz_tower_bigchest", "gzz_tower_statue", "gzz_tower_mosaic", "spr_tower_bagprincess"})
       EXPECT_TRUE(r.On(g)) << g;
+    EXPECT_TRUE(r.On("gfx_neartower_parentsaddress_zone")) << "the room below opens its spot at the click";
   }
 }
 

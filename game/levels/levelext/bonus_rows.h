@@ -1,0 +1,34 @@
+// Small row helpers the bonus chapter's last rooms share.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/value.h"
+#include "game/levels/common/room_kit.h"
+
+namespace game::bonus {
+
+// Looks that hold only until the pick-up `ev` has taken their object.
+inline std::vector<kit::Look> Until(const char* ev, std::vector<kit::Look> looks) {
+  return kit::Unless(Requirements(ev), std::move(looks));
+}
+
+// A pick-up whose begin handler also takes these objects.
+inline kit::Step Take(std::string event, std::string reward, const std::string& place, std::vector<kit::Look> begins,
+                      std::vector<kit::Look> looks = {}, std::vector<kit::Look> opens = {}) {
+  kit::Step s = kit::PickUp(std::move(event), std::move(reward), place, std::move(looks), std::move(opens));
+  s.begins = std::move(begins);
+  return s;
+}
+
+// A list of names as the scenery-video service takes it: a list, also of
+// one video, so that the loop hangs its video under its holder.
+inline eng::Value Names(std::initializer_list<const char*> names) {
+  eng::Json list = eng::Json::array();
+  for (const char* n : names) list.push_back(n);
+  return eng::Value(list);
+}
+
+}  // namespace game::bonus
