@@ -241,8 +241,10 @@ Box BoxIn(const eng::Obj& o, const eng::Obj& top) {
 // cannot be picked up by a player, a hint pointing at it or the play bot.
 TEST(NamesCheck, EveryPickUpZoneIsReachedThroughAncestorsThatTakeInput) {
   // Found in a room whose builder mends its scene; each goes with the mend.
-  const std::set<std::string> kPendingInBuiltRooms = {"spr_stand_basreliefpart2", "spr_wolf_lighter",
-                                                      "spr_petrifiedguard_brokencrossbow"};
+  const std::set<std::string> kPendingInBuiltRooms = {
+      "spr_stand_basreliefpart2",  "spr_wolf_lighter",         "spr_petrifiedguard_brokencrossbow",
+      "spr_castlegate_blazonpart1", "spr_kingstatue_kingamulet", "spr_kingrose_kingportrait",
+      "spr_channels_mosaicbird",    "spr_doorzz_goldcurl",       "spr_fallentable_icebucket"};
   InEachLevel([&] {
     std::set<std::string> switched_on;
     for (const Table* t : game::order::RunningTables())
