@@ -312,6 +312,23 @@ TEST(BuffetChips, TheDebugScriptWinsFromTheBeginAndTheBreadbasketGivesTheLemon) 
   EXPECT_TRUE(eng::Exists("spr_entrypointext_door_open") && eng::O("spr_entrypointext_door_open").visible());
 }
 
+// The room's win, called with the mini-zoom closed (as the play bot calls
+// it), leaves the mini-zoom closed: open, it would lie over the lemon.
+TEST(BuffetChips, AWinWithTheMiniZoomClosedLeavesTheLemonToPress) {
+  Chips c;
+  ASSERT_TRUE(BuffetChips::ZoomOpen());
+  qvtest::PressOn(c.engine(), "obj_buffetext_win_buffetext_zoom");
+  c.Settle();
+  ASSERT_FALSE(BuffetChips::ZoomOpen());
+  eng::Call(kRoom, "win_buffetext");
+  c.Settle();
+  EXPECT_TRUE(c.Done("win_buffetext"));
+  EXPECT_FALSE(BuffetChips::ZoomOpen());
+  EXPECT_TRUE(qvtest::Takes(c.engine(), "gfx_buffetext_limonext"));
+  qvtest::PressOn(c.engine(), "gfx_buffetext_limonext");
+  EXPECT_TRUE(c.Done("get_limonext"));
+}
+
 TEST(BuffetChips, ResetsLightAndFullSkipAndATamperedBoard) {
   {
     SCOPED_TRACE("light reset");

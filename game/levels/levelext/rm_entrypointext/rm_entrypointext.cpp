@@ -424,7 +424,9 @@ void RmEntrypointext::ChipsFinish() {
   if (eng::Exists("spr_buffetext_limonext")) eng::O("spr_buffetext_limonext").visible(true);
   kit_.Beg("win_buffetext", true);
   cmn().MiniGameHide({"buffetext", "mute_win"});
-  Press(kChipsZoom);
+  // A win from outside the puzzle (its skip, a debug call) may find the
+  // mini-zoom closed: a press would open it over the lemon for good.
+  if (BuffetChips::ZoomOpen()) Press(kChipsZoom);
   Lock(1);
   Apply(Frame(kBasket, "open_breadbasket", 0));
   After(0.5, [this, load = Loads()] {
