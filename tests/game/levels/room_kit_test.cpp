@@ -735,8 +735,7 @@ std::vector<FormRow> Forms() {
   }
   for (double skip_delay : {1.0, 0.0}) {
     // A travel: no lock; its cut-scene skipped, then the video's own end
-    // comes too: one pass through the exit, the room left black. The
-    // dialog's skip shows after the stage's wait.
+    // comes too: one pass through the exit, the room left black.
     Step s = UseOn("use_fxboat", "", "fxhall", "", "", kSilent, {}, {Exit("grm_fxhall_fxyard")});
     s.travel = "grm_fxhall_fxyard";
     s.then = {InDialog("vid_fxhall_boat", "aud_fxboat")};

@@ -78,6 +78,19 @@ TEST(StoryLevel, DebugKeyTwoStartsChapterTwoAtTheTower) {
     EXPECT_EQ(lvtest::Done(after), 0) << after;
 }
 
+TEST(StoryLevel, DebugKeyThreeStartsChapterThreeInTheOldCastle) {
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.platform.debug = true;
+  StoryEnv env(std::move(opt));
+  env.StartLevel(eng::Value("3"));
+  EXPECT_EQ(Shown(), "rm_oldcastle");
+  EXPECT_EQ(lvtest::Done("get_protectionamulet"), 1);
+  EXPECT_EQ(lvtest::Done("opn_oldcastle"), 1) << "its first entry ran";
+  EXPECT_EQ(lvtest::Done("clk_firstclickcastle"), 0);
+  ASSERT_TRUE(eng::Exists("gfx_oldcastle_clk_firstclickcastle_zone"));
+  EXPECT_TRUE(eng::O("gfx_oldcastle_clk_firstclickcastle_zone").input()) << "the princess waits for the first click";
+}
+
 TEST(StoryLevel, BonusChapterTakesTheInventoryNameUntilTheMainStoryReturns) {
   StoryEnv env;
   env.Start();

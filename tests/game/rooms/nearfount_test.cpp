@@ -3,6 +3,7 @@
 // with the three-wheel lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/levels/common/common_impl.h"
@@ -65,6 +66,7 @@ TEST(NearFountain, TheDeviceLeadsIntoTheThirdTalkWhichHandsTheDiscBaseOnceAndMar
     ASSERT_TRUE(r.InBar("inv_deviceext"));
     EXPECT_TRUE(r.Until([] { return Near::Loops(kPrincess1); }, 4));
     svtest::Spy bbt("interface", {"BBTShow"});
+    svtest::Spy marks("int_button_task", {"Update_FromSetEventDone"});
     r.DragOn("inv_deviceext", "gfx_nearfountext_deviceext_zone", false);
     ASSERT_TRUE(r.Until([] { return rmtest::Playing(kJoins); }, 1));
     EXPECT_FALSE(r.InBar("inv_deviceext"));
@@ -78,6 +80,10 @@ TEST(NearFountain, TheDeviceLeadsIntoTheThirdTalkWhichHandsTheDiscBaseOnceAndMar
     EXPECT_FALSE(eng::O("inv_discbaseext").drag());
     for (const char* ev : {"dlg_nearfountext_princessext3", "get_discbaseext", "use_deviceext"})
       EXPECT_TRUE(r.Done(ev)) << ev;
+    const auto& m = marks.calls();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back(), "Update_FromSetEventDone(use_deviceext)") << "the device is marked last";
+    EXPECT_EQ(std::count(m.begin(), m.end(), "Update_FromSetEventDone(use_deviceext)"), 1);
     EXPECT_EQ(Remarks(bbt, "bbt_after_princessext3"), 1u);
     EXPECT_TRUE(r.On("obj_nearfountext_princess_bbt"));
     EXPECT_FALSE(r.Locked());
@@ -150,6 +156,8 @@ TEST(NearFountain, TheMechanismsDiscWaitsForTheSpearAndOpensTheScenesGate) {
   EXPECT_FALSE(r.On("gzz_nearfountext_mechanismext"));
   EXPECT_TRUE(r.On("gho_nearfountext_onpanelhoext"));
   EXPECT_NEAR(eng::O("spr_nearfountext_magicdisc").alpha(), 1, 1e-9);
+  r.Press("gho_nearfountext_onpanelhoext");
+  EXPECT_EQ(r.Shown(), "ho_onpanelhoext");
 }
 
 // Heart and sphere in either order, live and after a reload: the parchment

@@ -393,11 +393,178 @@ TEST(Oldcastle, ThePortalLeavesTheRoomBlackTheHudHiddenAndTheCastleLockedOnTheMa
   auto* map = dynamic_cast<game::IntMapImpl*>(eng::Mod("int_map_impl"));
   ASSERT_TRUE(map && map->Row("oldcastle"));
   EXPECT_EQ(map->Row("oldcastle")->locked, 1);
+  r->Advance(5);  // past the video's own end
   r.Settle();
   EXPECT_EQ(r.Shown(), "rm_nearcastle");
+  EXPECT_FALSE(eng::O("int_inventory").visible()) << "the video's late end brings nothing back";
   r.Reload();
   map = dynamic_cast<game::IntMapImpl*>(eng::Mod("int_map_impl"));
   EXPECT_EQ(map->Row("oldcastle")->locked, 1) << "also after a level load";
+}
+
+}  // namespace
+
+namespace {
+
+size_t Medallions(const svtest::Spy& spy) { return Count(spy, "InventoryItemAdd(inv_magmedallion"); }
+
+// The skeleton touched in its zoom-in: the game starts under the lock,
+// which the panel's fade lifts.
+struct Skeleton : StoryRoom {
+  explicit Skeleton(eng::Json state = nullptr) {
+    before_load = [this, state] {
+      if (!state.is_null()) Progress()["win_skeleton"]["state"] = state;
+    };
+    Enter(kRoom, "clk_skeletontouch");
+  }
+  void Touch() {
+    OpenZoom("gzz_oldcastle_skeleton");
+    Tap("gfx_skeleton_clk_skeletontouch_zone");
+    Settle();
+  }
+};
+
+TEST(Oldcastle, TheSkeletonsGameRemovesTheRoomsPicturesAndGivesOneMedallion) {
+  Skeleton r;
+  r.Touch();
+  ASSERT_TRUE(r.Done("clk_skeletontouch"));
+  EXPECT_FALSE(r.Locked());
+  EXPECT_TRUE(eng::O("spr_skeleton_task_panel").visible());
+  for (const char* k : {"aaa", "ccc"}) {
+    r.Press(std::string("spr_skeleton_") + k);
+    EXPECT_FALSE(eng::Exists(std::string("spr_oldcastle_mag_") + k)) << "the room's picture goes with the find";
+  }
+  r.Press("obj_skeleton_bbb");
+  EXPECT_FALSE(eng::Exists("spr_oldcastle_mag_bbb")) << "found through its extra area";
+
+  // A level load mid-game: the room's pictures stay gone before the zoom-in opens.
+  r.Reload();
+  EXPECT_FALSE(eng::Exists("spr_oldcastle_mag_aaa"));
+  EXPECT_FALSE(eng::Exists("spr_oldcastle_mag_bbb"));
+  EXPECT_TRUE(eng::Exists("spr_oldcastle_mag_ddd"));
+  r.OpenZoom("gzz_oldcastle_skeleton");
+  EXPECT_FALSE(r.On("spr_skeleton_aaa"));
+  EXPECT_TRUE(r.On("spr_skeleton_ddd"));
+
+  r.Press("spr_skeleton_ddd");
+  r.Press("spr_skeleton_eee");
+  EXPECT_EQ(r.Progress()["win_skeleton"]["state"]["find"]["eee"], true);
+  svtest::Spy inv("interface", {"InventoryItemAdd"});
+  svtest::Spy dialog("int_dialog_ho", {"Show"});
+  r.Tap("spr_skeleton_fff");
+  EXPECT_TRUE(r.Locked()) << "at once";
+  r->Advance(0.9);
+  EXPECT_TRUE(dialog.calls().empty()) << "the bone hand first";
+  r->Advance(1.3);
+  EXPECT_EQ(dialog.calls(), std::vector<std::string>{"Show(spr_skeleton_win)"});
+  EXPECT_TRUE(r.Done("win_skeleton"));
+  EXPECT_FALSE(r.Locked());
+  EXPECT_EQ(r.Progress()["win_skeleton"]["state"]["find"]["fff"], false) << "the sixth is never saved";
+  EXPECT_FALSE(eng::Exists("spr_oldcastle_mag_fff"));
+  r.Settle();
+  EXPECT_EQ(r.Zoom(), "");
+  EXPECT_EQ(Medallions(inv), 0u);
+  r.Press("obj_int_dialog_ho_button");
+  r.Settle();
+  EXPECT_EQ(Medallions(inv), 1u);
+  EXPECT_TRUE(r.InBar("inv_magmedallion"));
+  EXPECT_TRUE(eng::O("spr_oldcastle_mag_handle_end").visible());
+
+  // After the win neither an extra area nor a reload gives it again.
+  r.OpenZoom("gzz_oldcastle_skeleton");
+  EXPECT_TRUE(r.On("gfx_skeleton_sharphairpin_skeleton_zone"));
+  if (qvtest::Takes(r.engine(), "obj_skeleton_bbb")) r.Press("obj_skeleton_bbb");
+  EXPECT_EQ(dialog.calls().size(), 1u) << "no second dialog";
+  r.Reload();
+  r.OpenZoom("gzz_oldcastle_skeleton");
+  for (const char* k : {"aaa", "bbb", "ccc", "ddd", "eee", "fff"}) {
+    EXPECT_FALSE(r.On(std::string("spr_skeleton_") + k)) << k << ": all six found after the win";
+    EXPECT_FALSE(eng::Exists(std::string("spr_oldcastle_mag_") + k));
+  }
+  EXPECT_FALSE(eng::O("spr_skeleton_task_panel").visible()) << "no panel once won";
+  EXPECT_TRUE(r.InBar("inv_magmedallion"));
+  EXPECT_EQ(dialog.calls().size(), 1u);
+}
+
+TEST(Oldcastle, TheHairpinOpensTheCoverAndTheChipAndGlueCloseTheSkeleton) {
+  StoryRoom r;
+  r.Enter(kRoom, "use_sharphairpin_skeleton", {}, {"use_sharphairpin_woodblock"});
+  StoryRoom::Give("inv_sharphairpin");
+  r.OpenZoom("gzz_oldcastle_skeleton");
+  r.DragOn("inv_sharphairpin", "gfx_skeleton_sharphairpin_skeleton_zone");
+  EXPECT_TRUE(r.InBar("inv_sharphairpin")) << "its use in the woodblock is still to come";
+  EXPECT_FALSE(eng::Exists("spr_oldcastle_magclosecover"));
+  r.Press("gfx_skeleton_chip2");
+  EXPECT_EQ(r.Zoom(), "zz_skeleton");
+  r.Press("gfx_skeleton_glue");
+  r.Settle();
+  EXPECT_EQ(r.Zoom(), "") << "its fifth event closes it";
+  EXPECT_FALSE(r.On("gzz_oldcastle_skeleton"));
+  r.Reload();
+  EXPECT_FALSE(r.On("gzz_oldcastle_skeleton"));
+  EXPECT_TRUE(r.InBar("inv_glue"));
+}
+
+}  // namespace
+
+namespace {
+
+// The room's own objects, the game's overlay apart (its notes are made in
+// play), as one text.
+void Describe(std::string& out, const eng::Obj& o) {
+  if (o.name() == "obj_oldcastle_mmg") return;
+  out += o.name() + ":" + (o.visible() ? "v" : "-") + (o.input() ? "i" : "-") + (o.active() ? "a" : "-") + " a" +
+         std::to_string(std::lround(o.alpha() * 100));
+  if (o.get()->kind == eng::Kind::Anim) out += " " + o.seq() + "@" + std::to_string(std::min(o.frame(), 9999));
+  out += "\n";
+  for (const eng::Obj& c : o.children()) Describe(out, c);
+}
+
+std::string RoomLook() {
+  std::string out;
+  Describe(out, eng::O(kRoom));
+  for (const char* v : {"vid_oldcastle_vid_princessa_stat_101", "vid_oldcastle_vid_princ_and_snake_stat_111", kTogether})
+    out += std::string(v) + (rmtest::Playing(v) ? " plays" : " still") + "\n";
+  return out;
+}
+
+TEST(Oldcastle, ALevelLoadRebuildsTheLookTheLiveChainsLeft) {
+  {
+    SCOPED_TRACE("the rescue and the prince's talk");
+    StoryRoom r;
+    r.Enter(kRoom, "win_onnotes", {}, {}, false);
+    ASSERT_TRUE(Until(r, [] { return TheFlute() && TheFlute()->shown(); }, 5));
+    r->Advance(0.6);
+    eng::Call(kRoom, "Skip");
+    ASSERT_TRUE(Until(r, [] { return eng::CallIf("int_dialog_video", "GetDialogVideoActive").truthy(); }, 3));
+    r->Advance(0.2);
+    eng::Call("int_dialog_video", "SkipClick");
+    ASSERT_TRUE(Until(r, Talking, 5));
+    eng::Call("common_impl", "SkipClick");
+    r.Settle();
+    ASSERT_TRUE(r.Done("dlg_oldcastle_princwithprincess"));
+    const std::string live = RoomLook();
+    r->profiles().Save();
+    r.Reload();
+    EXPECT_EQ(RoomLook(), live);
+  }
+  {
+    SCOPED_TRACE("the mirror, chips first");
+    StoryRoom r;
+    r.Enter(kRoom, "use_glue_mirror", {"get_chip3", "dlg_oldcastle_princwithprincess", "win_onnotes",
+                                       "use_fluteandnotes"});
+    StoryRoom::Give("inv_glue");
+    StoryRoom::Give("inv_chip");
+    r.OpenZoom("gzz_oldcastle_mirror");
+    r.DragOn("inv_chip", "gfx_mirror_chip_zone");
+    r.DragOn("inv_glue", "gfx_mirror_glue_mirror_zone");
+    r.Press("gfx_mirror_clk_chipset_zone");
+    r.Settle();
+    const std::string live = RoomLook();
+    r->profiles().Save();
+    r.Reload();
+    EXPECT_EQ(RoomLook(), live);
+  }
 }
 
 }  // namespace
