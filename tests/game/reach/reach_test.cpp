@@ -253,6 +253,35 @@ void StartIn(Env& env, const std::string& level) {
   }
 }
 
+// Pick-ups that lie in view, free to take, of the place's own tables (a
+// zoom-in's, or with "" the room's), whose zone a press cannot reach because
+// an ancestor takes no input: the forced-on check above cannot see these.
+std::vector<std::string> LyingOutOfReach(qvtest::GameEnv& env, const std::string& place, const std::string& zz) {
+  std::set<std::string> out;
+  const eng::Scene& scene = env->scene();
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All()) {
+    if (kit->owner().name() != place) continue;
+    for (const auto& t : kit->tables()) {
+      if (t.zz != zz || (zz.empty() && t.place != game::kit::Place::Room)) continue;
+      for (const auto& st : t.steps) {
+        if (st.form != game::kit::Form::Get || !st.needs.events.empty() || game::cmn().IsEventDone(st.event)) continue;
+        const eng::Object* zone = scene.Find(st.zone);
+        if (!zone || !zone->input) continue;
+        bool shown = true;
+        const eng::Object* closed = nullptr;
+        for (const eng::Object* o = zone; o; o = o->parent) {
+          shown &= o->visible && o->active;
+          if (!o->input && !closed) closed = o;
+        }
+        if (shown && closed && scene.Attached(*zone))
+          out.insert(place + (zz.empty() ? "" : "/" + zz) + ": " + st.zone + " lies in view, but " + closed->name +
+                     " takes no input");
+      }
+    }
+  }
+  return {out.begin(), out.end()};
+}
+
 class ReachStory : public ::testing::TestWithParam<StoryPlace> {};
 
 // A room, a scene or a mini-game at its first moment, then each of its
@@ -269,6 +298,7 @@ TEST_P(ReachStory, EverythingToPressIsFoundInsideTheField) {
   EnterAt(env, p, p.place, FirstEvent(p.place));
   ASSERT_EQ(game::Common::Get()->GetCurrentRoom(), p.place);
   std::vector<std::string> faults = Check(env, p.place, apart, true);
+  for (const std::string& f : LyingOutOfReach(env, p.place, "")) faults.push_back(f);
 
   for (const Opened& z : zooms) {
     EnterAt(env, p, p.place, z.first);
@@ -286,6 +316,7 @@ TEST_P(ReachStory, EverythingToPressIsFoundInsideTheField) {
       continue;
     }
     for (const std::string& f : Check(env, z.zz, {}, true)) faults.push_back(f);
+    for (const std::string& f : LyingOutOfReach(env, p.place, z.zz)) faults.push_back(f);
   }
   EXPECT_TRUE(faults.empty()) << Join(faults);
 }
