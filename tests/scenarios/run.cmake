@@ -18,19 +18,40 @@ endif()
 #                          order, with any other lines between them (for a
 #                          run whose length grows as the game does)
 #   # status: 0 1          the exit statuses that pass (default: 0)
-set(args "")
+#   # then: NEXT.after     a script beside this one (".after", so that it is
+#                          no scenario of its own), run next on the same data
+#                          folder with its own args: the game's next start;
+#                          its output follows, and it must exit with 0
+
+# The options that a script's "# args:" header line gives.
+function(header_args script out)
+  set(found "")
+  file(STRINGS ${script} header)
+  foreach(line IN LISTS header)
+    if(NOT line MATCHES "^#")
+      break()
+    endif()
+    if(line MATCHES "^# args:(.*)$")
+      separate_arguments(found UNIX_COMMAND "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+header_args(${QV_SCRIPT} args)
 set(front ${QV_FRONT})
 set(match "")
 set(statuses 0)
+set(then "")
 file(STRINGS ${QV_SCRIPT} header)
 foreach(line IN LISTS header)
   if(NOT line MATCHES "^#")
     break()
   endif()
-  if(line MATCHES "^# args:(.*)$")
-    separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^# match: *lines *$")
+  if(line MATCHES "^# match: *lines *$")
     set(match lines)
+  elseif(line MATCHES "^# then: *([A-Za-z0-9_.]+) *$")
+    get_filename_component(dir ${QV_SCRIPT} DIRECTORY)
+    set(then ${dir}/${CMAKE_MATCH_1})
   elseif(line MATCHES "^# status:(.*)$")
     separate_arguments(statuses UNIX_COMMAND "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# front: *([a-z]+) *$")
@@ -46,6 +67,19 @@ execute_process(
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)
+if(NOT then STREQUAL "")
+  header_args(${then} then_args)
+  execute_process(
+    COMMAND ${front} --data-dir ${QV_DATA} ${then_args} run ${then}
+    OUTPUT_VARIABLE then_out
+    ERROR_VARIABLE then_err
+    RESULT_VARIABLE then_rc)
+  string(APPEND out "${then_out}")
+  string(APPEND err "${then_err}")
+  if(NOT then_rc EQUAL 0)
+    message(FATAL_ERROR "the next script's exit status ${then_rc}\n${then_out}\n${then_err}")
+  endif()
+endif()
 file(READ ${QV_EXPECTED} want)
 if(match STREQUAL "lines")
   # One list entry per line; a ";" in the output would split an entry.

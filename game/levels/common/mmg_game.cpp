@@ -68,6 +68,10 @@ void MmgCore::WinEnded() {
   if (phase_ == MmgPhase::Winning) phase_ = MmgPhase::Won;
 }
 
+void MmgCore::StageSkipped() {
+  if (phase_ == MmgPhase::Winning && !win_started_) phase_ = MmgPhase::Idle;
+}
+
 void MmgCore::Reload() {
   if (phase_ == MmgPhase::Winning) return;
   win_started_ = false;

@@ -63,6 +63,8 @@ class MmgCore {
   void WriteState(eng::Json state);
   // Back to idle, or won when the event is done; keeps a win that runs.
   void Reload();
+  // A skip that only ended a stage: the game is played on from the next one.
+  void StageSkipped();
   bool winning() const { return phase_ == MmgPhase::Winning; }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/sound.h"
 #include "game/levels/common/story_order.h"
@@ -54,6 +55,14 @@ void Mirror(const std::string& obj) {
 
 void Del(const std::string& obj) {
   if (eng::Exists(obj)) eng::O(obj).del();
+}
+
+void Press(const std::string& obj) {
+  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
+}
+
+void CloseGameZoom(const std::string& overlay) {
+  if (eng::Exists(overlay) && eng::O(overlay).input()) Press(overlay);
 }
 
 void TurnAsIn(const std::string& obj, const std::string& place) {

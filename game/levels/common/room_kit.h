@@ -81,6 +81,12 @@ void LightOn(const std::string& glow);  // an opened exit's glow pulses
 void Loop(const std::string& obj, const std::string& seq);
 void Mirror(const std::string& obj);  // the picked sprite flies mirrored
 void Del(const std::string& obj);
+// A press on the object as its own handler takes it (a click passed on).
+void Press(const std::string& obj);
+// Closes a game's small zoom-in by its overlay, only while it is open: the
+// overlay's press toggles, and a win reached with the zoom already shut (a
+// direct call, a click that closed it) must not open it over the place.
+void CloseGameZoom(const std::string& overlay);
 // Turns the object to its angle as seen from `place` (an ancestor), so that
 // it keeps its look once a flight takes it out of its turned parents.
 void TurnAsIn(const std::string& obj, const std::string& place);

@@ -49,7 +49,7 @@ const std::vector<std::string>& BonusProgressNames() {
       "use_heatherext", "get_ingredientsext", "use_ingredientsext", "use_pounderext", "clk_dragontearsext",
       "clk_webext", "clk_dustext", "clk_heatherext", "clk_maneext", "clk_flowerext", "clk_usepunderext",
       "get_levitationext", "use_levitationext", "use_ropesext", "opn_nearfountext", "dlg_nearfountext_princessext2",
-      "use_deviceext", "dlg_nearfountext_princessext3", "get_discbaseext", "clk_spearext", "get_spearext",
+      "use_deviceext", "dlg_nearfountext_princessext3", "get_discbaseext", "get_spearext",
       "use_spearext", "clk_penext", "clk_pen_rewext", "get_golemheartext", "get_scissorsext",
       "clk_firstenterracksext", "use_catext", "get_potionamuletext", "use_potionamuletext", "get_waterstoneext",
       "get_featherext", "get_harpyamuletext", "use_scissorsext", "clk_paperext", "get_groundstoneext",

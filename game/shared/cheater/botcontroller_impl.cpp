@@ -20,6 +20,24 @@ void BotControllerImpl::Init() {
     eng::CallIf("rm_firstfloorext", "win_globeext");
     return true;
   });
+  // These small games' wins only end a game already solved, and a touch
+  // outside the board shuts their zoom-in: open it by its zone as a player
+  // would, then skip the game as the skip button does.
+  for (const char* game : {"warriorext", "racksext"}) {
+    const std::string win = std::string("win_") + game, middle = std::string(game) + "_" + win;
+    bot->AddActionHandler(win, [win, overlay = "obj_" + middle + "_zoom", zone = "gfx_" + middle + "_zone"] {
+      BotController* b = Bot();
+      if (!b) return false;
+      if (eng::Exists(overlay) && !eng::O(overlay).input()) {
+        eng::Log("AddActionHandler " + win + ": open");
+        b->BotTryObjClick(zone);
+      } else {
+        eng::Log("AddActionHandler " + win + ": skip");
+        b->BotTrySkipMg(true);
+      }
+      return true;
+    });
+  }
 }
 
 }  // namespace game

@@ -145,6 +145,18 @@ TEST(DuelSkulls, AReloadInStageOneRestoresTheHomesAndResetStartsItAgain) {
   env.Settle();
   EXPECT_EQ(env.Now().stage, 2) << "the skip of stage 1 leads into stage 2";
   EXPECT_NE(env.Record()["done"], 1);
+  // Stage 2 is played on after that skip: a mark takes a press, and a
+  // second skip leads on to the outro.
+  qvtest::PressOn(env.engine(), env.Mark(2), 0);
+  env.Settle();
+  EXPECT_TRUE(env.Now().selected[1]);
+  eng::Call("mg_duelext", "Skip");
+  env->Advance(4);
+  EXPECT_EQ(env.Click("obj_int_dialog_video_skip"), "obj_int_dialog_video_skip");
+  env.Settle();
+  env->Advance(10);
+  env.Settle();
+  EXPECT_EQ(env.Record()["done"], 1);
 }
 
 TEST(DuelSymbols, TheSetsFollowInTurnAndTakingOutMatchesSilently) {

@@ -239,15 +239,21 @@ Box BoxIn(const eng::Obj& o, const eng::Obj& top) {
 // A press reaches a zone only through ancestors that take input. A pick-up
 // zone under a shown picture that takes none, and that no step switches on,
 // cannot be picked up by a player, a hint pointing at it or the play bot.
+// What some step's looks give input to.
+std::set<std::string> SwitchedOn() {
+  std::set<std::string> out;
+  for (const Table* t : game::order::RunningTables())
+    for (const Step& s : t->steps)
+      for (const auto* looks : {&s.begins, &s.looks, &s.opens})
+        for (const Look& l : *looks)
+          if (l.kind == Look::On || l.kind == Look::Exit || (l.kind == Look::Input && l.value != 0))
+            out.insert(l.obj);
+  return out;
+}
+
 TEST(NamesCheck, EveryPickUpZoneIsReachedThroughAncestorsThatTakeInput) {
   InEachLevel([&] {
-    std::set<std::string> switched_on;
-    for (const Table* t : game::order::RunningTables())
-      for (const Step& s : t->steps)
-        for (const auto* looks : {&s.begins, &s.looks, &s.opens})
-          for (const Look& l : *looks)
-            if (l.kind == Look::On || l.kind == Look::Exit || (l.kind == Look::Input && l.value != 0))
-              switched_on.insert(l.obj);
+    const std::set<std::string> switched_on = SwitchedOn();
     std::set<std::string> shut;
     for (const Table* t : game::order::RunningTables()) {
       const std::string place = t->zz.empty() ? t->room : t->zz;
@@ -262,6 +268,57 @@ TEST(NamesCheck, EveryPickUpZoneIsReachedThroughAncestorsThatTakeInput) {
       }
     }
     EXPECT_EQ(Joined(shut), "");
+  });
+}
+
+// The same for what a record names under a node that a step switches on:
+// the hint and the play bot test the named object's own input, so while
+// the node is still shut they would send the player to it.
+TEST(NamesCheck, WhatARecordNamesUnderANodeAStepSwitchesOnStartsWithoutInput) {
+  InEachLevel([&] {
+    const std::set<std::string> switched_on = SwitchedOn();
+    game::CommonImpl* impl = game::CommonImpl::Get();
+    ASSERT_NE(impl, nullptr);
+    std::set<std::string> early;
+    for (const auto& [event, rec] : impl->hint) {
+      if (game::cmn().IsEventDone(event)) continue;
+      const std::string& named = rec.type == "get" ? rec.get_obj : rec.use_place;
+      if (named.empty() || !eng::Exists(named) || !eng::O(named).input()) continue;
+      for (eng::Obj o = eng::O(named).parent(); o.exists() && o.name() != rec.zz && o.name() != rec.room;
+           o = o.parent())
+        if (switched_on.count(o.name()) && (!o.visible() || !o.active() || !o.input()))
+          early.insert(event + ": " + named + " under " + o.name());
+    }
+    EXPECT_EQ(Joined(early), "");
+  });
+}
+
+// A pick-up zone that only a step's show makes visible keeps the input the
+// scene gave it: without it the press falls to the picture behind, and
+// where that has no handler the item can never be taken.
+TEST(NamesCheck, APickUpZoneThatNoStepGivesInputTakesItFromTheScene) {
+  // Given by their places' code at the end of another step, never pressed.
+  const std::set<std::string> given = {"get_magicbroom", "get_catext"};
+  InEachLevel([&] {
+    const std::set<std::string> switched_on = SwitchedOn();
+    std::set<std::string> dead;
+    for (const Table* t : game::order::RunningTables())
+      for (const Step& s : t->steps) {
+        if (s.form != game::kit::Form::Get || s.zone.empty() || !eng::Exists(s.zone)) continue;
+        // A zone without a handler of its own is given by code, not pressed.
+        const eng::Obj zone = eng::O(s.zone);
+        if (zone.input() || !zone.handler(eng::Ev::Down) || switched_on.count(s.zone) || given.count(s.event) ||
+            game::cmn().IsEventDone(s.event))
+          continue;
+        // The press falls to the nearest ancestor that takes it; a picture
+        // with its own handler takes the item as well.
+        const std::string place = t->zz.empty() ? t->room : t->zz;
+        eng::Obj under = zone.parent();
+        while (under.exists() && under.name() != place && !under.input() && !switched_on.count(under.name()))
+          under = under.parent();
+        if (!under.exists() || !under.handler(eng::Ev::Down)) dead.insert(s.event + ": " + s.zone);
+      }
+    EXPECT_EQ(Joined(dead), "");
   });
 }
 

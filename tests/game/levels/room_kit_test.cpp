@@ -1196,3 +1196,22 @@ TEST(RoomKit, InstallTracesWhatItWouldIgnoreOrGetWrong) {
 }
 
 }  // namespace
+
+// A small game's zoom-in closes by a press on its overlay, which toggles it:
+// a win reached with the zoom-in already shut must leave it shut.
+TEST(RoomKit, ClosingAGamesZoomInPressesItsOverlayOnlyWhileOpen) {
+  Fixture f;
+  int presses = 0;
+  eng::Obj overlay = eng::Create(eng::Kind::Sprite, "obj_fxhall_win_fxchest_zoom", eng::O("rm_fxhall"));
+  overlay.size(60, 60).input(false).on(eng::Ev::Down, [&presses] {
+    ++presses;
+    eng::O("obj_fxhall_win_fxchest_zoom").input(!eng::O("obj_fxhall_win_fxchest_zoom").input());
+  });
+  CloseGameZoom("obj_fxhall_win_fxchest_zoom");
+  EXPECT_EQ(presses, 0) << "shut: not opened";
+  overlay.input(true);
+  CloseGameZoom("obj_fxhall_win_fxchest_zoom");
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(overlay.input());
+  CloseGameZoom("obj_no_such_zoom");
+}

@@ -142,7 +142,7 @@ TEST(NearFountain, TheSecondTalkOpensTheDevicesPlaceAndTheFourthStartsByItselfOn
 
 TEST(NearFountain, TheMechanismsDiscWaitsForTheSpearAndOpensTheScenesGate) {
   Near r;
-  r.Enter(kRoom, "clk_spearext");
+  r.Enter(kRoom, "get_spearext");
   r.Give("inv_magicdiscext");
   r.Settle();
   r.OpenZoom("gzz_nearfountext_mechanismext");

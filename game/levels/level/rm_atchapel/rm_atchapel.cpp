@@ -96,7 +96,7 @@ Table DoorToChapel() {
   {
     Step s = ClickOn("clk_firstclickdoortochapel", "doortochapel", "anm_doortochapel_anm_click_first", "click_first",
                      "aud_door_angel", {Delete("anm_doortochapel_anm_click_first")},
-                     {On("spr_doortochapel_goldunicorn")});
+                     {On("spr_doortochapel_goldunicorn"), On("gfx_doortochapel_goldunicorn")});
     s.follow = [] { ld().ShowBbt("bbt_doortochapel_firstclick"); };
     t.steps.push_back(s);
   }

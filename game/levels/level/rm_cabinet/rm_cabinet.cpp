@@ -47,11 +47,6 @@ const std::vector<std::string> kPortraits = {"use_osvaldportrait", "use_kingport
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
-// A press on the object as its own handler takes it (a click passed on).
-void Fire(const std::string& obj) {
-  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
-}
-
 // The cabinet's own use: the room copy shown and the action's last frame.
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
          std::vector<Look> looks, std::vector<Look> opens = {}) {
@@ -73,7 +68,7 @@ void OpensGame(Step& s, const std::string& win, const std::string& zone) {
   s.after_logic = [win] { ld().mmgZoomInit(win); };
   s.follow = [win, zone] {
     eng::CallIf(kRoom, win + "_load");
-    Fire(zone);
+    Press(zone);
   };
 }
 
@@ -400,7 +395,7 @@ void RmCabinet::Init() {
       if (eng::Exists("anm_artifacts_anm_mmg")) eng::O("anm_artifacts_anm_mmg").z(100).visible(true);
     });
     Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
-    mages.before = [] { Fire(kFigurineZoom); };
+    mages.before = [] { CloseGameZoom(kFigurineZoom); };
     s.then = {mages};
     art.steps.push_back(s);
   }
@@ -478,7 +473,7 @@ void RmCabinet::Init() {
     s.anim = "anm_secretaire_box";
     s.seq = "open_box";
     s.sound = "aud_secretaire_opn";
-    ClosesGame(s, "secretaire", [] { Fire(kChipsZoom); });
+    ClosesGame(s, "secretaire", [] { CloseGameZoom(kChipsZoom); });
     sec.steps.push_back(s);
   }
   {
@@ -675,7 +670,7 @@ void RmCabinet::TakeLetter() {
   if (Done("get_osvaldletter") || !eng::Exists(kLetterBig) || !eng::O(kLetterBig).visible() ||
       eng::O(kLetterBig).alpha() < 1)
     return;
-  Fire(kLetterBig);
+  Press(kLetterBig);
   kit_.Get("get_osvaldletter");
 }
 

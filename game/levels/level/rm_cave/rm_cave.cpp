@@ -157,7 +157,7 @@ std::vector<Table> Tables(RmCave& room) {
     // the input lock over.
     s.follow = [&room] {
       if (CaveChest* c = room.chest()) c->LoadDial();
-      if (eng::Object* zone = eng::Obj("gfx_chest_win_chest_zone").get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+      Press("gfx_chest_win_chest_zone");
     };
     chest.steps.push_back(s);
   }

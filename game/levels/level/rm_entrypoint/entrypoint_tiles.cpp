@@ -347,8 +347,7 @@ void EntrypointTiles::WinWindow() {
   window_running_ = true;
   cmn().CallEventHandler("win_window_beg");
   cmn().MiniGameHide({"window", "mute_win"});
-  if (eng::Object* overlay = eng::Obj("obj_window_win_window_zoom").get())
-    eng::E().input().Fire(*overlay, eng::Ev::Down);
+  kit::CloseGameZoom("obj_window_win_window_zoom");
   Lock(1);
   if (eng::Exists("anm_window_anm_box")) eng::O("anm_window_anm_box").set_frame("cover_open", 0);
   After(1, [this] {

@@ -429,7 +429,7 @@ void RmEntrypoint::RunesSet() {
   if (!cmn().IsEventDone("use_rune1") || !cmn().IsEventDone("use_rune2")) return;
   eng::CallIf(kRoom, "win_window_load");
   // The zone's own mouse-down opens the puzzle's overlay, as a click would.
-  if (eng::Object* zone = eng::Obj("gfx_window_win_window_zone").get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+  Press("gfx_window_win_window_zone");
 }
 
 }  // namespace game

@@ -280,7 +280,7 @@ void RmGateway::DefineActions() {
   Def("win_store_start", [this](const Args&) -> Value {
     LoadWeights();
     TouchDrag(false);
-    if (eng::Object* zone = eng::Obj(kStoreZone).get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+    Press(kStoreZone);
     return {};
   });
   Def("win_store", [this](const Args&) -> Value {

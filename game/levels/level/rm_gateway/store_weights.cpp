@@ -267,7 +267,7 @@ void StoreWeights::WinEnd() {
   cmn().SetEventDone("win_store");
   cmn().CallEventHandler("win_store_end");
   kit_.Get("get_wrench");
-  if (eng::Object* overlay = eng::Obj(kOverlay).get()) eng::E().input().Fire(*overlay, eng::Ev::Down);
+  kit::CloseGameZoom(kOverlay);
   Lock(0);
   kit_.CloseIfComplete("win_store");
   WinEnded();

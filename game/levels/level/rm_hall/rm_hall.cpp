@@ -34,10 +34,6 @@ constexpr const char* kDoorsZoom = "obj_roomdoors_win_roomdoors_zoom";
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
 
-void Fire(const std::string& obj) {
-  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
-}
-
 void Collect(Step& s, const char* collector) {
   const std::string ev = s.event;
   s.flight_end = Value([ev, collector] { eng::CallIf("level_inv", collector, {ev}); });
@@ -158,7 +154,7 @@ std::vector<Table> Tables() {
     s.after_logic = [] { ld().mmgZoomInit("win_roomdoors"); };
     s.follow = [] {
       eng::CallIf(kRoom, "win_roomdoors_load");
-      Fire(kDoorsZone);
+      Press(kDoorsZone);
     };
     doors.steps.push_back(s);
   }
@@ -170,7 +166,7 @@ std::vector<Table> Tables() {
     // The lock's buttons go without a second win sound, its mini-zoom shuts.
     s.prelude = [](std::function<void()> go) {
       cmn().MiniGameHide({"roomdoors", "mute_win"});
-      Fire(kDoorsZoom);
+      CloseGameZoom(kDoorsZoom);
       go();
     };
     Play pen{"anm_roomdoors_anm_openpen", "openpen", "aud_opn_door3"};

@@ -43,10 +43,6 @@ void Widgets(bool visible) {
   ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
 }
 
-void Fire(const std::string& obj) {
-  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
-}
-
 void SkullFlight(Step& s) {
   const std::string ev = s.event;
   s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSkullAll", {ev}); });
@@ -265,7 +261,7 @@ Table TableTop() {
     s.after_logic = [] { ld().mmgZoomInit("win_table"); };
     s.follow = [] {
       eng::CallIf(kRoom, "win_table_load");
-      Fire(kGameZone);
+      Press(kGameZone);
     };
     t.steps.push_back(s);
   }
@@ -281,7 +277,7 @@ Table TableTop() {
     // The board's buttons go without a sound, and its mini-zoom closes.
     s.prelude = [](std::function<void()> go) {
       cmn().MiniGameHide({"table", "mute_win"});
-      Fire(kGameZoom);
+      CloseGameZoom(kGameZoom);
       go();
     };
     t.steps.push_back(s);

@@ -498,6 +498,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
         return Show1({});
       }
       state.stage = 2;
+      StageSkipped();
       if (There(kStage2)) eng::O(kStage2).active(true).visible(true).alpha(0);
       Show2([this] {
         Save();

@@ -45,10 +45,6 @@ int& Loads() {
   return loads;
 }
 
-void Press(const std::string& obj) {
-  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
-}
-
 // A bird into its door; the second one opens both doors together.
 Step Bird(const std::string& bird, int door, const std::string& other) {
   const std::string anim = door == 1 ? kDoor1 : kDoor2;

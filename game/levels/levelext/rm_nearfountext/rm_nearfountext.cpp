@@ -60,10 +60,6 @@ Value PrincessSet2() {
 }
 
 
-void Fire(const std::string& obj) {
-  if (eng::Object* o = eng::Obj(obj).get()) eng::E().input().Fire(*o, eng::Ev::Down);
-}
-
 Table MechanismRows() {
   Table t = ZoomInTable(kRoom, "zz_mechanismext", "gzz_nearfountext_mechanismext");
   t.steps.push_back(Take("get_spearext", "inv_spearext", "mechanismext",
@@ -209,7 +205,7 @@ Table RmNearfountext::RacksRows() {
     // The mounted wheel opens the lock's overlay at once.
     s.follow = [this] {
       LoadLock();
-      Fire(kLockZone);
+      Press(kLockZone);
     };
     t.steps.push_back(s);
   }
@@ -277,7 +273,7 @@ Table RmNearfountext::GolemRows() {
                          {Delete("spr_nearfountext_harpyamuletext_g")}, {On("gfx_golemext_scissorsext_zone")},
                          {Alpha("spr_golenext_harpyamuletext_sh", 0)}));
   const std::vector<Look> nodes = {On("obj_golemext_groundstoneext"), On("obj_golemext_cupext2"),
-                                   On("obj_golemext_paper")};
+                                   On("obj_golemext_paper"), On("gfx_golemext_clk_paperext_zone")};
   {
     const char* bag = "anm_golemext_anm_bag";
     Step s = UseOn("use_scissorsext", "inv_scissorsext", "golemext", bag, "bag_scissors", {},
@@ -305,7 +301,7 @@ Table RmNearfountext::GolemRows() {
     };
     // The note opens at once; its paper fades away under it.
     s.prelude = [](std::function<void()> go) {
-      Fire(kPaper);
+      Press(kPaper);
       go();
     };
     s.then = {Pause(0.3), Pause(0, [] {
@@ -322,8 +318,14 @@ Table RmNearfountext::GolemRows() {
     s.get_obj = "obj_golemext_groundstoneext";
     t.steps.push_back(s);
   }
-  t.steps.push_back(Take("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
-                         {Input("obj_golemext_cupext2", false)}));
+  {
+    // Named by its node, as the ground stone is: the cup's own picture
+    // takes input before the bag is cut.
+    Step s = Take("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
+                  {Input("obj_golemext_cupext2", false)});
+    s.get_obj = "obj_golemext_cupext2";
+    t.steps.push_back(s);
+  }
   Either(t.steps, {"clk_paperext", "get_groundstoneext", "get_cupext2"});
   const Requirements both = {"use_sphereext", "use_golemheartext"};
   const Requirements all = {"use_sphereext", "use_golemheartext", "clk_golemheartext"};
@@ -527,8 +529,7 @@ void RmNearfountext::LockWin() {
   lock_winning_ = true;
   kit_.Beg(kWin, true);
   cmn().MiniGameHide({"racksext", "mute_win"});
-  if (eng::Object* overlay = eng::Obj(kOverlay).get(); overlay && overlay->input)
-    eng::E().input().Fire(*overlay, eng::Ev::Down);
+  CloseGameZoom(kOverlay);
   Lock(1);
   Apply({On("spr_racksext_pliersext"), On("spr_racksext_airstoneext")});
   Sfx("aud_opn_racksext");

@@ -154,7 +154,7 @@ kit::Table RmTowngatesext::WarriorRows() {
     // The ring's end opens the swap at once, as a press on its zone would.
     s.follow = [this] {
       LoadWarrior();
-      if (eng::Object* zone = eng::Obj(kSwapZone).get()) eng::E().input().Fire(*zone, eng::Ev::Down);
+      Press(kSwapZone);
     };
     t.steps.push_back(s);
   }
@@ -191,8 +191,7 @@ void RmTowngatesext::WarriorWin() {
   warrior_winning_ = true;
   kit_.Beg(kWarriorWin, true);
   cmn().MiniGameHide({"warriorext", "mute_win"});
-  if (eng::Object* overlay = eng::Obj(kOverlay).get(); overlay && overlay->input)
-    eng::E().input().Fire(*overlay, eng::Ev::Down);
+  CloseGameZoom(kOverlay);
   Lock(1);
   Sfx("aud_opn_rune_box");
   ld().AnimPlay(kCover, "open_cover", [this] {
