@@ -245,8 +245,8 @@ bool Obj::overlaps(const Obj& other) const {
   return a && b && E().scene().Overlap(*a, *b);
 }
 
-Obj& Obj::on(Ev ev, Handler h) { QV_SET(o->handlers[static_cast<size_t>(ev)] = std::move(h), "set handler") }
-Obj& Obj::off(Ev ev) { QV_SET(o->handlers[static_cast<size_t>(ev)] = Handler(), "clear handler") }
+Obj& Obj::on(Ev ev, Handler h) { QV_SET(o->handlers.set(static_cast<size_t>(ev), std::move(h)), "set handler") }
+Obj& Obj::off(Ev ev) { QV_SET(o->handlers.set(static_cast<size_t>(ev), Handler()), "clear handler") }
 Handler Obj::handler(Ev ev) const {
   Object* o = need("get handler");
   return o ? o->handlers[static_cast<size_t>(ev)] : Handler();
@@ -392,12 +392,12 @@ bool Obj::fx_playing() const {
 
 void Obj::grid_point(int i, double x, double y) const {
   if (i < 0 || i >= 16) return;
-  if (Object* o = need("set grid point")) o->grid[static_cast<size_t>(i)] = {x, y};
+  if (Object* o = need("set grid point")) o->grid.mut()[static_cast<size_t>(i)] = {x, y};
 }
 std::array<double, 2> Obj::grid_point(int i) const {
   Object* o = need("get grid point");
   if (!o || i < 0 || i >= 16) return {0, 0};
-  return o->grid[static_cast<size_t>(i)];
+  return o->grid.get()[static_cast<size_t>(i)];
 }
 
 #undef QV_GET

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -36,6 +37,49 @@ struct Handler {
   std::function<void()> fn;
   std::string call;
   explicit operator bool() const { return fn || !call.empty(); }
+};
+
+// A value most objects never set, kept on the heap only once one does: the
+// object stays small, and copying or dropping it costs nothing for it.
+// Reads of an unset value give T's default.
+template <class T>
+class Boxed {
+ public:
+  Boxed() = default;
+  Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+  Boxed& operator=(const Boxed& o) {
+    if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+    return *this;
+  }
+  Boxed(Boxed&&) noexcept = default;
+  Boxed& operator=(Boxed&&) noexcept = default;
+
+  const T& get() const {
+    static const T none{};
+    return p_ ? *p_ : none;
+  }
+  T& mut() {
+    if (!p_) p_ = std::make_unique<T>();
+    return *p_;
+  }
+  bool held() const { return p_ != nullptr; }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
+// An object's handlers by event.
+class Handlers {
+ public:
+  const Handler& operator[](size_t ev) const { return all_.get()[ev]; }
+  void set(size_t ev, Handler h) {
+    if (!h && !all_.held()) return;
+    all_.mut()[ev] = std::move(h);
+  }
+
+ private:
+  using Array = std::array<Handler, static_cast<size_t>(Ev::Count)>;
+  Boxed<Array> all_;
 };
 
 struct Rect {
@@ -93,7 +137,7 @@ struct Object {
   std::string tag;  // animation tag
   bool baked = false;
 
-  std::array<Handler, static_cast<size_t>(Ev::Count)> handlers;
+  Handlers handlers;
 
   // Sprite animations.
   std::map<std::string, Sequence> sequences;
@@ -110,7 +154,7 @@ struct Object {
   bool fx_playing = false;
   std::string fx_mask;
   // Frame grids: 16 points, row by row from the top left.
-  std::array<std::array<double, 2>, 16> grid{};
+  Boxed<std::array<std::array<double, 2>, 16>> grid;
   // Text-entry fields: whether typed text goes here.
   bool focused = false;
 };

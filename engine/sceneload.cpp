@@ -213,7 +213,7 @@ const std::vector<PropSpec>& Props() {
          for (const auto& [k, v] : j.items()) {
            Ev ev;
            EvFromName(k, ev);
-           o.handlers[static_cast<size_t>(ev)] = Handler{nullptr, v.get<std::string>()};
+           o.handlers.set(static_cast<size_t>(ev), Handler{nullptr, v.get<std::string>()});
          }
        },
        [](const Object& o) {
@@ -365,7 +365,7 @@ void ApplyBindings(Object& o, const Json& on, std::vector<std::string>& refusals
     }
     Ev ev;
     EvFromName(event, ev);
-    o.handlers[static_cast<size_t>(ev)] = Handler{nullptr, call.get<std::string>()};
+    o.handlers.set(static_cast<size_t>(ev), Handler{nullptr, call.get<std::string>()});
   }
 }
 

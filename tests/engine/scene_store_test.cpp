@@ -94,3 +94,27 @@ TEST(SceneStore, ALaidOutFileIsMeasuredAndTracedAtEachBuild) {
 }
 
 }  // namespace
+
+// An object keeps its handlers and its grid apart from itself: a copy (a
+// template's object made anew) holds its own, and clearing a handler of an
+// object that has none leaves it without any.
+TEST(SceneStore, AnObjectsCopyKeepsItsOwnHandlersAndGrid) {
+  eng::Object a;
+  a.handlers.set(size_t(eng::Ev::Down), eng::Handler("a.down()"));
+  a.grid.mut()[3] = {1, 2};
+  eng::Object b = a;
+  b.handlers.set(size_t(eng::Ev::Down), eng::Handler("b.down()"));
+  b.grid.mut()[3] = {5, 6};
+  EXPECT_EQ(a.handlers[size_t(eng::Ev::Down)].call, "a.down()");
+  EXPECT_EQ(b.handlers[size_t(eng::Ev::Down)].call, "b.down()");
+  EXPECT_EQ(a.grid.get()[3][0], 1);
+  EXPECT_EQ(b.grid.get()[3][0], 5);
+
+  eng::Object none;
+  none.handlers.set(size_t(eng::Ev::Up), eng::Handler());
+  EXPECT_FALSE(none.handlers[size_t(eng::Ev::Up)]);
+  EXPECT_FALSE(none.grid.held());
+  EXPECT_EQ(none.grid.get()[0][1], 0);
+  eng::Object moved = std::move(a);
+  EXPECT_EQ(moved.handlers[size_t(eng::Ev::Down)].call, "a.down()");
+}

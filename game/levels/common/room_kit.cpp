@@ -9,6 +9,7 @@
 #include "game/levels/common/sound.h"
 #include "game/levels/common/story_order.h"
 #include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
 
@@ -502,10 +503,17 @@ void RoomKit::Install(Table table) {
 
 void RoomKit::Check(const Table& t) {
   const std::string who = "room kit of " + owner_.name() + ": ";
-  for (const std::string& fault : order::TableFaults(t, order::RunningStory()))
-    eng::Log("Error: " + who + "story order: " + fault);
+  const bool checked =
+      !Run().checked_tables
+           .insert(owner_.name() + " " + std::to_string(tables_.size()) + " " + t.room + " " + t.zz + " " +
+                   (t.steps.empty() ? "" : t.steps.front().event) + " " + std::to_string(t.steps.size()) + " " +
+                   std::to_string(G().progress_names.size()))
+           .second;
+  if (!checked)
+    for (const std::string& fault : order::TableFaults(t, order::RunningStory()))
+      eng::Log("Error: " + who + "story order: " + fault);
   auto named = [&](const std::string& obj, const std::string& event) {
-    if (obj.empty() || eng::Exists(obj) || !traced_.insert(obj).second) return;
+    if (checked || obj.empty() || eng::Exists(obj) || !traced_.insert(obj).second) return;
     eng::Log("Error: " + who + event + " names " + obj + ", which no scene of its place holds");
   };
   for (const Step& s : t.steps) {

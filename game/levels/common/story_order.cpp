@@ -1,6 +1,7 @@
 #include "game/levels/common/story_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "engine/engine.h"
@@ -13,19 +14,43 @@ namespace game::order {
 
 namespace {
 
+using PositionMap = std::map<std::string, std::vector<size_t>, std::less<>>;
+
 // Every position of each listed event. Each place's tables are checked
 // against the same list at every level start: the positions of the last
 // list are kept while the list stays the same.
-const std::map<std::string, std::vector<size_t>, std::less<>>& Positions(const std::vector<std::string>& names) {
-  static std::vector<std::string> kept;
-  static std::map<std::string, std::vector<size_t>, std::less<>> at;
-  static bool built = false;
-  if (built && kept == names) return at;
-  kept = names;
-  at.clear();
-  for (size_t i = 0; i < names.size(); ++i) at[names[i]].push_back(i);
-  built = true;
-  return at;
+struct Kept {
+  std::vector<std::string> names;
+  PositionMap at;
+  uint64_t version = 0;  // one more at each new list
+};
+
+Kept& Last() {
+  static Kept k;
+  return k;
+}
+
+// The running story, and the version of the list it was copied from.
+Story& Running() {
+  static Story story;
+  return story;
+}
+uint64_t& RunningVersion() {
+  static uint64_t v = 0;
+  return v;
+}
+
+const PositionMap& Positions(const std::vector<std::string>& names) {
+  Kept& k = Last();
+  // The running story's list was compared with the kept one when it was
+  // taken: no second comparison for each table.
+  if (k.version && &names == &Running().names && RunningVersion() == k.version) return k.at;
+  if (k.version && k.names == names) return k.at;
+  k.names = names;
+  k.at.clear();
+  for (size_t i = 0; i < names.size(); ++i) k.at[names[i]].push_back(i);
+  ++k.version;
+  return k.at;
 }
 
 std::string Place(const kit::Table& t) {
@@ -121,16 +146,18 @@ std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>
 
 const Story& RunningStory() {
   // Kept, so that checking a level's tables does not copy its list for each.
-  static Story story;
-  if (story.names != G().progress_names) story.names = G().progress_names;
+  Story& story = Running();
+  const PositionMap& at = Positions(G().progress_names);
+  if (RunningVersion() != Last().version) {
+    story.names = Last().names;
+    RunningVersion() = Last().version;
+  }
   story.chapters.clear();
   Common* c = Common::Get();
   if (!c) return story;
   // The debug keys whose events the list holds open the level's chapters.
   for (int key = 0; key <= 9; ++key)
-    if (const CheaterKey* k = c->CheaterKeyF(key);
-        k && std::find(story.names.begin(), story.names.end(), k->prg_elem) != story.names.end())
-      story.chapters.push_back(k->prg_elem);
+    if (const CheaterKey* k = c->CheaterKeyF(key); k && at.count(k->prg_elem)) story.chapters.push_back(k->prg_elem);
   return story;
 }
 

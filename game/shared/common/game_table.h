@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct RunState {
   bool back_subscribed = false;
   std::vector<uint64_t> subscriptions;
   uint64_t back_subscription = 0;
+  // The place tables already checked against the story and the scenes:
+  // built from the same constants at every start, they are checked once.
+  std::set<std::string> checked_tables;
 };
 
 // The global `game` record (kept in a unit named "game", so that it belongs
