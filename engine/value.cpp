@@ -79,11 +79,38 @@ double Clamp(double d, double lo, double hi, double def) { return std::isnan(d) 
 
 namespace {
 struct TooDeep {};
+
+// The deepest nesting of brackets outside strings. Up to a parse error it
+// is the parser's own depth, so a text that stays within the bound can
+// never trip it and goes to the parser without the per-value callback.
+int BracketDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
   std::string why;
   try {
+    if (BracketDepth(text) <= kMaxJsonDepth) return Json::parse(text.begin(), text.end());
     // The parser itself keeps its own stack; the bound protects what reads
     // and writes the tree afterwards.
     return Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t ev, Json&) {
