@@ -15,7 +15,17 @@ namespace {
 
 constexpr const char* kLockBlocker = "obj_int_lock";
 
-void MenuButton() { eng::Send(Event_ButtonMenu_Click, eng::Json::object()); }
+// The in-game options pause the level. The other locks (a room switch, the
+// task panel, a place's own) end with a sequence of the level and lie over
+// every window: the options opened under one would keep it for ever, with
+// no press that could reach them. The press waits for the lock's end.
+void MenuButton() {
+  for (const char* lock : {"obj_int_lock_room", "obj_int_lock_task"})
+    if (eng::Exists(lock) && eng::O(lock).input()) return eng::Log(std::string("back key: ") + lock + " runs");
+  if (eng::Has("int_lock", "IsAnyCustomNow") && eng::Call("int_lock", "IsAnyCustomNow").truthy())
+    return eng::Log("back key: a custom lock runs");
+  eng::Send(Event_ButtonMenu_Click, eng::Json::object());
+}
 
 // One row of the back key's table: the first row whose test holds acts.
 struct BackRow {
@@ -78,7 +88,10 @@ void CommonImpl::AndroidBackPressed() {
   if (eng::E().profiles().List().empty()) return;
   if (!android_back_enabled_) return;
   // A running lock never keeps the press swallowed.
-  if (eng::Exists(kLockBlocker) && eng::O(kLockBlocker).input()) eng::O(kLockBlocker).input(false);
+  // The whole lock goes, its state with its blocker: a state left on would
+  // refuse every later locked action once the press has cut short the
+  // sequence that would have ended it (a window closed while it opened).
+  if (lock_state_now_ || (eng::Exists(kLockBlocker) && eng::O(kLockBlocker).input())) Lock(0);
   if (eng::CallIf("int_window", "GetIntShown").truthy()) return;
   Common* c = Common::Get();
   if (c && c->IsInSubRoom()) {

@@ -228,7 +228,7 @@ void BonusItems::Bag() {
   // The ring part under the scarf comes with it.
   steps[3].follow = [this] { kit.Get("get_ringext1"); };
   // The saw base is a compound item itself: it lands with its drag off.
-  steps[7].inv = [this] {
+  steps[7].inv = [] {
     eng::CallIf("common_impl", "InventoryComplexItemAdd", {"inv_sawbaseext", "spr_bagext_sawbaseext"});
     CommonImpl* impl = CommonImpl::Get();
     if (impl && impl->ZzCompleteCheck("get_sawbaseext")) eng::CallIf("interface", "InventoryItemRemove", {"inv_bagext"});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
+#include "game/levels/common/common_impl.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/names.h"
 #include "game/shared/interface/int_window.h"
@@ -54,6 +55,38 @@ TEST(BackKey, LiftsARunningLockFirst) {
   env->input().Back();
   EXPECT_FALSE(eng::O("obj_int_lock").input());
   EXPECT_EQ(Windows(), kOptions) << "the same press goes on to the table";
+  Back(env);
+  // A lock taken by a sequence goes with its state: the next locked action
+  // is not refused as if one still ran.
+  ASSERT_TRUE(game::CommonImpl::Get()->Lock(1));
+  env->input().Back();
+  EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
+  EXPECT_TRUE(game::CommonImpl::Get()->Lock(1)) << "a new locked action may start";
+  game::CommonImpl::Get()->Lock(0);
+}
+
+// A lock that a sequence of the level ends must not be covered by a menu
+// that pauses the level: the press waits for the lock's end.
+TEST(BackKey, WaitsForARoomSwitchOrAPlacesOwnLock) {
+  for (const char* lock : {"room", "custom"}) {
+    SCOPED_TRACE(lock);
+    qvtest::GameEnv env(Android());
+    env.StartLevel();
+    env.Settle();
+    if (std::string(lock) == "room")
+      eng::Call("int_lock", "ShowRm");
+    else
+      eng::Call("int_lock", "ShowCustom", {"fx"});
+    Back(env);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_FALSE(eng::E().level_paused());
+    if (std::string(lock) == "room")
+      eng::Call("int_lock", "HideRm");
+    else
+      eng::Call("int_lock", "HideCustom", {"fx"});
+    Back(env);
+    EXPECT_EQ(Windows(), kOptions);
+  }
 }
 
 TEST(BackKey, MiniGamesAndScenesOpenTheMenuOtherRoomsNothing) {
