@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/services_common.h"
+#include "game/shared/common/common.h"
 
 namespace game {
 
@@ -23,6 +24,13 @@ constexpr const char* kChoiceList = "pnt_int_dialog_character_choise_mid";
 
 std::string RoomWord() { return ShortName(svc::Shown()); }
 std::string RootName(const std::string& object) { return "dlg_" + RoomWord() + "_" + object; }
+
+// A talk's picture fades in and out over its room: an open zoom-in, which
+// holds the room still, closes first, or the fade and the lock that its end
+// lifts would wait for ever.
+void OverTheRoom() {
+  if (Common* c = Common::Get(); c && c->IsInSubRoom()) c->CloseSubRoom();
+}
 
 // "aud_lake_goblin1_1_voc" in the lake plays with "vid_lake_vid_lake_goblin1_1_voc".
 std::string VideoOf(const std::string& voice) {
@@ -150,6 +158,7 @@ void Start(CommonImpl& impl, const Args& a) {
   impl.sound.VolumeFadingOn();
   c.DialogCharacterVoice = VoiceList(Arg(a, 6));
   c.continue_visible = false;
+  OverTheRoom();
   const std::string root = RootName(object);
   if (eng::Exists(root)) {
     impl.LockRm(1);
@@ -220,6 +229,7 @@ void DialogCharacterHide(CommonImpl& impl) {
   if (eng::Exists(kInput)) eng::O(kInput).input(false);
 
   if (eng::Exists(root)) {
+    OverTheRoom();
     impl.LockRm(1);
     eng::O(root).baked(true);
     Fade(root, 1, 0, kRootFade, [root, videos] {

@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
+#include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "tests/game/services2/services2_env.h"
 
@@ -201,6 +202,31 @@ TEST(Conversation, TheHudFadesAndTheSoundDucksOnlyWhileItRuns) {
   EXPECT_EQ(volumes(), (std::vector<double>{0.8, 0.8, 0.9}));
   EXPECT_EQ(hint.alpha(), 1);
   EXPECT_TRUE(hint.input());
+}
+
+// A talk that begins or ends while a zoom-in is open (the room held still
+// under it) closes the zoom-in, so that its picture fades and the lock lifts.
+TEST(Conversation, AZoomInOpenAtATalksStartOrEndClosesSoThatItsLockLifts) {
+  qvtest::GameEnv env;
+  ToHallWithSage(env);
+  eng::O("dlg_fxhall_fxsage").attach(eng::O("rm_fxhall"));
+  game::Common::Get()->GotoSubRoom("zz_fxbox");
+  env.Settle();
+  ASSERT_TRUE(game::Common::Get()->IsInSubRoom());
+  StartSage(1);
+  env->Advance(2);
+  EXPECT_FALSE(game::Common::Get()->IsInSubRoom());
+  EXPECT_FALSE(eng::O("obj_int_lock_room").input());
+  EXPECT_EQ(eng::O("dlg_fxhall_fxsage").alpha(), 1);
+  // And one opened while the talk runs closes at its end.
+  game::Common::Get()->GotoSubRoom("zz_fxbox");
+  env.Settle();
+  ASSERT_TRUE(game::Common::Get()->IsInSubRoom());
+  eng::Call("common_impl", "ContinueClick", {false});
+  env->Advance(2);
+  EXPECT_FALSE(game::Common::Get()->IsInSubRoom());
+  EXPECT_FALSE(eng::O("obj_int_lock_room").input());
+  EXPECT_EQ(eng::O("dlg_fxhall_fxsage").alpha(), 0);
 }
 
 // The story goes on through a conversation that the end of the previous one
