@@ -54,7 +54,8 @@ Object* Obj::need(const char* what) const {
 
 #define QV_GET(field, what, def)     \
   Object* o = need(what);            \
-  return o ? o->field : def;
+  if (!o) return def;                \
+  return o->field;
 #define QV_SET(stmt, what)           \
   if (Object* o = need(what)) stmt;  \
   return *this;
@@ -129,7 +130,7 @@ Obj& Obj::literal(const std::string& t) {
 }
 Obj& Obj::param(int i, const std::string& p) {
   if (Object* o = need("set text parameter")) {
-    if (i >= 0 && i < 5) o->params[static_cast<size_t>(i)] = p;
+    if (i >= 0 && i < 5) o->params.mut()[static_cast<size_t>(i)] = p;
     E().Remeasure(*o);
   }
   return *this;

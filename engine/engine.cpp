@@ -75,7 +75,7 @@ Engine::~Engine() {
 // --- time -------------------------------------------------------------------
 
 std::string Engine::Shown(const Object& o) const {
-  return o.literal ? o.text : strings_.Format(o.text, o.params);
+  return o.literal ? o.text.str() : strings_.Format(o.text, o.params.get());
 }
 
 void Engine::Remeasure(Object& o) const { Scene::MeasureText(o, Shown(o)); }

@@ -128,12 +128,14 @@ class Engine {
   EngineOptions options_;
   Trace trace_;
   Random random_;
+  // Before the scene: its objects share the texts of the laid-out scene
+  // files that the assets keep.
+  Assets assets_;
   Scene scene_;
   Modules modules_;
   Messages messages_;
   Runtime runtime_;
   std::unique_ptr<Input> input_;
-  Assets assets_;
   Strings strings_;
   Config config_;
   SoundManifest sounds_;

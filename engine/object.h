@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -22,6 +24,90 @@ bool KindFromName(const std::string& s, Kind& out);
 enum class Ev { Down, Up, Enter, Leave, DragStart, DragMove, Drop, TextEnter, Count };
 const char* EvName(Ev e);
 bool EvFromName(const std::string& s, Ev& out);
+
+// A text an object carries. A scene file's laid-out objects last as long as
+// the engine, so an object copied from one shares its texts instead of
+// copying them; a text set afterwards is the object's own.
+class Str {
+ public:
+  Str() = default;
+  Str(const char* s) : own_(s) {}
+  Str(std::string s) : own_(std::move(s)) {}
+  Str(std::string_view s) : own_(s) {}
+  Str(const Str& o) : shared_(o.shared_) {
+    if (!shared_) own_ = o.own_;
+  }
+  Str(Str&& o) noexcept : shared_(o.shared_) {
+    if (!shared_) own_ = std::move(o.own_);
+  }
+  Str& operator=(const Str& o) {
+    if (this != &o) {
+      shared_ = o.shared_;
+      own_ = shared_ ? std::string() : o.own_;
+    }
+    return *this;
+  }
+  Str& operator=(Str&& o) noexcept {
+    if (this != &o) {
+      shared_ = o.shared_;
+      own_ = shared_ ? std::string() : std::move(o.own_);
+    }
+    return *this;
+  }
+  Str& operator=(std::string s) {
+    shared_ = nullptr;
+    own_ = std::move(s);
+    return *this;
+  }
+  Str& operator=(const char* s) { return *this = std::string(s); }
+  Str& operator=(std::string_view s) { return *this = std::string(s); }
+  Str& operator+=(std::string_view s) {
+    std::string t = str();
+    t += s;
+    return *this = std::move(t);
+  }
+
+  // Only for a text that outlives every copy of it: copies share it from
+  // now on. It must not move or change afterwards.
+  void MakeLasting() {
+    if (!shared_) shared_ = &own_;
+  }
+
+  const std::string& str() const { return shared_ ? *shared_ : own_; }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  const char* c_str() const { return str().c_str(); }
+  const char* data() const { return str().data(); }
+  size_t size() const { return str().size(); }
+  bool empty() const { return str().empty(); }
+  std::string substr(size_t pos, size_t n = std::string::npos) const { return str().substr(pos, n); }
+  size_t rfind(std::string_view s, size_t pos = std::string::npos) const { return str().rfind(s, pos); }
+  size_t find(std::string_view s, size_t pos = 0) const { return str().find(s, pos); }
+  bool starts_with(std::string_view s) const { return str().starts_with(s); }
+  bool ends_with(std::string_view s) const { return str().ends_with(s); }
+  std::string::const_iterator begin() const { return str().begin(); }
+  std::string::const_iterator end() const { return str().end(); }
+  char operator[](size_t i) const { return str()[i]; }
+
+  friend bool operator==(const Str& a, const Str& b) { return a.str() == b.str(); }
+  friend bool operator==(const Str& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const Str& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const Str& a, const char* b) { return a.str() == b; }
+  friend auto operator<=>(const Str& a, const Str& b) { return a.str() <=> b.str(); }
+  friend auto operator<=>(const Str& a, const std::string& b) { return a.str() <=> b; }
+  friend std::string operator+(const Str& a, const Str& b) { return a.str() + b.str(); }
+  friend std::string operator+(const Str& a, const std::string& b) { return a.str() + b; }
+  friend std::string operator+(const std::string& a, const Str& b) { return a + b.str(); }
+  friend std::string operator+(const Str& a, const char* b) { return a.str() + b; }
+  friend std::string operator+(const char* a, const Str& b) { return a + b.str(); }
+  friend std::string operator+(const Str& a, char b) { return a.str() + b; }
+  friend std::string operator+(std::string&& a, const Str& b) { return std::move(a) + b.str(); }
+  friend std::ostream& operator<<(std::ostream& os, const Str& s) { return os << s.str(); }
+
+ private:
+  const std::string* shared_ = nullptr;  // whose text this is, when not its own
+  std::string own_;
+};
 
 // A handler: a C++ callable, or a textual call that the module registry runs.
 struct Handler {
@@ -68,18 +154,27 @@ class Boxed {
   std::unique_ptr<T> p_;
 };
 
-// An object's handlers by event.
+// An object's handlers by event. Copies share one table until one of them
+// sets a handler: an object copied from a scene file's laid-out one costs
+// nothing for its bindings.
 class Handlers {
  public:
-  const Handler& operator[](size_t ev) const { return all_.get()[ev]; }
+  const Handler& operator[](size_t ev) const {
+    static const Handler none;
+    return all_ ? (*all_)[ev] : none;
+  }
   void set(size_t ev, Handler h) {
-    if (!h && !all_.held()) return;
-    all_.mut()[ev] = std::move(h);
+    if (!h && !all_) return;
+    if (!all_)
+      all_ = std::make_shared<Array>();
+    else if (all_.use_count() > 1)
+      all_ = std::make_shared<Array>(*all_);
+    (*all_)[ev] = std::move(h);
   }
 
  private:
   using Array = std::array<Handler, static_cast<size_t>(Ev::Count)>;
-  Boxed<Array> all_;
+  std::shared_ptr<Array> all_;
 };
 
 struct Rect {
@@ -94,7 +189,7 @@ struct Sequence {
 };
 
 struct Object {
-  std::string name;
+  Str name;
   Kind kind = Kind::Node;
   uint64_t serial = 0;  // creation order
   // The scene file that built it (the engine keeps the text); null when the
@@ -116,11 +211,12 @@ struct Object {
   bool crop_on = false;
   Rect crop;
   double z = 0;
-  std::string res;
-  std::string text;  // a string id or a plain text
-  std::array<std::string, 5> params;
+  Str res;
+  Str text;  // a string id or a plain text
+  // Texts: what fills "%1" to "%5"; most objects have none.
+  Boxed<std::array<std::string, 5>> params;
   bool literal = false;  // texts: `text` shown as it stands, never looked up
-  std::string font;
+  Str font;
   double font_size = 20;
   double max_w = 0;  // texts: the wrap width, 0 for none
   // Texts: the outline is drawn only while switched on; its size and colour
@@ -134,14 +230,14 @@ struct Object {
   bool drag = false;
   // A drag of it outlives the release: the next press drops it (see Input).
   bool real_drag = true;
-  std::string tag;  // animation tag
+  Str tag;  // animation tag
   bool baked = false;
 
   Handlers handlers;
 
   // Sprite animations.
   std::map<std::string, Sequence> sequences;
-  std::string seq;
+  Str seq;
   int frame = 0;
   bool anim_playing = false;
   // Videos.
@@ -152,7 +248,7 @@ struct Object {
   double timer_time = 0;
   // Particles.
   bool fx_playing = false;
-  std::string fx_mask;
+  Str fx_mask;
   // Frame grids: 16 points, row by row from the top left.
   Boxed<std::array<std::array<double, 2>, 16>> grid;
   // Text-entry fields: whether typed text goes here.

@@ -87,64 +87,72 @@ class ObjectPool {
 };
 
 // Objects by a key that each object carries (its name, its serial): an open
-// table with linear probing, no node per entry.
+// table with linear probing, no node per entry. Each slot keeps its key's
+// hash, so that a probe past other objects never reads them.
 template <class Key, Key (*KeyOf)(const Object&), class Hash = std::hash<Key>>
 class ObjectIndex {
  public:
-  Object* Find(Key k) const {
+  Object* Find(Key k) const { return Find(k, Hash{}(k)); }
+  // With the key's hash known beforehand (a scene file's names are hashed
+  // once per run).
+  Object* Find(Key k, size_t hash) const {
     if (count_ == 0) return nullptr;
-    for (size_t i = Home(k);; i = (i + 1) & mask_) {
-      Object* o = slots_[i];
-      if (!o) return nullptr;
-      if (KeyOf(*o) == k) return o;
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (!s.o) return nullptr;
+      if (s.hash == hash && KeyOf(*s.o) == k) return s.o;
     }
   }
-  void Insert(Object* o) {
+  void Insert(Object* o) { Insert(o, Hash{}(KeyOf(*o))); }
+  void Insert(Object* o, size_t hash) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    size_t i = Home(KeyOf(*o));
-    while (slots_[i]) i = (i + 1) & mask_;
-    slots_[i] = o;
+    size_t i = hash & mask_;
+    while (slots_[i].o) i = (i + 1) & mask_;
+    slots_[i] = {o, hash};
     ++count_;
   }
   void Erase(const Object* o) {
     if (count_ == 0) return;
-    size_t i = Home(KeyOf(*o));
-    while (slots_[i] && slots_[i] != o) i = (i + 1) & mask_;
-    if (!slots_[i]) return;
+    size_t i = Hash{}(KeyOf(*o)) & mask_;
+    while (slots_[i].o && slots_[i].o != o) i = (i + 1) & mask_;
+    if (!slots_[i].o) return;
     // Shift the run after the hole back, so that no probe stops early.
-    for (size_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
-      size_t h = Home(KeyOf(*slots_[j]));
+    for (size_t j = (i + 1) & mask_; slots_[j].o; j = (j + 1) & mask_) {
+      size_t h = slots_[j].hash & mask_;
       if (((j - h) & mask_) >= ((j - i) & mask_)) {
         slots_[i] = slots_[j];
         i = j;
       }
     }
-    slots_[i] = nullptr;
+    slots_[i] = {};
     --count_;
   }
   // Empties the table but keeps its room.
   void Clear() {
-    std::fill(slots_.begin(), slots_.end(), nullptr);
+    std::fill(slots_.begin(), slots_.end(), Slot{});
     count_ = 0;
   }
   size_t size() const { return count_; }
   template <class F>
   void ForEach(F f) const {
-    for (Object* o : slots_)
-      if (o) f(o);
+    for (const Slot& s : slots_)
+      if (s.o) f(s.o);
   }
 
  private:
-  size_t Home(Key k) const { return Hash{}(k) & mask_; }
+  struct Slot {
+    Object* o = nullptr;
+    size_t hash = 0;
+  };
   void Grow() {
-    std::vector<Object*> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
     mask_ = slots_.size() - 1;
     count_ = 0;
-    for (Object* o : old)
-      if (o) Insert(o);
+    for (const Slot& s : old)
+      if (s.o) Insert(s.o, s.hash);
   }
-  std::vector<Object*> slots_;
+  std::vector<Slot> slots_;
   size_t mask_ = 0;
   size_t count_ = 0;
 };

@@ -107,9 +107,9 @@ void Scene::MakeRoots() {
   display->z = 2;
 }
 
-Object* Scene::Index(Object* o, Object* parent) {
+Object* Scene::Index(Object* o, Object* parent, size_t hash) {
   o->serial = next_serial_++;
-  by_name_.Insert(o);
+  by_name_.Insert(o, hash);
   by_serial_.Insert(o);
   if (parent) Attach(o, parent);
   return o;
@@ -129,20 +129,16 @@ Object* Scene::Create(Kind kind, const std::string& name, Object* parent) {
   o->kind = kind;
   // Plain nodes pass input on to their children; leaves take none until told.
   o->input = kind == Kind::Node;
-  return Index(o, parent);
+  return Index(o, parent, NameHash(name));
 }
 
-Object* Scene::CreateFrom(const Object& proto, Object* parent, const std::string* source) {
-  if (proto.name.empty() || Exists(proto.name)) {
-    trace_.Write(proto.name.empty() ? std::string("create refused: an object needs a name")
-                                    : "create refused: object " + proto.name + " exists");
-    return nullptr;
-  }
+Object* Scene::CreateFrom(const Object& proto, Object* parent, const std::string* source, size_t hash) {
   Object* o = pool_.New(proto);
   o->source = source;
   o->parent = nullptr;
   o->children.clear();
-  return Index(o, parent);
+  if (source) built_.insert(source);
+  return Index(o, parent, hash);
 }
 
 const std::string* Scene::Source(std::string_view path) {
@@ -409,6 +405,7 @@ void Scene::DropLevel() {
   }
   // Nothing but the roots is left: the pool takes every slot back.
   pool_.Reset();
+  built_.clear();
   by_name_.Clear();
   by_serial_.Clear();
   for (auto& r : roots_) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/object.h"
@@ -34,6 +35,8 @@ class Scene {
   ~Scene();
 
   Object* Find(std::string_view name) const { return by_name_.Find(name); }
+  Object* Find(std::string_view name, size_t hash) const { return by_name_.Find(name, hash); }
+  static size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
   Object* BySerial(uint64_t serial) const { return by_serial_.Find(serial); }
   bool Exists(std::string_view name) const { return Find(name) != nullptr; }
   bool IsRoot(const Object* o) const {
@@ -47,7 +50,10 @@ class Scene {
   // A new object made as a copy of a laid-out one (its name included), put
   // last among the children of `parent`, with its own serial, no children
   // and the given source. Nothing (and a trace line) when the name is taken.
-  Object* CreateFrom(const Object& proto, Object* parent, const std::string* source);
+  // `hash` is NameHash of its name. No check: the caller found the name free.
+  Object* CreateFrom(const Object& proto, Object* parent, const std::string* source, size_t hash);
+  // Whether a scene file built anything since the level began.
+  bool Built(const std::string* source) const { return built_.count(source) > 0; }
   // The one lasting copy of a scene file's name that objects point to.
   const std::string* Source(std::string_view path);
   // Copies a subtree. The copy's root is named `name`; every object below it
@@ -112,7 +118,7 @@ class Scene {
 
  private:
   void MakeRoots();
-  Object* Index(Object* o, Object* parent);
+  Object* Index(Object* o, Object* parent, size_t hash);
   void Unlink(Object* o);
   // Tells the listeners, then frees every object of a subtree, children
   // before parents, without recursion. Only the top is unlinked.
@@ -130,6 +136,7 @@ class Scene {
   ObjectIndex<std::string_view, NameOf> by_name_;
   ObjectIndex<uint64_t, SerialOf, SerialHash> by_serial_;
   std::set<std::string, std::less<>> sources_;
+  std::unordered_set<const std::string*> built_;
   std::vector<std::function<void(Object&)>> delete_listeners_;
   uint64_t next_serial_ = 1;
   Object* app_ = nullptr;

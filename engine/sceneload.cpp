@@ -124,11 +124,11 @@ const std::vector<PropSpec>& Props() {
          return true;
        },
        [](Object& o, const Json& j) {
-         for (size_t i = 0; i < 5; ++i) o.params[i] = i < j.size() ? j[i].get<std::string>() : "";
+         for (size_t i = 0; i < 5; ++i) o.params.mut()[i] = i < j.size() ? j[i].get<std::string>() : "";
        },
        [](const Object& o) {
          Json a = Json::array();
-         for (const auto& p : o.params) a.push_back(p);
+         for (const auto& p : o.params.get()) a.push_back(p);
          return a;
        }},
       {"font", IsStr, [](Object& o, const Json& j) { o.font = j.get<std::string>(); },
@@ -427,14 +427,25 @@ SceneTemplate LayOutScene(const Json& doc) {
       en.parent_ref = spec["parent"].get<std::string>();
     }
     LayOut(spec, en);
+    en.hash = Scene::NameHash(en.proto.name);
     return static_cast<long>(t.entries.size() - 1);
   });
   // Entries come parents first, so a subtree is the run of entries after
   // its top; its end is found from the back.
   for (size_t i = 0; i < t.entries.size(); ++i) t.entries[i].end = i + 1;
   for (size_t i = t.entries.size(); i-- > 0;)
-    if (long p = t.entries[i].parent; p >= 0) t.entries[p].end = std::max(t.entries[p].end, t.entries[i].end);
+    if (long p = t.entries[i].parent; p >= 0) {
+      t.entries[p].end = std::max(t.entries[p].end, t.entries[i].end);
+      ++t.entries[p].kids;
+    }
   return t;
+}
+
+void SceneTemplate::MakeLasting() {
+  for (auto& en : entries)
+    for (Str* s : {&en.proto.name, &en.proto.res, &en.proto.text, &en.proto.font, &en.proto.tag, &en.proto.seq,
+                   &en.proto.fx_mask})
+      s->MakeLasting();
 }
 
 void BuildScene(Engine& e, const Json& doc, const std::string& source) { BuildScene(e, LayOutScene(doc), source); }
@@ -444,14 +455,15 @@ void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
   const std::string* source = scene.Source(path);
   // What the file built before goes first, with its subtrees, so that no
   // parent looked up below can lie inside something it is about to replace.
-  for (const auto& en : t.entries)
-    if (Object* old = scene.Find(en.proto.name); old && old->source == source) scene.Delete(old);
+  if (scene.Built(source))
+    for (const auto& en : t.entries)
+      if (Object* old = scene.Find(en.proto.name, en.hash); old && old->source == source) scene.Delete(old);
   std::vector<Object*> made(t.entries.size(), nullptr);
   for (size_t i = 0; i < t.entries.size();) {
     const SceneTemplate::Entry& en = t.entries[i];
     // What is still there belongs to someone else: another module's scene
     // must never lose an object to a file that happens to name it.
-    if (const Object* other = scene.Find(en.proto.name)) {
+    if (const Object* other = scene.Find(en.proto.name, en.hash)) {
       e.trace().Write("scene file " + *source + ": object " + other->name + " belongs to " +
                       (other->source ? *other->source : std::string("the game")) + "; refused");
       i = en.end;
@@ -462,14 +474,11 @@ void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
       parent = ResolveParent(e, en.parent_ref);
       if (!parent) e.trace().Write("scene object " + en.proto.name + ": no parent " + en.parent_ref + "; left loose");
     }
-    Object* o = scene.CreateFrom(en.proto, parent, source);
-    if (!o) {
-      i = en.end;
-      continue;
-    }
+    Object* o = scene.CreateFrom(en.proto, parent, source, en.hash);
     for (const std::string& why : en.refusals)
       e.trace().Write("scene file " + *source + ": object " + o->name + ": bad binding: " + why + "; refused");
     if (o->kind == Kind::Text || o->kind == Kind::TextEntry) e.Remeasure(*o);
+    o->children.reserve(en.kids);
     made[i++] = o;
   }
 }
@@ -485,7 +494,11 @@ bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
     if (error) *error = why;
     return false;
   }
-  if (!doc->scene) doc->scene = std::make_shared<const SceneTemplate>(LayOutScene(doc->json));
+  if (!doc->scene) {
+    auto t = std::make_shared<SceneTemplate>(LayOutScene(doc->json));
+    t->MakeLasting();  // the assets keep it for the engine's life
+    doc->scene = std::move(t);
+  }
   BuildScene(e, *doc->scene, path);
   return true;
 }

@@ -25,11 +25,16 @@ struct SceneTemplate {
     Object proto;
     size_t end = 0;            // one past the last entry of its subtree
     long parent = -1;          // the entry of its parent; -1 at the top
+    size_t kids = 0;           // its direct children
+    size_t hash = 0;           // of its name, for the scene's look-ups
     bool names_parent = false;  // a top entry's own "parent"
     std::string parent_ref;
     std::vector<std::string> refusals;  // why its bad bindings were left out
   };
   std::vector<Entry> entries;
+  // For a template kept as long as the engine: the objects built from it
+  // share its texts from then on. The entries must not change afterwards.
+  void MakeLasting();
 };
 SceneTemplate LayOutScene(const Json& doc);
 

@@ -93,6 +93,40 @@ TEST(SceneStore, ALaidOutFileIsMeasuredAndTracedAtEachBuild) {
   EXPECT_EQ(e->scene().Find("spr_store_bad")->source, e->scene().Find("hub_store")->source);
 }
 
+// A lasting template's objects share its texts and bindings until they set
+// their own: what one object changes reaches neither the template nor the
+// objects built from it later, and a clone keeps what it was copied from.
+TEST(SceneStore, ObjectsShareALastingTemplatesTextsUntilTheySetTheirOwn) {
+  qvtest::TestEngine e;
+  const Json doc = Json::parse(R"json({"objects": [
+      {"name": "spr_store_shared_with_a_long_name", "parent": "$level", "kind": "sprite",
+       "res": "levels/level/rm_store/store_sprite_with_a_long_path", "on": {"down": "store.down()"}}]})json");
+  eng::SceneTemplate t = eng::LayOutScene(doc);
+  t.MakeLasting();
+  const eng::Object& proto = t.entries[0].proto;
+  const std::string name = "spr_store_shared_with_a_long_name";
+  for (int level = 0; level < 2; ++level) {
+    eng::BuildScene(*e, t, "store.scene.json");
+    eng::Object* o = e->scene().Find(name);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name.data(), proto.name.data()) << "level " << level;
+    EXPECT_EQ(o->res.data(), proto.res.data());
+    EXPECT_EQ(o->handlers[size_t(eng::Ev::Down)].call, "store.down()");
+
+    eng::Object* clone = e->scene().Clone(*o, "spr_store_clone", nullptr);
+    o->res = "levels/level/rm_store/another_sprite_path_of_its_own";
+    o->handlers.set(size_t(eng::Ev::Down), eng::Handler("store.other()"));
+    EXPECT_EQ(proto.res, "levels/level/rm_store/store_sprite_with_a_long_path");
+    EXPECT_EQ(clone->res.data(), proto.res.data());
+    EXPECT_EQ(proto.handlers[size_t(eng::Ev::Down)].call, "store.down()");
+    EXPECT_EQ(clone->handlers[size_t(eng::Ev::Down)].call, "store.down()");
+    eng::Object copy = *o;
+    o->res = "";
+    EXPECT_EQ(copy.res, "levels/level/rm_store/another_sprite_path_of_its_own");
+    e->scene().DropLevel();
+  }
+}
+
 }  // namespace
 
 // An object keeps its handlers and its grid apart from itself: a copy (a

@@ -127,7 +127,7 @@ class Player {
     fault = leg_ + ": " + why + " in " + Where() + " at " + std::to_string(e_.runtime().now()) + " s";
     const eng::Object* mid = e_.scene().HitTest({512, kFieldH / 2});
     if (e_.level_paused()) fault += ", the level paused";
-    fault += "\n  the hit test at the middle finds " + (mid ? mid->name : std::string("nothing")) + "; reachable:";
+    fault += "\n  the hit test at the middle finds " + (mid ? mid->name.str() : std::string("nothing")) + "; reachable:";
     for (const Target& t : Reachable(true)) fault += " " + t.name;
     fault += "\n  last steps:";
     for (const std::string& s : recent_) fault += "\n    " + s;

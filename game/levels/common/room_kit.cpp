@@ -517,14 +517,16 @@ void RoomKit::Check(const Table& t) {
     eng::Log("Error: " + who + event + " names " + obj + ", which no scene of its place holds");
   };
   for (const Step& s : t.steps) {
-    for (const std::string& o : {s.zone, s.from, s.anim, s.get_obj, s.use_place}) named(o, s.event);
+    if (!checked)
+      for (const std::string* o : {&s.zone, &s.from, &s.anim, &s.get_obj, &s.use_place}) named(*o, s.event);
     for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint, &s.middle})
       for (const Look& l : *looks) {
         named(l.obj, s.event);
         if (l.kind == Look::Delete) deleted_.insert(l.obj);
       }
-    for (const auto* plays : {&s.then, &s.with})
-      for (const Play& p : *plays) named(p.obj, s.event);
+    if (!checked)
+      for (const auto* plays : {&s.then, &s.with})
+        for (const Play& p : *plays) named(p.obj, s.event);
     if (!s.zone.empty() && !s.keeps_zone) deleted_.insert(s.zone);
   }
   if (!t.zz_gate.empty() && t.place == Place::ZoomIn) named(t.zz_gate, t.zz);

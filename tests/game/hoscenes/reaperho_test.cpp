@@ -48,7 +48,7 @@ struct Reap : HoEnv {
   Reap() : HoEnv("reaperho") { wait = 4; }
   // The counter's string id and its first parameter.
   std::pair<std::string, std::string> Counter() {
-    return {eng::O(kCounter).text(), eng::O(kCounter).get()->params[0]};
+    return {eng::O(kCounter).text(), eng::O(kCounter).get()->params.get()[0]};
   }
   std::vector<std::string> Pictures() {
     std::vector<std::string> out;

@@ -63,7 +63,7 @@ struct Heard {
   std::vector<eng::Json> payloads;
 };
 
-inline const std::array<std::string, 5>& Params(const std::string& text) { return eng::O(text).get()->params; }
+inline const std::array<std::string, 5>& Params(const std::string& text) { return eng::O(text).get()->params.get(); }
 inline std::string Line(int n) { return "txt_int_taskpanel_task_" + std::to_string(n); }
 inline bool Locked(const std::string& name) {
   return eng::Exists("obj_int_lock_custom_" + name) && eng::O("obj_int_lock_custom_" + name).input();

@@ -35,7 +35,7 @@ inline std::string Describe(eng::Engine& e, const eng::Object& o) {
   const eng::Point2 c = s.LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
   const eng::Object* hit = s.HitTest(c);
   return o.name + " at " + std::to_string(static_cast<int>(c.x)) + ", " + std::to_string(static_cast<int>(c.y)) +
-         " under " + (hit ? hit->name : std::string("nothing"));
+         " under " + (hit ? hit->name.str() : std::string("nothing"));
 }
 
 // Every pressable object that takes input now and that no point reaches.

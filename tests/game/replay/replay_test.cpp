@@ -219,8 +219,8 @@ TEST(ReplayHub, TheBestTimeAfterAWin) {
     if (!r.panel) continue;
     EXPECT_EQ(after["ShowTime"], false);
     eng::Obj old_line("txt_secretroomscr_old_time"), new_line("txt_secretroomscr_new_time");
-    EXPECT_EQ(old_line.visible() ? std::string(old_line.get()->params[0]) : "", r.old_line);
-    EXPECT_EQ(new_line.get()->params[0], r.new_line);
+    EXPECT_EQ(old_line.visible() ? old_line.get()->params.get()[0] : "", r.old_line);
+    EXPECT_EQ(new_line.get()->params.get()[0], r.new_line);
     EXPECT_EQ(new_line.y(), r.new_y);
     EXPECT_FALSE(eng::O("txt_secretroomscr_cur_time").visible());
     EXPECT_TRUE(qvtest::Takes(env.engine(), "spr_secretroomscr_button_time"));
