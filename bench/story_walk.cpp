@@ -53,6 +53,11 @@ std::vector<std::string> Walker::OpenGates(const std::string& place) const {
   return out;
 }
 
+bool Walker::CanPress(const std::string& name) const {
+  eng::Point2 at;
+  return Reaches(name, at);
+}
+
 bool Walker::Reaches(const std::string& name, eng::Point2& at) const {
   eng::Object* o = e_.scene().Find(name);
   const double w = e_.display().app_w;
@@ -165,9 +170,7 @@ bool GateGraphWalk::Step(Walker& w) {
     const std::string gate = top.todo.front();
     top.todo.erase(top.todo.begin());
     const std::string target = GateTarget(gate);
-    const std::vector<std::string> open = w.OpenGates(top.place);
-    if (entered_.count(target) || avoid_.count(target) || std::find(open.begin(), open.end(), gate) == open.end())
-      continue;
+    if (entered_.count(target) || avoid_.count(target) || !w.CanPress(gate)) continue;
     const std::string from = top.place;
     if (!w.Press(gate) || w.Where() != target) {
       astray_ = gate + " led to " + w.Where();
@@ -183,17 +186,21 @@ bool GateGraphWalk::Step(Walker& w) {
   if (IsZoomIn(place)) {
     ok = w.CloseZoomIn();
   } else {
-    const std::vector<std::string> open = w.OpenGates(place);
-    // Before its story step a room may open only what lies within it.
-    if (std::none_of(open.begin(), open.end(), [](const std::string& g) { return IsRoom(GateTarget(g)); })) {
-      dead_end_ = place;
-      return false;
-    }
-    for (const std::string& gate : open)
-      if (GateTarget(gate) == back) {
+    bool found = false;
+    for (const std::string& gate : game::SmartHint::GetObjGates(place))
+      if (GateTarget(gate) == back && w.CanPress(gate)) {
         ok = w.Press(gate);
+        found = true;
         break;
       }
+    // Before its story step a room may open only what lies within it.
+    if (!found) {
+      const std::vector<std::string> open = w.OpenGates(place);
+      if (std::none_of(open.begin(), open.end(), [](const std::string& g) { return IsRoom(GateTarget(g)); })) {
+        dead_end_ = place;
+        return false;
+      }
+    }
   }
   if (!ok || w.Where() != back) {
     astray_ = "no way back from " + place + " to " + back + " (in " + w.Where() + ")";

@@ -24,6 +24,8 @@ class Walker {
   std::string Where() const;
   // The gates of a place that a click inside the field reaches now.
   std::vector<std::string> OpenGates(const std::string& place) const;
+  // A point of the object that a click inside the field reaches.
+  bool CanPress(const std::string& name) const;
   // Clicks the object where the hit test finds it, then settles; false
   // when no point of it can be clicked.
   bool Press(const std::string& name);
