@@ -31,6 +31,7 @@ std::string GateTarget(const std::string& gate) {
 }
 
 bool IsZoomIn(const std::string& place) { return place.rfind("zz_", 0) == 0; }
+bool IsRoom(const std::string& place) { return place.rfind("rm_", 0) == 0; }
 
 }  // namespace
 
@@ -50,6 +51,11 @@ std::vector<std::string> Walker::OpenGates(const std::string& place) const {
     if (!GateTarget(gate).empty() && Reaches(gate, at)) out.push_back(gate);
   }
   return out;
+}
+
+bool Walker::CanPress(const std::string& name) const {
+  eng::Point2 at;
+  return Reaches(name, at);
 }
 
 bool Walker::Reaches(const std::string& name, eng::Point2& at) const {
@@ -136,7 +142,7 @@ bool BotPlay::Step(Walker& w) {
   }
 }
 
-GateGraphWalk::GateGraphWalk(Walker& w) {
+GateGraphWalk::GateGraphWalk(Walker& w, const std::set<std::string>& avoid) : avoid_(avoid) {
   entered_.insert(w.Where());
   path_.push_back(Open(w.Where(), ""));
 }
@@ -164,8 +170,7 @@ bool GateGraphWalk::Step(Walker& w) {
     const std::string gate = top.todo.front();
     top.todo.erase(top.todo.begin());
     const std::string target = GateTarget(gate);
-    const std::vector<std::string> open = w.OpenGates(top.place);
-    if (entered_.count(target) || std::find(open.begin(), open.end(), gate) == open.end()) continue;
+    if (entered_.count(target) || avoid_.count(target) || !w.CanPress(gate)) continue;
     const std::string from = top.place;
     if (!w.Press(gate) || w.Where() != target) {
       astray_ = gate + " led to " + w.Where();
@@ -181,11 +186,21 @@ bool GateGraphWalk::Step(Walker& w) {
   if (IsZoomIn(place)) {
     ok = w.CloseZoomIn();
   } else {
-    for (const std::string& gate : w.OpenGates(place))
-      if (GateTarget(gate) == back) {
+    bool found = false;
+    for (const std::string& gate : game::SmartHint::GetObjGates(place))
+      if (GateTarget(gate) == back && w.CanPress(gate)) {
         ok = w.Press(gate);
+        found = true;
         break;
       }
+    // Before its story step a room may open only what lies within it.
+    if (!found) {
+      const std::vector<std::string> open = w.OpenGates(place);
+      if (std::none_of(open.begin(), open.end(), [](const std::string& g) { return IsRoom(GateTarget(g)); })) {
+        dead_end_ = place;
+        return false;
+      }
+    }
   }
   if (!ok || w.Where() != back) {
     astray_ = "no way back from " + place + " to " + back + " (in " + w.Where() + ")";
@@ -271,7 +286,7 @@ bool EnterLeg(eng::Engine& e, const Leg& leg) {
 
 void StoryWalk(const Options& opt, std::vector<Figure>& out) {
   Figure speed{"story walk: simulated s per wall s", "x", 10000, false};
-  std::set<std::string> entered, places;
+  std::set<std::string> entered, places, shut;
   int steps = 0, errors = 0;
   double simulated = 0;
   // The main story is long to walk: a few runs give its median.
@@ -294,28 +309,34 @@ void StoryWalk(const Options& opt, std::vector<Figure>& out) {
     for (const Leg& leg : legs) {
       // A place an earlier leg went into needs no leg of its own.
       if (run_entered.count(leg.place)) continue;
-      if (!EnterLeg(e, leg)) {
-        speed.note = "the story did not open at " + leg.upto;
-        break;
+      // A dead end holds the walk until its story step: the leg starts
+      // again without it, for the places it left behind.
+      std::set<std::string> dead_ends;
+      for (bool again = true; again && speed.note.empty();) {
+        again = false;
+        if (!EnterLeg(e, leg)) {
+          speed.note = "the story did not open at " + leg.upto;
+          break;
+        }
+        std::ostringstream sink;
+        Walker w(e, sink);
+        const size_t before = e.trace().Count("script error");
+        auto t0 = Clock::now();
+        w.TakeTips();
+        GateGraphWalk walk(w, dead_ends);
+        while (walk.Step(w)) {
+        }
+        wall += MsSince(t0) / 1000;
+        run_simulated += w.simulated();
+        steps += w.steps();
+        errors += w.errors() + static_cast<int>(e.trace().Count("script error") - before);
+        entered.insert(walk.entered().begin(), walk.entered().end());
+        run_entered.insert(walk.entered().begin(), walk.entered().end());
+        if (!walk.astray().empty()) speed.note = "went astray at " + leg.upto + ": " + walk.astray();
+        again = !walk.dead_end().empty() && dead_ends.insert(walk.dead_end()).second;
+        if (again) shut.insert(walk.dead_end());
       }
-      std::ostringstream sink;
-      Walker w(e, sink);
-      const size_t before = e.trace().Count("script error");
-      auto t0 = Clock::now();
-      w.TakeTips();
-      GateGraphWalk walk(w);
-      while (walk.Step(w)) {
-      }
-      wall += MsSince(t0) / 1000;
-      run_simulated += w.simulated();
-      steps += w.steps();
-      errors += w.errors() + static_cast<int>(e.trace().Count("script error") - before);
-      entered.insert(walk.entered().begin(), walk.entered().end());
-      run_entered.insert(walk.entered().begin(), walk.entered().end());
-      if (!walk.astray().empty()) {
-        speed.note = "went astray at " + leg.upto + ": " + walk.astray();
-        break;
-      }
+      if (!speed.note.empty()) break;
     }
     simulated = run_simulated;
     if (wall > 0) speed.samples.push_back(run_simulated / wall);
@@ -331,6 +352,10 @@ void StoryWalk(const Options& opt, std::vector<Figure>& out) {
       n << " (not";
       for (const std::string& p : missed) n << " " << p;
       n << ")";
+    }
+    if (!shut.empty()) {
+      n << "; shut until their step:";
+      for (const std::string& p : shut) n << " " << p;
     }
     n << "; " << steps / std::max(runs, 1) << " steps, " << static_cast<long>(simulated) << " simulated s a run";
     if (errors) n << "; errors on the way";

@@ -24,6 +24,8 @@ class Walker {
   std::string Where() const;
   // The gates of a place that a click inside the field reaches now.
   std::vector<std::string> OpenGates(const std::string& place) const;
+  // A point of the object that a click inside the field reaches.
+  bool CanPress(const std::string& name) const;
   // Clicks the object where the hit test finds it, then settles; false
   // when no point of it can be clicked.
   bool Press(const std::string& name);
@@ -59,15 +61,19 @@ class Driver {
 
 // Every place the level's gate graph leads to from where the walk stands,
 // depth first in the graph's order: each entered by its gate and left the
-// way it came (a zoom-in by its frame, a place by its gate back).
+// way it came (a zoom-in by its frame, a place by its gate back). A room
+// whose gates all stay shut until a story step is done there is a dead end:
+// the walk stops in it. The places in `avoid` are not entered.
 class GateGraphWalk : public Driver {
  public:
-  explicit GateGraphWalk(Walker& w);
+  explicit GateGraphWalk(Walker& w, const std::set<std::string>& avoid = {});
   bool Step(Walker& w) override;
 
   // The places entered, and where the walk went astray ("" when it did not).
   const std::set<std::string>& entered() const { return entered_; }
   const std::string& astray() const { return astray_; }
+  // The room the walk stopped in with no gate open ("" when it came back).
+  const std::string& dead_end() const { return dead_end_; }
 
  private:
   struct Frame {
@@ -77,8 +83,8 @@ class GateGraphWalk : public Driver {
   };
   Frame Open(const std::string& place, const std::string& from);
   std::vector<Frame> path_;
-  std::set<std::string> entered_;
-  std::string astray_;
+  std::set<std::string> entered_, avoid_;
+  std::string astray_, dead_end_;
 };
 
 // The play bot leads (a debug build whose keys start it): a step is the

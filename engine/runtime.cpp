@@ -160,6 +160,7 @@ struct Runtime::Job {
   Group group = kTimers;
   uint64_t seq = 0;
   uint64_t serial = 0;  // 0: tied to no object
+  Object* obj = nullptr;  // the object of `serial`, until it is deleted
   uint64_t born = 0;    // frame in which it was made; it first runs in the next
   Elapsed t;
   double length = 0;
@@ -214,6 +215,9 @@ template <class J>
 J* Runtime::Add(std::unique_ptr<J> job) {
   job->seq = ++seq_;
   job->born = frame_;
+  // Every deletion is reported (ObjectGone), so the object need not be
+  // looked up by its serial on every frame.
+  job->obj = job->serial ? scene_.BySerial(job->serial) : nullptr;
   J* raw = job.get();
   jobs_[job->group].push_back(std::move(job));
   return raw;
@@ -226,7 +230,10 @@ void Runtime::Kill(Job* j) {
 void Runtime::ObjectGone(Object& o) {
   for (auto& group : jobs_)
     for (auto& j : group) {
-      if (j->serial == o.serial) j->dead = true;
+      if (j->serial == o.serial) {
+        j->dead = true;
+        j->obj = nullptr;
+      }
       // A flight whose target goes still lands, where the target was.
       if (j->group == kFlights) {
         auto* f = static_cast<FlightJob*>(j.get());
@@ -246,31 +253,17 @@ void Runtime::NextFrame(std::function<void()> f) { next_frame_.push_back(std::mo
 bool Runtime::JobRuns(const Job& j) const {
   if (j.dead || j.paused) return false;
   if (j.serial == 0) return true;
-  Object* o = scene_.BySerial(j.serial);
-  return o && scene_.Running(*o);
+  return j.obj && scene_.Running(*j.obj);
 }
 
 namespace {
+// A key's value for the i-th property: its last value stands for the rest.
+double KeyValue(const Key& k, size_t i) { return k.v.empty() ? 0 : k.v[std::min(i, k.v.size() - 1)]; }
+
 std::vector<double> KeyValues(const Key& k, size_t n) {
   std::vector<double> v(n, 0);
-  for (size_t i = 0; i < n; ++i) v[i] = k.v.empty() ? 0 : k.v[std::min(i, k.v.size() - 1)];
+  for (size_t i = 0; i < n; ++i) v[i] = KeyValue(k, i);
   return v;
-}
-
-std::vector<double> Sample(const KeyList& keys, double t, size_t n) {
-  if (t <= keys.front().t) return KeyValues(keys.front(), n);
-  for (size_t i = 1; i < keys.size(); ++i) {
-    if (t < keys[i].t) {
-      const Key& a = keys[i - 1];
-      const Key& b = keys[i];
-      double span = b.t - a.t;
-      double u = span > 0 ? Curve(b.interp, (t - a.t) / span) : 1;
-      auto va = KeyValues(a, n), vb = KeyValues(b, n);
-      for (size_t k = 0; k < n; ++k) va[k] += (vb[k] - va[k]) * u;
-      return va;
-    }
-  }
-  return KeyValues(keys.back(), n);
 }
 
 void ApplyAnim(Object& o, const Channel& ch, const std::vector<double>& v, const std::vector<double>& base,
@@ -278,15 +271,35 @@ void ApplyAnim(Object& o, const Channel& ch, const std::vector<double>& v, const
   for (size_t i = 0; i < ch.props.size(); ++i) SetProp(o, ch.props[i], v[i] + (relative ? base[i] : 0));
 }
 
-// Without keys there is no value to set: the animation only waits.
+// Without keys there is no value to set: the animation only waits. Runs on
+// every frame of every animation, so it samples without a buffer.
 void ApplyKeys(Object& o, const Channel& ch, const KeyList& keys, double t, const std::vector<double>& base,
                bool relative) {
-  if (!keys.empty()) ApplyAnim(o, ch, Sample(keys, t, ch.props.size()), base, relative);
+  if (keys.empty()) return;
+  const Key* a = &keys.front();
+  const Key* b = nullptr;
+  double u = 0;
+  if (!(t <= keys.front().t)) {
+    a = &keys.back();
+    for (size_t i = 1; i < keys.size(); ++i)
+      if (t < keys[i].t) {
+        a = &keys[i - 1];
+        b = &keys[i];
+        double span = b->t - a->t;
+        u = span > 0 ? Curve(b->interp, (t - a->t) / span) : 1;
+        break;
+      }
+  }
+  for (size_t i = 0; i < ch.props.size(); ++i) {
+    double v = KeyValue(*a, i);
+    if (b) v += (KeyValue(*b, i) - v) * u;
+    SetProp(o, ch.props[i], v + (relative ? base[i] : 0));
+  }
 }
 }  // namespace
 
 void Runtime::Advance(Job& j, double dt) {
-  Object* o = j.serial ? scene_.BySerial(j.serial) : nullptr;
+  Object* o = j.obj;
   switch (j.group) {
     case kAnims: {
       auto& a = static_cast<AnimJob&>(j);
@@ -354,7 +367,7 @@ void Runtime::Advance(Job& j, double dt) {
 
 void Runtime::Finish(Job& j) {
   j.dead = true;
-  Object* o = j.serial ? scene_.BySerial(j.serial) : nullptr;
+  Object* o = j.obj;
   std::string what;
   switch (j.group) {
     case kAnims: {
@@ -419,21 +432,24 @@ void Runtime::Frame(double dt) {
   next_frame_.clear();
   for (auto& c : calls) run_(Handler{c, ""}, "next-frame call");
 
-  for (auto& group : jobs_) {
-    std::vector<Job*> snapshot;
-    for (auto& j : group) snapshot.push_back(j.get());
-    for (Job* j : snapshot)
+  // Advancing runs no handler, so nothing is added or removed meanwhile.
+  for (auto& group : jobs_)
+    for (auto& j : group)
       if (j->born < frame_ && JobRuns(*j)) Advance(*j, dt);
-  }
+  // A handler may run frames of its own: a nested frame takes a list of its own.
+  std::vector<Job*> due = std::move(due_);
   for (int g = 0; g < kGroups; ++g) {
-    std::vector<Job*> due;
+    due.clear();
     for (auto& j : jobs_[g])
       if (j->due && !j->dead) due.push_back(j.get());
+    if (due.empty()) continue;
     std::sort(due.begin(), due.end(), DueBefore);
     // What an earlier callback paused or froze waits, though due, until it runs again.
     for (Job* j : due)
       if (j->due && JobRuns(*j)) Finish(*j);
   }
+  due.clear();
+  due_ = std::move(due);
   for (auto& group : jobs_)
     group.erase(std::remove_if(group.begin(), group.end(), [](const auto& j) { return j->dead; }), group.end());
 }
@@ -444,10 +460,7 @@ bool Runtime::Busy() const {
     for (const auto& j : group) {
       if (j->dead || j->endless || j->background) continue;
       if (j->paused) continue;
-      if (j->serial) {
-        Object* o = scene_.BySerial(j->serial);
-        if (!o || !scene_.Running(*o)) continue;
-      }
+      if (j->serial && (!j->obj || !scene_.Running(*j->obj))) continue;
       return true;
     }
   return false;

@@ -224,6 +224,7 @@ class Runtime {
   double flight_time_ = 0.6;
   std::vector<std::function<void()>> next_frame_;
   std::vector<std::unique_ptr<Job>> jobs_[kGroups];
+  std::vector<Job*> due_;  // kept between frames for its capacity
   std::vector<std::pair<uint64_t, std::string>> followers_;  // objects following the cursor
   Point2 cursor_;
 };

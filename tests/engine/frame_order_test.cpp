@@ -256,4 +256,28 @@ TEST_F(FrameOrder, WhatIsPausedOrFrozenByAnEarlierCallbackWaitsEvenWhenDue) {
   EXPECT_EQ(seen, (Seen{"first", "frozen", "stopped"}));
 }
 
+TEST_F(FrameOrder, ACallbackThatDeletesWhatElseIsDueSilencesItAndSparesTheRest) {
+  // All fall due on one frame; the first callback deletes the holder of two.
+  Obj holder = eng::Create(Kind::Node, "hub_doomed", eng::LevelRoot());
+  Obj box = eng::Create(Kind::Sprite, "spr_doomed", holder);
+  Timer("tmr_first").timer_start(0.5, [&] {
+    seen.push_back("first");
+    holder.del();
+  });
+  eng::Create(Kind::Timer, "tmr_doomed", holder).timer_start(0.5, Mark("doomed timer"));
+  box.animate(0, {{0, 0, {0}}, {0.5, 0, {10}}}, Mark("doomed animation"));
+  Timer("tmr_kept").timer_start(0.5, Mark("kept"));
+  e->Settle();
+  EXPECT_EQ(seen, (Seen{"first", "kept"}));
+
+  // What takes the deleted objects' places runs as its own.
+  Obj again = eng::Create(Kind::Sprite, "spr_doomed", eng::LevelRoot());
+  again.animate(0, {{0, 0, {0}}, {0.5, 0, {10}}}, Mark("new animation"));
+  e->Advance(0.25);
+  EXPECT_NEAR(again.x(), 5, 1e-9);
+  e->Settle();
+  EXPECT_EQ(seen, (Seen{"first", "kept", "new animation"}));
+  EXPECT_DOUBLE_EQ(again.x(), 10);
+}
+
 }  // namespace
