@@ -290,17 +290,20 @@ void Walk(const Json& list, Ctx top, F visit) {
 
 // One entry, without its children; `where` says where it stands, for entries
 // that have no name (empty at the top level).
-bool CheckObject(const Json& o, const std::string& where, std::set<std::string>& names, std::string& error) {
-  const bool top = where.empty();
+bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::string_view>& names,
+                 std::string& error) {
+  const bool top = parent == nullptr;
+  // Only an entry without a name needs to say where it stands.
+  auto where = [&] { return top ? std::string() : " among the children of " + (*parent)["name"].get<std::string>(); };
   if (!o.is_object()) {
-    error = "an object entry" + where + " is not a JSON object";
+    error = "an object entry" + where() + " is not a JSON object";
     return false;
   }
-  if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
-    error = "an object" + where + " has no name";
+  if (!o.contains("name") || !o["name"].is_string() || o["name"].get_ref<const std::string&>().empty()) {
+    error = "an object" + where() + " has no name";
     return false;
   }
-  std::string name = o["name"].get<std::string>();
+  const std::string& name = o["name"].get_ref<const std::string&>();
   if (IsRootName(name)) {
     error = "object " + name + " is a root; a scene file cannot replace it";
     return false;
@@ -326,7 +329,8 @@ bool CheckObject(const Json& o, const std::string& where, std::set<std::string>&
       return false;
     }
   }
-  if (!CheckProps(o, name, error, {"name", "kind", "parent", "children"}, false)) return false;
+  static const std::set<std::string> kEntryKeys = {"name", "kind", "parent", "children"};
+  if (!CheckProps(o, name, error, kEntryKeys, false)) return false;
   if (o.contains("children") && !o["children"].is_array()) {
     error = "object " + name + ": children must be a list";
     return false;
@@ -408,17 +412,24 @@ bool ValidateScene(const Json& doc, std::string& error) {
     error = "a scene file needs a list \"objects\"";
     return false;
   }
-  std::set<std::string> names;
+  // The names stay in the document while it is checked.
+  std::unordered_set<std::string_view> names;
   bool ok = true;
-  Walk(doc["objects"], std::string(), [&](const Json& o, const std::string& where) -> std::optional<std::string> {
-    if (!ok || !(ok = CheckObject(o, where, names, error))) return std::nullopt;
-    return " among the children of " + o["name"].get<std::string>();
-  });
+  Walk(doc["objects"], static_cast<const Json*>(nullptr),
+       [&](const Json& o, const Json* parent) -> std::optional<const Json*> {
+         if (!ok || !(ok = CheckObject(o, parent, names, error))) return std::nullopt;
+         return &o;
+       });
   return ok;
 }
 
 SceneTemplate LayOutScene(const Json& doc) {
   SceneTemplate t;
+  // An entry holds a whole object: count them first rather than move them
+  // all at each growth.
+  size_t count = 0;
+  Walk(doc["objects"], 0, [&](const Json&, int) -> std::optional<int> { return ++count, 0; });
+  t.entries.reserve(count);
   Walk(doc["objects"], -1L, [&](const Json& spec, long parent) -> std::optional<long> {
     SceneTemplate::Entry& en = t.entries.emplace_back();
     en.parent = parent;
