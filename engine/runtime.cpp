@@ -432,10 +432,25 @@ void Runtime::Frame(double dt) {
   next_frame_.clear();
   for (auto& c : calls) run_(Handler{c, ""}, "next-frame call");
 
-  // Advancing runs no handler, so nothing is added or removed meanwhile.
+  // Advancing runs no handler, so nothing is added, removed, paused or
+  // switched off meanwhile: whether a parent runs is asked once for all the
+  // jobs under it in a row.
+  const Object* parent = nullptr;
+  bool parent_runs = true;
   for (auto& group : jobs_)
-    for (auto& j : group)
-      if (j->born < frame_ && JobRuns(*j)) Advance(*j, dt);
+    for (auto& j : group) {
+      if (j->born >= frame_ || j->dead || j->paused) continue;
+      if (j->serial) {
+        const Object* o = j->obj;
+        if (!o || !o->active) continue;
+        if (o->parent != parent) {
+          parent = o->parent;
+          parent_runs = !parent || scene_.Running(*parent);
+        }
+        if (!parent_runs) continue;
+      }
+      Advance(*j, dt);
+    }
   // A handler may run frames of its own: a nested frame takes a list of its own.
   std::vector<Job*> due = std::move(due_);
   for (int g = 0; g < kGroups; ++g) {
