@@ -361,6 +361,12 @@ Object* Scene::HitTest(Point2 world) const {
   std::function<void(Object&)> walk = [&](Object& o) {
     if (!o.visible || !o.active || !o.input) return;
     if (Contains(o, world)) hit = &o;
+    // Most siblings stand in drawing order already: no copy to sort then.
+    const auto by_z = [](const Object* a, const Object* b) { return a->z < b->z; };
+    if (std::is_sorted(o.children.begin(), o.children.end(), by_z)) {
+      for (size_t i = 0; i < o.children.size(); ++i) walk(*o.children[i]);
+      return;
+    }
     for (Object* k : SortedChildren(o)) walk(*k);
   };
   walk(*app_);
