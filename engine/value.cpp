@@ -1,8 +1,10 @@
 #include "engine/value.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
@@ -143,6 +145,124 @@ bool DepthWithin(const Json& j, int max) {
       if (c.is_structured()) todo.emplace_back(&c, depth + 1);
   }
   return true;
+}
+
+namespace {
+
+// Texts and numbers that need no care are written here; the rest (escapes,
+// UTF-8 to check or replace, floats) goes to the library's own writer, so
+// that the text stays the library's to the byte. Bytes go straight into the
+// string's own room, which grows by doubling; `len_` is what is written.
+class JsonWriter {
+ public:
+  JsonWriter(std::string& out, int max) : out_(out), len_(out.size()), max_(max) {
+    out_.resize(std::max(out_.capacity(), len_ + 64));
+  }
+  ~JsonWriter() { out_.resize(len_); }
+
+  bool Write(const Json& j, int depth) {
+    switch (j.type()) {
+      case Json::value_t::object: {
+        if (depth >= max_) return false;
+        Put('{');
+        bool first = true;
+        for (const auto& kv : *j.get_ptr<const Json::object_t*>()) {
+          if (!first) Put(',');
+          first = false;
+          if (Plain(kv.first))
+            Quote(kv.first);
+          else
+            Library(Json(kv.first));
+          Put(':');
+          if (!Write(kv.second, depth + 1)) return false;
+        }
+        Put('}');
+        return true;
+      }
+      case Json::value_t::array: {
+        if (depth >= max_) return false;
+        Put('[');
+        bool first = true;
+        for (const auto& v : *j.get_ptr<const Json::array_t*>()) {
+          if (!first) Put(',');
+          first = false;
+          if (!Write(v, depth + 1)) return false;
+        }
+        Put(']');
+        return true;
+      }
+      case Json::value_t::string: {
+        const auto& s = *j.get_ptr<const Json::string_t*>();
+        if (Plain(s))
+          Quote(s);
+        else
+          Library(j);
+        return true;
+      }
+      case Json::value_t::number_integer: Number(*j.get_ptr<const Json::number_integer_t*>()); return true;
+      case Json::value_t::number_unsigned: Number(*j.get_ptr<const Json::number_unsigned_t*>()); return true;
+      case Json::value_t::boolean:
+        *j.get_ptr<const Json::boolean_t*>() ? Put("true", 4) : Put("false", 5);
+        return true;
+      case Json::value_t::null: Put("null", 4); return true;
+      default: Library(j); return true;
+    }
+  }
+
+ private:
+  // Printable ASCII without a quote or a backslash is written as it stands.
+  static bool Plain(const std::string& s) {
+    for (char c : s) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b >= 0x80 || c == '"' || c == '\\') return false;
+    }
+    return true;
+  }
+  char* Room(size_t n) {
+    if (out_.size() - len_ < n) out_.resize(std::max(2 * out_.size(), len_ + n));
+    return out_.data() + len_;
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++len_;
+  }
+  void Put(const char* s, size_t n) {
+    std::memcpy(Room(n), s, n);
+    len_ += n;
+  }
+  void Quote(const std::string& s) {
+    char* p = Room(s.size() + 2);
+    *p = '"';
+    std::memcpy(p + 1, s.data(), s.size());
+    p[s.size() + 1] = '"';
+    len_ += s.size() + 2;
+  }
+  template <class N>
+  void Number(N n) {
+    char* p = Room(24);
+    len_ = static_cast<size_t>(std::to_chars(p, p + 24, n).ptr - out_.data());
+  }
+  // The library appends to the string itself.
+  void Library(const Json& j) {
+    out_.resize(len_);
+    if (!library_) library_.emplace(nlohmann::detail::output_adapter<char>(out_), ' ', Json::error_handler_t::replace);
+    library_->dump(j, false, false, 0);
+    len_ = out_.size();
+  }
+
+  std::string& out_;
+  size_t len_;
+  const int max_;
+  std::optional<nlohmann::detail::serializer<Json>> library_;
+};
+
+}  // namespace
+
+bool WriteJson(const Json& j, std::string& out, int max) {
+  const size_t start = out.size();
+  bool ok = JsonWriter(out, max).Write(j, 0);
+  if (!ok) out.resize(start);
+  return ok;
 }
 
 }  // namespace eng

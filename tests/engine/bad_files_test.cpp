@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,38 @@ TEST(JsonFromOutside, DepthIsBoundedAndParseErrorsSayWhereAndWhy) {
   Json deep = Wrapped(eng::kMaxJsonDepth);
   EXPECT_TRUE(eng::DepthWithin(deep));
   EXPECT_FALSE(eng::DepthWithin(Wrapped(eng::kMaxJsonDepth + 1)));
+}
+
+// The writer takes its own path for plain texts and whole numbers and hands
+// the rest to the library: the text must stay the library's to the byte,
+// wherever the two paths meet.
+TEST(JsonFromOutside, TheWriterGivesTheLibrarysCompactText) {
+  Json many = Json::array();
+  for (int i = 0; i < 3000; ++i) many.push_back(i % 3 ? Json("t" + std::to_string(i)) : Json("caf\xc3\xa9\n"));
+  const Json cases[] = {
+      nullptr, true, false, 0, -1, INT64_MIN, INT64_MAX, UINT64_MAX,
+      0.1, 1.0, -0.0, 1e300, 5e-324, std::nan(""), HUGE_VAL,
+      "", "plain text", "quote \" and \\ backslash", "\x01\x1f\b\f\n\r\t\x7f",
+      "caf\xc3\xa9 \xf0\x9f\x8e\xb2", "bad \xff byte", "cut \xc3", "\xc0\xaf overlong", "\xed\xa0\x80 surrogate",
+      Json::object(), Json::array(), Json::array({Json::object(), Json::array()}),
+      {{"b", 1}, {"a", {{"x", "y"}}}, {"c\"", "\xff"}, {"\xc3\xa9", 2.5}, {"d", {1, "e\n", 3}}, {"z", nullptr}},
+      many,
+  };
+  for (const Json& j : cases) {
+    const std::string want = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    SCOPED_TRACE(want.substr(0, 60));
+    std::string out = "kept ";
+    ASSERT_TRUE(eng::WriteJson(j, out));
+    EXPECT_EQ(out, "kept " + want);
+  }
+  std::string out = "kept";
+  EXPECT_TRUE(eng::WriteJson(Wrapped(eng::kMaxJsonDepth), out));
+  EXPECT_EQ(out, "kept" + Nested(eng::kMaxJsonDepth));
+  for (int max : {1, eng::kMaxJsonDepth}) {
+    out = "kept";
+    EXPECT_FALSE(eng::WriteJson(Json{{"a", 1}, {"b", Wrapped(max)}}, out, max));
+    EXPECT_EQ(out, "kept") << "nothing of a refused value is left behind";
+  }
 }
 
 TEST(JsonFromOutside, NumbersBecomeIntsOnlyInRange) {
