@@ -171,7 +171,7 @@ void Autosave(const Options& opt, std::vector<Figure>& out) {
   }
   e.profiles().SetWriteObserver({});
   std::ostringstream size;
-  size << "a record of " << rec.dump(1).size() / 1024 << " KB";
+  size << "a record of " << rec.dump(1).size() / 1024 << " KB, " << rec.dump().size() / 1024 << " KB as written";
   serialise.note = size.str();
   rename.note = "and the folder's fsync";
   for (Figure* f : {&serialise, &write, &before, &sync, &rename, &total}) out.push_back(*f);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/trace.h"
 
@@ -37,8 +36,15 @@ const AssetDoc* Assets::Document(std::string_view path, std::string* error) cons
   if (it == parsed_.end()) {
     Parsed p;
     if (auto file = Resolve(path)) {
-      std::ifstream in(*file, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      // Read whole at the size it has, not byte by byte.
+      std::string text;
+      std::ifstream in(*file, std::ios::binary | std::ios::ate);
+      if (const std::streamoff size = in.tellg(); size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+      }
       ++reads_;
       std::string why;
       if (auto j = ParseJson(text, &why))

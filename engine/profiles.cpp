@@ -49,10 +49,14 @@ bool RecordFileId(const std::string& file, long& id, bool& live) {
 
 // Record texts come from the game and names from the player: a byte that is
 // not UTF-8 must not stop a save. Nothing deeper than the readers accept is
-// written: the writer recurses per level, and the file could not be read back.
-std::optional<std::string> Dump(const Json& j) {
-  if (!DepthWithin(j)) return std::nullopt;
-  return j.dump(1, ' ', false, Json::error_handler_t::replace);
+// written: the file could not be read back. Compact text: every reader of
+// these files is a JSON parser, and a record's file is written at each
+// autosave. `size` is what the text is expected to take.
+std::optional<std::string> Dump(const Json& j, size_t size = 0) {
+  std::string text;
+  text.reserve(size);
+  if (!WriteJson(j, text)) return std::nullopt;
+  return text;
 }
 
 // A file of ours as JSON; nothing when it is not readable, and `why` then
@@ -334,12 +338,6 @@ bool Profiles::Save() {
   std::string name;
   for (const auto& e : entries_)
     if (e.id == current_) name = e.name;
-  // Checked before the copy below, which recurses per level too.
-  if (!DepthWithin(working_, kMaxJsonDepth - 1)) {
-    trace_.Write("save refused: the record nests too deep to be read back");
-    return false;
-  }
-  if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
   // The record lends itself to the file's envelope and comes back, and the
   // stored record is kept as the text written: a save copies no record.
   Json env = {{"format", 1}, {"name", name}, {"record", nullptr}};
@@ -347,20 +345,22 @@ bool Profiles::Save() {
   lent = std::move(working_);
   std::optional<std::string> text;
   try {
-    text = Dump(env);
+    text = Dump(env, text_size_ + text_size_ / 8);
   } catch (...) {
     working_ = std::move(lent);
     throw;
   }
   working_ = std::move(lent);
-  if (text) {
-    stored_ = Json();
-    stored_text_ = *text;
-  } else {
-    SetStored(working_);
+  if (!text) {
+    trace_.Write("save refused: the record nests too deep to be read back");
+    return false;
   }
+  if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
+  text_size_ = text->size();
+  stored_ = Json();
+  stored_text_ = std::move(*text);
   stored_state_ = Stored::Ok;
-  bool ok = text && WriteAtomic(current_ + ".json", *text);
+  bool ok = WriteAtomic(current_ + ".json", stored_text_);
   if (ok) trace_.Write("profile saved: " + current_);
   return ok;
 }

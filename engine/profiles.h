@@ -117,6 +117,7 @@ class Profiles {
   // it only when a load needs it; set it through SetStored.
   Json stored_;
   std::string stored_text_;
+  size_t text_size_ = 0;  // of the last record file written
   Json working_ = Json::object();
   std::string working_for_;  // id of the profile the working record belongs to
   Json settings_ = Json::object();

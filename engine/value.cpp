@@ -1,9 +1,12 @@
 #include "engine/value.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -105,9 +108,204 @@ int BracketDepth(std::string_view text) {
   return deepest;
 }
 
+// The texts files hold (well-formed, plain escapes, within the depth bound)
+// read several times faster than the library reads them. Anything else gives
+// up, and the library reads the text: what is accepted, the type of every
+// value and every error stay the library's.
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Read(Json& out) {
+    Space();
+    if (!Value(out, 0)) return false;
+    Space();
+    return p_ == end_;
+  }
+
+ private:
+  void Space() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool Next(char c) {
+    Space();
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+  bool Word(std::string_view w) {
+    if (static_cast<size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+    p_ += w.size();
+    return true;
+  }
+
+  bool Value(Json& out, int depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return Object(out, depth + 1);
+      case '[': return Array(out, depth + 1);
+      case '"': {
+        std::string s;
+        if (!String(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't': out = true; return Word("true");
+      case 'f': out = false; return Word("false");
+      case 'n': out = nullptr; return Word("null");
+      default: return Number(out);
+    }
+  }
+
+  bool Object(Json& out, int depth) {
+    if (depth > kMaxJsonDepth) return false;
+    out = Json::object();
+    auto& members = *out.get_ptr<Json::object_t*>();
+    return Members('}', [&] {
+      std::string key;
+      if (p_ == end_ || *p_ != '"' || !String(key) || !Next(':')) return false;
+      Space();
+      // A repeated key keeps its last value, as the library's parser does.
+      return Value(members.try_emplace(std::move(key)).first->second, depth);
+    });
+  }
+
+  bool Array(Json& out, int depth) {
+    if (depth > kMaxJsonDepth) return false;
+    out = Json::array();
+    auto& items = *out.get_ptr<Json::array_t*>();
+    return Members(']', [&] { return Value(items.emplace_back(), depth); });
+  }
+
+  // The members of an object or an array up to `close`, each read by `one`.
+  template <class F>
+  bool Members(char close, F one) {
+    ++p_;
+    Space();
+    if (p_ != end_ && *p_ == close) return ++p_, true;
+    for (;;) {
+      if (!one()) return false;
+      Space();
+      if (p_ == end_) return false;
+      if (*p_ == close) return ++p_, true;
+      if (*p_ != ',') return false;
+      ++p_;
+      Space();
+    }
+  }
+
+  bool String(std::string& out) {
+    const char* run = ++p_;
+    while (p_ != end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        out.append(run, p_);
+        ++p_;
+        return true;
+      }
+      if (c == '\\') {
+        out.append(run, p_);
+        if (++p_ == end_) return false;
+        switch (*p_) {
+          case '"': out += '"'; break;
+          case '\\': out += '\\'; break;
+          case '/': out += '/'; break;
+          case 'b': out += '\b'; break;
+          case 'f': out += '\f'; break;
+          case 'n': out += '\n'; break;
+          case 'r': out += '\r'; break;
+          case 't': out += '\t'; break;
+          default: return false;  // \u and what is no escape
+        }
+        run = ++p_;
+      } else if (c < 0x20) {
+        return false;
+      } else if (c < 0x80) {
+        ++p_;
+      } else if (!Utf8()) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  // One well-formed UTF-8 sequence of two to four bytes.
+  bool Utf8() {
+    const auto at = [this](int i) { return static_cast<unsigned char>(p_[i]); };
+    const unsigned char c = at(0);
+    int more = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (end_ - p_ <= more || at(1) < lo || at(1) > hi) return false;
+    for (int i = 2; i <= more; ++i)
+      if (at(i) < 0x80 || at(i) > 0xBF) return false;
+    p_ += more + 1;
+    return true;
+  }
+
+  bool Digits() {
+    const char* from = p_;
+    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    return p_ != from;
+  }
+
+  // Whole numbers are unsigned unless negative, others double, as the
+  // library makes them; one out of range is the library's to handle.
+  bool Number(Json& out) {
+    const char* from = p_;
+    if (*p_ == '-') ++p_;
+    if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+    if (*p_ == '0')
+      ++p_;
+    else
+      Digits();
+    bool whole = true;
+    if (p_ != end_ && *p_ == '.') {
+      whole = false;
+      ++p_;
+      if (!Digits()) return false;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      whole = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!Digits()) return false;
+    }
+    if (whole && *from == '-') return Parsed<Json::number_integer_t>(from, out);
+    if (whole) return Parsed<Json::number_unsigned_t>(from, out);
+    return Parsed<Json::number_float_t>(from, out);
+  }
+  template <class N>
+  bool Parsed(const char* from, Json& out) {
+    N n{};
+    auto r = std::from_chars(from, p_, n);
+    if (r.ec != std::errc() || r.ptr != p_) return false;
+    if constexpr (std::is_floating_point_v<N>)
+      if (!std::isfinite(n)) return false;
+    out = n;
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  if (Json j; JsonReader(text).Read(j)) return j;
   std::string why;
   try {
     if (BracketDepth(text) <= kMaxJsonDepth) return Json::parse(text.begin(), text.end());
@@ -143,6 +341,124 @@ bool DepthWithin(const Json& j, int max) {
       if (c.is_structured()) todo.emplace_back(&c, depth + 1);
   }
   return true;
+}
+
+namespace {
+
+// Texts and numbers that need no care are written here; the rest (escapes,
+// UTF-8 to check or replace, floats) goes to the library's own writer, so
+// that the text stays the library's to the byte. Bytes go straight into the
+// string's own room, which grows by doubling; `len_` is what is written.
+class JsonWriter {
+ public:
+  JsonWriter(std::string& out, int max) : out_(out), len_(out.size()), max_(max) {
+    out_.resize(std::max(out_.capacity(), len_ + 64));
+  }
+  ~JsonWriter() { out_.resize(len_); }
+
+  bool Write(const Json& j, int depth) {
+    switch (j.type()) {
+      case Json::value_t::object: {
+        if (depth >= max_) return false;
+        Put('{');
+        bool first = true;
+        for (const auto& kv : *j.get_ptr<const Json::object_t*>()) {
+          if (!first) Put(',');
+          first = false;
+          if (Plain(kv.first))
+            Quote(kv.first);
+          else
+            Library(Json(kv.first));
+          Put(':');
+          if (!Write(kv.second, depth + 1)) return false;
+        }
+        Put('}');
+        return true;
+      }
+      case Json::value_t::array: {
+        if (depth >= max_) return false;
+        Put('[');
+        bool first = true;
+        for (const auto& v : *j.get_ptr<const Json::array_t*>()) {
+          if (!first) Put(',');
+          first = false;
+          if (!Write(v, depth + 1)) return false;
+        }
+        Put(']');
+        return true;
+      }
+      case Json::value_t::string: {
+        const auto& s = *j.get_ptr<const Json::string_t*>();
+        if (Plain(s))
+          Quote(s);
+        else
+          Library(j);
+        return true;
+      }
+      case Json::value_t::number_integer: Number(*j.get_ptr<const Json::number_integer_t*>()); return true;
+      case Json::value_t::number_unsigned: Number(*j.get_ptr<const Json::number_unsigned_t*>()); return true;
+      case Json::value_t::boolean:
+        *j.get_ptr<const Json::boolean_t*>() ? Put("true", 4) : Put("false", 5);
+        return true;
+      case Json::value_t::null: Put("null", 4); return true;
+      default: Library(j); return true;
+    }
+  }
+
+ private:
+  // Printable ASCII without a quote or a backslash is written as it stands.
+  static bool Plain(const std::string& s) {
+    for (char c : s) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b >= 0x80 || c == '"' || c == '\\') return false;
+    }
+    return true;
+  }
+  char* Room(size_t n) {
+    if (out_.size() - len_ < n) out_.resize(std::max(2 * out_.size(), len_ + n));
+    return out_.data() + len_;
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++len_;
+  }
+  void Put(const char* s, size_t n) {
+    std::memcpy(Room(n), s, n);
+    len_ += n;
+  }
+  void Quote(const std::string& s) {
+    char* p = Room(s.size() + 2);
+    *p = '"';
+    std::memcpy(p + 1, s.data(), s.size());
+    p[s.size() + 1] = '"';
+    len_ += s.size() + 2;
+  }
+  template <class N>
+  void Number(N n) {
+    char* p = Room(24);
+    len_ = static_cast<size_t>(std::to_chars(p, p + 24, n).ptr - out_.data());
+  }
+  // The library appends to the string itself.
+  void Library(const Json& j) {
+    out_.resize(len_);
+    if (!library_) library_.emplace(nlohmann::detail::output_adapter<char>(out_), ' ', Json::error_handler_t::replace);
+    library_->dump(j, false, false, 0);
+    len_ = out_.size();
+  }
+
+  std::string& out_;
+  size_t len_;
+  const int max_;
+  std::optional<nlohmann::detail::serializer<Json>> library_;
+};
+
+}  // namespace
+
+bool WriteJson(const Json& j, std::string& out, int max) {
+  const size_t start = out.size();
+  bool ok = JsonWriter(out, max).Write(j, 0);
+  if (!ok) out.resize(start);
+  return ok;
 }
 
 }  // namespace eng

@@ -100,6 +100,10 @@ inline constexpr int kMaxJsonDepth = 256;
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 // Whether a value nests no deeper than `max` (measured without recursion).
 bool DepthWithin(const Json& j, int max = kMaxJsonDepth);
+// Appends `j` as compact JSON text to `out` in one pass: the same text as
+// j.dump(-1, ' ', false, Json::error_handler_t::replace). False, with `out`
+// as it was, when `j` nests deeper than `max`.
+bool WriteJson(const Json& j, std::string& out, int max = kMaxJsonDepth);
 
 // Argument i of a call, nil when absent.
 inline const Value& Arg(const Args& a, size_t i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,97 @@ TEST(JsonFromOutside, DepthIsBoundedAndParseErrorsSayWhereAndWhy) {
   Json deep = Wrapped(eng::kMaxJsonDepth);
   EXPECT_TRUE(eng::DepthWithin(deep));
   EXPECT_FALSE(eng::DepthWithin(Wrapped(eng::kMaxJsonDepth + 1)));
+}
+
+// Types too: the library's equality holds 5 and 5u and 5.0 alike.
+bool SameJson(const Json& a, const Json& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+      if (x.key() != y.key() || !SameJson(*x, *y)) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameJson(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_number_float()) return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+  return a == b;
+}
+
+// Files read by a reader of our own where it can, by the library where it
+// cannot: either way what is read, and what is refused, is the library's.
+TEST(JsonFromOutside, TextsReadAsTheLibraryReadsThem) {
+  const std::string texts[] = {
+      "0", "5", "-5", "-0", "18446744073709551615", "18446744073709551616", "-9223372036854775808",
+      "-9223372036854775809", "1.5", "-0.0", "1e5", "1E+5", "2.5e-3", "0.1", "5e-324", "1e-400", "1e400",
+      "123456789012345678901234567890", "01", "1.", ".5", "-", "+1", "1e", "0x10", "1 2", "-a",
+      R"("a\"b\\c\/d\b\f\n\r\t")", R"("\u00e9\ud83c\udfb2")", R"("\ud800")", R"("\x")", "\"tab\there\"",
+      "\"caf\xc3\xa9 \xf0\x9f\x8e\xb2 \xe2\x82\xac\"", "\"\xff\"", "\"\xc3\"", "\"\xc3(\"", "\"\xe0\x80\x80\"",
+      "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xc1\xbf\"", "\"abc", "\"\\",
+      "{}", "[]", R"({"a":1,"a":{"b":2}})", R"({"b":1,"a":[1,2,{}],"c":"x"})", " \n\t{ \"a\" : [ ] } \r\n",
+      R"({"a":1,})", "[1,]", R"({"a" 1})", "{1:2}", "[", "]", "{", "", "   ", "\xef\xbb\xbf{}", "true", "nul",
+      "truex", "[true,false,null]", "[1]x", "[1] ,", "\"a\"\"b\"", Nested(eng::kMaxJsonDepth),
+      Nested(eng::kMaxJsonDepth + 1), "{\"a\":" + Nested(eng::kMaxJsonDepth - 1) + "}",
+      "{\"a\":" + Nested(eng::kMaxJsonDepth) + "}",
+  };
+  auto same_as_library = [](const std::string& text) {
+    Json library = Json::parse(text, nullptr, false);
+    const bool deep = !library.is_discarded() && !eng::DepthWithin(library);
+    auto j = eng::ParseJson(text);
+    ASSERT_EQ(j.has_value(), !library.is_discarded() && !deep);
+    if (j) {
+      EXPECT_TRUE(SameJson(*j, library)) << j->dump();
+    }
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    same_as_library(text);
+  }
+  size_t files = 0;
+  for (const std::string& root : qvtest::Options("").asset_roots)
+    for (const auto& f : fs::recursive_directory_iterator(fs::path(root) / "assets")) {
+      if (f.path().extension() != ".json") continue;
+      SCOPED_TRACE(f.path().string());
+      same_as_library(Read(f.path()));
+      ++files;
+    }
+  EXPECT_GT(files, 100u);
+}
+
+// The writer takes its own path for plain texts and whole numbers and hands
+// the rest to the library: the text must stay the library's to the byte,
+// wherever the two paths meet.
+TEST(JsonFromOutside, TheWriterGivesTheLibrarysCompactText) {
+  Json many = Json::array();
+  for (int i = 0; i < 3000; ++i) many.push_back(i % 3 ? Json("t" + std::to_string(i)) : Json("caf\xc3\xa9\n"));
+  const Json cases[] = {
+      nullptr, true, false, 0, -1, INT64_MIN, INT64_MAX, UINT64_MAX,
+      0.1, 1.0, -0.0, 1e300, 5e-324, std::nan(""), HUGE_VAL,
+      "", "plain text", "quote \" and \\ backslash", "\x01\x1f\b\f\n\r\t\x7f",
+      "caf\xc3\xa9 \xf0\x9f\x8e\xb2", "bad \xff byte", "cut \xc3", "\xc0\xaf overlong", "\xed\xa0\x80 surrogate",
+      Json::object(), Json::array(), Json::array({Json::object(), Json::array()}),
+      {{"b", 1}, {"a", {{"x", "y"}}}, {"c\"", "\xff"}, {"\xc3\xa9", 2.5}, {"d", {1, "e\n", 3}}, {"z", nullptr}},
+      many,
+  };
+  for (const Json& j : cases) {
+    const std::string want = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    SCOPED_TRACE(want.substr(0, 60));
+    std::string out = "kept ";
+    ASSERT_TRUE(eng::WriteJson(j, out));
+    EXPECT_EQ(out, "kept " + want);
+  }
+  std::string out = "kept";
+  EXPECT_TRUE(eng::WriteJson(Wrapped(eng::kMaxJsonDepth), out));
+  EXPECT_EQ(out, "kept" + Nested(eng::kMaxJsonDepth));
+  for (int max : {1, eng::kMaxJsonDepth}) {
+    out = "kept";
+    EXPECT_FALSE(eng::WriteJson(Json{{"a", 1}, {"b", Wrapped(max)}}, out, max));
+    EXPECT_EQ(out, "kept") << "nothing of a refused value is left behind";
+  }
 }
 
 TEST(JsonFromOutside, NumbersBecomeIntsOnlyInRange) {
