@@ -1,6 +1,7 @@
 #include "game/levels/common/room_kit.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -410,6 +411,13 @@ std::vector<const RoomKit*>& Kits() {
   static std::vector<const RoomKit*> kits;
   return kits;
 }
+// An event's name kept for the run: a handler holds it by its address, so
+// that the handler fits in its std::function and a start allocates nothing
+// for it. The story's events are a fixed set.
+const std::string* Lasting(const std::string& event) {
+  static std::unordered_set<std::string> names;
+  return &*names.insert(event).first;
+}
 }  // namespace
 
 RoomKit::RoomKit(eng::Module& owner) : owner_(owner) { Kits().push_back(this); }
@@ -598,51 +606,51 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
 // runs. In a room the begin and end handlers and the live inventory handler
 // wait for the place; the rest runs at once.
 void RoomKit::Subscribe(const Table& t, const Step& s) {
-  const std::string ev = s.event;
+  const std::string* ev = Lasting(s.event);
   const std::string& bound = t.bound.empty() ? std::string(kInstant) : t.bound;
   CmnHub& c = cmn();
   if (s.form == Form::Open) {
-    c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
-    c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
+    c.AddSubscriber(*ev, [this, ev] { Logic(*ev); }, kInstant);
+    c.AddSubscriber(*ev, [this, ev] { End(*ev); }, bound);
     return;
   }
   const bool has_inv = s.form == Form::Get || s.form == Form::Use;
-  if (has_inv) c.AddSubscriber(ev, [this, ev] { Inv(ev); }, kInstant);
-  c.AddSubscriber(ev, [this, ev] { Beg(ev); }, bound);
-  c.AddSubscriber(ev, [this, ev] { End(ev); }, bound);
-  c.AddSubscriber(ev, [this, ev] { Logic(ev); }, kInstant);
+  if (has_inv) c.AddSubscriber(*ev, [this, ev] { Inv(*ev); }, kInstant);
+  c.AddSubscriber(*ev, [this, ev] { Beg(*ev); }, bound);
+  c.AddSubscriber(*ev, [this, ev] { End(*ev); }, bound);
+  c.AddSubscriber(*ev, [this, ev] { Logic(*ev); }, kInstant);
   if (!s.middle.empty()) {
-    c.AddSubscriber(ev, [this, ev] { Med(ev); }, bound);
-    c.AddSubscriber(ev + "_med", [this, ev] { Med(ev); }, bound);
+    c.AddSubscriber(*ev, [this, ev] { Med(*ev); }, bound);
+    c.AddSubscriber(*ev + "_med", [this, ev] { Med(*ev); }, bound);
   }
   if (s.form == Form::Get && !s.live) return;
-  if (has_inv) c.AddSubscriber(ev + "_inv", [this, ev] { Inv(ev); }, bound);
-  c.AddSubscriber(ev + "_beg", [this, ev] { Beg(ev, true); }, bound);
-  c.AddSubscriber(ev + "_end", [this, ev] { End(ev); }, bound);
-  c.AddSubscriber(ev + "_end", [this, ev] { Logic(ev); }, kInstant);
+  if (has_inv) c.AddSubscriber(*ev + "_inv", [this, ev] { Inv(*ev); }, bound);
+  c.AddSubscriber(*ev + "_beg", [this, ev] { Beg(*ev, true); }, bound);
+  c.AddSubscriber(*ev + "_end", [this, ev] { End(*ev); }, bound);
+  c.AddSubscriber(*ev + "_end", [this, ev] { Logic(*ev); }, kInstant);
 }
 
 void RoomKit::Define(const Step& s) {
   if (owner_.Has(s.event)) return;
-  const std::string ev = s.event;
+  const std::string* ev = Lasting(s.event);
   switch (s.form) {
     case Form::Get:
-      owner_.Def(ev, [this, ev](const Args&) -> Value { return Get(ev), Value(); });
+      owner_.Def(*ev, [this, ev](const Args&) -> Value { return Get(*ev), Value(); });
       break;
     case Form::Use:
-      owner_.Def(ev, [this, ev](const Args& a) -> Value { return Use(ev, eng::Arg(a, 0).str()), Value(); });
+      owner_.Def(*ev, [this, ev](const Args& a) -> Value { return Use(*ev, eng::Arg(a, 0).str()), Value(); });
       break;
     case Form::Click:
       if (!s.intro.empty())
-        owner_.Def(ev, [this, ev](const Args&) -> Value { return Intro(ev), Value(); });
+        owner_.Def(*ev, [this, ev](const Args&) -> Value { return Intro(*ev), Value(); });
       else
-        owner_.Def(ev, [this, ev](const Args&) -> Value { return Click(ev), Value(); });
+        owner_.Def(*ev, [this, ev](const Args&) -> Value { return Click(*ev), Value(); });
       break;
     case Form::Win:
-      owner_.Def(ev, [this, ev](const Args&) -> Value { return Win(ev), Value(); });
+      owner_.Def(*ev, [this, ev](const Args&) -> Value { return Win(*ev), Value(); });
       break;
     case Form::Talk:
-      owner_.Def(ev, [this, ev](const Args&) -> Value { return Talk(ev), Value(); });
+      owner_.Def(*ev, [this, ev](const Args&) -> Value { return Talk(*ev), Value(); });
       break;
     case Form::Open:
       // The room's Open calls Enter.
