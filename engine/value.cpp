@@ -358,35 +358,18 @@ class JsonWriter {
 
   bool Write(const Json& j, int depth) {
     switch (j.type()) {
-      case Json::value_t::object: {
-        if (depth >= max_) return false;
-        Put('{');
-        bool first = true;
-        for (const auto& kv : *j.get_ptr<const Json::object_t*>()) {
-          if (!first) Put(',');
-          first = false;
+      case Json::value_t::object:
+        return Members('{', '}', *j.get_ptr<const Json::object_t*>(), depth, [&](const auto& kv) {
           if (Plain(kv.first))
             Quote(kv.first);
           else
             Library(Json(kv.first));
           Put(':');
-          if (!Write(kv.second, depth + 1)) return false;
-        }
-        Put('}');
-        return true;
-      }
-      case Json::value_t::array: {
-        if (depth >= max_) return false;
-        Put('[');
-        bool first = true;
-        for (const auto& v : *j.get_ptr<const Json::array_t*>()) {
-          if (!first) Put(',');
-          first = false;
-          if (!Write(v, depth + 1)) return false;
-        }
-        Put(']');
-        return true;
-      }
+          return Write(kv.second, depth + 1);
+        });
+      case Json::value_t::array:
+        return Members('[', ']', *j.get_ptr<const Json::array_t*>(), depth,
+                       [&](const Json& v) { return Write(v, depth + 1); });
       case Json::value_t::string: {
         const auto& s = *j.get_ptr<const Json::string_t*>();
         if (Plain(s))
@@ -406,6 +389,21 @@ class JsonWriter {
   }
 
  private:
+  // An object's or an array's members between its brackets, each written
+  // by `one`; refused past the depth bound.
+  template <class Items, class F>
+  bool Members(char open, char close, const Items& items, int depth, F one) {
+    if (depth >= max_) return false;
+    Put(open);
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first) Put(',');
+      first = false;
+      if (!one(item)) return false;
+    }
+    Put(close);
+    return true;
+  }
   // Printable ASCII without a quote or a backslash is written as it stands.
   static bool Plain(const std::string& s) {
     for (char c : s) {
