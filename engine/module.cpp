@@ -7,11 +7,11 @@ namespace eng {
 
 Module::~Module() = default;
 
-bool Module::Has(std::string_view op) const { return ops_.find(op) != ops_.end(); }
+bool Module::Has(std::string_view op) const { return ops_.Find(op) != nullptr; }
 
-void Module::Def(const std::string& op, Fn fn) { ops_[op] = std::move(fn); }
+void Module::Def(const std::string& op, Fn fn) { ops_.Set(op, std::move(fn)); }
 
-void Module::Undef(const std::string& op) { ops_.erase(op); }
+void Module::Undef(const std::string& op) { ops_.Erase(op); }
 
 void Module::DefField(const std::string& field, std::function<Value()> get, std::function<void(const Value&)> set) {
   Def(field, [this, field, get, set](const Args& a) -> Value {
@@ -26,14 +26,14 @@ void Module::DefField(const std::string& field, std::function<Value()> get, std:
 }
 
 Fn Module::Op(const std::string& op) const {
-  auto it = ops_.find(op);
-  return it == ops_.end() ? Fn() : it->second;
+  const Fn* fn = ops_.Find(op);
+  return fn ? *fn : Fn();
 }
 
 Value Module::CallIf(std::string_view op, const Args& args) {
-  auto it = ops_.find(op);
-  if (it == ops_.end()) return {};
-  Fn fn = it->second;  // the operation may replace itself while it runs
+  const Fn* found = ops_.Find(op);
+  if (!found) return {};
+  Fn fn = *found;  // the operation may replace itself while it runs
   return fn(args);
 }
 
@@ -46,9 +46,7 @@ Value Module::Call(std::string_view op, const Args& args) {
 }
 
 std::vector<std::string> Module::Ops() const {
-  std::vector<std::string> out;
-  for (const auto& [k, v] : ops_) out.push_back(k);
-  return out;
+  return ops_.Keys();
 }
 
 Modules::~Modules() {

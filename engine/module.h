@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/op_table.h"
 #include "engine/text_hash.h"
 #include "engine/value.h"
 
@@ -65,7 +66,7 @@ class Module {
 
  private:
   std::string name_;
-  TextMap<Fn> ops_;
+  OpTable ops_;
 };
 
 namespace detail {
