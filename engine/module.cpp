@@ -1,15 +1,45 @@
 #include "engine/module.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/trace.h"
 
 namespace eng {
 
-Module::~Module() = default;
+namespace {
+// A change of the units: what Get found before, or while it runs (a
+// destroy hook may look a unit up), is found afresh after it.
+struct Change {
+  explicit Change(uint64_t& n) : n_(n) { ++n_; }
+  ~Change() { ++n_; }
+  Change(const Change&) = delete;
+  Change& operator=(const Change&) = delete;
+  uint64_t& n_;
+};
+
+// How many operations a unit of each name had when it last went: a unit
+// made again at the next level start takes room for them at once.
+// Never destroyed: a unit may go after the static objects at exit.
+TextMap<size_t>& LastOps() {
+  static auto* sizes = new TextMap<size_t>;
+  return *sizes;
+}
+}  // namespace
+
+Module::Module(std::string name) : name_(std::move(name)) {
+  auto it = LastOps().find(name_);
+  if (it != LastOps().end()) ops_.Reserve(it->second);
+}
+
+Module::~Module() {
+  size_t& last = LastOps()[name_];
+  last = std::max(last, ops_.size());
+}
 
 bool Module::Has(std::string_view op) const { return ops_.Find(op) != nullptr; }
 
-void Module::Def(const std::string& op, Fn fn) { ops_.Set(op, std::move(fn)); }
+void Module::Def(std::string op, Fn fn) { ops_.Set(std::move(op), std::move(fn)); }
 
 void Module::Undef(const std::string& op) { ops_.Erase(op); }
 
@@ -51,6 +81,7 @@ std::vector<std::string> Module::Ops() const {
 
 Modules::~Modules() {
   // Units may call each other while they go; drop them in a fixed order.
+  closing_ = true;
   loaded_.clear();
   retired_.clear();
 }
@@ -79,6 +110,7 @@ Module* Modules::Load(std::string_view path) {
 
 Module* Modules::Put(std::unique_ptr<Module> unit) {
   Module* raw = unit.get();
+  const Change change(changes_);
   aliases_.erase(raw->name());
   auto it = loaded_.find(raw->name());
   if (it != loaded_.end()) {
@@ -92,6 +124,7 @@ Module* Modules::Put(std::unique_ptr<Module> unit) {
 }
 
 void Modules::Alias(const std::string& name, const std::string& target) {
+  const Change change(changes_);
   if (name == target) {
     aliases_.erase(name);
     return;
@@ -101,6 +134,21 @@ void Modules::Alias(const std::string& name, const std::string& target) {
 }
 
 Module* Modules::Get(std::string_view name) const {
+  if (closing_) return Look(name);
+  auto f = found_.find(name);
+  if (f != found_.end() && f->second.at == changes_) return f->second.unit;
+  Module* unit = Look(name);
+  if (f != found_.end()) {
+    f->second = {unit, changes_};
+  } else {
+    // Names asked for that never existed must not grow it without end.
+    if (found_.size() >= 4096) found_.clear();
+    found_.emplace(std::string(name), Found{unit, changes_});
+  }
+  return unit;
+}
+
+Module* Modules::Look(std::string_view name) const {
   if (auto a = aliases_.find(name); a != aliases_.end()) {
     auto t = loaded_.find(a->second);
     return t == loaded_.end() ? nullptr : t->second.get();
@@ -133,6 +181,7 @@ Value Modules::CallIf(std::string_view name, std::string_view op, const Args& ar
 }
 
 void Modules::Unload(std::string_view name) {
+  const Change change(changes_);
   if (auto a = aliases_.find(name); a != aliases_.end()) aliases_.erase(a);
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return;

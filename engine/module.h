@@ -2,6 +2,7 @@
 // operations other modules, scene data and the engine call by name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,7 +33,7 @@ using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 
 class Module {
  public:
-  explicit Module(std::string name) : name_(std::move(name)) {}
+  explicit Module(std::string name);
   virtual ~Module();
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
@@ -48,7 +49,7 @@ class Module {
   std::vector<std::string> Ops() const;
 
   // Public operations may also be added from outside (hubs, tests).
-  void Def(const std::string& op, Fn fn);
+  void Def(std::string op, Fn fn);
   void Undef(const std::string& op);
   // A public field read and written by name: the operation named like the
   // field gives its value without arguments and sets it from one (a field
@@ -60,9 +61,9 @@ class Module {
  protected:
   // Binds a member function of any object as a public operation.
   template <class C, class R, class... A>
-  void Def(const std::string& op, C* self, R (C::*m)(A...));
+  void Def(std::string op, C* self, R (C::*m)(A...));
   template <class C, class R, class... A>
-  void Def(const std::string& op, C* self, R (C::*m)(A...) const);
+  void Def(std::string op, C* self, R (C::*m)(A...) const);
 
  private:
   std::string name_;
@@ -109,13 +110,13 @@ Fn Bind(C* self, R (C::*m)(A...) const) {
 }
 
 template <class C, class R, class... A>
-void Module::Def(const std::string& op, C* self, R (C::*m)(A...)) {
-  Def(op, Bind(self, m));
+void Module::Def(std::string op, C* self, R (C::*m)(A...)) {
+  Def(std::move(op), Bind(self, m));
 }
 
 template <class C, class R, class... A>
-void Module::Def(const std::string& op, C* self, R (C::*m)(A...) const) {
-  Def(op, Bind(self, m));
+void Module::Def(std::string op, C* self, R (C::*m)(A...) const) {
+  Def(std::move(op), Bind(self, m));
 }
 
 using ModuleFactory = std::function<std::unique_ptr<Module>()>;
@@ -184,6 +185,16 @@ class Modules {
   std::map<std::string, std::unique_ptr<Module>, std::less<>> loaded_;
   std::vector<std::unique_ptr<Module>> retired_;
   std::map<std::string, std::string, std::less<>> aliases_;
+  // What Get found, by name, valid while `changes_` is what it was: every
+  // load, put, alias and unload counts one.
+  struct Found {
+    Module* unit;
+    uint64_t at;
+  };
+  mutable TextMap<Found> found_;
+  uint64_t changes_ = 0;
+  bool closing_ = false;  // units going at the end look each other up afresh
+  Module* Look(std::string_view name) const;
   std::function<void(std::string_view, Module&)> on_load_;
   std::function<void(const Module*)> on_destroy_;
 };

@@ -33,7 +33,14 @@ void OpTable::Rebuild(size_t slots) {
   }
 }
 
-void OpTable::Set(const std::string& key, Fn fn) {
+void OpTable::Reserve(size_t n) {
+  entries_.reserve(n);
+  size_t slots = 16;
+  while (slots * 3 < n * 4) slots *= 2;
+  if (slots > slots_.size()) Rebuild(slots);
+}
+
+void OpTable::Set(std::string key, Fn fn) {
   const size_t hash = Hash(key);
   if (!entries_.empty())
     if (const uint32_t i = slots_[Slot(key, hash)]) {
@@ -42,8 +49,8 @@ void OpTable::Set(const std::string& key, Fn fn) {
     }
   // At most three quarters full, so that a probe stays short.
   if ((entries_.size() + 1) * 4 > slots_.size() * 3) Rebuild(std::max<size_t>(16, slots_.size() * 2));
-  entries_.push_back({key, hash, std::move(fn)});
-  slots_[Slot(key, hash)] = static_cast<uint32_t>(entries_.size());
+  entries_.push_back({std::move(key), hash, std::move(fn)});
+  slots_[Slot(entries_.back().key, hash)] = static_cast<uint32_t>(entries_.size());
 }
 
 void OpTable::Erase(std::string_view key) {

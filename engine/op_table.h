@@ -15,8 +15,10 @@ namespace eng {
 class OpTable {
  public:
   const Fn* Find(std::string_view key) const;
+  // Room for `n` operations without growing.
+  void Reserve(size_t n);
   // Replaces the operation of that name, or adds it.
-  void Set(const std::string& key, Fn fn);
+  void Set(std::string key, Fn fn);
   void Erase(std::string_view key);
   // The names, sorted.
   std::vector<std::string> Keys() const;

@@ -43,6 +43,25 @@ TEST(Modules, AliasLeadsToItsTargetUntilReplaced) {
   EXPECT_NE(m.Get("bonus"), nullptr) << "unloading an alias leaves its target";
 }
 
+// A look-up made while a unit is being replaced (from the destroy hook)
+// finds the unit going; every look-up after finds the new one.
+TEST(Modules, AUnitLookedUpWhileItIsReplacedIsFoundAnewAfterwards) {
+  qvtest::TestEngine e;
+  eng::Modules& m = e->modules();
+  m.Register("a/inv", [] { return std::make_unique<Named>("inv"); });
+  eng::Module* first = m.Load("a/inv");
+  std::vector<const eng::Module*> seen;
+  m.SetOnDestroy([&](const eng::Module*) { seen.push_back(m.Get("inv")); });
+  eng::Module* second = m.Load("a/inv");
+  ASSERT_NE(first, second);
+  EXPECT_EQ(seen, std::vector<const eng::Module*>{first});
+  EXPECT_EQ(m.Get("inv"), second);
+  m.Unload("inv");
+  EXPECT_EQ(m.Get("inv"), nullptr);
+  EXPECT_EQ(m.Get("inv"), nullptr);
+  EXPECT_EQ(m.Load("a/inv"), m.Get("inv"));
+}
+
 // The operations' table against a map, over enough names to wrap the slots
 // around and shift runs back after erasures in every position.
 TEST(Modules, TheOperationsTableFindsEveryNameThroughSetsAndErasures) {
