@@ -1,7 +1,6 @@
 // The smart hint: per-place event lists in story order, the gate graph, and
 // the nearest doable event for the player's place.
 #include <algorithm>
-#include <cstdint>
 #include <set>
 #include <string_view>
 
@@ -45,18 +44,6 @@ std::optional<std::string> GateTarget(std::string_view gate) {
 // "rm_cave" gives "_cave": the room's name without its leading "rm".
 std::string WithoutRm(const std::string& room) { return StartsWith(room, "rm") ? room.substr(2) : room; }
 
-// The positions of the names in the order of the names; equal names in their
-// own order.
-std::vector<uint32_t> ByName(const std::vector<std::string>& names) {
-  std::vector<uint32_t> order(names.size());
-  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&names](uint32_t a, uint32_t b) {
-    const int c = names[a].compare(names[b]);
-    return c < 0 || (c == 0 && a < b);
-  });
-  return order;
-}
-
 enum class Done : signed char { kNoRecord, kOpen, kDone };
 
 // Per event with a hint record, its progress record's state, read in one walk
@@ -95,16 +82,13 @@ void SmartHint::Init() {
   Reset();
   const GameTable& g = G();
   const std::vector<std::string>& events = g.progress_names;
-  const std::vector<uint32_t> order = ByName(events);
-  // The hint records and the ids in one walk along the sorted names; the
-  // first of equal names keeps its id.
-  std::vector<const HintRecord*> recs(events.size(), nullptr);
-  auto rec_it = impl_.hint.begin();
+  const std::vector<uint32_t> order = NameOrder(events);
+  const std::vector<const HintRecord*> recs = impl_.Hints(events, order);
+  // In name order the ids go in at the map's end; the first of equal names
+  // keeps its id.
   const std::string* last = nullptr;
   for (uint32_t k : order) {
     const std::string& event = events[k];
-    while (rec_it != impl_.hint.end() && rec_it->first < event) ++rec_it;
-    if (rec_it != impl_.hint.end() && rec_it->first == event) recs[k] = &rec_it->second;
     if (!last || *last != event) smart_hint_prg_id.emplace_hint(smart_hint_prg_id.end(), event, k + 1);
     last = &event;
   }
