@@ -1,5 +1,7 @@
 #include "game/levels/common/common_impl.h"
 
+#include <algorithm>
+
 #include "game/levels/common/port.h"
 
 #include "engine/api.h"
@@ -29,6 +31,28 @@ CommonImpl* CommonImpl::Get() {
 const HintRecord* CommonImpl::Hint(const std::string& event) const {
   auto it = hint.find(event);
   return it == hint.end() ? nullptr : &it->second;
+}
+
+std::vector<const HintRecord*> CommonImpl::Hints(const std::vector<std::string>& events,
+                                                 const std::vector<uint32_t>& order) const {
+  std::vector<const HintRecord*> recs(events.size(), nullptr);
+  auto it = hint.begin();
+  for (uint32_t k : order) {
+    const std::string& event = events[k];
+    while (it != hint.end() && it->first < event) ++it;
+    if (it != hint.end() && it->first == event) recs[k] = &it->second;
+  }
+  return recs;
+}
+
+std::vector<uint32_t> NameOrder(const std::vector<std::string>& names) {
+  std::vector<uint32_t> order(names.size());
+  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&names](uint32_t a, uint32_t b) {
+    const int c = names[a].compare(names[b]);
+    return c < 0 || (c == 0 && a < b);
+  });
+  return order;
 }
 
 void CommonImpl::DefineOperations() {

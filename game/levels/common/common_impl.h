@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,11 @@ class CommonImpl : public eng::Module {
   // Hint records by progress event.
   std::map<std::string, HintRecord> hint;
   const HintRecord* Hint(const std::string& event) const;
+  // The records of a list of events by position, nothing for an event
+  // without one; `order` is the list's NameOrder. One walk along the list
+  // and the records, both in name order.
+  std::vector<const HintRecord*> Hints(const std::vector<std::string>& events,
+                                       const std::vector<uint32_t>& order) const;
 
   // Readable notes whose hold still keeps their place open, by place; a
   // place at 0 is free.
@@ -296,5 +302,9 @@ class CommonImpl : public eng::Module {
 };
 
 bool IsHookKind(const std::string& kind);
+
+// The positions of the names in the order of the names, equal names in
+// their own order: the order in which name-keyed tables are walked.
+std::vector<uint32_t> NameOrder(const std::vector<std::string>& names);
 
 }  // namespace game

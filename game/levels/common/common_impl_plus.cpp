@@ -23,8 +23,11 @@ bool TakesInput(const std::string& obj) { return eng::Exists(obj) && eng::O(obj)
 
 void CommonImpl::ArrInvPlus() {
   inv_plus_.emplace();
-  for (const std::string& event : G().progress_names) {
-    const HintRecord* rec = Hint(event);
+  const std::vector<std::string>& events = G().progress_names;
+  const std::vector<const HintRecord*> recs = Hints(events, NameOrder(events));
+  for (size_t k = 0; k < events.size(); ++k) {
+    const std::string& event = events[k];
+    const HintRecord* rec = recs[k];
     if (!rec || rec->room != kComplexRoom || IsEventDone(event).value_or(false)) continue;
     (*inv_plus_)[StartsWith(rec->zz_gate, "inv_") ? rec->zz_gate.substr(4) : rec->zz_gate].push_back(event);
   }

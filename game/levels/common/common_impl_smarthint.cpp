@@ -2,6 +2,7 @@
 // the nearest doable event for the player's place.
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -28,14 +29,43 @@ bool Listed(const std::vector<std::string>& list, const std::string& s) {
 eng::Value Answer(const std::optional<std::string>& event) { return event ? eng::Value(*event) : eng::Value(false); }
 
 // Where a gate leads: its kind word without the "g", then its third word.
-std::optional<std::string> GateTarget(const std::string& gate) {
-  std::vector<std::string> words = CommonImpl::StringDivide(gate);
-  if (words.size() < 3 || words[0].size() < 2) return std::nullopt;
-  return words[0].substr(1) + "_" + words[2];
+std::optional<std::string> GateTarget(std::string_view gate) {
+  const size_t first = gate.find('_');
+  if (first == std::string_view::npos || first < 2) return std::nullopt;
+  const size_t second = gate.find('_', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const size_t third = gate.find('_', second + 1);
+  std::string to(gate.substr(1, first - 1));
+  to += '_';
+  to += gate.substr(second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1);
+  return to;
 }
 
 // "rm_cave" gives "_cave": the room's name without its leading "rm".
 std::string WithoutRm(const std::string& room) { return StartsWith(room, "rm") ? room.substr(2) : room; }
+
+enum class Done : signed char { kNoRecord, kOpen, kDone };
+
+// Per event with a hint record, its progress record's state, read in one walk
+// along the sorted names and the sorted records of the loaded progress type.
+std::vector<Done> DoneStates(const std::vector<std::string>& events, const std::vector<uint32_t>& order,
+                             const std::vector<const HintRecord*>& recs) {
+  std::vector<Done> done(events.size(), Done::kNoRecord);
+  if (std::find_if(recs.begin(), recs.end(), [](const HintRecord* r) { return r != nullptr; }) == recs.end())
+    return done;
+  const Json* progress = Find(Save(), {"progress", prg().current});
+  if (!progress || !progress->is_object()) return done;
+  const Json::object_t& records = progress->get_ref<const Json::object_t&>();
+  auto it = records.begin();
+  for (uint32_t k : order) {
+    if (!recs[k]) continue;
+    const std::string& event = events[k];
+    while (it != records.end() && it->first < event) ++it;
+    if (it == records.end() || it->first != event || !it->second.is_object()) continue;
+    done[k] = Num(&it->second, "done", 0) == 1 ? Done::kDone : Done::kOpen;
+  }
+  return done;
+}
 
 }  // namespace
 
@@ -51,17 +81,42 @@ void SmartHint::Reset() {
 void SmartHint::Init() {
   Reset();
   const GameTable& g = G();
-  int i = 0;
-  for (const std::string& event : g.progress_names) {
-    ++i;
-    smart_hint_prg_id.emplace(event, i);
-    const HintRecord* rec = impl_.Hint(event);
+  const std::vector<std::string>& events = g.progress_names;
+  const std::vector<uint32_t> order = NameOrder(events);
+  const std::vector<const HintRecord*> recs = impl_.Hints(events, order);
+  // In name order the ids go in at the map's end; the first of equal names
+  // keeps its id.
+  const std::string* last = nullptr;
+  for (uint32_t k : order) {
+    const std::string& event = events[k];
+    if (!last || *last != event) smart_hint_prg_id.emplace_hint(smart_hint_prg_id.end(), event, k + 1);
+    last = &event;
+  }
+  const std::vector<Done> done = DoneStates(events, order, recs);
+
+  // The place of the last event and its lists: a place's events mostly
+  // stand together.
+  const std::string* own_at = nullptr;
+  std::deque<std::string>* open_list = nullptr;
+  std::vector<std::string>* full_list = nullptr;
+  for (size_t k = 0; k < events.size(); ++k) {
+    const std::string& event = events[k];
+    const HintRecord* rec = recs[k];
     std::string place;
     if (rec) {
-      const bool open = !impl_.IsEventDone(event).value_or(false);
+      if (done[k] == Done::kNoRecord)
+        eng::Log("ERROR! You try to check unexist progress " + event + " in " + prg().current);
       const std::string& own = rec->zz.empty() ? rec->room : rec->zz;
-      if (open) smart_hint[own].push_back(event);
-      smart_hint_full[own].push_back(event);
+      if (!own_at || *own_at != own) {
+        own_at = &own;
+        open_list = nullptr;
+        full_list = &smart_hint_full[own];
+      }
+      if (done[k] != Done::kDone) {
+        if (!open_list) open_list = &smart_hint[own];
+        open_list->push_back(event);
+      }
+      full_list->push_back(event);
       if (!rec->zz.empty() && !room_of.count(rec->zz) && Listed(g.room_names, rec->room)) {
         room_of[rec->zz] = rec->room;
         inner_places[rec->room].push_back(rec->zz);
@@ -189,10 +244,14 @@ std::optional<std::string> SmartHint::GetRoomParent(const std::string& room) con
 
 std::vector<std::string> SmartHint::GetObjGates(const std::string& place) {
   std::vector<std::string> gates;
-  if (place.empty() || !eng::Exists(place)) return gates;
-  for (const eng::Obj& child : eng::O(place).children()) {
-    std::string word = NamePrefix(child.name()).value_or("");
-    if (word == "grm" || word == "gho" || word == "gmg" || word == "gzz") gates.push_back(child.name());
+  const eng::Object* o = place.empty() || !eng::Engine::current() ? nullptr : eng::E().scene().Find(place);
+  if (!o) return gates;
+  for (const eng::Object* child : o->children) {
+    const std::string& name = child->name;
+    const size_t p = name.find('_');
+    if (p == std::string::npos) continue;
+    const std::string_view word(name.data(), p);
+    if (word == "grm" || word == "gho" || word == "gmg" || word == "gzz") gates.push_back(name);
   }
   return gates;
 }

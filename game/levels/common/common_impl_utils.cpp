@@ -31,11 +31,24 @@ bool IsFlag(const std::string& key) {
          key == "literal";
 }
 
-// Sets a copied table on an object.
-void SetObjParams(const std::string& name, Json params) {
-  params.erase("name");
-  for (auto& [key, value] : params.items())
-    if (IsFlag(key) && value.is_string()) value = value.get<std::string>() == "1";
+// What a description holds that cannot be set on another object; handlers
+// are copied as they are.
+constexpr const char* kNotCopied[] = {"kind", "parent", "children", "world", "shown", "playing", "remaining", "on"};
+
+// A description as the copied table sets it: flags stay flags, any other
+// boolean goes as the text "1" or "0", a flag's text as the flag it names.
+void AsSet(Json& props) {
+  for (auto& [key, value] : props.items()) {
+    if (IsFlag(key)) {
+      if (value.is_string()) value = value.get<std::string>() == "1";
+    } else if (value.is_boolean()) {
+      value = value.get<bool>() ? "1" : "0";
+    }
+  }
+}
+
+// Sets a described table on an object.
+void SetObjParams(const std::string& name, const Json& params) {
   std::string error;
   if (!eng::ApplyProperties(eng::E(), name, params, error)) eng::Log("CopyObj: " + error);
 }
@@ -45,8 +58,7 @@ void SetObjParams(const std::string& name, Json params) {
 eng::Json CommonImpl::CopyObjParams(const std::string& fromname, const std::string& toname) {
   Json props = eng::DescribeObject(eng::E(), fromname);
   if (props.is_null()) return Json();
-  // Only what can be set on another object; handlers are copied as they are.
-  for (const char* k : {"kind", "parent", "children", "world", "shown", "playing", "remaining", "on"}) props.erase(k);
+  for (const char* k : kNotCopied) props.erase(k);
   props["name"] = toname;
   for (auto& [key, value] : props.items())
     if (value.is_boolean()) value = value.get<bool>() ? "1" : "0";
@@ -69,11 +81,16 @@ void CommonImpl::CopyObj(const std::string& fromname, const std::string& toname,
     if (Common* c = Common::Get()) c->LogTrace({"Error in CopyObj: fromname not exist", fromname});
     return;
   }
-  SetObjParams(toname, CopyObjParams(fromname, toname));
-  for (int i = 0; i < static_cast<int>(eng::Ev::Count); ++i) {
-    auto ev = static_cast<eng::Ev>(i);
-    if (eng::Handler h = source.handler(ev)) copy.on(ev, h);
-  }
+  // The table CopyObjParams gives, without its name and the flags' way
+  // through texts and back.
+  Json props = eng::DescribeObject(eng::E(), fromname);
+  for (const char* k : kNotCopied) props.erase(k);
+  props.erase("name");
+  AsSet(props);
+  SetObjParams(toname, props);
+  const eng::Object* src = source.get();
+  for (int i = 0; src && i < static_cast<int>(eng::Ev::Count); ++i)
+    if (const eng::Handler& h = src->handlers[static_cast<size_t>(i)]) copy.on(static_cast<eng::Ev>(i), h);
 }
 
 std::vector<std::string> CommonImpl::StringDivide(const std::string& text) {

@@ -1,5 +1,7 @@
 // Scenery videos: declared by rooms, installed as lifecycle hooks of their
 // places once the level has loaded, and driven by rooms as the story goes.
+#include <memory>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -139,7 +141,8 @@ void SceneryVideos::InitNow(const std::string& key) {
     eng::Log("VidStaticInitNow: no owners for " + key);
     return;
   }
-  const VidConditions c = e->Registered();
+  // One copy of the conditions for all the hooks of the set.
+  const auto c = std::make_shared<const VidConditions>(e->Registered());
   const std::string first = e->owners.front();
   if (e->list && impl_.CheckRequirements(Requirements(e->prg_true)))
     impl_.ZRMeventAdd("PreOpenBefore", first, [this, key] {
@@ -149,11 +152,11 @@ void SceneryVideos::InitNow(const std::string& key) {
       if (eng::Exists(en->videos.front()) && eng::Exists(root)) eng::O(en->videos.front()).attach(eng::O(root));
     });
   impl_.ZRMeventAdd("PreOpenBefore", first, [this, key] { DrawCheck(key); });
-  impl_.ZRMeventAdd("OpenBefore", first, [this, key, c] { Continue(key, c); });
-  impl_.ZRMeventAdd("PreCloseBefore", first, [this, key, c] { Pause(key, c); });
+  impl_.ZRMeventAdd("OpenBefore", first, [this, key, c] { Continue(key, *c); });
+  impl_.ZRMeventAdd("PreCloseBefore", first, [this, key, c] { Pause(key, *c); });
   for (size_t i = 1; i < e->owners.size(); ++i) {
-    impl_.ZRMeventAdd("PreOpenBefore", e->owners[i], [this, key, c] { Pause(key, c); });
-    impl_.ZRMeventAdd("CloseBefore", e->owners[i], [this, key, c] { Continue(key, c); });
+    impl_.ZRMeventAdd("PreOpenBefore", e->owners[i], [this, key, c] { Pause(key, *c); });
+    impl_.ZRMeventAdd("CloseBefore", e->owners[i], [this, key, c] { Continue(key, *c); });
   }
 }
 

@@ -229,4 +229,23 @@ TEST(SmartHint, TheWiderSearchGoesThroughOpenRoomGatesAndNeverLoops) {
   EXPECT_EQ(eng::Call("common_impl", "SmartHint_GetConnectedActiveRooms", {"rm_fxporch", ""}).json(), Json::array());
 }
 
+// The tables are built from look-ups in name order; they must answer for the
+// story order all the same, a repeated event and a lost record included.
+TEST(SmartHint, TablesKeepTheStoryOrderWithARepeatedEventAndALostRecord) {
+  qvtest::GameEnv env;
+  hintenv::Prepare(env);
+  env.hooks().events.insert(env.hooks().events.end() - 1, "get_fxlamp");
+  hintenv::Load(env, {"use_fxring"});
+  env.save()["progress"]["std"].erase("get_fxring");
+  eng::Call("common_impl", "SmartHint_Init");
+
+  EXPECT_EQ(svtest::TracedCount(env, "ERROR! You try to check unexist progress get_fxring in std"), 1u);
+  EXPECT_EQ(Table("smart_hint")["zz_fxdrawer"], Json::array({"get_fxring"})) << "no record reads as not done";
+  EXPECT_FALSE(Table("smart_hint").contains("rm_fxattic")) << "its only event is done";
+  EXPECT_EQ(Table("smart_hint_full")["rm_fxporch"], Json::parse(R"(["get_fxlamp", "get_fxlamp"])"));
+  EXPECT_EQ(Table("smart_hint_prg_id"), Json::parse(R"({"opn_fxporch": 1, "get_fxlamp": 2, "get_fxring": 3,
+    "opn_fxattic": 4, "use_fxring": 5, "win_fxlock": 6, "win_fxshelf": 7, "clk_fxpouch": 8, "tutorial_map1": 10})"))
+      << "a repeated event keeps its first place";
+}
+
 }  // namespace
