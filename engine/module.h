@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,20 +93,36 @@ Value Invoke(C* self, R (C::*m)(A...), const Args& args, std::index_sequence<I..
 }
 }  // namespace detail
 
+namespace detail {
+// A member function pointer and its object would not fit in a function's
+// own storage, and every unit binds its members anew at each level start:
+// each distinct pointer is kept once for the run (never freed, since a
+// binding may outlive the static objects at exit) and bound by address.
+template <class M>
+const M* Kept(M m) {
+  static auto* kept = new std::deque<M>;
+  for (const M& k : *kept)
+    if (k == m) return &k;
+  return &kept->emplace_back(m);
+}
+}  // namespace detail
+
 // A member function as an operation: arguments convert from the call's
 // values (Value, std::string, double, int, bool, Json); missing ones arrive
 // as nil, "", 0 or false.
 template <class C, class R, class... A>
 Fn Bind(C* self, R (C::*m)(A...)) {
-  return Fn([self, m](const Args& args) -> Value {
-    return detail::Invoke(self, m, args, std::index_sequence_for<A...>{});
+  const auto* kept = detail::Kept(m);
+  return Fn([self, kept](const Args& args) -> Value {
+    return detail::Invoke(self, *kept, args, std::index_sequence_for<A...>{});
   });
 }
 
 template <class C, class R, class... A>
 Fn Bind(C* self, R (C::*m)(A...) const) {
-  return Fn([self, m](const Args& args) -> Value {
-    return detail::Invoke(self, m, args, std::index_sequence_for<A...>{});
+  const auto* kept = detail::Kept(m);
+  return Fn([self, kept](const Args& args) -> Value {
+    return detail::Invoke(self, *kept, args, std::index_sequence_for<A...>{});
   });
 }
 

@@ -59,7 +59,9 @@ TEST(Modules, AUnitLookedUpWhileItIsReplacedIsFoundAnewAfterwards) {
   m.Unload("inv");
   EXPECT_EQ(m.Get("inv"), nullptr);
   EXPECT_EQ(m.Get("inv"), nullptr);
-  EXPECT_EQ(m.Load("a/inv"), m.Get("inv"));
+  eng::Module* third = m.Load("a/inv");
+  EXPECT_EQ(m.Get("inv"), third);
+  m.SetOnDestroy({});
 }
 
 // The operations' table against a map, over enough names to wrap the slots
