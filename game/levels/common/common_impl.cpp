@@ -1,7 +1,5 @@
 #include "game/levels/common/common_impl.h"
 
-#include <algorithm>
-
 #include "game/levels/common/port.h"
 
 #include "engine/api.h"
@@ -43,16 +41,6 @@ std::vector<const HintRecord*> CommonImpl::Hints(const std::vector<std::string>&
     if (it != hint.end() && it->first == event) recs[k] = &it->second;
   }
   return recs;
-}
-
-std::vector<uint32_t> NameOrder(const std::vector<std::string>& names) {
-  std::vector<uint32_t> order(names.size());
-  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&names](uint32_t a, uint32_t b) {
-    const int c = names[a].compare(names[b]);
-    return c < 0 || (c == 0 && a < b);
-  });
-  return order;
 }
 
 void CommonImpl::DefineOperations() {

@@ -303,8 +303,4 @@ class CommonImpl : public eng::Module {
 
 bool IsHookKind(const std::string& kind);
 
-// The positions of the names in the order of the names, equal names in
-// their own order: the order in which name-keyed tables are walked.
-std::vector<uint32_t> NameOrder(const std::vector<std::string>& names);
-
 }  // namespace game

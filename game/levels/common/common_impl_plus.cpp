@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/common/name_order.h"
 #include "game/shared/common/names.h"
 
 namespace game {

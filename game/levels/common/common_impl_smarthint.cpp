@@ -10,6 +10,7 @@
 #include "game/levels/common/smart_hint.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/common/name_order.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "game/shared/room/room.h"

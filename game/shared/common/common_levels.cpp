@@ -5,10 +5,35 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/common/name_order.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 
 namespace game {
+
+namespace {
+
+// Each listed event's record of a progress object, made (as nothing) where
+// missing, by the list's positions: one walk along the names sorted and the
+// records. Nothing when the progress is no object.
+std::vector<Json*> RecordsOf(Json& progress, const std::vector<std::string>& events) {
+  std::vector<Json*> records;
+  if (events.empty()) return records;
+  if (progress.is_null()) progress = Json::object();
+  if (!progress.is_object()) return records;
+  records.resize(events.size());
+  Json::object_t& all = progress.get_ref<Json::object_t&>();
+  auto it = all.begin();
+  for (uint32_t k : NameOrder(events)) {
+    const std::string& ev = events[k];
+    while (it != all.end() && it->first < ev) ++it;
+    if (it == all.end() || it->first != ev) it = all.emplace_hint(it, ev, Json());
+    records[k] = &it->second;
+  }
+  return records;
+}
+
+}  // namespace
 
 void Common::LevelSwitch(const std::string& level_arg, const eng::Value& param) {
   std::string level = level_arg;
@@ -67,8 +92,10 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     int key = debugkey.is_nil() ? 0 : debugkey.integer();
     if (key > 0) DebugJump(type, key);
     Json& progress = Ensure(rec, {"progress", type});
-    for (const std::string& ev : g.progress_names) {
-      Json& r = progress[ev];
+    const std::vector<Json*> records = RecordsOf(progress, g.progress_names);
+    for (size_t k = 0; k < g.progress_names.size(); ++k) {
+      const std::string& ev = g.progress_names[k];
+      Json& r = records.empty() ? progress[ev] : *records[k];
       if (!r.is_object()) r = {{"done", 0}, {"start", 0}};
       if (Num(&r, "done") == 1 || Num(&r, "start") > 0) cmn_->queue.AddSubscribersToQueue(ev);
     }

@@ -3,9 +3,28 @@
 #include "engine/api.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/name_order.h"
 #include "tests/support/game_env.h"
 
 using game::Common;
+
+// The orders are kept for the run: a list must never get the order of
+// another, also one of its length that differs in one name, nor one put out
+// of the kept few.
+TEST(Names, NameOrderSortsEachListAndKeepsNoStaleOrder) {
+  using List = std::vector<std::string>;
+  using Order = std::vector<uint32_t>;
+  const std::pair<List, Order> cases[] = {
+      {{"use_b", "get_a", "opn_c"}, {1, 2, 0}},
+      {{"use_b", "opn_d", "opn_c"}, {2, 1, 0}},
+      {{"get_a", "clk_x", "get_a"}, {1, 0, 2}},  // equal names in their own order
+      {{}, {}},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [names, order] : cases) EXPECT_EQ(game::NameOrder(names), order) << names.size();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(game::NameOrder({"m", "a" + std::to_string(i)}), (Order{1, 0}));
+  for (const auto& [names, order] : cases) EXPECT_EQ(game::NameOrder(names), order) << "after others";
+}
 
 TEST(Names, PrefixAndShortName) {
   struct Case {
