@@ -4,6 +4,7 @@
 // by hand only what departs from the forms.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <set>
@@ -355,6 +356,17 @@ struct PlaceButtons {
 // Marks the steps named, adjacent in the table, as one group done in either
 // order.
 void Either(std::vector<Step>& steps, const std::vector<std::string>& events);
+
+// A place's tables as one list, in install order, moved out of the names
+// given: a braced list would copy every step.
+template <class... T>
+  requires(std::same_as<T, Table> && ...)
+std::vector<Table> MoveTables(T&... tables) {
+  std::vector<Table> list;
+  list.reserve(sizeof...(tables));
+  (list.push_back(std::move(tables)), ...);
+  return list;
+}
 
 // A room's own table and a zoom-in's, their handlers bound to the room.
 Table RoomTable(const std::string& room);
