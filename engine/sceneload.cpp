@@ -259,8 +259,7 @@ const PropSpec* FindProp(std::string_view key) {
 }
 
 // What is wrong with one property of an object, or "" when nothing is.
-std::string PropFault(const std::string& k, const Json& v, const std::string& name, bool strict_on) {
-  if (k == "on"sv && !strict_on) return {};
+std::string PropFault(const std::string& k, const Json& v, const std::string& name) {
   std::string why;
   if (k == "on"sv && !CheckHandlers(v, why)) return "object " + name + ": bad \"on\": " + why;
   const PropSpec* p = FindProp(k);
@@ -271,7 +270,7 @@ std::string PropFault(const std::string& k, const Json& v, const std::string& na
 
 bool CheckProps(const Json& obj, const std::string& name, std::string& error) {
   for (const auto& [k, v] : obj.items())
-    if (std::string fault = PropFault(k, v, name, true); !fault.empty()) {
+    if (std::string fault = PropFault(k, v, name); !fault.empty()) {
       error = std::move(fault);
       return false;
     }
@@ -371,7 +370,7 @@ bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::stri
     }
   }
   if (bad_prop) {
-    error = PropFault(*bad_prop, *bad_value, name, false);
+    error = PropFault(*bad_prop, *bad_value, name);
     return false;
   }
   if (kids_v && !kids_v->is_array()) {
