@@ -1,6 +1,7 @@
 #include "engine/value.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -197,6 +198,9 @@ class JsonReader {
   bool String(std::string& out) {
     const char* run = ++p_;
     while (p_ != end_) {
+      // Most bytes of a text are plain: one look-up passes them.
+      while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+      if (p_ == end_) break;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         out.append(run, p_);
@@ -297,6 +301,13 @@ class JsonReader {
     out = n;
     return true;
   }
+
+  // Printable ASCII but the quote and the backslash.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
+    return t;
+  }();
 
   const char* p_;
   const char* end_;
