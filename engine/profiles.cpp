@@ -105,6 +105,7 @@ void Profiles::Open(const std::string& dir) {
   index_damaged_ = false;
   settings_damaged_ = false;
   working_ = Json::object();
+  carried_ = false;
   working_for_.clear();
   std::string text;
   bool has_index = ReadFile(PathOf(kIndex), text);
@@ -281,6 +282,16 @@ LoadResult Profiles::Load() {
     case Stored::None: return LoadResult::Empty;
     case Stored::Ok: break;
   }
+  if (carried_ && working_.is_object()) {
+    // What is stored is what is in memory, but for the values set since.
+    for (auto& [k, v] : undo_)
+      if (v) working_[k] = std::move(*v);
+    undo_.clear();
+    carried_ = false;
+    working_for_ = current_;
+    return LoadResult::Ok;
+  }
+  if (carried_) Uncarry();
   if (!working_.is_object()) working_ = Json::object();
   // After a level switch the record in memory is mostly what was carried
   // over: what is the same already is not copied again.
@@ -298,6 +309,11 @@ LoadResult Profiles::Load() {
 }
 
 Json& Profiles::NewRecord() {
+  if (carried_) {
+    Undo(working_);
+    stored_ = std::move(working_);
+    carried_ = false;
+  }
   working_ = Json::object();
   working_for_ = current_;
   return working_;
@@ -368,6 +384,8 @@ bool Profiles::Save() {
   if (stored_state_ == Stored::Unreadable) KeepAside(current_ + ".json");
   text_size_ = text->size();
   stored_ = Json();
+  carried_ = false;
+  undo_.clear();
   stored_text_ = std::move(*text);
   stored_state_ = Stored::Ok;
   bool ok = WriteAtomic(current_ + ".json", stored_text_);
@@ -381,16 +399,48 @@ void Profiles::CarryOver() {
     trace_.Write("record not carried over: it nests too deep to be read back");
     return;
   }
-  SetStored(working_);
+  SetStored(Json());
+  carried_ = true;
   stored_state_ = Stored::Ok;
 }
 
 void Profiles::SetStored(Json record) {
   stored_ = std::move(record);
   stored_text_.clear();
+  carried_ = false;
+  undo_.clear();
+}
+
+void Profiles::Undo(Json& record) {
+  for (auto& [k, v] : undo_)
+    if (v)
+      record[k] = std::move(*v);
+    else
+      record.erase(k);
+  undo_.clear();
+}
+
+void Profiles::Uncarry() {
+  Json carried = working_;
+  if (carried.is_object()) Undo(carried);
+  SetStored(std::move(carried));
+}
+
+void Profiles::SetUntilLoad(const std::string& key, Json value) {
+  if (!carried_ || !working_.is_object()) {
+    Json& r = Record();
+    if (!r.is_object()) r = Json::object();
+    r[key] = std::move(value);
+    return;
+  }
+  auto it = working_.find(key);
+  const bool first = std::none_of(undo_.begin(), undo_.end(), [&](const auto& u) { return u.first == key; });
+  if (first) undo_.emplace_back(key, it == working_.end() ? std::nullopt : std::optional<Json>(std::move(*it)));
+  working_[key] = std::move(value);
 }
 
 const Json& Profiles::StoredRecord() {
+  if (carried_) return working_;
   if (!stored_text_.empty()) {
     // Our own text: it reads back unless memory is corrupt.
     auto j = ParseJson(stored_text_);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,16 @@ class Profiles {
   // keeping a damaged file beside it first. Refused unless the working
   // record was loaded or made for the current profile.
   bool Save();
-  Json& Record() { return working_; }
+  Json& Record() {
+    if (carried_) Uncarry();
+    return working_;
+  }
+  // The working record for reading only: a read copies nothing.
+  const Json& View() const { return working_; }
+  // Sets a top-level value of the working record that holds until the next
+  // load, which puts back what the switch carried over (the record as
+  // `Record()` would, with no copy of the carried record).
+  void SetUntilLoad(const std::string& key, Json value);
   // The game found the current profile's record unusable: its file is kept
   // aside and the profile has no record until the next save.
   void SetAsideRecord();
@@ -96,6 +106,9 @@ class Profiles {
   bool WriteAtomic(const std::string& file, const std::string& text);
   void Mark(WriteStep step);
   void SetStored(Json record);
+  // The carried record becomes the stored one before the working one can
+  // change.
+  void Uncarry();
   const Json& StoredRecord();
   void KeepAside(const std::string& file);
   void ReadStored();
@@ -119,6 +132,14 @@ class Profiles {
   std::string stored_text_;
   size_t text_size_ = 0;  // of the last record file written
   Json working_ = Json::object();
+  // After a level switch the stored record is the working one, as it was
+  // then: it is copied only if the working one is handed out before the
+  // next load, which mostly it is not.
+  bool carried_ = false;
+  // While carried: the carried values of the keys set until the load, none
+  // for a key the carried record lacked.
+  std::vector<std::pair<std::string, std::optional<Json>>> undo_;
+  void Undo(Json& record);
   std::string working_for_;  // id of the profile the working record belongs to
   Json settings_ = Json::object();
   std::vector<std::string> kept_;

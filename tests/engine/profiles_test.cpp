@@ -342,6 +342,68 @@ TEST_F(ProfileStore, HostileListContentIsDamageNotACrash) {
   EXPECT_EQ(store().List(), std::vector<std::string>{"Bert"});
 }
 
+// The record carried over is the one of the switch, whether the next level
+// loads it at once, writes first, saves first or makes a new record.
+TEST_F(ProfileStore, TheCarriedRecordIsTheSwitchsOneWhateverComesNext) {
+  Saved("Anna", 1);
+  store().NewRecord() = Json{{"v", 1}};
+  store().CarryOver();
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record(), (Json{{"v", 1}}));
+
+  store().Record()["v"] = 2;
+  store().CarryOver();
+  store().Record()["v"] = 3;  // written before the next load
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record(), (Json{{"v", 2}}));
+
+  store().CarryOver();
+  ASSERT_TRUE(store().Save());
+  EXPECT_EQ(RecordFile("p1.json")["record"], (Json{{"v", 2}}));
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record(), (Json{{"v", 2}}));
+
+  store().CarryOver();
+  store().NewRecord()["w"] = 1;
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record(), (Json{{"v", 2}, {"w", 1}})) << "the carried keys over the new record";
+  // Values set until the load hold until it, whether or not the record is
+  // handed out in between; a key the carried record lacks stays.
+  for (bool handed_out : {false, true}) {
+    SCOPED_TRACE(handed_out);
+    store().CarryOver();
+    store().SetUntilLoad("v", 9);
+    store().SetUntilLoad("v", 8);
+    store().SetUntilLoad("mode", 1);
+    if (handed_out) {
+      EXPECT_EQ(store().Record()["v"], 8);
+      store().Record()["x"] = true;
+    }
+    ASSERT_EQ(store().Load(), LoadResult::Ok);
+    EXPECT_EQ(store().Record()["v"], 2);
+    EXPECT_EQ(store().Record()["mode"], 1);
+    EXPECT_EQ(store().Record().contains("x"), handed_out);
+    store().Record().erase("mode");
+    store().Record().erase("x");
+  }
+  store().CarryOver();
+  store().SetUntilLoad("v", 9);
+  ASSERT_TRUE(store().Save());
+  EXPECT_EQ(RecordFile("p1.json")["record"]["v"], 9) << "a save writes what is in memory";
+  store().CarryOver();
+  store().SetUntilLoad("v", 5);
+  store().NewRecord()["w"] = 1;
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record(), (Json{{"v", 9}, {"w", 1}}));
+
+  store().Record()["z"] = 1;  // not saved
+  store().CarryOver();
+  store().SetUntilLoad("v", 4);
+  ASSERT_TRUE(store().Select("Anna"));  // read from the disk again: the carry is gone
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record(), (Json{{"v", 9}, {"w", 1}}));
+}
+
 TEST_F(ProfileStore, TheWorkingRecordCrossesALevelSwitchButADamagedOneStaysUnreadable) {
   int starts = 0;
   (*e)->modules().Register("enginetest/mod_frame", [&] {

@@ -26,7 +26,7 @@ Common::Common() : eng::Module("common"), cmn_(std::make_unique<CmnHub>()), prg_
   CreateDialogs();
   // The game-mode dialogs work on the record in memory, which the next
   // profile load puts right: until then the mode reads as advanced.
-  Save()["gamemode"] = 1;
+  eng::E().profiles().SetUntilLoad("gamemode", 1);
 }
 
 Common::~Common() = default;

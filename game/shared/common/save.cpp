@@ -84,8 +84,10 @@ Json* ProgressRecord(const std::string& type, const std::string& event) {
 
 Json* ProgressCommon(const std::string& type) { return Find(Save(), {"progress", type, "common"}); }
 
+const Json& SaveView() { return eng::E().profiles().View(); }
+
 std::string CurrentProgress() {
-  const Json* cp = Find(Save(), {"currentprogress"});
+  const Json* cp = Find(SaveView(), {"currentprogress"});
   return cp && cp->is_string() ? cp->get<std::string>() : std::string("std");
 }
 

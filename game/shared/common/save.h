@@ -14,6 +14,8 @@ using eng::Json;
 
 // The working save record (the profile store's, in memory).
 Json& Save();
+// The same for reading only (a read after a level switch copies nothing).
+const Json& SaveView();
 
 // The value at a path of object keys, or nothing when any step is missing
 // or not an object.
