@@ -296,17 +296,17 @@ void Apply(const std::vector<Look>& looks) {
   for (const Look& l : looks) Apply(l);
 }
 
-std::vector<Look> When(const Requirements& when, std::vector<Look> looks) {
+Looks When(const Requirements& when, Looks looks) {
   for (Look& l : looks) l.when = when;
   return looks;
 }
 
-std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks) {
+Looks Unless(const Requirements& unless, Looks looks) {
   for (Look& l : looks) l.unless = unless;
   return looks;
 }
 
-std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b) {
+Looks operator+(Looks a, const std::vector<Look>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -355,8 +355,8 @@ Step FirstEntry(const std::string& room) {
   return s;
 }
 
-Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks,
-            std::vector<Look> opens, Requirements needs) {
+Step PickUp(std::string event, std::string reward, const std::string& place, Looks looks,
+            Looks opens, Requirements needs) {
   Step s;
   s.event = std::move(event);
   const std::string word = WithoutPrefix(s.event, "get_");
@@ -370,7 +370,7 @@ Step PickUp(std::string event, std::string reward, const std::string& place, std
 }
 
 Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-           Sound sound, std::vector<Look> looks, std::vector<Look> opens) {
+           Sound sound, Looks looks, Looks opens) {
   const std::string word = WithoutPrefix(event, "use_");
   Step s = ClickOn(std::move(event), place, std::move(anim), std::move(seq), std::move(sound), std::move(looks),
                    std::move(opens));
@@ -381,7 +381,7 @@ Step UseOn(std::string event, std::string item, const std::string& place, std::s
 }
 
 Step ClickOn(std::string event, const std::string& place, std::string anim, std::string seq, Sound sound,
-             std::vector<Look> looks, std::vector<Look> opens) {
+             Looks looks, Looks opens) {
   Step s;
   s.event = std::move(event);
   s.form = Form::Click;
@@ -394,15 +394,15 @@ Step ClickOn(std::string event, const std::string& place, std::string anim, std:
   return s;
 }
 
-Step TalkOn(std::string event, const std::string& place, TalkFrame talk, std::vector<Look> looks,
-            std::vector<Look> opens) {
+Step TalkOn(std::string event, const std::string& place, TalkFrame talk, Looks looks,
+            Looks opens) {
   Step s = ClickOn(std::move(event), place, "", "", kSilent, std::move(looks), std::move(opens));
   s.form = Form::Talk;
   s.talk = std::move(talk);
   return s;
 }
 
-Step WinOf(std::string event, const std::string& place, std::vector<Look> looks, std::vector<Look> opens) {
+Step WinOf(std::string event, const std::string& place, Looks looks, Looks opens) {
   Step s = ClickOn(std::move(event), place, "", "", {}, std::move(looks), std::move(opens));
   s.form = Form::Win;
   return s;
@@ -526,6 +526,8 @@ void RoomKit::Install(Table table) {
   const Table& t = tables_[ti];
   Check(t);
   const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : t.bound);
+  CommonImpl* impl = CommonImpl::Get();
+  CmnHub& hub = cmn();
   by_event_.reserve(by_event_.size() + t.steps.size());
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
@@ -536,8 +538,8 @@ void RoomKit::Install(Table table) {
       continue;
     }
     by_event_.insert(at, {*ev.event, Entry{ti, si}});
-    WriteRecord(t, s);
-    Subscribe(ev, s, bound);
+    WriteRecord(impl, t, s);
+    Subscribe(hub, ev, s, bound);
     Define(ev, s);
   }
 }
@@ -582,12 +584,17 @@ void RoomKit::Check(const Table& t) {
         for (const Play& p : *plays) named(p.obj, s.event);
     if (!s.zone.empty() && !s.keeps_zone) deleted_.push_back(s.zone);
   }
-  std::sort(deleted_.begin(), deleted_.end());
-  deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
+  deleted_sorted_ = false;
   if (!t.zz_gate.empty() && t.place == Place::ZoomIn) named(t.zz_gate, t.zz);
 }
 
 void RoomKit::Put(const std::vector<Look>& looks) const {
+  // Sorted once the tables are in, not at every install.
+  if (!deleted_sorted_) {
+    std::sort(deleted_.begin(), deleted_.end());
+    deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
+    deleted_sorted_ = true;
+  }
   for (const Look& l : looks) {
     // Gone by its own table's hand: a lasting look on it has nothing to set.
     if (!eng::Exists(l.obj) && std::binary_search(deleted_.begin(), deleted_.end(), std::string_view(l.obj)))
@@ -618,8 +625,7 @@ bool RoomKit::Ready(const std::string& event) const {
   return true;
 }
 
-void RoomKit::WriteRecord(const Table& t, const Step& s) {
-  CommonImpl* impl = CommonImpl::Get();
+void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
   // Nobody is led to a first entry: it writes no record.
   if (!impl || s.no_record || s.form == Form::Open) return;
   // Made in place; a record of the same event from elsewhere is replaced whole.
@@ -654,10 +660,9 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
 // load replays; uses, clicks and wins also the live set that their action
 // runs. In a room the begin and end handlers and the live inventory handler
 // wait for the place; the rest runs at once.
-void RoomKit::Subscribe(const Names& names, const Step& s, EventQueue::Name bound) {
+void RoomKit::Subscribe(CmnHub& c, const Names& names, const Step& s, EventQueue::Name bound) {
   const std::string* ev = names.event;
   constexpr EventQueue::Name instant = EventQueue::kInstantName;
-  CmnHub& c = cmn();
   if (s.form == Form::Open) {
     c.AddSubscriber(names.name, [this, ev] { Logic(*ev); }, instant);
     c.AddSubscriber(names.name, [this, ev] { End(*ev); }, bound);

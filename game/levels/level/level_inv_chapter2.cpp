@@ -72,7 +72,7 @@ void MainItems::Plafond() {
                           {"3", "anm_plafond_anm_small3", "open_right_small_petal", "small3", false, true}};
   std::vector<Step> steps;
   for (const Small& s : smalls) {
-    std::vector<Look> rule;
+    Looks rule;
     if (s.touches_left) rule.push_back(Input(big1, true));
     if (s.touches_right) rule.push_back(Input(big2, true));
     rule.push_back(Unless({"clk_clickpetal"}, When(left, On(zone1))));
@@ -288,7 +288,7 @@ void MainItems::Book() {
     for (const Seal& o : seals)
       if (o.name != s.name) others.push_back("use_" + o.name);
     Look layer = s.name == "sealoffreedom" ? Appear(s.layer) : Show(s.layer);
-    std::vector<Look> looks = {Unless(three, layer)};
+    Looks looks = {Unless(three, layer)};
     if (s.name == "sealoffreedom") looks.push_back(Unless(three, Alpha(s.layer, 1)));
     looks.push_back(When(three, Delete("inv_book_root")));
     steps.push_back({.event = "use_" + s.name,

@@ -49,14 +49,14 @@ bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 // The cabinet's own use: the room copy shown and the action's last frame.
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-         std::vector<Look> looks, std::vector<Look> opens = {}) {
+         Looks looks, Looks opens = {}) {
   const std::string sound = "aud_" + event + "_cabinet";
   looks.push_back(Held(anim, seq));
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), sound, std::move(looks),
                std::move(opens));
 }
 
-Step KeyPart(const std::string& event, const std::string& place, std::vector<Look> looks, std::vector<Look> opens = {}) {
+Step KeyPart(const std::string& event, const std::string& place, Looks looks, Looks opens = {}) {
   Step s = PickUp(event, "inv_keypart", place, std::move(looks), std::move(opens));
   s.flight_end = Value([event] { eng::CallIf("level_inv", "ProcessGetKeypartAll", {event}); });
   return s;

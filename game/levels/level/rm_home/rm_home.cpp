@@ -50,7 +50,7 @@ void SkullFlight(Step& s) {
 
 // A use whose item leaves after its last use, by the usual count.
 Step Standard(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-              std::vector<Look> looks, std::vector<Look> opens) {
+              Looks looks, Looks opens) {
   const std::string word = event.substr(4);
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq),
                "aud_use_" + word.substr(0, word.find('_')) + "_home", std::move(looks), std::move(opens));
@@ -183,9 +183,9 @@ Table Fireplace() {
 }
 
 Step Door(std::string event, std::string item, std::string anim, std::string seq, std::string figure, int door,
-          std::vector<Look> opens) {
+          Looks opens) {
   const std::string n = std::to_string(door);
-  std::vector<Look> looks = {Show(figure), Delete("spr_home_close_door" + n), Show("spr_home_open_door" + n)};
+  Looks looks = {Show(figure), Delete("spr_home_close_door" + n), Show("spr_home_open_door" + n)};
   Step s = UseOn(std::move(event), std::move(item), "shelf", anim, seq, "aud_use_minotaurfigurine_home", looks,
                  std::move(opens));
   return s;
@@ -193,7 +193,7 @@ Step Door(std::string event, std::string item, std::string anim, std::string seq
 
 Table Shelf() {
   Table t = ZoomInTable(kRoom, "zz_shelf", "gzz_home_shelf");
-  auto pick = [](const char* item, std::vector<Look> gone) {
+  auto pick = [](const char* item, Looks gone) {
     return PickUp(std::string("get_") + item, std::string("inv_") + item, "shelf", std::move(gone));
   };
   t.steps.push_back(pick("skullamulet", {Delete("spr_shelf_skullamulet_sh"), Delete("spr_home_skullamulet")}));
@@ -235,7 +235,7 @@ Table Shelf() {
 
 Table TableTop() {
   Table t = ZoomInTable(kRoom, "zz_table", "gzz_home_table");
-  auto pick = [](const char* item, const char* reward, std::vector<Look> gone, std::vector<Look> opens = {}) {
+  auto pick = [](const char* item, const char* reward, Looks gone, Looks opens = {}) {
     return PickUp(std::string("get_") + item, reward, "table", std::move(gone), std::move(opens));
   };
   t.steps.push_back(pick("gauze", "inv_gauze", {Delete("spr_home_gauze"), Delete("spr_table_gauze_sh")},

@@ -59,7 +59,7 @@ void LockOnMap() {
       if (r.key == "oldcastle") r.locked = 1;
 }
 
-std::vector<Look> MirrorGate() { return {When({"use_glue_mirror", "use_chip", "clk_chipset"}, On(kHoGate))}; }
+Looks MirrorGate() { return {When({"use_glue_mirror", "use_chip", "clk_chipset"}, On(kHoGate))}; }
 
 Table Room(RmOldcastle& room) {
   Table rm = RoomTable(kRoom);
@@ -209,7 +209,7 @@ Table Mirror() {
     };
     t.steps.push_back(std::move(s));
   }
-  const std::vector<Look> tools = {On("gfx_mirror_glue_mirror_zone"), On("gfx_mirror_chip_zone")};
+  const Looks tools = {On("gfx_mirror_glue_mirror_zone"), On("gfx_mirror_chip_zone")};
   {
     Step s = PickUp("get_chisel", "inv_chisel", "mirror", {Delete("spr_oldcastle_chisel")}, tools, {"get_tabletpiece"});
     s.follow = [] { Apply(Show("spr_mirror_chisel_fly")); };
@@ -235,9 +235,9 @@ Table Mirror() {
     // With the glue on the mirror the chips are set and fixed at once; else
     // they sit loose until the glue and a click follow.
     Step s = UseOn("use_chip", "inv_chip", "mirror", "", "", kSilent,
-                   When("clk_chipset", std::vector<Look>{Delete(kDop), Appear("anm_oldcastle_anim_mirror"),
+                   When("clk_chipset", Looks{Delete(kDop), Appear("anm_oldcastle_anim_mirror"),
                                                          Alpha("spr_oldcastle_glue", 0)}) +
-                       Unless("clk_chipset", std::vector<Look>{Appear(kDop), Input(kDop, true), Held(kGlass, "use_glass"),
+                       Unless("clk_chipset", Looks{Appear(kDop), Input(kDop, true), Held(kGlass, "use_glass"),
                                                                Alpha("spr_oldcastle_mirror_fragments", 1)}),
                    MirrorGate());
     s.prelude = [](std::function<void()> go) {

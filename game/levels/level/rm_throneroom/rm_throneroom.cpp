@@ -95,7 +95,7 @@ Table Throne() {
                      {Held(kSignet, "open_cover"), Delete("spr_throneroom_cover"), Alpha("spr_throneroom_cover_open", 1)},
                      {On("spr_throne_magfigurine1"), On("spr_throne_fairywings")});
     for (const char* o : {"spr_throne_magfigurine1", "spr_throne_fairywings_sh", "spr_throne_fairywings"})
-      s.begins = s.begins + std::vector<Look>{Show(o), Alpha(o, 1)};
+      s.begins = s.begins + Looks{Show(o), Alpha(o, 1)};
     t.steps.push_back(std::move(s));
   }
   {
