@@ -220,14 +220,13 @@ void Fade(const std::string& obj, double from, double to, double time, std::func
 }
 
 void DefLifecycle(eng::Module& room, Lifecycle ops) {
-  const std::pair<const char*, std::function<void()>> defs[] = {
+  std::pair<const char*, std::function<void()>> defs[] = {
       {"Init", std::move(ops.init)},          {"Load", {}},
       {"PreOpen", std::move(ops.pre_open)},   {"Open", std::move(ops.open)},
       {"PreClose", std::move(ops.pre_close)}, {"Close", std::move(ops.close)},
   };
-  for (const auto& def : defs) {
-    std::function<void()> op = def.second;
-    room.Def(def.first, [op](const eng::Args&) -> eng::Value {
+  for (auto& def : defs) {
+    room.Def(def.first, [op = std::move(def.second)](const eng::Args&) -> eng::Value {
       if (op) op();
       return {};
     });
@@ -308,6 +307,11 @@ Looks Unless(const Requirements& unless, Looks looks) {
 
 Looks operator+(Looks a, const std::vector<Look>& b) {
   a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Looks operator+(Looks a, Looks&& b) {
+  a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
   return a;
 }
 
@@ -528,7 +532,6 @@ void RoomKit::Install(Table table) {
   const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : t.bound);
   CommonImpl* impl = CommonImpl::Get();
   CmnHub& hub = cmn();
-  by_event_.reserve(by_event_.size() + t.steps.size());
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
     const Names& ev = Lasting(s.event);

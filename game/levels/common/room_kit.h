@@ -99,8 +99,9 @@ inline Look Unless(Requirements unless, Look look) {
 }
 Looks When(const Requirements& when, Looks looks);
 Looks Unless(const Requirements& unless, Looks looks);
-// Appends the second list to the first.
+// Appends the second list to the first (a list made for it is moved in).
 Looks operator+(Looks a, const std::vector<Look>& b);
+Looks operator+(Looks a, Looks&& b);
 
 // Small steps the forms and hand-written actions share: the full-screen
 // input lock, an action sound through the sound module, and a callback after

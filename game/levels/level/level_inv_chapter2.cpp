@@ -87,7 +87,7 @@ void MainItems::Plafond() {
                      .seq = s.seq,
                      .sound = "aud_clk_metal1",
                      .looks = {Held(s.anim, s.seq), Hide("inv_plafond_" + s.layer), Show("inv_plafond_" + s.layer + "_1")},
-                     .opens = rule});
+                     .opens = std::move(rule)});
   }
   steps.push_back({.event = "clk_clickpetal",
                    .form = Form::Click,
@@ -298,7 +298,7 @@ void MainItems::Book() {
                      .anim = book,
                      .seq = s.seq,
                      .sound = "aud_use_sealamulets",
-                     .looks = looks,
+                     .looks = std::move(looks),
                      .opens = {When(three, On(book))},
                      .then = {{.obj = book, .seq = "up", .sound = "aud_chain_broke", .when = others}},
                      .follow = preopen});

@@ -53,7 +53,7 @@ void ReaperLast(Step& s, const std::string& other) {
   s.looks = s.looks + When(kReaperUses, Looks{Held(kHo, "ho"), Alpha("obj_atchapel_hoitems", 1),
                                                             Alpha("spr_atchapel_add_light", 1)});
   Play ho{kHo, "ho", "", Requirements(other), {}, {}, 0};
-  s.then = {ho};
+  s.then = {std::move(ho)};
 }
 
 Table Reaper() {

@@ -176,7 +176,7 @@ Step Gem(const std::string& event, const std::string& other, const std::string& 
     Apply({Delete("anm_collection_anm_door1"), Delete("anm_collection_anm_door2"), Show("anm_collection_anm_doors"),
            Frame("anm_collection_anm_doors", "open_door", 0)});
   };
-  s.then = {doors};
+  s.then = {std::move(doors)};
   s.follow = [other, show_panel] {
     if (Done(other)) show_panel();
   };
@@ -198,7 +198,7 @@ Step Jewel(const std::string& event, const std::string& other, const std::string
   open.before = [places] {
     for (const std::string& p : places) Del(p);
   };
-  s.then = {open};
+  s.then = {std::move(open)};
   return s;
 }
 
@@ -396,7 +396,7 @@ void RmCabinet::Init() {
     });
     Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
     mages.before = [] { CloseGameZoom(kFigurineZoom); };
-    s.then = {mages};
+    s.then = {std::move(mages)};
     art.steps.push_back(std::move(s));
   }
   {

@@ -71,7 +71,7 @@ std::vector<Table> Tables() {
       if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
         ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
     };
-    s.then = {rope};
+    s.then = {std::move(rope)};
     s.follow = [] {
       eng::CallIf(kRoom, "get_lasso");
       Del(kRopeVideo);

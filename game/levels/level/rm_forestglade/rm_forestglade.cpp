@@ -289,7 +289,7 @@ Step Figure(const std::string& event, const std::string& item, const std::string
   s.joint = {Held(kDoor, "open_door"), Delete("obj_fallenknight_door_idle"), Delete("spr_forestglade_kn_zz_cover")};
   Play flourish{kLion, "amulet_start", "aud_use_opn_armor_forestglade", Requirements(others), {}, {}, 0};
   Play door{kDoor, "open_door", "", Requirements(others), {}, {}, 0};
-  s.then = {flourish, door};
+  s.then = {std::move(flourish), std::move(door)};
   return s;
 }
 

@@ -333,7 +333,7 @@ Table Basement() {
       Attach(kSheriffVisit, "zz_basement");
       Fade(kSheriffVisit, 0, 1, 0.5);
     };
-    s.then = {visit};
+    s.then = {std::move(visit)};
     s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {0}); };
     s.follow = [] {
       if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
@@ -376,7 +376,7 @@ Table Basement() {
       SetAlpha(kDog, 0);
       SetAlpha(kSheriffPotion, 1);
     };
-    s.then = {video};
+    s.then = {std::move(video)};
     s.follow = [] {
       Del(kSheriffPotion);
       ld().VidStaticPlay(List2());

@@ -137,7 +137,7 @@ Table Door() {
       Apply(Exit("grm_nearhome_home"));
       if (eng::Exists(kHomeGlow)) eng::O(kHomeGlow).animate("alpha", {{0, 0, {0}}, {0.5, 2, {1}}, {1, 1, {0}}});
     });
-    s.then = {close, door, flash};
+    s.then = {std::move(close), std::move(door), std::move(flash)};
     t.steps.push_back(std::move(s));
   }
   return t;

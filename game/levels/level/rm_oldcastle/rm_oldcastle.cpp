@@ -131,7 +131,7 @@ Table Room(RmOldcastle& room) {
         Apply({Appear(kSnake), Alpha(kSnake, 1)});
       });
     };
-    s.then = {rescue};
+    s.then = {std::move(rescue)};
     s.unlock = [] { Lock(1); };
     s.follow = [&room] {
       if (const Step* st = room.kit().Find("win_onnotes")) {
@@ -179,7 +179,7 @@ Table Room(RmOldcastle& room) {
     s.travel = "grm_oldcastle_nearcastle";
     Play portal = InDialog("vid_oldcastle_vid_portal_133", "aud_use_portalstone");
     portal.skip_delay = 0;
-    s.then = {portal};
+    s.then = {std::move(portal)};
     // The HUD stays away until the square's first talk brings it back.
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoHide"), Value(false), true);
@@ -255,7 +255,7 @@ Table Mirror() {
       if (c && c->GetCurrentSubRoom() == "zz_mirror") ld().CloseSubRoom();
     });
     set.when = {"use_glue_mirror"};
-    s.then = {fixed, loose, set};
+    s.then = {std::move(fixed), std::move(loose), std::move(set)};
     t.steps.push_back(std::move(s));
   }
   {

@@ -166,7 +166,7 @@ Step ModelPair(const std::string& ev, const std::string& other) {
   gate.obj = "anm_castlemodel_anm_use_gate_open";
   gate.seq = "use_gate_open";
   gate.when = {other};
-  s.then = {gate};
+  s.then = {std::move(gate)};
   return s;
 }
 

@@ -131,7 +131,7 @@ Table UnicornRows() {
       eng::CallIf(kRoom, "get_maneext");
       eng::CallIf(kRoom, "get_compasarrowext");
     };
-    s.then = {fade};
+    s.then = {std::move(fade)};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_maneext", "inv_maneext", "unicornext"));

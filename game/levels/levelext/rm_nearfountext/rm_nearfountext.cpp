@@ -258,7 +258,7 @@ Table RmNearfountext::RacksRows() {
       Del(anim);
     });
     alone.unless = Requirements(a.other);
-    s.then = {open, alone};
+    s.then = {std::move(open), std::move(alone)};
     s.unlock = [] {};
     t.steps.push_back(std::move(s));
   }
@@ -357,7 +357,7 @@ Table RmNearfountext::GolemRows() {
                                     Alpha("spr_nearfountext_heartgolem_g2", 1)}),
                    {Input(kHeartClick, true)});
     s.begins = When(Requirements({"use_sphereext", "clk_golemheartext"}), {parchment, Delete(kHeartClick)});
-    s.then = {after_sphere, alone};
+    s.then = {std::move(after_sphere), std::move(alone)};
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, both.events);

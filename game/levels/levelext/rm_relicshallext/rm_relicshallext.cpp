@@ -96,7 +96,7 @@ Table TrophyRows() {
       SetAlpha(kMedal, 1);
       for (const std::string& o : stand) Del(o);
     };
-    s.then = {mech};
+    s.then = {std::move(mech)};
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, kMedals.events);

@@ -266,7 +266,7 @@ Table PotionRows() {
       fade.before = [pounded] {
         for (const std::string& p : pounded) Fade(p, 0, 1, 0.05);
       };
-      s.then = {fade};
+      s.then = {std::move(fade)};
     }
     t.steps.push_back(std::move(s));
   }
