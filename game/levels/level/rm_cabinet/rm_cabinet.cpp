@@ -98,7 +98,7 @@ Table Room() {
     talk.character = kFettered;
     talk.voices = {"aud_dlg_cabinet_king1_1_voc", "aud_dlg_cabinet_king1_2_voc", "aud_dlg_cabinet_king1_3_voc"};
     talk.remark = "after_king1";
-    Step s = TalkOn("dlg_cabinet_king1", "cabinet", talk, {}, {On("gfx_cabinet_chainskey_zone")});
+    Step s = TalkOn("dlg_cabinet_king1", "cabinet", std::move(talk), {}, {On("gfx_cabinet_chainskey_zone")});
     s.also_done = {"opn_cabinet"};
     s.follow = [] { SoundTheme("aud_minitrack2"); };
     rm.steps.push_back(std::move(s));
@@ -135,7 +135,7 @@ Table Room() {
       Apply(Delete(kFreed));
       end();
     };
-    Step s = TalkOn("dlg_cabinet_king2", "cabinet", talk, {},
+    Step s = TalkOn("dlg_cabinet_king2", "cabinet", std::move(talk), {},
                     {On("spr_cabinet_magicchains"), On("spr_cabinet_mothermedalion")});
     s.follow = [] { ld().VidStaticPlay(SetValue(kFreedSet)); };
     rm.steps.push_back(std::move(s));

@@ -112,7 +112,7 @@ std::vector<Table> Tables() {
     talk.character = "anm_entrypoint_anim_entrypoint_minotaur";
     talk.voices = {"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"};
     talk.remark = "bbt_entrypoint_after_dlg_minotaur1";
-    rm.steps.push_back(TalkOn("dlg_entrypoint_minotaur1", "entrypoint", talk,
+    rm.steps.push_back(TalkOn("dlg_entrypoint_minotaur1", "entrypoint", std::move(talk),
                               {On("anm_entrypoint_anim_entrypoint_minotaur")}, {Exit("grm_entrypoint_square")}));
   }
 

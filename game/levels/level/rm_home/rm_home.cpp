@@ -78,7 +78,7 @@ Table Room() {
       Lock(1);
       end();
     };
-    Step s = TalkOn("dlg_home_risalon1", "home", talk, {Show("anm_home_anm_mg_static")},
+    Step s = TalkOn("dlg_home_risalon1", "home", std::move(talk), {Show("anm_home_anm_mg_static")},
                     {On("gmg_home_aboutbook"), On("gzz_home_homefireplace"), On("gzz_home_shelf"),
                      On("gzz_home_table"), On("gzz_home_basement")});
     // Half a second on, the book game opens by its own gate.
@@ -113,7 +113,7 @@ Table Room() {
       Lock(1);
       end();
     };
-    Step s = TalkOn("dlg_home_selena1", "home", talk, {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
+    Step s = TalkOn("dlg_home_selena1", "home", std::move(talk), {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
     s.follow = [] { Loop(kSelena, "static_selen"); };
     rm.steps.push_back(std::move(s));
   }

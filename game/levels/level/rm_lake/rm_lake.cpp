@@ -128,7 +128,7 @@ std::vector<Table> Tables() {
       else
         Later(end);
     };
-    Step s = TalkOn("dlg_lake_goblin1", "lake", talk, {Delete("vid_lake_vid_static_70")},
+    Step s = TalkOn("dlg_lake_goblin1", "lake", std::move(talk), {Delete("vid_lake_vid_static_70")},
                     {On("spr_lake_monogramp")});
     s.follow = [] { Apply(Delete(kWalk)); };
     rm.steps.push_back(std::move(s));

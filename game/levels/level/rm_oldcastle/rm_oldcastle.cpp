@@ -81,7 +81,7 @@ Table Room(RmOldcastle& room) {
       PlaySeq("anm_oldcastle_princess2", "give_end");
       Apply({On("spr_oldcastle_sharphairpin"), Alpha("spr_oldcastle_sharphairpin", 1)});
     };
-    Step s = TalkOn(kTalk1, "oldcastle", talk, {},
+    Step s = TalkOn(kTalk1, "oldcastle", std::move(talk), {},
                     {On("gzz_oldcastle_oldbooks"), On("gzz_oldcastle_skeleton"), On("gzz_oldcastle_mirror"),
                      On("spr_oldcastle_sharphairpin"), On("gfx_oldcastle_fluteandnotes_zone")});
     s.also_done = {"get_sharphairpin", kFirstClick};
@@ -161,7 +161,7 @@ Table Room(RmOldcastle& room) {
       PlaySeq("anm_oldcastle_princwithprincess", "give_end");
       Apply({On("spr_oldcastle_chip3"), Alpha("spr_oldcastle_chip3", 1)});
     };
-    Step s = TalkOn(kTalk2, "oldcastle", talk, {},
+    Step s = TalkOn(kTalk2, "oldcastle", std::move(talk), {},
                     {On("spr_oldcastle_chip3"), On("gfx_oldcastle_portalstone_zone")});
     s.also_done = {"get_chip3", "win_onnotes"};
     s.after_end = [] { eng::CallIf("int_button_map_impl", "UnLock"); };

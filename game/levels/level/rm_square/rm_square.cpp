@@ -106,7 +106,7 @@ std::vector<Table> Tables() {
         SoundVid("aud_angel2");
       });
     };
-    Step s = TalkOn("dlg_square_angel1", "square", talk);
+    Step s = TalkOn("dlg_square_angel1", "square", std::move(talk));
     s.follow = [] { eng::CallIf("interface", "DialogVideoHide"); };
     rm.steps.push_back(std::move(s));
   }

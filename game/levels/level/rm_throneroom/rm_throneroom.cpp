@@ -43,7 +43,7 @@ Table Room() {
         Apply({On("spr_throneroom_crownpart"), Alpha("spr_throneroom_crownpart", 1)});
       }
     };
-    Step s = TalkOn("dlg_throneroom_pageboy", "throneroom", talk,
+    Step s = TalkOn("dlg_throneroom_pageboy", "throneroom", std::move(talk),
                     {Frame(kThrone, "static1", 0), Show("anm_throneroom_anm_static_page"),
                      Delete("anm_throneroom_anm_static_page_hid")},
                     {On("spr_throneroom_crownpart")});

@@ -113,7 +113,7 @@ Table Room() {
       Attach(kPortal, kRoom);
       StoryVideo(kPortal, kPortal, [] { SoundVid("aud_portal"); }, std::move(end));
     };
-    Step s = TalkOn(kTalk, "tower", talk, {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
+    Step s = TalkOn(kTalk, "tower", std::move(talk), {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
                     {On("spr_tower_protectionamulet")});
     // The story goes on in the old castle; the room stays black until its
     // next entry.

@@ -238,7 +238,7 @@ Table RmFirstfloorext::RoomRows() {
       ld().AnimPlay("anm_firstfloorext_milenaext1", "give_end");
       Apply({On("spr_firstfloorext_medalionbaseext"), Alpha("spr_firstfloorext_medalionbaseext", 1)});
     };
-    rm.steps.push_back(TalkOn(kTalk1, "firstfloorext", talk, {},
+    rm.steps.push_back(TalkOn(kTalk1, "firstfloorext", std::move(talk), {},
                               {Unless("get_medalionbaseext", On("spr_firstfloorext_medalionbaseext")),
                                On("gzz_firstfloorext_globeext"), On("gzz_firstfloorext_skullszzext"),
                                On("gzz_firstfloorext_unicornext"), On("gzz_firstfloorext_wallext")}));
@@ -278,7 +278,7 @@ Table RmFirstfloorext::RoomRows() {
     talk.closing = [this](std::function<void()> end) {
       After(0.8, [this, end] { Lightning(end); });
     };
-    rm.steps.push_back(TalkOn(kTalk2, "firstfloorext", talk,
+    rm.steps.push_back(TalkOn(kTalk2, "firstfloorext", std::move(talk),
                               {Appear("anm_firstfloorext_anm_static_milena2_am"), Delete(kMilena2), Delete(kBlock),
                                Delete("obj_firstfloorext_block")},
                               {Unless("get_silvermedalext", On("spr_firstfloorext_silvermedalext")),

@@ -311,7 +311,7 @@ Table RmRelicshallext::RoomRows() {
       ld().AnimPlay(kPrincess, "give_end");
       Apply({On("spr_relicshallext_potionlistext"), Alpha("spr_relicshallext_potionlistext", 1)});
     };
-    Step s = TalkOn(kTalk, "relicshallext", talk, {}, {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})});
+    Step s = TalkOn(kTalk, "relicshallext", std::move(talk), {}, {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})});
     s.also_done = {kFirst};
     rm.steps.push_back(std::move(s));
   }
