@@ -329,6 +329,9 @@ Table RoomTable(const std::string& room) {
   t.module = room;
   t.room = room;
   t.bound = room;
+  // Most places hold a few steps: room for them up front spares the moves of
+  // a list that grows one step at a time.
+  t.steps.reserve(4);
   return t;
 }
 
@@ -373,29 +376,37 @@ Step PickUp(std::string event, std::string reward, const std::string& place, Loo
   return s;
 }
 
-Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-           Sound sound, Looks looks, Looks opens) {
-  const std::string word = WithoutPrefix(event, "use_");
-  Step s = ClickOn(std::move(event), place, std::move(anim), std::move(seq), std::move(sound), std::move(looks),
-                   std::move(opens));
-  s.form = Form::Use;
-  s.item = std::move(item);
-  s.zone = "gfx_" + place + "_" + word + "_zone";
-  return s;
-}
-
-Step ClickOn(std::string event, const std::string& place, std::string anim, std::string seq, Sound sound,
-             Looks looks, Looks opens) {
+namespace {
+// A use's or a click's step, its zone given.
+Step Action(Form form, std::string event, std::string zone, std::string anim, std::string seq, Sound sound,
+            Looks looks, Looks opens) {
   Step s;
   s.event = std::move(event);
-  s.form = Form::Click;
-  s.zone = "gfx_" + place + "_" + s.event + "_zone";
+  s.form = form;
+  s.zone = std::move(zone);
   s.anim = std::move(anim);
   s.seq = std::move(seq);
   s.sound = std::move(sound);
   s.looks = std::move(looks);
   s.opens = std::move(opens);
   return s;
+}
+}  // namespace
+
+Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+           Sound sound, Looks looks, Looks opens) {
+  std::string zone = "gfx_" + place + "_" + WithoutPrefix(event, "use_") + "_zone";
+  Step s = Action(Form::Use, std::move(event), std::move(zone), std::move(anim), std::move(seq), std::move(sound),
+                  std::move(looks), std::move(opens));
+  s.item = std::move(item);
+  return s;
+}
+
+Step ClickOn(std::string event, const std::string& place, std::string anim, std::string seq, Sound sound,
+             Looks looks, Looks opens) {
+  std::string zone = "gfx_" + place + "_" + event + "_zone";
+  return Action(Form::Click, std::move(event), std::move(zone), std::move(anim), std::move(seq), std::move(sound),
+                std::move(looks), std::move(opens));
 }
 
 Step TalkOn(std::string event, const std::string& place, TalkFrame talk, Looks looks,

@@ -67,9 +67,9 @@ void MainItems::Plafond() {
     std::string n, anim, seq, layer;
     bool touches_left, touches_right;
   };
-  const Small smalls[] = {{"1", "anm_plafond_anm_small1", "open_left_small_petal", "small1", true, false},
-                          {"2", "anm_plafond_anm_small2", "open_center_small_petal", "small2", true, true},
-                          {"3", "anm_plafond_anm_small3", "open_right_small_petal", "small3", false, true}};
+  static const Small smalls[] = {{"1", "anm_plafond_anm_small1", "open_left_small_petal", "small1", true, false},
+                                 {"2", "anm_plafond_anm_small2", "open_center_small_petal", "small2", true, true},
+                                 {"3", "anm_plafond_anm_small3", "open_right_small_petal", "small3", false, true}};
   std::vector<Step> steps;
   for (const Small& s : smalls) {
     Looks rule;
@@ -265,9 +265,9 @@ void MainItems::Book() {
   struct Seal {
     std::string name, seq, layer;
   };
-  const Seal seals[] = {{"sealoffreedom", "fly_amulet", "spr_inv_book_root_st_freedom"},
-                        {"sealoflove", "love_amulet", "spr_inv_book_root_st_love"},
-                        {"sealofstrength", "strong_amulet", "spr_inv_book_root_st_force"}};
+  static const Seal seals[] = {{"sealoffreedom", "fly_amulet", "spr_inv_book_root_st_freedom"},
+                               {"sealoflove", "love_amulet", "spr_inv_book_root_st_love"},
+                               {"sealofstrength", "strong_amulet", "spr_inv_book_root_st_force"}};
   // The book's look inside the view, rebuilt at every opening and after each seal.
   auto preopen = [book, three] {
     if (ld().CheckRequirements(three)) {

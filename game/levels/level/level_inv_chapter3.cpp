@@ -113,9 +113,9 @@ void MainItems::BrokenCrown() {
   struct Part {
     std::string item, anim, seq, layer;
   };
-  const Part parts[] = {{"goldcurl", "anm_brokencrown_anm_1", "use_brokenpart1", "inv_brokencrown_st1"},
-                        {"brilliant", "anm_brokencrown_anm_3", "use_gemstone", "inv_brokencrown_st3"},
-                        {"crownpart", "anm_brokencrown_anm_2", "use_brokenpart", "inv_brokencrown_st2"}};
+  static const Part parts[] = {{"goldcurl", "anm_brokencrown_anm_1", "use_brokenpart1", "inv_brokencrown_st1"},
+                               {"brilliant", "anm_brokencrown_anm_3", "use_gemstone", "inv_brokencrown_st3"},
+                               {"crownpart", "anm_brokencrown_anm_2", "use_brokenpart", "inv_brokencrown_st2"}};
   std::vector<Step> steps;
   for (const Part& p : parts)
     steps.push_back({.event = "use_" + p.item,

@@ -396,13 +396,14 @@ void BonusItems::PotionList() {
   struct Ingredient {
     std::string item, seq, layer;
   };
-  const Ingredient list[] = {{"tearsext", "tears_fragon", "tears_dragon"}, {"tuftext", "web", "web"},
-                             {"flowerext", "magic_flower", "magic_flower"}, {"maneext", "default1", "mane"},
-                             {"pollenext", "magical_dust", "magical_dust"}, {"heatherext", "flower", "flower"}};
+  // Constants, made once per run: the fade below reads them without a copy.
+  static const Ingredient list[] = {{"tearsext", "tears_fragon", "tears_dragon"}, {"tuftext", "web", "web"},
+                                    {"flowerext", "magic_flower", "magic_flower"}, {"maneext", "default1", "mane"},
+                                    {"pollenext", "magical_dust", "magical_dust"}, {"heatherext", "flower", "flower"}};
   const std::string recipe = "anm_potionlistext_anm_recept";
   Requirements all;
   for (const Ingredient& i : list) all.events.push_back("use_" + i.item);
-  auto fade_all = [list] {
+  auto fade_all = [] {
     for (const Ingredient& i : list) {
       const std::string anim = "anm_potionlistext_anm_" + i.item;
       if (eng::Exists(anim)) eng::O(anim).alpha(0);
@@ -427,7 +428,7 @@ void BonusItems::PotionList() {
                      .looks = {Held(anim, i.seq), Show("inv_potionlistext_state_" + i.layer)},
                      .opens = recipe_on,
                      // The last ingredient brings the recipe together.
-                     .then = {{.obj = recipe, .seq = "all_end", .when = others, .before = fade_all}}});
+                     .then = {{.obj = recipe, .seq = "all_end", .when = std::move(others), .before = fade_all}}});
   }
   steps.push_back({.event = "get_ingredientsext",
                    .form = Form::Get,
@@ -446,10 +447,10 @@ void BonusItems::Disc() {
   struct Stone {
     std::string item, anim, seq, layer;
   };
-  const Stone stones[] = {{"airstoneext", "anm_discbaseext_stone_air", "stone_air", "4"},
-                          {"firestoneext", "anm_discbaseext_stone_fire", "stone_fire", "2"},
-                          {"waterstoneext", "anm_discbaseext_stone_water", "stone_water", "1"},
-                          {"groundstoneext", "anm_discbaseext_stone_earth", "stone_earth", "3"}};
+  static const Stone stones[] = {{"airstoneext", "anm_discbaseext_stone_air", "stone_air", "4"},
+                                 {"firestoneext", "anm_discbaseext_stone_fire", "stone_fire", "2"},
+                                 {"waterstoneext", "anm_discbaseext_stone_water", "stone_water", "1"},
+                                 {"groundstoneext", "anm_discbaseext_stone_earth", "stone_earth", "3"}};
   const std::string base = "anm_discbaseext_anm_discbase";
   Requirements all;
   for (const Stone& s : stones) all.events.push_back("use_" + s.item);
@@ -460,7 +461,7 @@ void BonusItems::Disc() {
   for (const std::string& a : stone_anims) all_end.push_back(Delete(a));
   all_end.push_back(Unless({"get_magicdiscext"}, Appear("gfx_discbaseext_magicdiscext")));
   all_end.push_back(Held(base, "startamulet"));
-  all_end = When(all, all_end);
+  all_end = When(all, std::move(all_end));
   std::vector<Step> steps;
   for (const Stone& s : stones) {
     Requirements others;
