@@ -39,7 +39,7 @@ void HideCompanion() { eng::CallIf("int_helper", "HelperSetVisible", {0}); }
 
 std::vector<kit::Step> CompanionUse(kit::RoomKit& kit, const CompanionRow& row) {
   const std::string pick = "get_" + row.character, use = "use_helper_" + row.view, video = row.video;
-  std::vector<kit::Look> looks = row.looks;
+  kit::Looks looks = row.looks;
   looks.push_back(kit::Delete(video));
   kit::Step companion{.event = use,
                       .form = kit::Form::Use,
@@ -56,7 +56,7 @@ std::vector<kit::Step> CompanionUse(kit::RoomKit& kit, const CompanionRow& row) 
                             kit::Del(video);
                             kit.Get(pick);
                           }};
-  return {std::move(companion), kit::PickUp(pick, "inv_" + row.character, row.view, {}, {}, {use})};
+  return kit::Moved({std::move(companion), kit::PickUp(pick, "inv_" + row.character, row.view, {}, {}, {use})});
 }
 
 std::function<void()> HideCompanionUntil(const std::string& back) {

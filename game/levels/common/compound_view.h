@@ -25,7 +25,7 @@ void HideCompanion();
 // hidden until `back`. Gives the use and the pick-up rows.
 struct CompanionRow {
   std::string view, character, video, fade_from;
-  std::vector<kit::Look> looks;  // besides the video's removal
+  kit::Looks looks;  // besides the video's removal
   SoundWith sound;
   std::string back;
 };

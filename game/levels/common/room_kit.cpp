@@ -220,14 +220,13 @@ void Fade(const std::string& obj, double from, double to, double time, std::func
 }
 
 void DefLifecycle(eng::Module& room, Lifecycle ops) {
-  const std::pair<const char*, std::function<void()>> defs[] = {
+  std::pair<const char*, std::function<void()>> defs[] = {
       {"Init", std::move(ops.init)},          {"Load", {}},
       {"PreOpen", std::move(ops.pre_open)},   {"Open", std::move(ops.open)},
       {"PreClose", std::move(ops.pre_close)}, {"Close", std::move(ops.close)},
   };
-  for (const auto& def : defs) {
-    std::function<void()> op = def.second;
-    room.Def(def.first, [op](const eng::Args&) -> eng::Value {
+  for (auto& def : defs) {
+    room.Def(def.first, [op = std::move(def.second)](const eng::Args&) -> eng::Value {
       if (op) op();
       return {};
     });
@@ -296,18 +295,23 @@ void Apply(const std::vector<Look>& looks) {
   for (const Look& l : looks) Apply(l);
 }
 
-std::vector<Look> When(const Requirements& when, std::vector<Look> looks) {
+Looks When(const Requirements& when, Looks looks) {
   for (Look& l : looks) l.when = when;
   return looks;
 }
 
-std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks) {
+Looks Unless(const Requirements& unless, Looks looks) {
   for (Look& l : looks) l.unless = unless;
   return looks;
 }
 
-std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b) {
+Looks operator+(Looks a, const std::vector<Look>& b) {
   a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Looks operator+(Looks a, Looks&& b) {
+  a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
   return a;
 }
 
@@ -325,6 +329,9 @@ Table RoomTable(const std::string& room) {
   t.module = room;
   t.room = room;
   t.bound = room;
+  // Most places hold a few steps: room for them up front spares the moves of
+  // a list that grows one step at a time.
+  t.steps.reserve(4);
   return t;
 }
 
@@ -355,8 +362,8 @@ Step FirstEntry(const std::string& room) {
   return s;
 }
 
-Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks,
-            std::vector<Look> opens, Requirements needs) {
+Step PickUp(std::string event, std::string reward, const std::string& place, Looks looks,
+            Looks opens, Requirements needs) {
   Step s;
   s.event = std::move(event);
   const std::string word = WithoutPrefix(s.event, "get_");
@@ -369,23 +376,14 @@ Step PickUp(std::string event, std::string reward, const std::string& place, std
   return s;
 }
 
-Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-           Sound sound, std::vector<Look> looks, std::vector<Look> opens) {
-  const std::string word = WithoutPrefix(event, "use_");
-  Step s = ClickOn(std::move(event), place, std::move(anim), std::move(seq), std::move(sound), std::move(looks),
-                   std::move(opens));
-  s.form = Form::Use;
-  s.item = std::move(item);
-  s.zone = "gfx_" + place + "_" + word + "_zone";
-  return s;
-}
-
-Step ClickOn(std::string event, const std::string& place, std::string anim, std::string seq, Sound sound,
-             std::vector<Look> looks, std::vector<Look> opens) {
+namespace {
+// A use's or a click's step, its zone given.
+Step Action(Form form, std::string event, std::string zone, std::string anim, std::string seq, Sound sound,
+            Looks looks, Looks opens) {
   Step s;
   s.event = std::move(event);
-  s.form = Form::Click;
-  s.zone = "gfx_" + place + "_" + s.event + "_zone";
+  s.form = form;
+  s.zone = std::move(zone);
   s.anim = std::move(anim);
   s.seq = std::move(seq);
   s.sound = std::move(sound);
@@ -393,16 +391,33 @@ Step ClickOn(std::string event, const std::string& place, std::string anim, std:
   s.opens = std::move(opens);
   return s;
 }
+}  // namespace
 
-Step TalkOn(std::string event, const std::string& place, TalkFrame talk, std::vector<Look> looks,
-            std::vector<Look> opens) {
+Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+           Sound sound, Looks looks, Looks opens) {
+  std::string zone = "gfx_" + place + "_" + WithoutPrefix(event, "use_") + "_zone";
+  Step s = Action(Form::Use, std::move(event), std::move(zone), std::move(anim), std::move(seq), std::move(sound),
+                  std::move(looks), std::move(opens));
+  s.item = std::move(item);
+  return s;
+}
+
+Step ClickOn(std::string event, const std::string& place, std::string anim, std::string seq, Sound sound,
+             Looks looks, Looks opens) {
+  std::string zone = "gfx_" + place + "_" + event + "_zone";
+  return Action(Form::Click, std::move(event), std::move(zone), std::move(anim), std::move(seq), std::move(sound),
+                std::move(looks), std::move(opens));
+}
+
+Step TalkOn(std::string event, const std::string& place, TalkFrame talk, Looks looks,
+            Looks opens) {
   Step s = ClickOn(std::move(event), place, "", "", kSilent, std::move(looks), std::move(opens));
   s.form = Form::Talk;
   s.talk = std::move(talk);
   return s;
 }
 
-Step WinOf(std::string event, const std::string& place, std::vector<Look> looks, std::vector<Look> opens) {
+Step WinOf(std::string event, const std::string& place, Looks looks, Looks opens) {
   Step s = ClickOn(std::move(event), place, "", "", {}, std::move(looks), std::move(opens));
   s.form = Form::Win;
   return s;
@@ -526,7 +541,8 @@ void RoomKit::Install(Table table) {
   const Table& t = tables_[ti];
   Check(t);
   const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : t.bound);
-  by_event_.reserve(by_event_.size() + t.steps.size());
+  CommonImpl* impl = CommonImpl::Get();
+  CmnHub& hub = cmn();
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
     const Names& ev = Lasting(s.event);
@@ -536,8 +552,8 @@ void RoomKit::Install(Table table) {
       continue;
     }
     by_event_.insert(at, {*ev.event, Entry{ti, si}});
-    WriteRecord(t, s);
-    Subscribe(ev, s, bound);
+    WriteRecord(impl, t, s);
+    Subscribe(hub, ev, s, bound);
     Define(ev, s);
   }
 }
@@ -582,12 +598,17 @@ void RoomKit::Check(const Table& t) {
         for (const Play& p : *plays) named(p.obj, s.event);
     if (!s.zone.empty() && !s.keeps_zone) deleted_.push_back(s.zone);
   }
-  std::sort(deleted_.begin(), deleted_.end());
-  deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
+  deleted_sorted_ = false;
   if (!t.zz_gate.empty() && t.place == Place::ZoomIn) named(t.zz_gate, t.zz);
 }
 
 void RoomKit::Put(const std::vector<Look>& looks) const {
+  // Sorted once the tables are in, not at every install.
+  if (!deleted_sorted_) {
+    std::sort(deleted_.begin(), deleted_.end());
+    deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
+    deleted_sorted_ = true;
+  }
   for (const Look& l : looks) {
     // Gone by its own table's hand: a lasting look on it has nothing to set.
     if (!eng::Exists(l.obj) && std::binary_search(deleted_.begin(), deleted_.end(), std::string_view(l.obj)))
@@ -618,8 +639,7 @@ bool RoomKit::Ready(const std::string& event) const {
   return true;
 }
 
-void RoomKit::WriteRecord(const Table& t, const Step& s) {
-  CommonImpl* impl = CommonImpl::Get();
+void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
   // Nobody is led to a first entry: it writes no record.
   if (!impl || s.no_record || s.form == Form::Open) return;
   // Made in place; a record of the same event from elsewhere is replaced whole.
@@ -654,10 +674,9 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
 // load replays; uses, clicks and wins also the live set that their action
 // runs. In a room the begin and end handlers and the live inventory handler
 // wait for the place; the rest runs at once.
-void RoomKit::Subscribe(const Names& names, const Step& s, EventQueue::Name bound) {
+void RoomKit::Subscribe(CmnHub& c, const Names& names, const Step& s, EventQueue::Name bound) {
   const std::string* ev = names.event;
   constexpr EventQueue::Name instant = EventQueue::kInstantName;
-  CmnHub& c = cmn();
   if (s.form == Form::Open) {
     c.AddSubscriber(names.name, [this, ev] { Logic(*ev); }, instant);
     c.AddSubscriber(names.name, [this, ev] { End(*ev); }, bound);

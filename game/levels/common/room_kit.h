@@ -11,13 +11,48 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/module.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/shared/common/event_queue.h"
 
+namespace game {
+class CmnHub;
+class CommonImpl;
+}  // namespace game
+
 namespace game::kit {
+
+// A list made from a braced list by moving its elements in (a vector's own
+// braced form copies each one out of its initializer_list). Small lists
+// take their elements by value, so that an element may be braced itself.
+template <class T>
+class List : public std::vector<T> {
+ public:
+  List() = default;
+  // A vector only by its own type: a braced element must never pick it.
+  template <class V>
+    requires std::same_as<std::remove_cvref_t<V>, std::vector<T>>
+  List(V&& items) : std::vector<T>(std::forward<V>(items)) {}
+  List(T a) { Fill(std::move(a)); }
+  List(T a, T b) { Fill(std::move(a), std::move(b)); }
+  List(T a, T b, T c) { Fill(std::move(a), std::move(b), std::move(c)); }
+  List(T a, T b, T c, T d) { Fill(std::move(a), std::move(b), std::move(c), std::move(d)); }
+  template <class... A>
+    requires(sizeof...(A) > 4 && (std::same_as<std::remove_cvref_t<A>, T> && ...))
+  List(A&&... items) {
+    Fill(std::forward<A>(items)...);
+  }
+
+ private:
+  template <class... A>
+  void Fill(A&&... items) {
+    this->reserve(sizeof...(A));
+    (this->push_back(std::forward<A>(items)), ...);
+  }
+};
 
 // A lasting look that a handler puts, set absolutely so that the live action
 // and a level load's replay agree.
@@ -30,6 +65,7 @@ struct Look {
   Requirements when{};    // set only once these are all done (none: always)
   Requirements unless{};  // and not once these are all done (none: never)
 };
+using Looks = List<Look>;
 
 // Visible, active and taking input / none of them.
 inline Look On(std::string obj) { return {Look::On, std::move(obj), "", 0, {}, {}}; }
@@ -61,10 +97,11 @@ inline Look Unless(Requirements unless, Look look) {
   look.unless = std::move(unless);
   return look;
 }
-std::vector<Look> When(const Requirements& when, std::vector<Look> looks);
-std::vector<Look> Unless(const Requirements& unless, std::vector<Look> looks);
-// Appends the second list to the first.
-std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b);
+Looks When(const Requirements& when, Looks looks);
+Looks Unless(const Requirements& unless, Looks looks);
+// Appends the second list to the first (a list made for it is moved in).
+Looks operator+(Looks a, const std::vector<Look>& b);
+Looks operator+(Looks a, Looks&& b);
 
 // Small steps the forms and hand-written actions share: the full-screen
 // input lock, an action sound through the sound module, and a callback after
@@ -234,12 +271,12 @@ struct Step {
   // the steps that wait for this one in turn (a pair or a set, done in any
   // order); the logic handler and `joint` wait for them all.
   Requirements needs{};
-  std::vector<Look> begins{};  // the begin handler's, besides the zone
-  std::vector<Look> looks{};   // the end handler's lasting look
-  std::vector<Look> opens{};   // the logic handler's, once `needs` are done
+  Looks begins{};  // the begin handler's, besides the zone
+  Looks looks{};   // the end handler's lasting look
+  Looks opens{};   // the logic handler's, once `needs` are done
   // A middle handler's, bound to the place: a load replays it last, and a
   // stage of the live action runs it by the event plus "_med".
-  std::vector<Look> middle{};
+  Looks middle{};
   std::string reward{};        // get: the item given
   std::string from{};          // get: the object it flies from
   // The record's object where it is not the step's own: a pick-up's, where
@@ -250,8 +287,8 @@ struct Step {
   // Further stages after the first, in order, and animations that start
   // with the first (the step waits only for the first; no condition, pause
   // or fade there).
-  std::vector<Play> then{};
-  std::vector<Play> with{};
+  List<Play> then{};
+  List<Play> with{};
   // Adjacent steps of one nonzero group may be done in either order: the
   // story list may hold them in any order among themselves.
   int either = 0;
@@ -286,9 +323,9 @@ struct Step {
   bool marked_later = false;
   // The end handler's look once `needs` are all done (the combined look of
   // a pair, whichever comes last).
-  std::vector<Look> joint{};
+  Looks joint{};
   // get: the pick-up object's pose before the live pick-up (not replayed).
-  std::vector<Look> poses{};
+  Looks poses{};
   // use: leads into this conversation: its end runs the end handlers and
   // opens the talk, which marks the use with its own; the talk starts only
   // from the use.
@@ -357,6 +394,16 @@ struct PlaceButtons {
 // order.
 void Either(std::vector<Step>& steps, const std::vector<std::string>& events);
 
+// Steps written as one braced list, moved out of it: a vector made from the
+// list would copy every step.
+template <size_t N>
+std::vector<Step> Moved(Step (&&steps)[N]) {
+  std::vector<Step> list;
+  list.reserve(N);
+  for (Step& s : steps) list.push_back(std::move(s));
+  return list;
+}
+
 // A place's tables as one list, in install order, moved out of the names
 // given: a braced list would copy every step.
 template <class... T>
@@ -378,20 +425,20 @@ Table ViewTable(const std::string& module, const std::string& item, std::vector<
 Step FirstEntry(const std::string& room);
 // A pick-up by the usual names: "spr_" plus the place's short name, "_" and
 // the event's item word flies into the bar, "gfx_" plus the same is its zone.
-Step PickUp(std::string event, std::string reward, const std::string& place, std::vector<Look> looks = {},
-            std::vector<Look> opens = {}, Requirements needs = {});
+Step PickUp(std::string event, std::string reward, const std::string& place, Looks looks = {},
+            Looks opens = {}, Requirements needs = {});
 // A use by the usual names: the drop zone "gfx_" plus the place's short
 // name, "_", the event's word and "_zone".
 Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-           Sound sound, std::vector<Look> looks = {}, std::vector<Look> opens = {});
+           Sound sound, Looks looks = {}, Looks opens = {});
 // A click, a talk or a game's win by the usual names: its zone "gfx_" plus
 // the place's short name, "_", the event and "_zone".
 Step ClickOn(std::string event, const std::string& place, std::string anim = "", std::string seq = "",
-             Sound sound = {}, std::vector<Look> looks = {}, std::vector<Look> opens = {});
-Step WinOf(std::string event, const std::string& place, std::vector<Look> looks = {}, std::vector<Look> opens = {});
+             Sound sound = {}, Looks looks = {}, Looks opens = {});
+Step WinOf(std::string event, const std::string& place, Looks looks = {}, Looks opens = {});
 // A conversation by the usual names: its zone as a click's.
-Step TalkOn(std::string event, const std::string& place, TalkFrame talk, std::vector<Look> looks = {},
-            std::vector<Look> opens = {});
+Step TalkOn(std::string event, const std::string& place, TalkFrame talk, Looks looks = {},
+            Looks opens = {});
 
 // Runs the forms of the tables a module installed. Its tables and
 // subscriptions are made anew at every level start.
@@ -493,9 +540,9 @@ class RoomKit {
   bool Done(const std::string& event) const;
   const Entry* EntryOf(std::string_view event) const;
   std::string Who() const;
-  void Subscribe(const Names& ev, const Step& s, EventQueue::Name bound);
+  void Subscribe(CmnHub& hub, const Names& ev, const Step& s, EventQueue::Name bound);
   void Define(const Names& ev, const Step& s);
-  void WriteRecord(const Table& t, const Step& s);
+  void WriteRecord(CommonImpl* impl, const Table& t, const Step& s);
   // The prelude, then the animations one after the other, then `end`.
   void Start(const Step& s, std::function<void()> end);
   void PlayAll(const Step& s, size_t i, std::function<void()> end);
@@ -521,9 +568,11 @@ class RoomKit {
   std::set<std::string> handed_;   // talks whose item was handed over
   std::set<std::string> closing_;  // talks past their end trigger
   std::set<std::string> traced_;  // objects already traced as missing
-  // Objects a table deletes, sorted: a later look on them is quiet. Views of
-  // the names in tables_, whose steps stay put once installed.
-  std::vector<std::string_view> deleted_;
+  // Objects a table deletes, sorted before their first use: a later look on
+  // them is quiet. Views of the names in tables_, whose steps stay put once
+  // installed.
+  mutable std::vector<std::string_view> deleted_;
+  mutable bool deleted_sorted_ = true;
 };
 
 }  // namespace game::kit

@@ -304,7 +304,7 @@ BagGame* The(std::unique_ptr<MmgCore>& p) { return static_cast<BagGame*>(p.get()
 void MainItems::Bag() {
   using namespace kit;
   const std::vector<std::string> things = {"spoke", "rune1", "rose2"};
-  std::vector<Look> open_things;
+  Looks open_things;
   for (const std::string& t : things) {
     open_things.push_back(On("spr_bag_" + t));
     open_things.push_back(Appear("spr_bag_sh_" + t));
@@ -315,7 +315,7 @@ void MainItems::Bag() {
       The(bag)->Open();
     }
   };
-  std::vector<Step> steps = {
+  std::vector<Step> steps = Moved({
       {.event = "use_crown",
        .form = Form::Use,
        .item = "inv_crown",
@@ -356,7 +356,7 @@ void MainItems::Bag() {
            [this] {
              if (bag) The(bag)->WinEnded();
            }},
-  };
+  });
   const std::vector<std::pair<std::string, std::string>> layers = {{"spoke", "5"}, {"rune1", "4"}, {"rose2", "3"}};
   for (const auto& [t, layer] : layers) {
     Step get{.event = "get_" + t,

@@ -223,7 +223,7 @@ void MainItems::BagPrincess() {
 
 void MainItems::Vines() {
   const Requirements both = {"clk_vines1", "clk_vines2"};
-  std::vector<Step> steps = {{.event = "clk_createharness",
+  std::vector<Step> steps = Moved({{.event = "clk_createharness",
             .form = Form::Click,
             .zone = "gfx_vines_clk_createharness_zone",
             .anim = "anm_vines_anm_1",
@@ -248,7 +248,7 @@ void MainItems::Vines() {
             .seq = "4_cl",
             .needs = both,
             .looks = {Held("anm_vines_anm_2", "4_cl"), Hide("inv_vines_st2_2"), Show("inv_vines_st2_3")},
-            .opens = {On("gfx_vines_helper_vines_zone")}}};
+            .opens = {On("gfx_vines_helper_vines_zone")}}});
   std::vector<Step> companion =
       cview::CompanionUse(kit, {.view = "vines",
                                 .character = "sherifharness",
@@ -258,7 +258,7 @@ void MainItems::Vines() {
                                 .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2"), Alpha("obj_vines_ropes", 0)},
                                 .sound = cview::SoundWith::Jump,
                                 .back = "use_sherifharness"});
-  steps.insert(steps.end(), companion.begin(), companion.end());
+  steps.insert(steps.end(), std::make_move_iterator(companion.begin()), std::make_move_iterator(companion.end()));
   Install(std::move(steps), "vines", "", {{"clk_vines1", "clk_vines2"}});
 }
 

@@ -67,12 +67,12 @@ void MainItems::Plafond() {
     std::string n, anim, seq, layer;
     bool touches_left, touches_right;
   };
-  const Small smalls[] = {{"1", "anm_plafond_anm_small1", "open_left_small_petal", "small1", true, false},
-                          {"2", "anm_plafond_anm_small2", "open_center_small_petal", "small2", true, true},
-                          {"3", "anm_plafond_anm_small3", "open_right_small_petal", "small3", false, true}};
+  static const Small smalls[] = {{"1", "anm_plafond_anm_small1", "open_left_small_petal", "small1", true, false},
+                                 {"2", "anm_plafond_anm_small2", "open_center_small_petal", "small2", true, true},
+                                 {"3", "anm_plafond_anm_small3", "open_right_small_petal", "small3", false, true}};
   std::vector<Step> steps;
   for (const Small& s : smalls) {
-    std::vector<Look> rule;
+    Looks rule;
     if (s.touches_left) rule.push_back(Input(big1, true));
     if (s.touches_right) rule.push_back(Input(big2, true));
     rule.push_back(Unless({"clk_clickpetal"}, When(left, On(zone1))));
@@ -87,7 +87,7 @@ void MainItems::Plafond() {
                      .seq = s.seq,
                      .sound = "aud_clk_metal1",
                      .looks = {Held(s.anim, s.seq), Hide("inv_plafond_" + s.layer), Show("inv_plafond_" + s.layer + "_1")},
-                     .opens = rule});
+                     .opens = std::move(rule)});
   }
   steps.push_back({.event = "clk_clickpetal",
                    .form = Form::Click,
@@ -265,9 +265,9 @@ void MainItems::Book() {
   struct Seal {
     std::string name, seq, layer;
   };
-  const Seal seals[] = {{"sealoffreedom", "fly_amulet", "spr_inv_book_root_st_freedom"},
-                        {"sealoflove", "love_amulet", "spr_inv_book_root_st_love"},
-                        {"sealofstrength", "strong_amulet", "spr_inv_book_root_st_force"}};
+  static const Seal seals[] = {{"sealoffreedom", "fly_amulet", "spr_inv_book_root_st_freedom"},
+                               {"sealoflove", "love_amulet", "spr_inv_book_root_st_love"},
+                               {"sealofstrength", "strong_amulet", "spr_inv_book_root_st_force"}};
   // The book's look inside the view, rebuilt at every opening and after each seal.
   auto preopen = [book, three] {
     if (ld().CheckRequirements(three)) {
@@ -288,7 +288,7 @@ void MainItems::Book() {
     for (const Seal& o : seals)
       if (o.name != s.name) others.push_back("use_" + o.name);
     Look layer = s.name == "sealoffreedom" ? Appear(s.layer) : Show(s.layer);
-    std::vector<Look> looks = {Unless(three, layer)};
+    Looks looks = {Unless(three, layer)};
     if (s.name == "sealoffreedom") looks.push_back(Unless(three, Alpha(s.layer, 1)));
     looks.push_back(When(three, Delete("inv_book_root")));
     steps.push_back({.event = "use_" + s.name,
@@ -298,7 +298,7 @@ void MainItems::Book() {
                      .anim = book,
                      .seq = s.seq,
                      .sound = "aud_use_sealamulets",
-                     .looks = looks,
+                     .looks = std::move(looks),
                      .opens = {When(three, On(book))},
                      .then = {{.obj = book, .seq = "up", .sound = "aud_chain_broke", .when = others}},
                      .follow = preopen});

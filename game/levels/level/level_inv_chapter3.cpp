@@ -16,7 +16,7 @@ void MainItems::Woodblock() {
   const std::string hair_zone = "gfx_woodblock_sharphairpin_woodblock_zone", sand_zone = "gfx_woodblock_sandpaper_zone";
   const Requirements hair = {"use_sharphairpin_woodblock"}, sand = {"use_sandpaper"};
   const Requirements both = {"use_sharphairpin_woodblock", "use_sandpaper"};
-  const std::vector<Look> done_both = {Show("inv_woodblock_st4"), Frame(anm, "skins", 999), Appear("gfx_woodblock_flute")};
+  const Looks done_both = {Show("inv_woodblock_st4"), Frame(anm, "skins", 999), Appear("gfx_woodblock_flute")};
   // The other middle step's zone keeps out of sight while one plays.
   auto hide_while = [](const std::string& zone) {
     return [zone](std::function<void()> go) {
@@ -39,7 +39,7 @@ void MainItems::Woodblock() {
             .zone = hair_zone,
             .sound = kit::kSilent,
             .needs = both,
-            .looks = std::vector<Look>{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st2")} +
+            .looks = Looks{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st2")} +
                      Unless(sand, {Show("inv_woodblock_st3"), Frame(anm, "skins", 0)}) + When(sand, done_both),
             .opens = {On("spr_woodblock_flute")},
             .then = {{.obj = anm, .seq = "barrette2", .sound = "aud_use_sharphairpin_woodblock", .when = sand},
@@ -52,7 +52,7 @@ void MainItems::Woodblock() {
             .zone = sand_zone,
             .sound = kit::kSilent,
             .needs = both,
-            .looks = std::vector<Look>{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st3")} +
+            .looks = Looks{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st3")} +
                      Unless(hair, {Show("inv_woodblock_st2"), Frame(anm, "barrette2", 0)}) + When(hair, done_both),
             .opens = {On("spr_woodblock_flute")},
             .then = {{.obj = anm, .seq = "skins", .sound = "aud_use_sandpaper", .when = hair},
@@ -108,14 +108,14 @@ void MainItems::FlashHelmet() {
 
 void MainItems::BrokenCrown() {
   const Requirements three = {"use_goldcurl", "use_brilliant", "use_crownpart"};
-  const std::vector<Look> finished = When(three, {Delete("anm_brokencrown_anm"), Delete("anm_brokencrown_anm_1"),
+  const Looks finished = When(three, {Delete("anm_brokencrown_anm"), Delete("anm_brokencrown_anm_1"),
                                                   Delete("anm_brokencrown_anm_2"), Delete("anm_brokencrown_anm_3")});
   struct Part {
     std::string item, anim, seq, layer;
   };
-  const Part parts[] = {{"goldcurl", "anm_brokencrown_anm_1", "use_brokenpart1", "inv_brokencrown_st1"},
-                        {"brilliant", "anm_brokencrown_anm_3", "use_gemstone", "inv_brokencrown_st3"},
-                        {"crownpart", "anm_brokencrown_anm_2", "use_brokenpart", "inv_brokencrown_st2"}};
+  static const Part parts[] = {{"goldcurl", "anm_brokencrown_anm_1", "use_brokenpart1", "inv_brokencrown_st1"},
+                               {"brilliant", "anm_brokencrown_anm_3", "use_gemstone", "inv_brokencrown_st3"},
+                               {"crownpart", "anm_brokencrown_anm_2", "use_brokenpart", "inv_brokencrown_st2"}};
   std::vector<Step> steps;
   for (const Part& p : parts)
     steps.push_back({.event = "use_" + p.item,
@@ -125,7 +125,7 @@ void MainItems::BrokenCrown() {
                      .anim = p.anim,
                      .seq = p.seq,
                      .needs = three,
-                     .looks = std::vector<Look>{Unless(three, Held(p.anim, p.seq))} + finished + std::vector<Look>{Show(p.layer)},
+                     .looks = Looks{Unless(three, Held(p.anim, p.seq))} + finished + Looks{Show(p.layer)},
                      .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
   steps.push_back(kit::PickUp("get_kingcrown", "inv_kingcrown", "brokencrown", {}, {}, three));
   Install(std::move(steps), "brokencrown", "", {{"use_goldcurl", "use_brilliant", "use_crownpart"}});
@@ -134,7 +134,7 @@ void MainItems::BrokenCrown() {
 void MainItems::BrokenKey() {
   const Requirements sets = {"clk_keypartset1", "clk_keypartset2", "clk_keypartset3"};
   const Look key_on = Unless({"get_triplekey"}, On("spr_brokenkey_triplekey"));
-  std::vector<Step> steps = {{.event = "use_keypart",
+  std::vector<Step> steps = Moved({{.event = "use_keypart",
                               .form = Form::Use,
                               .item = "inv_keypart",
                               .zone = "gfx_brokenkey_keypart_zone",
@@ -144,7 +144,7 @@ void MainItems::BrokenKey() {
                                         Show("inv_brokenkey_st1")},
                               .opens = {key_on},
                               // The assembled key part sets all three at once.
-                              .also_done = sets.events}};
+                              .also_done = sets.events}});
   for (const std::string n : {"1", "2", "3"})
     steps.push_back({.event = "clk_keypartset" + n,
                      .form = Form::Click,
@@ -170,7 +170,7 @@ void MainItems::FlareGun() {
     if (!ld().CheckRequirements(Requirements("clk_flaregun"))) eng::O(gun).set_frame("click1", 0);
   };
   const Look fire_zone = Unless({"clk_flaregun"}, When(join, On("gfx_flaregunbase_clk_flaregun_zone")));
-  auto use = [](std::string event, std::string item, std::string anim, std::vector<Look> looks, std::vector<Look> opens) {
+  auto use = [](std::string event, std::string item, std::string anim, Looks looks, Looks opens) {
     return Step{.event = "use_" + event,
                 .form = Form::Use,
                 .item = "inv_" + item,
@@ -180,7 +180,7 @@ void MainItems::FlareGun() {
                 .looks = std::move(looks),
                 .opens = std::move(opens)};
   };
-  std::vector<Step> steps = {
+  std::vector<Step> steps = Moved({
       use("gunbarrel", "gunbarrel", gun, {Frame(gun, "idle_trigger", 0), Show(layer + "2")},
           {Unless({"use_trigger"}, On("gfx_flaregunbase_trigger_zone"))}),
       use("trigger", "trigger", gun, {Held(gun, "use_trigger"), Hide("inv_flaregunbase_back"), Hide(layer + "2"), Show(layer + "3")},
@@ -215,7 +215,7 @@ void MainItems::FlareGun() {
        .reward = "inv_flaregun",
        .from = gun,
        .get_obj = "spr_flaregunbase_flaregun"},
-  };
+  });
   // The lighter's sequence and sound carry the step's own name.
   steps[6].seq = "use_lighter";
   steps[1].after_end = joined;

@@ -9,8 +9,8 @@ MainItems::MainItems(eng::Module& inv_module) : inv(inv_module), kit(inv_module)
 
 MainItems::~MainItems() = default;
 
-void MainItems::Install(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
-                        const std::vector<std::vector<std::string>>& either) {
+void MainItems::InstallSteps(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
+                             const std::vector<std::vector<std::string>>& either) {
   for (const auto& group : either) kit::Either(steps, group);
   kit::Table t = kit::ViewTable(inv.name(), item, std::move(steps));
   t.after = after;

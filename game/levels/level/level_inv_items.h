@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/levels/common/compound_items.h"
 #include "game/levels/common/mmg_game.h"
@@ -33,12 +34,24 @@ class MainItems : public CompoundItems {
 
   // `after`: the event that gives the item, where no table does; `either`:
   // groups of steps done in either order.
-  void Install(std::vector<kit::Step> steps, const std::string& item, const std::string& after = "",
-               const std::vector<std::vector<std::string>>& either = {});
+  template <size_t N>
+  void Install(kit::Step (&&steps)[N], const std::string& item, const std::string& after = "",
+               const std::vector<std::vector<std::string>>& either = {}) {
+    InstallSteps(kit::Moved(std::move(steps)), item, after, either);
+  }
+  // A list already made (only a vector: a braced list takes the form above).
+  template <class V>
+    requires std::same_as<V, std::vector<kit::Step>>
+  void Install(V steps, const std::string& item, const std::string& after = "",
+               const std::vector<std::vector<std::string>>& either = {}) {
+    InstallSteps(std::move(steps), item, after, either);
+  }
   // An operation of the module.
   void Op(const std::string& name, std::function<void(const eng::Args&)> f);
 
  private:
+  void InstallSteps(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
+                    const std::vector<std::vector<std::string>>& either);
   void Bag();
   void Boltcutter();
   void Amulet();

@@ -247,7 +247,7 @@ void MainItems::Saddlebag() {
                      .seq = "use_horseshoe" + n,
                      .sound = "aud_use_horseshoe" + n + "_saddlebag",
                      .needs = both,
-                     .looks = std::vector<Look>{Held(anim, "use_horseshoe" + n)} + opened,
+                     .looks = Looks{Held(anim, "use_horseshoe" + n)} + opened,
                      .opens = {On("gfx_saddlebag_win_saddlebag_zone")},
                      .then = {{.obj = "anm_saddlebag_anm",
                                .seq = "use_horseshoe",

@@ -115,7 +115,7 @@ BonusItems::BonusItems(eng::Module& inv_module) : inv(inv_module), kit(inv_modul
 
 BonusItems::~BonusItems() = default;
 
-void BonusItems::Install(std::vector<Step> steps, const std::string& item) {
+void BonusItems::InstallSteps(std::vector<Step> steps, const std::string& item) {
   kit.Install(kit::ViewTable(inv.name(), item, std::move(steps)));
 }
 
@@ -145,7 +145,7 @@ void BonusItems::Bag() {
     if (!lock) lock = std::make_unique<BagextLock>(inv);
     lock->Run();
   };
-  std::vector<Look> buttons_on, buttons_off;
+  Looks buttons_on, buttons_off;
   for (int n = 1; n <= kButtons; ++n) {
     buttons_on.push_back(Unless({"win_bagext"}, On(Button(n))));
     buttons_off.push_back(Off(Button(n)));
@@ -167,7 +167,7 @@ void BonusItems::Bag() {
     }
     return s;
   };
-  std::vector<Step> steps = {
+  std::vector<Step> steps = Moved({
       {.event = "use_codeext",
        .form = Form::Use,
        .item = "inv_codeext",
@@ -176,7 +176,7 @@ void BonusItems::Bag() {
        .seq = "use_code",
        .sound = "aud_use_code_paper",
        .looks = {Held(code, "use_code"), Show(state + "1")},
-       .opens = buttons_on + std::vector<Look>{Unless({"win_bagext"}, On("gfx_bagext_win_bagext_zone"))},
+       .opens = buttons_on + Looks{Unless({"win_bagext"}, On("gfx_bagext_win_bagext_zone"))},
        .prelude =
            [](std::function<void()> go) {
              for (int n = 1; n <= kButtons; ++n) eng::O(Button(n)).visible(true);
@@ -195,9 +195,9 @@ void BonusItems::Bag() {
                   Unless({"get_forcepsext"}, Appear("spr_bagext_forceps_sh")),
                   Unless({"get_scarfext"}, Appear("spr_bagext_scarf_sh")),
                   Unless({"get_ringext1"}, Appear("spr_bagext_ringpart1_sh"))},
-       .looks = std::vector<Look>{Held(code, "open_bag"), On(code), Unless({"use_pinext"}, On("gfx_bagext_pinext_zone"))} +
+       .looks = Looks{Held(code, "open_bag"), On(code), Unless({"use_pinext"}, On("gfx_bagext_pinext_zone"))} +
                 buttons_off +
-                std::vector<Look>{Alpha("inv_bagext_back", 0), Alpha(state + "1", 0), Show(state + "2"),
+                Looks{Alpha("inv_bagext_back", 0), Alpha(state + "1", 0), Show(state + "2"),
                                   Show(state + "9"), Show(state + "8"), Show(state + "7")},
        .customhint =
            [this] {
@@ -224,7 +224,7 @@ void BonusItems::Bag() {
            }},
       pick("ringext4", "spr_bagext_ringpart4_sh", 4),
       pick("sawbaseext", "", 3),
-  };
+  });
   // The ring part under the scarf comes with it.
   steps[3].follow = [this] { kit.Get("get_ringext1"); };
   // The saw base is a compound item itself: it lands with its drag off.
@@ -301,7 +301,7 @@ void BonusItems::Medallion() {
   const Requirements three = {"use_medalionwingsext", "use_sparklingstoneext", "use_crystaldropext"};
   const Look zone = When(three, Appear("gfx_medalionbaseext_medalionext"));
   const Look medallion = Unless({"get_medalionext"}, When(three, Input("anm_medalionbaseext_hh", true)));
-  auto part = [&](const std::string& item, const std::string& anim, const std::string& seq, std::vector<Look> looks) {
+  auto part = [&](const std::string& item, const std::string& anim, const std::string& seq, Looks looks) {
     looks.push_back(zone);
     return Step{.event = "use_" + item,
                 .form = Form::Use,
@@ -312,7 +312,7 @@ void BonusItems::Medallion() {
                 .looks = std::move(looks),
                 .opens = {medallion}};
   };
-  std::vector<Step> steps = {
+  std::vector<Step> steps = Moved({
       part("medalionwingsext", "anm_medalionbaseext_wing", "wing",
            {Held("anm_medalionbaseext_wing", "wing"), Alpha("anm_medalionbaseext_wing", 0), Appear("spr_medalionbaseext_wing"),
             Appear("spr_medalionbaseext_state_wing")}),
@@ -330,7 +330,7 @@ void BonusItems::Medallion() {
        .reward = "inv_medalionext",
        .from = "anm_medalionbaseext_hh",
        .customhint = cview::HintAt("gfx_medalionbaseext_medalionext")},
-  };
+  });
   // The crystal drop's animation shows only as it plays.
   steps[2].prelude = [](std::function<void()> go) {
     eng::O("anm_medalionbaseext_anger").visible(true).active(true);
@@ -348,7 +348,7 @@ void BonusItems::Compass() {
   const Look click_on = Unless({"clk_gat_compassext"}, When(three, On("gfx_compassbaseext_clk_gat_compassext_zone")));
   auto part = [&](const std::string& item, const std::string& anim, const std::string& seq, int layer,
                   const std::string& mounted) {
-    std::vector<Look> looks = {Unless({"clk_gat_compassext"}, Held(anim, seq)),
+    Looks looks = {Unless({"clk_gat_compassext"}, Held(anim, seq)),
                                Unless({"clk_gat_compassext"}, Appear("spr_compasext_state_" + std::to_string(layer))),
                                On(mounted), Unless({"clk_gat_compassext"}, Z(anim, 6))};
     if (item == "southext") looks.push_back(Unless({"clk_gat_compassext"}, Input(anim, true)));
@@ -396,20 +396,21 @@ void BonusItems::PotionList() {
   struct Ingredient {
     std::string item, seq, layer;
   };
-  const Ingredient list[] = {{"tearsext", "tears_fragon", "tears_dragon"}, {"tuftext", "web", "web"},
-                             {"flowerext", "magic_flower", "magic_flower"}, {"maneext", "default1", "mane"},
-                             {"pollenext", "magical_dust", "magical_dust"}, {"heatherext", "flower", "flower"}};
+  // Constants, made once per run: the fade below reads them without a copy.
+  static const Ingredient list[] = {{"tearsext", "tears_fragon", "tears_dragon"}, {"tuftext", "web", "web"},
+                                    {"flowerext", "magic_flower", "magic_flower"}, {"maneext", "default1", "mane"},
+                                    {"pollenext", "magical_dust", "magical_dust"}, {"heatherext", "flower", "flower"}};
   const std::string recipe = "anm_potionlistext_anm_recept";
   Requirements all;
   for (const Ingredient& i : list) all.events.push_back("use_" + i.item);
-  auto fade_all = [list] {
+  auto fade_all = [] {
     for (const Ingredient& i : list) {
       const std::string anim = "anm_potionlistext_anm_" + i.item;
       if (eng::Exists(anim)) eng::O(anim).alpha(0);
     }
   };
   // The recipe shows; its pick-up zone takes the click.
-  std::vector<Look> recipe_on = {Unless({"get_ingredientsext"}, Appear(recipe)), Held(recipe, "all_end")};
+  Looks recipe_on = {Unless({"get_ingredientsext"}, Appear(recipe)), Held(recipe, "all_end")};
   for (const Ingredient& i : list) recipe_on.push_back(Alpha("anm_potionlistext_anm_" + i.item, 0));
   std::vector<Step> steps;
   for (const Ingredient& i : list) {
@@ -427,7 +428,7 @@ void BonusItems::PotionList() {
                      .looks = {Held(anim, i.seq), Show("inv_potionlistext_state_" + i.layer)},
                      .opens = recipe_on,
                      // The last ingredient brings the recipe together.
-                     .then = {{.obj = recipe, .seq = "all_end", .when = others, .before = fade_all}}});
+                     .then = {{.obj = recipe, .seq = "all_end", .when = std::move(others), .before = fade_all}}});
   }
   steps.push_back({.event = "get_ingredientsext",
                    .form = Form::Get,
@@ -446,21 +447,21 @@ void BonusItems::Disc() {
   struct Stone {
     std::string item, anim, seq, layer;
   };
-  const Stone stones[] = {{"airstoneext", "anm_discbaseext_stone_air", "stone_air", "4"},
-                          {"firestoneext", "anm_discbaseext_stone_fire", "stone_fire", "2"},
-                          {"waterstoneext", "anm_discbaseext_stone_water", "stone_water", "1"},
-                          {"groundstoneext", "anm_discbaseext_stone_earth", "stone_earth", "3"}};
+  static const Stone stones[] = {{"airstoneext", "anm_discbaseext_stone_air", "stone_air", "4"},
+                                 {"firestoneext", "anm_discbaseext_stone_fire", "stone_fire", "2"},
+                                 {"waterstoneext", "anm_discbaseext_stone_water", "stone_water", "1"},
+                                 {"groundstoneext", "anm_discbaseext_stone_earth", "stone_earth", "3"}};
   const std::string base = "anm_discbaseext_anm_discbase";
   Requirements all;
   for (const Stone& s : stones) all.events.push_back("use_" + s.item);
   const std::vector<std::string> stone_anims = {"anm_discbaseext_stone_earth", "anm_discbaseext_stone_water",
                                                 "anm_discbaseext_stone_fire", "anm_discbaseext_stone_air"};
   // The disc end step, the last part of each stone's end handler.
-  std::vector<Look> all_end;
+  Looks all_end;
   for (const std::string& a : stone_anims) all_end.push_back(Delete(a));
   all_end.push_back(Unless({"get_magicdiscext"}, Appear("gfx_discbaseext_magicdiscext")));
   all_end.push_back(Held(base, "startamulet"));
-  all_end = When(all, all_end);
+  all_end = When(all, std::move(all_end));
   std::vector<Step> steps;
   for (const Stone& s : stones) {
     Requirements others;
@@ -473,7 +474,7 @@ void BonusItems::Disc() {
                      .anim = s.anim,
                      .seq = s.seq,
                      .needs = all,
-                     .looks = std::vector<Look>{Show("inv_discbaseext_st_" + s.layer), Unless(all, Held(s.anim, s.seq))} + all_end,
+                     .looks = Looks{Show("inv_discbaseext_st_" + s.layer), Unless(all, Held(s.anim, s.seq))} + all_end,
                      .opens = {Unless({"get_magicdiscext"}, On("spr_discbaseext_magicdiscext"))},
                      // The fourth stone: the stones vanish while the disc forms.
                      .then = {{.obj = base,

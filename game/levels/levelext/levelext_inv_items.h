@@ -28,7 +28,17 @@ class BonusItems : public CompoundItems {
   std::unique_ptr<BagextLock> lock;
 
  private:
-  void Install(std::vector<kit::Step> steps, const std::string& item);
+  // A braced list of steps, moved out of it; or a list already made.
+  template <size_t N>
+  void Install(kit::Step (&&steps)[N], const std::string& item) {
+    InstallSteps(kit::Moved(std::move(steps)), item);
+  }
+  template <class V>
+    requires std::same_as<V, std::vector<kit::Step>>
+  void Install(V steps, const std::string& item) {
+    InstallSteps(std::move(steps), item);
+  }
+  void InstallSteps(std::vector<kit::Step> steps, const std::string& item);
   void Op(const std::string& name, std::function<void(const eng::Args&)> f);
   void Bag();
   void Saw();

@@ -109,7 +109,7 @@ MgRow Row() {
     if (eng::Exists("inv_book")) eng::O("inv_book").drag(false);
   };
   get.follow = [] { ld().ShowBbt("bbt_after_get_magicbook"); };
-  r.followups = {get};
+  r.followups.push_back(std::move(get));
   r.chain = MgChain::AfterAchievements;
   r.chained = "get_book";
   return r;

@@ -170,8 +170,8 @@ MgRow Row() {
   r.name = "blazon";
   r.parent = "rm_hall";
   r.ambience = "aud_home_env";
-  r.followups = {Pickup("goldenwheel", {"spr_blazon_goldenwheel_sh"}),
-                 Pickup("signet", {"spr_blazon_signet_tr", "spr_blazon_signet_sh"})};
+  r.followups = kit::Moved({Pickup("goldenwheel", {"spr_blazon_goldenwheel_sh"}),
+                            Pickup("signet", {"spr_blazon_signet_tr", "spr_blazon_signet_sh"})});
   return r;
 }
 

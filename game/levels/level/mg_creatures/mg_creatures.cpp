@@ -116,7 +116,7 @@ MgRow Row() {
   r.ambience = "aud_darkstreet_env";
   kit::Step get = kit::PickUp("get_elfstatuette", "inv_elfstatuette", "creatures");
   get.sound = kit::kSilent;
-  r.followups = {get};
+  r.followups.push_back(std::move(get));
   return r;
 }
 

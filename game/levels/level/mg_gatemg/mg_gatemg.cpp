@@ -128,7 +128,7 @@ MgRow Row() {
   clk.after_logic = [] {
     if (Port* p = Port::Get()) p->GrmEventLightOn("grm_square_gateway_focus");
   };
-  r.followups = {clk};
+  r.followups.push_back(std::move(clk));
   r.chain = MgChain::AfterReturnCheck;
   r.chained = "clk_gatemgwin";
   return r;

@@ -174,7 +174,7 @@ MgRow Row() {
   clk.form = kit::Form::Click;
   clk.zone = kZone;
   clk.sound = kit::kSilent;
-  r.followups = {clk};
+  r.followups.push_back(std::move(clk));
   return r;
 }
 

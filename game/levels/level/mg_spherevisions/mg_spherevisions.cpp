@@ -122,10 +122,10 @@ MgRow Row() {
   r.name = "spherevisions";
   r.parent = "rm_tower";
   r.ambience = "aud_magic_env";
-  r.followups = {Pickup("mosaicpart2", "inv_mosaicpart", eng::Value([] {
-                          eng::CallIf("level_inv", "ProcessGetMosaicpartAll", {"get_mosaicpart2"});
-                        })),
-                 Pickup("treasuremap", "inv_treasuremap", eng::Value())};
+  r.followups = kit::Moved({Pickup("mosaicpart2", "inv_mosaicpart", eng::Value([] {
+                                     eng::CallIf("level_inv", "ProcessGetMosaicpartAll", {"get_mosaicpart2"});
+                                   })),
+                            Pickup("treasuremap", "inv_treasuremap", eng::Value())});
   return r;
 }
 

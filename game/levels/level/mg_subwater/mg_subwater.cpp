@@ -130,7 +130,8 @@ MgRow Row() {
   kit::Step key = pickup("get_keypart2", "inv_keypart", "keypart2");
   key.flight_end = eng::Value([] { eng::CallIf("level_inv", "ProcessGetKeypartAll", {"get_keypart2"}); });
   kit::Step diadem = pickup("get_magicdiadem", "inv_magicdiadem", "magicdiadem");
-  r.followups = {key, diadem};
+  r.followups.push_back(std::move(key));
+  r.followups.push_back(std::move(diadem));
   return r;
 }
 

@@ -107,7 +107,7 @@ MgRow Row() {
   clk.form = kit::Form::Click;
   clk.zone = "gfx_totower_clk_opentowerloc_zone";
   clk.sound = kit::kSilent;
-  r.followups = {clk};
+  r.followups.push_back(std::move(clk));
   r.chain = MgChain::AfterUnlock;
   r.chained = "clk_opentowerloc";
   return r;

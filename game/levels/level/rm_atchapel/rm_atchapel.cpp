@@ -38,7 +38,7 @@ void HornFlight(Step& s) {
 
 // The reaper's four uses: the scene's gate opens with the fourth, whichever
 // it is.
-Step ReaperUse(const std::string& word, std::vector<Look> looks, std::vector<Look> opens = {}) {
+Step ReaperUse(const std::string& word, Looks looks, Looks opens = {}) {
   Step s = UseOn("use_" + word, "inv_" + word, "reaper", "anm_reaper_anm_use_" + word, "use_" + word,
                  "aud_use_" + word + "_atchapel", std::move(looks));
   s.looks.insert(s.looks.begin(), Held("anm_reaper_anm_use_" + word, "use_" + word));
@@ -50,10 +50,10 @@ Step ReaperUse(const std::string& word, std::vector<Look> looks, std::vector<Loo
 // The scene's objects come into the room with the last of the wings and the
 // feathers; "ho" plays at the end of that one alone.
 void ReaperLast(Step& s, const std::string& other) {
-  s.looks = s.looks + When(kReaperUses, std::vector<Look>{Held(kHo, "ho"), Alpha("obj_atchapel_hoitems", 1),
+  s.looks = s.looks + When(kReaperUses, Looks{Held(kHo, "ho"), Alpha("obj_atchapel_hoitems", 1),
                                                             Alpha("spr_atchapel_add_light", 1)});
   Play ho{kHo, "ho", "", Requirements(other), {}, {}, 0};
-  s.then = {ho};
+  s.then = {std::move(ho)};
 }
 
 Table Reaper() {

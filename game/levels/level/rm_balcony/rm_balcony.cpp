@@ -60,7 +60,7 @@ Play CutScene(const std::string& video, const std::string& sound, double start_a
 }
 
 // A use that plays its cut-scene without the full-screen lock.
-Step CutSceneUse(const std::string& event, const std::string& item, Play video, std::vector<Look> opens) {
+Step CutSceneUse(const std::string& event, const std::string& item, Play video, Looks opens) {
   Step s = UseOn(event, item, "balcony", "", "", kSilent, {}, std::move(opens));
   s.unlocked = true;
   s.then = {std::move(video)};

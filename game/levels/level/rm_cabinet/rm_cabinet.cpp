@@ -49,14 +49,14 @@ bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 // The cabinet's own use: the room copy shown and the action's last frame.
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-         std::vector<Look> looks, std::vector<Look> opens = {}) {
+         Looks looks, Looks opens = {}) {
   const std::string sound = "aud_" + event + "_cabinet";
   looks.push_back(Held(anim, seq));
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), sound, std::move(looks),
                std::move(opens));
 }
 
-Step KeyPart(const std::string& event, const std::string& place, std::vector<Look> looks, std::vector<Look> opens = {}) {
+Step KeyPart(const std::string& event, const std::string& place, Looks looks, Looks opens = {}) {
   Step s = PickUp(event, "inv_keypart", place, std::move(looks), std::move(opens));
   s.flight_end = Value([event] { eng::CallIf("level_inv", "ProcessGetKeypartAll", {event}); });
   return s;
@@ -98,7 +98,7 @@ Table Room() {
     talk.character = kFettered;
     talk.voices = {"aud_dlg_cabinet_king1_1_voc", "aud_dlg_cabinet_king1_2_voc", "aud_dlg_cabinet_king1_3_voc"};
     talk.remark = "after_king1";
-    Step s = TalkOn("dlg_cabinet_king1", "cabinet", talk, {}, {On("gfx_cabinet_chainskey_zone")});
+    Step s = TalkOn("dlg_cabinet_king1", "cabinet", std::move(talk), {}, {On("gfx_cabinet_chainskey_zone")});
     s.also_done = {"opn_cabinet"};
     s.follow = [] { SoundTheme("aud_minitrack2"); };
     rm.steps.push_back(std::move(s));
@@ -135,7 +135,7 @@ Table Room() {
       Apply(Delete(kFreed));
       end();
     };
-    Step s = TalkOn("dlg_cabinet_king2", "cabinet", talk, {},
+    Step s = TalkOn("dlg_cabinet_king2", "cabinet", std::move(talk), {},
                     {On("spr_cabinet_magicchains"), On("spr_cabinet_mothermedalion")});
     s.follow = [] { ld().VidStaticPlay(SetValue(kFreedSet)); };
     rm.steps.push_back(std::move(s));
@@ -176,7 +176,7 @@ Step Gem(const std::string& event, const std::string& other, const std::string& 
     Apply({Delete("anm_collection_anm_door1"), Delete("anm_collection_anm_door2"), Show("anm_collection_anm_doors"),
            Frame("anm_collection_anm_doors", "open_door", 0)});
   };
-  s.then = {doors};
+  s.then = {std::move(doors)};
   s.follow = [other, show_panel] {
     if (Done(other)) show_panel();
   };
@@ -198,7 +198,7 @@ Step Jewel(const std::string& event, const std::string& other, const std::string
   open.before = [places] {
     for (const std::string& p : places) Del(p);
   };
-  s.then = {open};
+  s.then = {std::move(open)};
   return s;
 }
 
@@ -396,7 +396,7 @@ void RmCabinet::Init() {
     });
     Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
     mages.before = [] { CloseGameZoom(kFigurineZoom); };
-    s.then = {mages};
+    s.then = {std::move(mages)};
     art.steps.push_back(std::move(s));
   }
   {

@@ -140,7 +140,7 @@ std::vector<Table> Tables(RmCave& room) {
       if (eng::Exists("spr_chest_glass")) eng::O("spr_chest_glass").alpha(1).enable(true);
       room.kit().Get("get_glass");
     };
-    s.then = {glass};
+    s.then = {std::move(glass)};
     chest.steps.push_back(std::move(s));
   }
   {

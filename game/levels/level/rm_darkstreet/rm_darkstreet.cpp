@@ -118,7 +118,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     Play light{"anm_signboard_anm_anim_light", "anim_fishkalight", "aud_creatures_glow", Requirements(other)};
     Play file = Pause(0, [&room] { room.kit().Get("get_file"); });
     file.when = Requirements(other);
-    s.then = {light, file};
+    s.then = {std::move(light), std::move(file)};
     s.follow = [&room, other] {
       if (Done(other)) room.EnterCreatures();
     };
@@ -204,7 +204,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     Step s = UseOn("use_meat", "inv_meat", "stable", "", "", kSilent, {}, {On("gfx_stable_file_stable_zone")});
     Play video = VideoAt(kMeatVideo, "aud_use_meat_darkstreet", "zz_stable");
     video.before = [] { ld().VidStaticDetach(V(kGyve)); };
-    s.then = {video};
+    s.then = {std::move(video)};
     s.follow = [] {
       Del(kMeatVideo);
       ld().VidStaticPlay(V(kGyve));

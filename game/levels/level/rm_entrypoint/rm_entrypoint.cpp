@@ -71,7 +71,7 @@ std::vector<Table> Tables() {
       if (eng::Exists("spr_entrypoint_rope") && eng::Exists(kRopeVideo))
         ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
     };
-    s.then = {rope};
+    s.then = {std::move(rope)};
     s.follow = [] {
       eng::CallIf(kRoom, "get_lasso");
       Del(kRopeVideo);
@@ -112,7 +112,7 @@ std::vector<Table> Tables() {
     talk.character = "anm_entrypoint_anim_entrypoint_minotaur";
     talk.voices = {"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"};
     talk.remark = "bbt_entrypoint_after_dlg_minotaur1";
-    rm.steps.push_back(TalkOn("dlg_entrypoint_minotaur1", "entrypoint", talk,
+    rm.steps.push_back(TalkOn("dlg_entrypoint_minotaur1", "entrypoint", std::move(talk),
                               {On("anm_entrypoint_anim_entrypoint_minotaur")}, {Exit("grm_entrypoint_square")}));
   }
 

@@ -139,7 +139,7 @@ Table Thickets() {
                           "aud_use_resinbranch_forestglade", {Held(kSpiny, "use_stick")},
                           {On("gfx_spinythickets_clk_bowlset_zone")}));
   {
-    const std::vector<Look> bowl = {On("spr_spinythickets_bowl"), Alpha("spr_spinythickets_bowl", 1)};
+    const Looks bowl = {On("spr_spinythickets_bowl"), Alpha("spr_spinythickets_bowl", 1)};
     Step s = ClickOn("clk_bowlset", "spinythickets", kSpiny, "click_stick", "aud_clk_bowlset_forestglade",
                      {Held(kSpiny, "click_stick"), Delete("spr_forestglade_bowl_three"),
                       Delete("spr_forestglade_bowl_two"), Alpha("spr_forestglade_bowl", 1)},
@@ -289,7 +289,7 @@ Step Figure(const std::string& event, const std::string& item, const std::string
   s.joint = {Held(kDoor, "open_door"), Delete("obj_fallenknight_door_idle"), Delete("spr_forestglade_kn_zz_cover")};
   Play flourish{kLion, "amulet_start", "aud_use_opn_armor_forestglade", Requirements(others), {}, {}, 0};
   Play door{kDoor, "open_door", "", Requirements(others), {}, {}, 0};
-  s.then = {flourish, door};
+  s.then = {std::move(flourish), std::move(door)};
   return s;
 }
 

@@ -156,7 +156,7 @@ std::vector<Table> Tables() {
     Play spout{kFountain, "valve3", "", bucket, {}, [] { Apply(Delete(kValveDop)); }, 0};
     Play turn{kFountain, "valve", "", {}, bucket, {}, 0};
     Play settle{kFountain, "valve_stat0", "", {}, bucket, [] { Apply(Delete(kValveDop)); }, 0};
-    s.then = {dop, spout, turn, settle};
+    s.then = {std::move(dop), std::move(spout), std::move(turn), std::move(settle)};
     s.looks = {Alpha("spr_gateway_zz_handle", 1)};
     s.after_end = [] {
       if (Done("use_emptybucket")) {

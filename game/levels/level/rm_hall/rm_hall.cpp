@@ -50,7 +50,7 @@ Step Mosaic(const std::string& piece, const std::string& anim, const std::string
   s.needs = Requirements(others);
   s.joint = {Delete(kFresh), Delete(kFlower), Held(kFly, "openamulet")};
   Play open{kFly, "openamulet", "", Requirements(others), {}, [] { Apply({Delete(kFresh), Delete(kFlower)}); }};
-  s.then = {open};
+  s.then = {std::move(open)};
   return s;
 }
 

@@ -50,7 +50,7 @@ void SkullFlight(Step& s) {
 
 // A use whose item leaves after its last use, by the usual count.
 Step Standard(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-              std::vector<Look> looks, std::vector<Look> opens) {
+              Looks looks, Looks opens) {
   const std::string word = event.substr(4);
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq),
                "aud_use_" + word.substr(0, word.find('_')) + "_home", std::move(looks), std::move(opens));
@@ -78,7 +78,7 @@ Table Room() {
       Lock(1);
       end();
     };
-    Step s = TalkOn("dlg_home_risalon1", "home", talk, {Show("anm_home_anm_mg_static")},
+    Step s = TalkOn("dlg_home_risalon1", "home", std::move(talk), {Show("anm_home_anm_mg_static")},
                     {On("gmg_home_aboutbook"), On("gzz_home_homefireplace"), On("gzz_home_shelf"),
                      On("gzz_home_table"), On("gzz_home_basement")});
     // Half a second on, the book game opens by its own gate.
@@ -113,7 +113,7 @@ Table Room() {
       Lock(1);
       end();
     };
-    Step s = TalkOn("dlg_home_selena1", "home", talk, {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
+    Step s = TalkOn("dlg_home_selena1", "home", std::move(talk), {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
     s.follow = [] { Loop(kSelena, "static_selen"); };
     rm.steps.push_back(std::move(s));
   }
@@ -183,9 +183,9 @@ Table Fireplace() {
 }
 
 Step Door(std::string event, std::string item, std::string anim, std::string seq, std::string figure, int door,
-          std::vector<Look> opens) {
+          Looks opens) {
   const std::string n = std::to_string(door);
-  std::vector<Look> looks = {Show(figure), Delete("spr_home_close_door" + n), Show("spr_home_open_door" + n)};
+  Looks looks = {Show(figure), Delete("spr_home_close_door" + n), Show("spr_home_open_door" + n)};
   Step s = UseOn(std::move(event), std::move(item), "shelf", anim, seq, "aud_use_minotaurfigurine_home", looks,
                  std::move(opens));
   return s;
@@ -193,7 +193,7 @@ Step Door(std::string event, std::string item, std::string anim, std::string seq
 
 Table Shelf() {
   Table t = ZoomInTable(kRoom, "zz_shelf", "gzz_home_shelf");
-  auto pick = [](const char* item, std::vector<Look> gone) {
+  auto pick = [](const char* item, Looks gone) {
     return PickUp(std::string("get_") + item, std::string("inv_") + item, "shelf", std::move(gone));
   };
   t.steps.push_back(pick("skullamulet", {Delete("spr_shelf_skullamulet_sh"), Delete("spr_home_skullamulet")}));
@@ -235,7 +235,7 @@ Table Shelf() {
 
 Table TableTop() {
   Table t = ZoomInTable(kRoom, "zz_table", "gzz_home_table");
-  auto pick = [](const char* item, const char* reward, std::vector<Look> gone, std::vector<Look> opens = {}) {
+  auto pick = [](const char* item, const char* reward, Looks gone, Looks opens = {}) {
     return PickUp(std::string("get_") + item, reward, "table", std::move(gone), std::move(opens));
   };
   t.steps.push_back(pick("gauze", "inv_gauze", {Delete("spr_home_gauze"), Delete("spr_table_gauze_sh")},
@@ -333,7 +333,7 @@ Table Basement() {
       Attach(kSheriffVisit, "zz_basement");
       Fade(kSheriffVisit, 0, 1, 0.5);
     };
-    s.then = {visit};
+    s.then = {std::move(visit)};
     s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {0}); };
     s.follow = [] {
       if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
@@ -376,7 +376,7 @@ Table Basement() {
       SetAlpha(kDog, 0);
       SetAlpha(kSheriffPotion, 1);
     };
-    s.then = {video};
+    s.then = {std::move(video)};
     s.follow = [] {
       Del(kSheriffPotion);
       ld().VidStaticPlay(List2());

@@ -51,7 +51,7 @@ Step WellPair(const std::string& ev, const std::string& other, const std::string
   close.before = [] { Apply(Delete("spr_lake_rope")); };
   Play rescue = InDialog("vid_lake_vid_pick_92", "aud_save_goblin_lake");
   rescue.when = {other};
-  s.then = {close, rescue};
+  s.then = {std::move(close), std::move(rescue)};
   s.follow = [ev, other] {
     if (!Done(other)) return;
     ld().VidStaticPlay(SetValue(kWait));
@@ -128,7 +128,7 @@ std::vector<Table> Tables() {
       else
         Later(end);
     };
-    Step s = TalkOn("dlg_lake_goblin1", "lake", talk, {Delete("vid_lake_vid_static_70")},
+    Step s = TalkOn("dlg_lake_goblin1", "lake", std::move(talk), {Delete("vid_lake_vid_static_70")},
                     {On("spr_lake_monogramp")});
     s.follow = [] { Apply(Delete(kWalk)); };
     rm.steps.push_back(std::move(s));

@@ -113,7 +113,7 @@ Table Room() {
         Apply({On("spr_nearcastle_dagger"), Alpha("spr_nearcastle_dagger", 1)});
       }
     };
-    Step s = TalkOn("dlg_nearcastle_princ3", "nearcastle", talk, {}, {On("spr_nearcastle_dagger")});
+    Step s = TalkOn("dlg_nearcastle_princ3", "nearcastle", std::move(talk), {}, {On("spr_nearcastle_dagger")});
     s.follow = [] {
       Del(kGlue);
       ld().VidStaticShow(SetValue(kCouples), 0.5, 0);

@@ -60,7 +60,7 @@ Table Figurine() {
                           {Held(kFigure, "use"), Alpha("spr_nearhome_goddesscrown_1", 1)},
                           {On("gfx_figurine_clk_goddescrown_zone")}));
   {
-    const std::vector<Look> key = {On("spr_figurine_homekey"), Alpha("spr_figurine_homekey", 1),
+    const Looks key = {On("spr_figurine_homekey"), Alpha("spr_figurine_homekey", 1),
                                    Alpha("spr_figurine_homekey_sh", 1), Show("anm_figurine_anm_static_2"),
                                    Alpha("anm_figurine_anm_static_2", 1)};
     Step s = ClickOn("clk_goddescrown", "figurine", kFigure, "click", "aud_clk_goddesscrown_nearhome",
@@ -137,7 +137,7 @@ Table Door() {
       Apply(Exit("grm_nearhome_home"));
       if (eng::Exists(kHomeGlow)) eng::O(kHomeGlow).animate("alpha", {{0, 0, {0}}, {0.5, 2, {1}}, {1, 1, {0}}});
     });
-    s.then = {close, door, flash};
+    s.then = {std::move(close), std::move(door), std::move(flash)};
     t.steps.push_back(std::move(s));
   }
   return t;

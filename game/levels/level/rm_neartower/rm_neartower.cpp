@@ -97,7 +97,7 @@ Step Shard(RmNeartower& room, int n) {
     };
   Play door{"anm_towerenter_anm_door_idle", "open_door", "aud_glowshard_opn", Requirements(other)};
   door.before = [use] { Del(use); };
-  s.then = {door};
+  s.then = {std::move(door)};
   s.follow = [use, other] {
     if (eng::Exists(use)) eng::O(use).set_frame("use_splinter1", 0);
     if (!Done(other)) return;

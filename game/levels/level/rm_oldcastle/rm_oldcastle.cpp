@@ -59,7 +59,7 @@ void LockOnMap() {
       if (r.key == "oldcastle") r.locked = 1;
 }
 
-std::vector<Look> MirrorGate() { return {When({"use_glue_mirror", "use_chip", "clk_chipset"}, On(kHoGate))}; }
+Looks MirrorGate() { return {When({"use_glue_mirror", "use_chip", "clk_chipset"}, On(kHoGate))}; }
 
 Table Room(RmOldcastle& room) {
   Table rm = RoomTable(kRoom);
@@ -81,7 +81,7 @@ Table Room(RmOldcastle& room) {
       PlaySeq("anm_oldcastle_princess2", "give_end");
       Apply({On("spr_oldcastle_sharphairpin"), Alpha("spr_oldcastle_sharphairpin", 1)});
     };
-    Step s = TalkOn(kTalk1, "oldcastle", talk, {},
+    Step s = TalkOn(kTalk1, "oldcastle", std::move(talk), {},
                     {On("gzz_oldcastle_oldbooks"), On("gzz_oldcastle_skeleton"), On("gzz_oldcastle_mirror"),
                      On("spr_oldcastle_sharphairpin"), On("gfx_oldcastle_fluteandnotes_zone")});
     s.also_done = {"get_sharphairpin", kFirstClick};
@@ -131,7 +131,7 @@ Table Room(RmOldcastle& room) {
         Apply({Appear(kSnake), Alpha(kSnake, 1)});
       });
     };
-    s.then = {rescue};
+    s.then = {std::move(rescue)};
     s.unlock = [] { Lock(1); };
     s.follow = [&room] {
       if (const Step* st = room.kit().Find("win_onnotes")) {
@@ -161,7 +161,7 @@ Table Room(RmOldcastle& room) {
       PlaySeq("anm_oldcastle_princwithprincess", "give_end");
       Apply({On("spr_oldcastle_chip3"), Alpha("spr_oldcastle_chip3", 1)});
     };
-    Step s = TalkOn(kTalk2, "oldcastle", talk, {},
+    Step s = TalkOn(kTalk2, "oldcastle", std::move(talk), {},
                     {On("spr_oldcastle_chip3"), On("gfx_oldcastle_portalstone_zone")});
     s.also_done = {"get_chip3", "win_onnotes"};
     s.after_end = [] { eng::CallIf("int_button_map_impl", "UnLock"); };
@@ -179,7 +179,7 @@ Table Room(RmOldcastle& room) {
     s.travel = "grm_oldcastle_nearcastle";
     Play portal = InDialog("vid_oldcastle_vid_portal_133", "aud_use_portalstone");
     portal.skip_delay = 0;
-    s.then = {portal};
+    s.then = {std::move(portal)};
     // The HUD stays away until the square's first talk brings it back.
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoHide"), Value(false), true);
@@ -209,7 +209,7 @@ Table Mirror() {
     };
     t.steps.push_back(std::move(s));
   }
-  const std::vector<Look> tools = {On("gfx_mirror_glue_mirror_zone"), On("gfx_mirror_chip_zone")};
+  const Looks tools = {On("gfx_mirror_glue_mirror_zone"), On("gfx_mirror_chip_zone")};
   {
     Step s = PickUp("get_chisel", "inv_chisel", "mirror", {Delete("spr_oldcastle_chisel")}, tools, {"get_tabletpiece"});
     s.follow = [] { Apply(Show("spr_mirror_chisel_fly")); };
@@ -235,9 +235,9 @@ Table Mirror() {
     // With the glue on the mirror the chips are set and fixed at once; else
     // they sit loose until the glue and a click follow.
     Step s = UseOn("use_chip", "inv_chip", "mirror", "", "", kSilent,
-                   When("clk_chipset", std::vector<Look>{Delete(kDop), Appear("anm_oldcastle_anim_mirror"),
+                   When("clk_chipset", Looks{Delete(kDop), Appear("anm_oldcastle_anim_mirror"),
                                                          Alpha("spr_oldcastle_glue", 0)}) +
-                       Unless("clk_chipset", std::vector<Look>{Appear(kDop), Input(kDop, true), Held(kGlass, "use_glass"),
+                       Unless("clk_chipset", Looks{Appear(kDop), Input(kDop, true), Held(kGlass, "use_glass"),
                                                                Alpha("spr_oldcastle_mirror_fragments", 1)}),
                    MirrorGate());
     s.prelude = [](std::function<void()> go) {
@@ -255,7 +255,7 @@ Table Mirror() {
       if (c && c->GetCurrentSubRoom() == "zz_mirror") ld().CloseSubRoom();
     });
     set.when = {"use_glue_mirror"};
-    s.then = {fixed, loose, set};
+    s.then = {std::move(fixed), std::move(loose), std::move(set)};
     t.steps.push_back(std::move(s));
   }
   {

@@ -48,7 +48,7 @@ Step TabletPart(const std::string& event, const std::string& other, const std::s
            Show("spr_oldbooks_magicnotes_sh"), Show("spr_oldbooks_queenamulet_sh"), Appear("spr_oldbooks_magicnotes"),
            Appear("spr_oldbooks_queenamulet")});
   };
-  s.then = {open};
+  s.then = {std::move(open)};
   return s;
 }
 

@@ -106,7 +106,7 @@ std::vector<Table> Tables() {
         SoundVid("aud_angel2");
       });
     };
-    Step s = TalkOn("dlg_square_angel1", "square", talk);
+    Step s = TalkOn("dlg_square_angel1", "square", std::move(talk));
     s.follow = [] { eng::CallIf("interface", "DialogVideoHide"); };
     rm.steps.push_back(std::move(s));
   }
@@ -156,7 +156,7 @@ std::vector<Table> Tables() {
     // The code shows itself before the use ends.
     Play fade = FadeTo("spr_togateway_code", 0, 1, 0.3);
     fade.before = [] { Apply(Appear("spr_togateway_code")); };
-    s.then = {fade};
+    s.then = {std::move(fade)};
     tog.steps.push_back(std::move(s));
   }
   tog.steps.push_back(PickUp("get_code", "inv_code", "togateway",
@@ -269,7 +269,7 @@ std::vector<Table> Tables() {
     Play second;
     second.obj = "anm_plate_anm_idle_ivy";
     second.seq = "use_amulet_heart1";
-    s.then = {second};
+    s.then = {std::move(second)};
     plate.steps.push_back(std::move(s));
   }
   plate.steps.push_back(

@@ -43,7 +43,7 @@ Table Room() {
         Apply({On("spr_throneroom_crownpart"), Alpha("spr_throneroom_crownpart", 1)});
       }
     };
-    Step s = TalkOn("dlg_throneroom_pageboy", "throneroom", talk,
+    Step s = TalkOn("dlg_throneroom_pageboy", "throneroom", std::move(talk),
                     {Frame(kThrone, "static1", 0), Show("anm_throneroom_anm_static_page"),
                      Delete("anm_throneroom_anm_static_page_hid")},
                     {On("spr_throneroom_crownpart")});
@@ -95,7 +95,7 @@ Table Throne() {
                      {Held(kSignet, "open_cover"), Delete("spr_throneroom_cover"), Alpha("spr_throneroom_cover_open", 1)},
                      {On("spr_throne_magfigurine1"), On("spr_throne_fairywings")});
     for (const char* o : {"spr_throne_magfigurine1", "spr_throne_fairywings_sh", "spr_throne_fairywings"})
-      s.begins = s.begins + std::vector<Look>{Show(o), Alpha(o, 1)};
+      s.begins = s.begins + Looks{Show(o), Alpha(o, 1)};
     t.steps.push_back(std::move(s));
   }
   {
@@ -166,7 +166,7 @@ Step ModelPair(const std::string& ev, const std::string& other) {
   gate.obj = "anm_castlemodel_anm_use_gate_open";
   gate.seq = "use_gate_open";
   gate.when = {other};
-  s.then = {gate};
+  s.then = {std::move(gate)};
   return s;
 }
 

@@ -113,7 +113,7 @@ Table Room() {
       Attach(kPortal, kRoom);
       StoryVideo(kPortal, kPortal, [] { SoundVid("aud_portal"); }, std::move(end));
     };
-    Step s = TalkOn(kTalk, "tower", talk, {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
+    Step s = TalkOn(kTalk, "tower", std::move(talk), {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
                     {On("spr_tower_protectionamulet")});
     // The story goes on in the old castle; the room stays black until its
     // next entry.
@@ -207,7 +207,7 @@ Step Crystal(const std::string& color, const std::string& other, const std::stri
   fade.before = [] { Attach(kSphere, "zz_statue"); };
   Play video = VideoAt(kSphere, "aud_statue_sphere", "zz_statue");
   video.when = other_in;
-  s.then = {ball, fade, video};
+  s.then = {std::move(ball), std::move(fade), std::move(video)};
   s.follow = [ev] {
     CommonImpl* impl = CommonImpl::Get();
     if (impl && impl->ZzCompleteCheck(ev)) impl->Gate_MDown("gmg_tower_spherevisions");
@@ -222,7 +222,7 @@ Table Statue() {
     Step s = ClickOn("clk_statue", "statue", kStick, "click1", "aud_clk_statue_tower",
                      {Delete("spr_tower_spear"), Show("spr_tower_spear1"), Held(kStick, "click2")});
     Play second{kStick, "click2", "", {}, {}, [] { cmn().CallEventHandler("get_stick"); }, 0};
-    s.then = {second};
+    s.then = {std::move(second)};
     s.also_done = {"get_stick", "get_goldbutterfly"};
     s.follow = [] { cmn().CallEventHandler("get_goldbutterfly"); };
     t.steps.push_back(std::move(s));

@@ -212,7 +212,7 @@ MgRow Row() {
   get.zone = kZone;
   get.reward = "inv_detailsext";
   get.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {kZone, true}); };
-  r.followups = {get};
+  r.followups.push_back(std::move(get));
   return r;
 }
 

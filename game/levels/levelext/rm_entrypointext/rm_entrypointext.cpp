@@ -59,7 +59,7 @@ Step Bird(const std::string& bird, int door, const std::string& other) {
   };
   Play open{kDoors, "open_door3", "aud_opn_cabinet", Requirements("use_" + other)};
   open.before = [] { Apply({Delete(kDoor1), Delete(kDoor2), Show(kDoors), Frame(kDoors, "open_door3", 0)}); };
-  s.then = {open};
+  s.then = {std::move(open)};
   s.looks = {Held(anim, seq), Show(door == 1 ? "spr_entrypointext_littlebird1" : "spr_entrypointext_littlebird2")};
   s.joint = {Delete(kDoor1),
              Delete(kDoor2),

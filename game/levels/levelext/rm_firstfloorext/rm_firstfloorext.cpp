@@ -49,7 +49,7 @@ void PoseIn(const std::string& obj, const std::string& zz, double scale = 0) {
 }
 
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-         std::vector<Look> looks = {}, std::vector<Look> opens = {}) {
+         Looks looks = {}, Looks opens = {}) {
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), {}, std::move(looks),
                std::move(opens));
 }
@@ -62,7 +62,7 @@ Play Anim(std::string obj, std::string seq) {
 }
 
 // Looks that hold only until the pick-up `ev` has taken the object.
-std::vector<Look> Until(const char* ev, std::vector<Look> looks) { return Unless(Requirements(ev), std::move(looks)); }
+Looks Until(const char* ev, Looks looks) { return Unless(Requirements(ev), std::move(looks)); }
 
 const Requirements kSkulls = {"use_crystalskullext", "use_skullcrownext", "use_knobext"};
 
@@ -107,7 +107,7 @@ Table UnicornRows() {
                  Until("get_goldenmedalext", {On(gold)}) + Until("get_heatherext", {On(heather)}));
     s.begins = Until("get_goldenmedalext", {Appear(gold), Alpha(gold, 1)}) +
                Until("get_heatherext", {Appear(heather), Alpha(heather, 1)}) +
-               std::vector<Look>{Show("spr_unicornext_use_brush_gmedal_sh")};
+               Looks{Show("spr_unicornext_use_brush_gmedal_sh")};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_goldenmedalext", "inv_goldenmedalext", "unicornext",
@@ -124,14 +124,14 @@ Table UnicornRows() {
                  Until("get_maneext", {On(mane)}) + Until("get_compasarrowext", {On(arrow)}));
     s.begins = Until("get_maneext", {Appear(mane), Alpha(mane, 1)}) +
                Until("get_compasarrowext", {Appear(arrow), Alpha(arrow, 1)}) +
-               std::vector<Look>{Appear(brush), Alpha(brush, 1)};
+               Looks{Appear(brush), Alpha(brush, 1)};
     // The brush fades while the mane and the arrow fly in by themselves.
     Play fade = FadeTo(brush, 1, 0, 0.3);
     fade.before = [] {
       eng::CallIf(kRoom, "get_maneext");
       eng::CallIf(kRoom, "get_compasarrowext");
     };
-    s.then = {fade};
+    s.then = {std::move(fade)};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_maneext", "inv_maneext", "unicornext"));
@@ -155,11 +155,11 @@ Table WallRows() {
     const char* pollen = "spr_wallext_pollenext";
     const char* fx = "fx_wallext_fx_inv_pollenext";
     Step s = Use("use_detailsext", "inv_detailsext", "wallext", kWall, "use_parts",
-                 std::vector<Look>{Held(kWall, "open_wall")} +
+                 Looks{Held(kWall, "open_wall")} +
                      Until("get_balconykeyext", {Appear(key), Alpha(key, 1), Appear("spr_wallext_key_sh"),
                                                   Alpha("spr_wallext_key_sh", 1)}) +
                      Until("get_pollenext", {Appear(pollen), Alpha(pollen, 1), Appear(fx)}) +
-                     std::vector<Look>{Tag("obj_wallext_pollenext", "pollenext"),
+                     Looks{Tag("obj_wallext_pollenext", "pollenext"),
                                        Tag("obj_wallext_balconykeyext", "balconykeyext"),
                                        Tag("spr_wallext_key_sh", "key_sh"), Delete("spr_firstfloorext_wallpart1")},
                  Until("get_balconykeyext", {On(key)}) + Until("get_pollenext", {On(pollen)}));
@@ -238,7 +238,7 @@ Table RmFirstfloorext::RoomRows() {
       ld().AnimPlay("anm_firstfloorext_milenaext1", "give_end");
       Apply({On("spr_firstfloorext_medalionbaseext"), Alpha("spr_firstfloorext_medalionbaseext", 1)});
     };
-    rm.steps.push_back(TalkOn(kTalk1, "firstfloorext", talk, {},
+    rm.steps.push_back(TalkOn(kTalk1, "firstfloorext", std::move(talk), {},
                               {Unless("get_medalionbaseext", On("spr_firstfloorext_medalionbaseext")),
                                On("gzz_firstfloorext_globeext"), On("gzz_firstfloorext_skullszzext"),
                                On("gzz_firstfloorext_unicornext"), On("gzz_firstfloorext_wallext")}));
@@ -278,7 +278,7 @@ Table RmFirstfloorext::RoomRows() {
     talk.closing = [this](std::function<void()> end) {
       After(0.8, [this, end] { Lightning(end); });
     };
-    rm.steps.push_back(TalkOn(kTalk2, "firstfloorext", talk,
+    rm.steps.push_back(TalkOn(kTalk2, "firstfloorext", std::move(talk),
                               {Appear("anm_firstfloorext_anm_static_milena2_am"), Delete(kMilena2), Delete(kBlock),
                                Delete("obj_firstfloorext_block")},
                               {Unless("get_silvermedalext", On("spr_firstfloorext_silvermedalext")),

@@ -68,7 +68,7 @@ Table MechanismRows() {
                           On("gfx_mechanismext_magicdiscext_zone")}));
   t.steps.push_back(UseOn("use_magicdiscext", "inv_magicdiscext", "mechanismext", "anm_mechanismext_anm_click",
                           "use_magicdisc", {}, {},
-                          Until(kHoWon, {On(kHoGate)}) + std::vector<Look>{Alpha("spr_nearfountext_magicdisc", 1)}));
+                          Until(kHoWon, {On(kHoGate)}) + Looks{Alpha("spr_nearfountext_magicdisc", 1)}));
   return t;
 }
 
@@ -192,12 +192,12 @@ Table RmNearfountext::RacksRows() {
                             {On(kCatZone), Alpha("spr_nearfountext_potionamulet", 0)}));
   t.steps.push_back(UseOn("use_catext", "inv_catext", "racksext", kMouse, "cat", {}, {Frame(kMouse, "cat", 0)},
                           Until("get_potionamuletext", {On("spr_racksext_potionamuletext")}) +
-                              std::vector<Look>{Alpha("spr_nearfountext_potionamulet", 1)}));
+                              Looks{Alpha("spr_nearfountext_potionamulet", 1)}));
   t.steps.push_back(Take("get_potionamuletext", "inv_potionamuletext", "racksext",
                          {Delete("spr_nearfountext_potionamulet")}));
   {
     Step s = UseOn(kVault, "inv_vaultwheelext", "racksext", kCode, "code", {}, {Held(kCode, "code")},
-                   Until(kWin, {On(kLockZone)}) + std::vector<Look>{Alpha("spr_nearfountext_code", 1)});
+                   Until(kWin, {On(kLockZone)}) + Looks{Alpha("spr_nearfountext_code", 1)});
     // The overlay is set up anew at every load until the lock is open.
     s.after_logic = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit(kWin);
@@ -235,9 +235,9 @@ Table RmNearfountext::RacksRows() {
   for (const Amulet& a : amulets) {
     Step s = UseOn(a.event, a.item, "racksext", a.anim, a.seq, {},
                    Unless(Requirements(a.other), {Frame(hh, a.single, 0), Delete(a.anim)}) +
-                       When(both, std::vector<Look>{Held(hh, "bird_amulet_open")}),
+                       When(both, Looks{Held(hh, "bird_amulet_open")}),
                    When(both, Until("get_inkext", {On("spr_racksext_inkext")})) +
-                       std::vector<Look>{Alpha(a.picture, 1)});
+                       Looks{Alpha(a.picture, 1)});
     s.begins = {Delete("obj_racksext_anm_hh")};
     s.after_logic = [both] {
       if (Due(both, {}) && eng::Exists("spr_nearfountext_door_biramulet")) eng::O("spr_nearfountext_door_biramulet").x(157);
@@ -258,7 +258,7 @@ Table RmNearfountext::RacksRows() {
       Del(anim);
     });
     alone.unless = Requirements(a.other);
-    s.then = {open, alone};
+    s.then = {std::move(open), std::move(alone)};
     s.unlock = [] {};
     t.steps.push_back(std::move(s));
   }
@@ -272,13 +272,13 @@ Table RmNearfountext::GolemRows() {
   t.steps.push_back(Take("get_harpyamuletext", "inv_harpyamuletext", "golemext",
                          {Delete("spr_nearfountext_harpyamuletext_g")}, {On("gfx_golemext_scissorsext_zone")},
                          {Alpha("spr_golenext_harpyamuletext_sh", 0)}));
-  const std::vector<Look> nodes = {On("obj_golemext_groundstoneext"), On("obj_golemext_cupext2"),
+  const Looks nodes = {On("obj_golemext_groundstoneext"), On("obj_golemext_cupext2"),
                                    On("obj_golemext_paper"), On("gfx_golemext_clk_paperext_zone")};
   {
     const char* bag = "anm_golemext_anm_bag";
     Step s = UseOn("use_scissorsext", "inv_scissorsext", "golemext", bag, "bag_scissors", {},
-                   std::vector<Look>{Held(bag, "bag_scissors2")} + nodes,
-                   nodes + std::vector<Look>{Alpha("spr_nearfountext_bag_trr_g", 1), Alpha("spr_nearfountext_bag_2_g", 1),
+                   Looks{Held(bag, "bag_scissors2")} + nodes,
+                   nodes + Looks{Alpha("spr_nearfountext_bag_trr_g", 1), Alpha("spr_nearfountext_bag_2_g", 1),
                                              Alpha("spr_nearfountext_cupext2_g", 1),
                                              Alpha("spr_nearfountext_groundstoneext_g", 1),
                                              Alpha("spr_nearfountext_paper1_g", 1), Alpha("spr_nearfountext_bag_1_g", 0)});
@@ -357,15 +357,15 @@ Table RmNearfountext::GolemRows() {
                                     Alpha("spr_nearfountext_heartgolem_g2", 1)}),
                    {Input(kHeartClick, true)});
     s.begins = When(Requirements({"use_sphereext", "clk_golemheartext"}), {parchment, Delete(kHeartClick)});
-    s.then = {after_sphere, alone};
+    s.then = {std::move(after_sphere), std::move(alone)};
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, both.events);
   {
     Step s = ClickOn("clk_golemheartext", "golemext", kGolem, "golem3", "aud_clk_golemheartext");
     s.needs = both;
-    s.begins = When(both, std::vector<Look>{parchment}) +
-               std::vector<Look>{Delete("spr_nearfountext_sphereext_g"), Delete("spr_nearfountext_heartgolem_g2"),
+    s.begins = When(both, Looks{parchment}) +
+               Looks{Delete("spr_nearfountext_sphereext_g"), Delete("spr_nearfountext_heartgolem_g2"),
                                  Delete(kHeartClick), Alpha("spr_nearfountext_heartgolem_g", 1),
                                  Alpha("spr_nearfountext_golem2_g", 1)};
     s.prelude = [](std::function<void()> go) {

@@ -32,17 +32,17 @@ constexpr const char* kDoor = "anm_balconydoorsext_anm_door";
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-         std::vector<Look> looks = {}, std::vector<Look> opens = {}) {
+         Looks looks = {}, Looks opens = {}) {
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), {}, std::move(looks),
                std::move(opens));
 }
 
 // Looks that hold only until the pick-up `ev` has taken the object.
-std::vector<Look> Until(const char* ev, std::vector<Look> looks) { return Unless(Requirements(ev), std::move(looks)); }
+Looks Until(const char* ev, Looks looks) { return Unless(Requirements(ev), std::move(looks)); }
 
 // A pick-up whose begin handler takes its zone and these objects.
-Step Take(std::string event, std::string reward, const std::string& place, std::vector<Look> begins,
-          std::vector<Look> opens = {}) {
+Step Take(std::string event, std::string reward, const std::string& place, Looks begins,
+          Looks opens = {}) {
   Step s = PickUp(std::move(event), std::move(reward), place, {}, std::move(opens));
   s.begins = std::move(begins);
   return s;
@@ -74,11 +74,11 @@ Table TrophyRows() {
   const std::vector<std::string> stand = {"anm_trophysext_anm_gold", "anm_trophysext_anm_silver",
                                           "anm_trophysext_anm_bronze", "anm_trophysext_anm_hh_medal"};
   for (const Medal& m : medals) {
-    std::vector<Look> open = {Alpha(kMedal, 1), Held(kMedal, "open_medal")};
+    Looks open = {Alpha(kMedal, 1), Held(kMedal, "open_medal")};
     for (const std::string& o : stand) open.push_back(Delete(o));
     Step s = Use(m.event, m.item, "trophysext", m.anim, m.seq,
-                 std::vector<Look>{Appear(m.still), Delete(m.anim)} + When(kMedals, open) +
-                     std::vector<Look>{Alpha(m.room, 1)},
+                 Looks{Appear(m.still), Delete(m.anim)} + When(kMedals, open) +
+                     Looks{Alpha(m.room, 1)},
                  {Unless("get_sketchext3", When(kMedals, Input("spr_trophysext_sketchext3", true)))});
     s.after_end = [] {
       if (Due(kMedals, {}) && eng::Exists("spr_relicshallext_medal_cover")) eng::O("spr_relicshallext_medal_cover").x(353);
@@ -96,7 +96,7 @@ Table TrophyRows() {
       SetAlpha(kMedal, 1);
       for (const std::string& o : stand) Del(o);
     };
-    s.then = {mech};
+    s.then = {std::move(mech)};
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, kMedals.events);
@@ -111,7 +111,7 @@ Table TrophyRows() {
                  {Alpha(kCup1, 1), Z(kCup1, 10), Held(kCup1, "potion_cup"), Delete("anm_trophysext_anm_statics2")},
                  Until("get_brushext", {On("spr_trophysext_brushext")}) +
                      Until("get_coinext", {On("spr_trophysext_coinext")}) +
-                     std::vector<Look>{Alpha("spr_relicshallext_potion_cup", 1)});
+                     Looks{Alpha("spr_relicshallext_potion_cup", 1)});
     s.begins = {Delete("obj_trophysext_cupext1_zone2"), Delete("spr_relicshallext_zz_cup_door"),
                 Alpha("spr_trophysext_cup1_tag", 1), Delete("anm_trophysext_anm_hh_cup1")};
     s.prelude = [](std::function<void()> go) {
@@ -129,7 +129,7 @@ Table TrophyRows() {
     Step s = Use("use_cupext2", "inv_cupext2", "trophysext", cup2, "life_cup", {Held(cup2, "life_cup"), Z(cup2, 11)},
                  Until("get_firestoneext", {On("spr_trophysext_firestoneext")}) +
                      Until("get_vaultwheelext", {On("spr_trophysext_vaultwheelext")}) +
-                     std::vector<Look>{Alpha("spr_relicshallext_life_cup", 1)});
+                     Looks{Alpha("spr_relicshallext_life_cup", 1)});
     s.begins = {Delete("obj_trophysext_cupext2_zone2"), Delete("anm_trophysext_anm_cup2_1")};
     s.prelude = [cup2](std::function<void()> go) {
       Apply(Z(cup2, 20));
@@ -171,13 +171,13 @@ Table SpinningRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    std::vector<Look> looks = {On("anm_spinningext_anm_static")};
+    Looks looks = {On("anm_spinningext_anm_static")};
     looks = looks + Until("get_ropesext", {Appear("anm_relicshallext_anim_static_rope")});
     for (int i = 1; i <= 6; ++i) looks.push_back(Alpha("spr_spinningext_rope_" + std::to_string(i), 0));
     looks.push_back(Held(wheel, "use_web"));
     Step s = Use("use_webext", "inv_webext", "spinningext", wheel, "use_web", looks,
                  Until("get_tuftext", {On("spr_spinningext_web")}) +
-                     std::vector<Look>{On("spr_spinningext_webext"), Alpha("spr_relicshallext_web", 1),
+                     Looks{On("spr_spinningext_webext"), Alpha("spr_relicshallext_web", 1),
                                        Alpha("spr_relicshallext_spoke", 1)} +
                      Until("get_ropesext", {Input("obj_spinningext_rope_hint", true)}));
     s.begins = Until("get_tuftext", {On("spr_spinningext_web")});
@@ -311,7 +311,7 @@ Table RmRelicshallext::RoomRows() {
       ld().AnimPlay(kPrincess, "give_end");
       Apply({On("spr_relicshallext_potionlistext"), Alpha("spr_relicshallext_potionlistext", 1)});
     };
-    Step s = TalkOn(kTalk, "relicshallext", talk, {}, {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})});
+    Step s = TalkOn(kTalk, "relicshallext", std::move(talk), {}, {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})});
     s.also_done = {kFirst};
     rm.steps.push_back(std::move(s));
   }

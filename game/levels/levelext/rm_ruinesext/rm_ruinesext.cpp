@@ -143,7 +143,7 @@ Table BreakageRows() {
     Step s = ClickOn("clk_pen_rewext", "breakageext", kBreakage, "use_grid2", {},
                      Until("get_golemheartext", {On("spr_breakageext_golemheartext")}) +
                          Until("get_scissorsext", {On("spr_breakageext_scissorsext")}) +
-                         std::vector<Look>{Alpha("spr_ruinesext_golemheartext", 1),
+                         Looks{Alpha("spr_ruinesext_golemheartext", 1),
                                            Alpha("spr_ruinesext_scissorsext_sh", 1), Held(kBreakage, "use_grid2"),
                                            Alpha("spr_breakageext_grid", 1), Alpha("spr_breakageext_grid_sh", 1),
                                            Alpha("spr_ruinesext_grid", 1), Alpha("spr_ruinesext_castr2", 0),
@@ -220,12 +220,12 @@ Table PotionRows() {
   t.steps.push_back(Take("get_cupext1", "inv_cupext1", "potionsext",
                          {Delete("spr_potionsext_cup1_sh"), Delete("spr_ruinesext_cupext1")}));
   const Requirements laid = {"use_ingredientsext", "use_pounderext"};
-  std::vector<Look> zones;
+  Looks zones;
   for (const Ingredient& i : Ingredients()) zones.push_back(On(std::string("gfx_potionsext_") + i.event + "_zone"));
   zones = When(laid, zones);
   {
     const char* list = "anm_potionsext_anm_use_ingridients";
-    std::vector<Look> shown;
+    Looks shown;
     for (const Ingredient& i : Ingredients()) shown.push_back(Alpha(ClickAnim(i), 1));
     for (const char* o : {"spr_potionsext_tr", "spr_potionsext_scroll_tr", "spr_ruinesext_scroll_tr"})
       shown.push_back(Alpha(o, 1));
@@ -241,13 +241,13 @@ Table PotionRows() {
   // Gone with the potion's flight, which takes it along.
   t.steps.push_back(UseOn("use_pounderext", "inv_pounderext", "potionsext", kPounder, "use_pounder", {},
                           Until("get_levitationext", {Held(kPounder, "use_pounder"), Z(kPounder, 0)}),
-                          zones + std::vector<Look>{Alpha("spr_ruinesext_pounder", 1)}));
+                          zones + Looks{Alpha("spr_ruinesext_pounder", 1)}));
   Either(t.steps, laid.events);
   std::vector<std::string> six;
   for (const Ingredient& i : Ingredients()) six.push_back(i.event);
   for (const Ingredient& i : Ingredients()) {
     const std::string anim = ClickAnim(i);
-    std::vector<Look> looks;
+    Looks looks;
     if (i.pounded.empty()) {
       looks.push_back(Held(anim, std::string("click_") + i.word));
     } else {
@@ -266,7 +266,7 @@ Table PotionRows() {
       fade.before = [pounded] {
         for (const std::string& p : pounded) Fade(p, 0, 1, 0.05);
       };
-      s.then = {fade};
+      s.then = {std::move(fade)};
     }
     t.steps.push_back(std::move(s));
   }

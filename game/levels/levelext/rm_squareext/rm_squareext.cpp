@@ -44,7 +44,7 @@ const Requirements kSymbols{"use_starext", "use_moonext", "use_sunext"};
 const Requirements kUpperPicks{"get_skullcrownext", "get_knobext2"};
 
 // The sprites of the room's own picture that the opened arm changes.
-std::vector<Look> ArmOpen() {
+Looks ArmOpen() {
   return {Delete("spr_squareext_mouth"), Delete("spr_squareext_arm_closed1tr"), Delete("spr_squareext_moonext"),
           Show("spr_squareext_arm_open"), Show("spr_squareext_scarf_tr")};
 }
@@ -90,10 +90,10 @@ Table GatesRows() {
                            {Delete("spr_gatesext_plant_tr"), Delete("spr_gatesext_fox_sh"),
                             Delete("spr_squareext_foxext")}));
   {
-    const std::vector<Look> door = {Delete("spr_squareext_goal_closed"), Show("anm_squareext_open_door")};
+    const Looks door = {Delete("spr_squareext_goal_closed"), Show("anm_squareext_open_door")};
     Step s = UseOn("use_sawext", "inv_sawext", "gatesext", "anm_gatesext_anm_gate", "use", {},
-                   std::vector<Look>{Held("anm_gatesext_anm_gate", "use")} + door +
-                       std::vector<Look>{Held("anm_squareext_open_door", "open_door")},
+                   Looks{Held("anm_gatesext_anm_gate", "use")} + door +
+                       Looks{Held("anm_squareext_open_door", "open_door")},
                    {Exit("grm_squareext_lakeext")});
     // The fox is taken on the way to the saw: the gates close for good.
     Play open{"anm_squareext_open_door", "open_door"};
@@ -181,7 +181,7 @@ Table TreeRows() {
   }
   {
     Step s = UseOn("use_scarfext", "inv_scarfext", "treeext", "anm_treeext_use_scarf", "use_scarf", {},
-                   ArmOpen() + std::vector<Look>{Held("anm_treeext_use_scarf", "use_scarf"), Held(kArm, "open_arm"),
+                   ArmOpen() + Looks{Held("anm_treeext_use_scarf", "use_scarf"), Held(kArm, "open_arm"),
                                                  Input(kArm, false), Held(kRoot, "root_open"), Alpha(kTreeStatic2, 0)},
                    {Exit("grm_squareext_gatewayext"), On("spr_treeext_moonext"), On("spr_treeext_ringext2")});
     Play shut = CloseZoomIn();
