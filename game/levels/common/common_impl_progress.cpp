@@ -97,10 +97,11 @@ bool CommonImpl::IsEventStart(const std::string& event) {
 }
 
 int CommonImpl::CountDone(const Requirements& requirements) const {
-  const std::string type = CurrentProgress();
+  // The records of the current type, reached once for all the events.
+  const Json* progress = Find(Save(), {"progress", CurrentProgress()});
   int n = 0;
   for (const std::string& ev : requirements.events)
-    if (!ev.empty() && IsDone(ProgressRecord(type, ev))) ++n;
+    if (!ev.empty() && progress && IsDone(Find(*progress, {ev}))) ++n;
   return n;
 }
 
