@@ -97,11 +97,10 @@ bool CommonImpl::IsEventStart(const std::string& event) {
 }
 
 int CommonImpl::CountDone(const Requirements& requirements) const {
-  // The records of the current type, reached once for all the events.
-  const Json* progress = Find(Save(), {"progress", CurrentProgress()});
+  const std::string type = CurrentProgress();
   int n = 0;
   for (const std::string& ev : requirements.events)
-    if (!ev.empty() && progress && IsDone(Find(*progress, {ev}))) ++n;
+    if (!ev.empty() && IsDone(ProgressRecord(type, ev))) ++n;
   return n;
 }
 
