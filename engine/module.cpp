@@ -1,17 +1,47 @@
 #include "engine/module.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/trace.h"
 
 namespace eng {
 
-Module::~Module() = default;
+namespace {
+// A change of the units: what Get found before, or while it runs (a
+// destroy hook may look a unit up), is found afresh after it.
+struct Change {
+  explicit Change(uint64_t& n) : n_(n) { ++n_; }
+  ~Change() { ++n_; }
+  Change(const Change&) = delete;
+  Change& operator=(const Change&) = delete;
+  uint64_t& n_;
+};
 
-bool Module::Has(std::string_view op) const { return ops_.find(op) != ops_.end(); }
+// How many operations a unit of each name had when it last went: a unit
+// made again at the next level start takes room for them at once.
+// Never destroyed: a unit may go after the static objects at exit.
+TextMap<size_t>& LastOps() {
+  static auto* sizes = new TextMap<size_t>;
+  return *sizes;
+}
+}  // namespace
 
-void Module::Def(const std::string& op, Fn fn) { ops_[op] = std::move(fn); }
+Module::Module(std::string name) : name_(std::move(name)) {
+  auto it = LastOps().find(name_);
+  if (it != LastOps().end()) ops_.Reserve(it->second);
+}
 
-void Module::Undef(const std::string& op) { ops_.erase(op); }
+Module::~Module() {
+  size_t& last = LastOps()[name_];
+  last = std::max(last, ops_.size());
+}
+
+bool Module::Has(std::string_view op) const { return ops_.Find(op) != nullptr; }
+
+void Module::Def(std::string op, Fn fn) { ops_.Set(std::move(op), std::move(fn)); }
+
+void Module::Undef(const std::string& op) { ops_.Erase(op); }
 
 void Module::DefField(const std::string& field, std::function<Value()> get, std::function<void(const Value&)> set) {
   Def(field, [this, field, get, set](const Args& a) -> Value {
@@ -26,14 +56,14 @@ void Module::DefField(const std::string& field, std::function<Value()> get, std:
 }
 
 Fn Module::Op(const std::string& op) const {
-  auto it = ops_.find(op);
-  return it == ops_.end() ? Fn() : it->second;
+  const Fn* fn = ops_.Find(op);
+  return fn ? *fn : Fn();
 }
 
 Value Module::CallIf(std::string_view op, const Args& args) {
-  auto it = ops_.find(op);
-  if (it == ops_.end()) return {};
-  Fn fn = it->second;  // the operation may replace itself while it runs
+  const Fn* found = ops_.Find(op);
+  if (!found) return {};
+  Fn fn = *found;  // the operation may replace itself while it runs
   return fn(args);
 }
 
@@ -46,13 +76,12 @@ Value Module::Call(std::string_view op, const Args& args) {
 }
 
 std::vector<std::string> Module::Ops() const {
-  std::vector<std::string> out;
-  for (const auto& [k, v] : ops_) out.push_back(k);
-  return out;
+  return ops_.Keys();
 }
 
 Modules::~Modules() {
   // Units may call each other while they go; drop them in a fixed order.
+  closing_ = true;
   loaded_.clear();
   retired_.clear();
 }
@@ -81,6 +110,7 @@ Module* Modules::Load(std::string_view path) {
 
 Module* Modules::Put(std::unique_ptr<Module> unit) {
   Module* raw = unit.get();
+  const Change change(changes_);
   aliases_.erase(raw->name());
   auto it = loaded_.find(raw->name());
   if (it != loaded_.end()) {
@@ -94,6 +124,7 @@ Module* Modules::Put(std::unique_ptr<Module> unit) {
 }
 
 void Modules::Alias(const std::string& name, const std::string& target) {
+  const Change change(changes_);
   if (name == target) {
     aliases_.erase(name);
     return;
@@ -103,6 +134,21 @@ void Modules::Alias(const std::string& name, const std::string& target) {
 }
 
 Module* Modules::Get(std::string_view name) const {
+  if (closing_) return Look(name);
+  auto f = found_.find(name);
+  if (f != found_.end() && f->second.at == changes_) return f->second.unit;
+  Module* unit = Look(name);
+  if (f != found_.end()) {
+    f->second = {unit, changes_};
+  } else {
+    // Names asked for that never existed must not grow it without end.
+    if (found_.size() >= 4096) found_.clear();
+    found_.emplace(std::string(name), Found{unit, changes_});
+  }
+  return unit;
+}
+
+Module* Modules::Look(std::string_view name) const {
   if (auto a = aliases_.find(name); a != aliases_.end()) {
     auto t = loaded_.find(a->second);
     return t == loaded_.end() ? nullptr : t->second.get();
@@ -135,6 +181,7 @@ Value Modules::CallIf(std::string_view name, std::string_view op, const Args& ar
 }
 
 void Modules::Unload(std::string_view name) {
+  const Change change(changes_);
   if (auto a = aliases_.find(name); a != aliases_.end()) aliases_.erase(a);
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return;

@@ -2,6 +2,8 @@
 // operations other modules, scene data and the engine call by name.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/op_table.h"
 #include "engine/text_hash.h"
 #include "engine/value.h"
 
@@ -31,7 +34,7 @@ using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 
 class Module {
  public:
-  explicit Module(std::string name) : name_(std::move(name)) {}
+  explicit Module(std::string name);
   virtual ~Module();
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
@@ -47,7 +50,7 @@ class Module {
   std::vector<std::string> Ops() const;
 
   // Public operations may also be added from outside (hubs, tests).
-  void Def(const std::string& op, Fn fn);
+  void Def(std::string op, Fn fn);
   void Undef(const std::string& op);
   // A public field read and written by name: the operation named like the
   // field gives its value without arguments and sets it from one (a field
@@ -59,13 +62,13 @@ class Module {
  protected:
   // Binds a member function of any object as a public operation.
   template <class C, class R, class... A>
-  void Def(const std::string& op, C* self, R (C::*m)(A...));
+  void Def(std::string op, C* self, R (C::*m)(A...));
   template <class C, class R, class... A>
-  void Def(const std::string& op, C* self, R (C::*m)(A...) const);
+  void Def(std::string op, C* self, R (C::*m)(A...) const);
 
  private:
   std::string name_;
-  TextMap<Fn> ops_;
+  OpTable ops_;
 };
 
 namespace detail {
@@ -90,31 +93,47 @@ Value Invoke(C* self, R (C::*m)(A...), const Args& args, std::index_sequence<I..
 }
 }  // namespace detail
 
+namespace detail {
+// A member function pointer and its object would not fit in a function's
+// own storage, and every unit binds its members anew at each level start:
+// each distinct pointer is kept once for the run (never freed, since a
+// binding may outlive the static objects at exit) and bound by address.
+template <class M>
+const M* Kept(M m) {
+  static auto* kept = new std::deque<M>;
+  for (const M& k : *kept)
+    if (k == m) return &k;
+  return &kept->emplace_back(m);
+}
+}  // namespace detail
+
 // A member function as an operation: arguments convert from the call's
 // values (Value, std::string, double, int, bool, Json); missing ones arrive
 // as nil, "", 0 or false.
 template <class C, class R, class... A>
 Fn Bind(C* self, R (C::*m)(A...)) {
-  return Fn([self, m](const Args& args) -> Value {
-    return detail::Invoke(self, m, args, std::index_sequence_for<A...>{});
+  const auto* kept = detail::Kept(m);
+  return Fn([self, kept](const Args& args) -> Value {
+    return detail::Invoke(self, *kept, args, std::index_sequence_for<A...>{});
   });
 }
 
 template <class C, class R, class... A>
 Fn Bind(C* self, R (C::*m)(A...) const) {
-  return Fn([self, m](const Args& args) -> Value {
-    return detail::Invoke(self, m, args, std::index_sequence_for<A...>{});
+  const auto* kept = detail::Kept(m);
+  return Fn([self, kept](const Args& args) -> Value {
+    return detail::Invoke(self, *kept, args, std::index_sequence_for<A...>{});
   });
 }
 
 template <class C, class R, class... A>
-void Module::Def(const std::string& op, C* self, R (C::*m)(A...)) {
-  Def(op, Bind(self, m));
+void Module::Def(std::string op, C* self, R (C::*m)(A...)) {
+  Def(std::move(op), Bind(self, m));
 }
 
 template <class C, class R, class... A>
-void Module::Def(const std::string& op, C* self, R (C::*m)(A...) const) {
-  Def(op, Bind(self, m));
+void Module::Def(std::string op, C* self, R (C::*m)(A...) const) {
+  Def(std::move(op), Bind(self, m));
 }
 
 using ModuleFactory = std::function<std::unique_ptr<Module>()>;
@@ -183,6 +202,16 @@ class Modules {
   std::map<std::string, std::unique_ptr<Module>, std::less<>> loaded_;
   std::vector<std::unique_ptr<Module>> retired_;
   std::map<std::string, std::string, std::less<>> aliases_;
+  // What Get found, by name, valid while `changes_` is what it was: every
+  // load, put, alias and unload counts one.
+  struct Found {
+    Module* unit;
+    uint64_t at;
+  };
+  mutable TextMap<Found> found_;
+  uint64_t changes_ = 0;
+  bool closing_ = false;  // units going at the end look each other up afresh
+  Module* Look(std::string_view name) const;
   std::function<void(std::string_view, Module&)> on_load_;
   std::function<void(const Module*)> on_destroy_;
 };

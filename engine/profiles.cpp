@@ -282,7 +282,17 @@ LoadResult Profiles::Load() {
     case Stored::Ok: break;
   }
   if (!working_.is_object()) working_ = Json::object();
-  working_.update(StoredRecord());
+  // After a level switch the record in memory is mostly what was carried
+  // over: what is the same already is not copied again.
+  const Json& stored = StoredRecord();
+  if (!stored.is_object()) {
+    working_.update(stored);
+  } else {
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+      auto w = working_.find(it.key());
+      if (w == working_.end() || !SameJson(*w, *it)) working_[it.key()] = *it;
+    }
+  }
   working_for_ = current_;
   return LoadResult::Ok;
 }

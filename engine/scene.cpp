@@ -25,13 +25,13 @@ const char* KindName(Kind k) {
 }
 
 bool KindFromName(const std::string& s, Kind& out) {
-  static const std::pair<const char*, Kind> kKinds[] = {
+  static const std::pair<std::string_view, Kind> kKinds[] = {
       {"node", Kind::Node},          {"sprite", Kind::Sprite},       {"text", Kind::Text},
       {"textentry", Kind::TextEntry}, {"anim", Kind::Anim},           {"video", Kind::Video},
       {"particles", Kind::Particles}, {"timer", Kind::Timer},         {"grid", Kind::Grid},
       {"point", Kind::Point},         {"sound", Kind::Sound}};
   for (const auto& [n, k] : kKinds)
-    if (s == n) {
+    if (std::string_view(s) == n) {
       out = k;
       return true;
     }
@@ -55,7 +55,7 @@ const char* EvName(Ev e) {
 
 bool EvFromName(const std::string& s, Ev& out) {
   for (int i = 0; i < static_cast<int>(Ev::Count); ++i)
-    if (s == EvName(static_cast<Ev>(i))) {
+    if (std::string_view(s) == EvName(static_cast<Ev>(i))) {
       out = static_cast<Ev>(i);
       return true;
     }

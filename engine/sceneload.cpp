@@ -1,15 +1,20 @@
 #include "engine/sceneload.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <functional>
 #include <optional>
-#include <set>
-#include <unordered_map>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+#include <unordered_set>
 
 #include "engine/engine.h"
 
 namespace eng {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -36,23 +41,27 @@ bool IsInt(const Json& j, int lo = INT_MIN, int hi = INT_MAX) {
 int Int(const Json& j) { return ToInt(j, INT_MIN, INT_MAX, 0); }
 
 // Events to textual calls; the reason names the event that is wrong.
+bool CheckHandler(const std::string& event, const Json& call, std::string& why) {
+  Ev ev;
+  if (!EvFromName(event, ev)) {
+    why = "unknown event \"" + event + "\"";
+    return false;
+  }
+  std::string error = "not a text";
+  if (!call.is_string() || !ParseTextCall(call.get_ref<const std::string&>(), &error)) {
+    why = "event \"" + event + "\": " + error;
+    return false;
+  }
+  return true;
+}
+
 bool CheckHandlers(const Json& on, std::string& why) {
   if (!on.is_object()) {
     why = "must map events to textual calls";
     return false;
   }
-  for (const auto& [event, call] : on.items()) {
-    Ev ev;
-    if (!EvFromName(event, ev)) {
-      why = "unknown event \"" + event + "\"";
-      return false;
-    }
-    std::string error = "not a text";
-    if (!call.is_string() || !ParseTextCall(call.get<std::string>(), &error)) {
-      why = "event \"" + event + "\": " + error;
-      return false;
-    }
-  }
+  for (auto it = on.begin(); it != on.end(); ++it)
+    if (!CheckHandler(it.key(), *it, why)) return false;
   return true;
 }
 
@@ -229,43 +238,58 @@ const std::vector<PropSpec>& Props() {
   return kProps;
 }
 
-const PropSpec* FindProp(const std::string& key) {
-  static const std::unordered_map<std::string_view, const PropSpec*> kByKey = [] {
-    std::unordered_map<std::string_view, const PropSpec*> m;
-    for (const auto& p : Props()) m.emplace(p.key, &p);
-    return m;
+// Looked up for every key of every laid-out object: by length, then among
+// the few keys of that length, with no hash to compute.
+const PropSpec* FindProp(std::string_view key) {
+  constexpr size_t kLongest = 24;
+  using Row = std::vector<std::pair<std::string_view, const PropSpec*>>;
+  static const std::array<Row, kLongest + 1> kByLength = [] {
+    std::array<Row, kLongest + 1> t;
+    for (const auto& p : Props()) {
+      const std::string_view k = p.key;
+      if (k.size() > kLongest) throw std::logic_error("property key too long: " + std::string(k));
+      t[k.size()].emplace_back(k, &p);
+    }
+    return t;
   }();
-  auto it = kByKey.find(key);
-  return it == kByKey.end() ? nullptr : it->second;
+  if (key.size() > kLongest) return nullptr;
+  for (const auto& [k, p] : kByLength[key.size()])
+    if (k[0] == key[0] && k == key) return p;
+  return nullptr;
 }
 
-bool CheckProps(const Json& obj, const std::string& name, std::string& error, const std::set<std::string>& extra,
-                bool strict_on = true) {
-  for (const auto& [k, v] : obj.items()) {
-    if (extra.count(k)) continue;
-    if (k == "on" && !strict_on) continue;
-    std::string why;
-    if (k == "on" && !CheckHandlers(v, why)) {
-      error = "object " + name + ": bad \"on\": " + why;
+// What is wrong with one property of an object, or "" when nothing is.
+std::string PropFault(const std::string& k, const Json& v, const std::string& name) {
+  std::string why;
+  if (k == "on"sv && !CheckHandlers(v, why)) return "object " + name + ": bad \"on\": " + why;
+  const PropSpec* p = FindProp(k);
+  if (!p) return "object " + name + ": unknown property \"" + k + "\"";
+  if (!p->check(v)) return "object " + name + ": bad value for \"" + k + "\": " + v.dump();
+  return {};
+}
+
+bool CheckProps(const Json& obj, const std::string& name, std::string& error) {
+  for (const auto& [k, v] : obj.items())
+    if (std::string fault = PropFault(k, v, name); !fault.empty()) {
+      error = std::move(fault);
       return false;
     }
-    const PropSpec* p = FindProp(k);
-    if (!p) {
-      error = "object " + name + ": unknown property \"" + k + "\"";
-      return false;
-    }
-    if (!p->check(v)) {
-      error = "object " + name + ": bad value for \"" + k + "\": " + v.dump();
-      return false;
-    }
-  }
   return true;
 }
 
-bool IsRootName(const std::string& n) {
-  for (const char* r : {kAppRoot, kLevelRoot, kInterfaceOuter, kInterfaceRoot, kDisplayRoot})
+bool IsRootName(std::string_view n) {
+  static const std::string_view kRoots[] = {kAppRoot, kLevelRoot, kInterfaceOuter, kInterfaceRoot, kDisplayRoot};
+  for (std::string_view r : kRoots)
     if (n == r) return true;
   return false;
+}
+
+// A member of a small object, or null: the keys are compared by length
+// first, which a tree look-up by a C string cannot do.
+const Json* Member(const Json& o, std::string_view key) {
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (std::string_view(it.key()) == key) return &*it;
+  return nullptr;
 }
 
 // Visits every entry of a list of objects and of their children, parents
@@ -283,8 +307,8 @@ void Walk(const Json& list, Ctx top, F visit) {
     auto [entry, ctx] = std::move(todo.back());
     todo.pop_back();
     std::optional<Ctx> kids = visit(*entry, ctx);
-    if (kids && entry->is_object() && entry->contains("children") && (*entry)["children"].is_array())
-      push((*entry)["children"], *kids);
+    if (!kids || !entry->is_object()) continue;
+    if (const Json* list = Member(*entry, "children"); list && list->is_array()) push(*list, *kids);
   }
 }
 
@@ -299,11 +323,27 @@ bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::stri
     error = "an object entry" + where() + " is not a JSON object";
     return false;
   }
-  if (!o.contains("name") || !o["name"].is_string() || o["name"].get_ref<const std::string&>().empty()) {
+  // One pass over the entry: its own keys are kept aside, and the first
+  // property at fault waits until the entry's own keys have passed.
+  const Json *name_v = nullptr, *kind_v = nullptr, *parent_v = nullptr, *kids_v = nullptr;
+  const std::string* bad_prop = nullptr;
+  const Json* bad_value = nullptr;
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "name"sv) name_v = &*it;
+    else if (k == "kind"sv) kind_v = &*it;
+    else if (k == "parent"sv) parent_v = &*it;
+    else if (k == "children"sv) kids_v = &*it;
+    else if (!bad_prop && k != "on"sv) {
+      const PropSpec* p = FindProp(k);
+      if (!p || !p->check(*it)) bad_prop = &k, bad_value = &*it;
+    }
+  }
+  if (!name_v || !name_v->is_string() || name_v->get_ref<const std::string&>().empty()) {
     error = "an object" + where() + " has no name";
     return false;
   }
-  const std::string& name = o["name"].get_ref<const std::string&>();
+  const std::string& name = name_v->get_ref<const std::string&>();
   if (IsRootName(name)) {
     error = "object " + name + " is a root; a scene file cannot replace it";
     return false;
@@ -312,26 +352,28 @@ bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::stri
     error = "object " + name + " is named twice";
     return false;
   }
-  if (o.contains("kind")) {
+  if (kind_v) {
     Kind k;
-    if (!o["kind"].is_string() || !KindFromName(o["kind"].get<std::string>(), k)) {
-      error = "object " + name + ": unknown kind " + o["kind"].dump();
+    if (!kind_v->is_string() || !KindFromName(kind_v->get<std::string>(), k)) {
+      error = "object " + name + ": unknown kind " + kind_v->dump();
       return false;
     }
   }
-  if (o.contains("parent")) {
+  if (parent_v) {
     if (!top) {
       error = "object " + name + ": only top-level objects may name a parent";
       return false;
     }
-    if (!o["parent"].is_string()) {
+    if (!parent_v->is_string()) {
       error = "object " + name + ": parent must be a name";
       return false;
     }
   }
-  static const std::set<std::string> kEntryKeys = {"name", "kind", "parent", "children"};
-  if (!CheckProps(o, name, error, kEntryKeys, false)) return false;
-  if (o.contains("children") && !o["children"].is_array()) {
+  if (bad_prop) {
+    error = PropFault(*bad_prop, *bad_value, name);
+    return false;
+  }
+  if (kids_v && !kids_v->is_array()) {
     error = "object " + name + ": children must be a list";
     return false;
   }
@@ -361,29 +403,31 @@ void ApplyBindings(Object& o, const Json& on, std::vector<std::string>& refusals
     refusals.push_back("\"on\" must map events to textual calls");
     return;
   }
-  for (const auto& [event, call] : on.items()) {
+  for (auto it = on.begin(); it != on.end(); ++it) {
     std::string why;
-    if (!CheckHandlers(Json{{event, call}}, why)) {
+    if (!CheckHandler(it.key(), *it, why)) {
       refusals.push_back(why);
       continue;
     }
     Ev ev;
-    EvFromName(event, ev);
-    o.handlers.set(static_cast<size_t>(ev), Handler{nullptr, call.get<std::string>()});
+    EvFromName(it.key(), ev);
+    o.handlers.set(static_cast<size_t>(ev), Handler{nullptr, it->get<std::string>()});
   }
 }
 
 // One entry as the object it makes, before it has a place in the scene.
 void LayOut(const Json& spec, SceneTemplate::Entry& en) {
   Object& o = en.proto;
-  o.name = spec["name"].get<std::string>();
-  if (spec.contains("kind")) KindFromName(spec["kind"].get<std::string>(), o.kind);
+  o.name = Member(spec, "name")->get_ref<const std::string&>();
+  if (const Json* kind = Member(spec, "kind")) KindFromName(kind->get_ref<const std::string&>(), o.kind);
   o.input = o.kind == Kind::Node;
-  for (const auto& [k, v] : spec.items())
-    if (k == "on")
-      ApplyBindings(o, v, en.refusals);
+  for (auto it = spec.begin(); it != spec.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "on"sv)
+      ApplyBindings(o, *it, en.refusals);
     else if (const PropSpec* p = FindProp(k))
-      p->apply(o, v);
+      p->apply(o, *it);
+  }
   ClampFrame(o);
 }
 
@@ -433,9 +477,9 @@ SceneTemplate LayOutScene(const Json& doc) {
   Walk(doc["objects"], -1L, [&](const Json& spec, long parent) -> std::optional<long> {
     SceneTemplate::Entry& en = t.entries.emplace_back();
     en.parent = parent;
-    if (parent < 0 && spec.contains("parent")) {
+    if (const Json* ref = parent < 0 ? Member(spec, "parent") : nullptr) {
       en.names_parent = true;
-      en.parent_ref = spec["parent"].get<std::string>();
+      en.parent_ref = ref->get_ref<const std::string&>();
     }
     LayOut(spec, en);
     en.hash = Scene::NameHash(en.proto.name);
@@ -548,7 +592,7 @@ bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std:
     error = "no object " + name;
     return false;
   }
-  if (!props.is_object() || !CheckProps(props, name, error, {})) {
+  if (!props.is_object() || !CheckProps(props, name, error)) {
     if (error.empty()) error = "properties must be a JSON object";
     return false;
   }

@@ -343,6 +343,46 @@ bool DepthWithin(const Json& j, int max) {
   return true;
 }
 
+bool SameJson(const Json& a, const Json& b) {
+  std::vector<std::pair<const Json*, const Json*>> todo{{&a, &b}};
+  while (!todo.empty()) {
+    auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x->type() != y->type() || x->size() != y->size()) return false;
+    switch (x->type()) {
+      case Json::value_t::null: break;
+      case Json::value_t::boolean:
+        if (x->get<bool>() != y->get<bool>()) return false;
+        break;
+      case Json::value_t::number_integer:
+        if (x->get<std::int64_t>() != y->get<std::int64_t>()) return false;
+        break;
+      case Json::value_t::number_unsigned:
+        if (x->get<std::uint64_t>() != y->get<std::uint64_t>()) return false;
+        break;
+      case Json::value_t::number_float: {
+        const double dx = x->get<double>(), dy = y->get<double>();
+        if (std::memcmp(&dx, &dy, sizeof dx) != 0) return false;
+        break;
+      }
+      case Json::value_t::string:
+        if (x->get_ref<const std::string&>() != y->get_ref<const std::string&>()) return false;
+        break;
+      case Json::value_t::array:
+        for (size_t i = 0; i < x->size(); ++i) todo.emplace_back(&(*x)[i], &(*y)[i]);
+        break;
+      case Json::value_t::object:
+        for (auto i = x->begin(), j = y->begin(); i != x->end(); ++i, ++j) {
+          if (i.key() != j.key()) return false;
+          todo.emplace_back(&*i, &*j);
+        }
+        break;
+      default: return false;  // binary and discarded values are never taken as the same
+    }
+  }
+  return true;
+}
+
 namespace {
 
 // Texts and numbers that need no care are written here; the rest (escapes,

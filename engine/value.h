@@ -100,6 +100,9 @@ inline constexpr int kMaxJsonDepth = 256;
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 // Whether a value nests no deeper than `max` (measured without recursion).
 bool DepthWithin(const Json& j, int max = kMaxJsonDepth);
+// Whether two values are the same to the type: 1 and 1.0, or 0.0 and -0.0,
+// are not (an assignment of one over the other would change the value).
+bool SameJson(const Json& a, const Json& b);
 // Appends `j` as compact JSON text to `out` in one pass: the same text as
 // j.dump(-1, ' ', false, Json::error_handler_t::replace). False, with `out`
 // as it was, when `j` nests deeper than `max`.

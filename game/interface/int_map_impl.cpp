@@ -79,7 +79,7 @@ IntMapImpl* Self() { return eng::E().modules().Find<IntMapImpl>("int_map_impl");
 
 template <class F>
 eng::Handler OnSelf(F f) {
-  return [f] {
+  return [f = std::move(f)] {
     if (IntMapImpl* m = Self()) f(*m);
   };
 }
@@ -176,10 +176,11 @@ void IntMapImpl::Init() {
   if (eng::Exists(kMagniferRoot))
     for (eng::Obj c : eng::O(kMagniferRoot).children()) c.alpha(0);
   for (const MapRoom& r : rooms_) {
-    eng::Obj zone = Maybe(Zone(r.key));
-    if (!zone) continue;
-    std::string key = r.key, zname = zone.name();
-    auto bind = [key, zname](eng::Obj o) {
+    std::string zname = Zone(r.key);
+    if (!eng::Exists(zname)) continue;
+    eng::Obj zone(zname);
+    const std::string& key = r.key;
+    auto bind = [&key, &zname](eng::Obj o) {
       o.on(eng::Ev::Down, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(zname, key); }));
       o.on(eng::Ev::Up, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(key); }));
     };

@@ -1,5 +1,7 @@
 #include "game/interface/int_strategy_guide_impl.h"
 
+#include <memory>
+
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/cursors.h"
@@ -22,15 +24,35 @@ void Bind(const std::string& control, const std::string& glow, std::function<voi
     return;
   }
   eng::Obj c(control);
-  if (click) c.on(eng::Ev::Down, click);
-  c.on(eng::Ev::Enter, [control, glow, extra] {
-    Hover(control, glow, true);
-    if (extra) extra(true);
+  if (click) c.on(eng::Ev::Down, std::move(click));
+  // One copy of the names serves both handlers.
+  struct Look {
+    std::string control, glow;
+    std::function<void(bool)> extra;
+  };
+  auto look = std::make_shared<const Look>(Look{control, glow, std::move(extra)});
+  c.on(eng::Ev::Enter, [look] {
+    Hover(look->control, look->glow, true);
+    if (look->extra) look->extra(true);
   });
-  c.on(eng::Ev::Leave, [control, glow, extra] {
-    Hover(control, glow, false);
-    if (extra) extra(false);
+  c.on(eng::Ev::Leave, [look = std::move(look)] {
+    Hover(look->control, look->glow, false);
+    if (look->extra) look->extra(false);
   });
+}
+
+// The page layouts as the look's public constant, made once per run.
+const eng::Json& PageContentJson() {
+  static const eng::Json rows = [] {
+    eng::Json out = eng::Json::array();
+    for (const GuideLayout& r : IntStrategyGuideImpl::PAGE_CONTENT_DATA()) {
+      eng::Json slots = eng::Json::array();
+      for (const auto& s : r.slots) slots.push_back({s[0], s[1]});
+      out.push_back({{"width", r.width}, {"slots", slots}});
+    }
+    return out;
+  }();
+  return rows;
 }
 
 }  // namespace
@@ -54,13 +76,7 @@ IntStrategyGuideImpl::IntStrategyGuideImpl() : WidgetImpl("int_strategy_guide_im
   Def("PageShowAnim", this, &IntStrategyGuideImpl::PageShowAnim);
   Def("PageHideAnim", this, &IntStrategyGuideImpl::PageHideAnim);
   Def("WideScreenUpdate", eng::Fn([](const eng::Args&) { return eng::Value(); }));
-  eng::Json rows = eng::Json::array();
-  for (const GuideLayout& r : PAGE_CONTENT_DATA()) {
-    eng::Json slots = eng::Json::array();
-    for (const auto& s : r.slots) slots.push_back({s[0], s[1]});
-    rows.push_back({{"width", r.width}, {"slots", slots}});
-  }
-  Const("PAGE_CONTENT_DATA", eng::Value(rows));
+  Def("PAGE_CONTENT_DATA", eng::Fn([](const eng::Args&) { return eng::Value(PageContentJson()); }));
 }
 
 void IntStrategyGuideImpl::Init() {

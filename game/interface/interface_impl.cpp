@@ -25,10 +25,10 @@ constexpr const char* kDialogHint = "int_dialog_hint";
 constexpr const char* kDiary = "int_diary";
 constexpr const char* kDiaryDcn = "int_diary_dcn";
 
+// The names are constants of the program: the forward holds them by address.
 void PutForward(const char* op, const char* module, const char* target) {
-  std::string m = module, t = target;
-  Put(op, [m, t](const Args& a) -> Value {
-    Interface::Forward(m, t, a);
+  Put(op, [module, target](const Args& a) -> Value {
+    Interface::Forward(module, target, a);
     return {};
   });
 }

@@ -16,7 +16,8 @@ inline void Put(const char* op, std::function<eng::Value(const eng::Args&)> f) {
 }
 
 // An adder of a custom widget; a missing z is 0.
-inline void PutAdder(const char* op, std::string type, std::string path, std::string module) {
+// The names are constants of the program, so the adder holds them by address.
+inline void PutAdder(const char* op, const char* type, const char* path, const char* module) {
   Put(op, [type, path, module](const eng::Args& a) -> eng::Value {
     eng::Value z = eng::Arg(a, 0).is_nil() ? eng::Value(0) : eng::Arg(a, 0);
     eng::Call("interface", "CustomWidgetAdd", {type, path, module, z});

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "engine/engine.h"
+#include "engine/op_table.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -37,4 +41,63 @@ TEST(Modules, AliasLeadsToItsTargetUntilReplaced) {
   m.Unload("inv");
   EXPECT_EQ(m.Get("inv"), nullptr);
   EXPECT_NE(m.Get("bonus"), nullptr) << "unloading an alias leaves its target";
+}
+
+// A look-up made while a unit is being replaced (from the destroy hook)
+// finds the unit going; every look-up after finds the new one.
+TEST(Modules, AUnitLookedUpWhileItIsReplacedIsFoundAnewAfterwards) {
+  qvtest::TestEngine e;
+  eng::Modules& m = e->modules();
+  m.Register("a/inv", [] { return std::make_unique<Named>("inv"); });
+  eng::Module* first = m.Load("a/inv");
+  std::vector<const eng::Module*> seen;
+  m.SetOnDestroy([&](const eng::Module*) { seen.push_back(m.Get("inv")); });
+  eng::Module* second = m.Load("a/inv");
+  ASSERT_NE(first, second);
+  EXPECT_EQ(seen, std::vector<const eng::Module*>{first});
+  EXPECT_EQ(m.Get("inv"), second);
+  m.Unload("inv");
+  EXPECT_EQ(m.Get("inv"), nullptr);
+  EXPECT_EQ(m.Get("inv"), nullptr);
+  eng::Module* third = m.Load("a/inv");
+  EXPECT_EQ(m.Get("inv"), third);
+  m.SetOnDestroy({});
+}
+
+// The operations' table against a map, over enough names to wrap the slots
+// around and shift runs back after erasures in every position.
+TEST(Modules, TheOperationsTableFindsEveryNameThroughSetsAndErasures) {
+  eng::OpTable table;
+  std::map<std::string, int> want;
+  std::mt19937 rng(7);
+  auto fn = [](int v) { return eng::Fn([v](const eng::Args&) { return eng::Value(v); }); };
+  for (int step = 0; step < 20000; ++step) {
+    const std::string key = "op_" + std::to_string(rng() % 300);
+    const int action = static_cast<int>(rng() % 3);
+    if (action < 2) {
+      table.Set(key, fn(step));
+      want[key] = step;
+    } else {
+      table.Erase(key);
+      want.erase(key);
+    }
+    if (step % 97 != 0) continue;
+    ASSERT_EQ(table.size(), want.size()) << "at step " << step;
+    for (int k = 0; k < 300; ++k) {
+      const std::string probe = "op_" + std::to_string(k);
+      const eng::Fn* f = table.Find(probe);
+      auto it = want.find(probe);
+      ASSERT_EQ(f != nullptr, it != want.end()) << probe << " at step " << step;
+      if (f) {
+        ASSERT_EQ((*f)({}).json(), it->second) << probe;
+      }
+    }
+  }
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : want) keys.push_back(k);
+  EXPECT_EQ(table.Keys(), keys);
+  for (const auto& k : keys) table.Erase(k);
+  EXPECT_EQ(table.size(), 0u);
+  EXPECT_EQ(table.Find("op_1"), nullptr);
+  table.Erase("op_1");
 }

@@ -160,6 +160,26 @@ TEST_F(ProfileStore, ARecordWithTextThatIsNotUtf8StillSaves) {
   EXPECT_EQ(RecordFile("p1.json")["record"]["typed"], "caf\xef\xbf\xbd");
 }
 
+// A level start loads the record carried over from the level before, over
+// what the record in memory became: every carried value comes back to its
+// type, and what the carried record lacks stays.
+TEST_F(ProfileStore, ALoadAfterASwitchGivesBackEachCarriedValueToItsType) {
+  Saved("Anna", 1);
+  store().NewRecord() = Json::parse(R"({"n": 1, "f": 0.0, "i": -2, "list": [1, {"a": "x"}], "gone": true})");
+  store().CarryOver();
+  Json& r = store().Record();
+  r["n"] = 1.0;
+  r["f"] = -0.0;
+  r["i"] = -2.0;
+  r["list"][1]["a"] = "y";
+  r.erase("gone");
+  r["extra"] = 5;
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record().dump(), R"({"extra":5,"f":0.0,"gone":true,"i":-2,"list":[1,{"a":"x"}],"n":1})");
+  ASSERT_EQ(store().Load(), LoadResult::Ok);
+  EXPECT_EQ(store().Record().dump(), R"({"extra":5,"f":0.0,"gone":true,"i":-2,"list":[1,{"a":"x"}],"n":1})");
+}
+
 TEST_F(ProfileStore, ADamagedRecordFailsToLoadAndIsKeptAsideBeforeASaveReplacesIt) {
   Saved("Anna", 1);
   Write(dir / "p1.json", "{\"format\": 1, \"rec");

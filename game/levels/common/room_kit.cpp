@@ -1,6 +1,8 @@
 #include "game/levels/common/room_kit.h"
 
 #include <algorithm>
+#include <charconv>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/api.h"
@@ -411,14 +413,26 @@ std::vector<const RoomKit*>& Kits() {
   static std::vector<const RoomKit*> kits;
   return kits;
 }
-// An event's name kept for the run: a handler holds it by its address, so
-// that the handler fits in its std::function and a start allocates nothing
-// for it. The story's events are a fixed set.
-const std::string* Lasting(const std::string& event) {
-  static std::unordered_set<std::string> names;
-  return &*names.insert(event).first;
-}
 }  // namespace
+
+// An event's names kept for the run: a handler holds the event by its
+// address, so that it fits in its std::function, and subscribes by the
+// queue's names, so that a start allocates nothing for either. The story's
+// events are a fixed set.
+struct RoomKit::Names {
+  const std::string* event = nullptr;
+  EventQueue::Name name = 0, inv = 0, beg = 0, end = 0, med = 0;
+};
+
+const RoomKit::Names& RoomKit::Lasting(const std::string& event) {
+  static std::unordered_map<std::string, Names> names;
+  auto [it, added] = names.try_emplace(event);
+  if (added) {
+    auto with = [&](const char* suffix) { return EventQueue::Intern(event + suffix); };
+    it->second = {&it->first, EventQueue::Intern(event), with("_inv"), with("_beg"), with("_end"), with("_med")};
+  }
+  return it->second;
+}
 
 RoomKit::RoomKit(eng::Module& owner) : owner_(owner) { Kits().push_back(this); }
 
@@ -446,15 +460,30 @@ std::vector<std::string> RoomKit::Events() const {
   return out;
 }
 
+namespace {
+// Where `key` stands, or would, in a list of (name, value) sorted by name.
+template <class List>
+auto SortedAt(List& list, std::string_view key) {
+  return std::lower_bound(list.begin(), list.end(), key, [](const auto& e, std::string_view k) { return e.first < k; });
+}
+}  // namespace
+
+const RoomKit::Entry* RoomKit::EntryOf(std::string_view event) const {
+  auto it = SortedAt(by_event_, event);
+  return it == by_event_.end() || it->first != event ? nullptr : &it->second;
+}
+
 const Step* RoomKit::Find(const std::string& event) const {
-  auto it = by_event_.find(event);
-  return it == by_event_.end() ? nullptr : &tables_[it->second.table].steps[it->second.step];
+  const Entry* e = EntryOf(event);
+  return e ? &tables_[e->table].steps[e->step] : nullptr;
 }
 
 const Table* RoomKit::TableOf(const std::string& event) const {
-  auto it = by_event_.find(event);
-  return it == by_event_.end() ? nullptr : &tables_[it->second.table];
+  const Entry* e = EntryOf(event);
+  return e ? &tables_[e->table] : nullptr;
 }
+
+std::string RoomKit::Who() const { return "room kit of " + owner_.name() + ": "; }
 
 bool RoomKit::Done(const std::string& event) const {
   CommonImpl* impl = CommonImpl::Get();
@@ -462,30 +491,30 @@ bool RoomKit::Done(const std::string& event) const {
 }
 
 void RoomKit::Install(Table table) {
-  const std::string who = "room kit of " + owner_.name() + ": ";
   for (Step& s : table.steps) {
     // A stage that starts with the first cannot wait for anything.
     std::erase_if(s.with, [&](const Play& p) {
       const bool starts = p.kind == Play::Anim || (p.kind == Play::Video && !p.dialog);
       const bool ignored = !p.when.events.empty() || !p.unless.events.empty() || p.wait > 0 || !starts;
-      if (ignored) eng::Log("Error: " + who + s.event + ": a stage with the first takes no condition, pause or fade; " + p.obj + " is left out");
+      if (ignored) eng::Log("Error: " + Who() + s.event + ": a stage with the first takes no condition, pause or fade; " + p.obj + " is left out");
       return ignored;
     });
     for (const Play& p : s.then)
       if (p.kind == Play::Anim && p.wait > 0)
-        eng::Log("Error: " + who + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
+        eng::Log("Error: " + Who() + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
     if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live || !s.poses.empty()))
-      eng::Log("Error: " + who + s.event + ": a reward, a flight, a pose or a live set is a pick-up's; it is ignored");
+      eng::Log("Error: " + Who() + s.event + ": a reward, a flight, a pose or a live set is a pick-up's; it is ignored");
     if (s.form != Form::Click && !s.intro.empty())
-      eng::Log("Error: " + who + s.event + ": an intro is a click's; it is ignored");
+      eng::Log("Error: " + Who() + s.event + ": an intro is a click's; it is ignored");
     if (s.form != Form::Use && (!s.into.empty() || !s.travel.empty() || s.companion))
-      eng::Log("Error: " + who + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
+      eng::Log("Error: " + Who() + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
   }
   if (table.place == Place::ZoomIn)
     if (CommonImpl* impl = CommonImpl::Get()) {
-      const std::string zz = table.zz;
-      impl->ZRMeventAdd("CloseAfter", zz, [this, zz] {
-        auto it = after_close_.find(zz);
+      // The run's copy of the name: the handler fits in its std::function.
+      const std::string* zz = &EventQueue::NameOf(EventQueue::Intern(table.zz));
+      impl->ZRMeventAdd("CloseAfter", *zz, [this, zz] {
+        auto it = after_close_.find(*zz);
         if (it == after_close_.end()) return;
         std::function<void()> next = std::move(it->second);
         after_close_.erase(it);
@@ -496,33 +525,49 @@ void RoomKit::Install(Table table) {
   const size_t ti = tables_.size() - 1;
   const Table& t = tables_[ti];
   Check(t);
+  const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : t.bound);
+  by_event_.reserve(by_event_.size() + t.steps.size());
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
-    if (by_event_.count(s.event)) {
-      eng::Log("Error: " + who + "step " + s.event + " twice; the second is left out");
+    const Names& ev = Lasting(s.event);
+    auto at = SortedAt(by_event_, *ev.event);
+    if (at != by_event_.end() && at->first == *ev.event) {
+      eng::Log("Error: " + Who() + "step " + s.event + " twice; the second is left out");
       continue;
     }
-    by_event_[s.event] = {ti, si};
+    by_event_.insert(at, {*ev.event, Entry{ti, si}});
     WriteRecord(t, s);
-    Subscribe(t, s);
-    Define(s);
+    Subscribe(ev, s, bound);
+    Define(ev, s);
   }
 }
 
 void RoomKit::Check(const Table& t) {
-  const std::string who = "room kit of " + owner_.name() + ": ";
-  const bool checked =
-      !Run().checked_tables
-           .insert(owner_.name() + " " + std::to_string(tables_.size()) + " " + t.room + " " + t.zz + " " +
-                   (t.steps.empty() ? "" : t.steps.front().event) + " " + std::to_string(t.steps.size()) + " " +
-                   std::to_string(G().progress_names.size()))
-           .second;
+  // The table's key among those checked: built in a buffer kept for the run,
+  // and kept only the first time.
+  static std::string key;
+  key.clear();
+  auto number = [](size_t n) {
+    char digits[24];
+    key.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  };
+  key.append(owner_.name()).append(" ");
+  number(tables_.size());
+  key.append(" ").append(t.room).append(" ").append(t.zz).append(" ");
+  if (!t.steps.empty()) key.append(t.steps.front().event);
+  key.append(" ");
+  number(t.steps.size());
+  key.append(" ");
+  number(G().progress_names.size());
+  std::unordered_set<std::string>& done = Run().checked_tables;
+  const bool checked = done.count(key) > 0;
+  if (!checked) done.insert(key);
   if (!checked)
     for (const std::string& fault : order::TableFaults(t, order::RunningStory()))
-      eng::Log("Error: " + who + "story order: " + fault);
+      eng::Log("Error: " + Who() + "story order: " + fault);
   auto named = [&](const std::string& obj, const std::string& event) {
     if (checked || obj.empty() || eng::Exists(obj) || !traced_.insert(obj).second) return;
-    eng::Log("Error: " + who + event + " names " + obj + ", which no scene of its place holds");
+    eng::Log("Error: " + Who() + event + " names " + obj + ", which no scene of its place holds");
   };
   for (const Step& s : t.steps) {
     if (!checked)
@@ -530,20 +575,23 @@ void RoomKit::Check(const Table& t) {
     for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint, &s.middle})
       for (const Look& l : *looks) {
         named(l.obj, s.event);
-        if (l.kind == Look::Delete) deleted_.insert(l.obj);
+        if (l.kind == Look::Delete) deleted_.push_back(l.obj);
       }
     if (!checked)
       for (const auto* plays : {&s.then, &s.with})
         for (const Play& p : *plays) named(p.obj, s.event);
-    if (!s.zone.empty() && !s.keeps_zone) deleted_.insert(s.zone);
+    if (!s.zone.empty() && !s.keeps_zone) deleted_.push_back(s.zone);
   }
+  std::sort(deleted_.begin(), deleted_.end());
+  deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
   if (!t.zz_gate.empty() && t.place == Place::ZoomIn) named(t.zz_gate, t.zz);
 }
 
 void RoomKit::Put(const std::vector<Look>& looks) const {
   for (const Look& l : looks) {
     // Gone by its own table's hand: a lasting look on it has nothing to set.
-    if (!eng::Exists(l.obj) && deleted_.count(l.obj)) continue;
+    if (!eng::Exists(l.obj) && std::binary_search(deleted_.begin(), deleted_.end(), std::string_view(l.obj)))
+      continue;
     kit::Apply(l);
   }
 }
@@ -572,8 +620,12 @@ bool RoomKit::Ready(const std::string& event) const {
 
 void RoomKit::WriteRecord(const Table& t, const Step& s) {
   CommonImpl* impl = CommonImpl::Get();
-  if (!impl || s.no_record) return;
-  HintRecord rec;
+  // Nobody is led to a first entry: it writes no record.
+  if (!impl || s.no_record || s.form == Form::Open) return;
+  // Made in place; a record of the same event from elsewhere is replaced whole.
+  auto [at, added] = impl->hint.try_emplace(s.event);
+  HintRecord& rec = at->second;
+  if (!added) rec = HintRecord();
   rec.room = t.room;
   rec.zz = t.zz;
   rec.zz_gate = t.zz_gate;
@@ -594,45 +646,42 @@ void RoomKit::WriteRecord(const Table& t, const Step& s) {
       rec.type = "click";
       rec.use_place = s.use_place.empty() ? s.zone : s.use_place;
       break;
-    case Form::Open:
-      // Nobody is led to a first entry: it writes no record.
-      return;
+    case Form::Open: break;
   }
-  impl->hint[s.event] = std::move(rec);
 }
 
 // The bare set in the order inventory, begin, end, logic, which a level
 // load replays; uses, clicks and wins also the live set that their action
 // runs. In a room the begin and end handlers and the live inventory handler
 // wait for the place; the rest runs at once.
-void RoomKit::Subscribe(const Table& t, const Step& s) {
-  const std::string* ev = Lasting(s.event);
-  const std::string& bound = t.bound.empty() ? std::string(kInstant) : t.bound;
+void RoomKit::Subscribe(const Names& names, const Step& s, EventQueue::Name bound) {
+  const std::string* ev = names.event;
+  constexpr EventQueue::Name instant = EventQueue::kInstantName;
   CmnHub& c = cmn();
   if (s.form == Form::Open) {
-    c.AddSubscriber(*ev, [this, ev] { Logic(*ev); }, kInstant);
-    c.AddSubscriber(*ev, [this, ev] { End(*ev); }, bound);
+    c.AddSubscriber(names.name, [this, ev] { Logic(*ev); }, instant);
+    c.AddSubscriber(names.name, [this, ev] { End(*ev); }, bound);
     return;
   }
   const bool has_inv = s.form == Form::Get || s.form == Form::Use;
-  if (has_inv) c.AddSubscriber(*ev, [this, ev] { Inv(*ev); }, kInstant);
-  c.AddSubscriber(*ev, [this, ev] { Beg(*ev); }, bound);
-  c.AddSubscriber(*ev, [this, ev] { End(*ev); }, bound);
-  c.AddSubscriber(*ev, [this, ev] { Logic(*ev); }, kInstant);
+  if (has_inv) c.AddSubscriber(names.name, [this, ev] { Inv(*ev); }, instant);
+  c.AddSubscriber(names.name, [this, ev] { Beg(*ev); }, bound);
+  c.AddSubscriber(names.name, [this, ev] { End(*ev); }, bound);
+  c.AddSubscriber(names.name, [this, ev] { Logic(*ev); }, instant);
   if (!s.middle.empty()) {
-    c.AddSubscriber(*ev, [this, ev] { Med(*ev); }, bound);
-    c.AddSubscriber(*ev + "_med", [this, ev] { Med(*ev); }, bound);
+    c.AddSubscriber(names.name, [this, ev] { Med(*ev); }, bound);
+    c.AddSubscriber(names.med, [this, ev] { Med(*ev); }, bound);
   }
   if (s.form == Form::Get && !s.live) return;
-  if (has_inv) c.AddSubscriber(*ev + "_inv", [this, ev] { Inv(*ev); }, bound);
-  c.AddSubscriber(*ev + "_beg", [this, ev] { Beg(*ev, true); }, bound);
-  c.AddSubscriber(*ev + "_end", [this, ev] { End(*ev); }, bound);
-  c.AddSubscriber(*ev + "_end", [this, ev] { Logic(*ev); }, kInstant);
+  if (has_inv) c.AddSubscriber(names.inv, [this, ev] { Inv(*ev); }, bound);
+  c.AddSubscriber(names.beg, [this, ev] { Beg(*ev, true); }, bound);
+  c.AddSubscriber(names.end, [this, ev] { End(*ev); }, bound);
+  c.AddSubscriber(names.end, [this, ev] { Logic(*ev); }, instant);
 }
 
-void RoomKit::Define(const Step& s) {
+void RoomKit::Define(const Names& names, const Step& s) {
   if (owner_.Has(s.event)) return;
-  const std::string* ev = Lasting(s.event);
+  const std::string* ev = names.event;
   switch (s.form) {
     case Form::Get:
       owner_.Def(*ev, [this, ev](const Args&) -> Value { return Get(*ev), Value(); });

@@ -4,15 +4,18 @@
 // by hand only what departs from the forms.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/module.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/shared/common/event_queue.h"
 
 namespace game::kit {
 
@@ -354,6 +357,17 @@ struct PlaceButtons {
 // order.
 void Either(std::vector<Step>& steps, const std::vector<std::string>& events);
 
+// A place's tables as one list, in install order, moved out of the names
+// given: a braced list would copy every step.
+template <class... T>
+  requires(std::same_as<T, Table> && ...)
+std::vector<Table> MoveTables(T&... tables) {
+  std::vector<Table> list;
+  list.reserve(sizeof...(tables));
+  (list.push_back(std::move(tables)), ...);
+  return list;
+}
+
 // A room's own table and a zoom-in's, their handlers bound to the room.
 Table RoomTable(const std::string& room);
 Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate);
@@ -474,9 +488,13 @@ class RoomKit {
     size_t table;
     size_t step;
   };
+  struct Names;
+  static const Names& Lasting(const std::string& event);
   bool Done(const std::string& event) const;
-  void Subscribe(const Table& t, const Step& s);
-  void Define(const Step& s);
+  const Entry* EntryOf(std::string_view event) const;
+  std::string Who() const;
+  void Subscribe(const Names& ev, const Step& s, EventQueue::Name bound);
+  void Define(const Names& ev, const Step& s);
   void WriteRecord(const Table& t, const Step& s);
   // The prelude, then the animations one after the other, then `end`.
   void Start(const Step& s, std::function<void()> end);
@@ -488,7 +506,8 @@ class RoomKit {
 
   eng::Module& owner_;
   std::vector<Table> tables_;
-  std::map<std::string, Entry> by_event_;
+  // By event, sorted; the names are the run's (see Names).
+  std::vector<std::pair<std::string_view, Entry>> by_event_;
   void HandOver(const Step& s);
 
   void Travel(const std::string& event);
@@ -502,7 +521,9 @@ class RoomKit {
   std::set<std::string> handed_;   // talks whose item was handed over
   std::set<std::string> closing_;  // talks past their end trigger
   std::set<std::string> traced_;  // objects already traced as missing
-  std::set<std::string> deleted_; // objects a table deletes: a later look on them is quiet
+  // Objects a table deletes, sorted: a later look on them is quiet. Views of
+  // the names in tables_, whose steps stay put once installed.
+  std::vector<std::string_view> deleted_;
 };
 
 }  // namespace game::kit

@@ -1,55 +1,99 @@
 #include "game/shared/common/event_queue.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
 
 namespace game {
 
 namespace {
 constexpr size_t kAhead = 8;
-}
+constexpr EventQueue::Name kUnknown = UINT32_MAX;
 
-EventQueue::EventQueue() { Intern(kInstant); }
+// The names of the run; an entry never moves, so the look-up table keys on
+// views of them.
+struct NameTable {
+  std::deque<std::string> names;
+  std::unordered_map<std::string_view, EventQueue::Name> ids;
+  NameTable() { Add(kInstant); }
+  EventQueue::Name Add(std::string_view name) {
+    auto it = ids.find(name);
+    if (it != ids.end()) return it->second;
+    const auto id = static_cast<EventQueue::Name>(names.size());
+    ids.emplace(names.emplace_back(name), id);
+    return id;
+  }
+  EventQueue::Name Find(std::string_view name) const {
+    auto it = ids.find(name);
+    return it == ids.end() ? kUnknown : it->second;
+  }
+};
 
-EventQueue::Id EventQueue::Intern(const std::string& room) {
-  auto [it, added] = room_ids_.try_emplace(room, static_cast<Id>(room_names_.size()));
-  if (added) room_names_.push_back(room);
-  return it->second;
+NameTable& Names() {
+  static NameTable table;
+  return table;
 }
+}  // namespace
+
+EventQueue::Name EventQueue::Intern(std::string_view name) { return Names().Add(name); }
+
+const std::string& EventQueue::NameOf(Name name) { return Names().names[name]; }
+
+EventQueue::EventQueue() = default;
 
 void EventQueue::AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room) {
+  AddSubscriber(Intern(event), std::move(func), room.empty() ? kInstantName : Intern(room));
+}
+
+void EventQueue::AddSubscriber(Name event, std::function<void()> func, Name room) {
   const Id id = handlers_++;
-  if (id % kChunk == 0) chunks_.push_back(std::make_unique<std::function<void()>[]>(kChunk));
-  Func(id) = std::move(func);
-  subscribers_[event].push_back({id, room.empty() ? 0 : Intern(room)});
+  if (id % kChunk == 0) chunks_.push_back(std::make_unique<Handler[]>(kChunk));
+  Handler& h = At(id);
+  h.func = std::move(func);
+  h.room = room;
+  // Room for every name so far: a level start's events fit at the first growth.
+  if (event >= chains_.size()) chains_.resize(std::max<size_t>(event + 1, Names().names.size()));
+  Chain& c = chains_[event];
+  if (c.count == 0)
+    c.first = id;
+  else
+    At(c.last).next = id;
+  c.last = id;
+  ++c.count;
+}
+
+const EventQueue::Chain* EventQueue::ChainOf(const std::string& event) const {
+  const Name n = Names().Find(event);
+  if (n >= chains_.size() || chains_[n].count == 0) return nullptr;
+  return &chains_[n];
 }
 
 std::vector<std::string> EventQueue::RoomsOf(const std::string& event) const {
   std::vector<std::string> out;
-  auto it = subscribers_.find(event);
-  if (it != subscribers_.end())
-    for (const Slot& h : it->second) out.push_back(room_names_[h.room]);
+  if (const Chain* c = ChainOf(event))
+    for (Id h = c->first; h != kNone; h = At(h).next) out.push_back(NameOf(At(h).room));
   return out;
 }
 
 std::vector<std::string> EventQueue::SubscribedEvents() const {
   std::vector<std::string> out;
-  for (const auto& [event, subs] : subscribers_)
-    if (!subs.empty()) out.push_back(event);
+  for (size_t n = 0; n < chains_.size(); ++n)
+    if (chains_[n].count > 0) out.push_back(NameOf(static_cast<Name>(n)));
   return out;
 }
 
 void EventQueue::AddSubscribersToQueue(const std::string& event) {
-  auto it = subscribers_.find(event);
-  if (it == subscribers_.end()) return;
-  // Appending runs no handler, so the list cannot grow meanwhile.
-  const std::vector<Slot>& list = it->second;
+  const Chain* c = ChainOf(event);
+  if (!c) return;
+  // Appending runs no handler, so the chain cannot grow meanwhile.
+  const size_t n = c->count;
   // A game queues most of its handlers in time: room for all of them at
   // the first growth spares a long queue its copies and fresh pages.
-  if (slots_.size() + list.size() > slots_.capacity())
-    slots_.reserve(std::max(2 * slots_.capacity(), std::max<size_t>(handlers_, slots_.size() + list.size())));
-  slots_.insert(slots_.end(), list.begin(), list.end());
-  alive_ += list.size();
-  steps_ += list.size();
+  if (slots_.size() + n > slots_.capacity())
+    slots_.reserve(std::max(2 * slots_.capacity(), std::max<size_t>(handlers_, slots_.size() + n)));
+  for (Id h = c->first; h != kNone; h = At(h).next) slots_.push_back({h, At(h).room});
+  alive_ += n;
+  steps_ += n;
 }
 
 inline void EventQueue::Take(size_t slot) {
@@ -74,8 +118,8 @@ void EventQueue::Compact() {
 // live one, as the queue's contract says. Every step is constant time.
 void EventQueue::CallRoomEventHandlers(const std::string& place) {
   // A place no handler waits for matches only the instant ones.
-  auto known = room_ids_.find(place);
-  const Id room = known == room_ids_.end() ? 0 : known->second;
+  const Name known = Names().Find(place);
+  const Id room = known == kUnknown ? kInstantName : known;
   Run run;
   struct Running {
     EventQueue& q;
@@ -96,7 +140,7 @@ void EventQueue::CallRoomEventHandlers(const std::string& place) {
   size_t end = slots_.size(), at = 0;
   while (at < end) {
     // A long queue outgrows the caches: fetch the handler a few entries on.
-    if (at + kAhead < end && data[at + kAhead].handler != kTaken) __builtin_prefetch(&Func(data[at + kAhead].handler));
+    if (at + kAhead < end && data[at + kAhead].handler != kTaken) __builtin_prefetch(&At(data[at + kAhead].handler));
     const Slot s = data[at++];
     if (s.handler == kTaken) continue;
     if (run.pass > 0) {
@@ -107,7 +151,7 @@ void EventQueue::CallRoomEventHandlers(const std::string& place) {
     Take(at - 1);
     // Nested runs compare their takes with the place past this entry.
     run.at = at;
-    if (const auto& f = Func(s.handler)) f();
+    if (const auto& f = At(s.handler).func) f();
     data = slots_.data();
     end = slots_.size();
   }
@@ -117,7 +161,7 @@ void EventQueue::CallRoomEventHandlers(const std::string& place) {
 std::vector<std::string> EventQueue::QueuedRooms() const {
   std::vector<std::string> out;
   for (const Slot& s : slots_)
-    if (s.handler != kTaken) out.push_back(room_names_[s.room]);
+    if (s.handler != kTaken) out.push_back(NameOf(s.room));
   return out;
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -15,9 +15,18 @@ inline constexpr const char* kInstant = "instant";
 
 class EventQueue {
  public:
+  // An event's or a place's name, kept for the run and shared by every
+  // queue, so that a level start's subscriptions copy no names and keep no
+  // table of their own. The story's names are a fixed set.
+  using Name = uint32_t;
+  static constexpr Name kInstantName = 0;
+  static Name Intern(std::string_view name);
+  static const std::string& NameOf(Name name);
+
   EventQueue();
 
   void AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room = kInstant);
+  void AddSubscriber(Name event, std::function<void()> func, Name room = kInstantName);
   // Appends the event's handlers, in registration order, to the queue.
   void AddSubscribersToQueue(const std::string& event);
   // Runs and removes every queued entry of the place or of "instant", in
@@ -40,11 +49,24 @@ class EventQueue {
  private:
   using Id = uint32_t;
   static constexpr Id kTaken = UINT32_MAX;
+  static constexpr Id kNone = UINT32_MAX;
   // A queue entry carries its handler's place, so that a run steps over
   // entries of other places without reading the handler.
   struct Slot {
     Id handler;
     Id room;
+  };
+  // A handler, the place it waits for and the next handler of its event.
+  struct Handler {
+    std::function<void()> func;
+    Id room = 0;
+    Id next = kNone;
+  };
+  // An event's handlers, first to last, linked through the pool.
+  struct Chain {
+    Id first = kNone;
+    Id last = kNone;
+    Id count = 0;
   };
   // A run in progress: the slot it looks at next, and how many entries it
   // must pass over because a nested run took out entries before that slot.
@@ -53,23 +75,21 @@ class EventQueue {
     size_t pass = 0;
     Run* outer = nullptr;  // the run this one is nested in
   };
-  Id Intern(const std::string& room);
-  std::function<void()>& Func(Id h) { return chunks_[h / kChunk][h % kChunk]; }
+  const Chain* ChainOf(const std::string& event) const;
+  Handler& At(Id h) { return chunks_[h / kChunk][h % kChunk]; }
+  const Handler& At(Id h) const { return chunks_[h / kChunk][h % kChunk]; }
   // Takes an entry out; every run standing past it passes over one more.
   void Take(size_t slot);
   void Compact();
 
-  // Every handler in one pool, in registration order; an event's list and
+  // Every handler in one pool, in registration order; an event's chain and
   // the queue hold their positions. The pool grows by whole chunks that
   // never move, so a running handler stays put while it subscribes others.
   static constexpr size_t kChunk = 1024;
-  std::vector<std::unique_ptr<std::function<void()>[]>> chunks_;
+  std::vector<std::unique_ptr<Handler[]>> chunks_;
   Id handlers_ = 0;
-  // Each event's handlers as the queue takes them.
-  std::unordered_map<std::string, std::vector<Slot>> subscribers_;
-  // Place names by id; id 0 is "instant".
-  std::vector<std::string> room_names_;
-  std::unordered_map<std::string, Id> room_ids_;
+  // Each event's handlers, by the event's name.
+  std::vector<Chain> chains_;
   // Entries in queue order; a taken one is kTaken until the queue is compacted.
   std::vector<Slot> slots_;
   Run* run_ = nullptr;  // the innermost run in progress

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/value.h"
@@ -41,7 +42,7 @@ struct RunState {
   uint64_t back_subscription = 0;
   // The place tables already checked against the story and the scenes:
   // built from the same constants at every start, they are checked once.
-  std::set<std::string> checked_tables;
+  std::unordered_set<std::string> checked_tables;
 };
 
 // The global `game` record (kept in a unit named "game", so that it belongs

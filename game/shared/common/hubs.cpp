@@ -34,6 +34,10 @@ void CmnHub::AddSubscriber(const std::string& event, std::function<void()> func,
   queue.AddSubscriber(event, std::move(func), room);
 }
 
+void CmnHub::AddSubscriber(EventQueue::Name event, std::function<void()> func, EventQueue::Name room) {
+  queue.AddSubscriber(event, std::move(func), room);
+}
+
 void CmnHub::AddSubscribersToQueue(const std::string& event) { queue.AddSubscribersToQueue(event); }
 
 void CmnHub::ExecuteQueue(const std::string& place) { queue.CallRoomEventHandlers(place); }

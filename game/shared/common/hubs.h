@@ -30,6 +30,7 @@ class CmnHub {
   // The subscriber tables and the event queue (exist from InitSubscribers).
   EventQueue queue;
   void AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room = kInstant);
+  void AddSubscriber(EventQueue::Name event, std::function<void()> func, EventQueue::Name room);
   void AddSubscribersToQueue(const std::string& event);
   void ExecuteQueue(const std::string& place);
   void CallEventHandler(const std::string& event, const std::string& place = "");

@@ -1,5 +1,7 @@
 #include "game/shared/interface/button_hover.h"
 
+#include <memory>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/cursors.h"
@@ -49,8 +51,10 @@ void BindHover(const std::string& area, const HoverLook& look) {
     eng::Log("button hover: no area " + area);
     return;
   }
-  o.on(eng::Ev::Enter, [look] { ButtonHover(look, true); });
-  o.on(eng::Ev::Leave, [look] { ButtonHover(look, false); });
+  // One copy of the look serves both handlers.
+  auto shared = std::make_shared<const HoverLook>(look);
+  o.on(eng::Ev::Enter, [shared] { ButtonHover(*shared, true); });
+  o.on(eng::Ev::Leave, [shared = std::move(shared)] { ButtonHover(*shared, false); });
 }
 
 bool BindButton(const std::string& area, const std::string& core, const HoverLook& look) {

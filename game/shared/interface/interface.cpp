@@ -104,8 +104,8 @@ void Interface::Init() {
     eng::E().messages().UnsubscribeOwner(m);
   }
 
-  widgets_.clear();
-  for (const auto& [type, module] : kRegistry) widgets_[type] = module;
+  custom_.clear();
+  registry_on_ = true;
   count_ = 0;
 
   eng::Obj top(InterfaceWidget_Top_Name);
@@ -117,23 +117,28 @@ void Interface::Init() {
 }
 
 void Interface::LoadImplementation(const std::string& word, const std::string& module) {
-  std::string core = "int_" + word;
-  std::string impl = core + "_impl";
-  std::string mod = module.empty() ? impl : module;
-  if (!eng::Load(kGameWidgetDir + mod)) {
-    eng::Log("LoadImplementation: no implementation " + mod + " for " + core);
+  std::string impl;
+  impl.reserve(word.size() + 9);
+  impl.append("int_").append(word).append("_impl");
+  const std::string_view core(impl.data(), impl.size() - 5);
+  std::string path(kGameWidgetDir);
+  path += module.empty() ? impl : module;
+  if (!eng::Load(path)) {
+    eng::Log("LoadImplementation: no implementation " + (module.empty() ? impl : module) + " for " +
+             std::string(core));
     return;
   }
   // The game half always goes by its generic half's name, whichever module
   // supplies it.
   eng::Call(impl, "Init");
   eng::Obj o(impl);
-  if (o.exists() && eng::Exists(core)) o.attach(eng::O(core));
-  WideScreenUpdate(word);
+  if (o.exists() && eng::Exists(core)) o.attach(eng::O(std::string(core)));
+  WideScreenUpdateOf(impl);
 }
 
-void Interface::WideScreenUpdate(const std::string& word) {
-  std::string impl = "int_" + word + "_impl";
+void Interface::WideScreenUpdate(const std::string& word) { WideScreenUpdateOf("int_" + word + "_impl"); }
+
+void Interface::WideScreenUpdateOf(const std::string& impl) {
   if (!eng::Mod(impl)) return;
   double d = eng::CallIf(impl, "DIRECTION").num(0);
   if (d != 0) {
@@ -147,15 +152,18 @@ void Interface::WideScreenUpdate(const std::string& word) {
 // --- the registry -------------------------------------------------------------
 
 std::string Interface::ModuleOf(const std::string& type) const {
-  auto it = widgets_.find(type);
-  return it == widgets_.end() ? std::string() : it->second;
+  if (auto it = custom_.find(type); it != custom_.end()) return it->second;
+  if (registry_on_)
+    for (const auto& [t, module] : kRegistry)
+      if (type == t) return module;
+  return std::string();
 }
 
-bool Interface::Present(const std::string& module) {
+bool Interface::Present(std::string_view module) {
   return !module.empty() && eng::Mod(module) != nullptr && eng::Exists(module);
 }
 
-eng::Value Interface::Forward(const std::string& module, const std::string& op, const eng::Args& args) {
+eng::Value Interface::Forward(std::string_view module, std::string_view op, const eng::Args& args) {
   if (!Present(module)) return {};
   return eng::Call(module, op, args);
 }
@@ -204,7 +212,7 @@ void Interface::CustomWidgetAdd(const std::string& type, const std::string& path
     eng::Log("CustomWidgetAdd: no module named for " + type);
     return;
   }
-  widgets_[type] = module;
+  custom_[type] = module;
   WidgetAdd(type, z.is_nil() ? eng::Value(0) : z, path);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/module.h"
 #include "engine/value.h"
@@ -63,9 +64,9 @@ class Interface : public eng::Module {
   int count() const { return count_; }
   // A widget is present while its module is loaded and its object exists,
   // so widgets of an ended level and removed ones count as absent.
-  static bool Present(const std::string& module);
+  static bool Present(std::string_view module);
   // Calls an operation of a present widget; nothing otherwise.
-  static eng::Value Forward(const std::string& module, const std::string& op, const eng::Args& args = {});
+  static eng::Value Forward(std::string_view module, std::string_view op, const eng::Args& args = {});
 
   // --- inventory bar ---
   void InventoryShowObject(const std::string& item);
@@ -112,6 +113,8 @@ class Interface : public eng::Module {
 
  private:
   void DefineFrameworkOps();
+  // The wide-screen anchoring of the game half named `impl`.
+  void WideScreenUpdateOf(const std::string& impl);
   void DefinePanelOps();
   void DefineFacadeOps();
   void FadeAlpha(const std::string& obj, bool visible, bool fade, double time);
@@ -122,7 +125,10 @@ class Interface : public eng::Module {
   // and the scene's own completion runs.
   void CompleteScene(bool lock);
 
-  std::map<std::string, std::string> widgets_;
+  // The fixed registry is a table of constants; this level's custom types
+  // (which may also re-register a fixed one) go here and win.
+  std::map<std::string, std::string, std::less<>> custom_;
+  bool registry_on_ = false;
   int count_ = 0;
   std::string last_picked_;
   int task_countdown_ = 0;

@@ -119,8 +119,10 @@ void Interface::DefineFacadeOps() {
       {"ComplexInvShow", kComplexInv, "Show"},
       {"ComplexInvHide", kComplexInv, "Hide"},
   };
+  // The names are constants of the program: each operation holds them by address.
   for (const auto& p : plain) {
-    std::string module = p.module, target = p.target;
+    const char* module = p.module;
+    const char* target = p.target;
     op(p.op, [module, target](const Args& a) -> Value { return Forward(module, target, a), Value(); });
   }
 

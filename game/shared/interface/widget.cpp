@@ -32,12 +32,12 @@ void WidgetCore::DropSubscriptions() {
 void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json&)> h) {
   // A widget of an ended level keeps its module until the next level loads
   // it anew; its object is gone by then, and so must be its say.
+  // The subscription goes with the unit, so the unit outlives every delivery.
   bool had_root = eng::Exists(name());
-  std::string self = name();
   subs_.push_back(eng::Subscribe(
       message,
-      [h = std::move(h), had_root, self](eng::Json& p) {
-        if (had_root && !eng::Exists(self)) return;
+      [h = std::move(h), had_root, this](eng::Json& p) {
+        if (had_root && !eng::Exists(name())) return;
         h(p);
       },
       this));
@@ -132,6 +132,23 @@ double WidgetImpl::AnchorOffset() const { return direction_ * WideScreenOffset()
 void WidgetImpl::Report(const std::string& id) const { eng::Call(core(), "EventAnimEnd", {id}); }
 
 void WidgetImpl::Const(const std::string& name, eng::Value v) {
+  // Scalars are held as themselves, so that the operation fits in its
+  // function without a heap block; the value read back is the same.
+  const eng::Json& j = v.json();
+  if (!v.is_fn()) {
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      return Def(name, eng::Fn([d](const eng::Args&) { return eng::Value(d); }));
+    }
+    if (j.is_number_integer() && !j.is_number_unsigned()) {
+      const long long n = j.get<long long>();
+      return Def(name, eng::Fn([n](const eng::Args&) { return eng::Value(n); }));
+    }
+    if (j.is_boolean()) {
+      const bool b = j.get<bool>();
+      return Def(name, eng::Fn([b](const eng::Args&) { return eng::Value(b); }));
+    }
+  }
   Def(name, eng::Fn([v](const eng::Args&) { return v; }));
 }
 

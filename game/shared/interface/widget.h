@@ -24,7 +24,8 @@ class WidgetCore : public eng::Module {
   // the interface also does it for the widgets of an ended level.
   void DropSubscriptions();
   size_t subscriptions() const { return subs_.size(); }
-  // Parameters of every change recorded so far, by event id.
+  // Parameters of every change recorded so far, by event id (null, which
+  // reads as empty, until the first change).
   const eng::Json& event_anim_end() const { return event_anim_end_; }
 
   eng::Obj root() const { return eng::O(name()); }
@@ -66,7 +67,7 @@ class WidgetCore : public eng::Module {
   void OpEventAnimEnd(std::string id);
 
   std::vector<uint64_t> subs_;
-  eng::Json event_anim_end_ = eng::Json::object();
+  eng::Json event_anim_end_;
 };
 
 class WidgetImpl : public eng::Module {

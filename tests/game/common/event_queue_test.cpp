@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -156,4 +157,39 @@ TEST(EventQueue, AHandlerThatSubscribesManyMoreKeepsRunning) {
   EXPECT_EQ(later, 2500);
   EXPECT_EQ(q.queued(), 2500u);
   EXPECT_TRUE(q.RoomsOf("nobody").empty());
+}
+
+// Names are kept for the run and shared by every queue, handlers are not: a
+// queue made after another (a later level start) starts empty, finds the
+// other's places unknown to its own handlers, and takes names first seen
+// after its own table was sized.
+TEST(EventQueue, ALaterQueueSharesTheRunsNamesButNoneOfTheHandlers) {
+  Recorder r;
+  {
+    game::EventQueue first;
+    first.AddSubscriber("ev_shared", r.Rec("old"), "rm_cave");
+    first.AddSubscriber("ev_old_only", r.Rec("old2"));
+  }
+  game::EventQueue q;
+  EXPECT_TRUE(q.SubscribedEvents().empty());
+  EXPECT_TRUE(q.RoomsOf("ev_shared").empty());
+  q.AddSubscribersToQueue("ev_shared");
+  EXPECT_EQ(q.queued(), 0u);
+  q.AddSubscriber("ev_shared", r.Rec("A"), "rm_lake");
+  q.AddSubscriber("ev_shared", r.Rec("B"));
+  // Many names new to the run: the queue's table grows past its first size.
+  for (int i = 0; i < 3000; ++i) game::EventQueue::Intern("ev_later_" + std::to_string(i));
+  q.AddSubscriber("ev_later_2999", r.Rec("C"), "rm_cave");
+  q.AddSubscriber(game::EventQueue::Intern("ev_later_2999"), r.Rec("D"), game::EventQueue::Intern("rm_lake"));
+  EXPECT_EQ(q.RoomsOf("ev_later_2999"), (std::vector<std::string>{"rm_cave", "rm_lake"}));
+  q.AddSubscribersToQueue("ev_later_2999");
+  q.AddSubscribersToQueue("ev_shared");
+  q.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"C", "B"}));
+  EXPECT_EQ(q.QueuedRooms(), (std::vector<std::string>{"rm_lake", "rm_lake"}));
+  q.CallRoomEventHandlers("rm_lake");
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"C", "B", "D", "A"}));
+  std::vector<std::string> events = q.SubscribedEvents();
+  std::sort(events.begin(), events.end());
+  EXPECT_EQ(events, (std::vector<std::string>{"ev_later_2999", "ev_shared"}));
 }

@@ -66,12 +66,12 @@ Table Reaper() {
       for (double at : {0.0, 0.4, 0.8, 1.2}) ld().StartTimer(at, [] { Sfx("aud_xx_glow1"); });
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_horn1", "inv_horn", "reaper", {Delete("spr_reaper_horn1_sh"), Delete("spr_atchapel_horn1")});
     HornFlight(s);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ReaperUse("stoneofforce",
                               {Alpha("spr_atchapel_stoneofforcetr", 1), Alpha("spr_atchapel_back_tr", 1)},
@@ -81,12 +81,12 @@ Table Reaper() {
   {
     Step s = ReaperUse("bonywings", {Alpha("spr_atchapel_bonywingstr", 1)});
     ReaperLast(s, "use_feathers");
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = ReaperUse("feathers", {Alpha("obj_atchapel_feathers", 1)});
     ReaperLast(s, "use_bonywings");
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -98,7 +98,7 @@ Table DoorToChapel() {
                      "aud_door_angel", {Delete("anm_doortochapel_anm_click_first")},
                      {On("spr_doortochapel_goldunicorn"), On("gfx_doortochapel_goldunicorn")});
     s.follow = [] { ld().ShowBbt("bbt_doortochapel_firstclick"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // Taken like a click: the unicorn is turned, then flies in from the
@@ -114,7 +114,7 @@ Table DoorToChapel() {
     s.after_logic = [] {
       eng::CallIf("interface", "InventoryItemAdd", {"inv_goldunicorn", "spr_doortochapel_goldunicorn"});
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_bat", "inv_bat", "doortochapel", kDoor, "use_bat", "aud_use_bat_atchapel",
                           {Held(kDoor, "use_bat")}, {On("gfx_doortochapel_clk_bat_zone")}));
@@ -127,7 +127,7 @@ Table DoorToChapel() {
     Play close = CloseZoomIn(0.51);
     close.before = [] { cmn().SetEventDone("clk_bat"); };
     s.then = {close, FadeTo("spr_atchapel_open_door", 0, 1, 0.5)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -142,7 +142,7 @@ Table Thickets() {
   {
     Step s = PickUp("get_firefly", "inv_firefly", "thickets");
     s.from = kStatic;
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_horn2", "inv_horn", "thickets",
@@ -150,7 +150,7 @@ Table Thickets() {
                     {On("gfx_thickets_axe_thickets_zone")});
     HornFlight(s);
     s.follow = [] { ld().Anim.Need(kAxeAnim, "idle_axe", Value()); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   // The axe's action is the room's own (Axe).
   t.steps.push_back(UseOn("use_axe_thickets", "inv_axe", "thickets", kAxeAnim, "use_axe",

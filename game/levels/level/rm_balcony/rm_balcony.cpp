@@ -91,7 +91,7 @@ Table Room() {
   {
     Step s = FirstEntry(kRoom);
     s.opens = {On("gfx_balcony_flaregun_zone"), On("gzz_balcony_tub"), On("gzz_balcony_aquarium")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Play eagle = CutScene("vid_balcony_vid_eagle_attack", "aud_eagle_attack", 0.5);
@@ -104,20 +104,20 @@ Table Room() {
       LoopDetach(kLoops[1].video);
       LoopPlay(kLoops[2].video);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = TalkOn("dlg_balcony_osvald1", "balcony",
                     Talk("osvald1", 2, {"aud_dlg_oswald1_voc", "aud_dlg_oswald1_voc"}, "after_osvald1"), {},
                     {On("gfx_balcony_osvaldletter_zone")});
     s.follow = [] { SoundTheme("aud_minitrack2", false); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_osvaldletter", "inv_osvaldletter", "balcony", "", "", kSilent, {},
                    {On("gfx_balcony_dlg_balcony_osvald2_zone")});
     s.into = "dlg_balcony_osvald2";
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame t = Talk("osvald2", 4,
@@ -138,7 +138,7 @@ Table Room() {
       eng::Obj osvald("anm_balcony_osvald2");
       if (!(osvald.playing() && osvald.seq() == "give_end")) Apply(Held("anm_balcony_osvald2", "give_end"));
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(
       PickUp("get_chainskey", "inv_chainskey", "balcony", {}, {On("gfx_balcony_mothermedalion_zone")}));
@@ -155,13 +155,13 @@ Table Room() {
       SoundEnv(kShieldEnv, 1);
       SoundTheme("aud_danger1_mus", false);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_gemdragonfly", "inv_gemdragonfly", "balcony");
     s.begins = {Appear("spr_balcony_gemdragonfly")};
     s.follow = [] { eng::E().platform().Service("rating_prompt"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = ByItself("clk_aftershieldmg");
@@ -175,7 +175,7 @@ Table Room() {
       LoopDetach(kLoops[3].video);
       LoopPlay(kLoops[8].video);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The outro ends the story: the credits record the won game by the
@@ -189,7 +189,7 @@ Table Room() {
       if (eng::Exists(kRoom)) eng::O(kRoom).enable(false);
       if (Common* c = Common::Get()) c->MenuCredits("game");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(ClickOn("clk_outro3", "balcony", "", "", "aud_clk_outro3"));
   return rm;
@@ -219,7 +219,7 @@ std::vector<Table> ZoomIns() {
       eng::CallIf(kRoom, "get_gunbarrel");
       eng::CallIf(kRoom, "get_knightfigurine");
     };
-    aquarium.steps.push_back(s);
+    aquarium.steps.push_back(std::move(s));
   }
   aquarium.steps.push_back(PickUp("get_gunbarrel", "inv_gunbarrel", "aquarium", {Delete("spr_balcony_gunbarrel")}));
   aquarium.steps.push_back(
@@ -244,7 +244,7 @@ std::vector<Table> ZoomIns() {
       LoopPlay(kLoops[6].video);
       eng::CallIf(kRoom, "get_gemdragonfly");
     };
-    rod.steps.push_back(s);
+    rod.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_stoneforce", "inv_stoneforce", "rodzz", "anm_rodzz_anim_rodzz", "use_stone",
@@ -257,9 +257,9 @@ std::vector<Table> ZoomIns() {
       LoopDetach(kLoops[6].video);
       LoopPlay(kLoops[7].video);
     };
-    rod.steps.push_back(s);
+    rod.steps.push_back(std::move(s));
   }
-  return {tub, aquarium, rod};
+  return MoveTables(tub, aquarium, rod);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ Table Room() {
     Step s = TalkOn("dlg_cabinet_king1", "cabinet", talk, {}, {On("gfx_cabinet_chainskey_zone")});
     s.also_done = {"opn_cabinet"};
     s.follow = [] { SoundTheme("aud_minitrack2"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The fetters open in a video of its own, and the second talk follows.
@@ -109,7 +109,7 @@ Table Room() {
                    {On("gfx_cabinet_dlg_cabinet_king2_zone")});
     s.then = {VideoAt(kFreed, "aud_use_chainskey", kRoom, kFetters)};
     s.into = "dlg_cabinet_king2";
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -138,7 +138,7 @@ Table Room() {
     Step s = TalkOn("dlg_cabinet_king2", "cabinet", talk, {},
                     {On("spr_cabinet_magicchains"), On("spr_cabinet_mothermedalion")});
     s.follow = [] { ld().VidStaticPlay(SetValue(kFreedSet)); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet", {Show("spr_cabinet_magicchains")}));
   rm.steps.push_back(
@@ -323,10 +323,10 @@ void RmCabinet::Init() {
     Step s = WinOf(kCollectionWin, "collection", {Delete("spr_cabinet_stones"), Off(kCollectionPanel), Off(kCollectionRoot)},
                    {On(kStone)});
     s.customhint = [this] { CollectionHint(); };
-    coll.steps.push_back(s);
+    coll.steps.push_back(std::move(s));
   }
   coll.steps.push_back(PickUp("get_stoneforce", "inv_stoneforce", "collection"));
-  kit_.Install(coll);
+  kit_.Install(std::move(coll));
 
   Table desk = ZoomInTable(kRoom, "zz_desk", kDeskGate);
   desk.steps.push_back(
@@ -339,7 +339,7 @@ void RmCabinet::Init() {
     Step s = Use(std::string("use_") + word + "portrait", std::string("inv_") + word + "portrait", "desk", anim,
                  "use_portrait" + w, {Show("spr_cabinet_portrait" + w)},
                  {When(portraits, On("gfx_desk_clk_flashback3_zone"))});
-    desk.steps.push_back(s);
+    desk.steps.push_back(std::move(s));
   }
   Either(desk.steps, kPortraits);
   {
@@ -351,7 +351,7 @@ void RmCabinet::Init() {
     s.also_done = {"use_osvaldportrait", "use_queenportrait", "use_kingportrait"};
     s.prelude = [this](std::function<void()> go) { Flashback(std::move(go)); };
     s.follow = [] { ld().ShowBbt("after_flashback_cabinet"); };
-    desk.steps.push_back(s);
+    desk.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_osvaldletter", "inv_osvaldletter", "desk",
@@ -362,7 +362,7 @@ void RmCabinet::Init() {
       const bool open = eng::Exists(kLetterBig) && eng::O(kLetterBig).alpha() == 1;
       eng::CallIf("common_impl", "HintShowAnm", {open ? kLetterBig : kLetter});
     };
-    desk.steps.push_back(s);
+    desk.steps.push_back(std::move(s));
   }
   desk.steps.push_back(PickUp("get_magicnecklace", "inv_magicnecklace", "desk",
                               {Delete("spr_desk_magicnecklace_sh"), Delete("spr_cabinet_magicnecklace")}));
@@ -372,16 +372,16 @@ void RmCabinet::Init() {
   {
     Step s = PickUp("get_triton", "inv_triton", "desk", {Delete("spr_cabinet_triton"), Delete("spr_desk_triton_sh")});
     s.poses = {Angle("spr_desk_triton", -0.3934)};
-    desk.steps.push_back(s);
+    desk.steps.push_back(std::move(s));
   }
-  kit_.Install(desk);
+  kit_.Install(std::move(desk));
 
   Table art = ZoomInTable(kRoom, "zz_artifacts", "gzz_cabinet_artifacts");
   {
     Step s = Use("use_magfigurine", "inv_magfigurine", "artifacts", "anm_artifacts_anm_mages", "use_mage",
                  {Show("spr_cabinet_figures_of_tr")}, {On(kFigurineZone)});
     OpensGame(s, "win_artifacts", kFigurineZone);
-    art.steps.push_back(s);
+    art.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_artifacts", "artifacts",
@@ -397,13 +397,13 @@ void RmCabinet::Init() {
     Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
     mages.before = [] { CloseGameZoom(kFigurineZoom); };
     s.then = {mages};
-    art.steps.push_back(s);
+    art.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_brokenkey", "inv_brokenkey", "artifacts",
                     {Delete("spr_artifacts_brokenkey_sh"), Delete("spr_cabinet_brokenkey")});
     Compound(s);
-    art.steps.push_back(s);
+    art.steps.push_back(std::move(s));
   }
   art.steps.push_back(PickUp("get_decoy", "inv_decoy", "artifacts",
                              {Delete("spr_artifacts_decoy_sh"), Delete("spr_cabinet_decoy")}));
@@ -413,7 +413,7 @@ void RmCabinet::Init() {
                             "use_necklace", "spr_cabinet_necklace"));
   Either(art.steps, {"use_magicdiadem", "use_magicnecklace"});
   art.steps.push_back(KeyPart("get_keypart3", "artifacts", {Delete("spr_artifacts_keypart3_sh")}));
-  kit_.Install(art);
+  kit_.Install(std::move(art));
 
   Table sec = ZoomInTable(kRoom, "zz_secretaire", "gzz_cabinet_secretaire");
   sec.steps.push_back(Figure("use_mermaid", "use_triton", "use_mermaid"));
@@ -433,7 +433,7 @@ void RmCabinet::Init() {
     s.after_end = [] {
       if (eng::Exists("spr_secretaire_flashhelmet")) eng::O("spr_secretaire_flashhelmet").scale(1.12, 1.12);
     };
-    sec.steps.push_back(s);
+    sec.steps.push_back(std::move(s));
   }
   // The lion door gives the coat of arms that the throne room's model
   // takes, and the model gives the secretaire's key.
@@ -449,7 +449,7 @@ void RmCabinet::Init() {
     Step s = PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
                     {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")});
     Compound(s);
-    sec.steps.push_back(s);
+    sec.steps.push_back(std::move(s));
   }
   sec.steps.push_back(PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
                              {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}));
@@ -463,7 +463,7 @@ void RmCabinet::Init() {
                      {Delete("spr_cabinet_key"), Show("spr_cabinet_coversecretair_1"), Held("anm_secretaire_box", "click_key")},
                      {On(kChipsZone)});
     OpensGame(s, "win_secretaire", kChipsZone);
-    sec.steps.push_back(s);
+    sec.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_secretaire", "secretaire",
@@ -474,14 +474,14 @@ void RmCabinet::Init() {
     s.seq = "open_box";
     s.sound = "aud_secretaire_opn";
     ClosesGame(s, "secretaire", [] { CloseGameZoom(kChipsZoom); });
-    sec.steps.push_back(s);
+    sec.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_poison", "inv_poison", "secretaire", {Delete("spr_cabinet_poison")});
     s.poses = {Angle("spr_secretaire_poison", 0.3016)};
-    sec.steps.push_back(s);
+    sec.steps.push_back(std::move(s));
   }
-  kit_.Install(sec);
+  kit_.Install(std::move(sec));
 
   kit_.DefButtons({{"zz_artifacts",
                     [this] {

@@ -38,14 +38,14 @@ std::vector<Table> Tables(RmCave& room) {
     Step s = PickUp("get_bag", "inv_bag", "cave", {Delete("spr_cave_bag_sh"), Delete("obj_cave_bag_dop")});
     s.inv = Compound("inv_bag", "spr_cave_bag");
     s.follow = [] { Tip("tutorial_deploy"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_secretkey", "inv_secretkey", "cave", "anm_cave_anm_open_ho", "open_ho", "aud_use_secretkey_cave");
     s.looks = {Held("anm_cave_anm_open_ho", "open_ho")};
     s.opens = {On("gho_cave_secrets")};
     s.follow = [] { Tip("tutorial_hosparkles"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
 
   Table treasury = ZoomInTable(kRoom, "zz_treasury", kTreasuryGate);
@@ -58,26 +58,26 @@ std::vector<Table> Tables(RmCave& room) {
       Mirror("spr_treasury_princessamulet");
       Tip("tutorial_deploy");
     };
-    treasury.steps.push_back(s);
+    treasury.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_goldpendant", "inv_goldpendant", "treasury", "anm_treasury_anm_use_pendant", "use_pendant", "aud_use_goldpendant_cave");
     s.looks = {Held("anm_treasury_anm_use_pendant", "use_pendant"), Alpha("spr_cave_door_b", 0)};
     s.opens = {On("spr_treasury_secretkey")};
-    treasury.steps.push_back(s);
+    treasury.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_secretkey", "inv_secretkey", "treasury",
                  {Delete("spr_treasury_secretkey_sh"), Delete("spr_cave_secretkey")});
     s.follow = [] { Mirror("spr_treasury_secretkey"); };
-    treasury.steps.push_back(s);
+    treasury.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_rose", "inv_rose", "treasury", kArmlet, "use_rose", "aud_use_rose_cave");
     s.then = {{kArmlet, "open_door", "", {}, {}, {}, 0}};
     s.looks = {Held(kArmlet, "open_door"), Alpha("spr_cave_safe_door_close", 0), Alpha("spr_cave_safe_door_open", 1)};
     s.opens = {On(kPreZone)};
-    treasury.steps.push_back(s);
+    treasury.steps.push_back(std::move(s));
   }
   {
     // Switched off, not deleted: until the flashback has ended every opening
@@ -87,7 +87,7 @@ std::vector<Table> Tables(RmCave& room) {
     s.marked_later = true;
     s.begins = {Off(kPreZone)};
     s.opens = {On(kFlashZone)};
-    treasury.steps.push_back(s);
+    treasury.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -95,7 +95,7 @@ std::vector<Table> Tables(RmCave& room) {
     s.form = Form::Click;
     s.zone = kFlashZone;
     s.opens = {On(kDiamond)};
-    treasury.steps.push_back(s);
+    treasury.steps.push_back(std::move(s));
   }
   {
     // Taken like a click, once the flashback has reopened the treasury; it
@@ -120,7 +120,7 @@ std::vector<Table> Tables(RmCave& room) {
       if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_treasury")
         if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
     };
-    treasury.steps.push_back(s);
+    treasury.steps.push_back(std::move(s));
   }
 
   Table chest = ZoomInTable(kRoom, "zz_chest", "gzz_cave_chest");
@@ -129,7 +129,7 @@ std::vector<Table> Tables(RmCave& room) {
     Step s = PickUp("get_cup1", "inv_cup1", "chest", {Delete("spr_chest_cup1_sh"), Delete("spr_cave_cup1")});
     s.needs = cup_and_glass;
     s.opens = {On("gfx_chest_code_zone")};
-    chest.steps.push_back(s);
+    chest.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_shawl", "inv_shawl", "chest", "anm_chest_anm", "use_hanky", "aud_use_shawl_cave");
@@ -141,13 +141,13 @@ std::vector<Table> Tables(RmCave& room) {
       room.kit().Get("get_glass");
     };
     s.then = {glass};
-    chest.steps.push_back(s);
+    chest.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_glass", "inv_glass", "chest", {Alpha("spr_cave_glass_b", 0), Alpha("obj_chest_shawl", 0)});
     s.needs = cup_and_glass;
     s.opens = {On("gfx_chest_code_zone")};
-    chest.steps.push_back(s);
+    chest.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_code", "inv_code", "chest", "anm_chest_anm", "use_code", "aud_use_code_cave");
@@ -159,7 +159,7 @@ std::vector<Table> Tables(RmCave& room) {
       if (CaveChest* c = room.chest()) c->LoadDial();
       Press("gfx_chest_win_chest_zone");
     };
-    chest.steps.push_back(s);
+    chest.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -170,7 +170,7 @@ std::vector<Table> Tables(RmCave& room) {
                Alpha("spr_cave_open_chest", 1)};
     s.opens = {On("spr_chest_unlittorch")};
     s.customhint = [] { eng::CallIf(kRoom, "win_chest_hint"); };
-    chest.steps.push_back(s);
+    chest.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_unlittorch", "inv_unlittorch", "chest", {Delete("spr_chest_unlittorch_sh")});
@@ -181,7 +181,7 @@ std::vector<Table> Tables(RmCave& room) {
       if (!c->ho()) c->LoadHo();
       if (c->ho()) c->ho()->Begin();
     };
-    chest.steps.push_back(s);
+    chest.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -192,7 +192,7 @@ std::vector<Table> Tables(RmCave& room) {
     s.opens = {On("gfx_chest_carpenter_zone")};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_goldhorse", "spr_chest_goldhorse"}); };
     s.customhint = [] { eng::CallIf(kRoom, "win_chestminiho_hint"); };
-    chest.steps.push_back(s);
+    chest.steps.push_back(std::move(s));
   }
 
   Table fireplace = ZoomInTable(kRoom, "zz_fireplace", "gzz_cave_fireplace");
@@ -210,20 +210,20 @@ std::vector<Table> Tables(RmCave& room) {
       Apply({Z("anm_fireplace_anm_use_pin", 31.1), Z("anm_fireplace_anm_fire", 31.9)});
       room.kit().Get("get_ember");
     };
-    fireplace.steps.push_back(s);
+    fireplace.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_ember", "inv_ember", "fireplace", {Delete("anm_fireplace_anm_use_pin")});
     s.follow = [] {
       if (eng::Exists("spr_fireplace_ember")) eng::O("spr_fireplace_ember").visible(true);
     };
-    fireplace.steps.push_back(s);
+    fireplace.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_angelfigurine", "inv_angelfigurine", "fireplace", "anm_fireplace_anm_use_angel", "use_angel", "aud_use_angelfigurine_cave");
     s.looks = {Held("anm_fireplace_anm_use_angel", "use_angel")};
     s.opens = {On("gfx_fireplace_clk_angelfigurinetouch_zone")};
-    fireplace.steps.push_back(s);
+    fireplace.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -241,12 +241,12 @@ std::vector<Table> Tables(RmCave& room) {
                Alpha("spr_cave_cap_close", 0), Alpha("spr_cave_cap_open", 1), On("spr_fireplace_note_small"),
                On("gfx_fireplace_guardkey"), On("gfx_fireplace_star1")};
     s.opens = {On("spr_fireplace_guardkey"), On("spr_fireplace_star1")};
-    fireplace.steps.push_back(s);
+    fireplace.steps.push_back(std::move(s));
   }
   fireplace.steps.push_back(PickUp("get_guardkey", "inv_guardkey", "fireplace", {Delete("spr_cave_guardkey")}));
   fireplace.steps.push_back(
       PickUp("get_star1", "inv_star1", "fireplace", {Delete("spr_fireplace_star1_sh"), Delete("spr_cave_star1")}));
-  return {rm, treasury, chest, fireplace};
+  return MoveTables(rm, treasury, chest, fireplace);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ Table Altar() {
     Step s = ClickOn("clk_firstclickaltar", "altar", "anm_altar_anm_mouse", "mouse", "aud_sc_bats",
                      {Delete("anm_altar_anm_mouse")}, {On("gfx_altar_lighter_zone")});
     s.follow = [] { ld().ShowBbt("bbt_chapel_mouse"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_lighter", "inv_lighter", "altar", kLighter, "lighter", "aud_use_lighter_chapel",
@@ -77,7 +77,7 @@ Table Altar() {
       ld().StartTimer(0.6, [] {}, true);
       if (eng::Exists(kLight)) eng::O(kLight).animate(8, {{0, 0, {0}}, {0.6, 0, {1}}});
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_chulk", "inv_chulk", "altar", {Delete("spr_altar_chulk_sh"), Delete("spr_chapel_chulk"),
                                                               Appear("gfx_altar_crossbowtrigger")},
@@ -87,7 +87,7 @@ Table Altar() {
                     {Alpha("spr_chapel_basreliefpart3", 0), Hide("spr_chapel_basreliefpart3"),
                      Alpha("spr_altar_basreliefpart3_sh", 0), Tag("obj_altar_basreliefpart3", "basreliefpart3")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart3"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_crossbowtrigger", "inv_crossbowtrigger", "altar",
                            {Alpha("spr_altar_crossbowtrigger_sh", 0), Alpha("spr_chapel_crossbowtrigger", 0),
@@ -105,7 +105,7 @@ Table Chandelier(RmChapel& room) {
       ld().ShowBbt("bbt_chandelier_firstclick");
       if (eng::Exists(kCupid)) eng::O(kCupid).play("static_cupidon");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_raderfigurine", "inv_raderfigurine", "chandelier",
                            {Delete("spr_chandelier_raderfigurine_sh"), Delete("spr_chapel_raderfigurine")}));
@@ -127,7 +127,7 @@ Table Chandelier(RmChapel& room) {
       else
         Lock(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The action is the room's own: the game's dialog calls it as it closes.
@@ -136,7 +136,7 @@ Table Chandelier(RmChapel& room) {
     s.customhint = [&room] {
       if (MiniHo* game = room.chandelier()) game->Hint();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -146,7 +146,7 @@ Table Ornament() {
   {
     Step s = PickUp("get_medusafigurine", "inv_medusafigurine", "ornament", {Delete("spr_chapel_medusafigurine")});
     s.begins = {Delete("spr_ornament_medusafigurine_tr"), Delete("spr_ornament_medusafigurine_sh")};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_basreliefpart", "inv_basreliefpart", "ornament", "anm_ornament_anm_open_door",
                           "open_door", "aud_use_basreliefpart_chapel",

@@ -88,12 +88,12 @@ std::vector<Table> Tables(RmDarkstreet& room) {
                    {Held(kBroom, "cath_broom_end")});
     s.prelude = [&room](std::function<void()> go) { room.WaitForBroom(std::move(go)); };
     s.follow = [&room] { room.kit().Get("get_magicbroom"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_magicbroom", "inv_magicbroom", "darkstreet");
     s.from = "obj_darkstreet_broom_root";
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
 
   Table sign = ZoomInTable(kRoom, "zz_signboard", "gzz_darkstreet_signboard");
@@ -104,7 +104,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
                    "aud_use_twig_darkstreet", {Delete("anm_signboard_anm_twoheart")},
                    {On("spr_signboard_twoheart"), Alpha("spr_signboard_twoheart", 1)});
     s.follow = [&room] { room.kit().Get("get_twoheart"); };
-    sign.steps.push_back(s);
+    sign.steps.push_back(std::move(s));
   }
   sign.steps.push_back(PickUp("get_twoheart", "inv_twoheart", "signboard", {Delete("spr_darkstreet_twoheart")}));
   const Requirements tokens(std::vector<std::string>{"use_token1", "use_token2"});
@@ -122,7 +122,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     s.follow = [&room, other] {
       if (Done(other)) room.EnterCreatures();
     };
-    sign.steps.push_back(s);
+    sign.steps.push_back(std::move(s));
   }
   Either(sign.steps, {"use_token1", "use_token2"});
 
@@ -144,7 +144,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
                     {On("gfx_cellar_helper_cellar_zone")});
     // A compound item: opened in its own view, never dropped on the scene.
     s.inv = [] { NotDraggable("inv_saddlebag", "spr_cellar_saddlebag"); };
-    cellar.steps.push_back(s);
+    cellar.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_helper_cellar", "obj_helper_cursor_drag", "cellar", "", "", kSilent,
@@ -156,7 +156,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     s.companion = true;
     s.then = {VideoAt(kDigs, "aud_use_helper_darkstreet", "zz_cellar")};
     s.follow = [] { Del(kDigs); };
-    cellar.steps.push_back(s);
+    cellar.steps.push_back(std::move(s));
   }
   cellar.steps.push_back(PickUp("get_wellhandle", "inv_wellhandle", "cellar",
                                 {Delete("spr_cellar_wellhandle_shadow"), Delete("spr_darkstreet_wellhandle"),
@@ -173,7 +173,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     s.follow = [&room] {
       if (MiniHo* ho = room.cellar()) ho->Begin();
     };
-    cellar.steps.push_back(s);
+    cellar.steps.push_back(std::move(s));
   }
   {
     // The dialog's close gives the meat; the event was marked as it opened.
@@ -187,7 +187,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     s.customhint = [&room] {
       if (MiniHo* ho = room.cellar()) ho->Hint();
     };
-    cellar.steps.push_back(s);
+    cellar.steps.push_back(std::move(s));
   }
 
   Table stable = ZoomInTable(kRoom, "zz_stable", "gzz_darkstreet_stable");
@@ -196,7 +196,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
                    "aud_use_hexkey_darkstreet", {Delete("anm_stable_anim_anim_handle_hol1")},
                    {On("spr_stable_cellarhandle")});
     s.follow = [&room] { room.kit().Get("get_cellarhandle"); };
-    stable.steps.push_back(s);
+    stable.steps.push_back(std::move(s));
   }
   stable.steps.push_back(PickUp("get_cellarhandle", "inv_cellarhandle", "stable"));
   {
@@ -209,7 +209,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
       Del(kMeatVideo);
       ld().VidStaticPlay(V(kGyve));
     };
-    stable.steps.push_back(s);
+    stable.steps.push_back(std::move(s));
   }
   {
     // The file works the shackles first; the freeing video follows later.
@@ -225,7 +225,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
       ld().VidStaticPlay(V(kFree));
       ld().VidStaticPlay(V(kStreetFree));
     };
-    stable.steps.push_back(s);
+    stable.steps.push_back(std::move(s));
   }
   {
     // The bridle flies on in half the cross-fade; the use ends as it lands.
@@ -239,7 +239,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
       ld().VidStaticDetach(V(kStreetFree));
       ld().VidStaticPlay(V(kStreetBridled));
     };
-    stable.steps.push_back(s);
+    stable.steps.push_back(std::move(s));
   }
   {
     // The saddle's twin of the bridle, ended by a timer of the whole fade.
@@ -251,15 +251,15 @@ std::vector<Table> Tables(RmDarkstreet& room) {
       CrossFade(kBridled, kSaddled, 0.5);
       After(0.5, std::move(go));
     };
-    stable.steps.push_back(s);
+    stable.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_hippogriff", "inv_hippogriff", "stable",
                     {Delete("spr_darkstreet_griphon"), Hide("obj_darkstreet_videoroot")});
     s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_stable_hippogriff"}); };
-    stable.steps.push_back(s);
+    stable.steps.push_back(std::move(s));
   }
-  return {rm, sign, shop, cellar, stable};
+  return MoveTables(rm, sign, shop, cellar, stable);
 }
 
 }  // namespace

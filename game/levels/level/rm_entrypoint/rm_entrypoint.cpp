@@ -47,7 +47,7 @@ std::vector<Table> Tables() {
       eng::CallIf("level", "HelperAdd");
       eng::CallIf("interface", "HelperGet");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -57,7 +57,7 @@ std::vector<Table> Tables() {
     s.opens = {On("gzz_entrypoint_knight"), On("gzz_entrypoint_basrelief"),
                On("gfx_entrypoint_helper_entrypoint_zone"), On("gfx_entrypoint_lasso_zone")};
     s.follow = [] { Tip("tutorial_helper"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The companion pulls the rope down: its video stands in for the rope,
@@ -77,7 +77,7 @@ std::vector<Table> Tables() {
       Del(kRopeVideo);
       ld().ShowBbt("bbt_entrypoint_after_use_helper");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -87,7 +87,7 @@ std::vector<Table> Tables() {
     s.opens = {On("gfx_entrypoint_jack_zone")};
     s.inv = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_lasso", ""}); };
     s.follow = [] { Tip("tutorial_use"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_lasso", "inv_lasso", "entrypoint", "anm_entrypoint_anim_entrypoint_ladder",
@@ -95,7 +95,7 @@ std::vector<Table> Tables() {
     s.looks = {Frame("anm_entrypoint_anim_entrypoint_ladder", "use_rope_end", 0)};
     s.opens = {On("gzz_entrypoint_window")};
     s.follow = [] { Tip("tutorial_zz"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_jack", "inv_jack", "entrypoint", "anm_entrypoint_anim_entrypoint_gate",
@@ -103,7 +103,7 @@ std::vector<Table> Tables() {
     s.looks = {Delete("anm_entrypoint_anim_entrypoint_gate"), Show("anm_entrypoint_anim_entrypoint_gate_opened")};
     s.opens = {On("gfx_entrypoint_dlg_entrypoint_minotaur1_zone")};
     s.into = "dlg_entrypoint_minotaur1";
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -120,7 +120,7 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_shieldpart", "inv_shieldpart", "window", {Delete("spr_window_sh_shieldpart")});
     s.follow = [] { Tip("tutorial_hint"); };
-    window.steps.push_back(s);
+    window.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_glass", "inv_glass", "window", "anm_window_anm_glass", "fabric",
@@ -128,12 +128,12 @@ std::vector<Table> Tables() {
     s.looks = {Held("anm_window_anm_glass", "fabric"), Show("spr_entrypoint_zz_window_cupboard"),
                Delete("spr_entrypoint_window_fabric"), Show("spr_entrypoint_window_fabric_cut")};
     s.opens = {On("spr_window_rose1"), On("spr_window_cup2")};
-    window.steps.push_back(s);
+    window.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_rose1", "inv_rose", "window", {});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose1"}); });
-    window.steps.push_back(s);
+    window.steps.push_back(std::move(s));
   }
   window.steps.push_back(PickUp("get_cup2", "inv_cup2", "window", {Delete("spr_window_sh_cup2")}));
   for (const char* n : {"1", "2"}) {
@@ -147,7 +147,7 @@ std::vector<Table> Tables() {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit("win_window");
     };
     s.follow = [] { eng::CallIf(kRoom, "RunesSet"); };
-    window.steps.push_back(s);
+    window.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -159,12 +159,12 @@ std::vector<Table> Tables() {
                Delete("spr_entrypoint_rune_2"), Delete("spr_entrypoint_window_coverclose"),
                Held("anm_window_anm_box", "cover_open"), Show("spr_entrypoint_window_coveropen")};
     s.opens = {On("spr_window_bronzekey"), On("spr_window_coin")};
-    window.steps.push_back(s);
+    window.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_bronzekey", "inv_bronzekey", "window", {Delete("spr_window_sh_bronzekey")});
     s.follow = [] { eng::E().platform().Service("rating_prompt"); };
-    window.steps.push_back(s);
+    window.steps.push_back(std::move(s));
   }
   window.steps.push_back(PickUp("get_coin", "inv_coin", "window", {Delete("spr_window_sh_coin")}));
 
@@ -181,7 +181,7 @@ std::vector<Table> Tables() {
                When(both, Held("anm_basrelief_anm", "open"))};
     s.needs = both;
     s.opens = {On("spr_basrelief_jack")};
-    basrelief.steps.push_back(s);
+    basrelief.steps.push_back(std::move(s));
   }
   basrelief.steps.push_back(
       PickUp("get_jack", "inv_jack", "basrelief", {Delete("spr_basrelief_sh_jack"), Delete("spr_entrypoint_jack")}));
@@ -206,7 +206,7 @@ std::vector<Table> Tables() {
       eng::CallIf(kRoom, "win_knight_load");
       Tip("tutorial_mg");
     };
-    knight.steps.push_back(s);
+    knight.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -216,9 +216,9 @@ std::vector<Table> Tables() {
     s.begins = {Delete("anm_knight_anm_use")};
     s.looks = {Frame("anm_entrypoint_anim_entrypoint_shield", "open_shield_end", 0), Held("anm_knight_anm", "open")};
     s.opens = {Exit("grm_entrypoint_cave")};
-    knight.steps.push_back(s);
+    knight.steps.push_back(std::move(s));
   }
-  return {rm, window, basrelief, knight};
+  return MoveTables(rm, window, basrelief, knight);
 }
 
 }  // namespace

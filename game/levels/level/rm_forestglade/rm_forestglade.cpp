@@ -83,7 +83,7 @@ Table Room() {
     s.looks = {Appear("gfx_forestglade_vines"), Alpha("gfx_forestglade_vines", 1)};
     s.opens = {On("gfx_forestglade_stick_forestglade_zone"), On("gfx_forestglade_sherifharness_zone"),
                On("gzz_forestglade_spinythickets"), On("spr_forestglade_vines")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(UseOn("use_stick_forestglade", "inv_stick", "forestglade", kNest, "az_nest",
                            "aud_use_stick_forestglade",
@@ -96,7 +96,7 @@ Table Room() {
     s.poses = {Show("spr_forestglade_vines_flyghost")};
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_vines", "spr_forestglade_vines"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The harness video stands in for the first scenery set; the companion,
@@ -116,7 +116,7 @@ Table Room() {
       eng::CallIf("int_helper", "HelperReturn");
       ld().ShowBbt("after_forestglade_sherifuse");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -129,7 +129,7 @@ Table Thickets() {
                      Delete("spr_spinythickets_spiny_feathers_sh")},
                     {On("gfx_spinythickets_clk_pickbowl_zone"), Alpha("gfx_spinythickets_clk_pickbowl_zone", 1)});
     s.poses = {Angle("spr_spinythickets_feathers", 0.1079)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ClickOn("clk_pickbowl", "spinythickets", kSpiny, "click1", "aud_clk_pickbowl_forestglade",
                             {Held(kSpiny, "click1"), Delete("spr_forestglade_bowl_one"),
@@ -149,7 +149,7 @@ Table Thickets() {
       Apply(bowl);
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_bowl", "inv_bowl", "spinythickets",
                            {Tag("obj_spinythickets_bowlghost", "bowl"),
@@ -168,14 +168,14 @@ Table Thickets() {
     s.after_end = [] {
       if (eng::Exists(kSpiny)) eng::O(kSpiny).play("ststic_bush");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_basreliefpart4", "inv_basreliefpart", "spinythickets",
                     {Delete("spr_spinythickets_basreliefpart4_sh"), Delete("obj_spinythickets_basrelief4_dop"),
                      Delete("spr_forestglade_basreliefpart4")});
     Basrelief4Flight(s);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_sausagebun", "inv_sausagebun", "spinythickets", kWolf, "use_sausagebun",
@@ -185,7 +185,7 @@ Table Thickets() {
     s.after_end = [] {
       if (eng::Exists(kWolf)) eng::O(kWolf).play("static_kindwolf1");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_wrench_spinythickets", "inv_wrench", "spinythickets", kWolf, "use_allenkey",
@@ -201,7 +201,7 @@ Table Thickets() {
       go();
     };
     s.follow = [] { eng::CallIf(kRoom, "get_wolfbaby"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_wolfbaby", "inv_wolfbaby", "spinythickets",
@@ -210,7 +210,7 @@ Table Thickets() {
     s.from = kWolf;
     // The cub's picture is an animation: the hint points at its zone.
     s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_spinythickets_wolfbaby"}); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -230,7 +230,7 @@ Table Gryphon(const bool& pour_live) {
       if (Done("use_healingpotion") || !eng::Exists(kPotionZone)) return;
       eng::O(kPotionZone).y(32).rect(-135, -103, 223, 284);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back([] {
     Step s = UseOn("use_healingpotion", "inv_healingpotion", "woundedgryphon", kPotion, "potion1",
@@ -264,7 +264,7 @@ Table Gryphon(const bool& pour_live) {
       if (pour_live || ld().CheckRequirements(Requirements("use_bowl_homefireplace"))) return;
       eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -320,7 +320,7 @@ Table Knight() {
                             "spr_fallenknight_open_door_shadow_chesshorse"})
         SetAlpha(o, 1);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_bonywings", "inv_bonywings", "fallenknight",
                            {Off("spr_fallenknight_open_door_bonywings"),

@@ -74,7 +74,7 @@ std::vector<Table> Tables() {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit("win_store");
     };
     s.follow = [] { eng::CallIf(kRoom, "win_store_start"); };
-    store.steps.push_back(s);
+    store.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -84,21 +84,21 @@ std::vector<Table> Tables() {
     for (int w = 1; w <= 5; ++w) s.looks.push_back(Input("obj_store_weight_" + std::to_string(w), false));
     s.looks.push_back(Hide("spr_store_mmg_door"));
     s.opens = {On("spr_store_wrench")};
-    store.steps.push_back(s);
+    store.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_wrench", "inv_wrench", "store", {Delete("spr_store_wrench_sh")});
     s.follow = [] {
       if (eng::Exists("obj_store_win_store_zoom")) Fade("obj_store_win_store_zoom", 1, 0, 0.3);
     };
-    store.steps.push_back(s);
+    store.steps.push_back(std::move(s));
   }
 
   Table coach = ZoomInTable(kRoom, "zz_coach", "gzz_gateway_coach");
   {
     Step s = PickUp("get_rose3", "inv_rose", "coach", {Delete("spr_coach_rose3_sh"), Delete("spr_gateway_zz_c_rose")});
     RoseFlight(s);
-    coach.steps.push_back(s);
+    coach.steps.push_back(std::move(s));
   }
   coach.steps.push_back(UseOn("use_goldhorse", "inv_goldhorse", "coach", "anm_coach_anm_use_horse", "use_horse",
                               "aud_goldhorse_gateway",
@@ -123,7 +123,7 @@ std::vector<Table> Tables() {
     s.looks = {Held("anm_coach_anm_use_diamond", "diamond_click"), Show("spr_gateway_coach_openbox"),
                Alpha("spr_gateway_coach_openbox", 1), Delete("spr_gateway_coach_closebox")};
     s.opens = {On("spr_coach_feather")};
-    coach.steps.push_back(s);
+    coach.steps.push_back(std::move(s));
   }
   coach.steps.push_back(PickUp("get_feather", "inv_feather", "coach",
                                {Hide("spr_coach_feather_sh"), Tag("obj_coach_feather_dop", "feather"),
@@ -134,18 +134,18 @@ std::vector<Table> Tables() {
     Step s = PickUp("get_rose4", "inv_rose", "fontain",
                     {Delete("spr_fountain_rose_shadow"), Delete("spr_gateway_zz_f_rose")});
     RoseFlight(s);
-    fontain.steps.push_back(s);
+    fontain.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_wrench_fontain", "inv_wrench", "fontain", "anm_fontain_anm_wrench", "wrench",
                    "aud_use_wrench_gateway", {Delete("anm_fontain_anm_wrench")}, {On("spr_fontain_bolt")});
     s.follow = [] { eng::CallIf(kRoom, "get_bolt"); };
-    fontain.steps.push_back(s);
+    fontain.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_bolt", "inv_bolt", "fontain", {Delete("spr_gateway_zz_bolt")});
     s.poses = {On("spr_fontain_bolt"), Alpha("spr_fontain_bolt", 1)};
-    fontain.steps.push_back(s);
+    fontain.steps.push_back(std::move(s));
   }
   const Requirements both(std::vector<std::string>{"use_valve", "use_emptybucket"});
   {
@@ -169,7 +169,7 @@ std::vector<Table> Tables() {
     };
     s.needs = both;
     s.opens = {On("spr_fontain_bucket")};
-    fontain.steps.push_back(s);
+    fontain.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_emptybucket", "inv_emptybucket", "fontain", "", "", "aud_use_emptybucket_gateway");
@@ -185,12 +185,12 @@ std::vector<Table> Tables() {
     };
     s.needs = both;
     s.opens = {On("spr_fontain_bucket")};
-    fontain.steps.push_back(s);
+    fontain.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_bucket", "inv_bucket", "fontain", {Delete("spr_gateway_f_full_bucket")});
     s.poses = {Held(kFountain, "valve")};
-    fontain.steps.push_back(s);
+    fontain.steps.push_back(std::move(s));
   }
 
   Table house = ZoomInTable(kRoom, "zz_house", "gzz_gateway_house");
@@ -201,7 +201,7 @@ std::vector<Table> Tables() {
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_lantern", "spr_house_lantern"); };
     s.follow = [] { ld().ShowBbt("after_latern"); };
-    house.steps.push_back(s);
+    house.steps.push_back(std::move(s));
   }
   house.steps.push_back(UseOn("use_guardkey", "inv_guardkey", "house", "anm_house_anm", "use_key",
                               "aud_use_guardkey_gateway", {Held("anm_house_anm", "use_key")},
@@ -215,9 +215,9 @@ std::vector<Table> Tables() {
     s.looks = {Held("anm_house_anm", "click_key"), Alpha("spr_gateway_zz_open_door", 1),
                Delete("spr_gateway_zz_close_door")};
     s.opens = {On("gho_gateway_guardroom")};
-    house.steps.push_back(s);
+    house.steps.push_back(std::move(s));
   }
-  return {rm, store, coach, fontain, house};
+  return MoveTables(rm, store, coach, fontain, house);
 }
 
 }  // namespace

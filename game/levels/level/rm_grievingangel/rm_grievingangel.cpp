@@ -33,7 +33,7 @@ Table Room() {
                      {On("gzz_grievingangel_wolf"), On("gzz_grievingangel_petrifiedguard"), On("gzz_grievingangel_stand")});
     // The companion speaks at once: both events are done together.
     s.follow = [] { eng::CallIf(kRoom, "dlg_grievingangel_rupert2"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = ClickOn("dlg_grievingangel_rupert2", "grievingangel", "", "", kSilent, {},
@@ -41,7 +41,7 @@ Table Room() {
     // A voiced remark with the companion's picture shows whatever the
     // texts switch says.
     s.follow = [] { ld().ShowBbt("grievingangel_rupert2", "rupert", "aud_chapel_rupert_voc"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_magiccrossbow", "inv_magiccrossbow", "grievingangel", kAngel, "gave",
@@ -49,7 +49,7 @@ Table Room() {
                    {On("gfx_grievingangel_win_bullseye_zone")});
     s.then = {FadeTo(kGame, 0, 1, 0.5)};
     s.follow = [] { eng::CallIf(kRoom, "win_bullseye_load"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_bullseye", "grievingangel", {Held(kAngel, "gave1")}, {On("spr_grievingangel_sealoffreedom")});
@@ -62,7 +62,7 @@ Table Room() {
       ld().StartTimer(0.5, [] { Sfx("aud_win_bullseye"); });
       go();
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_sealoffreedom", "inv_sealoffreedom", "grievingangel", {Held(kAngel, "dove")});
@@ -74,7 +74,7 @@ Table Room() {
       if (ld().CheckRequirements(Requirements({"get_sealoffreedom", "get_sealofstrength", "get_sealoflove"})))
         ld().ShowBbt("bbt_after_get_sealoffreedom");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -84,7 +84,7 @@ Table Wolf() {
   {
     Step s = PickUp("get_lighter", "inv_lighter", "wolf", {Delete("spr_wolf_lighter_sh"), Delete("spr_grievingangel_lighter")});
     s.follow = [] { ld().ShowBbt("bbt_after_get_lighter"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_wolfbaby", "inv_wolfbaby", "wolf", kWolf, "use_wolfbaby", "aud_use_wolfbaby_grievingangel",
@@ -93,7 +93,7 @@ Table Wolf() {
       Loop(kWolf, "static_wolf_1");
       Loop("anm_grievingangel_anm_wolf", "static_wolf1");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_crossbowlaunchpad", "inv_crossbowlaunchpad", "wolf",
                            {Delete("spr_wolf_crossbowlaunchpad_sh"), Delete("spr_grievingangel_crossbowlaunchpad")}));
@@ -106,7 +106,7 @@ Table Stand() {
     Step s = PickUp("get_basreliefpart2", "inv_basreliefpart", "stand",
                     {Delete("spr_grievingangel_basreliefpart2"), Delete("spr_stand_basreliefpart2_sh")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart2"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_wrench_stand", "inv_wrench", "stand", "anm_stand_anm", "use_wrench",
@@ -117,13 +117,13 @@ Table Stand() {
                    {On("spr_stand_crossbowbolts"), On("spr_stand_oldtablet")});
     // The wrench also takes the old tablet.
     s.follow = [] { eng::CallIf(kRoom, "get_oldtablet"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_crossbowbolts", "inv_crossbowbolts", "stand",
                     {Delete("spr_grievingangel_crossbowbolts"), Delete("spr_stand_bolt_sh")});
     s.poses = {Angle("spr_stand_crossbowbolts", 0.1736)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_oldtablet", "inv_oldtablet", "stand",
                            {Delete("spr_grievingangel_oldtablet"), Delete("spr_stand_oldtablet_sh")}));
@@ -145,7 +145,7 @@ Table Guard() {
     s.sound = "aud_get_brokencrossbow_grievingangel";
     // A compound item: opened in its own view, never dragged.
     s.inv = [] { NotDraggable("inv_brokencrossbow", "spr_petrifiedguard_brokencrossbow"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_guardianamulet", "inv_guardianamulet", "petrifiedguard", kGuard, "use_guardianamulet",
                           "aud_use_guardianamulet_grievingangel",

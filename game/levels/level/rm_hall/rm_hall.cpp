@@ -73,7 +73,7 @@ std::vector<Table> Tables() {
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown("gmg_hall_blazon");
     };
-    blazon.steps.push_back(s);
+    blazon.steps.push_back(std::move(s));
   }
 
   Table floor = ZoomInTable(kRoom, "zz_floorzz", "gzz_hall_floorzz");
@@ -102,7 +102,7 @@ std::vector<Table> Tables() {
       Apply(Input("obj_truck_put1", true));
       go();
     };
-    truck.steps.push_back(s);
+    truck.steps.push_back(std::move(s));
   }
   {
     // The truck rolls aside in the hall once its zoom-in has shut; the
@@ -118,7 +118,7 @@ std::vector<Table> Tables() {
     };
     s.then = {shut, Play{kTruck, "truck_final"}};
     s.also_done = {"clk_touchtruck"};
-    truck.steps.push_back(s);
+    truck.steps.push_back(std::move(s));
   }
 
   Table balcony = ZoomInTable(kRoom, "zz_balconydoors", "gzz_hall_balconydoors");
@@ -126,7 +126,7 @@ std::vector<Table> Tables() {
     Step s = PickUp("get_blazonpart3", "inv_blazonpart", "balconydoors");
     s.begins = {Delete("spr_balconydoors_blazonpart3_sh")};
     Collect(s, "ProcessGetBlazonpartAll");
-    balcony.steps.push_back(s);
+    balcony.steps.push_back(std::move(s));
   }
   balcony.steps.push_back(UseOn("use_triplekey", "inv_triplekey", "balconydoors", kKey, "key",
                                 "aud_use_triplekey_hall", {Held(kKey, "key")},
@@ -136,7 +136,7 @@ std::vector<Table> Tables() {
     Step s = ClickOn("clk_triplekeytouch", "balconydoors", kKey, "key1", "aud_clk_triplekeytouch_hall",
                      {Held(kRightDoor, "door_balcony1_right"), Frame(kLeftDoor, "door_balcony_left", 0),
                       Exit("grm_hall_balcony")});
-    balcony.steps.push_back(s);
+    balcony.steps.push_back(std::move(s));
   }
 
   Table doors = ZoomInTable(kRoom, "zz_roomdoors", "gzz_hall_roomdoors");
@@ -145,7 +145,7 @@ std::vector<Table> Tables() {
                     {On("gfx_roomdoors_chulk_zone")});
     s.begins = {Delete("spr_hall_mage_2")};
     Collect(s, "ProcessGetMagfigurineAll");
-    doors.steps.push_back(s);
+    doors.steps.push_back(std::move(s));
   }
   {
     // The chalk arms the lock's mini-zoom and opens it at once.
@@ -156,7 +156,7 @@ std::vector<Table> Tables() {
       eng::CallIf(kRoom, "win_roomdoors_load");
       Press(kDoorsZone);
     };
-    doors.steps.push_back(s);
+    doors.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_roomdoors", "roomdoors",
@@ -172,9 +172,9 @@ std::vector<Table> Tables() {
     Play pen{"anm_roomdoors_anm_openpen", "openpen", "aud_opn_door3"};
     pen.before = [] { Apply(Delete("spr_hall_anm_doors_chalk")); };
     s.then = {Pause(0.5), pen, CloseZoomIn(0.5), Play{kCabinetDoors, "doors_cabinet_open"}};
-    doors.steps.push_back(s);
+    doors.steps.push_back(std::move(s));
   }
-  return {rm, blazon, floor, truck, balcony, doors};
+  return MoveTables(rm, blazon, floor, truck, balcony, doors);
 }
 
 // Another place's event changes the hall's look at its next entry.

@@ -63,7 +63,7 @@ Table Room() {
     // The intro video is the room's own (Intro); the table gives its handlers.
     Step s = ClickOn("clk_firstclickhome", "home");
     s.opens = {On("gfx_home_dlg_home_risalon1_zone")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -89,13 +89,13 @@ Table Room() {
         if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown("gmg_home_aboutbook");
       });
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = Standard("use_drink", "inv_drink", "home", kSelena, "use_az", {}, {On("gfx_home_dlg_home_selena1_zone")});
     s.into = "dlg_home_selena1";
     s.follow = [] { Loop(kSelena, "static_selen"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -115,7 +115,7 @@ Table Room() {
     };
     Step s = TalkOn("dlg_home_selena1", "home", talk, {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
     s.follow = [] { Loop(kSelena, "static_selen"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_bat", "inv_bat", "home"));
   return rm;
@@ -127,14 +127,14 @@ Table Fireplace() {
     Step s = PickUp("get_skull3", "inv_skull", "homefireplace",
                     {Delete("spr_homefireplace_skull3_sh"), Delete("spr_home_skull3")});
     SkullFlight(s);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Standard("use_scarf", "inv_scarf", "homefireplace", "anm_homefireplace_anm_jade", "use_scarf",
                       {Delete("anm_homefireplace_anm_jade"), Delete("spr_home_jade")},
                       {On("spr_homefireplace_jade"), On("gfx_homefireplace_helmetwithwater_zone")});
     s.follow = [] { eng::CallIf(kRoom, "get_jade"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_jade", "inv_jade", "homefireplace"));
   {
@@ -143,7 +143,7 @@ Table Fireplace() {
                        Show("anm_home_anm_static_boiling")},
                       {On("gfx_homefireplace_mint_zone")});
     s.follow = [] { SoundEnv("aud_boiling_env", 1); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   const Requirements bowl("use_bowl_homefireplace"), mint("use_mint");
   t.steps.push_back(Standard("use_mint", "inv_mint", "homefireplace", kHelmet, "use_mint",
@@ -170,13 +170,13 @@ Table Fireplace() {
       cmn().CallEventHandler("clk_droptocup_end");
       eng::CallIf(kRoom, "get_drink");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = ClickOn("clk_droptocup", "homefireplace", kHelmet, "use_drink", "aud_clk_droptocup_home",
                      {Delete("spr_home_cup"), Held(kHelmet, "use_mint")}, {On("spr_homefireplace_drink")});
     s.follow = [] { eng::CallIf(kRoom, "get_drink"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_drink", "inv_drink", "homefireplace"));
   return t;
@@ -201,7 +201,7 @@ Table Shelf() {
     Step s = Door("use_minotaurfigurine", "inv_minotaurfigurine", "anm_shelf_anim_shelf_minotaur", "use_door1",
                   "spr_home_minotaur", 1, {On("spr_shelf_grindstone"), On("spr_shelf_goldlion")});
     s.looks.push_back(Held("anm_shelf_anim_shelf_minotaur", "use_door1"));
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("grindstone", {Delete("spr_shelf_grindstone_sh"), Delete("spr_home_grindstone")}));
   t.steps.push_back(pick("goldlion", {Delete("spr_shelf_goldlion_sh"), Delete("spr_home_goldlion")}));
@@ -209,7 +209,7 @@ Table Shelf() {
     Step s = Door("use_manticorafigurine", "inv_manticorafigurine", "anm_shelf_anim_shelf_manticore", "use_door3",
                   "spr_home_manticore", 3, {On("spr_shelf_mint")});
     s.looks.push_back(Held("anm_shelf_anim_shelf_manticore", "use_door3"));
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("mint", {Delete("spr_shelf_mint_sh"), Delete("spr_home_mint")}));
   // The medusa's figurine comes from the chapel, after the mint.
@@ -217,7 +217,7 @@ Table Shelf() {
     Step s = Door("use_medusafigurine", "inv_medusafigurine", kMedusa, "use_door2", "spr_home_jellyfish", 2,
                   {On("gfx_shelf_magicglove_zone")});
     s.looks.push_back(Frame(kMedusa, "idle_frostscroll", 0));
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Standard("use_magicglove", "inv_magicglove", "shelf", kMedusa, "use_frostscroll1", {},
@@ -227,7 +227,7 @@ Table Shelf() {
       Apply(Angle("spr_shelf_frostyscroll", -0.2989));
       eng::CallIf(kRoom, "get_frostyscroll");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("frostyscroll", {Delete("spr_home_frostyscroll1")}));
   return t;
@@ -247,7 +247,7 @@ Table TableTop() {
   {
     Step s = pick("skull4", "inv_skull", {Delete("spr_table_skull4_sh")});
     SkullFlight(s);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("needlethread", "inv_needlethread", {Delete("spr_table_needlethread_sh")}));
   t.steps.push_back(Standard("use_chesshorse", "inv_chesshorse", "table", kChess, "use_chesshorse1",
@@ -263,7 +263,7 @@ Table TableTop() {
       eng::CallIf(kRoom, "win_table_load");
       Press(kGameZone);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_table", "table",
@@ -280,7 +280,7 @@ Table TableTop() {
       CloseGameZoom(kGameZoom);
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   // Run by its zone or by closing the read note: the guard keeps it single.
   t.steps.push_back(ClickOn("clk_floret", "table", "", "", kSilent, {Delete("spr_table_note_min")},
@@ -288,7 +288,7 @@ Table TableTop() {
   {
     Step s = pick("basreliefpart1", "inv_basreliefpart", {Delete("spr_table_basreliefpart1_sh")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart1"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("magicglove", "inv_magicglove", {Delete("spr_table_magicglove_sh")}));
   t.steps.push_back(Standard("use_floret", "inv_floret", "table", "anm_table_casket", "use_floret",
@@ -299,7 +299,7 @@ Table TableTop() {
     Step s = pick("potionofdecrease", "inv_potionofdecrease",
                   {Delete("spr_home_potionofdecrease"), Delete("spr_table_potionofdecrease_sh")});
     s.poses = {Angle("spr_table_potionofdecrease", -0.3615)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -315,7 +315,7 @@ Table Basement() {
                     {On("gfx_basement_helper_basement_zone")});
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_wire", "spr_basement_wire"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The companion jumps in; it stays away until the grindstone is used.
@@ -339,7 +339,7 @@ Table Basement() {
       if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
       ld().VidStaticPlay(List1());
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Standard("use_horn", "inv_horn", "basement", "anm_basement_anm", "get_stoneofforce",
                              {Held("anm_basement_anm", "get_stoneofforce"), Delete("spr_home_stoneofforce"),
@@ -351,12 +351,12 @@ Table Basement() {
     Step s = PickUp("get_stoneofforce", "inv_stoneofforce", "basement",
                     {Delete("spr_basement_stoneofforce_sh"), Delete("spr_home_stoneofforce1")});
     s.poses = {Angle("spr_basement_stoneofforce", -1.4206)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_goldrosa", "inv_goldrosa", "basement", {Delete("spr_home_goldrosa1")});
     s.poses = {Angle("spr_basement_goldrosa", -1.8791)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The sheriff's animation hands over to the potion's video.
@@ -381,14 +381,14 @@ Table Basement() {
       Del(kSheriffPotion);
       ld().VidStaticPlay(List2());
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The action is the room's own (Grindstone); the table gives its handlers.
     Step s = Standard("use_grindstone", "inv_grindstone", "basement", "", "", {Delete("spr_home_dog")},
                       {On("spr_basement_axe")});
     s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_axe", "inv_axe", "basement"));
   return t;

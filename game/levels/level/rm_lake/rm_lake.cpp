@@ -93,7 +93,7 @@ std::vector<Table> Tables() {
     s.looks = {Show("spr_lake_cell1"), Delete(kIntro)};
     s.opens = {On("gfx_lake_hippogriff_zone"), On("gzz_lake_treasurychest"), On("gzz_lake_todarkstreet"),
                On("gzz_lake_well")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The cage opens, the goblin walks out in place of its waiting loop,
@@ -103,7 +103,7 @@ std::vector<Table> Tables() {
     s.then = {VideoAt(kGoOut, "", kRoom, kWait)};
     s.into = "dlg_lake_goblin1";
     s.follow = [] { Apply(Delete(kGoOut)); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -131,12 +131,12 @@ std::vector<Table> Tables() {
     Step s = TalkOn("dlg_lake_goblin1", "lake", talk, {Delete("vid_lake_vid_static_70")},
                     {On("spr_lake_monogramp")});
     s.follow = [] { Apply(Delete(kWalk)); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_monogramp", "inv_monogramp", "lake");
     s.begins = {Appear("spr_lake_monogramp")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_hippogriff_lake", "inv_hippogriff", "lake", "", "", kSilent, {},
@@ -144,7 +144,7 @@ std::vector<Table> Tables() {
     s.zone = "gfx_lake_hippogriff_zone";
     s.travel = "grm_lake_neartower";
     s.then = {InDialog("vid_lake_vid_gippogrif_fly", "aud_use_hippogriff_lake")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
 
   Table well = ZoomInTable(kRoom, "zz_well", "gzz_lake_well");
@@ -162,7 +162,7 @@ std::vector<Table> Tables() {
     s.after_beg = [] {
       if (eng::Exists("spr_well_angelfigurine")) eng::O("spr_well_angelfigurine").angle(0.0868);
     };
-    well.steps.push_back(s);
+    well.steps.push_back(std::move(s));
   }
   well.steps.push_back(WellPair("use_wellhandle", "use_hook", "inv_wellhandle", "anm_well_anm_handle", "lever",
                                 "spr_lake_lever"));
@@ -188,7 +188,7 @@ std::vector<Table> Tables() {
       CloseDoorZoom();
       go();
     };
-    door.steps.push_back(s);
+    door.steps.push_back(std::move(s));
   }
 
   Table chest = ZoomInTable(kRoom, "zz_treasurychest", "gzz_lake_treasurychest");
@@ -210,7 +210,7 @@ std::vector<Table> Tables() {
                               {On("spr_treasurychest_hexkey")}));
   chest.steps.push_back(
       PickUp("get_hexkey", "inv_hexkey", "treasurychest", {Delete("spr_treasurychest_hexkey_shad")}));
-  return {rm, well, door, chest};
+  return MoveTables(rm, well, door, chest);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ Table Room() {
                      {Show("spr_nearcastle_fallenangel"), Alpha("spr_nearcastle_fallenangel", 1),
                       Delete("spr_nearcastle_condor")});
     s.marked_later = true;
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -77,7 +77,7 @@ Table Room() {
       CutSceneWidgets(true);
       SoundTheme("aud_minitrack1");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The glue's video plays in place of the couple's loop, and the second
@@ -91,7 +91,7 @@ Table Room() {
     };
     s.then = {fade, VideoAt(kGlue, "")};
     s.into = "dlg_nearcastle_princ3";
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -118,7 +118,7 @@ Table Room() {
       Del(kGlue);
       ld().VidStaticShow(SetValue(kCouples), 0.5, 0);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_dagger", "inv_dagger", "nearcastle"));
   return rm;
@@ -132,7 +132,7 @@ Table CastleGate() {
                      Alpha("spr_castlegate_shadow_blazonpart1", 0)},
                     {On("gfx_castlegate_kingamulet_zone")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBlazonpartAll", {"get_blazonpart1"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   // The second amulet, whichever it is, makes the gate's lock live.
   const Requirements both = {"use_kingamulet", "use_queenamulet"};
@@ -141,14 +141,14 @@ Table CastleGate() {
                    {Alpha("spr_nearcastle_amulet2", 1)}, {On("gfx_castlegate_clk_opencastlegate_zone")});
     s.begins = {Show("spr_castlegate_amulet2")};
     s.needs = {"use_queenamulet"};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_queenamulet", "inv_queenamulet", "castlegate", kGateAnim, "amulet1", "aud_use_queenamulet",
                    {Alpha("spr_nearcastle_amulet1", 1)}, {On("gfx_castlegate_clk_opencastlegate_zone")});
     s.begins = {Show("spr_castlegate_amulet1")};
     s.needs = {"use_kingamulet"};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, {"use_kingamulet", "use_queenamulet"});
   {
@@ -163,7 +163,7 @@ Table CastleGate() {
     Play door = FadeTo("spr_nearcastle_open_door", 0, 1, 0.5);
     door.before = [] { Fade("spr_nearcastle_door_close", 1, 0, 0.5); };
     s.then = {open, CloseZoomIn(0.51), door};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -174,7 +174,7 @@ Table KingStatue() {
     Step s = PickUp("get_kingamulet", "inv_kingamulet", "kingstatue",
                     {Delete("spr_kingstatue_shadow_kingamulet"), Delete("spr_nearcastle_kingamulet1")});
     s.follow = [] { LightOut("spr_kingstatue_light_kingamulet"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     const std::string crown = "anm_kingstatue_anm_kingstatue_crown";
@@ -184,7 +184,7 @@ Table KingStatue() {
                     Show("spr_nearcastle_eyes_king"), Alpha("spr_nearcastle_eyes_king", 1)},
                    {On("spr_kingstatue_scepter")});
     s.begins = {Alpha("spr_kingstatue_scepter", 1), Alpha("spr_kingstatue_anm_kingstatue_crown_shadowwand", 1)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_scepter", "inv_scepter", "kingstatue",
                            {Delete("spr_kingstatue_anm_kingstatue_crown_shadowwand"), Delete("spr_nearcastle_staff")}));
@@ -194,17 +194,17 @@ Table KingStatue() {
                     Delete("spr_nearcastle_cap_close")},
                    {On("spr_kingstatue_queenportrait"), On("spr_kingstatue_blazonpart4")});
     s.begins = {Appear("spr_kingstatue_queenportrait"), Appear("spr_kingstatue_blazonpart4")};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_blazonpart4", "inv_blazonpart", "kingstatue", {Delete("spr_kingstatue_blazonpart4_sh")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBlazonpartAll", {"get_blazonpart4"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_queenportrait", "inv_queenportrait", "kingstatue", {Delete("spr_kingstatue_queenportrait_sh")});
     s.follow = [] { LightOut("spr_kingstatue_light_queenportrait"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -220,12 +220,12 @@ Table KingRose() {
                    {On("spr_kingrose_blazonpart2"), On("spr_kingrose_waterbucket")});
     s.begins = {Delete("obj_kingrose_sherifwithbucket_zone_dop_4")};
     s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_blazonpart2", "inv_blazonpart", "kingrose", {Delete("spr_nearcastle_flags")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBlazonpartAll", {"get_blazonpart2"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_waterbucket", "inv_waterbucket", "kingrose"));
   t.steps.push_back(UseOn("use_fairywings", "inv_fairywings", "kingrose", "anm_kingrose_anm_use_fairy", "use_fairy",
@@ -241,7 +241,7 @@ Table KingRose() {
     const std::string w = word;
     Step s = PickUp("get_" + w, "inv_" + w, "kingrose", {Delete("spr_nearcastle_" + w + "1")});
     s.follow = [w] { TurnAs("spr_kingrose_" + w, "obj_kingrose_" + w, "zz_kingrose"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -265,7 +265,7 @@ Table Channels() {
       eng::CallIf(kRoom, "clk_faucetetouch");
       Lock(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ClickOn("clk_faucetetouch", "channels", "", "", kSilent,
                             {Delete("spr_nearcastle_grass"), Alpha("spr_nearcastle_mosaicberries1", 1),
@@ -283,7 +283,7 @@ Table Channels() {
     s.after_end = [raven] {
       if (eng::Exists(raven)) eng::O(raven).stop();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_ravenfeather", "inv_ravenfeather", "channels",
                            {Delete("spr_channels_ravenfeather_sh"), Delete("spr_nearcastle_ravenfeather")}));
@@ -302,7 +302,7 @@ Table Channels() {
         if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kMgGate);
       });
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }

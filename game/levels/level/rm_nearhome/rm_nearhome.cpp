@@ -45,7 +45,7 @@ Table Room() {
       eng::O(kRoom).animate("scale_xy", {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
                             arrived);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -76,7 +76,7 @@ Table Figurine() {
       go();
     };
     s.follow = [] { SoundEnv("aud_fountain_zz_env", 1); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_homekey", "inv_homekey", "figurine",
                            {Hide("spr_figurine_homekey_sh"), Tag("obj_figurine_homekey_dop", "homekey"),
@@ -86,7 +86,7 @@ Table Figurine() {
                    {Held(kHelmet, "use_helmet")}, {On("spr_figurine_helmetwithwater")});
     // Filling the helmet also takes it.
     s.follow = [] { eng::CallIf(kRoom, "get_helmetwithwater"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The filled helmet flies in with its animation; the hint points at a
@@ -94,7 +94,7 @@ Table Figurine() {
     Step s = PickUp("get_helmetwithwater", "inv_helmetwithwater", "figurine", {Delete(kHelmet)});
     s.from = kHelmet;
     s.get_obj = "obj_figurine_get_helmetwithwater_fake";
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -118,7 +118,7 @@ Table Door() {
                   {"inv_skull", "spr_doortohome_skull1",
                    Value([] { eng::CallIf("level_inv", "ProcessGetSkullAll", {"get_skull1"}); })});
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_homekey", "inv_homekey", "doortohome", kDoor, "use", "aud_use_homekey_nearhome",
                           {Held(kDoor, "use"), Alpha("spr_nearhome_key", 1)}, {On("gfx_doortohome_clk_homekey_zone")}));
@@ -138,7 +138,7 @@ Table Door() {
       if (eng::Exists(kHomeGlow)) eng::O(kHomeGlow).animate("alpha", {{0, 0, {0}}, {0.5, 2, {1}}, {1, 1, {0}}});
     });
     s.then = {close, door, flash};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -149,7 +149,7 @@ Table WicketZoom() {
     Step s = PickUp("get_nailer", "inv_nailer", "wicket",
                     {Frame(kPumpkin, "idle_pumpkin2", 0), Delete("spr_nearhome_nailer")}, {On("gfx_wicket_skull_zone")});
     s.poses = {On("spr_wicket_nailer"), Alpha("spr_wicket_nailer", 1)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   // The action is the room's (UseSkull): the game's preview runs on, and its
   // reset unlocks.
@@ -194,7 +194,7 @@ void RmNearhome::Init() {
       Sfx("aud_win_wicket");
     };
     s.then = {lights, CloseZoomIn(0.51), gate};
-    wicket.steps.push_back(s);
+    wicket.steps.push_back(std::move(s));
   }
   kit_.Install(std::move(wicket));
   kit_.DefButtons({{"zz_wicket",

@@ -113,7 +113,7 @@ std::vector<Table> Tables(RmNeartower& room) {
     Step s = ClickOn("clk_firstclick4", "neartower", "", "", kSilent,
                      {Delete("spr_neartower_waterfall"), Delete("anm_neartower_anm_waterfall")});
     s.then = {FadeTo("anm_neartower_anm_waterfall", 1, 0, 0.5)};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // A video use: the lamp's video takes the tiger's loop's place for good.
@@ -121,7 +121,7 @@ std::vector<Table> Tables(RmNeartower& room) {
                    {On("gho_neartower_shine")});
     s.prelude = LanternPrelude;
     s.then = {VideoAt(kLamp, "aud_use_magiclantern_neartower"), Pause(0, [] { ld().VidStaticDetach(TigerSet()); })};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(ClickOn("clk_aftershineend", "neartower", "anm_neartower_anim_open", "anim",
                              "aud_clk_aftershineend_neartower",
@@ -131,7 +131,7 @@ std::vector<Table> Tables(RmNeartower& room) {
     Step s = ClickOn("clk_firsttotowerwin", "neartower", "", "", "aud_totower_opn",
                      {Alpha("spr_neartower_door_opeb", 1)});
     s.then = {FadeTo("spr_neartower_door_opeb", 0, 1, 0.5)};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_treasuremap", "inv_treasuremap", "neartower", "", "", kSilent, {}, {On(kStash)});
@@ -139,7 +139,7 @@ std::vector<Table> Tables(RmNeartower& room) {
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kStash, eng::Point2{kStashX, kStashY});
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(UseOn("use_parentsaddress", "inv_parentsaddress", "neartower", "anm_neartower_anm_papermap",
                            "papermap", "aud_use_teasuremap_neartower", {Delete("anm_neartower_anm_papermap")},
@@ -151,7 +151,7 @@ std::vector<Table> Tables(RmNeartower& room) {
     s.then = {InDialog("vid_neartower_vid_grif_fall_106", "aud_use_hippogriff_neartower")};
     // The room is dark only while the ride leaves it.
     s.follow = [] { After(0.666, [] { RoomKit::Untint(kRoom); }); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
 
   Table grotto = ZoomInTable(kRoom, "zz_grotto", "gzz_neartower_grotto");
@@ -179,14 +179,14 @@ std::vector<Table> Tables(RmNeartower& room) {
                      Delete("spr_waterfall_corona_sh")});
     // A compound item: its view takes the gem, it is never dropped on the scene.
     s.inv = [] { NotDraggable("inv_corona", "spr_waterfall_corona"); };
-    fall.steps.push_back(s);
+    fall.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_stone", "inv_stone", "waterfall", "anm_waterfall_anm_use_stone", "use_stone",
                    "aud_use_stone_neartower",
                    {Held("anm_waterfall_anm_use_stone", "use_stone"), Show("spr_neartower_stone_sh")});
     s.follow = [] { eng::CallIf(kRoom, "win_waterfall_load"); };
-    fall.steps.push_back(s);
+    fall.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_waterfall", "waterfall", {}, {On("gho_neartower_den")});
@@ -194,7 +194,7 @@ std::vector<Table> Tables(RmNeartower& room) {
     s.follow = [&room] {
       if (WaterfallStones* g = room.stones()) g->WinEnded();
     };
-    fall.steps.push_back(s);
+    fall.steps.push_back(std::move(s));
   }
 
   Table flowers = ZoomInTable(kRoom, "zz_flowers", "gzz_neartower_flowers");
@@ -210,12 +210,12 @@ std::vector<Table> Tables(RmNeartower& room) {
                    {On("spr_flowers_magicdust")});
     s.with = {{"anm_flowers_anm_idle_flowers", "use_magicwater1"}};
     s.follow = [&room] { room.kit().Get("get_magicdust"); };
-    flowers.steps.push_back(s);
+    flowers.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_magicdust", "inv_magicdust", "flowers");
     s.from = s.get_obj = "anm_flowers_anm_use_magicwater";
-    flowers.steps.push_back(s);
+    flowers.steps.push_back(std::move(s));
   }
 
   Table tower = ZoomInTable(kRoom, "zz_towerenter", "gzz_neartower_towerenter");
@@ -230,7 +230,7 @@ std::vector<Table> Tables(RmNeartower& room) {
     Step s = PickUp("get_mosaicpart3", "inv_mosaicpart", "stonestash",
                     {Delete("spr_zz_stonestash_mosaicpart_sh"), Delete("spr_neartower_zz_stone_g")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetMosaicpartAll", {"get_mosaicpart3"}); });
-    stash.steps.push_back(s);
+    stash.steps.push_back(std::move(s));
   }
   const std::string click = "anm_stonestash_anm_click", use = "anm_stonestash_anm_use";
   stash.steps.push_back(ClickOn("clk_pickstrones", "stonestash", click, "click_1", "aud_clk_pickstones_neartower",
@@ -248,20 +248,20 @@ std::vector<Table> Tables(RmNeartower& room) {
                       Alpha("spr_neartower_zz_stone_open", 1), Delete("spr_neartower_zz_stone_preopen")},
                      {On("spr_stonestash_brilliant")});
     s.zone = "gfx_stonestash_clk_princamulettouch_zone";
-    stash.steps.push_back(s);
+    stash.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_brilliant", "inv_brilliant", "stonestash",
                     {Delete("spr_stonestash_use_brilliant_sh"), Delete("spr_neartower_zz_stone_jew")},
                     {On(kPreviewZone)});
     s.begins = {Appear("gfx_stonestash_parentsaddress")};
-    stash.steps.push_back(s);
+    stash.steps.push_back(std::move(s));
   }
   {
     // Marked only with the address; its own action never runs its begin.
     Step s = ClickOn("clk_parentaddrespreview", "stonestash");
     s.opens = {On(kLetter), Alpha(kLetter, 1)};
-    stash.steps.push_back(s);
+    stash.steps.push_back(std::move(s));
   }
   {
     // A pick-up played with a click's handler sets: the address flies from
@@ -274,9 +274,9 @@ std::vector<Table> Tables(RmNeartower& room) {
     s.also_done = {"clk_parentaddrespreview"};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_parentsaddress", kLetter}); };
     s.customhint = [] { Hint("gfx_stonestash_parentsaddress"); };
-    stash.steps.push_back(s);
+    stash.steps.push_back(std::move(s));
   }
-  return {rm, grotto, fall, flowers, tower, stash};
+  return MoveTables(rm, grotto, fall, flowers, tower, stash);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ Table Room(RmOldcastle& room) {
                     {On("gzz_oldcastle_oldbooks"), On("gzz_oldcastle_skeleton"), On("gzz_oldcastle_mirror"),
                      On("spr_oldcastle_sharphairpin"), On("gfx_oldcastle_fluteandnotes_zone")});
     s.also_done = {"get_sharphairpin", kFirstClick};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_sharphairpin", "inv_sharphairpin", "oldcastle"));
   {
@@ -100,7 +100,7 @@ Table Room(RmOldcastle& room) {
       if (Flute* f = room.flute()) f->Show();
       go();
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // Marked by the prince's talk; its handlers run early, forced, at the
@@ -142,7 +142,7 @@ Table Room(RmOldcastle& room) {
       room.Rescued();
       After(1, [] { eng::CallIf(kRoom, kTalk2); });
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -165,12 +165,12 @@ Table Room(RmOldcastle& room) {
                     {On("spr_oldcastle_chip3"), On("gfx_oldcastle_portalstone_zone")});
     s.also_done = {"get_chip3", "win_onnotes"};
     s.after_end = [] { eng::CallIf("int_button_map_impl", "UnLock"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_chip3", "inv_chip", "oldcastle");
     s.flight_end = ChipFlight("get_chip3");
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_portalstone", "inv_portalstone", "oldcastle", "", "", kSilent, {},
@@ -184,7 +184,7 @@ Table Room(RmOldcastle& room) {
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoHide"), Value(false), true);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -195,7 +195,7 @@ Table Mirror() {
     Step s = PickUp("get_woodblock", "inv_woodblock", "mirror",
                     {Delete("spr_mirror_woodblock_sh"), Delete("spr_oldcastle_woodblock")});
     s.inv = [] { NotDraggable("inv_woodblock", "spr_mirror_woodblock"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     const char* spider = "anm_mirror_anm_static_spider";
@@ -207,13 +207,13 @@ Table Mirror() {
     s.after_end = [spider] {
       if (eng::Exists(spider)) eng::O(spider).stop();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   const std::vector<Look> tools = {On("gfx_mirror_glue_mirror_zone"), On("gfx_mirror_chip_zone")};
   {
     Step s = PickUp("get_chisel", "inv_chisel", "mirror", {Delete("spr_oldcastle_chisel")}, tools, {"get_tabletpiece"});
     s.follow = [] { Apply(Show("spr_mirror_chisel_fly")); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_tabletpiece", "inv_tabletpiece", "mirror",
                            {Delete("spr_mirror_tabletpiece_sh"), Delete("spr_oldcastle_tabletpiece")}, tools,
@@ -229,7 +229,7 @@ Table Mirror() {
       FadeIn(kGlueAnim);
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // With the glue on the mirror the chips are set and fixed at once; else
@@ -256,7 +256,7 @@ Table Mirror() {
     });
     set.when = {"use_glue_mirror"};
     s.then = {fixed, loose, set};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = ClickOn("clk_chipset", "mirror", "", "", "aud_use_chip2",
@@ -278,7 +278,7 @@ Table Mirror() {
       Common* c = Common::Get();
       if (c && c->GetCurrentSubRoom() == "zz_mirror") ld().CloseSubRoom();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }

@@ -64,7 +64,7 @@ Table OldBooksTable() {
     Step s = PickUp("get_chip1", "inv_chip", "oldbooks", {Delete("spr_oldbooks_chip_sh"), Delete("spr_oldcastle_chip")},
                     {On("gfx_oldbooks_tabletpiece_zone"), On("gfx_oldbooks_oldtablet_zone")});
     s.flight_end = ChipFlight("get_chip1");
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_magmedallion", "inv_magmedallion", "oldbooks", kBook, "use_magmedallion",
                           "aud_use_magmedallion_oldcastle",
@@ -79,7 +79,7 @@ Table OldBooksTable() {
                       Show("spr_oldcastle_open_cupboard"), Alpha("spr_oldcastle_open_cupboard", 1)},
                      {On("spr_oldbooks_sandpaper"), On("spr_oldbooks_panicle")});
     s.begins = {Appear("spr_oldbooks_sandpaper"), Appear("spr_oldbooks_panicle")};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_sandpaper", "inv_sandpaper", "oldbooks",
                            {Hide("spr_oldbooks_sandpaper_sh"), Delete("spr_oldcastle_paper")}));
@@ -101,7 +101,7 @@ Table OldBooksTable() {
     s.zone = "gfx_oldbooks_magicnotes";
     s.from = "spr_oldbooks_magicnotes";
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetFluteandnotesAll", {"get_fluteandnotes2"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -121,7 +121,7 @@ Table SkeletonTable(RmOldcastle& room) {
       else
         Lock(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The action is the room's own: the game's dialog calls it as it closes.
@@ -134,7 +134,7 @@ Table SkeletonTable(RmOldcastle& room) {
     s.customhint = [&room] {
       if (MiniHo* game = room.skeleton()) game->Hint();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_sharphairpin_skeleton", "inv_sharphairpin", "skeleton", "anm_skeleton_anm_sharphairpin",
                           "sharphairpin", "aud_use_sharphairpin_skeleton_oldcastle",
@@ -144,7 +144,7 @@ Table SkeletonTable(RmOldcastle& room) {
   {
     Step s = PickUp("get_chip2", "inv_chip", "skeleton", {Hide("spr_skeleton_sharphairpin_chip2_sh")});
     s.flight_end = ChipFlight("get_chip2");
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_glue", "inv_glue", "skeleton",
                            {Hide("spr_skeleton_sharphairpin_glue_sh"), Hide("obj_skeleton_glue")}));

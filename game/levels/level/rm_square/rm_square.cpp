@@ -66,13 +66,13 @@ std::vector<Table> Tables() {
     // The talk is the release's sequel: its zone stays off, so that neither
     // the hint nor a click offers a talk that cannot start yet.
     s.opens = {On("gfx_square_unlittorch_zone")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_unlittorch", "inv_unlittorch", "square", "anm_square_anm_use", "use_torch",
                    "aud_use_unlittorch_square", {}, {On("spr_square_torch"), On("gfx_square_bucket_zone")});
     s.follow = [] { eng::CallIf(kRoom, "get_torch"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -81,7 +81,7 @@ std::vector<Table> Tables() {
     s.from = "obj_square_torch_root";
     s.reward = "inv_torch";
     s.begins = {Delete("spr_square_torch")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -108,7 +108,7 @@ std::vector<Table> Tables() {
     };
     Step s = TalkOn("dlg_square_angel1", "square", talk);
     s.follow = [] { eng::CallIf("interface", "DialogVideoHide"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s;
@@ -118,7 +118,7 @@ std::vector<Table> Tables() {
     s.reward = "inv_rose";
     s.begins = {Appear("spr_square_rose5")};
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose5"}); });
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The smoke takes the fire's loop's place while the water pours.
@@ -135,7 +135,7 @@ std::vector<Table> Tables() {
       SoundEnv("aud_fire_env", 0);
       go();
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
 
   Table tog = ZoomInTable(kRoom, "zz_togateway", "gzz_square_togateway");
@@ -157,7 +157,7 @@ std::vector<Table> Tables() {
     Play fade = FadeTo("spr_togateway_code", 0, 1, 0.3);
     fade.before = [] { Apply(Appear("spr_togateway_code")); };
     s.then = {fade};
-    tog.steps.push_back(s);
+    tog.steps.push_back(std::move(s));
   }
   tog.steps.push_back(PickUp("get_code", "inv_code", "togateway",
                              {Delete("spr_togateway_code_sh"), Delete("spr_square_code"), Delete("spr_square_codetrtr")}));
@@ -177,7 +177,7 @@ std::vector<Table> Tables() {
                Delete("spr_square_key_tr")};
     s.opens = {On(kGateGame)};
     s.follow = [] { eng::CallIf(kRoom, "FollowGate"); };
-    tog.steps.push_back(s);
+    tog.steps.push_back(std::move(s));
   }
 
   Table grill = ZoomInTable(kRoom, "zz_grill", "gzz_square_grill");
@@ -200,13 +200,13 @@ std::vector<Table> Tables() {
     s.looks = {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"), Delete("spr_square_rod1tr_1"),
                Show("spr_square_rod1tr")};
     s.opens = {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")};
-    grill.steps.push_back(s);
+    grill.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_crown", "inv_crown", "grill",
                     {Delete("spr_square_crown"), Delete("spr_grill_crown_sh2"), Delete("gfx_grill_crown")});
     s.zone.clear();  // its begin handler leaves the zone
-    grill.steps.push_back(s);
+    grill.steps.push_back(std::move(s));
   }
   {
     // The companion's bark: its video stands in for the cat, crossfaded.
@@ -225,7 +225,7 @@ std::vector<Table> Tables() {
       ld().StartTimer(0.3, [] { Apply(Delete(kBarkRoot)); });
       ld().ShowBbt("grill_after_dog");
     };
-    grill.steps.push_back(s);
+    grill.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_feather", "inv_feather", "grill", kCat, "use_feather", "aud_use_feather_square",
@@ -236,13 +236,13 @@ std::vector<Table> Tables() {
       go();
     };
     s.after_end = [] { Loop(kCat, "static_cat_feather"); };
-    grill.steps.push_back(s);
+    grill.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_valve", "inv_valve", "grill",
                     {Delete("gfx_grill_valve"), Delete("spr_grill_valve_sh"), Delete("spr_square_valve")});
     s.zone.clear();
-    grill.steps.push_back(s);
+    grill.steps.push_back(std::move(s));
   }
 
   Table plate = ZoomInTable(kRoom, "zz_plate", "gzz_square_plate");
@@ -257,7 +257,7 @@ std::vector<Table> Tables() {
                     {Delete("spr_plate_brokenboltcutter_sh"), Delete("spr_square_brokenboltcutter")});
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_brokenboltcutter", "spr_plate_brokenboltcutter"); };
-    plate.steps.push_back(s);
+    plate.steps.push_back(std::move(s));
   }
   plate.steps.push_back(
       PickUp("get_rune2", "inv_rune2", "plate", {Delete("spr_square_rune2"), Delete("spr_plate_rune2_sh")}));
@@ -270,7 +270,7 @@ std::vector<Table> Tables() {
     second.obj = "anm_plate_anm_idle_ivy";
     second.seq = "use_amulet_heart1";
     s.then = {second};
-    plate.steps.push_back(s);
+    plate.steps.push_back(std::move(s));
   }
   plate.steps.push_back(
       PickUp("get_token1", "inv_token1", "plate", {Delete("spr_plate_token1_sh"), Delete("spr_square_token1")}));
@@ -281,7 +281,7 @@ std::vector<Table> Tables() {
     // zoom-in's completion counts it.
     Step s = ClickOn("clk_firstenterzzagel", "angel", kChain, "first_entry", "aud_xx_chain");
     s.no_record = true;
-    angel.steps.push_back(s);
+    angel.steps.push_back(std::move(s));
   }
   {
     // The release plays in the video dialog and leads into the talk.
@@ -289,9 +289,9 @@ std::vector<Table> Tables() {
                    {Held(kChain, "use_boltcutter"), Delete("obj_square_vid_angel_root"), Show("spr_square_chain")});
     s.then = {CloseZoomIn(), InDialog(kRelease, "aud_angel1", kIdle)};
     s.into = "dlg_square_angel1";
-    angel.steps.push_back(s);
+    angel.steps.push_back(std::move(s));
   }
-  return {rm, tog, grill, plate, angel};
+  return MoveTables(rm, tog, grill, plate, angel);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ Table Room() {
     s.follow = [] {
       if (eng::Exists(kThrone)) eng::O(kThrone).play("static1");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_crownpart", "inv_crownpart", "throneroom"));
   return rm;
@@ -68,13 +68,13 @@ Table Throne() {
       if (eng::Exists(kThrone)) eng::O(kThrone).play("static2");
       ld().ShowBbt("bbt_after_pagehide");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_brokencrown", "inv_brokencrown", "throne",
                     {Delete("spr_throne_brokencrown_sh"), Delete("spr_throneroom_brokencrown")});
     s.inv = [] { NotDraggable("inv_brokencrown", "spr_throne_brokencrown"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The page boy comes out only once the throne is shut: the talk marks
@@ -86,7 +86,7 @@ Table Throne() {
         if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
     })};
     s.into = "dlg_throneroom_pageboy";
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_signet", "inv_signet", "throne", kSignet, "use_signet", "aud_use_signet_hall",
                           {Held(kSignet, "use_signet")}, {On("gfx_throne_clk_signettouch_zone")}));
@@ -96,12 +96,12 @@ Table Throne() {
                      {On("spr_throne_magfigurine1"), On("spr_throne_fairywings")});
     for (const char* o : {"spr_throne_magfigurine1", "spr_throne_fairywings_sh", "spr_throne_fairywings"})
       s.begins = s.begins + std::vector<Look>{Show(o), Alpha(o, 1)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_magfigurine1", "inv_magfigurine", "throne", {Delete("spr_throneroom_magfigurine1")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetMagfigurineAll", {"get_magfigurine1"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_fairywings", "inv_fairywings", "throne",
                            {Delete("spr_throne_fairywings_sh"), Delete("spr_throneroom_fairywings")}));
@@ -121,7 +121,7 @@ Table DoorZz() {
     door.obj = "anm_throneroom_anm_door_anim";
     door.seq = "door_anim";
     s.then = {CloseZoomIn(0.51), door};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -132,7 +132,7 @@ Table FallenTable() {
     Step s = PickUp("get_icebucket", "inv_icebucket", "fallentable",
                     {Delete("spr_fallentable_ice_bucket_sh"), Hide("spr_throneroom_ice_bucket")});
     s.inv = [] { NotDraggable("inv_icebucket", "spr_fallentable_icebucket"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_waterbucket", "inv_waterbucket", "fallentable", "anm_fallentable_anm_use_ice_bucket",
@@ -145,7 +145,7 @@ Table FallenTable() {
       go();
     };
     s.follow = [] { SoundEnv("aud_fire_env", 0); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }

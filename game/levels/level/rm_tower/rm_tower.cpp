@@ -70,7 +70,7 @@ Table Room() {
   {
     Step s = FirstEntry(kRoom);
     s.looks = {On("gfx_tower_clk_firstclick5_zone")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   // The action is the room's (FirstLook): marked at once, no lock.
   rm.steps.push_back(ClickOn(kFirstLook, "tower", "", "", kSilent, {},
@@ -81,7 +81,7 @@ Table Room() {
                     {Delete("spr_tower_bagprincess_sh"), Delete("spr_tower_princessbag_tr")});
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_bagprincess", "spr_tower_bagprincess"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_bookofmagic", "inv_bookofmagic", "tower", kBook, "use_book", "aud_use_bookofmagic_tower", {},
@@ -95,7 +95,7 @@ Table Room() {
         if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown("gmg_tower_sorcery");
       }, true);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -122,14 +122,14 @@ Table Room() {
       if (eng::Exists(kRoom)) eng::O(kRoom).color(0, 0, 0);
       if (Common* c = Common::Get()) c->GotoRoom("rm_oldcastle");
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // The amulet flies from its sprite, which lands gone.
     Step s = PickUp("get_protectionamulet", "inv_protectionamulet", "tower", {Delete("spr_tower_protectionamulet")});
     s.begins = {Appear("spr_tower_protectionamulet")};
     s.marked_later = true;
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -158,7 +158,7 @@ Table Mosaic(RmTower& room) {
       Lock(1);
       game->PanelShow([] { Lock(0); }, 0.5);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The action is the room's own: the game calls it 0.3 s after its last
@@ -177,7 +177,7 @@ Table Mosaic(RmTower& room) {
     s.follow = [&room] {
       if (MiniHo* game = room.mosaic()) game->WinEnded();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_bigchestkey", "inv_bigchestkey", "mosaic",
@@ -186,7 +186,7 @@ Table Mosaic(RmTower& room) {
     s.follow = [] {
       if (!Done("get_healingpotion")) eng::CallIf(kRoom, "get_healingpotion");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_healingpotion", "inv_healingpotion", "mosaic",
                            {Delete("spr_mosaic_healingpotion_sh"), Delete("spr_tower_healingpotion")}));
@@ -225,17 +225,17 @@ Table Statue() {
     s.then = {second};
     s.also_done = {"get_stick", "get_goldbutterfly"};
     s.follow = [] { cmn().CallEventHandler("get_goldbutterfly"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_stick", "inv_stick", "statue", {Delete("spr_tower_spear"), Delete("spr_statue_stick")});
     s.begins = {Angle("spr_statue_stick", -0.0534)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_goldbutterfly", "inv_goldbutterfly", "statue", {Delete("spr_statue_goldbutterfly")});
     s.begins = {Angle("spr_statue_goldbutterfly", 0.4292)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Crystal("blue", "red", "spr_tower_bluecrystal_hand"));
   t.steps.push_back(Crystal("red", "blue", "spr_tower_redcrystal"));
@@ -253,7 +253,7 @@ Table Chest() {
                      {Delete("obj_bigchest_spider"), Frame(kChest, "idle_key", 0), Delete("spr_tower_fabric")},
                      {On("gfx_bigchest_bigchestkey_zone")});
     s.then = {{kChest, "click_cloth", "", {}, {}, {}, 0}};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_bigchestkey", "inv_bigchestkey", "bigchest", kChest, "use_key",
                           "aud_use_bigchestkey_tower", {Frame(kChest, "use_key1", 0), Show("spr_tower_bigchestkey")},
@@ -266,7 +266,7 @@ Table Chest() {
     Step s = PickUp("get_corkscrew", "inv_corkscrew", "bigchest", {Delete("spr_bigchest_corkscrew_sh")},
                     {On("spr_bigchest_princamulet")});
     s.poses = {Angle("spr_bigchest_corkscrew", 3.6371)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_princamulet", "inv_princamulet", "bigchest", {Delete("spr_bigchest_princamulet_sh")}));
   t.steps.push_back(UseOn("use_nailer", "inv_nailer", "bigchest", kChest, "use_nailer", "aud_use_nailer_tower",
@@ -276,7 +276,7 @@ Table Chest() {
   {
     Step s = PickUp("get_skull2", "inv_skull", "bigchest", {Delete("spr_bigchest_skull_sh")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSkullAll", {"get_skull2"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }

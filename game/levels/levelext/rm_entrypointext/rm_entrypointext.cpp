@@ -82,7 +82,7 @@ std::vector<Table> Tables(RmEntrypointext& self) {
   {
     Step s = FirstEntry(room);
     s.opens = {On("gfx_entrypointext_dlg_entrypointext_risalionext1_zone")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -106,12 +106,12 @@ std::vector<Table> Tables(RmEntrypointext& self) {
                     {Unless(Requirements("get_rubybirdext"), On("spr_entrypointext_rubybirdext")),
                      On("gfx_entrypointext_win_bookshoext_zone")});
     s.also_done = {"get_rubybirdext"};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_rubybirdext", "inv_rubybirdext", "entrypointext");
     s.begins = {Appear("spr_entrypointext_rubybirdext")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_bookshoext", "entrypointext",
@@ -122,7 +122,7 @@ std::vector<Table> Tables(RmEntrypointext& self) {
     s.customhint = [&self] {
       if (self.search()) self.search()->Hint();
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_booksext", "inv_booksext", "entrypointext"));
 
@@ -136,7 +136,7 @@ std::vector<Table> Tables(RmEntrypointext& self) {
   {
     Step s = PickUp("get_emeraldbirdext", "inv_emeraldbirdext", "sofaext", {Delete("spr_entrypointext_emeraldbirdext")});
     s.begins = {Delete("spr_sofaext_emeraldbirdext_sh")};
-    sofa.steps.push_back(s);
+    sofa.steps.push_back(std::move(s));
   }
 
   Table buffet = ZoomInTable(room, "zz_buffetext", "gzz_entrypointext_buffetext");
@@ -185,7 +185,7 @@ std::vector<Table> Tables(RmEntrypointext& self) {
       eng::CallIf(kRoom, "win_buffetext_load");
       Press(kChipsZone);
     };
-    buffet.steps.push_back(s);
+    buffet.steps.push_back(std::move(s));
   }
   buffet.steps.push_back(WinOf("win_buffetext", "buffetext",
                                {Delete("spr_entrypointext_door_close"), Show("spr_entrypointext_door_open"),
@@ -209,9 +209,9 @@ std::vector<Table> Tables(RmEntrypointext& self) {
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kStormGate);
     };
-    sill.steps.push_back(s);
+    sill.steps.push_back(std::move(s));
   }
-  return {rm, sofa, buffet, sill};
+  return MoveTables(rm, sofa, buffet, sill);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ Table UnicornRows() {
     s.live = true;
     s.inv = [] {};
     s.after_logic = [] { Add("inv_medalionwingsext", "spr_unicornext_medalionwingsext"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   const char* gold = "spr_unicornext_goldenmedalext";
   const char* heather = "spr_unicornext_heatherext";
@@ -108,7 +108,7 @@ Table UnicornRows() {
     s.begins = Until("get_goldenmedalext", {Appear(gold), Alpha(gold, 1)}) +
                Until("get_heatherext", {Appear(heather), Alpha(heather, 1)}) +
                std::vector<Look>{Show("spr_unicornext_use_brush_gmedal_sh")};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_goldenmedalext", "inv_goldenmedalext", "unicornext",
                            {Hide("spr_unicornext_use_brush_gmedal_sh"), Delete("spr_firstfloorext_goldenmedal")}));
@@ -132,7 +132,7 @@ Table UnicornRows() {
       eng::CallIf(kRoom, "get_compasarrowext");
     };
     s.then = {fade};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_maneext", "inv_maneext", "unicornext"));
   t.steps.push_back(PickUp("get_compasarrowext", "inv_compasarrowext", "unicornext"));
@@ -148,7 +148,7 @@ Table WallRows() {
     s.live = true;
     s.inv = [] {};
     s.after_logic = [] { Add("inv_awlext", "spr_wallext_awlext"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     const char* key = "spr_wallext_balconykeyext";
@@ -167,7 +167,7 @@ Table WallRows() {
     s.follow = [fx] {
       if (!Done("get_pollenext")) Fade(fx, 0, 1, 0.3);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_balconykeyext", "inv_balconykeyext", "wallext",
                            {Hide("spr_wallext_key_sh"), Delete("spr_firstfloorext_balconykeyext")}));
@@ -247,7 +247,7 @@ Table RmFirstfloorext::RoomRows() {
     Step s = PickUp("get_medalionbaseext", "inv_medalionbaseext", "firstfloorext");
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_medalionbaseext", "spr_firstfloorext_medalionbaseext"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(Use("use_appleext", "inv_appleext", "firstfloorext", kMilena, "use_milena1",
                          {Appear(kMilena2), Alpha(kMilena2, 1), Delete(kMilena)},
@@ -257,7 +257,7 @@ Table RmFirstfloorext::RoomRows() {
     Step s = Use("use_medalionext", "inv_medalionext", "firstfloorext", kMilena2, "use_milena2", {},
                  {On("gfx_firstfloorext_dlg_firstfloorext_milenaext2_zone")});
     s.into = kTalk2;
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -298,7 +298,7 @@ Table RmFirstfloorext::RoomRows() {
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kMagicGate);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(ClickOn("clk_barrierdownext", "firstfloorext", kBarrier, "use_fiarmg", {},
                              {Held(kBarrier, "use_fiarmg")}));
@@ -311,7 +311,7 @@ Table RmFirstfloorext::GlobeRows() {
     Step s = PickUp("get_knobext1", "inv_knobext", "globeext",
                     {Delete("spr_globeext_knob_sh"), Delete("spr_firstfloorext_knob")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetKnobextAll", {"get_knobext1"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   const char* miniho = "anm_globeext_anm_miniho";
   {
@@ -329,7 +329,7 @@ Table RmFirstfloorext::GlobeRows() {
       globe_->Build();
       globe_->PanelShow();
     })};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_globeext", "globeext",
@@ -339,7 +339,7 @@ Table RmFirstfloorext::GlobeRows() {
     s.customhint = [this] {
       if (globe_) globe_->Hint();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_tearsext", "inv_tearsext", "globeext",
                            {Delete("spr_globeext_tears_sh"), Delete("spr_firstfloorext_tears")},
@@ -356,7 +356,7 @@ Table RmFirstfloorext::GlobeRows() {
       Apply({Show(stone), Show(feather)});
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_waterstoneext", "inv_waterstoneext", "globeext",
                            {Hide("spr_globeext_use_amulet_stone_sh"), Delete("spr_firstfloorext_waterstoneext")}));

@@ -41,7 +41,7 @@ Table RoomRows() {
       Lock(0);
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kDuelGate);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }

@@ -63,7 +63,7 @@ Table RoomRows() {
                    [go = std::move(go)] { go(); });
     };
     s.follow = [] { ld().ShowBbt("bbt_gatewayext_guard"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn(kAmulet, "inv_fireamuletext", "gatewayext", "", "", kSilent,
@@ -77,7 +77,7 @@ Table RoomRows() {
       ld().ShowBbt("bbt_after_vidguardkilling");
       Lock(0);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_gloveext", "inv_gloveext", "gatewayext", {Delete("spr_gatewayext_gloveext_sh")}));
   {
@@ -86,7 +86,7 @@ Table RoomRows() {
                     Appear("gfx_gatewayext_deviceext"), Alpha("gfx_gatewayext_deviceext", 1), Off(kLayer)},
                    {On("spr_gatewayext_deviceext"), On("spr_gatewayext_towerkeyext")});
     s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"obj_gatewayext_hosehint"}); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_deviceext", "inv_deviceext", "gatewayext", {Delete("spr_gatewayext_deviceext_sh")}));
   rm.steps.push_back(
@@ -111,7 +111,7 @@ Table CraneRows(std::function<void()> load) {
     })};
     // The game's fade-in lets the input go.
     s.unlock = [load = std::move(load)] { After(0.5, load); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -142,7 +142,7 @@ Table WindowRows() {
                Alpha("spr_gatewayext_knob_box", 1),
                Alpha("spr_gatewayext_bronzemedalext", 1),
                Alpha("spr_gatewayext_unicornhornext", 1)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, {"use_shieldext1", "use_shieldext2"});
   t.steps.push_back(PickUp("get_bronzemedalext", "inv_bronzemedalext", "windowext",
@@ -165,7 +165,7 @@ Table BarrelRows() {
     Step s = PickUp("get_ringext3", "inv_ringext", "barrelext",
                     {Delete("spr_barrelext_shadow_ringext3"), Delete("spr_gatewayext_ring")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRingextAll", {"get_ringext3"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_cogext", "inv_cogext", "barrelext", {Delete("spr_barrelext_cogext_sh")}));
   {
@@ -176,7 +176,7 @@ Table BarrelRows() {
       eng::CallIf(kRoom, "get_catext");
       Lock(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_catext", "inv_catext", "barrelext",
@@ -186,7 +186,7 @@ Table BarrelRows() {
     s.from = kBarrel;
     s.begins = {Frame(kBarrel, "end", 0)};
     s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_barrelext_catext"}); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_shieldext2", "inv_shieldext2", "barrelext",
                            {Delete("spr_barrelext_shieldext2_sh"), Delete("spr_gatewayext_shadow_shield1")}));

@@ -54,7 +54,7 @@ Table RoomRows(RmLakeext& self) {
            go();
          });
   };
-  rm.steps.push_back(s);
+  rm.steps.push_back(std::move(s));
   return rm;
 }
 
@@ -98,7 +98,7 @@ Table SignRows(std::function<void(bool)> load) {
     s.follow = [] {
       if (eng::Exists(kNode)) eng::O(kNode).z(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Placement("wingext", wing, "spr_lakeext_wing", [wing](std::function<void()> go) {
@@ -115,7 +115,7 @@ Table SignRows(std::function<void(bool)> load) {
     s.follow = [] {
       if (eng::Exists(kNode)) eng::O(kNode).z(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Placement("gryphonpicext", pic, "spr_lakeext_gryphonpic", [pic](std::function<void()> go) {
     Anim(pic, 6, {{0, 0, {1.35, 1.35}}, {0.5, 0, {1, 1}}});
@@ -142,13 +142,13 @@ Table SignRows(std::function<void(bool)> load) {
       After(6.80, [] { eng::CallIf(kRoom, "get_spokeext4"); });
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   for (const char* n : {"3", "4"}) {
     const std::string ev = std::string("get_spokeext") + n;
     Step s = PickUp(ev, "inv_spokeext", "signboardext");
     s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {ev}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_southext", "inv_southext", "signboardext",
                            {Hide("spr_signboardext_southext_sh"), Delete("spr_lakeext_southext")}));
@@ -162,7 +162,7 @@ Table WellRows() {
                     {Delete("spr_wellext_hosebase_sh"), Delete("spr_lakeext_hosebaseext")});
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_hosebaseext", "spr_wellext_hosebaseext"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_oilext", "inv_oilext", "wellext", kWell, "use_oil", "aud_use_oilext",
@@ -177,7 +177,7 @@ Table WellRows() {
       if (eng::Exists(kWellStatic)) eng::O(kWellStatic).play("statick_clean");
       Lock(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = ClickOn("clk_bucketext", "wellext", kWell, "click_well", "aud_clk_bucketext",
@@ -188,7 +188,7 @@ Table WellRows() {
       if (eng::Exists(kWell)) eng::O(kWell).play("end_bucket");
       Lock(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = ClickOn("clk_bucketext2", "wellext", kWell, "get_bucket", "aud_clk_bucketext2",
@@ -200,7 +200,7 @@ Table WellRows() {
       if (eng::Exists(kWell)) eng::O(kWell).play("end2_bucket");
       Lock(0);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_spokeext1", "inv_spokeext", "wellext",
@@ -209,7 +209,7 @@ Table WellRows() {
                     {On("spr_wellext_bucketext"), Alpha("spr_wellext_bucketext", 1)});
     s.begins = {Tag("obj_wellext_obj_7436", "obj_7436"), Tag("obj_wellext_spokeext1_tr", "spokeext1_tr")};
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {"get_spokeext1"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_bucketext", "inv_bucketext", "wellext", {Delete("spr_lakeext_bucket_2")}));
   return t;
@@ -223,7 +223,7 @@ Table DoorRows() {
                     {On("gfx_towerdoorsext_towerkeyext_zone")});
     s.live = true;
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext1"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_towerkeyext", "inv_towerkeyext", "towerdoorsext", kDoors, "use_key",
                           "aud_use_towerkeyext", {Frame(kDoors, "click_key", 0)},
@@ -234,7 +234,7 @@ Table DoorRows() {
                      {Exit("grm_lakeext_firstfloorext")});
     // The doors open in the room once the zoom-in has shut.
     s.then = {CloseZoomIn(0.51), Play{"anm_lakeext_anm_doors_open", "doors_open"}};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }

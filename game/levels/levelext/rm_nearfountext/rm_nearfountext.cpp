@@ -163,13 +163,13 @@ Table RmNearfountext::RoomRows() {
                     Until("get_discbaseext", {On("spr_nearfountext_discbaseext")}));
     // The device's use ends with the talk it led into.
     s.follow = [] { cmn().SetEventDone(kDevice); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_discbaseext", "inv_discbaseext", "nearfountext");
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_discbaseext", "spr_nearfountext_discbaseext"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = TalkOn(kTalk4, "nearfountext",
@@ -179,7 +179,7 @@ Table RmNearfountext::RoomRows() {
     s.after_end = [] {
       if (Done(kFountainFirst) && eng::Exists(kVideoRoot)) eng::O(kVideoRoot).detach();
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -207,14 +207,14 @@ Table RmNearfountext::RacksRows() {
       LoadLock();
       Press(kLockZone);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf(kWin, "racksext", {Held(kCode, "code_open")},
                    Until("get_pliersext", {On("spr_racksext_pliersext")}) +
                        Until("get_airstoneext", {On("spr_racksext_airstoneext")}));
     s.begins = {Alpha("spr_nearfountext_code", 0), Alpha("spr_nearfountext_door_code", 0)};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Take("get_pliersext", "inv_pliersext", "racksext",
                          {Delete("spr_racksext_shadow_pliers"), Delete("spr_nearfountext_pliers")}));
@@ -260,7 +260,7 @@ Table RmNearfountext::RacksRows() {
     alone.unless = Requirements(a.other);
     s.then = {open, alone};
     s.unlock = [] {};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, both.events);
   t.steps.push_back(Take("get_inkext", "inv_inkext", "racksext", {Delete("spr_nearfountext_ink")}));
@@ -287,7 +287,7 @@ Table RmNearfountext::GolemRows() {
       go();
     };
     s.then = {Play{bag, "bag_scissors2"}};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = ClickOn("clk_paperext", "golemext", "", "", kSilent,
@@ -310,13 +310,13 @@ Table RmNearfountext::GolemRows() {
                      0, 0.2);
                 if (eng::Exists(kPaper)) eng::O(kPaper).pos(-138, 222);
               })};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Take("get_groundstoneext", "inv_groundstoneext", "golemext", {Delete("spr_nearfountext_groundstoneext_g")},
                   {Input("obj_golemext_groundstoneext", false)});
     s.get_obj = "obj_golemext_groundstoneext";
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // Named by its node, as the ground stone is: the cup's own picture
@@ -324,7 +324,7 @@ Table RmNearfountext::GolemRows() {
     Step s = Take("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
                   {Input("obj_golemext_cupext2", false)});
     s.get_obj = "obj_golemext_cupext2";
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, {"clk_paperext", "get_groundstoneext", "get_cupext2"});
   const Requirements both = {"use_sphereext", "use_golemheartext"};
@@ -342,7 +342,7 @@ Table RmNearfountext::GolemRows() {
       if (!Done("use_golemheartext")) cmn().SetEventDone("clk_golemheartext");
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Play after_sphere{kGolem, "golem2", "aud_clk_golemheartext", Requirements("use_sphereext")};
@@ -358,7 +358,7 @@ Table RmNearfountext::GolemRows() {
                    {Input(kHeartClick, true)});
     s.begins = When(Requirements({"use_sphereext", "clk_golemheartext"}), {parchment, Delete(kHeartClick)});
     s.then = {after_sphere, alone};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, both.events);
   {
@@ -372,7 +372,7 @@ Table RmNearfountext::GolemRows() {
       Del(kHeart);
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Take("get_parchmentext", "inv_parchmentext", "golemext", {Delete("spr_nearfountext_golem2_g")},
@@ -382,7 +382,7 @@ Table RmNearfountext::GolemRows() {
     s.after_logic = [] {
       if (eng::Exists("spr_golemext_parchmentext")) eng::O("spr_golemext_parchmentext").angle(0.14);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_golemorderext", "inv_golemorderext", "golemext", kGolem, "golem4", {},
@@ -407,7 +407,7 @@ Table RmNearfountext::GolemRows() {
       if (eng::Exists(kRevived)) eng::O(kRevived).detach();
       ld().VidStaticPlay(GolemSet());
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }

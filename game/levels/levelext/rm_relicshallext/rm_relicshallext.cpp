@@ -58,7 +58,7 @@ Table TrophyRows() {
     Step s = Take("get_shieldext1", "inv_shieldext1", "trophysext",
                   {Delete("spr_relicshallext_shieldext1"), Delete("spr_trophysext_shadow_shieldext1")});
     s.zone.clear();
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   struct Medal {
     const char *event, *item, *anim, *seq, *still, *room;
@@ -97,14 +97,14 @@ Table TrophyRows() {
       for (const std::string& o : stand) Del(o);
     };
     s.then = {mech};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, kMedals.events);
   {
     Step s = Take("get_sketchext3", "inv_sketchext", "trophysext",
                   {Delete("spr_trophysext_shadow_sketche"), Delete("spr_relicshallext_scetch"), Alpha(kCup1, 1)});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext3"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Use("use_cupext1", "inv_cupext1", "trophysext", kCup1, "potion_cup",
@@ -118,7 +118,7 @@ Table TrophyRows() {
       Apply({Alpha(kCup1, 1), Z(kCup1, 20)});
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Take("get_brushext", "inv_brushext", "trophysext",
                          {Delete("spr_trophysext_shadow_brush"), Delete("spr_relicshallext_brush")}));
@@ -135,7 +135,7 @@ Table TrophyRows() {
       Apply(Z(cup2, 20));
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Take("get_firestoneext", "inv_firestoneext", "trophysext",
                          {Delete("spr_trophysext_shadow_firestone")}));
@@ -154,7 +154,7 @@ Table SpinningRows() {
                      Until("get_milkext", {On("spr_spinningext_milkext"), Appear("spr_spinningext_plate_sh"),
                                            Alpha("spr_relicshallext_plate_milk", 1)}));
     s.begins = {Delete("spr_relicshallext_jug_milk")};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Take("get_milkext", "inv_milkext", "spinningext",
                          {Delete("spr_relicshallext_plate"), Delete("spr_relicshallext_plate_milk"),
@@ -168,7 +168,7 @@ Table SpinningRows() {
       Apply({On(wheel), Frame(hh, "idle_web", 0)});
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     std::vector<Look> looks = {On("anm_spinningext_anm_static")};
@@ -181,7 +181,7 @@ Table SpinningRows() {
                                        Alpha("spr_relicshallext_spoke", 1)} +
                      Until("get_ropesext", {Input("obj_spinningext_rope_hint", true)}));
     s.begins = Until("get_tuftext", {On("spr_spinningext_web")});
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     // The rope flies from the wheel's animation, not from its hint object.
@@ -191,7 +191,7 @@ Table SpinningRows() {
                   {Delete("obj_spinningext_rope_hint")});
     s.from = "anm_spinningext_anm_static";
     s.get_obj = "obj_spinningext_rope_hint";
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Take("get_tuftext", "inv_tuftext", "spinningext", {Delete("spr_relicshallext_web")});
@@ -200,7 +200,7 @@ Table SpinningRows() {
     s.after_logic = [] {
       if (eng::Exists("spr_spinningext_web")) eng::O("spr_spinningext_web").angle(-0.83);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, {"get_ropesext", "get_tuftext"});
   return t;
@@ -227,13 +227,13 @@ Table BakeRows() {
       go();
     };
     s.follow = IntoDetails;
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = Use("use_sketchext", "inv_sketchext", "bakeext", "anm_bakeext_use_sketch", "use_sketch",
                  {Held("anm_bakeext_use_sketch", "use_sketch")}, {gate});
     s.follow = IntoDetails;
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, kBake.events);
   return t;
@@ -296,7 +296,7 @@ Table RmRelicshallext::RoomRows() {
     Step s = ClickOn(kFirst, "relicshallext", "", "", kSilent, {},
                      {On("gfx_relicshallext_dlg_relicshallext_princessext1_zone")});
     s.marked_later = true;
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     TalkFrame talk;
@@ -313,7 +313,7 @@ Table RmRelicshallext::RoomRows() {
     };
     Step s = TalkOn(kTalk, "relicshallext", talk, {}, {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})});
     s.also_done = {kFirst};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_potionlistext", "inv_potionlistext", "relicshallext", {},
@@ -321,7 +321,7 @@ Table RmRelicshallext::RoomRows() {
                      On("gzz_relicshallext_bakeext"), On("gzz_relicshallext_spinningext")});
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_potionlistext", "spr_relicshallext_potionlistext"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }

@@ -77,7 +77,7 @@ Table RoomRows() {
       Fade(kPrincessStill, 0, 1, 0.4);
       Fade(kWaving, 1, 0, 0.8, [] { Del(kWaving); });
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn(kPotion, "inv_levitationext", "ruinesext", "", "", kSilent, {}, {On("gfx_ruinesext_ropesext_zone")});
@@ -90,7 +90,7 @@ Table RoomRows() {
       ld().VidStaticPlay(Set(kCloudStill));
       Fade(kCloudStill, 0, 1, 1);
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn(kRopes, "inv_ropesext", "ruinesext", "", "", kSilent, {}, {Exit("grm_ruinesext_nearfountext")});
@@ -111,7 +111,7 @@ Table RoomRows() {
       }
       ld().VidStaticPlay(Set(kStairsStill));
     };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -124,7 +124,7 @@ Table BreakageRows() {
                   {Delete("spr_ruinesext_spokeext2"), Delete("spr_breakageext_spokeext2_sh")},
                   {Input("obj_breakageext_spokeext2", false)});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {"get_spokeext2"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_spearext", "inv_spearext", "breakageext", kBreakage, "use_tip", "aud_use_spearext",
@@ -133,7 +133,7 @@ Table BreakageRows() {
     s.after_end = [] {
       if (eng::Exists(kGrid)) eng::O(kGrid).off(eng::Ev::Down);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ClickOn("clk_penext", "breakageext", kBreakage, "use_grid1", {},
                             {Alpha("anm_breakageext_anm_idle_grid", 0), Input(kGrid, false),
@@ -149,7 +149,7 @@ Table BreakageRows() {
                                            Alpha("spr_ruinesext_grid", 1), Alpha("spr_ruinesext_castr2", 0),
                                            Alpha("spr_ruinesext_castr1", 1)});
     s.begins = {Delete("gfx_breakageext_clk_penext_zone")};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Take("get_golemheartext", "inv_golemheartext", "breakageext", {Delete("spr_ruinesext_golemheartext")},
                          {}, {Alpha("spr_breakageext_golemheartext_sh", 0)}));
@@ -170,7 +170,7 @@ Table GuardRows() {
     // dragged.
     s.inv = [] {};
     s.after_logic = [] { NotDraggable("inv_compassbaseext", kCompass); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     const char* pliers = "anm_guardext_anm_idle_needpliers";
@@ -183,7 +183,7 @@ Table GuardRows() {
       Apply(On("spr_guardext_phoenixamuletext"));
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Take("get_phoenixamuletext", "inv_phoenixamuletext", "guardext",
                          {Delete("spr_ruinesext_phoenixamuletext"), Alpha("spr_guardext_phoenixamuletext_sh", 0)}));
@@ -236,7 +236,7 @@ Table PotionRows() {
       Fade("spr_potionsext_scroll_tr", 0, 1, 0.3);
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   // Gone with the potion's flight, which takes it along.
   t.steps.push_back(UseOn("use_pounderext", "inv_pounderext", "potionsext", kPounder, "use_pounder", {},
@@ -268,7 +268,7 @@ Table PotionRows() {
       };
       s.then = {fade};
     }
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, six);
   {
@@ -285,14 +285,14 @@ Table PotionRows() {
     s.after_end = [] {
       if (!Done("get_levitationext")) eng::CallIf(kRoom, "get_levitationext");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_levitationext", "inv_levitationext", "potionsext", {},
                     {Delete("spr_ruinesext_levitationext"), Delete("spr_ruinesext_levitationext1")});
     s.from = kPounder;
     s.get_obj = kPounder;
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }

@@ -60,26 +60,26 @@ Table RoomRows() {
   {
     Step s = FirstEntry(kRoom);
     s.looks = {Delete(kGuard)};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     // Its action is the guard's video (the room's own).
     Step s = ClickOn(kFirst, "squareext");
     s.opens = {On("gzz_squareext_gatesext"), On("gzz_squareext_magicstoneext"), On("gzz_squareext_treeext")};
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = ClickOn("clk_onsquarewithsunext", "squareext", kRavens, "anim_ravens", {},
                      {Held(kRavens, "anim_ravens"), Z(kRavens, 1)});
     s.needs = Requirements("get_sunext");
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_hookropeext", "inv_hookropeext", "squareext", kWindow, "az_window", {},
                    {Frame(kWindow, "az_window_static", 0)}, {On(kUpperGate)});
     // The window idles from then on, until the zoom-in is done with.
     s.after_end = [] { Loop(kWindow, "az_window_static"); };
-    rm.steps.push_back(s);
+    rm.steps.push_back(std::move(s));
   }
   return rm;
 }
@@ -102,7 +102,7 @@ Table GatesRows() {
       After(0.5, [] { Sfx("aud_opn_gatesext"); });
     };
     s.then = {CloseZoomIn(), open};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -131,7 +131,7 @@ Table StoneRows() {
                     {Delete("spr_magicstoneext_heartext2_sh"), Delete("spr_magicstoneext_h_sh"),
                      Delete("anm_magicstoneext_anm_2"), Delete("spr_squareext_heartext2")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetHeartextAll", {"get_heartext2"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   for (const char* w : {"star", "moon", "sun"}) t.steps.push_back(Symbol(w));
   Either(t.steps, kSymbols.events);
@@ -160,7 +160,7 @@ Table TreeRows() {
       Loop(kTreeStatic2, "firstentertree_end_static2");
       if (eng::Exists(kEye)) eng::O(kEye).play("eye");
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_dryadext", "inv_dryadext", "treeext",
                            {Delete("spr_treeext_dryadext_sh"), Delete("spr_treeext_dryadext_tr"),
@@ -177,7 +177,7 @@ Table TreeRows() {
       Fade("anm_treeext_static_constantly", 1, 0, 0.5);
       go();
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_scarfext", "inv_scarfext", "treeext", "anm_treeext_use_scarf", "use_scarf", {},
@@ -197,14 +197,14 @@ Table TreeRows() {
     // The scarf, then the two pick-ups its chain took, in this order.
     s.marked_later = true;
     s.also_done = {"use_scarfext", "get_moonext", "get_ringext2"};
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_moonext", "inv_moonext", "treeext",
                            {Delete("spr_treeext_moonext_tr"), Delete("spr_treeext_moonext_sh")}));
   {
     Step s = PickUp("get_ringext2", "inv_ringext", "treeext", {Delete("spr_treeext_ringext2_sh")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRingextAll", {"get_ringext2"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   return t;
 }
@@ -215,19 +215,19 @@ Table UpperRows() {
   {
     Step s = PickUp("get_wingext", "inv_wingext", "secondfloorext", {Delete("spr_secondfloorext_wingext_sh")});
     s.after_end = closed(s.event);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_spoonext", "inv_spoonext", "secondfloorext", "anm_secondfloorext_resin", "use_resinext", {},
                    {Delete("anm_secondfloorext_resin")}, {On("spr_secondfloorext_resinext")});
     // The resin the spoon frees flies in at once.
     s.follow = [] { eng::CallIf(kRoom, "get_resinext"); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_resinext", "inv_resinext", "secondfloorext");
     s.after_end = closed(s.event);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_ballerinaext", "inv_ballerinaext", "secondfloorext", "anm_secondfloorext_casket",
                           "use_ballerina", {}, {Held("anm_secondfloorext_casket", "use_ballerina")},
@@ -237,7 +237,7 @@ Table UpperRows() {
     s.begins = {Delete("spr_secondfloorext_skullcrownext_tr")};
     s.live = true;
     s.after_end = closed(s.event);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_knobext2", "inv_knobext", "secondfloorext");
@@ -245,7 +245,7 @@ Table UpperRows() {
     s.live = true;
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetKnobextAll", {"get_knobext2"}); });
     s.after_end = closed(s.event);
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   Either(t.steps, kUpperPicks.events);
   return t;

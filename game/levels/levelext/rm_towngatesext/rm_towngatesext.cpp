@@ -35,7 +35,7 @@ Table RoomRows() {
   opn.looks = {Delete(kEagle)};
   opn.opens = {On("gzz_towngatesext_wagonext"), On("gzz_towngatesext_archext"), On("gzz_towngatesext_warriorext"),
                On("gzz_towngatesext_loopholeext")};
-  rm.steps.push_back(opn);
+  rm.steps.push_back(std::move(opn));
   return rm;
 }
 
@@ -46,7 +46,7 @@ Table ArchRows() {
                     {On("gfx_archext_pickext_zone")});
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_bagext", "spr_archext_bagext"); };
-    arch.steps.push_back(s);
+    arch.steps.push_back(std::move(s));
   }
   arch.steps.push_back(UseOn("use_pickext", "inv_pickext", "archext", "anm_archext_anm_archext", "use_pick",
                              "aud_use_pickext",
@@ -69,7 +69,7 @@ Table LoopholeRows() {
                    {On("spr_loopholeext_webext"), On("spr_loopholeext_gumext"), On("spr_loopholeext_spoonext")});
     // The web comes down with the spindle: it flies in without a click.
     s.follow = [] { eng::CallIf(kRoom, "get_webext"); };
-    lh.steps.push_back(s);
+    lh.steps.push_back(std::move(s));
   }
   lh.steps.push_back(PickUp("get_webext", "inv_webext", "loopholeext"));
   lh.steps.push_back(PickUp("get_gumext", "inv_gumext", "loopholeext",
@@ -91,7 +91,7 @@ Table LoopholeRows() {
     Step s = PickUp("get_sketchext2", "inv_sketchext", "loopholeext",
                     {Delete("spr_loopholeext_sketchext2_sh"), Delete("spr_towngatesext_sketchext2")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext2"}); });
-    lh.steps.push_back(s);
+    lh.steps.push_back(std::move(s));
   }
   return lh;
 }
@@ -156,7 +156,7 @@ kit::Table RmTowngatesext::WarriorRows() {
       LoadWarrior();
       Press(kSwapZone);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(WinOf(kWarriorWin, "warriorext",
                           {Held(kCover, "open_cover"), Show("spr_towngatesext_lidboxes_open"),

@@ -70,7 +70,7 @@ Table TowngatesWagon::Rows() {
                      Delete("spr_towngatesext_amulet")},
                     {On("gfx_wagonext_handleext_zone")});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetHeartextAll", {"get_heartext1"}); });
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = UseOn("use_handleext", "inv_handleext", "wagonext", "anm_wagonext_anm_door", "use_handle",
@@ -88,7 +88,7 @@ Table TowngatesWagon::Rows() {
     s.follow = [this] {
       if (game_) game_->PanelShow([] { Lock(0); }, 0.5);
     };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf(kWin, "wagonext", {Off(kPanel)}, {On(kPick), On("gfx_wagonext_foxext_zone"), On("gfx_wagonext_dryadext_zone")});
@@ -96,7 +96,7 @@ Table TowngatesWagon::Rows() {
       if (eng::Exists(kRoot)) eng::O(kRoot).active(false).input(false);
     };
     s.customhint = [this] { Hint(); };
-    t.steps.push_back(s);
+    t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_pickext", "inv_pickext", "wagonext"));
   t.steps.push_back(Figurine("use_foxext", "inv_foxext", "anm_wagonext_anm_box_dog", "use_figurine_dog", "use_dryadext"));

@@ -1,0 +1,92 @@
+#include "engine/op_table.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace eng {
+
+size_t OpTable::Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+size_t OpTable::Slot(std::string_view key, size_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = hash & mask;; s = (s + 1) & mask) {
+    const uint32_t i = slots_[s];
+    if (i == 0) return s;
+    const Entry& e = entries_[i - 1];
+    if (e.hash == hash && e.key == key) return s;
+  }
+}
+
+const Fn* OpTable::Find(std::string_view key) const {
+  if (entries_.empty()) return nullptr;
+  const uint32_t i = slots_[Slot(key, Hash(key))];
+  return i ? &entries_[i - 1].fn : nullptr;
+}
+
+void OpTable::Rebuild(size_t slots) {
+  slots_.assign(slots, 0);
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    size_t s = entries_[i].hash & mask;
+    while (slots_[s]) s = (s + 1) & mask;
+    slots_[s] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+void OpTable::Reserve(size_t n) {
+  entries_.reserve(n);
+  size_t slots = 16;
+  while (slots * 3 < n * 4) slots *= 2;
+  if (slots > slots_.size()) Rebuild(slots);
+}
+
+void OpTable::Set(std::string key, Fn fn) {
+  const size_t hash = Hash(key);
+  if (!entries_.empty())
+    if (const uint32_t i = slots_[Slot(key, hash)]) {
+      entries_[i - 1].fn = std::move(fn);
+      return;
+    }
+  // At most three quarters full, so that a probe stays short.
+  if ((entries_.size() + 1) * 4 > slots_.size() * 3) Rebuild(std::max<size_t>(16, slots_.size() * 2));
+  entries_.push_back({std::move(key), hash, std::move(fn)});
+  slots_[Slot(entries_.back().key, hash)] = static_cast<uint32_t>(entries_.size());
+}
+
+void OpTable::Erase(std::string_view key) {
+  if (entries_.empty()) return;
+  size_t s = Slot(key, Hash(key));
+  const uint32_t gone = slots_[s];
+  if (!gone) return;
+  // Backward shift: the entries probed past the freed slot move up, so that
+  // no probe stops short of its key.
+  const size_t mask = slots_.size() - 1;
+  slots_[s] = 0;
+  for (size_t j = (s + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+    const size_t home = entries_[slots_[j] - 1].hash & mask;
+    // The entry may move to s unless its home lies cyclically in (s, j].
+    const bool stays = s <= j ? (s < home && home <= j) : (s < home || home <= j);
+    if (stays) continue;
+    slots_[s] = slots_[j];
+    slots_[j] = 0;
+    s = j;
+  }
+  // The last entry fills the hole in the array.
+  const size_t hole = gone - 1, last = entries_.size() - 1;
+  if (hole != last) {
+    size_t ls = Slot(entries_[last].key, entries_[last].hash);
+    slots_[ls] = gone;
+    entries_[hole] = std::move(entries_[last]);
+  }
+  entries_.pop_back();
+}
+
+std::vector<std::string> OpTable::Keys() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const Entry& e : entries_) out.push_back(e.key);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace eng

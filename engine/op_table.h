@@ -1,0 +1,43 @@
+// A module's operations by name: one array of entries and one of slots, so
+// that defining an operation allocates nothing of its own and a level's
+// modules go without freeing a node per operation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace eng {
+
+class OpTable {
+ public:
+  const Fn* Find(std::string_view key) const;
+  // Room for `n` operations without growing.
+  void Reserve(size_t n);
+  // Replaces the operation of that name, or adds it.
+  void Set(std::string key, Fn fn);
+  void Erase(std::string_view key);
+  // The names, sorted.
+  std::vector<std::string> Keys() const;
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::string key;
+    size_t hash;
+    Fn fn;
+  };
+  static size_t Hash(std::string_view key);
+  // The slot that holds the key, or the empty one where it would go.
+  size_t Slot(std::string_view key, size_t hash) const;
+  void Rebuild(size_t slots);
+
+  std::vector<Entry> entries_;
+  // Linear probing over a power of two; 0 is empty, else an entry's index + 1.
+  std::vector<uint32_t> slots_;
+};
+
+}  // namespace eng
