@@ -164,7 +164,7 @@ void CommonImpl::Init() {
   inv_plus_.reset();
   PutInvPlusOnInterface();
   ZzCompleteChecked.clear();
-  zrm_events_.clear();
+  for (auto& places : zrm_events_) places.clear();
   bbt_character.clear();
   bbt_voice.clear();
   bbt_voice_text.clear();
@@ -261,32 +261,41 @@ void CommonImpl::SaveInterfaceTimers() {
 
 // --- rooms and zoom-ins ------------------------------------------------------------
 
-bool IsHookKind(const std::string& kind) {
-  static const char* kKinds[] = {"PreOpenBefore",  "PreOpenAfter",  "OpenBefore",  "OpenAfter",
-                                 "PreCloseBefore", "PreCloseAfter", "CloseBefore", "CloseAfter"};
-  for (const char* k : kKinds)
-    if (kind == k) return true;
-  return false;
+namespace {
+// The hook kinds by their place in the hook table; -1 for another word.
+int HookKind(std::string_view kind) {
+  static constexpr std::string_view kKinds[] = {"PreOpenBefore",  "PreOpenAfter",  "OpenBefore",  "OpenAfter",
+                                                "PreCloseBefore", "PreCloseAfter", "CloseBefore", "CloseAfter"};
+  for (size_t i = 0; i < std::size(kKinds); ++i)
+    if (kind == kKinds[i]) return static_cast<int>(i);
+  return -1;
 }
+}  // namespace
 
-void CommonImpl::ZRMeventAdd(const std::string& kind, const std::string& place, std::function<void()> f) {
-  if (!IsHookKind(kind)) {
-    eng::Log("ZRMeventAdd: unknown hook kind " + kind);
+bool IsHookKind(std::string_view kind) { return HookKind(kind) >= 0; }
+
+void CommonImpl::ZRMeventAdd(std::string_view kind, const std::string& place, std::function<void()> f) {
+  const int k = HookKind(kind);
+  if (k < 0) {
+    eng::Log("ZRMeventAdd: unknown hook kind " + std::string(kind));
     return;
   }
-  zrm_events_[kind][place].push_back(std::move(f));
+  auto& places = zrm_events_[static_cast<size_t>(k)];
+  auto it = places.find(place);
+  if (it == places.end()) it = places.emplace(place, std::vector<std::function<void()>>()).first;
+  it->second.push_back(std::move(f));
 }
 
-void CommonImpl::ZRMeventRun(const std::string& kind, const std::string& place) {
-  if (!IsHookKind(kind)) {
-    eng::Log("ZRMeventRun: unknown hook kind " + kind);
+void CommonImpl::ZRMeventRun(std::string_view kind, const std::string& place) {
+  const int k = HookKind(kind);
+  if (k < 0) {
+    eng::Log("ZRMeventRun: unknown hook kind " + std::string(kind));
     return;
   }
   if (place.empty()) return;
-  auto k = zrm_events_.find(kind);
-  if (k == zrm_events_.end()) return;
-  auto p = k->second.find(place);
-  if (p == k->second.end()) return;
+  const auto& places = zrm_events_[static_cast<size_t>(k)];
+  auto p = places.find(place);
+  if (p == places.end()) return;
   // A copy: a hook may register further hooks.
   auto hooks = p->second;
   for (auto& h : hooks)

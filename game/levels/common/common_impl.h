@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/module.h"
@@ -196,8 +197,8 @@ class CommonImpl : public eng::Module {
   void GotoRoom(const std::string& room, bool need_fade, bool dontsave);
   // Hooks around the lifecycle calls of places: kinds "PreOpenBefore" ...
   // "CloseAfter"; per place, in registration order.
-  void ZRMeventAdd(const std::string& kind, const std::string& place, std::function<void()> f);
-  void ZRMeventRun(const std::string& kind, const std::string& place);
+  void ZRMeventAdd(std::string_view kind, const std::string& place, std::function<void()> f);
+  void ZRMeventRun(std::string_view kind, const std::string& place);
   void GotoSubRoom(const std::string& zz, const eng::Value& pos_beg, const eng::Value& pos_end);
   void CloseSubRoom();
 
@@ -293,7 +294,8 @@ class CommonImpl : public eng::Module {
   bool android_back_enabled_ = true;  // set back with every load of the module
   // Per place: its events, or nothing once all were found done.
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
-  std::map<std::string, std::map<std::string, std::vector<std::function<void()>>>> zrm_events_;
+  // By hook kind (see IsHookKind), then by place.
+  std::array<std::map<std::string, std::vector<std::function<void()>>, std::less<>>, 8> zrm_events_;
   MgBackGate mg_back_gate_;
   struct MicroCount {
     int live = 0, serial = 0;
@@ -301,6 +303,6 @@ class CommonImpl : public eng::Module {
   std::map<std::pair<std::string, std::string>, MicroCount> micro_counts_;  // by owner and type
 };
 
-bool IsHookKind(const std::string& kind);
+bool IsHookKind(std::string_view kind);
 
 }  // namespace game

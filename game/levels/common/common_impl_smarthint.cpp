@@ -42,6 +42,21 @@ std::optional<std::string> GateTarget(std::string_view gate) {
   return to;
 }
 
+// Calls `each(name)` for every gate among the place's children, in their
+// order, without a handle per child.
+template <class Each>
+void ForEachGate(const std::string& place, Each&& each) {
+  const eng::Object* o = place.empty() || !eng::Engine::current() ? nullptr : eng::E().scene().Find(place);
+  if (!o) return;
+  for (const eng::Object* child : o->children) {
+    const std::string& name = child->name;
+    const size_t p = name.find('_');
+    if (p == std::string::npos) continue;
+    const std::string_view word(name.data(), p);
+    if (word == "grm" || word == "gho" || word == "gmg" || word == "gzz") each(std::string_view(name));
+  }
+}
+
 // "rm_cave" gives "_cave": the room's name without its leading "rm".
 std::string WithoutRm(const std::string& room) { return StartsWith(room, "rm") ? room.substr(2) : room; }
 
@@ -79,25 +94,28 @@ void SmartHint::Init() {
   const std::vector<std::string>& events = g.progress_names;
   const std::vector<uint32_t> order = NameOrder(events);
   const std::vector<const HintRecord*> recs = impl_.Hints(events, order);
-  // In name order the ids go in at the map's end; the first of equal names
-  // keeps its id.
+  // In name order; the first of equal names keeps its id.
+  smart_hint_prg_id.reserve(order.size());
   const std::string* last = nullptr;
   for (uint32_t k : order) {
     const std::string& event = events[k];
-    if (!last || *last != event) smart_hint_prg_id.emplace_hint(smart_hint_prg_id.end(), event, k + 1);
+    if (!last || *last != event) smart_hint_prg_id.emplace_back(event, static_cast<int>(k + 1));
     last = &event;
   }
   const std::vector<Done> done = DoneStates(events, order, recs);
 
   // The place of the last event and its lists: a place's events mostly
-  // stand together.
+  // stand together. So do the checks of an inner place and of a place's
+  // links: a repeat of the last one would find them made.
   const std::string* own_at = nullptr;
   std::deque<std::string>* open_list = nullptr;
   std::vector<std::string>* full_list = nullptr;
+  const HintRecord* inner_at = nullptr;
+  std::string linked_at, opened;
   for (size_t k = 0; k < events.size(); ++k) {
     const std::string& event = events[k];
     const HintRecord* rec = recs[k];
-    std::string place;
+    const std::string* place = nullptr;
     if (rec) {
       if (done[k] == Done::kNoRecord)
         eng::Log("ERROR! You try to check unexist progress " + event + " in " + prg().current);
@@ -112,22 +130,28 @@ void SmartHint::Init() {
         open_list->push_back(event);
       }
       full_list->push_back(event);
-      if (!rec->zz.empty() && !room_of.count(rec->zz) && Listed(g.room_names, rec->room)) {
-        room_of[rec->zz] = rec->room;
-        inner_places[rec->room].push_back(rec->zz);
+      if (!rec->zz.empty() && !(inner_at && inner_at->zz == rec->zz && inner_at->room == rec->room)) {
+        inner_at = rec;
+        if (!room_of.count(rec->zz) && Listed(g.room_names, rec->room)) {
+          room_of[rec->zz] = rec->room;
+          inner_places[rec->room].push_back(rec->zz);
+        }
       }
-      place = rec->room;
-    } else if (StartsWith(event, "opn_") && eng::Exists("rm_" + event.substr(4))) {
-      place = "rm_" + event.substr(4);
+      place = &rec->room;
+    } else if (StartsWith(event, "opn_")) {
+      opened.assign("rm_").append(event, 4);
+      if (eng::Exists(opened)) place = &opened;
     }
-    if (place.empty() || connections_full.Has(place)) continue;
-    connections_full.places.push_back(place);
-    std::vector<std::string>& targets = connections_full.targets[place];
-    for (const std::string& gate : GetObjGates(place)) {
+    if (!place || place->empty() || *place == linked_at) continue;
+    linked_at = *place;
+    if (connections_full.Has(*place)) continue;
+    connections_full.places.push_back(*place);
+    std::vector<std::string>& targets = connections_full.targets[*place];
+    ForEachGate(*place, [this, &targets](std::string_view gate) {
       std::optional<std::string> to = GateTarget(gate);
       // A place that is already a node of the graph lies behind in the story.
       if (to && !connections_full.Has(*to) && !Listed(targets, *to)) targets.push_back(*to);
-    }
+    });
   }
   eng::CallIf("common_impl", "SoundEnvInitAll");
   eng::CallIf("common_impl", "VidStaticInitAll");
@@ -192,8 +216,9 @@ std::optional<std::string> SmartHint::InMgHo(const std::string& place) const {
 }
 
 int SmartHint::Position(const std::string& event) const {
-  auto it = smart_hint_prg_id.find(event);
-  return it == smart_hint_prg_id.end() ? std::numeric_limits<int>::max() : it->second;
+  auto it = std::lower_bound(smart_hint_prg_id.begin(), smart_hint_prg_id.end(), event,
+                             [](const std::pair<std::string, int>& p, const std::string& e) { return p.first < e; });
+  return it == smart_hint_prg_id.end() || it->first != event ? std::numeric_limits<int>::max() : it->second;
 }
 
 std::optional<std::string> SmartHint::InRoom(const std::string& room) const {
@@ -239,15 +264,7 @@ std::optional<std::string> SmartHint::GetRoomParent(const std::string& room) con
 
 std::vector<std::string> SmartHint::GetObjGates(const std::string& place) {
   std::vector<std::string> gates;
-  const eng::Object* o = place.empty() || !eng::Engine::current() ? nullptr : eng::E().scene().Find(place);
-  if (!o) return gates;
-  for (const eng::Object* child : o->children) {
-    const std::string& name = child->name;
-    const size_t p = name.find('_');
-    if (p == std::string::npos) continue;
-    const std::string_view word(name.data(), p);
-    if (word == "grm" || word == "gho" || word == "gmg" || word == "gzz") gates.push_back(name);
-  }
+  ForEachGate(place, [&gates](std::string_view gate) { gates.emplace_back(gate); });
   return gates;
 }
 

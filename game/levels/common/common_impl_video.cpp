@@ -1,6 +1,5 @@
 // Scenery videos: declared by rooms, installed as lifecycle hooks of their
 // places once the level has loaded, and driven by rooms as the story goes.
-#include <memory>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -141,22 +140,22 @@ void SceneryVideos::InitNow(const std::string& key) {
     eng::Log("VidStaticInitNow: no owners for " + key);
     return;
   }
-  // One copy of the conditions for all the hooks of the set.
-  const auto c = std::make_shared<const VidConditions>(e->Registered());
-  const std::string first = e->owners.front();
+  // One copy of the key and the conditions for all the hooks of the set.
+  const Hook* h = &hooks_.emplace_back(Hook{key, e->Registered()});
+  const std::string& first = e->owners.front();
   if (e->list && impl_.CheckRequirements(Requirements(e->prg_true)))
-    impl_.ZRMeventAdd("PreOpenBefore", first, [this, key] {
-      Entry* en = Get(key, "VidStatic");
+    impl_.ZRMeventAdd("PreOpenBefore", first, [this, h] {
+      Entry* en = Get(h->key, "VidStatic");
       if (!en || en->now != 0) return;
       const std::string root = RootOf(*en);
       if (eng::Exists(en->videos.front()) && eng::Exists(root)) eng::O(en->videos.front()).attach(eng::O(root));
     });
-  impl_.ZRMeventAdd("PreOpenBefore", first, [this, key] { DrawCheck(key); });
-  impl_.ZRMeventAdd("OpenBefore", first, [this, key, c] { Continue(key, *c); });
-  impl_.ZRMeventAdd("PreCloseBefore", first, [this, key, c] { Pause(key, *c); });
+  impl_.ZRMeventAdd("PreOpenBefore", first, [this, h] { DrawCheck(h->key); });
+  impl_.ZRMeventAdd("OpenBefore", first, [this, h] { Continue(h->key, h->c); });
+  impl_.ZRMeventAdd("PreCloseBefore", first, [this, h] { Pause(h->key, h->c); });
   for (size_t i = 1; i < e->owners.size(); ++i) {
-    impl_.ZRMeventAdd("PreOpenBefore", e->owners[i], [this, key, c] { Pause(key, *c); });
-    impl_.ZRMeventAdd("CloseBefore", e->owners[i], [this, key, c] { Continue(key, *c); });
+    impl_.ZRMeventAdd("PreOpenBefore", e->owners[i], [this, h] { Pause(h->key, h->c); });
+    impl_.ZRMeventAdd("CloseBefore", e->owners[i], [this, h] { Continue(h->key, h->c); });
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/levels/common/mini_ho.h"
 
+#include <optional>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -38,6 +40,20 @@ std::array<double, 3> TaskColour(const char* op, std::array<double, 3> fallback)
 std::array<double, 3> Normal() { return TaskColour("GetTaskColors", {1, 1, 1}); }
 std::array<double, 3> Completed() { return TaskColour("GetTaskCompletedColors", {135 / 255.0, 128 / 255.0, 119 / 255.0}); }
 std::array<double, 3> Marked() { return TaskColour("GetTaskMarkedColors", {1, 133 / 255.0, 196 / 255.0}); }
+
+// The panel's colours asked once each for a pass over every task.
+class Colours {
+ public:
+  enum Tone { kNormal, kCompleted, kMarked };
+  const std::array<double, 3>& Get(Tone tone) {
+    static constexpr std::array<double, 3> (*kAsk[])() = {Normal, Completed, Marked};
+    if (!got_[tone]) got_[tone] = kAsk[tone]();
+    return *got_[tone];
+  }
+
+ private:
+  std::optional<std::array<double, 3>> got_[3];
+};
 
 void LineColour(const std::string& line, const std::array<double, 3>& to) {
   if (!eng::Exists(line)) return;
@@ -179,12 +195,15 @@ void MiniHo::Idle(const std::string& key) const {
 
 void MiniHo::Restore() {
   const bool over = won();
+  Colours colours;
   for (size_t i = 0; i < row_.keys.size(); ++i) {
     const std::string k = row_.keys[i];
     const bool gone = found(k) || over;
     const std::string line = Line(int(i) + 1);
     if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
-    const auto colour = Locked(k) && !over ? Marked() : gone ? Completed() : Normal();
+    const auto colour = colours.Get(Locked(k) && !over ? Colours::kMarked
+                                           : gone                ? Colours::kCompleted
+                                                                 : Colours::kNormal);
     if (!row_.line_picture.empty())
       LinePicture(int(i) + 1, gone);
     else if (row_.lines_at_once && eng::Exists(line))

@@ -95,11 +95,21 @@ std::vector<GateLightRow> Rows(const GateGlows (&glows)[N]) {
   return rows;
 }
 
-constexpr const char* kFocus = "_focus";
+// The rows as every level starts them, made once per run.
+const std::vector<GateLightRow>& Rows1() {
+  static const std::vector<GateLightRow> kRows = Rows(kGates1);
+  return kRows;
+}
+const std::vector<GateLightRow>& Rows2() {
+  static const std::vector<GateLightRow> kRows = Rows(kGates2);
+  return kRows;
+}
 
-void NoHover(const std::string& obj) {
+constexpr std::string_view kFocus = "_focus";
+
+void NoHover(std::string_view obj) {
   if (!eng::Exists(obj)) return;
-  eng::O(obj).off(eng::Ev::Enter).off(eng::Ev::Leave);
+  eng::O(std::string(obj)).off(eng::Ev::Enter).off(eng::Ev::Leave);
 }
 
 std::string ShortScale(double v) {
@@ -178,7 +188,8 @@ Port::Port() : eng::Module("port") {
     std::vector<GateLightRow>* list = GetCurListGates();
     if (!list) return {};
     eng::Json rows = eng::Json::array();
-    for (const GateLightRow& r : *list) rows.push_back(eng::Json::array({r.place, r.glow, r.pulse}));
+    for (const GateLightRow& r : *list)
+      rows.push_back(eng::Json::array({std::string(r.place), std::string(r.glow), r.pulse}));
     return rows;
   });
   DefField("skip_mg", [this] { return Value(skip_mg); }, [this](const Value& v) { skip_mg = v.truthy(); });
@@ -261,19 +272,23 @@ void Port::VideoResizeInRoom(const std::string& place) {
 }
 
 void Port::InventoryPopupInit(const std::string& parent) {
-  if (!eng::Exists(parent)) {
+  eng::Object* hub = eng::Engine::current() ? eng::E().scene().Find(parent) : nullptr;
+  if (!hub) {
     eng::Log("InventoryPopupInit: no object " + parent);
     return;
   }
-  for (const eng::Obj& child : eng::O(parent).children()) {
-    eng::Obj c = child;
-    eng::Handler enter = c.handler(eng::Ev::Enter), down = c.handler(eng::Ev::Down);
-    const std::string name = c.name();
-    c.off(eng::Ev::Enter).off(eng::Ev::Leave);
-    c.on(eng::Ev::Down, [enter, down, name] {
+  // The children as they stand, without a handle (and a name look-up) per
+  // handler read or set.
+  constexpr auto kEnter = static_cast<size_t>(eng::Ev::Enter), kLeave = static_cast<size_t>(eng::Ev::Leave),
+                 kDown = static_cast<size_t>(eng::Ev::Down);
+  for (eng::Object* c : hub->children) {
+    eng::Handler run([enter = c->handlers[kEnter], down = c->handlers[kDown], name = c->name] {
       eng::E().Run(enter, name);
       eng::E().Run(down, name);
     });
+    c->handlers.set(kEnter, {});
+    c->handlers.set(kLeave, {});
+    c->handlers.set(kDown, std::move(run));
   }
 }
 
@@ -351,8 +366,8 @@ void Port::LogEvent(const std::string& event, const std::string& status, const e
 // --- exit glows and the pinch-zoom policy -----------------------------------------
 
 void Port::ResetGates() {
-  list_gates_1 = Rows(kGates1);
-  list_gates_2 = Rows(kGates2);
+  list_gates_1 = Rows1();
+  list_gates_2 = Rows2();
   list_gates_3.clear();
 }
 
@@ -372,10 +387,10 @@ std::vector<GateLightRow>* Port::GetCurListGates() {
 }
 
 // Out of step with the others: each start draws its own period.
-void Port::Pulse(const std::string& glow) {
+void Port::Pulse(std::string_view glow) {
   if (!eng::Exists(glow)) return;
   const double d = 1.5 + eng::RandUniform(0, 1);
-  eng::O(glow).animate(8, {{0, 0, {0}}, {d / 2, 0, {1}}, {d, 0, {1}}, {1.5 * d, 0, {0}}, {1.8 * d, 0, {0}}}, {},
+  eng::O(std::string(glow)).animate(8, {{0, 0, {0}}, {d / 2, 0, {1}}, {d, 0, {1}}, {1.5 * d, 0, {0}}, {1.8 * d, 0, {0}}}, {},
                        {.loop = true});
 }
 
@@ -386,10 +401,10 @@ void Port::GrmLightOn(const std::string& place) {
     if (r.place != place) continue;
     if (r.pulse == 1 && eng::Exists(r.glow)) {
       NoHover(r.glow);
-      eng::O(r.glow).active(true).visible(true);
+      eng::O(std::string(r.glow)).active(true).visible(true);
       Pulse(r.glow);
     }
-    NoHover(r.glow.substr(0, r.glow.size() - std::char_traits<char>::length(kFocus)));
+    NoHover(r.glow.substr(0, r.glow.size() - kFocus.size()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/module.h"
@@ -14,9 +15,10 @@
 namespace game {
 
 // One exit glow of a place; pulse 1 glows whenever the place is entered.
+// The names are the constant tables' own.
 struct GateLightRow {
-  std::string place;
-  std::string glow;
+  std::string_view place;
+  std::string_view glow;
   int pulse = 0;
 };
 
@@ -65,7 +67,7 @@ class Port : public eng::Module {
 
  private:
   void BlockTimer(double time, bool block, std::function<void()> f);
-  static void Pulse(const std::string& glow);
+  static void Pulse(std::string_view glow);
   void ResetGates();
   bool ui_fixed_ = false;
   // Fields other modules keep here (`skip_click`, `sequel`).

@@ -3,6 +3,7 @@
 // lifecycle of the places that own them.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -73,7 +74,15 @@ class SceneryVideos {
   std::string OwnSound(const Entry& e) const;
   std::string RootOf(const Entry& e) const;
 
+  // What the place hooks of one set run with. Kept as long as the hooks
+  // that point to it: a later Init of the same set leaves them as they were.
+  struct Hook {
+    std::string key;
+    VidConditions c;
+  };
+
   CommonImpl& impl_;
+  std::deque<Hook> hooks_;  // never cleared: the hooks may outlive a Reset
   std::map<std::string, Entry> list_;  // VidStaticList
   std::vector<std::string> order_;     // keys in declaration order
   std::set<std::string> paused_;       // every video ever paused in the level

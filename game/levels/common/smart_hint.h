@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/value.h"
@@ -53,7 +54,8 @@ class SmartHint {
     std::map<std::string, std::vector<std::string>> targets;
     bool Has(const std::string& place) const { return targets.count(place) > 0; }
   } connections_full;
-  std::map<std::string, int> smart_hint_prg_id;
+  // Each event's first place in the story order from 1, sorted by event.
+  std::vector<std::pair<std::string, int>> smart_hint_prg_id;
 
   // The tables as the other modules read them by name.
   eng::Json SmartHintJson() const;
