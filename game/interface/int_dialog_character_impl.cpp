@@ -64,11 +64,11 @@ void IntDialogCharacterImpl::Init() {
   Const("GRID_MID_H", GRID_MID_H);
   Const("GRID_FIXED_W", GRID_FIXED_W);
   Const("GRID_FIXED_H", GRID_FIXED_H);
-  const std::string self = core();
+  const std::string* self = &kept_core();
   eng::Obj input(kInput);
-  if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(self, "ContinueClick", {false}); });
+  if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ContinueClick", {false}); });
   eng::Obj skip(kSkip);
-  if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(self, "SkipClick"); });
+  if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(*self, "SkipClick"); });
   BindHover(kSkip, {{"txt_int_dialog_character_skip_focus"}, "", ""});
   // Answer choices look ready, though no conversation offers them.
   for (int i = 1; i <= 3; ++i) {

@@ -48,12 +48,12 @@ IntDialogStoryImpl::IntDialogStoryImpl() : WidgetImpl("int_dialog_story_impl") {
 void IntDialogStoryImpl::Init() {
   skip_x_ = eng::Obj(kSkip).x();
   continue_x_ = eng::Obj(kContinue).x();
-  const std::string self = core();
+  const std::string* self = &kept_core();
   eng::Obj skip(kSkip);
-  if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(self, "SkipClick"); });
+  if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(*self, "SkipClick"); });
   BindHover(kSkip, {{"txt_int_dialog_story_skip_focus"}, "", ""});
   eng::Obj input(kInput);
-  if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(self, "ContinueClick"); });
+  if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ContinueClick"); });
 }
 
 }  // namespace game

@@ -56,15 +56,15 @@ IntDialogVideoImpl::IntDialogVideoImpl() : WidgetImpl("int_dialog_video_impl") {
 
 void IntDialogVideoImpl::Init() {
   Anchor(0);
-  const std::string self = core(), me = name();
+  const std::string *self = &kept_core(), *me = &kept_name();
   eng::Obj skip(kSkip);
   if (!skip.exists()) {
     eng::Log("int_dialog_video_impl: no skip label " + std::string(kSkip));
     return;
   }
-  skip.on(eng::Ev::Down, [self] { eng::CallIf(self, "SkipClick"); });
-  skip.on(eng::Ev::Enter, [me] { eng::CallIf(me, "SkipMouseEnterAnim"); });
-  skip.on(eng::Ev::Leave, [me] { eng::CallIf(me, "SkipMouseLeaveAnim"); });
+  skip.on(eng::Ev::Down, [self] { eng::CallIf(*self, "SkipClick"); });
+  skip.on(eng::Ev::Enter, [me] { eng::CallIf(*me, "SkipMouseEnterAnim"); });
+  skip.on(eng::Ev::Leave, [me] { eng::CallIf(*me, "SkipMouseLeaveAnim"); });
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ IntItemPanelImpl::IntItemPanelImpl() : WidgetImpl("int_itempanel_impl") {
 }
 
 void IntItemPanelImpl::Init() {
-  std::string self = core();
+  const std::string* self = &kept_core();
   for (const char* arrow : {"left", "right"}) {
     eng::Obj zone(std::string("obj_int_itempanel_btn_") + arrow);
     if (!zone.exists()) {
@@ -37,7 +37,7 @@ void IntItemPanelImpl::Init() {
       continue;
     }
     std::string a = arrow;
-    zone.on(eng::Ev::Down, [self, a] { eng::Call(self, "ArrowClick", {a}); });
+    zone.on(eng::Ev::Down, [self, arrow] { eng::Call(*self, "ArrowClick", {arrow}); });
     BindHover(zone.name(), {{"spr_int_itempanel_btn_" + a + "_focus"}, "", ""});
   }
   ForceHide();

@@ -1,10 +1,9 @@
 #include "game/interface/int_strategy_guide_impl.h"
 
-#include <memory>
-
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/interface/kept.h"
 
 namespace game {
 
@@ -17,25 +16,38 @@ void Hover(const std::string& control, const std::string& glow, bool enter) {
   eng::CallIf("interface", enter ? "ButtonMouseEnterAnim" : "ButtonMouseLeaveAnim", {control, eng::Value(), glow});
 }
 
-void Bind(const std::string& control, const std::string& glow, std::function<void()> click,
-          std::function<void(bool)> extra = {}) {
+// A press on a control: an operation of the guide, with a number or without.
+struct Press {
+  const char* op = nullptr;
+  int n = 0;
+  bool with_n = false;
+  void operator()() const {
+    if (with_n)
+      eng::Call(kCore, op, {n});
+    else
+      eng::Call(kCore, op);
+  }
+};
+
+struct Look {
+  std::string control, glow;
+  void (*extra)(bool) = nullptr;
+  bool operator==(const Look&) const = default;
+};
+
+void Bind(const std::string& control, const std::string& glow, Press click, void (*extra)(bool) = nullptr) {
   if (!eng::Exists(control)) {
     eng::Log("int_strategy_guide_impl: no control " + control);
     return;
   }
   eng::Obj c(control);
-  if (click) c.on(eng::Ev::Down, std::move(click));
-  // One copy of the names serves both handlers.
-  struct Look {
-    std::string control, glow;
-    std::function<void(bool)> extra;
-  };
-  auto look = std::make_shared<const Look>(Look{control, glow, std::move(extra)});
+  if (click.op) c.on(eng::Ev::Down, click);
+  const Look* look = &Kept(Look{control, glow, extra});
   c.on(eng::Ev::Enter, [look] {
     Hover(look->control, look->glow, true);
     if (look->extra) look->extra(true);
   });
-  c.on(eng::Ev::Leave, [look = std::move(look)] {
+  c.on(eng::Ev::Leave, [look] {
     Hover(look->control, look->glow, false);
     if (look->extra) look->extra(false);
   });
@@ -81,9 +93,8 @@ IntStrategyGuideImpl::IntStrategyGuideImpl() : WidgetImpl("int_strategy_guide_im
 
 void IntStrategyGuideImpl::Init() {
   Anchor(0);
-  auto core = [](const char* op, eng::Args args = {}) {
-    return [op, args] { eng::Call(kCore, op, args); };
-  };
+  auto core = [](const char* op) { return Press{op}; };
+  auto core_n = [](const char* op, int n) { return Press{op, n, true}; };
   const std::string b = "btn_int_strategy_guide_button_";
   auto glow = [](const std::string& button) { return "spr_" + button.substr(4) + "_focus"; };
   Bind(b + "close", glow(b + "close"), core("ButtonCloseMouseDown"), [](bool enter) {
@@ -91,12 +102,12 @@ void IntStrategyGuideImpl::Init() {
     if (eng::Exists(kCloseLabel)) eng::O(kCloseLabel).color(c[0], c[1], c[2]);
   });
   Bind(b + "toc", glow(b + "toc"), core("ButtonTOCMouseDown"));
-  Bind(b + "gtips", glow(b + "gtips"), core("ButtonChapterMouseDown", {1}));
+  Bind(b + "gtips", glow(b + "gtips"), core_n("ButtonChapterMouseDown", 1));
   Bind(b + "next", glow(b + "next"), core("ButtonNextMouseDown"));
   Bind(b + "prev", glow(b + "prev"), core("ButtonPrevMouseDown"));
   for (int i = 1; i <= 6; ++i) {
     const std::string slot = "obj_int_strategy_guide_page_image_" + std::to_string(i);
-    Bind(slot, "grd_" + slot.substr(4) + "_focus", core("ImageShow", {i}));
+    Bind(slot, "grd_" + slot.substr(4) + "_focus", core_n("ImageShow", i));
   }
   for (int j = 1; j <= 8; ++j)
     Bind("obj_int_strategy_guide_toc_chapter_" + std::to_string(j),
