@@ -7,6 +7,7 @@
 #include "game/levels/common/achievement_record.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/name_order.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "game/shared/subroom/subroom.h"
@@ -34,12 +35,7 @@ const HintRecord* CommonImpl::Hint(const std::string& event) const {
 std::vector<const HintRecord*> CommonImpl::Hints(const std::vector<std::string>& events,
                                                  const std::vector<uint32_t>& order) const {
   std::vector<const HintRecord*> recs(events.size(), nullptr);
-  auto it = hint.begin();
-  for (uint32_t k : order) {
-    const std::string& event = events[k];
-    while (it != hint.end() && it->first < event) ++it;
-    if (it != hint.end() && it->first == event) recs[k] = &it->second;
-  }
+  ForEachListed(hint, events, order, [&recs](uint32_t k, const HintRecord& rec) { recs[k] = &rec; });
   return recs;
 }
 

@@ -56,15 +56,9 @@ std::vector<Done> DoneStates(const std::vector<std::string>& events, const std::
     return done;
   const Json* progress = Find(Save(), {"progress", prg().current});
   if (!progress || !progress->is_object()) return done;
-  const Json::object_t& records = progress->get_ref<const Json::object_t&>();
-  auto it = records.begin();
-  for (uint32_t k : order) {
-    if (!recs[k]) continue;
-    const std::string& event = events[k];
-    while (it != records.end() && it->first < event) ++it;
-    if (it == records.end() || it->first != event || !it->second.is_object()) continue;
-    done[k] = Num(&it->second, "done", 0) == 1 ? Done::kDone : Done::kOpen;
-  }
+  ForEachListed(progress->get_ref<const Json::object_t&>(), events, order, [&](uint32_t k, const Json& record) {
+    if (recs[k] && record.is_object()) done[k] = Num(&record, "done", 0) == 1 ? Done::kDone : Done::kOpen;
+  });
   return done;
 }
 

@@ -22,14 +22,8 @@ std::vector<Json*> RecordsOf(Json& progress, const std::vector<std::string>& eve
   if (progress.is_null()) progress = Json::object();
   if (!progress.is_object()) return records;
   records.resize(events.size());
-  Json::object_t& all = progress.get_ref<Json::object_t&>();
-  auto it = all.begin();
-  for (uint32_t k : NameOrder(events)) {
-    const std::string& ev = events[k];
-    while (it != all.end() && it->first < ev) ++it;
-    if (it == all.end() || it->first != ev) it = all.emplace_hint(it, ev, Json());
-    records[k] = &it->second;
-  }
+  ForEachListedMade(progress.get_ref<Json::object_t&>(), events, NameOrder(events),
+                    [&records](uint32_t k, Json& record) { records[k] = &record; });
   return records;
 }
 

@@ -13,4 +13,37 @@ namespace game {
 // few orders are kept for the run, each with the list it was made from.
 std::vector<uint32_t> NameOrder(const std::vector<std::string>& names);
 
+namespace detail {
+template <bool kMake, class Table, class Each>
+void WalkListed(Table& table, const std::vector<std::string>& names, const std::vector<uint32_t>& order,
+                Each&& each) {
+  auto it = table.begin();
+  for (uint32_t k : order) {
+    const std::string& name = names[k];
+    while (it != table.end() && it->first < name) ++it;
+    if (it == table.end() || it->first != name) {
+      if constexpr (!kMake) continue;
+      else it = table.emplace_hint(it, name, typename Table::mapped_type());
+    }
+    each(k, it->second);
+  }
+}
+}  // namespace detail
+
+// Calls `each(position, value)` for every listed name that a table sorted
+// by name holds, along `order` (the list's NameOrder): one walk of both.
+template <class Table, class Each>
+void ForEachListed(Table& table, const std::vector<std::string>& names, const std::vector<uint32_t>& order,
+                   Each&& each) {
+  detail::WalkListed<false>(table, names, order, each);
+}
+
+// The same for every listed name, a missing one put in first with a value
+// made by default.
+template <class Table, class Each>
+void ForEachListedMade(Table& table, const std::vector<std::string>& names, const std::vector<uint32_t>& order,
+                       Each&& each) {
+  detail::WalkListed<true>(table, names, order, each);
+}
+
 }  // namespace game

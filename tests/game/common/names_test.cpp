@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include "engine/api.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
@@ -24,6 +27,22 @@ TEST(Names, NameOrderSortsEachListAndKeepsNoStaleOrder) {
     for (const auto& [names, order] : cases) EXPECT_EQ(game::NameOrder(names), order) << names.size();
   for (int i = 0; i < 6; ++i) EXPECT_EQ(game::NameOrder({"m", "a" + std::to_string(i)}), (Order{1, 0}));
   for (const auto& [names, order] : cases) EXPECT_EQ(game::NameOrder(names), order) << "after others";
+}
+
+// The walk pairs each listed name with its entry however the list and the
+// table interleave: before the table, between its names, repeated, past it.
+TEST(Names, ForEachListedPairsEveryNameWithItsEntry) {
+  const std::vector<std::string> names{"zz", "b", "a", "d", "b", "0"};
+  const std::vector<uint32_t> order = game::NameOrder(names);
+  std::map<std::string, int> table{{"b", 2}, {"c", 3}, {"d", 4}};
+  std::vector<int> seen(names.size(), -1);
+  game::ForEachListed(std::as_const(table), names, order, [&](uint32_t k, const int& v) { seen[k] = v; });
+  EXPECT_EQ(seen, (std::vector<int>{-1, 2, -1, 4, 2, -1}));
+  EXPECT_EQ(table.size(), 3u) << "looking makes nothing";
+  std::vector<int*> made(names.size(), nullptr);
+  game::ForEachListedMade(table, names, order, [&](uint32_t k, int& v) { made[k] = &v; });
+  EXPECT_EQ(table, (std::map<std::string, int>{{"0", 0}, {"a", 0}, {"b", 2}, {"c", 3}, {"d", 4}, {"zz", 0}}));
+  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(made[k], &table.at(names[k])) << names[k];
 }
 
 TEST(Names, PrefixAndShortName) {
