@@ -64,7 +64,8 @@ void RechargeButtonImpl::Init() {
   for (const eng::Obj& v : Part("_static").children()) statics_.push_back(v.name());
   current_static_ = 0;
   const std::string& core = spec_.core;
-  const HoverLook hover{{"spr_" + core + "_button_focus", "spr_" + core + "_button_txt"}, "", ""};
+  const HoverLook& hover = KeptFor<HoverLook>(
+      core, [&core] { return HoverLook{{"spr_" + core + "_button_focus", "spr_" + core + "_button_txt"}, "", ""}; });
   for (const std::string& area : spec_.press_areas) BindButton(area, core, hover);
 }
 

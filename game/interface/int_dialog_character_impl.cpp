@@ -69,13 +69,25 @@ void IntDialogCharacterImpl::Init() {
   if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ContinueClick", {false}); });
   eng::Obj skip(kSkip);
   if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(*self, "SkipClick"); });
-  BindHover(kSkip, {{"txt_int_dialog_character_skip_focus"}, "", ""});
+  static const HoverLook skip_look{{"txt_int_dialog_character_skip_focus"}, "", ""};
+  BindHover(kSkip, skip_look);
   // Answer choices look ready, though no conversation offers them.
-  for (int i = 1; i <= 3; ++i) {
-    const std::string choice = "spr_int_dialog_character_choise_" + std::to_string(i);
-    if (!eng::Exists(choice)) continue;
-    eng::O(choice).alpha(0);
-    BindHover(choice, {{choice + "_focus"}, "", ""});
+  struct Choice {
+    std::string name;
+    HoverLook look;
+  };
+  static const auto* choices = [] {
+    auto* c = new std::vector<Choice>;
+    for (int i = 1; i <= 3; ++i) {
+      std::string name = "spr_int_dialog_character_choise_" + std::to_string(i);
+      c->push_back({name, {{name + "_focus"}, "", ""}});
+    }
+    return c;
+  }();
+  for (const Choice& c : *choices) {
+    if (!eng::Exists(c.name)) continue;
+    eng::O(c.name).alpha(0);
+    BindHover(c.name, c.look);
   }
 }
 

@@ -30,7 +30,8 @@ void IntDialogHoImpl::Init() {
     }
     o.on(eng::Ev::Down, [self] { eng::CallIf(*self, "MouseDown"); });
   }
-  BindHover(kButton, {{"spr_int_dialog_ho_button_focus"}, "txt_int_dialog_ho_button", ""});
+  static const HoverLook look{{"spr_int_dialog_ho_button_focus"}, "txt_int_dialog_ho_button", ""};
+  BindHover(kButton, look);
   eng::Obj exit(kExit);
   if (exit.exists()) {
     exit.on(eng::Ev::Enter, [] { SetCursor(CURSOR_DOWN); });

@@ -51,7 +51,8 @@ void IntDialogStoryImpl::Init() {
   const std::string* self = &kept_core();
   eng::Obj skip(kSkip);
   if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(*self, "SkipClick"); });
-  BindHover(kSkip, {{"txt_int_dialog_story_skip_focus"}, "", ""});
+  static const HoverLook skip_look{{"txt_int_dialog_story_skip_focus"}, "", ""};
+  BindHover(kSkip, skip_look);
   eng::Obj input(kInput);
   if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ContinueClick"); });
 }

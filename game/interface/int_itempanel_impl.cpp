@@ -36,9 +36,10 @@ void IntItemPanelImpl::Init() {
       eng::Log("item panel look: no arrow " + zone.name());
       continue;
     }
-    std::string a = arrow;
     zone.on(eng::Ev::Down, [self, arrow] { eng::Call(*self, "ArrowClick", {arrow}); });
-    BindHover(zone.name(), {{"spr_int_itempanel_btn_" + a + "_focus"}, "", ""});
+    BindHover(zone.name(), KeptFor<HoverLook>(arrow, [arrow] {
+                return HoverLook{{std::string("spr_int_itempanel_btn_") + arrow + "_focus"}, "", ""};
+              }));
   }
   ForceHide();
 }

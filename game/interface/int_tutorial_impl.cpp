@@ -88,7 +88,9 @@ void IntTutorialImpl::Init() {
     }
     const char* id = b.id;
     area.on(eng::Ev::Down, [self, id] { eng::CallIf(*self, "MouseDown", {id}); });
-    BindHover(b.area, {{"spr_" + NameAfterPrefix(b.area).value_or("") + "_focus"}, b.label, ""});
+    BindHover(b.area, KeptFor<HoverLook>(b.area, [&b] {
+                return HoverLook{{"spr_" + NameAfterPrefix(b.area).value_or("") + "_focus"}, b.label, ""};
+              }));
     eng::CallIf("common_impl", "SetButtonTextColor", {eng::Json::array({b.label}), b.font, 2});
   }
   // A non-blocking tip is confirmed like its left button, without a message.
