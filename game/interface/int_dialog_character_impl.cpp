@@ -21,8 +21,9 @@ void SetPrompt() {
 }  // namespace
 
 IntDialogCharacterImpl::IntDialogCharacterImpl() : WidgetImpl("int_dialog_character_impl") {
-  auto anim = [this](const char* op, std::function<void(const eng::Args& a, const std::string& self,
-                                                         std::function<void()> end)> f) {
+  // Plain functions, so that each operation fits in its own storage.
+  auto anim = [this](const char* op,
+                     void (*f)(const eng::Args& a, const std::string& self, std::function<void()> end)) {
     Def(op, eng::Fn([this, f](const eng::Args& a) -> eng::Value {
           const std::string self = core(), id = eng::Arg(a, a.empty() ? 0 : a.size() - 1).str();
           f(a, self, [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
