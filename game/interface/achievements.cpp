@@ -491,10 +491,10 @@ void Achievements::Install(eng::Module& host, int ho_count, int mg_count) {
   paused_on_leave_.clear();
   ho_count_ = ho_count;
   mg_count_ = mg_count;
-  auto self = [] { return Live(); };
-  auto on_self = [self](std::function<void(Achievements&, const Args&)> f) {
-    return [self, f](const Args& a) -> Value {
-      if (Achievements* ach = self()) f(*ach, a);
+  // Each operation holds only what it runs, small enough for no heap block.
+  auto on_self = [](auto f) {
+    return [f](const Args& a) -> Value {
+      if (Achievements* ach = Live()) f(*ach, a);
       return {};
     };
   };
@@ -507,7 +507,7 @@ void Achievements::Install(eng::Module& host, int ho_count, int mg_count) {
         on_self([](Achievements& s, const Args& a) { s.GetMorphing(Arg(a, 0).str(), Arg(a, 1).truthy()); }));
     Put(*itf, "CheckMorphing", on_self([](Achievements& s, const Args&) { s.CheckMorphing(); }));
   }
-  const struct {
+  static const struct Plain {
     const char* op;
     void (Achievements::*f)();
   } plain[] = {
@@ -518,10 +518,7 @@ void Achievements::Install(eng::Module& host, int ho_count, int mg_count) {
       {"ShowMgAchievements", &Achievements::ShowMgAchievements},
       {"CountSkipMgAchievement", &Achievements::CountSkipMgAchievement},
   };
-  for (const auto& p : plain) {
-    auto f = p.f;
-    Put(host, p.op, on_self([f](Achievements& s, const Args&) { (s.*f)(); }));
-  }
+  for (const Plain& p : plain) Put(host, p.op, on_self([row = &p](Achievements& s, const Args&) { (s.*row->f)(); }));
   Put(host, "TaskHoWithoutHintFailed", [](const Args&) -> Value { return {}; });
   Put(host, "StartHoAchievements",
       on_self([](Achievements& s, const Args& a) { s.StartHoAchievements(Arg(a, 0).str()); }));

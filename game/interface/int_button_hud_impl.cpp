@@ -16,25 +16,39 @@ void MapInput(bool on) {
   eng::Obj look("int_button_map_impl");
   if (look.exists()) look.input(on);
 }
+
+// The buttons' looks, made once for the run.
+const HoverLook& GuideLook() {
+  static const HoverLook look{{"spr_int_button_guide_focus"}, "txt_int_button_guide", ""};
+  return look;
+}
+const HoverLook& MapLook() {
+  static const HoverLook look{
+      {"spr_int_button_map_focus", "spr_int_button_map_button_txt_focus"}, "", "reserved/aud_guidance"};
+  return look;
+}
+const HoverLook& MenuLook() {
+  static const HoverLook look{{"spr_int_button_menu_focus"}, "txt_int_button_menu", ""};
+  return look;
+}
 }  // namespace
 
-HudButtonImpl::HudButtonImpl(const std::string& base, double direction, HoverLook hover)
-    : WidgetImpl(base + "_impl"), base_(base), direction_(direction), hover_(std::move(hover)) {
+HudButtonImpl::HudButtonImpl(const std::string& base, double direction, const HoverLook& hover)
+    : WidgetImpl(base + "_impl"), base_(base), direction_(direction), hover_(Kept(hover)) {
   Const("MOUSE_OVER_ANIM_TIME", kHoverFadeTime);
   Def("WideScreenUpdate", eng::Fn([](const eng::Args&) -> eng::Value { return {}; }));
 }
 
 void HudButtonImpl::Init() {
   Anchor(direction_, 0);
-  BindButton("obj_" + base_, base_, hover_);
+  BindButton(KeptFor<std::string>(base_, [this] { return "obj_" + base_; }), base_, hover_);
 }
 
 IntButtonGuideImpl::IntButtonGuideImpl()
-    : HudButtonImpl("int_button_guide", 1, {{"spr_int_button_guide_focus"}, "txt_int_button_guide", ""}) {}
+    : HudButtonImpl("int_button_guide", 1, GuideLook()) {}
 
 IntButtonMapImpl::IntButtonMapImpl()
-    : HudButtonImpl("int_button_map", -1,
-                    {{"spr_int_button_map_focus", "spr_int_button_map_button_txt_focus"}, "", "reserved/aud_guidance"}) {
+    : HudButtonImpl("int_button_map", -1, MapLook()) {
   Def("Lock", this, &IntButtonMapImpl::Lock);
   Def("UnLock", this, &IntButtonMapImpl::UnLock);
 }
@@ -60,7 +74,7 @@ void IntButtonMapImpl::UnLock() {
 }
 
 IntButtonMenuImpl::IntButtonMenuImpl()
-    : HudButtonImpl("int_button_menu", -1, {{"spr_int_button_menu_focus"}, "txt_int_button_menu", ""}) {
+    : HudButtonImpl("int_button_menu", -1, MenuLook()) {
   Def("WideScreenUpdate", this, &IntButtonMenuImpl::WideScreenUpdate);
   Def("Destroy", eng::Fn([](const eng::Args&) -> eng::Value { return {}; }));
 }

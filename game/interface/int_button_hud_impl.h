@@ -13,7 +13,7 @@ namespace game {
 
 class HudButtonImpl : public WidgetImpl {
  public:
-  HudButtonImpl(const std::string& base, double direction, HoverLook hover);
+  HudButtonImpl(const std::string& base, double direction, const HoverLook& hover);
 
  protected:
   void Init() override;
@@ -21,7 +21,7 @@ class HudButtonImpl : public WidgetImpl {
 
  private:
   const double direction_;
-  const HoverLook hover_;
+  const HoverLook& hover_;  // kept for the run
 };
 
 class IntButtonGuideImpl : public HudButtonImpl {

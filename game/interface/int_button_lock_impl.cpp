@@ -26,8 +26,8 @@ void IntButtonLockImpl::Init() {
     eng::Log("int_button_lock_impl: no click object " + std::string(kClick));
     return;
   }
-  std::string self = name();
-  auto me = [self] { return eng::E().modules().Find<IntButtonLockImpl>(self); };
+  const std::string* self = &kept_name();
+  auto me = [self] { return eng::E().modules().Find<IntButtonLockImpl>(*self); };
   click.on(eng::Ev::Down, [me] {
     if (auto* i = me()) i->Click();
   });

@@ -28,7 +28,10 @@ MgButtonImpl::MgButtonImpl(const std::string& base) : WidgetImpl(base + "_impl")
 
 void MgButtonImpl::Init() {
   Anchor(1, 0);
-  BindButton("obj_" + base_, base_, {{"spr_" + base_ + "_focus"}, "txt_" + base_, ""});
+  const std::string& area = KeptFor<std::string>(base_, [this] { return "obj_" + base_; });
+  const HoverLook& look =
+      KeptFor<HoverLook>(base_, [this] { return HoverLook{{"spr_" + base_ + "_focus"}, "txt_" + base_, ""}; });
+  BindButton(area, base_, look);
 }
 
 // Both slides start from their fixed ends, so a slide that turns back
@@ -66,7 +69,8 @@ void IntButtonInfoImpl::Init() {
   if (!hint.exists()) return;
   hint.alpha(0).input(false);
   hint.on(eng::Ev::Down, "common_impl.ButtonInfoHint_Click()");
-  BindHover(kHintButton, {{"spr_int_button_info_hint_focus"}, "txt_int_button_info_hint", ""});
+  static const HoverLook look{{"spr_int_button_info_hint_focus"}, "txt_int_button_info_hint", ""};
+  BindHover(kHintButton, look);
 }
 
 void IntButtonInfoImpl::ShowAnimHint(const eng::Value& fn) {

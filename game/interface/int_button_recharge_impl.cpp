@@ -33,7 +33,7 @@ int ProgressFrame(double span, double remaining) {
   return static_cast<int>(std::floor(f));
 }
 
-RechargeButtonImpl::RechargeButtonImpl(Spec spec) : WidgetImpl(spec.core + "_impl"), spec_(std::move(spec)) {
+RechargeButtonImpl::RechargeButtonImpl(const Spec& spec) : WidgetImpl(spec.core + "_impl"), spec_(Kept(spec)) {
   Def("ShowAnim", this, &RechargeButtonImpl::ShowAnim);
   Def("HideAnim", this, &RechargeButtonImpl::HideAnim);
   Def("ChangeToStatic", this, &RechargeButtonImpl::ChangeToStatic);
@@ -64,7 +64,8 @@ void RechargeButtonImpl::Init() {
   for (const eng::Obj& v : Part("_static").children()) statics_.push_back(v.name());
   current_static_ = 0;
   const std::string& core = spec_.core;
-  const HoverLook hover{{"spr_" + core + "_button_focus", "spr_" + core + "_button_txt"}, "", ""};
+  const HoverLook& hover = KeptFor<HoverLook>(
+      core, [&core] { return HoverLook{{"spr_" + core + "_button_focus", "spr_" + core + "_button_txt"}, "", ""}; });
   for (const std::string& area : spec_.press_areas) BindButton(area, core, hover);
 }
 
@@ -260,18 +261,26 @@ void RechargeButtonImpl::WideScreenUpdate() {
   if (back.exists()) back.visible(WideScreenOffset() > 0);
 }
 
-IntButtonHintImpl::IntButtonHintImpl()
-    : RechargeButtonImpl({"int_button_hint",
-                          "vid_int_button_hint_loader",
-                          "vid_int_button_hint_close",
-                          true,
-                          {"spr_int_button_hint_button_back", "obj_int_button_hint_button"}}) {}
+namespace {
+// The two looks' specs, made once for the run.
+const RechargeButtonImpl::Spec& HintLookSpec() {
+  static const RechargeButtonImpl::Spec spec{"int_button_hint",
+                                             "vid_int_button_hint_loader",
+                                             "vid_int_button_hint_close",
+                                             true,
+                                             {"spr_int_button_hint_button_back", "obj_int_button_hint_button"}};
+  return spec;
+}
+const RechargeButtonImpl::Spec& SkipLookSpec() {
+  static const RechargeButtonImpl::Spec spec{
+      "int_button_skip", "vid_int_button_skip_reload", "vid_int_button_skip_reload_begin", false,
+      {"obj_int_button_skip_button"}};
+  return spec;
+}
+}  // namespace
 
-IntButtonSkipImpl::IntButtonSkipImpl()
-    : RechargeButtonImpl({"int_button_skip",
-                          "vid_int_button_skip_reload",
-                          "vid_int_button_skip_reload_begin",
-                          false,
-                          {"obj_int_button_skip_button"}}) {}
+IntButtonHintImpl::IntButtonHintImpl() : RechargeButtonImpl(HintLookSpec()) {}
+
+IntButtonSkipImpl::IntButtonSkipImpl() : RechargeButtonImpl(SkipLookSpec()) {}
 
 }  // namespace game

@@ -28,9 +28,10 @@ class RechargeButtonImpl : public WidgetImpl {
     std::string begin;                    // the discharge or begin video
     bool hint = false;                    // the hint's look, else the skip's
     std::vector<std::string> press_areas;
+    bool operator==(const Spec&) const = default;
   };
 
-  explicit RechargeButtonImpl(Spec spec);
+  explicit RechargeButtonImpl(const Spec& spec);
 
   void ShowAnim(const std::string& id);
   void HideAnim(const std::string& id);
@@ -62,7 +63,7 @@ class RechargeButtonImpl : public WidgetImpl {
   bool Charging() const;
   std::string StaticTimer() const { return "tmr_" + spec_.core + "_static"; }
 
-  const Spec spec_;
+  const Spec& spec_;  // kept for the run
   std::vector<std::string> statics_;
   int current_static_ = 0;
 };

@@ -53,11 +53,17 @@ void IntComplexInvImpl::Init() {
     }
     c.on(eng::Ev::Down, [] { eng::CallIf(kWidget, "Hide"); });
   }
-  HoverLook close{{"spr_int_complex_inv_impl_close_focus"}, "", ""};
-  close.time = SKIP_MOUSE_OVER_ANIM_TIME;
-  HoverLook exit = close;
-  exit.glows = {"spr_int_complex_inv_impl_exit_focus"};
-  exit.cursor = CURSOR_DOWN;
+  static const HoverLook close = [] {
+    HoverLook l{{"spr_int_complex_inv_impl_close_focus"}, "", ""};
+    l.time = SKIP_MOUSE_OVER_ANIM_TIME;
+    return l;
+  }();
+  static const HoverLook exit = [] {
+    HoverLook l = close;
+    l.glows = {"spr_int_complex_inv_impl_exit_focus"};
+    l.cursor = CURSOR_DOWN;
+    return l;
+  }();
   if (eng::Exists(kClose)) BindHover(kClose, close);
   if (eng::Exists(kExit)) BindHover(kExit, exit);
 }

@@ -21,8 +21,9 @@ void SetPrompt() {
 }  // namespace
 
 IntDialogCharacterImpl::IntDialogCharacterImpl() : WidgetImpl("int_dialog_character_impl") {
-  auto anim = [this](const char* op, std::function<void(const eng::Args& a, const std::string& self,
-                                                         std::function<void()> end)> f) {
+  // Plain functions, so that each operation fits in its own storage.
+  auto anim = [this](const char* op,
+                     void (*f)(const eng::Args& a, const std::string& self, std::function<void()> end)) {
     Def(op, eng::Fn([this, f](const eng::Args& a) -> eng::Value {
           const std::string self = core(), id = eng::Arg(a, a.empty() ? 0 : a.size() - 1).str();
           f(a, self, [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
@@ -64,18 +65,30 @@ void IntDialogCharacterImpl::Init() {
   Const("GRID_MID_H", GRID_MID_H);
   Const("GRID_FIXED_W", GRID_FIXED_W);
   Const("GRID_FIXED_H", GRID_FIXED_H);
-  const std::string self = core();
+  const std::string* self = &kept_core();
   eng::Obj input(kInput);
-  if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(self, "ContinueClick", {false}); });
+  if (input.exists()) input.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ContinueClick", {false}); });
   eng::Obj skip(kSkip);
-  if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(self, "SkipClick"); });
-  BindHover(kSkip, {{"txt_int_dialog_character_skip_focus"}, "", ""});
+  if (skip.exists()) skip.on(eng::Ev::Down, [self] { eng::CallIf(*self, "SkipClick"); });
+  static const HoverLook skip_look{{"txt_int_dialog_character_skip_focus"}, "", ""};
+  BindHover(kSkip, skip_look);
   // Answer choices look ready, though no conversation offers them.
-  for (int i = 1; i <= 3; ++i) {
-    const std::string choice = "spr_int_dialog_character_choise_" + std::to_string(i);
-    if (!eng::Exists(choice)) continue;
-    eng::O(choice).alpha(0);
-    BindHover(choice, {{choice + "_focus"}, "", ""});
+  struct Choice {
+    std::string name;
+    HoverLook look;
+  };
+  static const auto* choices = [] {
+    auto* c = new std::vector<Choice>;
+    for (int i = 1; i <= 3; ++i) {
+      std::string name = "spr_int_dialog_character_choise_" + std::to_string(i);
+      c->push_back({name, {{name + "_focus"}, "", ""}});
+    }
+    return c;
+  }();
+  for (const Choice& c : *choices) {
+    if (!eng::Exists(c.name)) continue;
+    eng::O(c.name).alpha(0);
+    BindHover(c.name, c.look);
   }
 }
 

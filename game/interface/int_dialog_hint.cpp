@@ -35,7 +35,8 @@ IntDialogHint::IntDialogHint() : WidgetCore("int_dialog_hint") {
 
 void IntDialogHint::Init(const eng::Value& z) {
   AttachToInterface(z.num(0));
-  BindHover(kTeleport, {{"spr_int_dialog_hint_teleport_focus"}, kLabel, ""});
+  static const HoverLook look{{"spr_int_dialog_hint_teleport_focus"}, kLabel, ""};
+  BindHover(kTeleport, look);
   eng::Obj mini(kMiniature);
   scene_picture_ = mini.exists() ? mini.res() : "";
   if (mini.exists()) {

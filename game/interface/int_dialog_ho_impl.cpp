@@ -21,16 +21,17 @@ IntDialogHoImpl::IntDialogHoImpl() : WidgetImpl("int_dialog_ho_impl") {
 void IntDialogHoImpl::Init() {
   Const("SHOW_ANIM_TIME", SHOW_ANIM_TIME);
   Const("MOUSE_OVER_ANIM_TIME", MOUSE_OVER_ANIM_TIME);
-  const std::string self = core();
+  const std::string* self = &kept_core();
   for (const char* area : {kButton, kExit, kBackground}) {
     eng::Obj o(area);
     if (!o.exists()) {
       eng::Log("int_dialog_ho_impl: no " + std::string(area));
       continue;
     }
-    o.on(eng::Ev::Down, [self] { eng::CallIf(self, "MouseDown"); });
+    o.on(eng::Ev::Down, [self] { eng::CallIf(*self, "MouseDown"); });
   }
-  BindHover(kButton, {{"spr_int_dialog_ho_button_focus"}, "txt_int_dialog_ho_button", ""});
+  static const HoverLook look{{"spr_int_dialog_ho_button_focus"}, "txt_int_dialog_ho_button", ""};
+  BindHover(kButton, look);
   eng::Obj exit(kExit);
   if (exit.exists()) {
     exit.on(eng::Ev::Enter, [] { SetCursor(CURSOR_DOWN); });

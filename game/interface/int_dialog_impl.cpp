@@ -50,17 +50,17 @@ void IntDialogImpl::Init() {
     Const(std::string("GRID_") + n, v);
   }
   pictures_added_.clear();
-  const std::string self = core();
+  const std::string* self = &kept_core();
   eng::Obj area(kClickArea);
   if (area.exists())
-    area.on(eng::Ev::Down, [self] { eng::CallIf(self, "MouseDown"); });
+    area.on(eng::Ev::Down, [self] { eng::CallIf(*self, "MouseDown"); });
   else
     eng::Log("int_dialog_impl: no click area " + std::string(kClickArea));
   // The generic half's own show stands behind this one, whatever ran
   // before: a second set-up never wraps the wrapper.
-  if (eng::Module* m = eng::Mod(self)) {
-    std::string me = name();
-    m->Def("Show", eng::Fn([me](const eng::Args& a) { return eng::CallIf(me, "Show", a); }));
+  if (eng::Module* m = eng::Mod(*self)) {
+    const std::string* me = &kept_name();
+    m->Def("Show", eng::Fn([me](const eng::Args& a) { return eng::CallIf(*me, "Show", a); }));
   }
 }
 

@@ -22,7 +22,8 @@ void Slide(const char* bar, double from, double to, double time) {
 }  // namespace
 
 IntDialogVideoImpl::IntDialogVideoImpl() : WidgetImpl("int_dialog_video_impl") {
-  auto anim = [this](const char* op, std::function<void(const std::string& self, std::function<void()> end)> f) {
+  // Plain functions, so that each operation fits in its own storage.
+  auto anim = [this](const char* op, void (*f)(const std::string& self, std::function<void()> end)) {
     Def(op, eng::Fn([this, f](const eng::Args& a) -> eng::Value {
           const std::string self = core(), id = eng::Arg(a, 0).str();
           f(self, [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
@@ -56,15 +57,15 @@ IntDialogVideoImpl::IntDialogVideoImpl() : WidgetImpl("int_dialog_video_impl") {
 
 void IntDialogVideoImpl::Init() {
   Anchor(0);
-  const std::string self = core(), me = name();
+  const std::string *self = &kept_core(), *me = &kept_name();
   eng::Obj skip(kSkip);
   if (!skip.exists()) {
     eng::Log("int_dialog_video_impl: no skip label " + std::string(kSkip));
     return;
   }
-  skip.on(eng::Ev::Down, [self] { eng::CallIf(self, "SkipClick"); });
-  skip.on(eng::Ev::Enter, [me] { eng::CallIf(me, "SkipMouseEnterAnim"); });
-  skip.on(eng::Ev::Leave, [me] { eng::CallIf(me, "SkipMouseLeaveAnim"); });
+  skip.on(eng::Ev::Down, [self] { eng::CallIf(*self, "SkipClick"); });
+  skip.on(eng::Ev::Enter, [me] { eng::CallIf(*me, "SkipMouseEnterAnim"); });
+  skip.on(eng::Ev::Leave, [me] { eng::CallIf(*me, "SkipMouseLeaveAnim"); });
 }
 
 }  // namespace game

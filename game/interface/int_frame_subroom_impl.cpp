@@ -23,10 +23,10 @@ void IntFrameSubroomImpl::Init() {
   Const("GRID_BORDER_H", GRID_BORDER_H);
   Const("BUTTON_CLOSE_MOUSE_OVER_TIME", BUTTON_CLOSE_MOUSE_OVER_TIME);
   if (eng::Exists(kGrid)) eng::O(kGrid).pos(0, 0);
-  const std::string self = core();
+  const std::string* self = &kept_core();
   eng::Obj button(kButton);
   if (button.exists()) {
-    button.on(eng::Ev::Down, [self] { eng::CallIf(self, "ButtonCloseClick"); });
+    button.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ButtonCloseClick"); });
     button.on(eng::Ev::Enter, [] { eng::CallIf("interface", "ButtonMouseEnterAnim", {kButton, {}, kGlow}); });
     button.on(eng::Ev::Leave, [] { eng::CallIf("interface", "ButtonMouseLeaveAnim", {kButton, {}, kGlow}); });
   } else {
@@ -38,9 +38,9 @@ void IntFrameSubroomImpl::Init() {
       eng::Log("int_frame_subroom_impl: no close field " + std::string(name));
       continue;
     }
-    f.on(eng::Ev::Down, [self] { eng::CallIf(self, "ButtonCloseClick"); });
-    f.on(eng::Ev::Enter, [self] { eng::CallIf(self, "FieldCloseMouseEnter"); });
-    f.on(eng::Ev::Leave, [self] { eng::CallIf(self, "FieldCloseMouseLeave"); });
+    f.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ButtonCloseClick"); });
+    f.on(eng::Ev::Enter, [self] { eng::CallIf(*self, "FieldCloseMouseEnter"); });
+    f.on(eng::Ev::Leave, [self] { eng::CallIf(*self, "FieldCloseMouseLeave"); });
   }
 }
 

@@ -52,30 +52,31 @@ IntInventoryImpl::IntInventoryImpl(const InventoryLookValues& values)
 
 void IntInventoryImpl::Init() {
   // Not anchored: the bar keeps the x of its scene, centred.
-  const std::string bar = core();
+  const std::string* bar = &kept_core();
   for (const char* arrow : {"left", "right"}) {
-    const std::string area = std::string("obj_int_inventory_btn_") + arrow;
+    const std::string& area =
+        KeptFor<std::string>(arrow, [arrow] { return std::string("obj_int_inventory_btn_") + arrow; });
     eng::Obj a(area);
     if (!a.exists()) {
       eng::Log(name() + ": no arrow " + area);
       continue;
     }
-    a.on(eng::Ev::Down, [bar, arrow] { eng::CallIf(bar, "ArrowClick", {arrow}); });
-    BindHover(area, ArrowLook(arrow));
+    a.on(eng::Ev::Down, [bar, arrow] { eng::CallIf(*bar, "ArrowClick", {arrow}); });
+    BindHover(area, KeptFor<HoverLook>(arrow, [arrow] { return ArrowLook(arrow); }));
   }
   eng::Obj back(kBack);
   if (back.exists())
-    back.on(eng::Ev::Down, [bar] { eng::CallIf(bar, "Show", {true}); });
+    back.on(eng::Ev::Down, [bar] { eng::CallIf(*bar, "Show", {true}); });
   else
     eng::Log(name() + ": no background " + std::string(kBack));
-  const std::string self = name();
+  const std::string* self = &kept_name();
   eng::Subscribe(
       Event_Inventory_Lock_Change,
       [self](eng::Json& p) {
-        auto* look = eng::E().modules().Find<IntInventoryImpl>(self);
+        auto* look = eng::E().modules().Find<IntInventoryImpl>(*self);
         // Only a switch is taken; anything else counts as auto-hide on.
         const eng::Json* to = Find(p, {"changeto"});
-        if (look && eng::Exists(self)) look->LockChange(to && to->is_boolean() ? to->get<bool>() : true);
+        if (look && eng::Exists(*self)) look->LockChange(to && to->is_boolean() ? to->get<bool>() : true);
       },
       this);
   ForceHide();

@@ -29,16 +29,17 @@ IntItemPanelImpl::IntItemPanelImpl() : WidgetImpl("int_itempanel_impl") {
 }
 
 void IntItemPanelImpl::Init() {
-  std::string self = core();
+  const std::string* self = &kept_core();
   for (const char* arrow : {"left", "right"}) {
     eng::Obj zone(std::string("obj_int_itempanel_btn_") + arrow);
     if (!zone.exists()) {
       eng::Log("item panel look: no arrow " + zone.name());
       continue;
     }
-    std::string a = arrow;
-    zone.on(eng::Ev::Down, [self, a] { eng::Call(self, "ArrowClick", {a}); });
-    BindHover(zone.name(), {{"spr_int_itempanel_btn_" + a + "_focus"}, "", ""});
+    zone.on(eng::Ev::Down, [self, arrow] { eng::Call(*self, "ArrowClick", {arrow}); });
+    BindHover(zone.name(), KeptFor<HoverLook>(arrow, [arrow] {
+                return HoverLook{{std::string("spr_int_itempanel_btn_") + arrow + "_focus"}, "", ""};
+              }));
   }
   ForceHide();
 }

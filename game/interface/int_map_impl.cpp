@@ -167,22 +167,44 @@ void IntMapImpl::SetRooms(const Value& v) {
   }
 }
 
+namespace {
+// The rooms' table and their zones' names, made once for the run: the
+// handlers hold a row's names by address.
+struct RoomTable {
+  std::vector<MapRoom> rooms = IntMapImpl::DefaultRooms();
+  std::vector<std::string> zones;
+  RoomTable() {
+    zones.reserve(rooms.size());
+    for (const MapRoom& r : rooms) zones.push_back(Zone(r.key));
+  }
+};
+const RoomTable& Rooms() {
+  static const auto* table = new RoomTable;
+  return *table;
+}
+const std::vector<MapArrows>& Arrows() {
+  static const auto* arrows = new std::vector<MapArrows>(IntMapImpl::DefaultArrows());
+  return *arrows;
+}
+}  // namespace
+
 void IntMapImpl::Init() {
-  rooms_ = DefaultRooms();
-  arrows_ = DefaultArrows();
+  const RoomTable& table = Rooms();
+  rooms_ = table.rooms;
+  arrows_ = Arrows();
   revealed_ = &eng::E().modules().Obtain<MapRevealed>("map_revealed").pictures;
   screen_now_.reset();
   last_screen_.reset();
   if (eng::Exists(kMagniferRoot))
     for (eng::Obj c : eng::O(kMagniferRoot).children()) c.alpha(0);
-  for (const MapRoom& r : rooms_) {
-    std::string zname = Zone(r.key);
-    if (!eng::Exists(zname)) continue;
-    eng::Obj zone(zname);
-    const std::string& key = r.key;
-    auto bind = [&key, &zname](eng::Obj o) {
-      o.on(eng::Ev::Down, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(zname, key); }));
-      o.on(eng::Ev::Up, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(key); }));
+  for (size_t i = 0; i < table.rooms.size(); ++i) {
+    const std::string* zname = &table.zones[i];
+    if (!eng::Exists(*zname)) continue;
+    eng::Obj zone(*zname);
+    const std::string* key = &table.rooms[i].key;
+    auto bind = [key, zname](eng::Obj o) {
+      o.on(eng::Ev::Down, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(*zname, *key); }));
+      o.on(eng::Ev::Up, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(*key); }));
     };
     bind(zone);
     zone.alpha(0);

@@ -44,9 +44,9 @@ IntPanelNotificationImpl::IntPanelNotificationImpl() : WidgetImpl("int_panel_not
 void IntPanelNotificationImpl::Init() {
   Anchor(-1, 0);
   type_nfction_.clear();
-  std::string self = core(), me = name();
-  auto hover = [me](const std::string& g, bool enter) {
-    if (auto* impl = eng::E().modules().Find<IntPanelNotificationImpl>(me)) impl->Hover(g, enter);
+  const std::string *self = &kept_core(), *me = &kept_name();
+  auto hover = [me](const char* g, bool enter) {
+    if (auto* impl = eng::E().modules().Find<IntPanelNotificationImpl>(*me)) impl->Hover(g, enter);
   };
   for (const char* group : {"achievement", "coin"}) {
     eng::Obj b(std::string("btn_int_panel_notification_") + group + "_goto");
@@ -54,10 +54,9 @@ void IntPanelNotificationImpl::Init() {
       eng::Log("notification panel: no go-to button " + b.name());
       continue;
     }
-    std::string g = group;
-    b.on(eng::Ev::Down, [self] { eng::Call(self, "MouseDown"); });
-    b.on(eng::Ev::Enter, [hover, g] { hover(g, true); });
-    b.on(eng::Ev::Leave, [hover, g] { hover(g, false); });
+    b.on(eng::Ev::Down, [self] { eng::Call(*self, "MouseDown"); });
+    b.on(eng::Ev::Enter, [hover, group] { hover(group, true); });
+    b.on(eng::Ev::Leave, [hover, group] { hover(group, false); });
   }
   eng::CallIf("common_impl", "SetButtonTextColor",
               {eng::Json{kGotoLabel, "txt_int_tutorial_buttons_right"}, 20, 2, 0, 0, 0});

@@ -1,7 +1,5 @@
 #include "game/interface/int_strategy_guide_impl.h"
 
-#include <memory>
-
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/cursors.h"
@@ -17,25 +15,70 @@ void Hover(const std::string& control, const std::string& glow, bool enter) {
   eng::CallIf("interface", enter ? "ButtonMouseEnterAnim" : "ButtonMouseLeaveAnim", {control, eng::Value(), glow});
 }
 
-void Bind(const std::string& control, const std::string& glow, std::function<void()> click,
-          std::function<void(bool)> extra = {}) {
+// A press on a control: an operation of the guide, with a number or without.
+struct Press {
+  const char* op = nullptr;
+  int n = 0;
+  bool with_n = false;
+  void operator()() const {
+    if (with_n)
+      eng::Call(kCore, op, {n});
+    else
+      eng::Call(kCore, op);
+  }
+};
+
+// A control with its glow, its press and what its hover does besides.
+struct Control {
+  std::string control, glow;
+  Press click;
+  void (*extra)(bool) = nullptr;
+};
+
+// The guide's controls, made once for the run: the handlers hold a row by address.
+const std::vector<Control>& Controls() {
+  static const auto* rows = [] {
+    auto* r = new std::vector<Control>;
+    auto core = [](const char* op) { return Press{op}; };
+    auto core_n = [](const char* op, int n) { return Press{op, n, true}; };
+    const std::string b = "btn_int_strategy_guide_button_";
+    auto add = [&](const std::string& button, Press click, void (*extra)(bool) = nullptr) {
+      r->push_back({button, "spr_" + button.substr(4) + "_focus", click, extra});
+    };
+    add(b + "close", core("ButtonCloseMouseDown"), [](bool enter) {
+      auto c = enter ? CommonImpl::ButtonTextColorEnter() : CommonImpl::ButtonTextColorLeave();
+      if (eng::Exists(kCloseLabel)) eng::O(kCloseLabel).color(c[0], c[1], c[2]);
+    });
+    add(b + "toc", core("ButtonTOCMouseDown"));
+    add(b + "gtips", core_n("ButtonChapterMouseDown", 1));
+    add(b + "next", core("ButtonNextMouseDown"));
+    add(b + "prev", core("ButtonPrevMouseDown"));
+    for (int i = 1; i <= 6; ++i) {
+      const std::string slot = "obj_int_strategy_guide_page_image_" + std::to_string(i);
+      r->push_back({slot, "grd_" + slot.substr(4) + "_focus", core_n("ImageShow", i)});
+    }
+    for (int j = 1; j <= 8; ++j)
+      r->push_back({"obj_int_strategy_guide_toc_chapter_" + std::to_string(j),
+                    "spr_int_strategy_guide_toc_chapter_" + std::to_string(j) + "_focus", {}});
+    return r;
+  }();
+  return *rows;
+}
+
+void Bind(const Control& row) {
+  const std::string& control = row.control;
   if (!eng::Exists(control)) {
     eng::Log("int_strategy_guide_impl: no control " + control);
     return;
   }
   eng::Obj c(control);
-  if (click) c.on(eng::Ev::Down, std::move(click));
-  // One copy of the names serves both handlers.
-  struct Look {
-    std::string control, glow;
-    std::function<void(bool)> extra;
-  };
-  auto look = std::make_shared<const Look>(Look{control, glow, std::move(extra)});
+  if (row.click.op) c.on(eng::Ev::Down, row.click);
+  const Control* look = &row;
   c.on(eng::Ev::Enter, [look] {
     Hover(look->control, look->glow, true);
     if (look->extra) look->extra(true);
   });
-  c.on(eng::Ev::Leave, [look = std::move(look)] {
+  c.on(eng::Ev::Leave, [look] {
     Hover(look->control, look->glow, false);
     if (look->extra) look->extra(false);
   });
@@ -81,29 +124,10 @@ IntStrategyGuideImpl::IntStrategyGuideImpl() : WidgetImpl("int_strategy_guide_im
 
 void IntStrategyGuideImpl::Init() {
   Anchor(0);
-  auto core = [](const char* op, eng::Args args = {}) {
-    return [op, args] { eng::Call(kCore, op, args); };
-  };
-  const std::string b = "btn_int_strategy_guide_button_";
-  auto glow = [](const std::string& button) { return "spr_" + button.substr(4) + "_focus"; };
-  Bind(b + "close", glow(b + "close"), core("ButtonCloseMouseDown"), [](bool enter) {
-    auto c = enter ? CommonImpl::ButtonTextColorEnter() : CommonImpl::ButtonTextColorLeave();
-    if (eng::Exists(kCloseLabel)) eng::O(kCloseLabel).color(c[0], c[1], c[2]);
-  });
-  Bind(b + "toc", glow(b + "toc"), core("ButtonTOCMouseDown"));
-  Bind(b + "gtips", glow(b + "gtips"), core("ButtonChapterMouseDown", {1}));
-  Bind(b + "next", glow(b + "next"), core("ButtonNextMouseDown"));
-  Bind(b + "prev", glow(b + "prev"), core("ButtonPrevMouseDown"));
-  for (int i = 1; i <= 6; ++i) {
-    const std::string slot = "obj_int_strategy_guide_page_image_" + std::to_string(i);
-    Bind(slot, "grd_" + slot.substr(4) + "_focus", core("ImageShow", {i}));
-  }
-  for (int j = 1; j <= 8; ++j)
-    Bind("obj_int_strategy_guide_toc_chapter_" + std::to_string(j),
-         "spr_int_strategy_guide_toc_chapter_" + std::to_string(j) + "_focus", {});
+  for (const Control& row : Controls()) Bind(row);
   if (eng::Exists("wnd_int_strategy_guide_image")) {
     eng::Obj w("wnd_int_strategy_guide_image");
-    w.on(eng::Ev::Down, core("ImageHide"));
+    w.on(eng::Ev::Down, Press{"ImageHide"});
     w.on(eng::Ev::Enter, [] { SetCursor(CURSOR_DOWN); });
     w.on(eng::Ev::Leave, [] { SetCursor(CURSOR_DEFAULT); });
   }

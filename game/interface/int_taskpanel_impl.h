@@ -13,7 +13,14 @@ namespace game {
 
 struct TaskColor {
   double r = 1, g = 1, b = 1;
-  eng::Json json() const { return {{"color_r", r}, {"color_g", g}, {"color_b", b}}; }
+  eng::Json json() const {
+    // Built key by key: a nested initializer list makes a temporary array per pair.
+    eng::Json j = eng::Json::object();
+    j["color_r"] = r;
+    j["color_g"] = g;
+    j["color_b"] = b;
+    return j;
+  }
 };
 
 // What differs between the plain look and the task header's variant.

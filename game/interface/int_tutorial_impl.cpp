@@ -79,16 +79,18 @@ void IntTutorialImpl::Init() {
     Const(n, v);
   level_held_ = false;
   if (!eng::Exists(kTemplate)) eng::Log("int_tutorial_impl: no arrow template " + std::string(kTemplate));
-  const std::string self = core();
+  const std::string* self = &kept_core();
   for (const Button& b : kButtons) {
     eng::Obj area(b.area);
     if (!area.exists()) {
       eng::Log("int_tutorial_impl: no button " + std::string(b.area));
       continue;
     }
-    std::string id = b.id;
-    area.on(eng::Ev::Down, [self, id] { eng::CallIf(self, "MouseDown", {id}); });
-    BindHover(b.area, {{"spr_" + NameAfterPrefix(b.area).value_or("") + "_focus"}, b.label, ""});
+    const char* id = b.id;
+    area.on(eng::Ev::Down, [self, id] { eng::CallIf(*self, "MouseDown", {id}); });
+    BindHover(b.area, KeptFor<HoverLook>(b.area, [&b] {
+                return HoverLook{{"spr_" + NameAfterPrefix(b.area).value_or("") + "_focus"}, b.label, ""};
+              }));
     eng::CallIf("common_impl", "SetButtonTextColor", {eng::Json::array({b.label}), b.font, 2});
   }
   // A non-blocking tip is confirmed like its left button, without a message.

@@ -7,6 +7,8 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/shared/interface/interface.h"
+#include "game/shared/interface/kept.h"
 
 namespace game::interface_ops {
 
@@ -16,11 +18,19 @@ inline void Put(const char* op, std::function<eng::Value(const eng::Args&)> f) {
 }
 
 // An adder of a custom widget; a missing z is 0.
-// The names are constants of the program, so the adder holds them by address.
+// The names are constants of the program, so the adder holds them, kept
+// for the run, by address.
 inline void PutAdder(const char* op, const char* type, const char* path, const char* module) {
-  Put(op, [type, path, module](const eng::Args& a) -> eng::Value {
+  struct Row {
+    const char *type, *path, *module;
+    bool operator==(const Row&) const = default;
+  };
+  Put(op, [row = &Kept(Row{type, path, module})](const eng::Args& a) -> eng::Value {
     eng::Value z = eng::Arg(a, 0).is_nil() ? eng::Value(0) : eng::Arg(a, 0);
-    eng::Call("interface", "CustomWidgetAdd", {type, path, module, z});
+    if (Interface* itf = Interface::Get())
+      itf->CustomWidgetAdd(row->type, row->path, row->module, z);
+    else
+      eng::Call("interface", "CustomWidgetAdd", {row->type, row->path, row->module, z});
     return {};
   });
 }

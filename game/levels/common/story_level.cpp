@@ -1,6 +1,7 @@
 #include "game/levels/common/story_level.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -8,6 +9,7 @@
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
+#include "game/shared/interface/interface.h"
 #include "game/shared/interface/widget.h"
 #include "game/shared/interface/widget_types.h"
 
@@ -65,6 +67,8 @@ void AddWidgets(std::span<const WidgetRow> rows) {
       if (w.z) args.push_back(*w.z);
       // An adder that is not there yet adds nothing, as its widget would not.
       eng::CallIf("interface", w.adder, args);
+    } else if (Interface* itf = Interface::Get()) {
+      itf->WidgetAdd(w.type, w.z ? eng::Value(*w.z) : eng::Value());
     } else {
       args.push_back(w.type);
       if (w.z) args.push_back(*w.z);
@@ -116,11 +120,23 @@ eng::Json TutorialRecord::ToJson() const {
 Tutorials::Tutorials(std::vector<TutorialRecord> records, std::string question)
     : records_(std::move(records)), question_(std::move(question)) {}
 
+namespace {
+// Every start of a level writes the same records: each set's table is made
+// once for the run and copied.
+const eng::Json& ProgressOf(const std::vector<TutorialRecord>& records) {
+  static auto* made = new std::deque<std::pair<std::vector<TutorialRecord>, eng::Json>>;
+  for (const auto& [r, j] : *made)
+    if (r == records) return j;
+  eng::Json j = eng::Json::object();
+  for (const TutorialRecord& r : records) j[r.name] = r.ToJson();
+  return made->emplace_back(records, std::move(j)).second;
+}
+}  // namespace
+
 void Tutorials::Setup() {
   GameTable& g = G();
-  g.tutorial_progress = eng::Json::object();
+  g.tutorial_progress = ProgressOf(records_);
   for (const TutorialRecord& r : records_) {
-    g.tutorial_progress[r.name] = r.ToJson();
     // A level start appends to a freshly built list: never twice.
     if (std::find(g.progress_names.begin(), g.progress_names.end(), r.name) == g.progress_names.end())
       g.progress_names.push_back(r.name);
@@ -289,14 +305,14 @@ void Tutorials::LetPanelGo() {
   if (eng::Exists(kPanelTimer)) eng::O(kPanelTimer).timer_resume();
 }
 
-void DefineTutorialOps(eng::Module& level, Tutorials& tips, const std::vector<TipOps>& ops) {
+void DefineTutorialOps(eng::Module& level, Tutorials& tips, std::vector<TipOps> ops) {
   Tutorials* t = &tips;
   level.DefField("tutorial_current", [t] { return eng::Value(t->current()); },
                  [t](const eng::Value& v) { t->set_current(v.str()); });
-  for (const TipOps& op : ops) {
-    if (op.first) level.Def(op.name + ".first", op.first);
-    if (op.click) level.Def(op.name + ".click", op.click);
-    if (op.click_no) level.Def(op.name + ".click_no", op.click_no);
+  for (TipOps& op : ops) {
+    if (op.first) level.Def(op.name + ".first", std::move(op.first));
+    if (op.click) level.Def(op.name + ".click", std::move(op.click));
+    if (op.click_no) level.Def(op.name + ".click_no", std::move(op.click_no));
   }
   level.Def("TutorialDisable", [t](const eng::Args&) -> eng::Value { return t->Disable(), eng::Value(); });
   level.Def("TutorialSpecialDisable",

@@ -39,6 +39,7 @@ void AfterStoryLoad();
 
 struct TipArrow {
   double pos_x = 0, pos_y = 0, ang = 0;
+  bool operator==(const TipArrow&) const = default;
 };
 
 // One tip: its record; its progress event and its text ("str_" + name) share
@@ -54,6 +55,7 @@ struct TutorialRecord {
   std::string gamemode_custom;      // a custom-mode switch that must be on
   std::optional<int> gamemodeoff;   // a game mode that turns the tip away
   eng::Json ToJson() const;
+  bool operator==(const TutorialRecord&) const = default;
 };
 
 // The tips of one level module. The level offers tips through their `first`
@@ -132,6 +134,6 @@ struct TipOps {
   std::string name;
   eng::Fn first, click, click_no;
 };
-void DefineTutorialOps(eng::Module& level, Tutorials& tips, const std::vector<TipOps>& ops);
+void DefineTutorialOps(eng::Module& level, Tutorials& tips, std::vector<TipOps> ops);
 
 }  // namespace game

@@ -175,7 +175,7 @@ void Level::DefineTips() {
       {"tutorial_ach", notification("tutorial_ach"), notification_click, {}},
       {"tutorial_morph", notification("tutorial_morph"), notification_click, {}},
   };
-  DefineTutorialOps(*this, tips_, ops);
+  DefineTutorialOps(*this, tips_, std::move(ops));
 }
 
 }  // namespace game

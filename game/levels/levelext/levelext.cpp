@@ -97,7 +97,7 @@ Levelext::Levelext() : eng::Module("levelext"), tips_(BonusTutorials()) {
        },
        close, {}},
   };
-  DefineTutorialOps(*this, tips_, ops);
+  DefineTutorialOps(*this, tips_, std::move(ops));
 }
 
 void Levelext::TutorInit() { tips_.Setup(); }

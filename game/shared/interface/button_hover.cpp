@@ -1,7 +1,5 @@
 #include "game/shared/interface/button_hover.h"
 
-#include <memory>
-
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/cursors.h"
@@ -51,10 +49,9 @@ void BindHover(const std::string& area, const HoverLook& look) {
     eng::Log("button hover: no area " + area);
     return;
   }
-  // One copy of the look serves both handlers.
-  auto shared = std::make_shared<const HoverLook>(look);
-  o.on(eng::Ev::Enter, [shared] { ButtonHover(*shared, true); });
-  o.on(eng::Ev::Leave, [shared = std::move(shared)] { ButtonHover(*shared, false); });
+  const HoverLook* kept = &Kept(look);
+  o.on(eng::Ev::Enter, [kept] { ButtonHover(*kept, true); });
+  o.on(eng::Ev::Leave, [kept] { ButtonHover(*kept, false); });
 }
 
 bool BindButton(const std::string& area, const std::string& core, const HoverLook& look) {
@@ -63,7 +60,8 @@ bool BindButton(const std::string& area, const std::string& core, const HoverLoo
     eng::Log(core + ": no press area " + area);
     return false;
   }
-  o.on(eng::Ev::Down, [core] { eng::CallIf(core, "MouseDown"); });
+  const std::string* widget = &KeptName(core);
+  o.on(eng::Ev::Down, [widget] { eng::CallIf(*widget, "MouseDown"); });
   BindHover(area, look);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/shared/common/cursors.h"
+#include "game/shared/interface/kept.h"
 
 namespace game {
 
@@ -22,7 +23,9 @@ struct HoverLook {
   // The time of a full fade, and the cursor shown while hovering.
   double time = kHoverFadeTime;
   int cursor = CURSOR_HAND;
+  bool operator==(const HoverLook&) const = default;
 };
+
 
 // A hover that turns back half way takes only the time of the way back.
 void ButtonHover(const HoverLook& look, bool enter);

@@ -9,6 +9,7 @@
 #include "game/shared/common/events.h"
 #include "game/shared/common/save.h"
 #include "game/shared/interface/interface.h"
+#include "game/shared/interface/kept.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ int IntParam(const eng::Json& p, const char* key) {
 }
 }  // namespace
 
-RechargeButton::RechargeButton(Spec spec) : WidgetCore(spec.name), spec_(std::move(spec)) {
+RechargeButton::RechargeButton(const Spec& spec) : WidgetCore(spec.name), spec_(Kept(spec)) {
   Def("Show", this, &RechargeButton::Show);
   Def("Hide", this, &RechargeButton::Hide);
   if (spec_.multiplier)
@@ -55,13 +56,13 @@ void RechargeButton::Init(const eng::Value& z) {
   });
   Listen(eng::msg::kGameModeUpdate,
          [this](eng::Json& p) { UpdateGameMode(IntParam(p, "mode"), IntParam(p, "realmode")); });
-  const std::string look = impl();
+  const std::string* look = &KeptName(impl());
   Listen(eng::msg::kLevelPause, [look](eng::Json& p) {
-    eng::CallIf(look, "PauseLevel", {IntParam(p, "pause")});
+    eng::CallIf(*look, "PauseLevel", {IntParam(p, "pause")});
   });
   charging_ = false;
   full_.reset();
-  eng::Call(impl(), "ChangeToStatic");
+  eng::Call(*look, "ChangeToStatic");
   for (const std::string& v : spec_.videos) eng::E().platform().DebugVideoAdd(v);
 }
 
@@ -145,32 +146,44 @@ void RechargeButton::UpdateGameMode(int mode, int realmode) {
 
 // --- the two buttons -------------------------------------------------------------
 
-IntButtonHint::IntButtonHint()
-    : RechargeButton({"int_button_hint",
-                      "button_hint",
-                      "hint",
-                      72,
-                      Event_ButtonHint_Click,
-                      "hint_state",
-                      false,
-                      {"vid_int_button_hint_static", "vid_int_button_hint_static_2", "vid_int_button_hint_static_3",
-                       "vid_int_button_hint_loader", "vid_int_button_hint_close"}}) {}
+namespace {
+// The two buttons' specs, made once for the run.
+const RechargeButton::Spec& HintSpec() {
+  static const RechargeButton::Spec spec{"int_button_hint",
+                                         "button_hint",
+                                         "hint",
+                                         72,
+                                         Event_ButtonHint_Click,
+                                         "hint_state",
+                                         false,
+                                         {"vid_int_button_hint_static", "vid_int_button_hint_static_2",
+                                          "vid_int_button_hint_static_3", "vid_int_button_hint_loader",
+                                          "vid_int_button_hint_close"}};
+  return spec;
+}
+const RechargeButton::Spec& SkipSpec() {
+  static const RechargeButton::Spec spec{"int_button_skip",
+                                         "button_skip",
+                                         "skip",
+                                         83,
+                                         Event_ButtonSkip_Click,
+                                         "skip_ready",
+                                         true,
+                                         {"vid_int_button_skip_static", "vid_int_button_skip_static_2",
+                                          "vid_int_button_skip_static_3", "vid_int_button_skip_reload",
+                                          "vid_int_button_skip_reload_begin"}};
+  return spec;
+}
+}  // namespace
+
+IntButtonHint::IntButtonHint() : RechargeButton(HintSpec()) {}
 
 void IntButtonHint::BeforePress() {
   Analytics(19);
   eng::Send(eng::msg::kHoZoomReset);
 }
 
-IntButtonSkip::IntButtonSkip()
-    : RechargeButton({"int_button_skip",
-                      "button_skip",
-                      "skip",
-                      83,
-                      Event_ButtonSkip_Click,
-                      "skip_ready",
-                      true,
-                      {"vid_int_button_skip_static", "vid_int_button_skip_static_2", "vid_int_button_skip_static_3",
-                       "vid_int_button_skip_reload", "vid_int_button_skip_reload_begin"}}) {}
+IntButtonSkip::IntButtonSkip() : RechargeButton(SkipSpec()) {}
 
 // The next mini-game-won report counts the game as skipped.
 void IntButtonSkip::BeforePress() { eng::CallIf("port", "skip_mg", {true}); }

@@ -24,9 +24,10 @@ class RechargeButton : public WidgetCore {
     std::string click_key;    // the click payload's charge key
     bool multiplier = false;  // whether `Reload` takes a multiplier
     std::vector<std::string> videos;  // handed to the engine's debug list
+    bool operator==(const Spec&) const = default;
   };
 
-  explicit RechargeButton(Spec spec);
+  explicit RechargeButton(const Spec& spec);
 
   void Show() { StandardShow(); }
   void Hide() { StandardHide(); }
@@ -58,7 +59,7 @@ class RechargeButton : public WidgetCore {
   void UpdateGameMode(int mode, int realmode);
   bool CustomSwitchOn() const;
 
-  const Spec spec_;
+  const Spec& spec_;  // kept for the run
   bool charging_ = false;
   std::optional<double> full_;
   double begin_time_ = 0;

@@ -24,10 +24,10 @@ const char* const kCropExceptions[] = {
     "int_taskpanel_secret", "int_dialog_hint", "int_helper",
 };
 
-bool InCropExceptions(const std::string& m) {
+bool InCropExceptions(std::string_view m) {
   return std::find(std::begin(kCropExceptions), std::end(kCropExceptions), m) != std::end(kCropExceptions);
 }
-bool InScaleExceptions(const std::string& m) { return m != "int_helper" && InCropExceptions(m); }
+bool InScaleExceptions(std::string_view m) { return m != "int_helper" && InCropExceptions(m); }
 
 const std::pair<const char*, const char*> kRegistry[] = {
     {InterfaceWidget_FrameSubroom, "int_frame_subroom"},
@@ -59,6 +59,29 @@ const std::pair<const char*, const char*> kRegistry[] = {
     {InterfaceWidget_Transporter, ""},
     {InterfaceWidget_Custom, ""},
 };
+
+// Module paths are short: they are joined on the stack, and only a longer
+// one takes a heap block.
+constexpr size_t kPathBuffer = 96;
+std::string_view Join(std::string_view a, std::string_view b, char (&buf)[kPathBuffer], std::string& heap) {
+  if (a.size() + b.size() > kPathBuffer) {
+    heap.reserve(a.size() + b.size());
+    heap.append(a).append(b);
+    return heap;
+  }
+  std::copy(a.begin(), a.end(), buf);
+  std::copy(b.begin(), b.end(), buf + a.size());
+  return {buf, a.size() + b.size()};
+}
+
+// An argument's text, without a copy when it is a text already.
+template <class F>
+void WithText(const eng::Value& v, F f) {
+  if (v.is_string())
+    f(std::string_view(v.json().get_ref<const std::string&>()));
+  else
+    f(std::string_view(v.str()));
+}
 
 double Arg(const eng::Args& a, size_t i, double def) {
   const eng::Value& v = eng::Arg(a, i);
@@ -121,9 +144,9 @@ void Interface::LoadImplementation(const std::string& word, const std::string& m
   impl.reserve(word.size() + 9);
   impl.append("int_").append(word).append("_impl");
   const std::string_view core(impl.data(), impl.size() - 5);
-  std::string path(kGameWidgetDir);
-  path += module.empty() ? impl : module;
-  if (!eng::Load(path)) {
+  char buf[kPathBuffer];
+  std::string long_path;
+  if (!eng::Load(Join(kGameWidgetDir, module.empty() ? impl : module, buf, long_path))) {
     eng::Log("LoadImplementation: no implementation " + (module.empty() ? impl : module) + " for " +
              std::string(core));
     return;
@@ -151,13 +174,19 @@ void Interface::WideScreenUpdateOf(const std::string& impl) {
 
 // --- the registry -------------------------------------------------------------
 
-std::string Interface::ModuleOf(const std::string& type) const {
-  if (auto it = custom_.find(type); it != custom_.end()) return it->second;
+std::string_view Interface::ModuleView(std::string_view type, bool* custom) const {
+  if (custom) *custom = false;
+  if (auto it = custom_.find(type); it != custom_.end()) {
+    if (custom) *custom = true;
+    return it->second;
+  }
   if (registry_on_)
     for (const auto& [t, module] : kRegistry)
       if (type == t) return module;
-  return std::string();
+  return {};
 }
+
+std::string Interface::ModuleOf(std::string_view type) const { return std::string(ModuleView(type)); }
 
 bool Interface::Present(std::string_view module) {
   return !module.empty() && eng::Mod(module) != nullptr && eng::Exists(module);
@@ -168,13 +197,19 @@ eng::Value Interface::Forward(std::string_view module, std::string_view op, cons
   return eng::Call(module, op, args);
 }
 
-void Interface::WidgetAdd(const std::string& type, const eng::Value& z_in, const std::string& path_in) {
-  std::string module = ModuleOf(type);
+void Interface::WidgetAdd(std::string_view type, const eng::Value& z_in, std::string_view path_in) {
+  bool custom = false;
+  std::string_view module = ModuleView(type, &custom);
   if (module.empty()) {
-    eng::Log("WidgetAdd: no widget registered for " + type);
+    eng::Log("WidgetAdd: no widget registered for " + std::string(type));
     return;
   }
-  std::string path = path_in.empty() ? kSharedWidgetDir + module : path_in;
+  // The widget's Init may register its type anew.
+  std::string held;
+  if (custom) module = held = module;
+  char buf[kPathBuffer];
+  std::string long_path;
+  std::string_view path = path_in.empty() ? Join(kSharedWidgetDir, module, buf, long_path) : path_in;
   // A widget this build does not have yet is left out quietly; it still
   // counts, so that the others keep their z orders.
   eng::Module* m = eng::E().modules().Known(path) ? eng::Load(path) : nullptr;
@@ -191,14 +226,14 @@ void Interface::WidgetAdd(const std::string& type, const eng::Value& z_in, const
   ++count_;
   if (!has_z) z = count_;
   if (!m) {
-    eng::Log("WidgetAdd: widget " + module + " is not available at " + path);
+    eng::Log("WidgetAdd: widget " + std::string(module) + " is not available at " + std::string(path));
     return;
   }
   eng::Call(module, "Init", {z});
 
   const eng::PlatformFacts& f = eng::E().platform().facts;
   if (f.name == "ios" && f.device_model == "iPhone X") {
-    eng::Obj o(module);
+    eng::Obj o{std::string(module)};
     if (o.exists()) {
       if (!InCropExceptions(module)) o.crop(0, 0, 1024, 768);
       if (!InScaleExceptions(module)) o.scale(o.scale_x(), 0.96);
@@ -206,13 +241,16 @@ void Interface::WidgetAdd(const std::string& type, const eng::Value& z_in, const
   }
 }
 
-void Interface::CustomWidgetAdd(const std::string& type, const std::string& path, const std::string& module,
+void Interface::CustomWidgetAdd(std::string_view type, std::string_view path, std::string_view module,
                                 const eng::Value& z) {
   if (module.empty()) {
-    eng::Log("CustomWidgetAdd: no module named for " + type);
+    eng::Log("CustomWidgetAdd: no module named for " + std::string(type));
     return;
   }
-  custom_[type] = module;
+  if (auto it = custom_.find(type); it != custom_.end())
+    it->second = module;
+  else
+    custom_.emplace(type, module);
   WidgetAdd(type, z.is_nil() ? eng::Value(0) : z, path);
 }
 
@@ -357,11 +395,18 @@ void Interface::DefineFrameworkOps() {
         return {};
       }));
   Def("WidgetAdd", eng::Fn([this](const Args& a) -> Value {
-        WidgetAdd(eng::Arg(a, 0).str(), eng::Arg(a, 1), eng::Arg(a, 2).str());
+        WithText(eng::Arg(a, 0), [&](std::string_view type) {
+          WithText(eng::Arg(a, 2), [&](std::string_view path) { WidgetAdd(type, eng::Arg(a, 1), path); });
+        });
         return {};
       }));
   Def("CustomWidgetAdd", eng::Fn([this](const Args& a) -> Value {
-        CustomWidgetAdd(eng::Arg(a, 0).str(), eng::Arg(a, 1).str(), eng::Arg(a, 2).str(), eng::Arg(a, 3));
+        WithText(eng::Arg(a, 0), [&](std::string_view type) {
+          WithText(eng::Arg(a, 1), [&](std::string_view path) {
+            WithText(eng::Arg(a, 2),
+                     [&](std::string_view module) { CustomWidgetAdd(type, path, module, eng::Arg(a, 3)); });
+          });
+        });
         return {};
       }));
   Def("WidgetRemove", eng::Fn([this](const Args& a) -> Value {

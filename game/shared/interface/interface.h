@@ -43,9 +43,9 @@ class Interface : public eng::Module {
   void LoadImplementation(const std::string& word, const std::string& module = "");
   void WideScreenUpdate(const std::string& word);
   // `z` nil: the window stack takes 1444, any other widget the running count.
-  void WidgetAdd(const std::string& type, const eng::Value& z = {}, const std::string& path = "");
+  void WidgetAdd(std::string_view type, const eng::Value& z = {}, std::string_view path = {});
   // `z` nil: 0, never the running count.
-  void CustomWidgetAdd(const std::string& type, const std::string& path, const std::string& module,
+  void CustomWidgetAdd(std::string_view type, std::string_view path, std::string_view module,
                        const eng::Value& z = {});
   void WidgetRemove(const std::string& type);
   void WidgetSetInput(const std::string& type, bool on);
@@ -60,7 +60,7 @@ class Interface : public eng::Module {
   static double GetGlobalVector(const std::string& a, const std::string& b);
 
   // The module registered for a type ("" when none).
-  std::string ModuleOf(const std::string& type) const;
+  std::string ModuleOf(std::string_view type) const;
   int count() const { return count_; }
   // A widget is present while its module is loaded and its object exists,
   // so widgets of an ended level and removed ones count as absent.
@@ -113,6 +113,8 @@ class Interface : public eng::Module {
 
  private:
   void DefineFrameworkOps();
+  // The module of a type; `custom` tells whether this level registered it.
+  std::string_view ModuleView(std::string_view type, bool* custom = nullptr) const;
   // The wide-screen anchoring of the game half named `impl`.
   void WideScreenUpdateOf(const std::string& impl);
   void DefinePanelOps();

@@ -225,7 +225,7 @@ void Interface::DefineFacadeOps() {
   });
   op("MOUSE_OVER_ANIM_TIME", [](const Args&) -> Value { return MOUSE_OVER_ANIM_TIME; });
 
-  const struct {
+  static const struct Adder {
     const char* op;
     const char* type;
     const char* path;
@@ -237,10 +237,9 @@ void Interface::DefineFacadeOps() {
       {"CubeAdd", InterfaceWidget_Cube, "assets/interface/int_cube", "int_cube"},
       {"ComplexInvAdd", InterfaceWidget_ComplexInv, "assets/shared/interface/int_complex_inv", "int_complex_inv"},
   };
-  for (const auto& ad : adders) {
-    std::string type = ad.type, path = ad.path, module = ad.module;
-    op(ad.op, [this, type, path, module](const Args& a) -> Value {
-      return CustomWidgetAdd(type, path, module, Or(Arg(a, 0), 0)), Value();
+  for (const Adder& ad : adders) {
+    op(ad.op, [this, row = &ad](const Args& a) -> Value {
+      return CustomWidgetAdd(row->type, row->path, row->module, Or(Arg(a, 0), 0)), Value();
     });
   }
 }

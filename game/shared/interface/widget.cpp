@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/messages.h"
+#include "game/shared/interface/interface.h"
+#include "game/shared/interface/kept.h"
 
 namespace game {
 
@@ -22,10 +24,13 @@ WidgetCore::WidgetCore(std::string name) : eng::Module(std::move(name)) {
 // Subscriptions are tied to the unit, so the engine drops them with it.
 WidgetCore::~WidgetCore() = default;
 
+const std::string& WidgetCore::kept_name() const { return KeptName(name()); }
+
 void WidgetCore::Init(const eng::Value& z) { AttachToInterface(z.num(0)); }
 
 void WidgetCore::DropSubscriptions() {
-  for (uint64_t id : subs_) eng::Unsubscribe(id);
+  // The widget owns every subscription it made: one pass drops them all.
+  if (!subs_.empty()) eng::E().messages().UnsubscribeOwner(this);
   subs_.clear();
 }
 
@@ -34,6 +39,8 @@ void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json
   // it anew; its object is gone by then, and so must be its say.
   // The subscription goes with the unit, so the unit outlives every delivery.
   bool had_root = eng::Exists(name());
+  // Widgets listen to a few messages each.
+  if (subs_.empty()) subs_.reserve(4);
   subs_.push_back(eng::Subscribe(
       message,
       [h = std::move(h), had_root, this](eng::Json& p) {
@@ -44,7 +51,8 @@ void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json
 }
 
 void WidgetCore::AnchorOnTextureUpdate(const std::string& word) {
-  Listen(eng::msg::kTextureUpdate, [word](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {word}); });
+  const std::string* kept = &KeptName(word);
+  Listen(eng::msg::kTextureUpdate, [kept](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {*kept}); });
 }
 
 void WidgetCore::HoldOnLevelPause() {
@@ -66,9 +74,13 @@ void WidgetCore::Animate(const std::string& op, const std::string& id, eng::Args
 }
 
 bool WidgetCore::LoadImplementation(const std::string& word, const std::string& module) {
-  eng::Args args{word};
-  if (!module.empty()) args.emplace_back(module);
-  eng::Call("interface", "LoadImplementation", args);
+  if (Interface* itf = Interface::Get()) {
+    itf->LoadImplementation(word, module);
+  } else {
+    eng::Args args{word};
+    if (!module.empty()) args.emplace_back(module);
+    eng::Call("interface", "LoadImplementation", args);
+  }
   return eng::Mod(impl()) != nullptr;
 }
 
@@ -113,12 +125,18 @@ WidgetImpl::WidgetImpl(std::string name) : eng::Module(std::move(name)) { Def("I
 
 WidgetImpl::~WidgetImpl() = default;
 
-std::string WidgetImpl::core() const {
-  const std::string& n = name();
+namespace {
+std::string_view CoreOf(const std::string& n) {
   size_t len = std::char_traits<char>::length(kImplSuffix);
-  if (n.size() > len && n.compare(n.size() - len, len, kImplSuffix) == 0) return n.substr(0, n.size() - len);
+  if (n.size() > len && n.compare(n.size() - len, len, kImplSuffix) == 0)
+    return std::string_view(n).substr(0, n.size() - len);
   return n;
 }
+}  // namespace
+
+std::string WidgetImpl::core() const { return std::string(CoreOf(name())); }
+const std::string& WidgetImpl::kept_core() const { return KeptName(CoreOf(name())); }
+const std::string& WidgetImpl::kept_name() const { return KeptName(name()); }
 
 void WidgetImpl::Anchor(double direction, double position) {
   direction_ = direction;
@@ -131,25 +149,25 @@ double WidgetImpl::AnchorOffset() const { return direction_ * WideScreenOffset()
 
 void WidgetImpl::Report(const std::string& id) const { eng::Call(core(), "EventAnimEnd", {id}); }
 
-void WidgetImpl::Const(const std::string& name, eng::Value v) {
+void WidgetImpl::Const(std::string name, eng::Value v) {
   // Scalars are held as themselves, so that the operation fits in its
   // function without a heap block; the value read back is the same.
   const eng::Json& j = v.json();
   if (!v.is_fn()) {
     if (j.is_number_float()) {
       const double d = j.get<double>();
-      return Def(name, eng::Fn([d](const eng::Args&) { return eng::Value(d); }));
+      return Def(std::move(name), eng::Fn([d](const eng::Args&) { return eng::Value(d); }));
     }
     if (j.is_number_integer() && !j.is_number_unsigned()) {
       const long long n = j.get<long long>();
-      return Def(name, eng::Fn([n](const eng::Args&) { return eng::Value(n); }));
+      return Def(std::move(name), eng::Fn([n](const eng::Args&) { return eng::Value(n); }));
     }
     if (j.is_boolean()) {
       const bool b = j.get<bool>();
-      return Def(name, eng::Fn([b](const eng::Args&) { return eng::Value(b); }));
+      return Def(std::move(name), eng::Fn([b](const eng::Args&) { return eng::Value(b); }));
     }
   }
-  Def(name, eng::Fn([v](const eng::Args&) { return v; }));
+  Def(std::move(name), eng::Fn([v = std::move(v)](const eng::Args&) { return v; }));
 }
 
 }  // namespace game

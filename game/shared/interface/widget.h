@@ -30,6 +30,8 @@ class WidgetCore : public eng::Module {
 
   eng::Obj root() const { return eng::O(name()); }
   std::string impl() const { return name() + "_impl"; }
+  // The name kept for the run, for handlers to hold by address.
+  const std::string& kept_name() const;
 
  protected:
   // `z` is nil when the level gave none (the interface then passes its own).
@@ -77,6 +79,9 @@ class WidgetImpl : public eng::Module {
   ~WidgetImpl() override;
 
   std::string core() const;
+  // The names kept for the run, for handlers to hold by address.
+  const std::string& kept_core() const;
+  const std::string& kept_name() const;
   eng::Obj root() const { return eng::O(name()); }
   double direction() const { return direction_; }
   double position() const { return position_; }
@@ -91,7 +96,7 @@ class WidgetImpl : public eng::Module {
   // Step 2 of the handshake: the look for `id` has ended.
   void Report(const std::string& id) const;
   // A public constant, read by name (the frame grid's sizes).
-  void Const(const std::string& name, eng::Value v);
+  void Const(std::string name, eng::Value v);
 
  private:
   void OpInit() { Init(); }

@@ -215,4 +215,39 @@ TEST(HudButtons, TheRechargingButtonsHandTheirVideosToTheDebugList) {
   EXPECT_EQ(list.size(), 10u) << "each name once, however often the buttons start";
 }
 
+// Every start binds the buttons anew; each must keep fading its own glows
+// and pressing its own widget, whichever buttons bound before it.
+TEST(HudButtons, EachHoverFadesItsOwnGlowsAndEachPressReachesItsOwnWidgetAtEveryStart) {
+  const struct {
+    const char* area;
+    const char* glow;
+  } cases[] = {
+      {"obj_int_button_guide", "spr_int_button_guide_focus"},
+      {"obj_int_button_menu", "spr_int_button_menu_focus"},
+      {"obj_int_button_map", "spr_int_button_map_focus"},
+      {"obj_int_button_hint_button", "spr_int_button_hint_button_focus"},
+  };
+  qvtest::GameEnv env;
+  hudenv::Load(env);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.area);
+      env->input().MoveTo(eng::O(c.area).world());
+      env->Advance(0.35);
+      for (const auto& other : cases)
+        EXPECT_EQ(eng::O(other.glow).alpha(), other.glow == c.glow ? 1 : 0) << other.glow;
+      env->input().MoveTo({1, 1});
+      env->Advance(0.35);
+      EXPECT_EQ(eng::O(c.glow).alpha(), 0);
+    }
+    // Each press opens a window over the rest: one per start.
+    svtest::Spy impl("common_impl", {"ButtonGuide_Click", "ButtonMenu_Click"});
+    Click(env, start == 1 ? "obj_int_button_menu" : "obj_int_button_guide");
+    EXPECT_EQ(impl.calls(), std::vector<std::string>{start == 1 ? "ButtonMenu_Click()" : "ButtonGuide_Click()"});
+    game::Common::Get()->LevelSwitch("level", {});
+    env->Advance(1.5);
+  }
+}
+
 }  // namespace

@@ -105,17 +105,26 @@ DialogTable::DialogTable() : eng::Module("dialog") {
     return {};
   });
   // Slider operations by dialog: "OptionsScrollDown('sfx')" and the like.
+  // The operation holds its row by address, small enough for no heap block.
   using SliderOp = void (SliderDialog::*)(const std::string&);
-  const std::pair<const char*, const char*> kSliderDialogs[] = {{"Options", "options"},
-                                                                {"GameModeCustom", "gamemode_custom"}};
-  const std::pair<const char*, SliderOp> kSliderOps[] = {
-      {"Down", &SliderDialog::ScrollDown}, {"Drag", &SliderDialog::ScrollDrag}, {"Drop", &SliderDialog::ScrollDrop}};
-  for (const auto& [prefix, dialog] : kSliderDialogs)
-    for (const auto& [suffix, op] : kSliderOps)
-      Def(std::string(prefix) + "Scroll" + suffix, [this, dialog = std::string(dialog), op = op](const Args& a) -> Value {
-        if (auto* d = As<SliderDialog>(dialog)) (d->*op)(Arg(a, 0).str());
-        return {};
-      });
+  struct Slider {
+    const char* op;
+    const char* dialog;
+    SliderOp scroll;
+  };
+  static const Slider kSliders[] = {
+      {"OptionsScrollDown", "options", &SliderDialog::ScrollDown},
+      {"OptionsScrollDrag", "options", &SliderDialog::ScrollDrag},
+      {"OptionsScrollDrop", "options", &SliderDialog::ScrollDrop},
+      {"GameModeCustomScrollDown", "gamemode_custom", &SliderDialog::ScrollDown},
+      {"GameModeCustomScrollDrag", "gamemode_custom", &SliderDialog::ScrollDrag},
+      {"GameModeCustomScrollDrop", "gamemode_custom", &SliderDialog::ScrollDrop},
+  };
+  for (const Slider& s : kSliders)
+    Def(s.op, [this, row = &s](const Args& a) -> Value {
+      if (auto* d = As<SliderDialog>(row->dialog)) (d->*row->scroll)(Arg(a, 0).str());
+      return {};
+    });
 }
 
 DialogTable::~DialogTable() = default;
@@ -130,8 +139,9 @@ DialogWindowHandler* DialogTable::Handler(const std::string& name) const {
 }
 
 void DialogTable::Add(std::unique_ptr<DialogWindowHandler> h) {
-  std::string n = h->name();
-  handlers_[n] = std::move(h);
+  // The name lives in the handler, which the slot then takes.
+  auto& slot = handlers_[h->name()];
+  slot = std::move(h);
 }
 
 void DialogTable::ButtonMouseDown(const std::string& dialog_name, const std::string& button, const eng::Value& param) {

@@ -21,24 +21,38 @@ void MessageBox::CloseShown() {
   if (MessageBox* b = Get()) b->Close({});
 }
 
-MessageBox::MessageBox() : DialogWindowHandler("common") {
-  auto ok = [](const char* func) { return Button{"ok", func}; };
-  buttons["noaudio"] = {std::nullopt, ok("NoAudio"), std::nullopt};
-  buttons["corrupt"] = {std::nullopt, ok("Corrupt"), std::nullopt};
-  buttons["quit"] = {Button{"yes", "Quit"}, std::nullopt, Button{"no", "Close"}};
-  buttons["emptyfield"] = {std::nullopt, ok("Close"), std::nullopt};
-  buttons["existprofile"] = {std::nullopt, ok("Close"), std::nullopt};
-  buttons["delprofile"] = {Button{"yes", "DelProfile"}, std::nullopt, Button{"no", "Close"}};
-  buttons["reset"] = {Button{"yes", "Reset"}, std::nullopt, Button{"no", "Close"}};
-  buttons["complete_std"] = {std::nullopt, ok("Close"), std::nullopt};
-  buttons["personaldata"] = {Button{"loaddata", "LoadData"}, std::nullopt, Button{"deletedata", "DeleteData"}};
-  buttons["loaddata"] = {std::nullopt, ok("Close"), std::nullopt};
-  actions_ = {
-      {"NoAudio", [this] { NoAudio(); }},     {"Corrupt", [this] { Corrupt(); }},
-      {"DelProfile", [this] { DelProfile(); }}, {"Reset", [this] { Reset(); }},
-      {"Quit", [this] { Quit(); }},           {"LoadData", [this] { LoadData(); }},
-      {"DeleteData", [this] { DeleteData(); }}, {"Close", [this] { Close({}); }},
-  };
+namespace {
+// The built-in types, made once for the run; a level may add its own.
+const std::map<std::string, MessageBox::Type>& BuiltInTypes() {
+  using Button = MessageBox::Button;
+  static const auto* types = [] {
+    auto* t = new std::map<std::string, MessageBox::Type>;
+    auto ok = [](const char* func) { return Button{"ok", func}; };
+    (*t)["noaudio"] = {std::nullopt, ok("NoAudio"), std::nullopt};
+    (*t)["corrupt"] = {std::nullopt, ok("Corrupt"), std::nullopt};
+    (*t)["quit"] = {Button{"yes", "Quit"}, std::nullopt, Button{"no", "Close"}};
+    (*t)["emptyfield"] = {std::nullopt, ok("Close"), std::nullopt};
+    (*t)["existprofile"] = {std::nullopt, ok("Close"), std::nullopt};
+    (*t)["delprofile"] = {Button{"yes", "DelProfile"}, std::nullopt, Button{"no", "Close"}};
+    (*t)["reset"] = {Button{"yes", "Reset"}, std::nullopt, Button{"no", "Close"}};
+    (*t)["complete_std"] = {std::nullopt, ok("Close"), std::nullopt};
+    (*t)["personaldata"] = {Button{"loaddata", "LoadData"}, std::nullopt, Button{"deletedata", "DeleteData"}};
+    (*t)["loaddata"] = {std::nullopt, ok("Close"), std::nullopt};
+    return t;
+  }();
+  return *types;
+}
+}  // namespace
+
+MessageBox::MessageBox() : DialogWindowHandler("common"), buttons(BuiltInTypes()) {
+  actions_.emplace("NoAudio", [this] { NoAudio(); });
+  actions_.emplace("Corrupt", [this] { Corrupt(); });
+  actions_.emplace("DelProfile", [this] { DelProfile(); });
+  actions_.emplace("Reset", [this] { Reset(); });
+  actions_.emplace("Quit", [this] { Quit(); });
+  actions_.emplace("LoadData", [this] { LoadData(); });
+  actions_.emplace("DeleteData", [this] { DeleteData(); });
+  actions_.emplace("Close", [this] { Close({}); });
 }
 
 bool MessageBox::RunAction(const std::string& name) {
