@@ -1,9 +1,56 @@
 #include "engine/op_table.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <functional>
 
 namespace eng {
+
+namespace {
+
+// The buffers of tables gone, by the power of two below their capacity, for
+// the next tables of about their size: the modules made again at every level
+// start would otherwise take their largest blocks from the heap anew, which
+// also has it sort its small free blocks each time.
+template <class T>
+class Spare {
+ public:
+  static void Give(std::vector<T>& v) {
+    if (v.capacity() == 0) return;
+    v.clear();
+    const size_t b = std::bit_width(v.capacity()) - 1;
+    if (b < All().size() && All()[b].size() < kPerBucket) All()[b].push_back(std::move(v));
+    v = {};
+  }
+  // An empty buffer of at least `n`, if one is kept.
+  static bool Take(std::vector<T>& v, size_t n) {
+    auto& all = All();
+    for (size_t b = std::bit_width(n - 1); b < all.size(); ++b)
+      if (!all[b].empty()) {
+        v = std::move(all[b].back());
+        all[b].pop_back();
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  static constexpr size_t kPerBucket = 256;
+  using Buckets = std::array<std::vector<std::vector<T>>, 32>;
+  // Kept past the end of the run: a table may go after the statics do.
+  static Buckets& All() {
+    static auto* kept = new Buckets();
+    return *kept;
+  }
+};
+
+}  // namespace
+
+OpTable::~OpTable() {
+  Spare<Entry>::Give(entries_);
+  Spare<uint32_t>::Give(slots_);
+}
 
 size_t OpTable::Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
@@ -24,6 +71,13 @@ const Fn* OpTable::Find(std::string_view key) const {
 }
 
 void OpTable::Rebuild(size_t slots) {
+  if (slots_.capacity() < slots) {
+    std::vector<uint32_t> room;
+    if (Spare<uint32_t>::Take(room, slots)) {
+      Spare<uint32_t>::Give(slots_);
+      slots_ = std::move(room);
+    }
+  }
   slots_.assign(slots, 0);
   const size_t mask = slots - 1;
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -34,6 +88,7 @@ void OpTable::Rebuild(size_t slots) {
 }
 
 void OpTable::Reserve(size_t n) {
+  if (entries_.empty() && entries_.capacity() < n) Spare<Entry>::Take(entries_, n);
   entries_.reserve(n);
   size_t slots = 16;
   while (slots * 3 < n * 4) slots *= 2;

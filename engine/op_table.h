@@ -14,6 +14,11 @@ namespace eng {
 
 class OpTable {
  public:
+  OpTable() = default;
+  OpTable(OpTable&&) = default;
+  OpTable& operator=(OpTable&&) = default;
+  ~OpTable();
+
   const Fn* Find(std::string_view key) const;
   // Room for `n` operations without growing.
   void Reserve(size_t n);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 
 #include "engine/engine.h"
@@ -62,6 +63,33 @@ TEST(Modules, AUnitLookedUpWhileItIsReplacedIsFoundAnewAfterwards) {
   eng::Module* third = m.Load("a/inv");
   EXPECT_EQ(m.Get("inv"), third);
   m.SetOnDestroy({});
+}
+
+// Tables made one after another (as a level's modules are at every start)
+// take over the buffers of those gone: each starts empty and holds its own.
+TEST(Modules, ATableMadeAfterOthersHoldsOnlyItsOwnOperations) {
+  std::unique_ptr<eng::OpTable> before;
+  int round = 0;
+  for (size_t n : {3, 40, 3, 300, 40, 1, 0, 300}) {
+    SCOPED_TRACE(n);
+    auto made = std::make_unique<eng::OpTable>();
+    eng::OpTable& table = *made;
+    table.Reserve(n);
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.Find("r" + std::to_string(round - 1) + "_0"), nullptr);
+    for (size_t k = 0; k < n; ++k)
+      table.Set("r" + std::to_string(round) + "_" + std::to_string(k),
+                [k](const eng::Args&) { return eng::Value(static_cast<int>(k)); });
+    ASSERT_EQ(table.size(), n);
+    for (size_t k = 0; k < n; ++k) {
+      const eng::Fn* f = table.Find("r" + std::to_string(round) + "_" + std::to_string(k));
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ((*f)({}).json(), static_cast<int>(k));
+    }
+    before = std::move(made);  // the one before goes now, while this one lives
+    ++round;
+  }
+  EXPECT_EQ(before->size(), 300u);
 }
 
 // The operations' table against a map, over enough names to wrap the slots
