@@ -85,23 +85,16 @@ void SmartHint::Reset() {
   room_of.clear();
   inner_places.clear();
   connections_full = {};
-  smart_hint_prg_id.clear();
+  events_.reset();
 }
 
 void SmartHint::Init() {
   Reset();
   const GameTable& g = G();
   const std::vector<std::string>& events = g.progress_names;
-  const std::vector<uint32_t> order = NameOrder(events);
+  events_ = KeptNameOrder(events);
+  const std::vector<uint32_t>& order = events_->order;
   const std::vector<const HintRecord*> recs = impl_.Hints(events, order);
-  // In name order; the first of equal names keeps its id.
-  smart_hint_prg_id.reserve(order.size());
-  const std::string* last = nullptr;
-  for (uint32_t k : order) {
-    const std::string& event = events[k];
-    if (!last || *last != event) smart_hint_prg_id.emplace_back(event, static_cast<int>(k + 1));
-    last = &event;
-  }
   const std::vector<Done> done = DoneStates(events, order, recs);
 
   // The place of the last event and its lists: a place's events mostly
@@ -215,10 +208,15 @@ std::optional<std::string> SmartHint::InMgHo(const std::string& place) const {
   return std::nullopt;
 }
 
+// In name order equal names keep their story order: the first found is
+// the first in the story.
 int SmartHint::Position(const std::string& event) const {
-  auto it = std::lower_bound(smart_hint_prg_id.begin(), smart_hint_prg_id.end(), event,
-                             [](const std::pair<std::string, int>& p, const std::string& e) { return p.first < e; });
-  return it == smart_hint_prg_id.end() || it->first != event ? std::numeric_limits<int>::max() : it->second;
+  constexpr int kNone = std::numeric_limits<int>::max();
+  if (!events_) return kNone;
+  const std::vector<std::string>& names = events_->names;
+  auto it = std::lower_bound(events_->order.begin(), events_->order.end(), event,
+                             [&names](uint32_t k, const std::string& e) { return names[k] < e; });
+  return it == events_->order.end() || names[*it] != event ? kNone : static_cast<int>(*it + 1);
 }
 
 std::optional<std::string> SmartHint::InRoom(const std::string& room) const {
@@ -333,7 +331,13 @@ eng::Json SmartHint::ConnectionsFullJson() const {
 
 eng::Json SmartHint::PrgIdJson() const {
   eng::Json out = eng::Json::object();
-  for (const auto& [event, id] : smart_hint_prg_id) out[event] = id;
+  if (!events_) return out;
+  const std::string* last = nullptr;
+  for (uint32_t k : events_->order) {
+    const std::string& event = events_->names[k];
+    if (!last || *last != event) out[event] = static_cast<int>(k + 1);
+    last = &event;
+  }
   return out;
 }
 

@@ -24,34 +24,9 @@ bool CommonImpl::KindOf(const std::string& type, eng::Kind& out) {
 
 namespace {
 
-// Properties that the engine takes as flags; the copied table carries them
-// as "1" and "0".
-bool IsFlag(const std::string& key) {
-  return key == "visible" || key == "active" || key == "input" || key == "drag" || key == "baked" ||
-         key == "literal";
-}
-
 // What a description holds that cannot be set on another object; handlers
 // are copied as they are.
 constexpr const char* kNotCopied[] = {"kind", "parent", "children", "world", "shown", "playing", "remaining", "on"};
-
-// A description as the copied table sets it: flags stay flags, any other
-// boolean goes as the text "1" or "0", a flag's text as the flag it names.
-void AsSet(Json& props) {
-  for (auto& [key, value] : props.items()) {
-    if (IsFlag(key)) {
-      if (value.is_string()) value = value.get<std::string>() == "1";
-    } else if (value.is_boolean()) {
-      value = value.get<bool>() ? "1" : "0";
-    }
-  }
-}
-
-// Sets a described table on an object.
-void SetObjParams(const std::string& name, const Json& params) {
-  std::string error;
-  if (!eng::ApplyProperties(eng::E(), name, params, error)) eng::Log("CopyObj: " + error);
-}
 
 }  // namespace
 
@@ -82,12 +57,10 @@ void CommonImpl::CopyObj(const std::string& fromname, const std::string& toname,
     return;
   }
   // The table CopyObjParams gives, without its name and the flags' way
-  // through texts and back.
-  Json props = eng::DescribeObject(eng::E(), fromname);
-  for (const char* k : kNotCopied) props.erase(k);
-  props.erase("name");
-  AsSet(props);
-  SetObjParams(toname, props);
+  // through texts and back (every boolean a description holds at the top is
+  // a flag), copied straight from object to object.
+  std::string error;
+  if (!eng::CopyProperties(eng::E(), fromname, toname, error)) eng::Log("CopyObj: " + error);
   const eng::Object* src = source.get();
   for (int i = 0; src && i < static_cast<int>(eng::Ev::Count); ++i)
     if (const eng::Handler& h = src->handlers[static_cast<size_t>(i)]) copy.on(static_cast<eng::Ev>(i), h);

@@ -8,11 +8,12 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/value.h"
+#include "game/shared/common/name_order.h"
 
 namespace game {
 
@@ -54,8 +55,6 @@ class SmartHint {
     std::map<std::string, std::vector<std::string>> targets;
     bool Has(const std::string& place) const { return targets.count(place) > 0; }
   } connections_full;
-  // Each event's first place in the story order from 1, sorted by event.
-  std::vector<std::pair<std::string, int>> smart_hint_prg_id;
 
   // The tables as the other modules read them by name.
   eng::Json SmartHintJson() const;
@@ -72,9 +71,13 @@ class SmartHint {
   std::optional<std::string> InSubRoom(const std::string& zz) const;
   std::optional<std::string> InMgHo(const std::string& place) const;
   std::optional<std::string> InRoom(const std::string& room) const;
+  // An event's first place in the story order from 1.
   int Position(const std::string& event) const;
 
   CommonImpl& impl_;
+  // The story's events at the last Init, with their order by name: the
+  // event ids (`smart_hint_prg_id`) are read from it.
+  std::shared_ptr<const OrderedNames> events_;
 };
 
 }  // namespace game

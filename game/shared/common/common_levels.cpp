@@ -27,6 +27,18 @@ std::vector<Json*> RecordsOf(Json& progress, const std::vector<std::string>& eve
   return records;
 }
 
+// A record's "done" is 1 or its "start" above 0, read as Num reads them, in
+// one pass over its few members.
+bool DoneOrStarted(const Json& record) {
+  auto num = [](const Json& v) { return v.is_number() ? v.get<double>() : v.is_boolean() && v.get<bool>() ? 1 : 0; };
+  double done = 0, start = 0;
+  for (const auto& [key, value] : record.get_ref<const Json::object_t&>()) {
+    if (key == "done") done = num(value);
+    else if (key == "start") start = num(value);
+  }
+  return done == 1 || start > 0;
+}
+
 }  // namespace
 
 void Common::LevelSwitch(const std::string& level_arg, const eng::Value& param) {
@@ -91,7 +103,7 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
       const std::string& ev = g.progress_names[k];
       Json& r = records.empty() ? progress[ev] : *records[k];
       if (!r.is_object()) r = {{"done", 0}, {"start", 0}};
-      if (Num(&r, "done") == 1 || Num(&r, "start") > 0) cmn_->queue.AddSubscribersToQueue(ev);
+      if (DoneOrStarted(r)) cmn_->queue.AddSubscribersToQueue(ev);
     }
   }
   prg_->current = type;

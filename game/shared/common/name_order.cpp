@@ -16,30 +16,27 @@ std::vector<uint32_t> Sorted(const std::vector<std::string>& names) {
   return order;
 }
 
-struct Kept {
-  std::vector<std::string> names;
-  std::vector<uint32_t> order;
-};
-
 // The main story, the bonus chapter and a few more.
 constexpr size_t kKept = 4;
 
 }  // namespace
 
-std::vector<uint32_t> NameOrder(const std::vector<std::string>& names) {
-  static std::vector<Kept> kept;
+std::shared_ptr<const OrderedNames> KeptNameOrder(const std::vector<std::string>& names) {
+  static std::vector<std::shared_ptr<const OrderedNames>> kept;
   static size_t oldest = 0;
-  for (const Kept& k : kept)
-    if (k.names == names) return k.order;
-  std::vector<uint32_t> order = Sorted(names);
-  if (names.empty()) return order;
+  for (const auto& k : kept)
+    if (k->names == names) return k;
+  auto made = std::make_shared<const OrderedNames>(OrderedNames{names, Sorted(names)});
+  if (names.empty()) return made;
   if (kept.size() < kKept) {
-    kept.push_back({names, order});
+    kept.push_back(made);
   } else {
-    kept[oldest] = {names, order};
+    kept[oldest] = made;
     oldest = (oldest + 1) % kKept;
   }
-  return order;
+  return made;
 }
+
+std::vector<uint32_t> NameOrder(const std::vector<std::string>& names) { return KeptNameOrder(names)->order; }
 
 }  // namespace game

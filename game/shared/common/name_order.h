@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ namespace game {
 // their own order. A level's lists are the same at every start: the last
 // few orders are kept for the run, each with the list it was made from.
 std::vector<uint32_t> NameOrder(const std::vector<std::string>& names);
+
+// A list of names beside its NameOrder.
+struct OrderedNames {
+  std::vector<std::string> names;
+  std::vector<uint32_t> order;
+};
+
+// The kept copy of the list with its order (kept now if it is new): a
+// table of the list's names can point into it for as long as it holds it,
+// also once the run keeps other lists instead.
+std::shared_ptr<const OrderedNames> KeptNameOrder(const std::vector<std::string>& names);
 
 namespace detail {
 template <bool kMake, class Table, class Each>

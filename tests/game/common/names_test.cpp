@@ -29,6 +29,18 @@ TEST(Names, NameOrderSortsEachListAndKeepsNoStaleOrder) {
   for (const auto& [names, order] : cases) EXPECT_EQ(game::NameOrder(names), order) << "after others";
 }
 
+// A table pointing into a kept list keeps it whole while the run keeps
+// other lists in its place.
+TEST(Names, AKeptOrderOutlivesItsPlaceAmongTheKept) {
+  const std::vector<std::string> story{"use_b", "get_a", "opn_c"};
+  const auto held = game::KeptNameOrder(story);
+  EXPECT_EQ(game::KeptNameOrder(story), held) << "the same list finds the same copy";
+  for (int i = 0; i < 6; ++i) game::NameOrder({"m", "a" + std::to_string(i)});
+  EXPECT_EQ(held->names, story);
+  EXPECT_EQ(held->order, (std::vector<uint32_t>{1, 2, 0}));
+  EXPECT_EQ(game::KeptNameOrder(story)->order, held->order);
+}
+
 // The walk pairs each listed name with its entry however the list and the
 // table interleave: before the table, between its names, repeated, past it.
 TEST(Names, ForEachListedPairsEveryNameWithItsEntry) {
