@@ -188,6 +188,33 @@ struct Sequence {
   double Duration() const { return fps > 0 ? frames / fps : 0; }
 };
 
+// An animation's sequences by name. The objects made from one scene entry
+// share them until one changes its own, so that building them copies no map.
+class Sequences {
+ public:
+  using Map = std::map<std::string, Sequence, std::less<>>;
+  Sequence& operator[](const std::string& name) { return Own()[name]; }
+  Map::const_iterator find(std::string_view name) const { return map().find(name); }
+  Map::const_iterator begin() const { return map().begin(); }
+  Map::const_iterator end() const { return map().end(); }
+  size_t size() const { return map_ ? map_->size() : 0; }
+  bool empty() const { return size() == 0; }
+
+ private:
+  const Map& map() const {
+    static const Map none;
+    return map_ ? *map_ : none;
+  }
+  Map& Own() {
+    if (!map_)
+      map_ = std::make_shared<Map>();
+    else if (map_.use_count() > 1)
+      map_ = std::make_shared<Map>(*map_);
+    return *map_;
+  }
+  std::shared_ptr<Map> map_;
+};
+
 struct Object {
   Str name;
   Kind kind = Kind::Node;
@@ -236,7 +263,7 @@ struct Object {
   Handlers handlers;
 
   // Sprite animations.
-  std::map<std::string, Sequence> sequences;
+  Sequences sequences;
   Str seq;
   int frame = 0;
   bool anim_playing = false;

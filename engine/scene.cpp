@@ -210,11 +210,13 @@ void Scene::Delete(Object* o) {
 
 void Scene::Destroy(Object* top, bool whole) {
   // Depth first, children in their order, each object after its subtree.
-  struct Visit {
-    Object* o;
-    size_t next;  // the child to go into next
-  };
-  std::vector<Visit> stack{{top, 0}};
+  if (walking_ == walks_.size()) walks_.push_back(std::make_unique<std::vector<Visit>>());
+  std::vector<Visit>& stack = *walks_[walking_++];
+  struct Done {
+    size_t& walking;
+    ~Done() { --walking; }
+  } done{walking_};
+  stack.assign(1, {top, 0});
   while (!stack.empty()) {
     Visit& v = stack.back();
     if (v.next < v.o->children.size()) {

@@ -138,6 +138,14 @@ class Scene {
   std::set<std::string, std::less<>> sources_;
   std::unordered_set<const std::string*> built_;
   std::vector<std::function<void(Object&)>> delete_listeners_;
+  // Destroy's walks, one per nesting (a delete listener may delete again),
+  // kept so that deleting allocates nothing once the scene has run.
+  struct Visit {
+    Object* o;
+    size_t next;  // the child to go into next
+  };
+  std::vector<std::unique_ptr<std::vector<Visit>>> walks_;
+  size_t walking_ = 0;
   uint64_t next_serial_ = 1;
   Object* app_ = nullptr;
 };

@@ -22,12 +22,23 @@ using Check = std::function<bool(const Json&)>;
 using Apply = std::function<void(Object&, const Json&)>;
 using Describe = std::function<Json(const Object&)>;
 
+using Copy = void (*)(Object& to, const Object& from);
+
+// `copy` sets on one object what `apply` would set from `describe` of
+// another, without the description: a property whose description could be
+// refused goes through its check first (see CopyProperties).
 struct PropSpec {
   const char* key;
   Check check;
   Apply apply;
   Describe describe;
+  Copy copy = nullptr;
 };
+
+template <auto M>
+void CopyOf(Object& to, const Object& from) {
+  to.*M = from.*M;
+}
 
 bool IsNum(const Json& j) { return j.is_number(); }
 bool IsBool(const Json& j) { return j.is_boolean(); }
@@ -74,8 +85,10 @@ bool IsNums(const Json& j, size_t n) {
 
 const std::vector<PropSpec>& Props() {
   static const std::vector<PropSpec> kProps = {
-      {"x", IsNum, [](Object& o, const Json& j) { o.x = j.get<double>(); }, [](const Object& o) { return Json(o.x); }},
-      {"y", IsNum, [](Object& o, const Json& j) { o.y = j.get<double>(); }, [](const Object& o) { return Json(o.y); }},
+      {"x", IsNum, [](Object& o, const Json& j) { o.x = j.get<double>(); }, [](const Object& o) { return Json(o.x); },
+       CopyOf<&Object::x>},
+      {"y", IsNum, [](Object& o, const Json& j) { o.y = j.get<double>(); }, [](const Object& o) { return Json(o.y); },
+       CopyOf<&Object::y>},
       {"scale",
        [](const Json& j) { return j.is_number() || IsNums(j, 2); },
        [](Object& o, const Json& j) {
@@ -86,24 +99,31 @@ const std::vector<PropSpec>& Props() {
            o.scale_y = j[1].get<double>();
          }
        },
-       [](const Object& o) { return Json::array({o.scale_x, o.scale_y}); }},
+       [](const Object& o) { return Json::array({o.scale_x, o.scale_y}); },
+       [](Object& t, const Object& f) { t.scale_x = f.scale_x, t.scale_y = f.scale_y; }},
       {"angle", IsNum, [](Object& o, const Json& j) { o.angle = j.get<double>(); },
-       [](const Object& o) { return Json(o.angle); }},
+       [](const Object& o) { return Json(o.angle); },
+       CopyOf<&Object::angle>},
       {"alpha", IsNum, [](Object& o, const Json& j) { o.alpha = j.get<double>(); },
-       [](const Object& o) { return Json(o.alpha); }},
+       [](const Object& o) { return Json(o.alpha); },
+       CopyOf<&Object::alpha>},
       {"color", [](const Json& j) { return IsNums(j, 3); },
        [](Object& o, const Json& j) {
          o.r = j[0].get<double>();
          o.g = j[1].get<double>();
          o.b = j[2].get<double>();
        },
-       [](const Object& o) { return Json::array({o.r, o.g, o.b}); }},
+       [](const Object& o) { return Json::array({o.r, o.g, o.b}); },
+       [](Object& t, const Object& f) { t.r = f.r, t.g = f.g, t.b = f.b; }},
       {"visible", IsBool, [](Object& o, const Json& j) { o.visible = j.get<bool>(); },
-       [](const Object& o) { return Json(o.visible); }},
+       [](const Object& o) { return Json(o.visible); },
+       CopyOf<&Object::visible>},
       {"active", IsBool, [](Object& o, const Json& j) { o.active = j.get<bool>(); },
-       [](const Object& o) { return Json(o.active); }},
+       [](const Object& o) { return Json(o.active); },
+       CopyOf<&Object::active>},
       {"input", IsBool, [](Object& o, const Json& j) { o.input = j.get<bool>(); },
-       [](const Object& o) { return Json(o.input); }},
+       [](const Object& o) { return Json(o.input); },
+       CopyOf<&Object::input>},
       {"rect", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
        [](Object& o, const Json& j) {
          o.rect_custom = !j.is_null();
@@ -111,20 +131,32 @@ const std::vector<PropSpec>& Props() {
        },
        [](const Object& o) {
          return o.rect_custom ? Json::array({o.rect.x, o.rect.y, o.rect.w, o.rect.h}) : Json();
+       },
+       [](Object& t, const Object& f) {
+         t.rect_custom = f.rect_custom;
+         if (f.rect_custom) t.rect = f.rect;
        }},
       {"crop", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
        [](Object& o, const Json& j) {
          o.crop_on = !j.is_null();
          if (o.crop_on) o.crop = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
        },
-       [](const Object& o) { return o.crop_on ? Json::array({o.crop.x, o.crop.y, o.crop.w, o.crop.h}) : Json(); }},
-      {"z", IsNum, [](Object& o, const Json& j) { o.z = j.get<double>(); }, [](const Object& o) { return Json(o.z); }},
+       [](const Object& o) { return o.crop_on ? Json::array({o.crop.x, o.crop.y, o.crop.w, o.crop.h}) : Json(); },
+       [](Object& t, const Object& f) {
+         t.crop_on = f.crop_on;
+         if (f.crop_on) t.crop = f.crop;
+       }},
+      {"z", IsNum, [](Object& o, const Json& j) { o.z = j.get<double>(); }, [](const Object& o) { return Json(o.z); },
+       CopyOf<&Object::z>},
       {"res", IsStr, [](Object& o, const Json& j) { o.res = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.res); }},
+       [](const Object& o) { return Json(o.res); },
+       CopyOf<&Object::res>},
       {"text", IsStr, [](Object& o, const Json& j) { o.text = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.text); }},
+       [](const Object& o) { return Json(o.text); },
+       CopyOf<&Object::text>},
       {"literal", IsBool, [](Object& o, const Json& j) { o.literal = j.get<bool>(); },
-       [](const Object& o) { return Json(o.literal); }},
+       [](const Object& o) { return Json(o.literal); },
+       CopyOf<&Object::literal>},
       {"params",
        [](const Json& j) {
          if (!j.is_array() || j.size() > 5) return false;
@@ -139,13 +171,17 @@ const std::vector<PropSpec>& Props() {
          Json a = Json::array();
          for (const auto& p : o.params.get()) a.push_back(p);
          return a;
-       }},
+       },
+       [](Object& t, const Object& f) { t.params.mut() = f.params.get(); }},
       {"font", IsStr, [](Object& o, const Json& j) { o.font = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.font); }},
+       [](const Object& o) { return Json(o.font); },
+       CopyOf<&Object::font>},
       {"font_size", IsNum, [](Object& o, const Json& j) { o.font_size = j.get<double>(); },
-       [](const Object& o) { return Json(o.font_size); }},
+       [](const Object& o) { return Json(o.font_size); },
+       CopyOf<&Object::font_size>},
       {"max_w", IsNum, [](Object& o, const Json& j) { o.max_w = std::max(0.0, j.get<double>()); },
-       [](const Object& o) { return Json(o.max_w); }},
+       [](const Object& o) { return Json(o.max_w); },
+       [](Object& t, const Object& f) { t.max_w = std::max(0.0, f.max_w); }},
       {"outline",
        [](const Json& j) {
          if (!j.is_object()) return false;
@@ -164,23 +200,35 @@ const std::vector<PropSpec>& Props() {
        [](const Object& o) {
          return Json{{"on", o.outline_on}, {"size", o.outline_size},
                      {"color", Json::array({o.outline_color[0], o.outline_color[1], o.outline_color[2]})}};
+       },
+       [](Object& t, const Object& f) {
+         t.outline_on = f.outline_on;
+         t.outline_size = std::max(0.0, f.outline_size);
+         t.outline_color = f.outline_color;
        }},
-      {"w", IsNum, [](Object& o, const Json& j) { o.w = j.get<double>(); }, [](const Object& o) { return Json(o.w); }},
-      {"h", IsNum, [](Object& o, const Json& j) { o.h = j.get<double>(); }, [](const Object& o) { return Json(o.h); }},
+      {"w", IsNum, [](Object& o, const Json& j) { o.w = j.get<double>(); }, [](const Object& o) { return Json(o.w); },
+       CopyOf<&Object::w>},
+      {"h", IsNum, [](Object& o, const Json& j) { o.h = j.get<double>(); }, [](const Object& o) { return Json(o.h); },
+       CopyOf<&Object::h>},
       {"off", [](const Json& j) { return IsNums(j, 2); },
        [](Object& o, const Json& j) {
          o.off_x = j[0].get<double>();
          o.off_y = j[1].get<double>();
        },
-       [](const Object& o) { return Json::array({o.off_x, o.off_y}); }},
+       [](const Object& o) { return Json::array({o.off_x, o.off_y}); },
+       [](Object& t, const Object& f) { t.off_x = f.off_x, t.off_y = f.off_y; }},
       {"blend", [](const Json& j) { return IsInt(j); },
-       [](Object& o, const Json& j) { o.blend = Int(j); }, [](const Object& o) { return Json(o.blend); }},
+       [](Object& o, const Json& j) { o.blend = Int(j); }, [](const Object& o) { return Json(o.blend); },
+       CopyOf<&Object::blend>},
       {"drag", IsBool, [](Object& o, const Json& j) { o.drag = j.get<bool>(); },
-       [](const Object& o) { return Json(o.drag); }},
+       [](const Object& o) { return Json(o.drag); },
+       CopyOf<&Object::drag>},
       {"tag", IsStr, [](Object& o, const Json& j) { o.tag = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.tag); }},
+       [](const Object& o) { return Json(o.tag); },
+       CopyOf<&Object::tag>},
       {"baked", IsBool, [](Object& o, const Json& j) { o.baked = j.get<bool>(); },
-       [](const Object& o) { return Json(o.baked); }},
+       [](const Object& o) { return Json(o.baked); },
+       CopyOf<&Object::baked>},
       {"sequences",
        [](const Json& j) {
          if (!j.is_object()) return false;
@@ -197,22 +245,36 @@ const std::vector<PropSpec>& Props() {
          Json s = Json::object();
          for (const auto& [k, v] : o.sequences) s[k] = {{"frames", v.frames}, {"fps", v.fps}};
          return s;
+       },
+       [](Object& t, const Object& f) {
+         if (t.sequences.empty()) {
+           t.sequences = f.sequences;
+           return;
+         }
+         for (const auto& [k, v] : f.sequences) t.sequences[k] = v;
        }},
       {"seq", IsStr, [](Object& o, const Json& j) { o.seq = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.seq); }},
+       [](const Object& o) { return Json(o.seq); },
+       CopyOf<&Object::seq>},
       {"frame", [](const Json& j) { return IsInt(j); },
-       [](Object& o, const Json& j) { o.frame = Int(j); }, [](const Object& o) { return Json(o.frame); }},
+       [](Object& o, const Json& j) { o.frame = Int(j); }, [](const Object& o) { return Json(o.frame); },
+       CopyOf<&Object::frame>},
       {"duration", [](const Json& j) { return j.is_number() && j.get<double>() >= 0; },
        [](Object& o, const Json& j) {
          o.video_duration = j.get<double>();
          o.timer_time = j.get<double>();
        },
-       [](const Object& o) { return Json(o.kind == Kind::Timer ? o.timer_time : o.video_duration); }},
+       [](const Object& o) { return Json(o.kind == Kind::Timer ? o.timer_time : o.video_duration); },
+       [](Object& t, const Object& f) {
+         t.video_duration = t.timer_time = f.kind == Kind::Timer ? f.timer_time : f.video_duration;
+       }},
       {"fps", [](const Json& j) { return j.is_number() && j.get<double>() > 0; },
        [](Object& o, const Json& j) { o.video_fps = j.get<double>(); },
-       [](const Object& o) { return Json(o.video_fps); }},
+       [](const Object& o) { return Json(o.video_fps); },
+       CopyOf<&Object::video_fps>},
       {"mask", IsStr, [](Object& o, const Json& j) { o.fx_mask = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.fx_mask); }},
+       [](const Object& o) { return Json(o.fx_mask); },
+       CopyOf<&Object::fx_mask>},
       {"on",
        [](const Json& j) {
          std::string why;
@@ -560,15 +622,30 @@ bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
 
 std::string ScenePathFor(std::string_view module_path) { return std::string(module_path) + ".scene.json"; }
 
+namespace {
+// Only a literal text carries the mark, so a description holds "literal"
+// only then; likewise an outline shows only once it was ever given.
+bool ShowsOutline(const Object& o) {
+  return o.outline_on || o.outline_size != 0 || o.outline_color != std::array<double, 3>{0, 0, 0};
+}
+
+// What the checks would refuse in a description of the object: values the
+// game may set directly that no scene file or set may give.
+bool DescribesValidly(const Object& o) {
+  if (!((o.kind == Kind::Timer ? o.timer_time : o.video_duration) >= 0) || !(o.video_fps > 0)) return false;
+  for (const auto& [k, v] : o.sequences)
+    if (v.frames < 1 || !(v.fps > 0)) return false;
+  return true;
+}
+}  // namespace
+
 Json DescribeObject(Engine& e, const std::string& name) {
   Object* o = e.scene().Find(name);
   if (!o) return Json();
   Json j = {{"name", o->name}, {"kind", KindName(o->kind)}};
   for (const auto& p : Props()) j[p.key] = p.describe(*o);
-  // Only a literal text carries the mark; the usual text by id shows none.
   if (!o->literal) j.erase("literal");
-  // Likewise an outline shows only once it was ever given.
-  if (!o->outline_on && o->outline_size == 0 && o->outline_color == std::array<double, 3>{0, 0, 0}) j.erase("outline");
+  if (!ShowsOutline(*o)) j.erase("outline");
   j["parent"] = o->parent ? Json(o->parent->name) : Json();
   Json kids = Json::array();
   for (const Object* k : o->children) kids.push_back(k->name);
@@ -600,6 +677,27 @@ bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std:
   if (props.contains("text") || props.contains("literal") || props.contains("params") ||
       props.contains("font_size") || props.contains("max_w"))
     e.Remeasure(*o);
+  return true;
+}
+
+bool CopyProperties(Engine& e, const std::string& from, const std::string& to, std::string& error) {
+  const Object* s = e.scene().Find(from);
+  Object* d = e.scene().Find(to);
+  if (!s || !d || !DescribesValidly(*s)) {
+    // The description's own way gives the same refusal and its text.
+    Json props = DescribeObject(e, from);
+    if (props.is_object())
+      for (const char* k : {"name", "kind", "parent", "children", "world", "shown", "playing", "remaining", "on"})
+        props.erase(k);
+    return ApplyProperties(e, to, props, error);
+  }
+  for (const auto& p : Props()) {
+    const std::string_view key = p.key;
+    if (key == "on" || (key == "literal" && !s->literal) || (key == "outline" && !ShowsOutline(*s))) continue;
+    p.copy(*d, *s);
+  }
+  // The text is always among them.
+  e.Remeasure(*d);
   return true;
 }
 

@@ -56,5 +56,9 @@ std::string ScenePathFor(std::string_view module_path);
 // the front end), and applying such properties to an object.
 Json DescribeObject(Engine& e, const std::string& name);
 bool ApplyProperties(Engine& e, const std::string& name, const Json& props, std::string& error);
+// Sets on `to` what ApplyProperties would set from DescribeObject(from) less
+// what cannot go to another object (its name, kind, place in the tree,
+// state of play and handlers), without making the description.
+bool CopyProperties(Engine& e, const std::string& from, const std::string& to, std::string& error);
 
 }  // namespace eng

@@ -218,8 +218,18 @@ TEST_F(SceneLoad, LoadingAgainReplacesTheNamedObjects) {
   Obj("spr_cellar_jar").attach(eng::InterfaceRoot());  // the game moved it elsewhere
   eng::Create(eng::Kind::Sprite, "spr_game_made", Obj("room_cellar"));
   Obj("tmr_cellar").timer_start(0.5, "cellar.Touch('timer')");
+  // Objects made from one entry share its sequences until one changes its own.
+  eng::Object& rat = *Obj("anm_cellar_rat").get();
+  eng::Object* twin = e->scene().Clone(rat, "anm_cellar_twin", nullptr);
+  ASSERT_NE(twin, nullptr);
+  twin->sequences["run"].frames = 3;
+  EXPECT_EQ(rat.sequences.find("run")->second.frames, 8) << "the twin's change is its own";
+  rat.sequences["run"].frames = 2;
+  EXPECT_EQ(twin->sequences.find("run")->second.frames, 3);
 
   ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  EXPECT_EQ(Obj("anm_cellar_rat").get()->sequences.find("run")->second.frames, 8) << "the file's, not the last object's";
+  Obj("anm_cellar_twin").del();
   EXPECT_EQ(e->scene().size(), count);
   EXPECT_EQ(Obj("spr_cellar_lamp").x(), 300);
   EXPECT_FALSE(Obj("spr_cellar_lamp").visible());
@@ -227,6 +237,52 @@ TEST_F(SceneLoad, LoadingAgainReplacesTheNamedObjects) {
   EXPECT_FALSE(eng::Exists("spr_game_made")) << "replaced with its subtree";
   e->Settle();
   EXPECT_TRUE(touched.empty()) << "the old timer went with its object";
+}
+
+// A copy of the properties sets what a set of the description would, and
+// refuses what it would refuse, with its text.
+TEST_F(SceneLoad, CopyingPropertiesSetsWhatTheDescriptionWould) {
+  ASSERT_TRUE(eng::LoadSceneFile(*e, kRoom));
+  std::string error;
+  ASSERT_TRUE(eng::ApplyProperties(*e, "txt_cellar_sign",
+                                   {{"literal", true}, {"outline", {{"on", true}, {"size", 2}, {"color", {1, 0, 0}}}}},
+                                   error))
+      << error;
+  Obj("tmr_cellar").get()->timer_time = 9;  // a timer describes its own duration
+  auto described = [&](const std::string& from) {
+    Json props = eng::DescribeObject(*e, from);
+    for (const char* k : {"name", "kind", "parent", "children", "world", "shown", "playing", "remaining", "on"})
+      props.erase(k);
+    return props;
+  };
+  auto target = [&](const std::string& name, eng::Kind kind) {
+    eng::Obj t = eng::Create(kind, name);
+    t.get()->sequences["own"] = {2, 5};  // kept beside the copied ones, as a set keeps it
+    return name;
+  };
+  for (const char* from : {"spr_cellar_lamp", "txt_cellar_sign", "anm_cellar_rat", "vid_cellar_drip", "tmr_cellar",
+                           "fx_cellar_dust", "pnt_cellar_loose"}) {
+    const eng::Kind kind = Obj(from).get()->kind;
+    const std::string by_set = target(std::string(from) + "_set", kind);
+    const std::string by_copy = target(std::string(from) + "_copy", kind);
+    ASSERT_TRUE(eng::ApplyProperties(*e, by_set, described(from), error)) << from << ": " << error;
+    ASSERT_TRUE(eng::CopyProperties(*e, from, by_copy, error)) << from << ": " << error;
+    Json want = eng::DescribeObject(*e, by_set), got = eng::DescribeObject(*e, by_copy);
+    want.erase("name");
+    got.erase("name");
+    EXPECT_EQ(got, want) << from;
+  }
+  // A value the game set that no set may give: refused both ways, alike.
+  Obj("vid_cellar_drip").get()->video_fps = 0;
+  std::string by_set, by_copy;
+  target("vid_refused", eng::Kind::Video);
+  const Json before = eng::DescribeObject(*e, "vid_refused");
+  EXPECT_FALSE(eng::ApplyProperties(*e, "vid_refused", described("vid_cellar_drip"), by_set));
+  EXPECT_FALSE(eng::CopyProperties(*e, "vid_cellar_drip", "vid_refused", by_copy));
+  EXPECT_EQ(by_copy, by_set);
+  EXPECT_EQ(eng::DescribeObject(*e, "vid_refused"), before) << "nothing set";
+  EXPECT_FALSE(eng::CopyProperties(*e, "spr_cellar_lamp", "spr_absent", by_copy));
+  EXPECT_EQ(by_copy, "no object spr_absent");
 }
 
 // Files are read and parsed once per run; a refused one stays refused for
