@@ -69,6 +69,10 @@ void RechargeButtonImpl::Init() {
   for (const std::string& area : spec_.press_areas) BindButton(area, core, hover);
 }
 
+const std::string& RechargeButtonImpl::StaticTimer() const {
+  return KeptFor<std::string>(spec_.core, [this] { return "tmr_" + spec_.core + "_static"; });
+}
+
 bool RechargeButtonImpl::Charging() const { return eng::CallIf(spec_.core, "charging").truthy(); }
 
 void RechargeButtonImpl::Fade(const std::string& id, double from, double to) {

@@ -61,7 +61,7 @@ class RechargeButtonImpl : public WidgetImpl {
   void Fade(const std::string& id, double from, double to);
   eng::Obj Part(const std::string& suffix) const { return eng::O("obj_" + spec_.core + suffix); }
   bool Charging() const;
-  std::string StaticTimer() const { return "tmr_" + spec_.core + "_static"; }
+  const std::string& StaticTimer() const;
 
   const Spec& spec_;  // kept for the run
   std::vector<std::string> statics_;

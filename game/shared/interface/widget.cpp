@@ -90,7 +90,9 @@ void WidgetCore::AttachToInterface(double z) {
     eng::Log("widget " + name() + ": no object " + name() + " to attach");
     return;
   }
-  o.attach(eng::InterfaceRoot());
+  // The root goes by a fixed name: one handle serves every widget.
+  static const auto* interface_root = new eng::Obj(eng::InterfaceRoot());
+  o.attach(*interface_root);
   o.z(z);
 }
 
