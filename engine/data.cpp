@@ -13,6 +13,7 @@ void Assets::SetRoots(std::vector<std::string> roots) {
   roots_ = std::move(roots);
   resolved_.clear();
   parsed_.clear();
+  scene_paths_.clear();
 }
 
 std::optional<std::string> Assets::Resolve(std::string_view path) const {
@@ -29,6 +30,18 @@ std::optional<std::string> Assets::Resolve(std::string_view path) const {
   }
   resolved_.emplace(std::string(path), found);
   return found;
+}
+
+const std::string* Assets::ScenePath(std::string_view module_path) const {
+  auto it = scene_paths_.find(module_path);
+  if (it == scene_paths_.end()) {
+    std::string path(module_path);
+    path += kSceneSuffix;
+    std::optional<std::string> kept;
+    if (Resolve(path)) kept = std::move(path);
+    it = scene_paths_.emplace(std::string(module_path), std::move(kept)).first;
+  }
+  return it->second ? &*it->second : nullptr;
 }
 
 const AssetDoc* Assets::Document(std::string_view path, std::string* error) const {

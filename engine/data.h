@@ -19,6 +19,9 @@ namespace eng {
 class Trace;
 struct SceneTemplate;
 
+// What a module's path is followed by to name its scene file.
+inline constexpr std::string_view kSceneSuffix = ".scene.json";
+
 // A parsed data file, kept for the engine's life. The one reader of its kind
 // may keep its check's verdict beside it, so that the file is checked once,
 // and a scene file its laid-out objects, so that it is laid out once.
@@ -38,6 +41,10 @@ class Assets {
   const std::vector<std::string>& roots() const { return roots_; }
   // The file of a path, or nothing. Refuses absolute paths and "..".
   std::optional<std::string> Resolve(std::string_view path) const;
+  // The scene file of a module's path when there is one (the path with
+  // `kSceneSuffix`), kept per module path: modules load again at every level
+  // start.
+  const std::string* ScenePath(std::string_view module_path) const;
   // The parsed file, the same one on every call; nullptr when absent or not
   // JSON, with `error` telling why.
   const AssetDoc* Document(std::string_view path, std::string* error = nullptr) const;
@@ -55,6 +62,7 @@ class Assets {
   // Nodes stay put when the maps grow, so the documents handed out stay valid.
   mutable TextMap<std::optional<std::string>> resolved_;
   mutable TextMap<Parsed> parsed_;
+  mutable TextMap<std::optional<std::string>> scene_paths_;
   mutable size_t reads_ = 0;
 };
 

@@ -44,13 +44,16 @@ void Module::Def(std::string op, Fn fn) { ops_.Set(std::move(op), std::move(fn))
 void Module::Undef(const std::string& op) { ops_.Erase(op); }
 
 void Module::DefField(const std::string& field, std::function<Value()> get, std::function<void(const Value&)> set) {
-  Def(field, [this, field, get, set](const Args& a) -> Value {
-    if (!a.empty()) {
-      if (set)
-        set(a[0]);
-      else
-        Log(name_ + "." + field + " is read only");
-    }
+  // The functions move in: a copy of each would be a heap block of its own.
+  if (!set) {
+    Def(field, [this, field, get = std::move(get)](const Args& a) -> Value {
+      if (!a.empty()) Log(name_ + "." + field + " is read only");
+      return get();
+    });
+    return;
+  }
+  Def(field, [get = std::move(get), set = std::move(set)](const Args& a) -> Value {
+    if (!a.empty()) set(a[0]);
     return get();
   });
 }
@@ -114,8 +117,10 @@ Module* Modules::Put(std::unique_ptr<Module> unit) {
   aliases_.erase(raw->name());
   auto it = loaded_.find(raw->name());
   if (it != loaded_.end()) {
-    if (on_destroy_) on_destroy_(it->second.get());
-    retired_.push_back(std::move(it->second));
+    if (it->second) {
+      if (on_destroy_) on_destroy_(it->second.get());
+      retired_.push_back(std::move(it->second));
+    }
     it->second = std::move(unit);
   } else {
     loaded_.emplace(raw->name(), std::move(unit));
@@ -184,24 +189,27 @@ void Modules::Unload(std::string_view name) {
   const Change change(changes_);
   if (auto a = aliases_.find(name); a != aliases_.end()) aliases_.erase(a);
   auto it = loaded_.find(name);
-  if (it == loaded_.end()) return;
+  if (it == loaded_.end() || !it->second) return;
   if (on_destroy_) on_destroy_(it->second.get());
+  // The entry stays, empty, for the unit of that name the next level loads.
   retired_.push_back(std::move(it->second));
-  loaded_.erase(it);
 }
 
 void Modules::ReleaseRetired() {
   // Destroying a unit may retire others; keep going until none is left.
   while (!retired_.empty()) {
-    auto batch = std::move(retired_);
-    retired_.clear();
+    std::vector<std::unique_ptr<Module>> batch;
+    batch.swap(retired_);
     batch.clear();
+    // The list keeps its room for the next level's units.
+    if (retired_.empty()) retired_.swap(batch);
   }
 }
 
 std::vector<std::string> Modules::Names() const {
   std::vector<std::string> out;
-  for (const auto& [k, v] : loaded_) out.push_back(k);
+  for (const auto& [k, v] : loaded_)
+    if (v) out.push_back(k);
   return out;
 }
 

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/block_cache.h"
+
 namespace eng {
 
 enum class Kind { Node, Sprite, Text, TextEntry, Anim, Video, Particles, Timer, Grid, Point, Sound };
@@ -166,9 +168,9 @@ class Handlers {
   void set(size_t ev, Handler h) {
     if (!h && !all_) return;
     if (!all_)
-      all_ = std::make_shared<Array>();
+      all_ = std::allocate_shared<Array>(BlockCache<Array>());
     else if (all_.use_count() > 1)
-      all_ = std::make_shared<Array>(*all_);
+      all_ = std::allocate_shared<Array>(BlockCache<Array>(), *all_);
     (*all_)[ev] = std::move(h);
   }
 
@@ -223,7 +225,7 @@ struct Object {
   // game made it.
   const std::string* source = nullptr;
   Object* parent = nullptr;
-  std::vector<Object*> children;
+  std::vector<Object*, BlockCache<Object*>> children;
 
   double x = 0, y = 0;
   double scale_x = 1, scale_y = 1;
@@ -261,6 +263,9 @@ struct Object {
   bool baked = false;
 
   Handlers handlers;
+  // The runtime has or had a job, a flight or a follow on it: a deletion
+  // of any other object has nothing to tell the runtime.
+  bool watched = false;
 
   // Sprite animations.
   Sequences sequences;

@@ -218,6 +218,7 @@ J* Runtime::Add(std::unique_ptr<J> job) {
   // Every deletion is reported (ObjectGone), so the object need not be
   // looked up by its serial on every frame.
   job->obj = job->serial ? scene_.BySerial(job->serial) : nullptr;
+  if (job->obj) job->obj->watched = true;
   J* raw = job.get();
   jobs_[job->group].push_back(std::move(job));
   return raw;
@@ -228,6 +229,7 @@ void Runtime::Kill(Job* j) {
 }
 
 void Runtime::ObjectGone(Object& o) {
+  if (!o.watched) return;
   for (auto& group : jobs_)
     for (auto& j : group) {
       if (j->serial == o.serial) {
@@ -401,6 +403,7 @@ void Runtime::Finish(Job& j) {
       if (o && f.type == FlightType::InventoryToCursor) {
         Place(*o, cursor_);
         followers_.emplace_back(o->serial, o->name);
+        o->watched = true;
       } else if (o) {
         Place(*o, target ? scene_.WorldPos(*target) : f.to);
       }
@@ -810,6 +813,7 @@ void Runtime::Fly(const FlightRequest& r) {
     Object* t = scene_.Find(r.toobj_name);
     if (!t) trace_.Write("flight of " + r.obj_name + ": no target " + r.toobj_name);
     job->target = t ? t->serial : 0;
+    if (t) t->watched = true;
     if (t) job->to = scene_.WorldPos(*t);
     job->length = r.type == FlightType::SceneToTask && r.red_time > 0 ? r.red_time : flight_time_;
   }

@@ -137,8 +137,18 @@ Object* Scene::CreateFrom(const Object& proto, Object* parent, const std::string
   o->source = source;
   o->parent = nullptr;
   o->children.clear();
-  if (source) built_.insert(source);
+  if (source && source != built_last_) MarkBuilt(source);
   return Index(o, parent, hash);
+}
+
+bool Scene::Built(const std::string* source) const {
+  return source && std::binary_search(built_.begin(), built_.end(), source, std::less<>());
+}
+
+void Scene::MarkBuilt(const std::string* source) {
+  built_last_ = source;
+  auto at = std::lower_bound(built_.begin(), built_.end(), source, std::less<>());
+  if (at == built_.end() || *at != source) built_.insert(at, source);
 }
 
 const std::string* Scene::Source(std::string_view path) {
@@ -345,7 +355,7 @@ bool Scene::Running(const Object& o) const {
 }
 
 std::vector<Object*> Scene::SortedChildren(const Object& o) const {
-  std::vector<Object*> kids = o.children;
+  std::vector<Object*> kids(o.children.begin(), o.children.end());
   std::stable_sort(kids.begin(), kids.end(), [](const Object* a, const Object* b) { return a->z < b->z; });
   return kids;
 }
@@ -414,6 +424,7 @@ void Scene::DropLevel() {
   // Nothing but the roots is left: the pool takes every slot back.
   pool_.Reset();
   built_.clear();
+  built_last_ = nullptr;
   by_name_.Clear();
   by_serial_.Clear();
   for (auto& r : roots_) {

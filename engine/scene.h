@@ -53,7 +53,7 @@ class Scene {
   // `hash` is NameHash of its name. No check: the caller found the name free.
   Object* CreateFrom(const Object& proto, Object* parent, const std::string* source, size_t hash);
   // Whether a scene file built anything since the level began.
-  bool Built(const std::string* source) const { return built_.count(source) > 0; }
+  bool Built(const std::string* source) const;
   // The one lasting copy of a scene file's name that objects point to.
   const std::string* Source(std::string_view path);
   // Copies a subtree. The copy's root is named `name`; every object below it
@@ -136,7 +136,11 @@ class Scene {
   ObjectIndex<std::string_view, NameOf> by_name_;
   ObjectIndex<uint64_t, SerialOf, SerialHash> by_serial_;
   std::set<std::string, std::less<>> sources_;
-  std::unordered_set<const std::string*> built_;
+  // The sources that built something this level, sorted by address: a
+  // flat list keeps its room from one level to the next.
+  std::vector<const std::string*> built_;
+  const std::string* built_last_ = nullptr;
+  void MarkBuilt(const std::string* source);
   std::vector<std::function<void(Object&)>> delete_listeners_;
   // Destroy's walks, one per nesting (a delete listener may delete again),
   // kept so that deleting allocates nothing once the scene has run.

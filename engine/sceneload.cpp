@@ -575,7 +575,11 @@ void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
   if (scene.Built(source))
     for (const auto& en : t.entries)
       if (Object* old = scene.Find(en.proto.name, en.hash); old && old->source == source) scene.Delete(old);
-  std::vector<Object*> made(t.entries.size(), nullptr);
+  // The list of what each entry made, kept from one file to the next (a
+  // build nested in this one would make its own).
+  static std::vector<Object*> spare;
+  std::vector<Object*> made = std::move(spare);
+  made.assign(t.entries.size(), nullptr);
   for (size_t i = 0; i < t.entries.size();) {
     const SceneTemplate::Entry& en = t.entries[i];
     // What is still there belongs to someone else: another module's scene
@@ -598,6 +602,7 @@ void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
     o->children.reserve(en.kids);
     made[i++] = o;
   }
+  spare = std::move(made);
 }
 
 bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
@@ -620,7 +625,7 @@ bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
   return true;
 }
 
-std::string ScenePathFor(std::string_view module_path) { return std::string(module_path) + ".scene.json"; }
+std::string ScenePathFor(std::string_view module_path) { return std::string(module_path) + std::string(kSceneSuffix); }
 
 namespace {
 // Only a literal text carries the mark, so a description holds "literal"
@@ -705,8 +710,6 @@ bool CopyProperties(Engine& e, const std::string& from, const std::string& to, s
 
 namespace eng {
 void Engine::LoadSceneFor(std::string_view module_path) {
-  std::string path = ScenePathFor(module_path);
-  if (!assets_.Resolve(path)) return;
-  LoadSceneFile(*this, path);
+  if (const std::string* path = assets_.ScenePath(module_path)) LoadSceneFile(*this, *path);
 }
 }  // namespace eng

@@ -47,6 +47,38 @@ TEST(SceneStore, LookUpsHoldThroughDeletesInAnyOrder) {
   EXPECT_EQ(s.Create(eng::Kind::Node, Name(2)), nullptr) << "never deleted, still taken";
 }
 
+// Child lists reuse the blocks of lists gone: parents of every size, grown
+// one child at a time, thinned and rebuilt after a level's end, each hold
+// exactly their own children in order.
+TEST(SceneStore, ChildListsHoldTheirOwnThroughReuse) {
+  qvtest::TestEngine e;
+  eng::Scene& s = e->scene();
+  const int sizes[] = {1, 2, 3, 5, 8, 17, 64, 65, 300, 5000};
+  auto build = [&](int round) {
+    for (int size : sizes) {
+      const std::string parent = "node_list_" + std::to_string(size);
+      eng::Object* p = s.Create(eng::Kind::Node, parent, s.Find(eng::kLevelRoot));
+      ASSERT_NE(p, nullptr);
+      for (int i = 0; i < size; ++i) s.Create(eng::Kind::Sprite, parent + "_" + std::to_string(i), p);
+      // Every other child goes again: its list's block is handed back and
+      // taken by a later list.
+      for (int i = round % 2; i < size; i += 2) s.Delete(s.Find(parent + "_" + std::to_string(i)));
+    }
+    for (int size : sizes) {
+      const std::string parent = "node_list_" + std::to_string(size);
+      const eng::Object* p = s.Find(parent);
+      std::vector<std::string> want, got;
+      for (int i = 1 - round % 2; i < size; i += 2) want.push_back(parent + "_" + std::to_string(i));
+      for (const eng::Object* k : p->children) got.push_back(k->name);
+      ASSERT_EQ(got, want) << "round " << round << ", " << size << " children";
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    build(round);
+    s.DropLevel();
+  }
+}
+
 TEST(SceneStore, ALevelsEndLeavesOnlyTheRootsWithTheirStartProperties) {
   qvtest::TestEngine e;
   eng::Scene& s = e->scene();
