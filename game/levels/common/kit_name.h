@@ -13,10 +13,10 @@ namespace game::kit {
 
 class Name : public std::string_view {
  public:
-  Name() : Name(&None()) {}
-  Name(const char* s) : Name(&KeptName(s)) {}
-  Name(std::string_view s) : Name(&KeptName(s)) {}
-  Name(const std::string& s) : Name(&KeptName(s)) {}
+  Name() : Name(&kNone.s) {}
+  Name(const char* s) : Name(*s ? &KeptName(s) : &kNone.s) {}
+  Name(std::string_view s) : Name(s.empty() ? &kNone.s : &KeptName(s)) {}
+  Name(const std::string& s) : Name(s.empty() ? &kNone.s : &KeptName(s)) {}
 
   operator const std::string&() const { return *kept_; }
   const std::string& str() const { return *kept_; }
@@ -42,11 +42,19 @@ class Name : public std::string_view {
 
  private:
   explicit Name(const std::string* kept) : std::string_view(*kept), kept_(kept) {}
-  static const std::string& None() {
-    static const std::string& none = KeptName("");
-    return none;
-  }
+  // The empty name, made at compile time (the most steps' fields hold it)
+  // and never destroyed, like the kept ones.
+  struct None {
+    union {
+      std::string s;
+    };
+    constexpr None() : s() {}
+    ~None() {}
+  };
+  static constinit const None kNone;
   const std::string* kept_;
 };
+
+inline constinit const Name::None Name::kNone;
 
 }  // namespace game::kit
