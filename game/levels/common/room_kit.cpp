@@ -23,8 +23,16 @@ namespace {
 using eng::Args;
 using eng::Value;
 
-std::string WithoutPrefix(const std::string& s, const std::string& prefix) {
-  return s.rfind(prefix, 0) == 0 ? s.substr(prefix.size()) : s;
+std::string_view WithoutPrefix(std::string_view s, std::string_view prefix) {
+  return s.starts_with(prefix) ? s.substr(prefix.size()) : s;
+}
+
+// The run's copy of the parts joined, built in a buffer kept for the run.
+Name Joined(std::initializer_list<std::string_view> parts) {
+  static std::string buf;
+  buf.clear();
+  for (std::string_view p : parts) buf.append(p);
+  return Name(buf);
 }
 
 }  // namespace
@@ -85,7 +93,7 @@ void NotDraggable(const std::string& item, const std::string& from) {
 std::string Sound::For(const std::string& event) const {
   switch (kind_) {
     case Usual: return "aud_" + event;
-    case Named: return name_;
+    case Named: return name_.str();
     case Silent: break;
   }
   return "";
@@ -99,28 +107,28 @@ Play Pause(double time, std::function<void()> before) {
   return p;
 }
 
-Play FadeTo(std::string obj, double from, double to, double time) {
+Play FadeTo(Name obj, double from, double to, double time) {
   Play p;
   p.kind = Play::Fading;
-  p.obj = std::move(obj);
+  p.obj = obj;
   p.from = from;
   p.to = to;
   p.wait = time;
   return p;
 }
 
-Play VideoAt(std::string video, std::string sound, std::string spot, VideoSet replaces) {
+Play VideoAt(Name video, Name sound, Name spot, VideoSet replaces) {
   Play p;
   p.kind = Play::Video;
-  p.obj = std::move(video);
-  p.sound = std::move(sound);
-  p.spot = std::move(spot);
+  p.obj = video;
+  p.sound = sound;
+  p.spot = spot;
   p.replaces = std::move(replaces);
   return p;
 }
 
-Play InDialog(std::string video, std::string sound, VideoSet replaces) {
-  Play p = VideoAt(std::move(video), std::move(sound), "", std::move(replaces));
+Play InDialog(Name video, Name sound, VideoSet replaces) {
+  Play p = VideoAt(video, sound, {}, std::move(replaces));
   p.dialog = true;
   return p;
 }
@@ -167,9 +175,9 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
     if (once->next) once->next();
   };
   const bool dialog = p.dialog, hide = p.dialog && !keep_dialog;
-  const std::string video = p.obj, sound = p.sound;
+  const Name video = p.obj, sound = p.sound;
   if (dialog)
-    eng::CallIf("interface", "DialogVideoShow", {video, 1, Value([once, end, hide] {
+    eng::CallIf("interface", "DialogVideoShow", {video.str(), 1, Value([once, end, hide] {
                                                    if (once->over) return;
                                                    if (hide) eng::CallIf("interface", "DialogVideoHide");
                                                    end();
@@ -177,7 +185,7 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
                                                  p.skip_delay});
   else if (!p.spot.empty())
     Attach(video, p.spot);
-  const std::string voice = p.voice;
+  const Name voice = p.voice;
   After(dialog ? p.start_after : 0, [once, end, dialog, hide, video, sound, voice] {
     if (once->over) return;
     // The dialog blocks the scene itself and its skip button must answer.
@@ -226,8 +234,13 @@ void DefLifecycle(eng::Module& room, Lifecycle ops) {
       {"PreClose", std::move(ops.pre_close)}, {"Close", std::move(ops.close)},
   };
   for (auto& def : defs) {
+    // An operation not given holds nothing: no block for an empty callback.
+    if (!def.second) {
+      room.Def(def.first, [](const eng::Args&) -> eng::Value { return {}; });
+      continue;
+    }
     room.Def(def.first, [op = std::move(def.second)](const eng::Args&) -> eng::Value {
-      if (op) op();
+      op();
       return {};
     });
   }
@@ -323,7 +336,7 @@ void Either(std::vector<Step>& steps, const std::vector<std::string>& events) {
     if (std::find(events.begin(), events.end(), s.event) != events.end()) s.either = group;
 }
 
-Table RoomTable(const std::string& room) {
+Table RoomTable(Name room) {
   Table t;
   t.place = Place::Room;
   t.module = room;
@@ -335,7 +348,7 @@ Table RoomTable(const std::string& room) {
   return t;
 }
 
-Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate) {
+Table ZoomInTable(Name room, Name zz, Name gate) {
   Table t = RoomTable(room);
   t.place = Place::ZoomIn;
   t.zz = zz;
@@ -343,33 +356,33 @@ Table ZoomInTable(const std::string& room, const std::string& zz, const std::str
   return t;
 }
 
-Table ViewTable(const std::string& module, const std::string& item, std::vector<Step> steps) {
+Table ViewTable(Name module, std::string_view item, std::vector<Step> steps) {
   Table t;
   t.place = Place::View;
   t.module = module;
   t.room = "inv_complex_inv";
-  t.zz = "inv_complex_" + item;
-  t.zz_gate = "inv_" + item;
+  t.zz = Joined({"inv_complex_", item});
+  t.zz_gate = Joined({"inv_", item});
   t.bound = kInstant;
   t.steps = std::move(steps);
   return t;
 }
 
-Step FirstEntry(const std::string& room) {
+Step FirstEntry(std::string_view room) {
   Step s;
-  s.event = "opn_" + ShortName(room);
+  s.event = Joined({"opn_", ShortName(std::string(room))});
   s.form = Form::Open;
   return s;
 }
 
-Step PickUp(std::string event, std::string reward, const std::string& place, Looks looks,
+Step PickUp(Name event, Name reward, std::string_view place, Looks looks,
             Looks opens, Requirements needs) {
   Step s;
-  s.event = std::move(event);
-  const std::string word = WithoutPrefix(s.event, "get_");
-  s.zone = "gfx_" + place + "_" + word;
-  s.from = "spr_" + place + "_" + word;
-  s.reward = std::move(reward);
+  s.event = event;
+  const std::string_view word = WithoutPrefix(s.event, "get_");
+  s.zone = Joined({"gfx_", place, "_", word});
+  s.from = Joined({"spr_", place, "_", word});
+  s.reward = reward;
   s.looks = std::move(looks);
   s.opens = std::move(opens);
   s.needs = std::move(needs);
@@ -378,14 +391,13 @@ Step PickUp(std::string event, std::string reward, const std::string& place, Loo
 
 namespace {
 // A use's or a click's step, its zone given.
-Step Action(Form form, std::string event, std::string zone, std::string anim, std::string seq, Sound sound,
-            Looks looks, Looks opens) {
+Step Action(Form form, Name event, Name zone, Name anim, Name seq, Sound sound, Looks looks, Looks opens) {
   Step s;
-  s.event = std::move(event);
+  s.event = event;
   s.form = form;
-  s.zone = std::move(zone);
-  s.anim = std::move(anim);
-  s.seq = std::move(seq);
+  s.zone = zone;
+  s.anim = anim;
+  s.seq = seq;
   s.sound = std::move(sound);
   s.looks = std::move(looks);
   s.opens = std::move(opens);
@@ -393,32 +405,28 @@ Step Action(Form form, std::string event, std::string zone, std::string anim, st
 }
 }  // namespace
 
-Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
-           Sound sound, Looks looks, Looks opens) {
-  std::string zone = "gfx_" + place + "_" + WithoutPrefix(event, "use_") + "_zone";
-  Step s = Action(Form::Use, std::move(event), std::move(zone), std::move(anim), std::move(seq), std::move(sound),
-                  std::move(looks), std::move(opens));
-  s.item = std::move(item);
+Step UseOn(Name event, Name item, std::string_view place, Name anim, Name seq, Sound sound, Looks looks,
+           Looks opens) {
+  const Name zone = Joined({"gfx_", place, "_", WithoutPrefix(event, "use_"), "_zone"});
+  Step s = Action(Form::Use, event, zone, anim, seq, std::move(sound), std::move(looks), std::move(opens));
+  s.item = item;
   return s;
 }
 
-Step ClickOn(std::string event, const std::string& place, std::string anim, std::string seq, Sound sound,
-             Looks looks, Looks opens) {
-  std::string zone = "gfx_" + place + "_" + event + "_zone";
-  return Action(Form::Click, std::move(event), std::move(zone), std::move(anim), std::move(seq), std::move(sound),
-                std::move(looks), std::move(opens));
+Step ClickOn(Name event, std::string_view place, Name anim, Name seq, Sound sound, Looks looks, Looks opens) {
+  const Name zone = Joined({"gfx_", place, "_", event, "_zone"});
+  return Action(Form::Click, event, zone, anim, seq, std::move(sound), std::move(looks), std::move(opens));
 }
 
-Step TalkOn(std::string event, const std::string& place, TalkFrame talk, Looks looks,
-            Looks opens) {
-  Step s = ClickOn(std::move(event), place, "", "", kSilent, std::move(looks), std::move(opens));
+Step TalkOn(Name event, std::string_view place, TalkFrame talk, Looks looks, Looks opens) {
+  Step s = ClickOn(event, place, {}, {}, kSilent, std::move(looks), std::move(opens));
   s.form = Form::Talk;
   s.talk = std::move(talk);
   return s;
 }
 
-Step WinOf(std::string event, const std::string& place, Looks looks, Looks opens) {
-  Step s = ClickOn(std::move(event), place, "", "", {}, std::move(looks), std::move(opens));
+Step WinOf(Name event, std::string_view place, Looks looks, Looks opens) {
+  Step s = ClickOn(event, place, {}, {}, {}, std::move(looks), std::move(opens));
   s.form = Form::Win;
   return s;
 }
@@ -536,11 +544,16 @@ void RoomKit::Install(Table table) {
         next();
       });
     }
+  // A kit is made anew at every level start: room for its usual tables and
+  // steps up front, not a block for each growth.
+  if (tables_.size() == tables_.capacity()) tables_.reserve(std::max<size_t>(8, 2 * tables_.size()));
+  if (by_event_.size() + table.steps.size() > by_event_.capacity())
+    by_event_.reserve(std::max<size_t>({32, 2 * by_event_.capacity(), by_event_.size() + table.steps.size()}));
   tables_.push_back(std::move(table));
   const size_t ti = tables_.size() - 1;
   const Table& t = tables_[ti];
   Check(t);
-  const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : t.bound);
+  const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : std::string_view(t.bound));
   CommonImpl* impl = CommonImpl::Get();
   CmnHub& hub = cmn();
   for (size_t si = 0; si < t.steps.size(); ++si) {
@@ -585,30 +598,43 @@ void RoomKit::Check(const Table& t) {
     if (checked || obj.empty() || eng::Exists(obj) || !traced_.insert(obj).second) return;
     eng::Log("Error: " + Who() + event + " names " + obj + ", which no scene of its place holds");
   };
-  for (const Step& s : t.steps) {
-    if (!checked)
-      for (const std::string* o : {&s.zone, &s.from, &s.anim, &s.get_obj, &s.use_place}) named(*o, s.event);
-    for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint, &s.middle})
-      for (const Look& l : *looks) {
-        named(l.obj, s.event);
-        if (l.kind == Look::Delete) deleted_.push_back(l.obj);
-      }
-    if (!checked)
-      for (const auto* plays : {&s.then, &s.with})
-        for (const Play& p : *plays) named(p.obj, s.event);
-    if (!s.zone.empty() && !s.keeps_zone) deleted_.push_back(s.zone);
-  }
+  // The deleted objects are gathered at the next Put.
   deleted_sorted_ = false;
+  if (checked) return;
+  for (const Step& s : t.steps) {
+    for (const Name* o : {&s.zone, &s.from, &s.anim, &s.get_obj, &s.use_place}) named(*o, s.event);
+    for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint, &s.middle})
+      for (const Look& l : *looks) named(l.obj, s.event);
+    for (const auto* plays : {&s.then, &s.with})
+      for (const Play& p : *plays) named(p.obj, s.event);
+  }
   if (!t.zz_gate.empty() && t.place == Place::ZoomIn) named(t.zz_gate, t.zz);
 }
 
+void RoomKit::GatherDeleted() const {
+  // Counted first: one block for the kit's list, not one per growth.
+  auto each = [this](auto&& f) {
+    for (const Table& t : tables_)
+      for (const Step& s : t.steps) {
+        for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint, &s.middle})
+          for (const Look& l : *looks)
+            if (l.kind == Look::Delete) f(l.obj);
+        if (!s.zone.empty() && !s.keeps_zone) f(s.zone);
+      }
+  };
+  size_t n = 0;
+  each([&](const Name&) { ++n; });
+  deleted_.clear();
+  deleted_.reserve(n);
+  each([&](const Name& obj) { deleted_.push_back(obj); });
+  std::sort(deleted_.begin(), deleted_.end());
+  deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
+  deleted_sorted_ = true;
+}
+
 void RoomKit::Put(const std::vector<Look>& looks) const {
-  // Sorted once the tables are in, not at every install.
-  if (!deleted_sorted_) {
-    std::sort(deleted_.begin(), deleted_.end());
-    deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
-    deleted_sorted_ = true;
-  }
+  // Gathered once the tables are in, not at every install.
+  if (!deleted_sorted_) GatherDeleted();
   for (const Look& l : looks) {
     // Gone by its own table's hand: a lasting look on it has nothing to set.
     if (!eng::Exists(l.obj) && std::binary_search(deleted_.begin(), deleted_.end(), std::string_view(l.obj)))
@@ -736,15 +762,15 @@ void RoomKit::Inv(const std::string& event) {
   }
   if (s->form == Form::Use) {
     if (CommonImpl* impl = CommonImpl::Get())
-      impl->Call("ProcessMultiUseAll", {WithoutPrefix(s->item, "inv_"), WithoutPrefix(event, "use_")});
+      impl->Call("ProcessMultiUseAll", {std::string(WithoutPrefix(s->item, "inv_")), std::string(WithoutPrefix(event, "use_"))});
     return;
   }
   if (s->form != Form::Get) return;
-  if (!s->reward.empty()) eng::CallIf("interface", "InventoryItemAdd", {s->reward, s->from, s->flight_end});
+  if (!s->reward.empty()) eng::CallIf("interface", "InventoryItemAdd", {s->reward.str(), s->from.str(), s->flight_end});
   // A finished compound item leaves with its last pick-up.
   CommonImpl* impl = CommonImpl::Get();
   if (t->place == Place::View && impl && impl->ZzCompleteCheck(event))
-    eng::CallIf("interface", "InventoryItemRemove", {t->zz_gate});
+    eng::CallIf("interface", "InventoryItemRemove", {t->zz_gate.str()});
 }
 
 void RoomKit::Beg(const std::string& event, bool force) {
@@ -915,7 +941,7 @@ void RoomKit::Travel(const std::string& event) {
   const Table* t = TableOf(event);
   const Step* s = Find(event);
   if (!t || !s) return;
-  const std::string exit = s->travel;
+  const Name exit = s->travel;
   if (eng::Exists(t->room)) eng::O(t->room).color(0, 0, 0);
   Finish(event);
   if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(exit);
@@ -1015,12 +1041,12 @@ void RoomKit::Talk(const std::string& event) {
   if (!Claim(event)) return;
   cmn().CallEventHandler(event + "_beg");
   Lock(0);
-  const std::string trigger = s->talk.trigger.empty() ? event + "_func_end" : s->talk.trigger;
+  const std::string trigger = s->talk.trigger.empty() ? event + "_func_end" : s->talk.trigger.str();
   owner_.Def(trigger, [this, event](const Args&) -> Value { return TalkEnd(event), Value(); });
   impl->conversation.dialog_character_loc = s->talk.character;
   eng::Json voices = eng::Json::array();
   for (const std::string& v : s->talk.voices) voices.push_back(v);
-  eng::Call("common_impl", "Start", {s->talk.who, s->talk.phrases, Value(), Value(), true, trigger, voices});
+  eng::Call("common_impl", "Start", {s->talk.who.str(), s->talk.phrases, Value(), Value(), true, trigger, voices});
 }
 
 void RoomKit::HandOver(const Step& s) {
@@ -1103,7 +1129,8 @@ void RoomKit::Intro(const std::string& event) {
     });
   };
   eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end)), 1});
-  const std::string video = s->intro, sound = s->sound.For(event);
+  const Name video = s->intro;
+  const std::string sound = s->sound.For(event);
   Later([end, over, video, sound] {
     if (*over) return;
     if (eng::Exists(video))
@@ -1132,7 +1159,7 @@ namespace game::kit {
 std::string RefusalRemark(const Refusal& r) { return std::string(kNeedPrefix) + r.need; }
 
 void RoomKit::DefRefusal(Refusal r) {
-  const std::string name = r.name;
+  const Name name = r.name;
   refusals_[name] = std::move(r);
   owner_.Def(name, [this, name](const Args&) -> Value { return Refuse(name), Value(); });
 }
@@ -1165,7 +1192,7 @@ void RoomKit::Refuse(const std::string& name) {
     return;
   }
   if (!r.spot.empty()) Attach(r.video, r.spot);
-  const std::string video = r.video;
+  const Name video = r.video;
   Later([video, sound, end] {
     if (!sound.empty()) Sfx(sound);
     if (eng::Exists(video))

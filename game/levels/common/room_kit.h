@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/module.h"
+#include "game/levels/common/kit_name.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/shared/common/event_queue.h"
 
@@ -59,8 +60,8 @@ class List : public std::vector<T> {
 struct Look {
   enum Kind { On, Off, Show, Hide, Appear, Delete, Frame, Tag, Alpha, Z, Input, Exit, Angle };
   Kind kind = On;
-  std::string obj{};
-  std::string text{};     // Frame: the sequence; Tag: the tag
+  Name obj{};
+  Name text{};     // Frame: the sequence; Tag: the tag
   double value = 0;     // Frame: the frame; Alpha, Z, Input, Angle: the value
   Requirements when{};    // set only once these are all done (none: always)
   Requirements unless{};  // and not once these are all done (none: never)
@@ -68,26 +69,24 @@ struct Look {
 using Looks = List<Look>;
 
 // Visible, active and taking input / none of them.
-inline Look On(std::string obj) { return {Look::On, std::move(obj), "", 0, {}, {}}; }
-inline Look Off(std::string obj) { return {Look::Off, std::move(obj), "", 0, {}, {}}; }
+inline Look On(Name obj) { return {Look::On, obj, {}, 0, {}, {}}; }
+inline Look Off(Name obj) { return {Look::Off, obj, {}, 0, {}, {}}; }
 // An exit opened: on, and its "_focus" glow starts its pulse.
-inline Look Exit(std::string gate) { return {Look::Exit, std::move(gate), "", 0, {}, {}}; }
-inline Look Show(std::string obj) { return {Look::Show, std::move(obj), "", 0, {}, {}}; }
-inline Look Hide(std::string obj) { return {Look::Hide, std::move(obj), "", 0, {}, {}}; }
+inline Look Exit(Name gate) { return {Look::Exit, gate, {}, 0, {}, {}}; }
+inline Look Show(Name obj) { return {Look::Show, obj, {}, 0, {}, {}}; }
+inline Look Hide(Name obj) { return {Look::Hide, obj, {}, 0, {}, {}}; }
 // Visible and active, its input left as it is.
-inline Look Appear(std::string obj) { return {Look::Appear, std::move(obj), "", 0, {}, {}}; }
-inline Look Delete(std::string obj) { return {Look::Delete, std::move(obj), "", 0, {}, {}}; }
-inline Look Frame(std::string obj, std::string seq, int frame) {
-  return {Look::Frame, std::move(obj), std::move(seq), double(frame), {}, {}};
-}
+inline Look Appear(Name obj) { return {Look::Appear, obj, {}, 0, {}, {}}; }
+inline Look Delete(Name obj) { return {Look::Delete, obj, {}, 0, {}, {}}; }
+inline Look Frame(Name obj, Name seq, int frame) { return {Look::Frame, obj, seq, double(frame), {}, {}}; }
 // The sequence's last frame: the engine shows it for any frame past the end.
-inline Look Held(std::string obj, std::string seq) { return Frame(std::move(obj), std::move(seq), 999); }
-inline Look Tag(std::string obj, std::string tag) { return {Look::Tag, std::move(obj), std::move(tag), 0, {}, {}}; }
-inline Look Alpha(std::string obj, double a) { return {Look::Alpha, std::move(obj), "", a, {}, {}}; }
-inline Look Z(std::string obj, double z) { return {Look::Z, std::move(obj), "", z, {}, {}}; }
-inline Look Input(std::string obj, bool on) { return {Look::Input, std::move(obj), "", on ? 1.0 : 0.0, {}, {}}; }
+inline Look Held(Name obj, Name seq) { return Frame(obj, seq, 999); }
+inline Look Tag(Name obj, Name tag) { return {Look::Tag, obj, tag, 0, {}, {}}; }
+inline Look Alpha(Name obj, double a) { return {Look::Alpha, obj, {}, a, {}, {}}; }
+inline Look Z(Name obj, double z) { return {Look::Z, obj, {}, z, {}, {}}; }
+inline Look Input(Name obj, bool on) { return {Look::Input, obj, {}, on ? 1.0 : 0.0, {}, {}}; }
 // Turned to `a` radians (a posed pick-up's pose).
-inline Look Angle(std::string obj, double a) { return {Look::Angle, std::move(obj), "", a, {}, {}}; }
+inline Look Angle(Name obj, double a) { return {Look::Angle, obj, {}, a, {}, {}}; }
 // Looks that wait for other steps, or hold only until they are done.
 inline Look When(Requirements when, Look look) {
   look.when = std::move(when);
@@ -164,8 +163,9 @@ bool Due(const Requirements& when, const Requirements& unless);
 class Sound {
  public:
   Sound() = default;
-  Sound(std::string name) : name_(std::move(name)), kind_(name_.empty() ? Usual : Named) {}
-  Sound(const char* name) : Sound(std::string(name)) {}
+  Sound(Name name) : name_(name), kind_(name_.empty() ? Usual : Named) {}
+  Sound(const char* name) : Sound(Name(name)) {}
+  Sound(const std::string& name) : Sound(Name(name)) {}
   static Sound None() {
     Sound s;
     s.kind_ = Silent;
@@ -177,7 +177,7 @@ class Sound {
 
  private:
   enum Kind { Usual, Named, Silent };
-  std::string name_{};
+  Name name_{};
   Kind kind_ = Usual;
 };
 inline const Sound kSilent = Sound::None();
@@ -191,13 +191,13 @@ enum class Form { Get, Use, Click, Win, Open, Talk };
 // faded while it shows, and the pick-up handed over at step n or, when the
 // talk is skipped, by its end trigger.
 struct TalkFrame {
-  std::string who{};
+  Name who{};
   int phrases = 0;
-  std::string character{};
+  Name character{};
   std::vector<std::string> voices{};
-  std::string gives{};
-  std::string remark{};   // shown after the end step ("" for none)
-  std::string trigger{};  // the end trigger's name, where not the event's plus "_func_end"
+  Name gives{};
+  Name remark{};   // shown after the end step ("" for none)
+  Name trigger{};  // the end trigger's name, where not the event's plus "_func_end"
   // Each phrase's effects of the room's own, before the hand-over.
   std::function<void(int)> phrase{};
   // Played after the talk, before the end step; calls `end` once it is over.
@@ -208,9 +208,9 @@ struct TalkFrame {
   // at the close) and marked with the talk; the end trigger hands over each
   // whose item still waits under its inventory hub (a talk skipped early).
   struct Gift {
-    std::string event{};
+    Name event{};
     int phrase = 0;
-    std::string item{};
+    Name item{};
   };
   std::vector<Gift> gifts{};
 };
@@ -227,29 +227,29 @@ struct TalkFrame {
 // test, its gate hidden, and goes on after `wait` seconds.
 struct Play {
   enum Kind { Anim, Pause, Fading, Video, Closing };
-  std::string obj{};
-  std::string seq{};
-  std::string sound{};  // "" for none
+  Name obj{};
+  Name seq{};
+  Name sound{};  // "" for none
   Requirements when{};
   Requirements unless{};
   std::function<void()> before{};
   double wait = 0;
   Kind kind = Anim;
   double from = 0, to = 1;
-  std::string spot{};
+  Name spot{};
   VideoSet replaces{};
   bool dialog = false;
   // In the video dialog: the delay before its skip answers, and the wait
   // before the video starts (0: the next update).
   double skip_delay = 1;
   double start_after = 0;
-  std::string voice{};  // a voice that starts with the video
+  Name voice{};  // a voice that starts with the video
 };
 Play Pause(double time, std::function<void()> before = {});
-Play FadeTo(std::string obj, double from, double to, double time);
-Play VideoAt(std::string video, std::string sound, std::string spot = "", VideoSet replaces = {});
+Play FadeTo(Name obj, double from, double to, double time);
+Play VideoAt(Name video, Name sound, Name spot = {}, VideoSet replaces = {});
 // A cut-scene in the video dialog; its sound on the video channel.
-Play InDialog(std::string video, std::string sound, VideoSet replaces = {});
+Play InDialog(Name video, Name sound, VideoSet replaces = {});
 Play CloseZoomIn(double wait = 0);
 // A video stage played by a hand-written action: `end` runs once, at the
 // video's end or the dialog's skip, whichever comes first.
@@ -260,12 +260,12 @@ Play CloseZoomInThen();
 
 // One step of a place's story.
 struct Step {
-  std::string event{};
+  Name event{};
   Form form = Form::Get;
-  std::string item{};    // use: the item dropped ("inv_crown")
-  std::string zone{};    // the zone the action starts from, which the begin handler deletes
-  std::string anim{};    // the action's animation object and sequence; both "" for none
-  std::string seq{};
+  Name item{};    // use: the item dropped ("inv_crown")
+  Name zone{};    // the zone the action starts from, which the begin handler deletes
+  Name anim{};    // the action's animation object and sequence; both "" for none
+  Name seq{};
   Sound sound{};
   // What the step waits for. The action refuses while one is undone, except
   // the steps that wait for this one in turn (a pair or a set, done in any
@@ -277,13 +277,13 @@ struct Step {
   // A middle handler's, bound to the place: a load replays it last, and a
   // stage of the live action runs it by the event plus "_med".
   Looks middle{};
-  std::string reward{};        // get: the item given
-  std::string from{};          // get: the object it flies from
+  Name reward{};        // get: the item given
+  Name from{};          // get: the object it flies from
   // The record's object where it is not the step's own: a pick-up's, where
   // not `from`; the place a use or a click is led to, where not `zone`.
-  std::string get_obj{};
-  std::string use_place{};
-  std::string game{};          // win: the small game hidden with the win sound
+  Name get_obj{};
+  Name use_place{};
+  Name game{};          // win: the small game hidden with the win sound
   // Further stages after the first, in order, and animations that start
   // with the first (the step waits only for the first; no condition, pause
   // or fade there).
@@ -329,11 +329,11 @@ struct Step {
   // use: leads into this conversation: its end runs the end handlers and
   // opens the talk, which marks the use with its own; the talk starts only
   // from the use.
-  std::string into{};
+  Name into{};
   // use: a travel through this exit: no lock; the stages (a cut-scene) play,
   // then the room goes black, the use is marked, "_end" opens the exit, the
   // player passes it and the video dialog hides.
-  std::string travel{};
+  Name travel{};
   // use: the companion jumps before the action and comes back after it.
   bool companion = false;
   // use, click: no full-screen lock; a cut-scene's dialog holds the input.
@@ -343,7 +343,7 @@ struct Step {
   // dialog's skip, once, fades it out over `intro_fade` under the lock, then
   // marks the room's first entry (when its table holds one) and the click,
   // runs "_end" and the entry's handlers, shows the arrival remark, unlocks.
-  std::string intro{};
+  Name intro{};
   double intro_fade = 0.3;
   TalkFrame talk{};  // Talk: its frame
 };
@@ -353,28 +353,28 @@ enum class Place { Room, ZoomIn, View };
 // The steps of one place, and where their handlers run.
 struct Table {
   Place place = Place::View;
-  std::string module{};  // the module that holds the actions
-  std::string room{};    // the records' room ("inv_complex_inv" in a view)
-  std::string zz{};      // the zoom-in or view; "" in a room
-  std::string zz_gate{}; // its gate, or the compound item in the bar
+  Name module{};  // the module that holds the actions
+  Name room{};    // the records' room ("inv_complex_inv" in a view)
+  Name zz{};      // the zoom-in or view; "" in a room
+  Name zz_gate{}; // its gate, or the compound item in the bar
   // Where the room-bound handlers run: "instant" in a view, the room's own
   // name in a room, the parent room's in a zoom-in.
-  std::string bound = "instant";
+  Name bound = "instant";
   std::vector<Step> steps{};
   // The event the steps wait for where no table gives the place's way in
   // (a view's base item won in a game outside the kit); the order check
   // reads it.
-  std::string after{};
+  Name after{};
 };
 
 // A refusal: no event, no record. The spot's static set (if any) makes way
 // for the refusal's video, or its animation plays; then the remark "need_"
 // plus the item shows, that set alone plays again and the input unlocks.
 struct Refusal {
-  std::string name{};  // the public operation
-  std::string need{};  // the item missing
-  std::string anim{}, seq{};
-  std::string video{}, spot{};
+  Name name{};  // the public operation
+  Name need{};  // the item missing
+  Name anim{}, seq{};
+  Name video{}, spot{};
   VideoSet set{};
   Sound sound{};
 };
@@ -416,28 +416,28 @@ std::vector<Table> MoveTables(T&... tables) {
 }
 
 // A room's own table and a zoom-in's, their handlers bound to the room.
-Table RoomTable(const std::string& room);
-Table ZoomInTable(const std::string& room, const std::string& zz, const std::string& gate);
+Table RoomTable(Name room);
+Table ZoomInTable(Name room, Name zz, Name gate);
 // The view of the compound item `item` (its short name): every handler
 // instant, the records in the view, its base item the gate.
-Table ViewTable(const std::string& module, const std::string& item, std::vector<Step> steps = {});
+Table ViewTable(Name module, std::string_view item, std::vector<Step> steps = {});
 // A room's first entry: "opn_" plus the room's short name.
-Step FirstEntry(const std::string& room);
+Step FirstEntry(std::string_view room);
 // A pick-up by the usual names: "spr_" plus the place's short name, "_" and
 // the event's item word flies into the bar, "gfx_" plus the same is its zone.
-Step PickUp(std::string event, std::string reward, const std::string& place, Looks looks = {},
+Step PickUp(Name event, Name reward, std::string_view place, Looks looks = {},
             Looks opens = {}, Requirements needs = {});
 // A use by the usual names: the drop zone "gfx_" plus the place's short
 // name, "_", the event's word and "_zone".
-Step UseOn(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
+Step UseOn(Name event, Name item, std::string_view place, Name anim, Name seq,
            Sound sound, Looks looks = {}, Looks opens = {});
 // A click, a talk or a game's win by the usual names: its zone "gfx_" plus
 // the place's short name, "_", the event and "_zone".
-Step ClickOn(std::string event, const std::string& place, std::string anim = "", std::string seq = "",
+Step ClickOn(Name event, std::string_view place, Name anim = {}, Name seq = {},
              Sound sound = {}, Looks looks = {}, Looks opens = {});
-Step WinOf(std::string event, const std::string& place, Looks looks = {}, Looks opens = {});
+Step WinOf(Name event, std::string_view place, Looks looks = {}, Looks opens = {});
 // A conversation by the usual names: its zone as a click's.
-Step TalkOn(std::string event, const std::string& place, TalkFrame talk, Looks looks = {},
+Step TalkOn(Name event, std::string_view place, TalkFrame talk, Looks looks = {},
             Looks opens = {});
 
 // Runs the forms of the tables a module installed. Its tables and
@@ -549,6 +549,7 @@ class RoomKit {
   void Sound(const Step& s) const;
 
   void Check(const Table& t);
+  void GatherDeleted() const;
   void Put(const std::vector<Look>& looks) const;
 
   eng::Module& owner_;
@@ -568,9 +569,8 @@ class RoomKit {
   std::set<std::string> handed_;   // talks whose item was handed over
   std::set<std::string> closing_;  // talks past their end trigger
   std::set<std::string> traced_;  // objects already traced as missing
-  // Objects a table deletes, sorted before their first use: a later look on
-  // them is quiet. Views of the names in tables_, whose steps stay put once
-  // installed.
+  // Objects a table deletes, gathered and sorted before their first use: a
+  // later look on them is quiet. Views of the run's names.
   mutable std::vector<std::string_view> deleted_;
   mutable bool deleted_sorted_ = true;
 };

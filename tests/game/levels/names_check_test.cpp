@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using game::kit::Look;
+using game::kit::Name;
 using game::kit::Step;
 using game::kit::Table;
 
@@ -72,7 +73,7 @@ bool Under(const std::string& obj, const std::string& hub) {
 
 // The objects one step names: its zones, animations and looks.
 void NamesOf(const Step& s, std::set<std::string>& out) {
-  for (const std::string* n : {&s.zone, &s.anim, &s.from, &s.get_obj, &s.use_place})
+  for (const Name* n : {&s.zone, &s.anim, &s.from, &s.get_obj, &s.use_place})
     if (!n->empty()) out.insert(*n);
   for (const auto* looks : {&s.begins, &s.looks, &s.opens})
     for (const Look& l : *looks) out.insert(l.obj);
@@ -180,7 +181,7 @@ TEST(NamesCheck, AZoneThatAStepSwitchesOnStartsWithoutInput) {
     std::set<std::string> zones, switched_on, on_now;
     for (const Table* t : game::order::RunningTables())
       for (const Step& s : t->steps) {
-        for (const std::string* n : {&s.zone, &s.use_place})
+        for (const Name* n : {&s.zone, &s.use_place})
           if (!n->empty()) zones.insert(*n);
         // The level's first entry has run by now: what it switched on is on.
         const bool done = lvtest::Done(s.event, type) == 1;
@@ -211,7 +212,7 @@ void InEachLevel(const std::function<void()>& check) {
 std::set<std::string> ZonesOf(const Table& t) {
   std::set<std::string> out;
   for (const Step& s : t.steps)
-    for (const std::string* n : {&s.zone, &s.use_place})
+    for (const Name* n : {&s.zone, &s.use_place})
       if (!n->empty()) out.insert(*n);
   return out;
 }

@@ -205,7 +205,7 @@ TEST(RoomKit, TheTableBecomesRecordsAndTheBareAndLiveSetsBoundPerPlace) {
 TEST(RoomKit, AViewRunsEveryHandlerAtOnce) {
   Fixture f(Place::View, "instant");
   Table view = ViewTable("rm_fxhall", "fxbox", HallTable(Place::View, "rm_fxhall").steps);
-  for (Step& s : view.steps) s.event += "_view";
+  for (Step& s : view.steps) s.event = s.event + "_view";
   Kit()->Install(view);
   for (const char* event : {"use_fxkey_view", "use_fxkey_view_beg", "use_fxkey_view_end", "get_fxkey_view"}) {
     const std::vector<std::string> rooms = cmn().queue.RoomsOf(event);
@@ -1193,6 +1193,60 @@ TEST(RoomKit, InstallTracesWhatItWouldIgnoreOrGetWrong) {
   EXPECT_EQ(count("clk_fxstray is not listed"), 1);
   EXPECT_TRUE(Kit()->Find("clk_fxfirst")->with.empty()) << "the waiting stage is refused";
   Kit().reset();
+}
+
+// The usual names the builders join; each is the run's copy, so a name made
+// from a temporary outlives it and the same name is the same copy.
+TEST(RoomKit, TheBuildersJoinTheUsualNamesKeptForTheRun) {
+  const std::string place = "fxhall";
+  const Step get = PickUp("get_fxkey", "inv_fxkey", place);
+  const Step use = UseOn("use_fxkey", "inv_fxkey", place, "", "", {});
+  const Step click = ClickOn(std::string("clk_fxknock"), place);
+  const Step win = WinOf("win_fxchest", place);
+  const Table view = ViewTable("inv_complex_fxbox", "fxbox");
+  const struct {
+    const Name& got;
+    const char* want;
+  } cases[] = {
+      {get.zone, "gfx_fxhall_fxkey"},
+      {get.from, "spr_fxhall_fxkey"},
+      {use.zone, "gfx_fxhall_fxkey_zone"},
+      {click.zone, "gfx_fxhall_clk_fxknock_zone"},
+      {win.zone, "gfx_fxhall_win_fxchest_zone"},
+      {view.zz, "inv_complex_fxbox"},
+      {view.zz_gate, "inv_fxbox"},
+      {FirstEntry("rm_fxhall").event, "opn_fxhall"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got.str(), c.want);
+  Name kept;
+  EXPECT_TRUE(kept.empty());
+  kept = std::string("spr_fxhall_a_name_longer_than_a_short_buffer");
+  EXPECT_EQ(kept, "spr_fxhall_a_name_longer_than_a_short_buffer");
+  EXPECT_EQ(&kept.str(), &Name(std::string_view("spr_fxhall_a_name_longer_than_a_short_buffer")).str());
+  EXPECT_EQ("gfx_" + kept + "_zone", "gfx_spr_fxhall_a_name_longer_than_a_short_buffer_zone");
+}
+
+// An object deleted by a table installed after the kit has already put a
+// look stays quiet for the looks that name it later.
+TEST(RoomKit, ALookOnAnObjectALaterTableDeletesIsQuiet) {
+  Fixture f;
+  Kit()->End("clk_fxknock");  // a look put before the second table comes
+  Table late = RoomTable("rm_fxhall");
+  late.steps.push_back(ClickOn("clk_fxlate", "fxhall", "", "", kSilent, {Delete("spr_fxhall_prize")}));
+  late.steps.push_back(ClickOn("clk_fxlater", "fxhall", "", "", kSilent, {Show("spr_fxhall_prize")}));
+  Kit()->Install(std::move(late));
+  eng::O("spr_fxhall_prize").del();
+  size_t mark = 0;
+  f.env.TraceSince(mark);
+  Kit()->End("clk_fxlater");
+  for (const std::string& line : f.env.TraceSince(mark)) EXPECT_EQ(line.find("spr_fxhall_prize"), std::string::npos) << line;
+  // Not deleted by any table: traced as missing.
+  eng::O("spr_fxhall_open").del();
+  Kit()->End("clk_fxknock");
+  const std::vector<std::string> lines = f.env.TraceSince(mark);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("no object spr_fxhall_open") != std::string::npos;
+  }));
 }
 
 }  // namespace

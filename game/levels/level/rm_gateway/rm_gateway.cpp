@@ -81,7 +81,9 @@ std::vector<Table> Tables() {
     s.event = "win_store";
     s.form = Form::Win;
     s.zone = kStoreZone;
-    for (int w = 1; w <= 5; ++w) s.looks.push_back(Input("obj_store_weight_" + std::to_string(w), false));
+    for (const char* weight : {"obj_store_weight_1", "obj_store_weight_2", "obj_store_weight_3", "obj_store_weight_4",
+                               "obj_store_weight_5"})
+      s.looks.push_back(Input(weight, false));
     s.looks.push_back(Hide("spr_store_mmg_door"));
     s.opens = {On("spr_store_wrench")};
     store.steps.push_back(std::move(s));

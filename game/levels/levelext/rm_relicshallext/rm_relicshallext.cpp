@@ -173,7 +173,9 @@ Table SpinningRows() {
   {
     Looks looks = {On("anm_spinningext_anm_static")};
     looks = looks + Until("get_ropesext", {Appear("anm_relicshallext_anim_static_rope")});
-    for (int i = 1; i <= 6; ++i) looks.push_back(Alpha("spr_spinningext_rope_" + std::to_string(i), 0));
+    for (const char* rope : {"spr_spinningext_rope_1", "spr_spinningext_rope_2", "spr_spinningext_rope_3",
+                             "spr_spinningext_rope_4", "spr_spinningext_rope_5", "spr_spinningext_rope_6"})
+      looks.push_back(Alpha(rope, 0));
     looks.push_back(Held(wheel, "use_web"));
     Step s = Use("use_webext", "inv_webext", "spinningext", wheel, "use_web", looks,
                  Until("get_tuftext", {On("spr_spinningext_web")}) +
