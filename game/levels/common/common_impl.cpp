@@ -4,6 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "engine/text_hash.h"
 #include "game/levels/common/achievement_record.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
@@ -25,6 +26,18 @@ CommonImpl::~CommonImpl() = default;
 
 CommonImpl* CommonImpl::Get() {
   return eng::Engine::current() ? eng::E().modules().Find<CommonImpl>("common_impl") : nullptr;
+}
+
+const HintStr& HintText(std::string_view text) {
+  // Never freed: a copy of a list may outlive the static objects at exit.
+  static auto* kept = new eng::TextMap<HintStr>;
+  auto it = kept->find(text);
+  if (it == kept->end()) {
+    it = kept->emplace(std::string(text), HintStr(text)).first;
+    // The node stays where it is: copies of the text may point into it.
+    it->second.MakeLasting();
+  }
+  return it->second;
 }
 
 const HintRecord* CommonImpl::Hint(const std::string& event) const {
@@ -97,7 +110,7 @@ void CommonImpl::DefineOperations() {
   DefField("is_in_map", [this] { return eng::Value(is_in_map); }, [this](const eng::Value& v) { is_in_map = v.integer(); });
   Def("GetHintZz", [this](const Args& a) -> Value {
     const HintRecord* h = Hint(Arg(a, 0).str());
-    return h ? Value(h->zz) : Value();
+    return h ? Value(h->zz.str()) : Value();
   });
 }
 
@@ -280,10 +293,7 @@ void CommonImpl::ZRMeventAdd(std::string_view kind, const std::string& place, st
     eng::Log("ZRMeventAdd: unknown hook kind " + std::string(kind));
     return;
   }
-  auto& places = zrm_events_[static_cast<size_t>(k)];
-  auto it = places.find(place);
-  if (it == places.end()) it = places.emplace(place, std::vector<std::function<void()>>()).first;
-  it->second.push_back(std::move(f));
+  zrm_events_[static_cast<size_t>(k)].push_back({HintText(place), std::move(f)});
 }
 
 void CommonImpl::ZRMeventRun(std::string_view kind, const std::string& place) {
@@ -293,11 +303,10 @@ void CommonImpl::ZRMeventRun(std::string_view kind, const std::string& place) {
     return;
   }
   if (place.empty()) return;
-  const auto& places = zrm_events_[static_cast<size_t>(k)];
-  auto p = places.find(place);
-  if (p == places.end()) return;
   // A copy: a hook may register further hooks.
-  auto hooks = p->second;
+  std::vector<std::function<void()>> hooks;
+  for (const PlaceHook& h : zrm_events_[static_cast<size_t>(k)])
+    if (h.place == place) hooks.push_back(h.f);
   for (auto& h : hooks)
     if (h) h();
 }

@@ -198,6 +198,13 @@ TEST(RoomKit, TheTableBecomesRecordsAndTheBareAndLiveSetsBoundPerPlace) {
     // SetEventDone adds the "+" marker's check; nothing is done yet here.
     EXPECT_EQ(got, row.rooms) << row.event;
   }
+
+  // The kit's tables are made anew at every start: the records hold their
+  // texts apart from them.
+  Kit().reset();
+  EXPECT_EQ(use.use_place, "gfx_fxhall_fxkey_zone");
+  EXPECT_EQ(use.room, "rm_fxhall");
+  EXPECT_EQ(hint.at("get_fxkey").get_obj, "spr_fxhall_fxkey");
 }
 
 // A compound view's table: every handler runs at once, whatever room the
