@@ -1,4 +1,5 @@
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/common_impl_hints.h"
 
 #include "game/levels/common/port.h"
 
@@ -22,7 +23,7 @@ CommonImpl::CommonImpl() : eng::Module("common_impl") {
   if (eng::Engine::current()) eng::E().modules().Put(std::make_unique<Port>());
 }
 
-CommonImpl::~CommonImpl() = default;
+CommonImpl::~CommonImpl() { DropHints(hint); }
 
 CommonImpl* CommonImpl::Get() {
   return eng::Engine::current() ? eng::E().modules().Find<CommonImpl>("common_impl") : nullptr;
@@ -38,6 +39,43 @@ const HintStr& HintText(std::string_view text) {
     it->second.MakeLasting();
   }
   return it->second;
+}
+
+namespace {
+using HintNodes = std::vector<std::map<std::string, HintRecord>::node_type>;
+// More than the largest level has records; the rest are freed.
+constexpr size_t kKeptHintNodes = 2048;
+
+HintNodes& KeptHintNodes() {
+  static auto* nodes = [] {
+    auto* n = new HintNodes;
+    n->reserve(kKeptHintNodes);
+    return n;
+  }();
+  return *nodes;
+}
+}  // namespace
+
+HintRecord& FreshHint(std::map<std::string, HintRecord>& hint, const std::string& event) {
+  auto at = hint.lower_bound(event);
+  if (at != hint.end() && at->first == event) return at->second = HintRecord();
+  HintNodes& kept = KeptHintNodes();
+  if (kept.empty()) return hint.try_emplace(at, event)->second;
+  auto node = std::move(kept.back());
+  kept.pop_back();
+  node.key() = event;
+  return hint.insert(at, std::move(node))->second;
+}
+
+void DropHints(std::map<std::string, HintRecord>& hint) {
+  HintNodes& kept = KeptHintNodes();
+  while (!hint.empty() && kept.size() < kKeptHintNodes) {
+    auto node = hint.extract(hint.begin());
+    // Its call may hold on to a module of the level that is over.
+    node.mapped() = HintRecord();
+    kept.push_back(std::move(node));
+  }
+  hint.clear();
 }
 
 const HintRecord* CommonImpl::Hint(const std::string& event) const {
@@ -169,7 +207,7 @@ void CommonImpl::Init() {
   animtime = 0.3;
   note_scale = {};
   plus_param = {};
-  hint.clear();
+  DropHints(hint);
   notes_initialized_loc.clear();
   notes.Reset();
   videos.Reset();

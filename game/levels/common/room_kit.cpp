@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/common_impl_hints.h"
 #include "game/levels/common/sound.h"
 #include "game/levels/common/story_order.h"
 #include "game/shared/common/common.h"
@@ -643,9 +644,7 @@ void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
   // Nobody is led to a first entry: it writes no record.
   if (!impl || s.no_record || s.form == Form::Open) return;
   // Made in place; a record of the same event from elsewhere is replaced whole.
-  auto [at, added] = impl->hint.try_emplace(s.event);
-  HintRecord& rec = at->second;
-  if (!added) rec = HintRecord();
+  HintRecord& rec = FreshHint(impl->hint, s.event);
   // The tables are made anew at every start: the record shares the texts
   // kept for the run instead of copying the table's.
   static const HintStr kNone;
