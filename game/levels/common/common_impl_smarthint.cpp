@@ -157,13 +157,15 @@ void SmartHint::Init() {
     });
   }
 
-  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.place->str() < b.place->str(); });
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const Run& a, const Run& b) { return a.place->str() < b.place->str(); });
   for (size_t i = 0; i < runs.size();) {
     const HintStr& place = *runs[i].place;
     size_t last = i, size = 0, open = 0;
     for (; last < runs.size() && Same(*runs[last].place, place); ++last)
       for (uint32_t n = runs[last].begin; n < runs[last].end; ++n, ++size) open += done[owned[n]] != Done::kDone;
-    std::vector<HintStr>& full = smart_hint_full.emplace_hint(smart_hint_full.end(), place, std::vector<HintStr>())->second;
+    std::vector<HintStr>& full =
+        smart_hint_full.emplace_hint(smart_hint_full.end(), place, std::vector<HintStr>())->second;
     full.reserve(size);
     std::vector<HintStr>* open_list = nullptr;
     if (open) {
