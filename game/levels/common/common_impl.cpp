@@ -1,9 +1,11 @@
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/common_impl_hints.h"
 
 #include "game/levels/common/port.h"
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "engine/text_hash.h"
 #include "game/levels/common/achievement_record.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
@@ -21,10 +23,59 @@ CommonImpl::CommonImpl() : eng::Module("common_impl") {
   if (eng::Engine::current()) eng::E().modules().Put(std::make_unique<Port>());
 }
 
-CommonImpl::~CommonImpl() = default;
+CommonImpl::~CommonImpl() { DropHints(hint); }
 
 CommonImpl* CommonImpl::Get() {
   return eng::Engine::current() ? eng::E().modules().Find<CommonImpl>("common_impl") : nullptr;
+}
+
+const HintStr& HintText(std::string_view text) {
+  // Never freed: a copy of a list may outlive the static objects at exit.
+  static auto* kept = new eng::TextMap<HintStr>;
+  auto it = kept->find(text);
+  if (it == kept->end()) {
+    it = kept->emplace(std::string(text), HintStr(text)).first;
+    // The node stays where it is: copies of the text may point into it.
+    it->second.MakeLasting();
+  }
+  return it->second;
+}
+
+namespace {
+using HintNodes = std::vector<std::map<std::string, HintRecord>::node_type>;
+// More than the largest level has records; the rest are freed.
+constexpr size_t kKeptHintNodes = 2048;
+
+HintNodes& KeptHintNodes() {
+  static auto* nodes = [] {
+    auto* n = new HintNodes;
+    n->reserve(kKeptHintNodes);
+    return n;
+  }();
+  return *nodes;
+}
+}  // namespace
+
+HintRecord& FreshHint(std::map<std::string, HintRecord>& hint, const std::string& event) {
+  auto at = hint.lower_bound(event);
+  if (at != hint.end() && at->first == event) return at->second = HintRecord();
+  HintNodes& kept = KeptHintNodes();
+  if (kept.empty()) return hint.try_emplace(at, event)->second;
+  auto node = std::move(kept.back());
+  kept.pop_back();
+  node.key() = event;
+  return hint.insert(at, std::move(node))->second;
+}
+
+void DropHints(std::map<std::string, HintRecord>& hint) {
+  HintNodes& kept = KeptHintNodes();
+  while (!hint.empty() && kept.size() < kKeptHintNodes) {
+    auto node = hint.extract(hint.begin());
+    // Its call may hold on to a module of the level that is over.
+    node.mapped() = HintRecord();
+    kept.push_back(std::move(node));
+  }
+  hint.clear();
 }
 
 const HintRecord* CommonImpl::Hint(const std::string& event) const {
@@ -97,7 +148,7 @@ void CommonImpl::DefineOperations() {
   DefField("is_in_map", [this] { return eng::Value(is_in_map); }, [this](const eng::Value& v) { is_in_map = v.integer(); });
   Def("GetHintZz", [this](const Args& a) -> Value {
     const HintRecord* h = Hint(Arg(a, 0).str());
-    return h ? Value(h->zz) : Value();
+    return h ? Value(h->zz.str()) : Value();
   });
 }
 
@@ -156,7 +207,7 @@ void CommonImpl::Init() {
   animtime = 0.3;
   note_scale = {};
   plus_param = {};
-  hint.clear();
+  DropHints(hint);
   notes_initialized_loc.clear();
   notes.Reset();
   videos.Reset();
@@ -280,10 +331,7 @@ void CommonImpl::ZRMeventAdd(std::string_view kind, const std::string& place, st
     eng::Log("ZRMeventAdd: unknown hook kind " + std::string(kind));
     return;
   }
-  auto& places = zrm_events_[static_cast<size_t>(k)];
-  auto it = places.find(place);
-  if (it == places.end()) it = places.emplace(place, std::vector<std::function<void()>>()).first;
-  it->second.push_back(std::move(f));
+  zrm_events_[static_cast<size_t>(k)].push_back({HintText(place), std::move(f)});
 }
 
 void CommonImpl::ZRMeventRun(std::string_view kind, const std::string& place) {
@@ -293,11 +341,10 @@ void CommonImpl::ZRMeventRun(std::string_view kind, const std::string& place) {
     return;
   }
   if (place.empty()) return;
-  const auto& places = zrm_events_[static_cast<size_t>(k)];
-  auto p = places.find(place);
-  if (p == places.end()) return;
   // A copy: a hook may register further hooks.
-  auto hooks = p->second;
+  std::vector<std::function<void()>> hooks;
+  for (const PlaceHook& h : zrm_events_[static_cast<size_t>(k)])
+    if (h.place == place) hooks.push_back(h.f);
   for (auto& h : hooks)
     if (h) h();
 }

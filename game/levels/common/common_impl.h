@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/module.h"
+#include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/levels/common/conversation.h"
@@ -33,15 +34,20 @@ inline constexpr const char* kCommonImplPath = "assets/levels/common/mod_common_
 
 // One story action: what the player has to do and where.
 struct HintRecord {
-  std::string type;  // "get", "use", "click", "win"
-  std::string get_obj;
-  std::string inv_obj;
-  std::string use_place;
-  std::string room;
-  std::string zz;
-  std::string zz_gate;
+  HintStr type;  // "get", "use", "click", "win"
+  HintStr get_obj;
+  HintStr inv_obj;
+  HintStr use_place;
+  HintStr room;
+  HintStr zz;
+  HintStr zz_gate;
   std::function<void()> customhint;
 };
+
+// The text kept for the run with that value: its copies share it, so that
+// the records and lists a level start makes anew copy no text. Only for
+// names drawn from the level tables: the store grows by each distinct one.
+const HintStr& HintText(std::string_view text);
 
 class CommonImpl : public eng::Module {
  public:
@@ -290,12 +296,16 @@ class CommonImpl : public eng::Module {
   bool lock_state_now_ = false;
   // Open actions of compound items by item; unset until built, which
   // levels without the markers never do.
-  std::optional<std::map<std::string, std::vector<std::string>>> inv_plus_;
+  std::optional<std::map<std::string, std::vector<HintStr>>> inv_plus_;
   bool android_back_enabled_ = true;  // set back with every load of the module
   // Per place: its events, or nothing once all were found done.
   std::map<std::string, std::optional<std::vector<std::string>>> ZzCompleteChecked;
-  // By hook kind (see IsHookKind), then by place.
-  std::array<std::map<std::string, std::vector<std::function<void()>>, std::less<>>, 8> zrm_events_;
+  // By hook kind (see IsHookKind), each with its places, in the order added.
+  struct PlaceHook {
+    HintStr place;
+    std::function<void()> f;
+  };
+  std::array<std::vector<PlaceHook>, 8> zrm_events_;
   MgBackGate mg_back_gate_;
   struct MicroCount {
     int live = 0, serial = 0;

@@ -236,7 +236,7 @@ void HintButton::CheckHintType(const HintRecord& record, bool deploy) {
   } else if (record.type == "get") {
     const auto rest = NameAfterPrefix(record.get_obj);
     const std::string zone = rest ? "gfx_" + *rest : "";
-    shows = Pointer(!zone.empty() && eng::Exists(zone) ? zone : record.get_obj, deploy);
+    shows = Pointer(!zone.empty() && eng::Exists(zone) ? zone : record.get_obj.str(), deploy);
   } else if (record.type == "click" || record.type == "win") {
     shows = Pointer(record.use_place, deploy);
   }

@@ -7,6 +7,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/names.h"
+#include "game/shared/interface/kept.h"
 
 namespace game {
 
@@ -113,27 +114,31 @@ void Notes::Init(const std::string& closed, const std::string& opened, NoteReact
     impl_.notes_initialized_loc[owner] += 1;
     eng::Handler small_down = eng::O(closed).handler(eng::Ev::Down);
     eng::Handler big_down = eng::O(opened).handler(eng::Ev::Down);
-    auto run = [](eng::Handler h, std::string ctx) { return [h, ctx] { eng::E().Run(h, ctx); }; };
-    scene_down_[key] = {run(small_down, closed), run(big_down, opened)};
+    auto run = [](eng::Handler h, const std::string* ctx) { return [h, ctx] { eng::E().Run(h, *ctx); }; };
+    scene_down_[key] = {run(small_down, &KeptName(closed)), run(big_down, &KeptName(opened))};
   }
   if (!letters_made_) MakeBackdrop();
   notes_[closed] = {closed, opened, std::move(reaction), std::move(sfx_open), std::move(sfx_close)};
   const SceneDown& scene = scene_down_[key];
 
+  // The names kept for the run: the handlers hold them by address, most
+  // of them with no heap block of their own.
+  const std::string* c = &KeptName(closed);
+  const std::string* o = &KeptName(opened);
   eng::Obj small(closed), big(opened);
-  small.on(eng::Ev::Down, [this, closed, opened, f = scene.closed] {
+  small.on(eng::Ev::Down, [this, c, o, f = scene.closed] {
     f();
-    MDown(closed, opened, false);
+    MDown(*c, *o, false);
   });
-  small.on(eng::Ev::Enter, [this, closed] { MEnter("closed", closed); });
-  small.on(eng::Ev::Leave, [this, closed] { MLeave(closed); });
+  small.on(eng::Ev::Enter, [this, c] { MEnter("closed", *c); });
+  small.on(eng::Ev::Leave, [this, c] { MLeave(*c); });
   big.visible(true).alpha(0);
-  big.on(eng::Ev::Down, [this, closed, opened, f = scene.opened] {
+  big.on(eng::Ev::Down, [this, c, o, f = scene.opened] {
     f();
-    MDown(closed, opened, false);
+    MDown(*c, *o, false);
   });
-  big.on(eng::Ev::Enter, [this, closed] { MEnter("opened", closed); });
-  big.on(eng::Ev::Leave, [this, closed] { MLeave(closed); });
+  big.on(eng::Ev::Enter, [this, c] { MEnter("opened", *c); });
+  big.on(eng::Ev::Leave, [this, c] { MLeave(*c); });
 }
 
 void Notes::RelaseLock(const std::string& closed) {

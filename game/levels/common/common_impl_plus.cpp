@@ -25,12 +25,13 @@ bool TakesInput(const std::string& obj) { return eng::Exists(obj) && eng::O(obj)
 void CommonImpl::ArrInvPlus() {
   inv_plus_.emplace();
   const std::vector<std::string>& events = G().progress_names;
-  const std::vector<const HintRecord*> recs = Hints(events, NameOrder(events));
+  const std::vector<const HintRecord*> recs = Hints(events, KeptNameOrder(events)->order);
   for (size_t k = 0; k < events.size(); ++k) {
     const std::string& event = events[k];
     const HintRecord* rec = recs[k];
     if (!rec || rec->room != kComplexRoom || IsEventDone(event).value_or(false)) continue;
-    (*inv_plus_)[StartsWith(rec->zz_gate, "inv_") ? rec->zz_gate.substr(4) : rec->zz_gate].push_back(event);
+    const std::string& gate = rec->zz_gate;
+    (*inv_plus_)[StartsWith(gate, "inv_") ? gate.substr(4) : gate].push_back(HintText(event));
   }
   CheckInvPlus();
 }
@@ -42,7 +43,7 @@ void CommonImpl::CheckInvPlus() {
     if (!Held(item)) continue;
     CheckInvPlusOnOff(item, false);
     bool on = false;
-    for (const std::string& event : events) {
+    for (const HintStr& event : events) {
       const HintRecord* rec = Hint(event);
       if (!rec || rec->room != kComplexRoom || IsEventDone(event).value_or(false)) continue;
       const std::string& obj = rec->type == "get" ? rec->get_obj : rec->use_place;

@@ -1,6 +1,7 @@
 // The smart hint: per-place event lists in story order, the gate graph, and
 // the nearest doable event for the player's place.
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <string_view>
 
@@ -28,6 +29,15 @@ bool Listed(const std::vector<std::string>& list, const std::string& s) {
 }
 
 eng::Value Answer(const std::optional<std::string>& event) { return event ? eng::Value(*event) : eng::Value(false); }
+
+// Texts kept for the run with one value share one string.
+bool Same(const HintStr& a, const HintStr& b) { return &a.str() == &b.str() || a == b; }
+
+eng::Json Texts(const std::vector<HintStr>& list) {
+  eng::Json out = eng::Json::array();
+  for (const HintStr& s : list) out.push_back(s.str());
+  return out;
+}
 
 // Where a gate leads: its kind word without the "g", then its third word.
 std::optional<std::string> GateTarget(std::string_view gate) {
@@ -97,12 +107,18 @@ void SmartHint::Init() {
   const std::vector<const HintRecord*> recs = impl_.Hints(events, order);
   const std::vector<Done> done = DoneStates(events, order, recs);
 
-  // The place of the last event and its lists: a place's events mostly
-  // stand together. So do the checks of an inner place and of a place's
-  // links: a repeat of the last one would find them made.
-  const std::string* own_at = nullptr;
-  std::deque<std::string>* open_list = nullptr;
-  std::vector<std::string>* full_list = nullptr;
+  // The events with a record in story order, in runs of one own place: a
+  // place's events mostly stand together, so that the runs, put in the
+  // order of their places, give each list at its size, made once.
+  struct Run {
+    const HintStr* place;
+    uint32_t begin, end;  // in `owned`
+  };
+  std::vector<uint32_t> owned;
+  std::vector<Run> runs;
+  owned.reserve(events.size());
+  // The checks of an inner place and of a place's links stand together as
+  // a place's events mostly do: a repeat of the last one would find them made.
   const HintRecord* inner_at = nullptr;
   std::string linked_at, opened;
   for (size_t k = 0; k < events.size(); ++k) {
@@ -112,25 +128,19 @@ void SmartHint::Init() {
     if (rec) {
       if (done[k] == Done::kNoRecord)
         eng::Log("ERROR! You try to check unexist progress " + event + " in " + prg().current);
-      const std::string& own = rec->zz.empty() ? rec->room : rec->zz;
-      if (!own_at || *own_at != own) {
-        own_at = &own;
-        open_list = nullptr;
-        full_list = &smart_hint_full[own];
-      }
-      if (done[k] != Done::kDone) {
-        if (!open_list) open_list = &smart_hint[own];
-        open_list->push_back(event);
-      }
-      full_list->push_back(event);
+      const HintStr& own = rec->zz.empty() ? rec->room : rec->zz;
+      const auto n = static_cast<uint32_t>(owned.size());
+      if (runs.empty() || !Same(*runs.back().place, own)) runs.push_back({&own, n, n});
+      owned.push_back(static_cast<uint32_t>(k));
+      ++runs.back().end;
       if (!rec->zz.empty() && !(inner_at && inner_at->zz == rec->zz && inner_at->room == rec->room)) {
         inner_at = rec;
         if (!room_of.count(rec->zz) && Listed(g.room_names, rec->room)) {
-          room_of[rec->zz] = rec->room;
+          room_of.emplace(rec->zz, rec->room);
           inner_places[rec->room].push_back(rec->zz);
         }
       }
-      place = &rec->room;
+      place = &rec->room.str();
     } else if (StartsWith(event, "opn_")) {
       opened.assign("rm_").append(event, 4);
       if (eng::Exists(opened)) place = &opened;
@@ -146,14 +156,39 @@ void SmartHint::Init() {
       if (to && !connections_full.Has(*to) && !Listed(targets, *to)) targets.push_back(*to);
     });
   }
+
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const Run& a, const Run& b) { return a.place->str() < b.place->str(); });
+  for (size_t i = 0; i < runs.size();) {
+    const HintStr& place = *runs[i].place;
+    size_t last = i, size = 0, open = 0;
+    for (; last < runs.size() && Same(*runs[last].place, place); ++last)
+      for (uint32_t n = runs[last].begin; n < runs[last].end; ++n, ++size) open += done[owned[n]] != Done::kDone;
+    std::vector<HintStr>& full =
+        smart_hint_full.emplace_hint(smart_hint_full.end(), place, std::vector<HintStr>())->second;
+    full.reserve(size);
+    std::vector<HintStr>* open_list = nullptr;
+    if (open) {
+      open_list = &smart_hint.emplace_hint(smart_hint.end(), place, std::vector<HintStr>())->second;
+      open_list->reserve(open);
+    }
+    for (; i < last; ++i)
+      for (uint32_t n = runs[i].begin; n < runs[i].end; ++n) {
+        const HintStr& event = HintText(events[owned[n]]);
+        full.push_back(event);
+        if (done[owned[n]] != Done::kDone) open_list->push_back(event);
+      }
+  }
   eng::CallIf("common_impl", "SoundEnvInitAll");
   eng::CallIf("common_impl", "VidStaticInitAll");
 }
 
 void SmartHint::Refresh() {
   for (auto it = smart_hint.begin(); it != smart_hint.end();) {
-    std::deque<std::string>& list = it->second;
-    while (!list.empty() && impl_.IsEventDone(list.front()).value_or(false)) list.pop_front();
+    std::vector<HintStr>& list = it->second;
+    auto open = std::find_if(list.begin(), list.end(),
+                             [this](const HintStr& event) { return !impl_.IsEventDone(event).value_or(false); });
+    list.erase(list.begin(), open);
     it = list.empty() ? smart_hint.erase(it) : std::next(it);
   }
 }
@@ -179,8 +214,8 @@ bool SmartHint::IsActivePrg(const std::string& event) const {
 std::optional<std::string> SmartHint::FirstDoable(const std::string& place) const {
   auto it = smart_hint.find(place);
   if (it == smart_hint.end()) return std::nullopt;
-  for (const std::string& event : it->second)
-    if (IsActivePrg(event)) return event;
+  for (const HintStr& event : it->second)
+    if (IsActivePrg(event)) return event.str();
   return std::nullopt;
 }
 
@@ -305,21 +340,20 @@ std::optional<std::string> SmartHint::GetNearestPrg_Full(const std::string& room
 
 eng::Json SmartHint::SmartHintJson() const {
   eng::Json out = eng::Json::object();
-  for (const auto& [place, list] : smart_hint)
-    out[place] = eng::Json(std::vector<std::string>(list.begin(), list.end()));
+  for (const auto& [place, list] : smart_hint) out[place.str()] = Texts(list);
   return out;
 }
 
 eng::Json SmartHint::SmartHintFullJson() const {
   eng::Json out = eng::Json::object();
-  for (const auto& [place, list] : smart_hint_full) out[place] = list;
+  for (const auto& [place, list] : smart_hint_full) out[place.str()] = Texts(list);
   return out;
 }
 
 eng::Json SmartHint::ConnectionsJson() const {
   eng::Json out = eng::Json::object();
-  for (const auto& [place, room] : room_of) out[place] = room;
-  for (const auto& [room, places] : inner_places) out[room] = places;
+  for (const auto& [place, room] : room_of) out[place.str()] = room.str();
+  for (const auto& [room, places] : inner_places) out[room.str()] = Texts(places);
   return out;
 }
 

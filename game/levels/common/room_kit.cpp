@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/common_impl_hints.h"
 #include "game/levels/common/sound.h"
 #include "game/levels/common/story_order.h"
 #include "game/shared/common/common.h"
@@ -669,28 +670,37 @@ void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
   // Nobody is led to a first entry: it writes no record.
   if (!impl || s.no_record || s.form == Form::Open) return;
   // Made in place; a record of the same event from elsewhere is replaced whole.
-  auto [at, added] = impl->hint.try_emplace(s.event);
-  HintRecord& rec = at->second;
-  if (!added) rec = HintRecord();
-  rec.room = t.room;
-  rec.zz = t.zz;
-  rec.zz_gate = t.zz_gate;
+  HintRecord& rec = FreshHint(impl->hint, s.event);
+  // The tables are made anew at every start: the record shares the texts
+  // kept for the run instead of copying the table's.
+  static const HintStr kNone;
+  auto text = [](const std::string& v) -> const HintStr& { return v.empty() ? kNone : HintText(v); };
+  // A table's place names stand in all its steps: the last ones found are
+  // tried first.
+  static const HintStr *room = &kNone, *zz = &kNone, *zz_gate = &kNone;
+  auto place = [&text](const HintStr*& last, const std::string& v) -> const HintStr& {
+    if (last->str() != v) last = &text(v);
+    return *last;
+  };
+  rec.room = place(room, t.room);
+  rec.zz = place(zz, t.zz);
+  rec.zz_gate = place(zz_gate, t.zz_gate);
   rec.customhint = s.customhint;
   switch (s.form) {
     case Form::Get:
       rec.type = "get";
-      rec.get_obj = s.get_obj.empty() ? s.from : s.get_obj;
+      rec.get_obj = text(s.get_obj.empty() ? s.from : s.get_obj);
       break;
     case Form::Use:
       rec.type = "use";
-      rec.inv_obj = s.item;
-      rec.use_place = s.use_place.empty() ? s.zone : s.use_place;
+      rec.inv_obj = text(s.item);
+      rec.use_place = text(s.use_place.empty() ? s.zone : s.use_place);
       break;
     case Form::Click:
     case Form::Win:
     case Form::Talk:
       rec.type = "click";
-      rec.use_place = s.use_place.empty() ? s.zone : s.use_place;
+      rec.use_place = text(s.use_place.empty() ? s.zone : s.use_place);
       break;
     case Form::Open: break;
   }

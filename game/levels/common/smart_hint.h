@@ -4,7 +4,6 @@
 // one place and its inner places.
 #pragma once
 
-#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -12,10 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/value.h"
 #include "game/shared/common/name_order.h"
 
 namespace game {
+
+// A name of the hint records and tables: the engine's object text, whose
+// copies share a text kept for the run (HintText) instead of copying it;
+// it goes into a call's arguments as the plain text does.
+class HintStr : public eng::Str {
+ public:
+  using Str::Str;
+  HintStr() = default;
+  operator eng::Value() const { return eng::Value(str()); }
+};
 
 class CommonImpl;
 struct HintRecord;
@@ -40,14 +50,16 @@ class SmartHint {
   std::vector<std::string> GetConnectedRooms(const std::string& room, const std::string& rm_except) const;
   std::vector<std::string> GetConnectedActiveRooms(const std::string& room, const std::string& rm_except) const;
 
+  // The names are texts kept for the run (HintText) where the records'
+  // are: a copy of the tables, kept past the level, stays whole.
   // Per place: its events not done at level load, pruned from the front.
-  std::map<std::string, std::deque<std::string>> smart_hint;
+  std::map<HintStr, std::vector<HintStr>, std::less<>> smart_hint;
   // Per place: all its events; never pruned.
-  std::map<std::string, std::vector<std::string>> smart_hint_full;
+  std::map<HintStr, std::vector<HintStr>, std::less<>> smart_hint_full;
   // The two halves of the connections table: an inner place's room, and a
   // room's inner places in the story order of their first events.
-  std::map<std::string, std::string> room_of;
-  std::map<std::string, std::vector<std::string>> inner_places;
+  std::map<HintStr, HintStr, std::less<>> room_of;
+  std::map<HintStr, std::vector<HintStr>, std::less<>> inner_places;
   // Per place, the places its gates lead to forward in the story; `places`
   // keeps the order in which places got their entries.
   struct Links {

@@ -378,7 +378,7 @@ void BotController::Act(const std::string& prg, const HintRecord& r) {
       BotStepLog("бот скипает mmg, ждём");
       return Finish(prg, 2);
     }
-    for (const std::string& m : {r.room, std::string("level_inv")}) {
+    for (const std::string& m : {r.room.str(), std::string("level_inv")}) {
       if (!m.empty() && eng::Has(m, prg)) {
         BotStepLog("бот пытается вызвать функцию завершения ммг без интерфейса");
         eng::Call(m, prg);

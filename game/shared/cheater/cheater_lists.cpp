@@ -42,7 +42,7 @@ bool SplitDigits(const std::string& s, std::string& base) {
 }
 
 bool HoldsValue(const HintRecord& h, const std::string& v) {
-  for (const std::string* f : {&h.type, &h.get_obj, &h.inv_obj, &h.use_place, &h.room, &h.zz, &h.zz_gate})
+  for (const HintStr* f : {&h.type, &h.get_obj, &h.inv_obj, &h.use_place, &h.room, &h.zz, &h.zz_gate})
     if (*f == v) return true;
   return false;
 }

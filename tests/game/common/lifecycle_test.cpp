@@ -47,6 +47,10 @@ TEST(Lifecycle, HooksWrapEveryCallInTheirOrder) {
                              "PreCloseAfter", "CloseBefore", "CloseAfter"})
       impl->ZRMeventAdd(kind, "rm_fxyard", [k = std::string(kind)] { eng::Log("fixture: hook " + k); });
     impl->ZRMeventAdd("Opening", "rm_fxyard", [] { eng::Log("fixture: never"); });
+    // Another place's hook between two of the yard's: each place runs its
+    // own, in the order they came.
+    impl->ZRMeventAdd("OpenBefore", "rm_fxhall", [] { eng::Log("fixture: hall hook OpenBefore"); });
+    impl->ZRMeventAdd("OpenBefore", "rm_fxyard", [] { eng::Log("fixture: hook OpenBefore again"); });
   };
   env.StartLevel();
   size_t mark = env.FixtureLines().size();
@@ -55,12 +59,12 @@ TEST(Lifecycle, HooksWrapEveryCallInTheirOrder) {
   Common::Get()->GotoRoom("rm_fxhall");
   env.Settle();
   auto lines = After(env.FixtureLines(), mark);
-  std::vector<std::string> want = {"rm_fxhall.PreClose", "rm_fxhall.Close",      "hook PreOpenBefore",
-                                   "rm_fxyard.PreOpen",  "hook PreOpenAfter",    "hook OpenBefore",
-                                   "rm_fxyard.Open",     "hook OpenAfter",       "hook PreCloseBefore",
-                                   "rm_fxyard.PreClose", "hook PreCloseAfter",   "hook CloseBefore",
-                                   "rm_fxyard.Close",    "hook CloseAfter",      "rm_fxhall.PreOpen",
-                                   "rm_fxhall.Open"};
+  std::vector<std::string> want = {"rm_fxhall.PreClose",    "rm_fxhall.Close",     "hook PreOpenBefore",
+                                   "rm_fxyard.PreOpen",     "hook PreOpenAfter",   "hook OpenBefore",
+                                   "hook OpenBefore again", "rm_fxyard.Open",      "hook OpenAfter",
+                                   "hook PreCloseBefore",   "rm_fxyard.PreClose",  "hook PreCloseAfter",
+                                   "hook CloseBefore",      "rm_fxyard.Close",     "hook CloseAfter",
+                                   "rm_fxhall.PreOpen",     "hall hook OpenBefore", "rm_fxhall.Open"};
   EXPECT_EQ(lines, want);
   EXPECT_TRUE(env->trace().Contains("ZRMeventAdd: unknown hook kind Opening"));
 }

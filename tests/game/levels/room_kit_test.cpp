@@ -3,12 +3,16 @@
 // load's replay give the same look.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/common_impl_hints.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"
@@ -198,6 +202,39 @@ TEST(RoomKit, TheTableBecomesRecordsAndTheBareAndLiveSetsBoundPerPlace) {
     // SetEventDone adds the "+" marker's check; nothing is done yet here.
     EXPECT_EQ(got, row.rooms) << row.event;
   }
+
+  // The kit's tables are made anew at every start: the records hold their
+  // texts apart from them.
+  Kit().reset();
+  EXPECT_EQ(use.use_place, "gfx_fxhall_fxkey_zone");
+  EXPECT_EQ(use.room, "rm_fxhall");
+  EXPECT_EQ(hint.at("get_fxkey").get_obj, "spr_fxhall_fxkey");
+}
+
+// The records' nodes go from level to level: a node taken again gives an
+// empty record, and a dropped one holds nothing of its level.
+TEST(HintRecords, ANodeTakenAgainGivesAnEmptyRecord) {
+  std::map<std::string, game::HintRecord> hint;
+  auto level = std::make_shared<int>(0);
+  game::HintRecord& use = game::FreshHint(hint, "use_fxkey");
+  use.type = "use";
+  use.inv_obj = "inv_fxkey";
+  use.customhint = [level] {};
+  game::DropHints(hint);
+  EXPECT_TRUE(hint.empty());
+  EXPECT_EQ(level.use_count(), 1) << "the dropped record let go of its call";
+
+  game::HintRecord& get = game::FreshHint(hint, "get_fxcoin_from_the_far_side");
+  EXPECT_TRUE(get.type.empty() && get.inv_obj.empty() && !get.customhint);
+  get.get_obj = "spr_fxhall_coin";
+  game::FreshHint(hint, "clk_fxbell");
+  game::HintRecord& again = game::FreshHint(hint, "get_fxcoin_from_the_far_side");
+  EXPECT_EQ(&again, &get) << "a record of the same event is replaced in place";
+  EXPECT_TRUE(again.get_obj.empty());
+  std::vector<std::string> keys;
+  for (const auto& [event, rec] : hint) keys.push_back(event);
+  EXPECT_EQ(keys, (std::vector<std::string>{"clk_fxbell", "get_fxcoin_from_the_far_side"}));
+  game::DropHints(hint);
 }
 
 // A compound view's table: every handler runs at once, whatever room the

@@ -55,6 +55,21 @@ TEST(SmartHint, BuildsPerPlaceListsAndAForwardGateGraphAtLevelLoad) {
   EXPECT_EQ(eng::Call("common_impl", "SmartHint_GetObjGates", {"rm_nowhere"}).json(), Json::array());
 }
 
+// The story walk keeps a copy of the tables across the level starts it
+// makes: the copy holds its names apart from the records and the module.
+TEST(SmartHint, ACopyOfTheTablesStaysWholeOnceItsLevelIsGone) {
+  qvtest::GameEnv env;
+  ToBellLevel(env, {"opn_fxporch", "get_fxlamp"});
+  const game::SmartHint copy = CommonImpl::Get()->smart_hint;
+  const Json lists = Table("smart_hint"), full = Table("smart_hint_full"), links = Table("smart_hint_connections");
+  CommonImpl::Get()->hint.clear();
+  game::Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  EXPECT_EQ(copy.SmartHintJson(), lists);
+  EXPECT_EQ(copy.SmartHintFullJson(), full);
+  EXPECT_EQ(copy.ConnectionsJson(), links);
+}
+
 TEST(SmartHint, PrunesDoneEventsFromTheFrontOnlyAndNeverGivesThem) {
   qvtest::GameEnv env;
   ToBellLevel(env, {"opn_fxporch"});
