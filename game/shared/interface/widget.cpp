@@ -30,24 +30,32 @@ void WidgetCore::Init(const eng::Value& z) { AttachToInterface(z.num(0)); }
 
 void WidgetCore::DropSubscriptions() {
   // The widget owns every subscription it made: one pass drops them all.
-  if (!subs_.empty()) eng::E().messages().UnsubscribeOwner(this);
-  subs_.clear();
+  if (!listens_.empty()) eng::E().messages().UnsubscribeOwner(this);
+  listens_.clear();
 }
 
 void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json&)> h) {
   // A widget of an ended level keeps its module until the next level loads
   // it anew; its object is gone by then, and so must be its say.
   // The subscription goes with the unit, so the unit outlives every delivery.
-  bool had_root = eng::Exists(name());
+  const bool had_root = eng::Exists(name());
   // Widgets listen to a few messages each.
-  if (subs_.empty()) subs_.reserve(4);
-  subs_.push_back(eng::Subscribe(
+  if (listens_.empty()) listens_.reserve(4);
+  const auto at = static_cast<uint32_t>(listens_.size());
+  listens_.push_back(std::move(h));
+  // The subscription holds the widget's handler by place, small enough to
+  // need no heap block. A dropped subscription is never delivered again, so
+  // a place refilled after a drop is never reached by an old one.
+  eng::Subscribe(
       message,
-      [h = std::move(h), had_root, this](eng::Json& p) {
+      [this, at, had_root](eng::Json& p) {
         if (had_root && !eng::Exists(name())) return;
-        h(p);
+        if (at >= listens_.size()) return;
+        // A copy runs: the handler may listen anew and move the list.
+        std::function<void(eng::Json&)> run = listens_[at];
+        run(p);
       },
-      this));
+      this);
 }
 
 void WidgetCore::AnchorOnTextureUpdate(const std::string& word) {
@@ -81,7 +89,7 @@ bool WidgetCore::LoadImplementation(const std::string& word, const std::string& 
     if (!module.empty()) args.emplace_back(module);
     eng::Call("interface", "LoadImplementation", args);
   }
-  return eng::Mod(impl()) != nullptr;
+  return eng::Mod(KeptFor<std::string>(name(), [this] { return impl(); })) != nullptr;
 }
 
 void WidgetCore::AttachToInterface(double z) {

@@ -23,7 +23,7 @@ class WidgetCore : public eng::Module {
   // Drops every message subscription the widget made. `Destroy` does this;
   // the interface also does it for the widgets of an ended level.
   void DropSubscriptions();
-  size_t subscriptions() const { return subs_.size(); }
+  size_t subscriptions() const { return listens_.size(); }
   // Parameters of every change recorded so far, by event id (null, which
   // reads as empty, until the first change).
   const eng::Json& event_anim_end() const { return event_anim_end_; }
@@ -68,7 +68,8 @@ class WidgetCore : public eng::Module {
   void OpDestroy() { Destroy(); }
   void OpEventAnimEnd(std::string id);
 
-  std::vector<uint64_t> subs_;
+  // The handlers of the subscriptions made, by the place each holds.
+  std::vector<std::function<void(eng::Json&)>> listens_;
   eng::Json event_anim_end_;
 };
 
