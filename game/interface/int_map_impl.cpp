@@ -195,23 +195,26 @@ void IntMapImpl::Init() {
   revealed_ = &eng::E().modules().Obtain<MapRevealed>("map_revealed").pictures;
   screen_now_.reset();
   last_screen_.reset();
-  if (eng::Exists(kMagniferRoot))
-    for (eng::Obj c : eng::O(kMagniferRoot).children()) c.alpha(0);
-  for (size_t i = 0; i < table.rooms.size(); ++i) {
+  // The objects as they stand: no handle, and no list of children, per zone.
+  eng::Scene* scene = eng::Engine::current() ? &eng::E().scene() : nullptr;
+  if (eng::Object* magnifier = scene ? scene->Find(kMagniferRoot) : nullptr)
+    for (eng::Object* c : magnifier->children) c->alpha = 0;
+  constexpr auto kDown = static_cast<size_t>(eng::Ev::Down), kUp = static_cast<size_t>(eng::Ev::Up);
+  for (size_t i = 0; i < table.rooms.size() && scene; ++i) {
     const std::string* zname = &table.zones[i];
-    if (!eng::Exists(*zname)) continue;
-    eng::Obj zone(*zname);
+    eng::Object* zone = scene->Find(*zname);
+    if (!zone) continue;
     const std::string* key = &table.rooms[i].key;
-    auto bind = [key, zname](eng::Obj o) {
-      o.on(eng::Ev::Down, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(*zname, *key); }));
-      o.on(eng::Ev::Up, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(*key); }));
+    auto bind = [key, zname](eng::Object& o) {
+      o.handlers.set(kDown, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(*zname, *key); }));
+      o.handlers.set(kUp, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(*key); }));
     };
-    bind(zone);
-    zone.alpha(0);
-    auto kids = zone.children();
-    if (kids.size() == 1) {
-      bind(kids[0]);
-      kids[0].alpha(1);
+    bind(*zone);
+    zone->alpha = 0;
+    if (zone->children.size() == 1) {
+      eng::Object& only = *zone->children.front();
+      bind(only);
+      only.alpha = 1;
     }
   }
   if (eng::Obj close = Maybe("obj_map_btn_close")) {

@@ -1,5 +1,6 @@
 #include "game/levels/common/mini_ho.h"
 
+#include <map>
 #include <optional>
 
 #include "engine/api.h"
@@ -87,8 +88,28 @@ const MiniHoLock* MiniHo::LockOf(const std::string& key) const {
   return nullptr;
 }
 
+namespace {
+
+// A task's thing and its companions by name, made once for the run per
+// place and key.
+using PartNames = std::array<std::string, 3>;
+const PartNames& KeptParts(const std::string& place, const std::string& key) {
+  using ByKey = std::map<std::string, PartNames, std::less<>>;
+  static auto* kept = new std::map<std::string, ByKey, std::less<>>;
+  ByKey& keys = (*kept)[place];
+  auto it = keys.find(key);
+  if (it == keys.end())
+    it = keys.emplace(key, PartNames{"spr_" + place + "_" + key, "obj_" + place + "_" + key,
+                                     "obj_" + place + "_" + key + "_2"})
+             .first;
+  return it->second;
+}
+
+}  // namespace
+
 std::vector<std::string> MiniHo::Parts(const std::string& key) const {
-  return {"spr_" + row_.place + "_" + key, "obj_" + row_.place + "_" + key, "obj_" + row_.place + "_" + key + "_2"};
+  const PartNames& p = KeptParts(row_.place, key);
+  return {p.begin(), p.end()};
 }
 
 MiniHoState MiniHo::Start() const {
@@ -160,7 +181,7 @@ int MiniHo::unmark(const std::string& key) const {
 
 // A task's thing and its companion objects take its clicks together.
 void MiniHo::TaskInput(const std::string& key, bool on) {
-  for (const std::string& o : Parts(key))
+  for (const std::string& o : KeptParts(row_.place, key))
     if (eng::Exists(o)) eng::O(o).input(on);
 }
 
@@ -210,9 +231,11 @@ void MiniHo::Restore() {
       eng::O(line).color(colour[0], colour[1], colour[2]);
     else
       LineColour(line, colour);
-    for (const std::string& o : Parts(k)) {
+    // The row outlives the game, whose handlers these are.
+    const std::string* key = &row_.keys[i];
+    for (const std::string& o : KeptParts(row_.place, k)) {
       if (!eng::Exists(o)) continue;
-      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); });
+      eng::O(o).on(eng::Ev::Down, [this, key] { Find(*key); });
       if (row_.park_found)
         Park(o, gone);
       else
@@ -220,7 +243,7 @@ void MiniHo::Restore() {
     }
     if (auto extra = row_.extra.find(k); extra != row_.extra.end())
       for (const std::string& o : extra->second)
-        if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); });
+        if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, key] { Find(*key); });
     TaskInput(k, !gone && !Locked(k));
     const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
     if (row_.park_found)
@@ -301,7 +324,7 @@ void MiniHo::Sparkle(const std::string& key) {
   else if (CommonImpl* impl = CommonImpl::Get())
     impl->FxBlickAnmObj(spr, true);
   const bool park = row_.park_found;
-  for (const std::string& o : Parts(key)) {
+  for (const std::string& o : KeptParts(row_.place, key)) {
     if (!eng::Exists(o)) continue;
     if (row_.find_shrinks) eng::O(o).animate(6, {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
     eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, row_.fade_interp, {0}}}, [o, park] {
