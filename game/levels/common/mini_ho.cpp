@@ -90,25 +90,31 @@ const MiniHoLock* MiniHo::LockOf(const std::string& key) const {
 
 namespace {
 
-// A task's thing and its companions by name, made once for the run per
-// place and key.
-using PartNames = std::array<std::string, 3>;
-const PartNames& KeptParts(const std::string& place, const std::string& key) {
-  using ByKey = std::map<std::string, PartNames, std::less<>>;
+// A task's names, made once for the run per place and key: its thing and
+// the companions that take its clicks, its idle twin and its shadow.
+struct TaskNames {
+  std::array<std::string, 3> parts;
+  std::string anim, shadow;
+};
+const TaskNames& KeptNames(const std::string& place, const std::string& key) {
+  using ByKey = std::map<std::string, TaskNames, std::less<>>;
   static auto* kept = new std::map<std::string, ByKey, std::less<>>;
   ByKey& keys = (*kept)[place];
   auto it = keys.find(key);
-  if (it == keys.end())
-    it = keys.emplace(key, PartNames{"spr_" + place + "_" + key, "obj_" + place + "_" + key,
-                                     "obj_" + place + "_" + key + "_2"})
-             .first;
+  if (it == keys.end()) {
+    const std::string stem = place + "_" + key;
+    it = keys.emplace(key, TaskNames{{"spr_" + stem, "obj_" + stem, "obj_" + stem + "_2"}, "anm_" + stem, "spr_" + stem + "_sh"}).first;
+  }
   return it->second;
+}
+const std::array<std::string, 3>& KeptParts(const std::string& place, const std::string& key) {
+  return KeptNames(place, key).parts;
 }
 
 }  // namespace
 
 std::vector<std::string> MiniHo::Parts(const std::string& key) const {
-  const PartNames& p = KeptParts(row_.place, key);
+  const auto& p = KeptParts(row_.place, key);
   return {p.begin(), p.end()};
 }
 
@@ -197,20 +203,22 @@ void MiniHo::Count() const {
 }
 
 void MiniHo::Idle(const std::string& key) const {
-  const std::string anim = "anm_" + row_.place + "_" + key;
-  if (!row_.idle || !eng::Exists(anim)) return;
-  eng::Obj a(anim);
+  if (!row_.idle) return;
+  const TaskNames& names = KeptNames(row_.place, key);
+  const std::string* anim = &names.anim;
+  if (!eng::Exists(*anim)) return;
+  eng::Obj a(*anim);
   a.stop();
   if (found(key)) {
     a.set_frame(a.seq(), 0);
     return;
   }
   const double delay = eng::E().random().Int(0, 60) * 0.1;
-  const std::string spr = "spr_" + row_.place + "_" + key;
+  const std::string* spr = &names.parts[0];
   After(delay, [anim, spr] {
     // Found meanwhile: its input went off with the find.
-    if (eng::Exists(spr) && !eng::O(spr).input()) return;
-    if (eng::Exists(anim) && !eng::O(anim).playing()) eng::O(anim).play(eng::O(anim).seq(), {}, true);
+    if (eng::Exists(*spr) && !eng::O(*spr).input()) return;
+    if (eng::Exists(*anim) && !eng::O(*anim).playing()) eng::O(*anim).play(eng::O(*anim).seq(), {}, true);
   });
 }
 
@@ -218,7 +226,7 @@ void MiniHo::Restore() {
   const bool over = won();
   Colours colours;
   for (size_t i = 0; i < row_.keys.size(); ++i) {
-    const std::string k = row_.keys[i];
+    const std::string& k = row_.keys[i];
     const bool gone = found(k) || over;
     const std::string line = Line(int(i) + 1);
     if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
@@ -245,7 +253,7 @@ void MiniHo::Restore() {
       for (const std::string& o : extra->second)
         if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, key] { Find(*key); });
     TaskInput(k, !gone && !Locked(k));
-    const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
+    const std::string& shadow = KeptNames(row_.place, k).shadow;
     if (row_.park_found)
       Park(shadow, gone);
     else if (gone && eng::Exists(shadow))

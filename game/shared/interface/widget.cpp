@@ -30,8 +30,10 @@ void WidgetCore::Init(const eng::Value& z) { AttachToInterface(z.num(0)); }
 
 void WidgetCore::DropSubscriptions() {
   // The widget owns every subscription it made: one pass drops them all.
-  if (!listens_.empty()) eng::E().messages().UnsubscribeOwner(this);
-  listens_.clear();
+  if (listens_ > 0) eng::E().messages().UnsubscribeOwner(this);
+  first_listen_ = nullptr;
+  more_listens_.clear();
+  listens_ = 0;
 }
 
 void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json&)> h) {
@@ -39,10 +41,14 @@ void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json
   // it anew; its object is gone by then, and so must be its say.
   // The subscription goes with the unit, so the unit outlives every delivery.
   const bool had_root = eng::Exists(name());
-  // Widgets listen to a few messages each.
-  if (listens_.empty()) listens_.reserve(4);
-  const auto at = static_cast<uint32_t>(listens_.size());
-  listens_.push_back(std::move(h));
+  const auto at = static_cast<uint32_t>(listens_++);
+  if (at == 0) {
+    first_listen_ = std::move(h);
+  } else {
+    // Widgets listen to a few messages each.
+    if (more_listens_.empty()) more_listens_.reserve(3);
+    more_listens_.push_back(std::move(h));
+  }
   // The subscription holds the widget's handler by place, small enough to
   // need no heap block. A dropped subscription is never delivered again, so
   // a place refilled after a drop is never reached by an old one.
@@ -50,9 +56,9 @@ void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json
       message,
       [this, at, had_root](eng::Json& p) {
         if (had_root && !eng::Exists(name())) return;
-        if (at >= listens_.size()) return;
+        if (at >= listens_) return;
         // A copy runs: the handler may listen anew and move the list.
-        std::function<void(eng::Json&)> run = listens_[at];
+        std::function<void(eng::Json&)> run = at == 0 ? first_listen_ : more_listens_[at - 1];
         run(p);
       },
       this);
@@ -60,11 +66,11 @@ void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json
 
 void WidgetCore::AnchorOnTextureUpdate(const std::string& word) {
   const std::string* kept = &KeptName(word);
-  Listen(eng::msg::kTextureUpdate, [kept](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {*kept}); });
+  Listen(KeptName(eng::msg::kTextureUpdate), [kept](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {*kept}); });
 }
 
 void WidgetCore::HoldOnLevelPause() {
-  Listen(eng::msg::kLevelPause, [this](eng::Json& p) {
+  Listen(KeptName(eng::msg::kLevelPause), [this](eng::Json& p) {
     // A message without a readable flag leaves the widget as it stands.
     if (!p.is_object() || !p.contains("pause") || !p["pause"].is_number()) return;
     if (root().exists()) root().active(p["pause"].get<double>() == 0);

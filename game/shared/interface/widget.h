@@ -23,7 +23,7 @@ class WidgetCore : public eng::Module {
   // Drops every message subscription the widget made. `Destroy` does this;
   // the interface also does it for the widgets of an ended level.
   void DropSubscriptions();
-  size_t subscriptions() const { return listens_.size(); }
+  size_t subscriptions() const { return listens_; }
   // Parameters of every change recorded so far, by event id (null, which
   // reads as empty, until the first change).
   const eng::Json& event_anim_end() const { return event_anim_end_; }
@@ -68,8 +68,11 @@ class WidgetCore : public eng::Module {
   void OpDestroy() { Destroy(); }
   void OpEventAnimEnd(std::string id);
 
-  // The handlers of the subscriptions made, by the place each holds.
-  std::vector<std::function<void(eng::Json&)>> listens_;
+  // The handlers of the subscriptions made, by the place each holds: most
+  // widgets listen once, which takes no list.
+  size_t listens_ = 0;
+  std::function<void(eng::Json&)> first_listen_;
+  std::vector<std::function<void(eng::Json&)>> more_listens_;
   eng::Json event_anim_end_;
 };
 
