@@ -196,18 +196,16 @@ void IntMapImpl::Init() {
   screen_now_.reset();
   last_screen_.reset();
   // The objects as they stand: no handle, and no list of children, per zone.
-  eng::Scene* scene = eng::Engine::current() ? &eng::E().scene() : nullptr;
-  if (eng::Object* magnifier = scene ? scene->Find(kMagniferRoot) : nullptr)
+  if (eng::Object* magnifier = Standing(kMagniferRoot))
     for (eng::Object* c : magnifier->children) c->alpha = 0;
-  constexpr auto kDown = static_cast<size_t>(eng::Ev::Down), kUp = static_cast<size_t>(eng::Ev::Up);
-  for (size_t i = 0; i < table.rooms.size() && scene; ++i) {
+  for (size_t i = 0; i < table.rooms.size(); ++i) {
     const std::string* zname = &table.zones[i];
-    eng::Object* zone = scene->Find(*zname);
+    eng::Object* zone = Standing(*zname);
     if (!zone) continue;
     const std::string* key = &table.rooms[i].key;
     auto bind = [key, zname](eng::Object& o) {
-      o.handlers.set(kDown, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(*zname, *key); }));
-      o.handlers.set(kUp, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(*key); }));
+      BindOn(o, eng::Ev::Down, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(*zname, *key); }));
+      BindOn(o, eng::Ev::Up, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(*key); }));
     };
     bind(*zone);
     zone->alpha = 0;

@@ -70,19 +70,18 @@ const std::vector<Control>& Controls() {
 void Bind(const Control& row) {
   const std::string& control = row.control;
   // The control as it stands: no handle (and no copy of its name) per binding.
-  eng::Object* c = eng::Engine::current() ? eng::E().scene().Find(control) : nullptr;
+  eng::Object* c = Standing(control);
   if (!c) {
     eng::Log("int_strategy_guide_impl: no control " + control);
     return;
   }
-  auto on = [c](eng::Ev ev, eng::Handler h) { c->handlers.set(static_cast<size_t>(ev), std::move(h)); };
-  if (row.click.op) on(eng::Ev::Down, row.click);
+  if (row.click.op) BindOn(*c, eng::Ev::Down, row.click);
   const Control* look = &row;
-  on(eng::Ev::Enter, [look] {
+  BindOn(*c, eng::Ev::Enter, [look] {
     Hover(look->control, look->glow, true);
     if (look->extra) look->extra(true);
   });
-  on(eng::Ev::Leave, [look] {
+  BindOn(*c, eng::Ev::Leave, [look] {
     Hover(look->control, look->glow, false);
     if (look->extra) look->extra(false);
   });

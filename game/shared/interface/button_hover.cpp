@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/interface/widget.h"
 
 namespace game {
 
@@ -43,33 +44,25 @@ void ButtonHover(const HoverLook& look, bool enter) {
   }
 }
 
-namespace {
-// The area as it stands: no handle (and no copy of its name) per binding.
-eng::Object* AreaOf(const std::string& area) {
-  return eng::Engine::current() ? eng::E().scene().Find(area) : nullptr;
-}
-void Bind(eng::Object& o, eng::Ev ev, eng::Handler h) { o.handlers.set(static_cast<size_t>(ev), std::move(h)); }
-}  // namespace
-
 void BindHover(const std::string& area, const HoverLook& look) {
-  eng::Object* o = AreaOf(area);
+  eng::Object* o = Standing(area);
   if (!o) {
     eng::Log("button hover: no area " + area);
     return;
   }
   const HoverLook* kept = &Kept(look);
-  Bind(*o, eng::Ev::Enter, [kept] { ButtonHover(*kept, true); });
-  Bind(*o, eng::Ev::Leave, [kept] { ButtonHover(*kept, false); });
+  BindOn(*o, eng::Ev::Enter, [kept] { ButtonHover(*kept, true); });
+  BindOn(*o, eng::Ev::Leave, [kept] { ButtonHover(*kept, false); });
 }
 
 bool BindButton(const std::string& area, const std::string& core, const HoverLook& look) {
-  eng::Object* o = AreaOf(area);
+  eng::Object* o = Standing(area);
   if (!o) {
     eng::Log(core + ": no press area " + area);
     return false;
   }
   const std::string* widget = &KeptName(core);
-  Bind(*o, eng::Ev::Down, [widget] { eng::CallIf(*widget, "MouseDown"); });
+  BindOn(*o, eng::Ev::Down, [widget] { eng::CallIf(*widget, "MouseDown"); });
   BindHover(area, look);
   return true;
 }

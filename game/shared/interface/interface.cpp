@@ -159,12 +159,8 @@ void Interface::LoadImplementation(const std::string& word, const std::string& m
   // The game half always goes by its generic half's name, whichever module
   // supplies it.
   eng::Call(impl, "Init");
-  if (eng::Engine::current()) {
-    eng::Scene& scene = eng::E().scene();
-    eng::Object* half = scene.Find(impl);
-    eng::Object* whole = half ? scene.Find(core) : nullptr;
-    if (whole) scene.Attach(half, whole);
-  }
+  eng::Object* half = Standing(impl);
+  if (eng::Object* whole = half ? Standing(core) : nullptr) eng::E().scene().Attach(half, whole);
   WideScreenUpdateOf(impl);
 }
 
@@ -175,7 +171,7 @@ void Interface::WideScreenUpdateOf(const std::string& impl) {
   double d = eng::CallIf(impl, "DIRECTION").num(0);
   if (d != 0) {
     double pos = eng::CallIf(impl, "POSITION").num(0);
-    if (eng::Object* o = eng::Engine::current() ? eng::E().scene().Find(impl) : nullptr)
+    if (eng::Object* o = Standing(impl))
       o->x = pos + d * WideScreenOffset();
   }
   eng::CallIf(impl, "WideScreenUpdate");

@@ -13,6 +13,10 @@ constexpr const char* kImplSuffix = "_impl";
 
 double WideScreenOffset() { return 0.5 * (eng::E().display().app_w - 1024); }
 
+eng::Object* Standing(std::string_view name) {
+  return eng::Engine::current() ? eng::E().scene().Find(name) : nullptr;
+}
+
 // --- WidgetCore ----------------------------------------------------------------
 
 WidgetCore::WidgetCore(std::string name) : eng::Module(std::move(name)) {

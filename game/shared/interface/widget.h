@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/api.h"
@@ -110,5 +111,13 @@ class WidgetImpl : public eng::Module {
 
 // Half the width that the application has beyond the 1024-pixel field.
 double WideScreenOffset();
+
+// The object of that name as it stands, without a handle: for start-ups that
+// bind many objects. Null when it is missing or no engine runs.
+eng::Object* Standing(std::string_view name);
+// Sets one of an object's handlers, as `eng::Obj::on` does.
+inline void BindOn(eng::Object& o, eng::Ev ev, eng::Handler h) {
+  o.handlers.set(static_cast<size_t>(ev), std::move(h));
+}
 
 }  // namespace game
