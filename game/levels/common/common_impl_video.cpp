@@ -27,10 +27,12 @@ std::vector<std::string> Names(const eng::Value& v) {
 
 // Tests a list in place: the requirement takes it for the test and gives it back.
 bool AllDone(const CommonImpl& impl, std::vector<std::string>& list) {
-  Requirements r(std::move(list));
-  const bool done = impl.CheckRequirements(r);
-  list = std::move(r.events);
-  return done;
+  struct Lent {
+    std::vector<std::string>& list;
+    Requirements r{std::move(list)};
+    ~Lent() { list = std::move(r.events); }
+  } lent{list};
+  return impl.CheckRequirements(lent.r);
 }
 
 std::optional<std::vector<std::string>> List(const eng::Value& v) {
