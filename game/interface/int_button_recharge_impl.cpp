@@ -61,7 +61,13 @@ RechargeButtonImpl::RechargeButtonImpl(const Spec& spec) : WidgetImpl(spec.core 
 void RechargeButtonImpl::Init() {
   Anchor(1, 0);
   statics_.clear();
-  for (const eng::Obj& v : Part("_static").children()) statics_.push_back(v.name());
+  const eng::Obj holder = Part("_static");
+  if (const eng::Object* h = holder.get()) {
+    statics_.reserve(h->children.size());
+    for (const eng::Object* v : h->children) statics_.push_back(v->name);
+  } else {
+    holder.children();  // its trace line
+  }
   current_static_ = 0;
   const std::string& core = spec_.core;
   const HoverLook& hover = KeptFor<HoverLook>(
@@ -218,13 +224,14 @@ void RechargeButtonImpl::StartAnimStaticCicle() {
   const double delay = spec_.hint ? eng::RandInt(30, 50) / 10.0 : eng::RandInt(3, 5);
   current_static_ = eng::RandInt(0, static_cast<int>(statics_.size()) - 1);
   StopAnimStaticCicle();
-  const std::string video = statics_[static_cast<size_t>(current_static_)];
-  Enable(video, true);
-  const std::string self = name();
+  // Names kept for the run: the timer's action holds them by address.
+  const std::string* video = &KeptName(statics_[static_cast<size_t>(current_static_)]);
+  Enable(*video, true);
+  const std::string* self = &kept_name();
   eng::Value then(eng::Fn([video, self](const eng::Args&) -> eng::Value {
-    if (!eng::Exists(video)) return {};
-    eng::O(video).video_play([self] { eng::CallIf(self, "StartAnimStaticCicle"); });
-    eng::O(video).video_background();
+    if (!eng::Exists(*video)) return {};
+    eng::O(*video).video_play([self] { eng::CallIf(*self, "StartAnimStaticCicle"); });
+    eng::O(*video).video_background();
     return {};
   }));
   eng::CallIf("common_impl", "StartTimer", {StaticTimer(), delay, then});

@@ -43,7 +43,9 @@ void IntDialogHint::Init(const eng::Value& z) {
     mini.on(eng::Ev::Enter, [] { SetCursor(CURSOR_HAND); });
     mini.on(eng::Ev::Leave, [] { SetCursor(CURSOR_DEFAULT); });
   }
-  eng::CallIf("common_impl", "SetButtonTextColor", {eng::Json::array({kLabel}), 20, 2});
+  // The caption's look, as the arguments of its call: made once for the run.
+  static const auto* caption = new eng::Args{eng::Json::array({kLabel}), 20, 2};
+  eng::CallIf("common_impl", "SetButtonTextColor", *caption);
 }
 
 std::string IntDialogHint::MiniaturePath(const std::string& room) {

@@ -23,21 +23,22 @@ void IntDialogHoImpl::Init() {
   Const("MOUSE_OVER_ANIM_TIME", MOUSE_OVER_ANIM_TIME);
   const std::string* self = &kept_core();
   for (const char* area : {kButton, kExit, kBackground}) {
-    eng::Obj o(area);
-    if (!o.exists()) {
+    eng::Object* o = Standing(area);
+    if (!o) {
       eng::Log("int_dialog_ho_impl: no " + std::string(area));
       continue;
     }
-    o.on(eng::Ev::Down, [self] { eng::CallIf(*self, "MouseDown"); });
+    BindOn(*o, eng::Ev::Down, [self] { eng::CallIf(*self, "MouseDown"); });
   }
   static const HoverLook look{{"spr_int_dialog_ho_button_focus"}, "txt_int_dialog_ho_button", ""};
   BindHover(kButton, look);
-  eng::Obj exit(kExit);
-  if (exit.exists()) {
-    exit.on(eng::Ev::Enter, [] { SetCursor(CURSOR_DOWN); });
-    exit.on(eng::Ev::Leave, [] { SetCursor(CURSOR_DEFAULT); });
+  if (eng::Object* exit = Standing(kExit)) {
+    BindOn(*exit, eng::Ev::Enter, [] { SetCursor(CURSOR_DOWN); });
+    BindOn(*exit, eng::Ev::Leave, [] { SetCursor(CURSOR_DEFAULT); });
   }
-  eng::CallIf("common_impl", "SetButtonTextColor", {eng::Json::array({"txt_int_dialog_ho_button"}), 20, 2});
+  // The caption's look, as the arguments of its call: made once for the run.
+  static const auto* caption = new eng::Args{eng::Json::array({"txt_int_dialog_ho_button"}), 20, 2};
+  eng::CallIf("common_impl", "SetButtonTextColor", *caption);
 }
 
 void IntDialogHoImpl::ShowAnim(const std::string& id) {

@@ -24,23 +24,22 @@ void IntFrameSubroomImpl::Init() {
   Const("BUTTON_CLOSE_MOUSE_OVER_TIME", BUTTON_CLOSE_MOUSE_OVER_TIME);
   if (eng::Exists(kGrid)) eng::O(kGrid).pos(0, 0);
   const std::string* self = &kept_core();
-  eng::Obj button(kButton);
-  if (button.exists()) {
-    button.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ButtonCloseClick"); });
-    button.on(eng::Ev::Enter, [] { eng::CallIf("interface", "ButtonMouseEnterAnim", {kButton, {}, kGlow}); });
-    button.on(eng::Ev::Leave, [] { eng::CallIf("interface", "ButtonMouseLeaveAnim", {kButton, {}, kGlow}); });
+  if (eng::Object* button = Standing(kButton)) {
+    BindOn(*button, eng::Ev::Down, [self] { eng::CallIf(*self, "ButtonCloseClick"); });
+    BindOn(*button, eng::Ev::Enter, [] { eng::CallIf("interface", "ButtonMouseEnterAnim", {kButton, {}, kGlow}); });
+    BindOn(*button, eng::Ev::Leave, [] { eng::CallIf("interface", "ButtonMouseLeaveAnim", {kButton, {}, kGlow}); });
   } else {
     eng::Log("int_frame_subroom_impl: no close button " + std::string(kButton));
   }
   for (const char* name : kFields) {
-    eng::Obj f(name);
-    if (!f.exists()) {
+    eng::Object* f = Standing(name);
+    if (!f) {
       eng::Log("int_frame_subroom_impl: no close field " + std::string(name));
       continue;
     }
-    f.on(eng::Ev::Down, [self] { eng::CallIf(*self, "ButtonCloseClick"); });
-    f.on(eng::Ev::Enter, [self] { eng::CallIf(*self, "FieldCloseMouseEnter"); });
-    f.on(eng::Ev::Leave, [self] { eng::CallIf(*self, "FieldCloseMouseLeave"); });
+    BindOn(*f, eng::Ev::Down, [self] { eng::CallIf(*self, "ButtonCloseClick"); });
+    BindOn(*f, eng::Ev::Enter, [self] { eng::CallIf(*self, "FieldCloseMouseEnter"); });
+    BindOn(*f, eng::Ev::Leave, [self] { eng::CallIf(*self, "FieldCloseMouseLeave"); });
   }
 }
 

@@ -195,23 +195,24 @@ void IntMapImpl::Init() {
   revealed_ = &eng::E().modules().Obtain<MapRevealed>("map_revealed").pictures;
   screen_now_.reset();
   last_screen_.reset();
-  if (eng::Exists(kMagniferRoot))
-    for (eng::Obj c : eng::O(kMagniferRoot).children()) c.alpha(0);
+  // The objects as they stand: no handle, and no list of children, per zone.
+  if (eng::Object* magnifier = Standing(kMagniferRoot))
+    for (eng::Object* c : magnifier->children) c->alpha = 0;
   for (size_t i = 0; i < table.rooms.size(); ++i) {
     const std::string* zname = &table.zones[i];
-    if (!eng::Exists(*zname)) continue;
-    eng::Obj zone(*zname);
+    eng::Object* zone = Standing(*zname);
+    if (!zone) continue;
     const std::string* key = &table.rooms[i].key;
-    auto bind = [key, zname](eng::Obj o) {
-      o.on(eng::Ev::Down, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(*zname, *key); }));
-      o.on(eng::Ev::Up, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(*key); }));
+    auto bind = [key, zname](eng::Object& o) {
+      BindOn(o, eng::Ev::Down, OnSelf([zname, key](IntMapImpl& m) { m.MapButtonEnter(*zname, *key); }));
+      BindOn(o, eng::Ev::Up, OnSelf([key](IntMapImpl& m) { m.MapButtonJump(*key); }));
     };
-    bind(zone);
-    zone.alpha(0);
-    auto kids = zone.children();
-    if (kids.size() == 1) {
-      bind(kids[0]);
-      kids[0].alpha(1);
+    bind(*zone);
+    zone->alpha = 0;
+    if (zone->children.size() == 1) {
+      eng::Object& only = *zone->children.front();
+      bind(only);
+      only.alpha = 1;
     }
   }
   if (eng::Obj close = Maybe("obj_map_btn_close")) {

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/save.h"
+#include "game/shared/interface/kept.h"
 
 namespace game {
 
@@ -49,17 +50,21 @@ void IntPanelNotificationImpl::Init() {
     if (auto* impl = eng::E().modules().Find<IntPanelNotificationImpl>(*me)) impl->Hover(g, enter);
   };
   for (const char* group : {"achievement", "coin"}) {
-    eng::Obj b(std::string("btn_int_panel_notification_") + group + "_goto");
-    if (!b.exists()) {
-      eng::Log("notification panel: no go-to button " + b.name());
+    const std::string& button =
+        KeptFor<std::string>(group, [group] { return std::string("btn_int_panel_notification_") + group + "_goto"; });
+    eng::Object* b = Standing(button);
+    if (!b) {
+      eng::Log("notification panel: no go-to button " + button);
       continue;
     }
-    b.on(eng::Ev::Down, [self] { eng::Call(*self, "MouseDown"); });
-    b.on(eng::Ev::Enter, [hover, group] { hover(group, true); });
-    b.on(eng::Ev::Leave, [hover, group] { hover(group, false); });
+    BindOn(*b, eng::Ev::Down, [self] { eng::Call(*self, "MouseDown"); });
+    BindOn(*b, eng::Ev::Enter, [hover, group] { hover(group, true); });
+    BindOn(*b, eng::Ev::Leave, [hover, group] { hover(group, false); });
   }
-  eng::CallIf("common_impl", "SetButtonTextColor",
-              {eng::Json{kGotoLabel, "txt_int_tutorial_buttons_right"}, 20, 2, 0, 0, 0});
+  // The captions' look, as the arguments of its call: made once for the run.
+  static const auto* captions =
+      new eng::Args{eng::Json{kGotoLabel, "txt_int_tutorial_buttons_right"}, 20, 2, 0, 0, 0};
+  eng::CallIf("common_impl", "SetButtonTextColor", *captions);
 }
 
 void IntPanelNotificationImpl::SetExtended(const NotificationEntry& n) {

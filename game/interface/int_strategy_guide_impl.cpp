@@ -1,5 +1,7 @@
 #include "game/interface/int_strategy_guide_impl.h"
 
+#include <array>
+
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/cursors.h"
@@ -67,18 +69,19 @@ const std::vector<Control>& Controls() {
 
 void Bind(const Control& row) {
   const std::string& control = row.control;
-  if (!eng::Exists(control)) {
+  // The control as it stands: no handle (and no copy of its name) per binding.
+  eng::Object* c = Standing(control);
+  if (!c) {
     eng::Log("int_strategy_guide_impl: no control " + control);
     return;
   }
-  eng::Obj c(control);
-  if (row.click.op) c.on(eng::Ev::Down, row.click);
+  if (row.click.op) BindOn(*c, eng::Ev::Down, row.click);
   const Control* look = &row;
-  c.on(eng::Ev::Enter, [look] {
+  BindOn(*c, eng::Ev::Enter, [look] {
     Hover(look->control, look->glow, true);
     if (look->extra) look->extra(true);
   });
-  c.on(eng::Ev::Leave, [look] {
+  BindOn(*c, eng::Ev::Leave, [look] {
     Hover(look->control, look->glow, false);
     if (look->extra) look->extra(false);
   });
@@ -134,14 +137,28 @@ void IntStrategyGuideImpl::Init() {
   auto outline = CommonImpl::ButtonTextOutlineColor();
   eng::CallIf("common_impl", "SetButtonTextColor",
               {eng::Json::array({kCloseLabel}), eng::Value(), outline[0], outline[1], outline[2], outline[3]});
-  eng::Obj title("txt_int_strategy_guide_title");
-  for (int j = 1; j <= 8; ++j) {
-    eng::Obj t("txt_int_strategy_guide_toc_chapter_" + std::to_string(j));
-    if (!t.exists() || !title.exists()) continue;
-    auto c = title.color();
+  // The texts as they stand: no handle, and no copy of a name or a font,
+  // per line.
+  static const auto* chapters = [] {
+    auto* names = new std::array<std::string, 8>;
+    for (size_t j = 0; j < names->size(); ++j)
+      (*names)[j].append("txt_int_strategy_guide_toc_chapter_").append(std::to_string(j + 1));
+    return names;
+  }();
+  eng::Engine* e = eng::Engine::current();
+  const eng::Object* title = e ? e->scene().Find("txt_int_strategy_guide_title") : nullptr;
+  for (const std::string& line : *chapters) {
+    eng::Object* t = title ? e->scene().Find(line) : nullptr;
+    if (!t) continue;
+    t->font = title->font;
+    t->font_size = title->font_size;
+    e->Remeasure(*t);
+    t->r = title->r;
+    t->g = title->g;
+    t->b = title->b;
     // The lines keep their own outline colour.
-    t.font(title.font()).font_size(title.font_size()).color(c[0], c[1], c[2]);
-    t.outline(title.outline()).outline_size(title.outline_size());
+    t->outline_on = title->outline_on;
+    t->outline_size = title->outline_size > 0 ? title->outline_size : 0;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "game/interface/int_tutorial_impl.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "engine/engine.h"
 #include "engine/sceneload.h"
@@ -80,18 +82,25 @@ void IntTutorialImpl::Init() {
   level_held_ = false;
   if (!eng::Exists(kTemplate)) eng::Log("int_tutorial_impl: no arrow template " + std::string(kTemplate));
   const std::string* self = &kept_core();
-  for (const Button& b : kButtons) {
-    eng::Obj area(b.area);
-    if (!area.exists()) {
+  // Each button's caption look, as the arguments of its call: made once for the run.
+  static const auto* looks = [] {
+    auto* l = new std::array<eng::Args, std::size(kButtons)>;
+    for (size_t i = 0; i < l->size(); ++i) (*l)[i] = {eng::Json::array({kButtons[i].label}), kButtons[i].font, 2};
+    return l;
+  }();
+  for (size_t i = 0; i < std::size(kButtons); ++i) {
+    const Button& b = kButtons[i];
+    eng::Object* area = Standing(b.area);
+    if (!area) {
       eng::Log("int_tutorial_impl: no button " + std::string(b.area));
       continue;
     }
     const char* id = b.id;
-    area.on(eng::Ev::Down, [self, id] { eng::CallIf(*self, "MouseDown", {id}); });
+    BindOn(*area, eng::Ev::Down, [self, id] { eng::CallIf(*self, "MouseDown", {id}); });
     BindHover(b.area, KeptFor<HoverLook>(b.area, [&b] {
                 return HoverLook{{"spr_" + NameAfterPrefix(b.area).value_or("") + "_focus"}, b.label, ""};
               }));
-    eng::CallIf("common_impl", "SetButtonTextColor", {eng::Json::array({b.label}), b.font, 2});
+    eng::CallIf("common_impl", "SetButtonTextColor", (*looks)[i]);
   }
   // A non-blocking tip is confirmed like its left button, without a message.
   eng::Obj catcher(kCatcher);

@@ -132,31 +132,55 @@ bool CommonImpl::ComplexApplyCheck(const std::string& obj1, const std::string& o
   return eng::Obj(obj1).overlaps(zone) && view.input() && zone.input();
 }
 
+namespace {
+
+// The buttons' font, one text for the run that every button shares.
+using ObjectText = decltype(eng::Object::font);
+const ObjectText& ButtonFont() {
+  static const ObjectText* font = [] {
+    auto* f = new ObjectText(std::string("assets/fonts/georgiai"));
+    f->MakeLasting();
+    return f;
+  }();
+  return *font;
+}
+
+}  // namespace
+
 void CommonImpl::SetButtonTextColor(const eng::Json& list, std::optional<double> size, std::optional<double> outline,
                                     std::optional<Rgb> color, const std::string& apply) {
   Rgb text = apply == "text" && color ? *color : ButtonTextColorLeave();
   int missing = 0;
   if (list.is_array()) {
+    // The objects as they stand: no handle (and no copy of a name) per entry.
+    eng::Engine* e = eng::Engine::current();
     for (const Json& entry : list) {
-      std::string name;
+      const std::string* name = nullptr;
       std::optional<double> own = size;
       if (entry.is_string()) {
-        name = entry.get<std::string>();
+        name = &entry.get_ref<const std::string&>();
       } else if (entry.is_array() && !entry.empty() && entry[0].is_string()) {
-        name = entry[0].get<std::string>();
+        name = &entry[0].get_ref<const std::string&>();
         if (entry.size() > 1 && entry[1].is_number()) own = entry[1].get<double>();
       }
-      eng::Obj o(name);
-      if (name.empty() || !o.exists()) {
+      eng::Object* o = e && name && !name->empty() ? e->scene().Find(*name) : nullptr;
+      if (!o) {
         ++missing;
         continue;
       }
-      if (own) o.font_size(*own).font("assets/fonts/georgiai");
-      o.color(text[0], text[1], text[2]);
+      if (own) {
+        o->font_size = *own;
+        e->Remeasure(*o);
+        o->font = ButtonFont();
+      }
+      o->r = text[0];
+      o->g = text[1];
+      o->b = text[2];
       if (outline) {
-        o.outline(true).outline_size(*outline);
+        o->outline_on = true;
+        o->outline_size = *outline > 0 ? *outline : 0;
         // The "text" mode recolours the text only: the outline keeps its colour.
-        if (apply != "text" && color) o.outline_color((*color)[0], (*color)[1], (*color)[2]);
+        if (apply != "text" && color) o->outline_color = {(*color)[0], (*color)[1], (*color)[2]};
       }
     }
   }

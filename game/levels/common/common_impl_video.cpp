@@ -17,9 +17,22 @@ constexpr int kGapChannel = 7;  // the gap is an angle animation from 0 to 0
 std::vector<std::string> Names(const eng::Value& v) {
   std::vector<std::string> out;
   if (v.is_string()) out.push_back(v.str());
-  if (v.json().is_array())
-    for (const eng::Json& e : v.json()) out.push_back(e.is_string() ? e.get<std::string>() : std::string());
+  if (v.json().is_array()) {
+    out.reserve(v.json().size());
+    for (const eng::Json& e : v.json())
+      out.push_back(e.is_string() ? e.get_ref<const std::string&>() : std::string());
+  }
   return out;
+}
+
+// Tests a list in place: the requirement takes it for the test and gives it back.
+bool AllDone(const CommonImpl& impl, std::vector<std::string>& list) {
+  struct Lent {
+    std::vector<std::string>& list;
+    Requirements r{std::move(list)};
+    ~Lent() { list = std::move(r.events); }
+  } lent{list};
+  return impl.CheckRequirements(lent.r);
 }
 
 std::optional<std::vector<std::string>> List(const eng::Value& v) {
@@ -98,9 +111,7 @@ void SceneryVideos::Init(const eng::Value& video, const eng::Value& owners, cons
   }
   e.owners = Names(owners);
   e.owners_list = !owners.is_string();
-  if (sfx.is_string()) e.sfx = {sfx.str()};
-  if (sfx.json().is_array())
-    for (const eng::Json& s : sfx.json()) e.sfx.push_back(s.is_string() ? s.get<std::string>() : std::string());
+  e.sfx = Names(sfx);
   const eng::Json& d = delay.json();
   if (d.is_array() && d.size() == 2 && d[0].is_number() && d[1].is_number()) {
     e.t_min = d[0].get<double>();
@@ -111,9 +122,14 @@ void SceneryVideos::Init(const eng::Value& video, const eng::Value& owners, cons
   e.prg_false = List(prg_false);
   e.sfx_rnd = Names(sfx_rnd);
   e.root = root;
-  const std::string key = Key(video);
-  if (!list_.count(key)) order_.push_back(key);
-  list_[key] = std::move(e);
+  std::string key = Key(video);
+  auto it = list_.find(key);
+  if (it == list_.end()) {
+    order_.push_back(key);
+    list_.emplace(std::move(key), std::move(e));
+  } else {
+    it->second = std::move(e);
+  }
 }
 
 void SceneryVideos::InitAll() {
@@ -124,17 +140,18 @@ void SceneryVideos::InitAll() {
 void SceneryVideos::InitNow(const std::string& key) {
   Entry* e = Get(key, "VidStaticInitNow");
   if (!e) return;
-  if (e->prg_false && impl_.CheckRequirements(Requirements(*e->prg_false))) {
+  if (e->prg_false && AllDone(impl_, *e->prg_false)) {
     retired_.insert(key);
     return;
   }
   if (!e->owners_list && e->owners.size() == 1) {
-    const std::string owner = e->owners.front();
     const auto& inner = impl_.smart_hint.inner_places;
+    // Read before the first place joins the owners.
+    const std::string& owner = e->owners.front();
     auto it = inner.find(owner);
-    if (!StartsWith(owner, "zz_") && !StartsWith(owner, "inv_complex_") && it != inner.end())
+    if (!owner.starts_with("zz_") && !owner.starts_with("inv_complex_") && it != inner.end())
       for (const std::string& place : it->second)
-        if (StartsWith(place, "zz_")) e->owners.push_back(place);
+        if (place.starts_with("zz_")) e->owners.push_back(place);
   }
   if (e->owners.empty()) {
     eng::Log("VidStaticInitNow: no owners for " + key);
@@ -143,7 +160,7 @@ void SceneryVideos::InitNow(const std::string& key) {
   // One copy of the key and the conditions for all the hooks of the set.
   const Hook* h = &hooks_.emplace_back(Hook{key, e->Registered()});
   const std::string& first = e->owners.front();
-  if (e->list && impl_.CheckRequirements(Requirements(e->prg_true)))
+  if (e->list && AllDone(impl_, e->prg_true))
     impl_.ZRMeventAdd("PreOpenBefore", first, [this, h] {
       Entry* en = Get(h->key, "VidStatic");
       if (!en || en->now != 0) return;

@@ -249,19 +249,20 @@ void Frame::OnInit() {
   eng::CallIf("room", "Define", {name()});
   G().relations[name()]["exitroom"] = row_.exit;
   SetUp();
+  const std::string win_event = row_.win();
   if (CommonImpl* impl = CommonImpl::Get()) {
     HintRecord win;
     win.type = "win";
     win.room = row_.exit;
     win.zz = name();
     win.zz_gate = row_.entry_gate();
-    impl->hint[row_.win()] = std::move(win);
+    impl->hint[win_event] = std::move(win);
   } else {
     eng::Log(name() + ".Init without common_impl");
   }
-  cmn().AddSubscriber(row_.win(), [this] { RewardHandler(); });
+  cmn().AddSubscriber(win_event, [this] { RewardHandler(); });
   for (StepLook& s : StepLooks()) cmn().AddSubscriber(s.event, std::move(s.look), name());
-  cmn().AddSubscriber(row_.win(), [this] { RestoreHandler(); }, name());
+  cmn().AddSubscriber(win_event, [this] { RestoreHandler(); }, name());
 }
 
 void Frame::RewardHandler() {

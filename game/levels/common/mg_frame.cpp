@@ -78,13 +78,14 @@ void MgFrame::OnInit() {
   t.zz_gate = gate;
   t.bound = module();
   t.steps = row_.followups;
-  for (kit::Step& s : t.steps) {
-    auto own = s.follow;
-    const std::string e = s.event;
-    // The return comes first: what a game adds (a remark) meets the parent room.
-    s.follow = [this, e, own] {
-      ReturnIfComplete(e);
-      if (own) own();
+  for (size_t i = 0; i < t.steps.size(); ++i) {
+    // The return comes first: what a game adds (a remark) meets the parent
+    // room. The row's own step is read, which the game keeps unchanged for
+    // as long as its kit's handlers.
+    t.steps[i].follow = [this, i] {
+      const kit::Step& own = row_.followups[i];
+      ReturnIfComplete(own.event);
+      if (own.follow) own.follow();
     };
   }
   kit_.Clear();

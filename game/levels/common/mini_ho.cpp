@@ -1,5 +1,6 @@
 #include "game/levels/common/mini_ho.h"
 
+#include <map>
 #include <optional>
 
 #include "engine/api.h"
@@ -87,8 +88,34 @@ const MiniHoLock* MiniHo::LockOf(const std::string& key) const {
   return nullptr;
 }
 
+namespace {
+
+// A task's names, made once for the run per place and key: its thing and
+// the companions that take its clicks, its idle twin and its shadow.
+struct TaskNames {
+  std::array<std::string, 3> parts;
+  std::string anim, shadow;
+};
+const TaskNames& KeptNames(const std::string& place, const std::string& key) {
+  using ByKey = std::map<std::string, TaskNames, std::less<>>;
+  static auto* kept = new std::map<std::string, ByKey, std::less<>>;
+  ByKey& keys = (*kept)[place];
+  auto it = keys.find(key);
+  if (it == keys.end()) {
+    const std::string stem = place + "_" + key;
+    it = keys.emplace(key, TaskNames{{"spr_" + stem, "obj_" + stem, "obj_" + stem + "_2"}, "anm_" + stem, "spr_" + stem + "_sh"}).first;
+  }
+  return it->second;
+}
+const std::array<std::string, 3>& KeptParts(const std::string& place, const std::string& key) {
+  return KeptNames(place, key).parts;
+}
+
+}  // namespace
+
 std::vector<std::string> MiniHo::Parts(const std::string& key) const {
-  return {"spr_" + row_.place + "_" + key, "obj_" + row_.place + "_" + key, "obj_" + row_.place + "_" + key + "_2"};
+  const auto& p = KeptParts(row_.place, key);
+  return {p.begin(), p.end()};
 }
 
 MiniHoState MiniHo::Start() const {
@@ -160,7 +187,7 @@ int MiniHo::unmark(const std::string& key) const {
 
 // A task's thing and its companion objects take its clicks together.
 void MiniHo::TaskInput(const std::string& key, bool on) {
-  for (const std::string& o : Parts(key))
+  for (const std::string& o : KeptParts(row_.place, key))
     if (eng::Exists(o)) eng::O(o).input(on);
 }
 
@@ -176,20 +203,22 @@ void MiniHo::Count() const {
 }
 
 void MiniHo::Idle(const std::string& key) const {
-  const std::string anim = "anm_" + row_.place + "_" + key;
-  if (!row_.idle || !eng::Exists(anim)) return;
-  eng::Obj a(anim);
+  if (!row_.idle) return;
+  const TaskNames& names = KeptNames(row_.place, key);
+  const std::string* anim = &names.anim;
+  if (!eng::Exists(*anim)) return;
+  eng::Obj a(*anim);
   a.stop();
   if (found(key)) {
     a.set_frame(a.seq(), 0);
     return;
   }
   const double delay = eng::E().random().Int(0, 60) * 0.1;
-  const std::string spr = "spr_" + row_.place + "_" + key;
+  const std::string* spr = &names.parts[0];
   After(delay, [anim, spr] {
     // Found meanwhile: its input went off with the find.
-    if (eng::Exists(spr) && !eng::O(spr).input()) return;
-    if (eng::Exists(anim) && !eng::O(anim).playing()) eng::O(anim).play(eng::O(anim).seq(), {}, true);
+    if (eng::Exists(*spr) && !eng::O(*spr).input()) return;
+    if (eng::Exists(*anim) && !eng::O(*anim).playing()) eng::O(*anim).play(eng::O(*anim).seq(), {}, true);
   });
 }
 
@@ -197,7 +226,7 @@ void MiniHo::Restore() {
   const bool over = won();
   Colours colours;
   for (size_t i = 0; i < row_.keys.size(); ++i) {
-    const std::string k = row_.keys[i];
+    const std::string& k = row_.keys[i];
     const bool gone = found(k) || over;
     const std::string line = Line(int(i) + 1);
     if (eng::Exists(line)) eng::O(line).text("tsk_" + row_.place + "_" + k);
@@ -210,9 +239,11 @@ void MiniHo::Restore() {
       eng::O(line).color(colour[0], colour[1], colour[2]);
     else
       LineColour(line, colour);
-    for (const std::string& o : Parts(k)) {
+    // The row outlives the game, whose handlers these are.
+    const std::string* key = &row_.keys[i];
+    for (const std::string& o : KeptParts(row_.place, k)) {
       if (!eng::Exists(o)) continue;
-      eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); });
+      eng::O(o).on(eng::Ev::Down, [this, key] { Find(*key); });
       if (row_.park_found)
         Park(o, gone);
       else
@@ -220,9 +251,9 @@ void MiniHo::Restore() {
     }
     if (auto extra = row_.extra.find(k); extra != row_.extra.end())
       for (const std::string& o : extra->second)
-        if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, k] { Find(k); });
+        if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, key] { Find(*key); });
     TaskInput(k, !gone && !Locked(k));
-    const std::string shadow = "spr_" + row_.place + "_" + k + "_sh";
+    const std::string& shadow = KeptNames(row_.place, k).shadow;
     if (row_.park_found)
       Park(shadow, gone);
     else if (gone && eng::Exists(shadow))
@@ -301,7 +332,7 @@ void MiniHo::Sparkle(const std::string& key) {
   else if (CommonImpl* impl = CommonImpl::Get())
     impl->FxBlickAnmObj(spr, true);
   const bool park = row_.park_found;
-  for (const std::string& o : Parts(key)) {
+  for (const std::string& o : KeptParts(row_.place, key)) {
     if (!eng::Exists(o)) continue;
     if (row_.find_shrinks) eng::O(o).animate(6, {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
     eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, row_.fade_interp, {0}}}, [o, park] {

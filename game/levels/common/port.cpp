@@ -1,6 +1,7 @@
 #include "game/levels/common/port.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -271,6 +272,25 @@ void Port::VideoResizeInRoom(const std::string& place) {
   }
 }
 
+namespace {
+
+// What a tap on an inventory item runs in place of its hover: the item's
+// textual hover and press, kept for the run so that the handler holds them
+// by address (the item's own handlers change with the item).
+struct PopupTap {
+  eng::Handler enter, down;
+  std::string name;
+};
+
+const PopupTap* KeptTap(const eng::Handler& enter, const eng::Handler& down, const std::string& name) {
+  static auto* kept = new std::deque<PopupTap>;
+  for (const PopupTap& t : *kept)
+    if (t.name == name && t.enter.call == enter.call && t.down.call == down.call) return &t;
+  return &kept->emplace_back(PopupTap{enter, down, name});
+}
+
+}  // namespace
+
 void Port::InventoryPopupInit(const std::string& parent) {
   eng::Object* hub = eng::Engine::current() ? eng::E().scene().Find(parent) : nullptr;
   if (!hub) {
@@ -282,12 +302,26 @@ void Port::InventoryPopupInit(const std::string& parent) {
   constexpr auto kEnter = static_cast<size_t>(eng::Ev::Enter), kLeave = static_cast<size_t>(eng::Ev::Leave),
                  kDown = static_cast<size_t>(eng::Ev::Down);
   for (eng::Object* c : hub->children) {
-    eng::Handler run([enter = c->handlers[kEnter], down = c->handlers[kDown], name = c->name] {
-      eng::E().Run(enter, name);
-      eng::E().Run(down, name);
-    });
-    c->handlers.set(kEnter, {});
-    c->handlers.set(kLeave, {});
+    const eng::Handler &enter = c->handlers[kEnter], &down = c->handlers[kDown];
+    eng::Handler run;
+    if (!enter && !down) {
+      // Nothing to run, but the item still takes the tap.
+      run = eng::Handler([] {});
+    } else if (!enter.fn && !down.fn) {
+      const PopupTap* t = KeptTap(enter, down, c->name);
+      run = eng::Handler([t] {
+        eng::E().Run(t->enter, t->name);
+        eng::E().Run(t->down, t->name);
+      });
+    } else {
+      run = eng::Handler([enter, down, name = c->name] {
+        eng::E().Run(enter, name);
+        eng::E().Run(down, name);
+      });
+    }
+    // Clearing a slot that is already empty changes nothing.
+    if (enter) c->handlers.set(kEnter, {});
+    if (c->handlers[kLeave]) c->handlers.set(kLeave, {});
     c->handlers.set(kDown, std::move(run));
   }
 }

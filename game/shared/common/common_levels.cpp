@@ -68,11 +68,24 @@ void Common::LevelSwitch(const std::string& level_arg, const eng::Value& param) 
 
 void Common::LoadPlaceModules(const std::string& level, const std::vector<std::string>& names) {
   GameTable& g = G();
+  std::string path;
   for (const std::string& name : names) {
-    std::string path = "assets/levels/" + level + "/" + name + "/mod_" + ShortName(name);
+    path.assign("assets/levels/").append(level).append("/").append(name).append("/mod_").append(ShortName(name));
     eng::Load(path);
-    if (eng::Exists(name) && eng::Exists("room_hub")) eng::O(name).attach(eng::O("room_hub"));
-    if (g.built && g.has_relations) g.relations[name] = eng::Json::object();
+    if (eng::Engine::current()) {
+      eng::Scene& scene = eng::E().scene();
+      eng::Object* place = scene.Find(name);
+      eng::Object* hub = place ? scene.Find("room_hub") : nullptr;
+      if (hub) scene.Attach(place, hub);
+    }
+    if (g.built && g.has_relations) {
+      // Emptied in place: the place's record starts afresh with each load.
+      eng::Json& r = g.relations[name];
+      if (r.is_object())
+        r.get_ref<eng::Json::object_t&>().clear();
+      else
+        r = eng::Json::object();
+    }
     eng::Call(name, "Init");
   }
 }

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/interface/widget.h"
 
 namespace game {
 
@@ -44,24 +45,24 @@ void ButtonHover(const HoverLook& look, bool enter) {
 }
 
 void BindHover(const std::string& area, const HoverLook& look) {
-  eng::Obj o(area);
-  if (!o.exists()) {
+  eng::Object* o = Standing(area);
+  if (!o) {
     eng::Log("button hover: no area " + area);
     return;
   }
   const HoverLook* kept = &Kept(look);
-  o.on(eng::Ev::Enter, [kept] { ButtonHover(*kept, true); });
-  o.on(eng::Ev::Leave, [kept] { ButtonHover(*kept, false); });
+  BindOn(*o, eng::Ev::Enter, [kept] { ButtonHover(*kept, true); });
+  BindOn(*o, eng::Ev::Leave, [kept] { ButtonHover(*kept, false); });
 }
 
 bool BindButton(const std::string& area, const std::string& core, const HoverLook& look) {
-  eng::Obj o(area);
-  if (!o.exists()) {
+  eng::Object* o = Standing(area);
+  if (!o) {
     eng::Log(core + ": no press area " + area);
     return false;
   }
   const std::string* widget = &KeptName(core);
-  o.on(eng::Ev::Down, [widget] { eng::CallIf(*widget, "MouseDown"); });
+  BindOn(*o, eng::Ev::Down, [widget] { eng::CallIf(*widget, "MouseDown"); });
   BindHover(area, look);
   return true;
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
+#include "game/shared/interface/kept.h"
 #include "game/shared/interface/widget.h"
 
 namespace game {
@@ -72,6 +74,11 @@ std::string_view Join(std::string_view a, std::string_view b, char (&buf)[kPathB
   std::copy(a.begin(), a.end(), buf);
   std::copy(b.begin(), b.end(), buf + a.size());
   return {buf, a.size() + b.size()};
+}
+
+// A widget's game half by its word, named once for the run.
+const std::string& ImplOf(const std::string& word) {
+  return KeptFor<std::string>(word, [&word] { return "int_" + word + "_impl"; });
 }
 
 // An argument's text, without a copy when it is a text already.
@@ -140,9 +147,7 @@ void Interface::Init() {
 }
 
 void Interface::LoadImplementation(const std::string& word, const std::string& module) {
-  std::string impl;
-  impl.reserve(word.size() + 9);
-  impl.append("int_").append(word).append("_impl");
+  const std::string& impl = ImplOf(word);
   const std::string_view core(impl.data(), impl.size() - 5);
   char buf[kPathBuffer];
   std::string long_path;
@@ -154,20 +159,20 @@ void Interface::LoadImplementation(const std::string& word, const std::string& m
   // The game half always goes by its generic half's name, whichever module
   // supplies it.
   eng::Call(impl, "Init");
-  eng::Obj o(impl);
-  if (o.exists() && eng::Exists(core)) o.attach(eng::O(std::string(core)));
+  eng::Object* half = Standing(impl);
+  if (eng::Object* whole = half ? Standing(core) : nullptr) eng::E().scene().Attach(half, whole);
   WideScreenUpdateOf(impl);
 }
 
-void Interface::WideScreenUpdate(const std::string& word) { WideScreenUpdateOf("int_" + word + "_impl"); }
+void Interface::WideScreenUpdate(const std::string& word) { WideScreenUpdateOf(ImplOf(word)); }
 
 void Interface::WideScreenUpdateOf(const std::string& impl) {
   if (!eng::Mod(impl)) return;
   double d = eng::CallIf(impl, "DIRECTION").num(0);
   if (d != 0) {
     double pos = eng::CallIf(impl, "POSITION").num(0);
-    eng::Obj o(impl);
-    if (o.exists()) o.x(pos + d * WideScreenOffset());
+    if (eng::Object* o = Standing(impl))
+      o->x = pos + d * WideScreenOffset();
   }
   eng::CallIf(impl, "WideScreenUpdate");
 }
@@ -229,7 +234,20 @@ void Interface::WidgetAdd(std::string_view type, const eng::Value& z_in, std::st
     eng::Log("WidgetAdd: widget " + std::string(module) + " is not available at " + std::string(path));
     return;
   }
-  eng::Call(module, "Init", {z});
+  {
+    // The argument lists of the widgets' Init, one per nesting of widget
+    // starts, kept for the run: an Init may add a widget in turn.
+    static auto* lists = new std::deque<eng::Args>;
+    static size_t depth = 0;
+    struct Nest {
+      size_t at = depth++;
+      ~Nest() { --depth; }
+    } nest;
+    if (lists->size() <= nest.at) lists->emplace_back();
+    eng::Args& args = (*lists)[nest.at];
+    args.assign(1, eng::Value(z));
+    eng::Call(module, "Init", args);
+  }
 
   const eng::PlatformFacts& f = eng::E().platform().facts;
   if (f.name == "ios" && f.device_model == "iPhone X") {

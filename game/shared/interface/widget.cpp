@@ -13,6 +13,10 @@ constexpr const char* kImplSuffix = "_impl";
 
 double WideScreenOffset() { return 0.5 * (eng::E().display().app_w - 1024); }
 
+eng::Object* Standing(std::string_view name) {
+  return eng::Engine::current() ? eng::E().scene().Find(name) : nullptr;
+}
+
 // --- WidgetCore ----------------------------------------------------------------
 
 WidgetCore::WidgetCore(std::string name) : eng::Module(std::move(name)) {
@@ -30,33 +34,47 @@ void WidgetCore::Init(const eng::Value& z) { AttachToInterface(z.num(0)); }
 
 void WidgetCore::DropSubscriptions() {
   // The widget owns every subscription it made: one pass drops them all.
-  if (!subs_.empty()) eng::E().messages().UnsubscribeOwner(this);
-  subs_.clear();
+  if (listens_ > 0) eng::E().messages().UnsubscribeOwner(this);
+  first_listen_ = nullptr;
+  more_listens_.clear();
+  listens_ = 0;
 }
 
 void WidgetCore::Listen(const std::string& message, std::function<void(eng::Json&)> h) {
   // A widget of an ended level keeps its module until the next level loads
   // it anew; its object is gone by then, and so must be its say.
   // The subscription goes with the unit, so the unit outlives every delivery.
-  bool had_root = eng::Exists(name());
-  // Widgets listen to a few messages each.
-  if (subs_.empty()) subs_.reserve(4);
-  subs_.push_back(eng::Subscribe(
+  const bool had_root = eng::Exists(name());
+  const auto at = static_cast<uint32_t>(listens_++);
+  if (at == 0) {
+    first_listen_ = std::move(h);
+  } else {
+    // Widgets listen to a few messages each.
+    if (more_listens_.empty()) more_listens_.reserve(3);
+    more_listens_.push_back(std::move(h));
+  }
+  // The subscription holds the widget's handler by place, small enough to
+  // need no heap block. A dropped subscription is never delivered again, so
+  // a place refilled after a drop is never reached by an old one.
+  eng::Subscribe(
       message,
-      [h = std::move(h), had_root, this](eng::Json& p) {
+      [this, at, had_root](eng::Json& p) {
         if (had_root && !eng::Exists(name())) return;
-        h(p);
+        if (at >= listens_) return;
+        // A copy runs: the handler may listen anew and move the list.
+        std::function<void(eng::Json&)> run = at == 0 ? first_listen_ : more_listens_[at - 1];
+        run(p);
       },
-      this));
+      this);
 }
 
 void WidgetCore::AnchorOnTextureUpdate(const std::string& word) {
   const std::string* kept = &KeptName(word);
-  Listen(eng::msg::kTextureUpdate, [kept](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {*kept}); });
+  Listen(KeptName(eng::msg::kTextureUpdate), [kept](eng::Json&) { eng::Call("interface", "WideScreenUpdate", {*kept}); });
 }
 
 void WidgetCore::HoldOnLevelPause() {
-  Listen(eng::msg::kLevelPause, [this](eng::Json& p) {
+  Listen(KeptName(eng::msg::kLevelPause), [this](eng::Json& p) {
     // A message without a readable flag leaves the widget as it stands.
     if (!p.is_object() || !p.contains("pause") || !p["pause"].is_number()) return;
     if (root().exists()) root().active(p["pause"].get<double>() == 0);
@@ -81,7 +99,7 @@ bool WidgetCore::LoadImplementation(const std::string& word, const std::string& 
     if (!module.empty()) args.emplace_back(module);
     eng::Call("interface", "LoadImplementation", args);
   }
-  return eng::Mod(impl()) != nullptr;
+  return eng::Mod(KeptFor<std::string>(name(), [this] { return impl(); })) != nullptr;
 }
 
 void WidgetCore::AttachToInterface(double z) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/api.h"
@@ -23,7 +24,7 @@ class WidgetCore : public eng::Module {
   // Drops every message subscription the widget made. `Destroy` does this;
   // the interface also does it for the widgets of an ended level.
   void DropSubscriptions();
-  size_t subscriptions() const { return subs_.size(); }
+  size_t subscriptions() const { return listens_; }
   // Parameters of every change recorded so far, by event id (null, which
   // reads as empty, until the first change).
   const eng::Json& event_anim_end() const { return event_anim_end_; }
@@ -68,7 +69,11 @@ class WidgetCore : public eng::Module {
   void OpDestroy() { Destroy(); }
   void OpEventAnimEnd(std::string id);
 
-  std::vector<uint64_t> subs_;
+  // The handlers of the subscriptions made, by the place each holds: most
+  // widgets listen once, which takes no list.
+  size_t listens_ = 0;
+  std::function<void(eng::Json&)> first_listen_;
+  std::vector<std::function<void(eng::Json&)>> more_listens_;
   eng::Json event_anim_end_;
 };
 
@@ -106,5 +111,13 @@ class WidgetImpl : public eng::Module {
 
 // Half the width that the application has beyond the 1024-pixel field.
 double WideScreenOffset();
+
+// The object of that name as it stands, without a handle: for start-ups that
+// bind many objects. Null when it is missing or no engine runs.
+eng::Object* Standing(std::string_view name);
+// Sets one of an object's handlers, as `eng::Obj::on` does.
+inline void BindOn(eng::Object& o, eng::Ev ev, eng::Handler h) {
+  o.handlers.set(static_cast<size_t>(ev), std::move(h));
+}
 
 }  // namespace game

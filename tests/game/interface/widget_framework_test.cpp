@@ -218,6 +218,54 @@ TEST_F(HandshakeTest, AnchoredLookFollowsTheTextureUpdate) {
   EXPECT_EQ(e().messages().Count(eng::msg::kTextureUpdate), 0u);
 }
 
+// --- subscriptions ----------------------------------------------------------------
+
+// A widget whose handlers listen anew, and drop and renew its subscriptions,
+// while a message is being delivered to them.
+class Listener : public game::WidgetCore {
+ public:
+  Listener() : WidgetCore("int_fxlistener") {}
+  using WidgetCore::DropSubscriptions;
+  void On(const std::string& message, std::function<void(eng::Json&)> h) { Listen(message, std::move(h)); }
+  std::vector<std::string> heard;
+};
+
+TEST_F(InterfaceTest, WidgetHandlersEachHearTheirOwnMessagesWhileTheyListenAnew) {
+  auto* w = static_cast<Listener*>(e().modules().Put(std::make_unique<Listener>()));
+  eng::Create(eng::Kind::Node, "int_fxlistener", eng::InterfaceRoot());
+  w->On("fx_grow", [w](eng::Json&) {
+    // Past the room reserved: the list moves while this handler runs, and
+    // the handler reads its capture afterwards.
+    for (int i = 0; i < 6; ++i)
+      w->On("fx_each", [w, i](eng::Json& p) { w->heard.push_back(std::to_string(i) + p.value("v", "")); });
+    w->heard.push_back("grown");
+  });
+  w->On("fx_renew", [w](eng::Json&) {
+    w->DropSubscriptions();
+    w->On("fx_new", [w](eng::Json&) { w->heard.push_back("new"); });
+  });
+  eng::Send("fx_grow");
+  EXPECT_EQ(w->heard, (std::vector<std::string>{"grown"}));
+  EXPECT_EQ(w->subscriptions(), 8u);
+  w->heard.clear();
+  eng::Send("fx_each", {{"v", "!"}});
+  EXPECT_EQ(w->heard, (std::vector<std::string>{"0!", "1!", "2!", "3!", "4!", "5!"}));
+
+  // Renewed: the places refilled hear only what their new handlers listen to.
+  w->heard.clear();
+  eng::Send("fx_renew");
+  for (const char* m : {"fx_grow", "fx_each", "fx_renew"}) eng::Send(m);
+  EXPECT_TRUE(w->heard.empty());
+  eng::Send("fx_new");
+  EXPECT_EQ(w->heard, (std::vector<std::string>{"new"}));
+  EXPECT_EQ(w->subscriptions(), 1u);
+
+  // Its object gone, the widget has no say.
+  eng::O("int_fxlistener").del();
+  eng::Send("fx_new");
+  EXPECT_EQ(w->heard, (std::vector<std::string>{"new"}));
+}
+
 TEST_F(InterfaceTest, UnanchoredLookKeepsItsXButRunsItsOwnUpdate) {
   e().display().app_w = 1366;
   Interface& itf = StartInterface();

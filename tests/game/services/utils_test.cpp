@@ -177,6 +177,14 @@ TEST(ButtonLook, SizesColoursAndOneTraceForMissingTexts) {
   a.outline(false);
   impl->SetButtonTextColor({"txt_fx_a"}, std::nullopt, std::nullopt, CommonImpl::Rgb{0, 0, 0});
   EXPECT_FALSE(a.outline());
+
+  // A size set draws the text anew at once; an outline never goes below 0.
+  b.text("a caption long enough to measure");
+  const double narrow = b.w();
+  impl->SetButtonTextColor({"txt_fx_b"}, 48, -2, std::nullopt);
+  EXPECT_GT(b.w(), narrow);
+  EXPECT_EQ(b.outline_size(), 0);
+  EXPECT_EQ(b.font(), "assets/fonts/georgiai");
 }
 
 TEST(ServicesStart, HubsAndDebugJumpsAfterEveryLevelStart) {

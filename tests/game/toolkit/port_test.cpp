@@ -154,6 +154,56 @@ TEST(Port, InventoryTapsRunTheHoverReactionThenThePress) {
   eng::E().Run(eng::O("inv_fxbare").handler(eng::Ev::Down), "test");
 }
 
+// Scene-file items carry textual handlers: each tap runs its own item's
+// texts under its own name, also after the item was laid out anew with others.
+TEST(Port, InventoryTapsRunEachItemsOwnTextualHandlers) {
+  std::vector<eng::Json> errors;  // outlives the engine's subscribers
+  qvtest::GameEnv env;
+  env.StartLevel();
+  std::vector<std::string> order;
+  eng::Module* probe = eng::E().modules().Put(std::make_unique<eng::Module>("fxprobe"));
+  for (const char* op : {"Enter", "Down"})
+    probe->Def(op, [&order, op](const eng::Args& a) -> eng::Value {
+      return order.push_back(std::string(op) + " " + eng::Arg(a, 0).str()), eng::Value();
+    });
+  eng::Subscribe(eng::msg::kScriptError, [&errors](eng::Json& p) { errors.push_back(p); });
+  auto item = [](const std::string& name, const char* enter, const char* down) {
+    eng::Obj o = tktest::Sprite(name, 0, 0, "level_inv_hub");
+    if (*enter) o.on(eng::Ev::Enter, enter);
+    if (*down) o.on(eng::Ev::Down, down);
+  };
+  auto tap = [&](const std::string& name) {
+    order.clear();
+    eng::E().Run(eng::O(name).handler(eng::Ev::Down), "test");
+    return order;
+  };
+  using Taps = std::vector<std::string>;
+  tktest::Sprite("level_inv_hub");
+  item("inv_fxa", "fxprobe.Enter('a')", "fxprobe.Down('a')");
+  item("inv_fxb", "fxprobe.Enter('b')", "");
+  item("inv_fxc", "", "fxprobe.Down('c')");
+  item("inv_fxbad", "fxprobe.Nowhere()", "");
+  Port::Get()->InventoryPopupInit("level_inv_hub");
+  EXPECT_EQ(tap("inv_fxa"), (Taps{"Enter a", "Down a"}));
+  EXPECT_EQ(tap("inv_fxb"), (Taps{"Enter b"}));
+  EXPECT_EQ(tap("inv_fxc"), (Taps{"Down c"}));
+  EXPECT_FALSE(eng::O("inv_fxa").handler(eng::Ev::Enter));
+  tap("inv_fxbad");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].dump().find("inv_fxbad"), std::string::npos) << errors[0].dump();
+
+  // Laid out anew: the same name with other texts, another name with the old ones.
+  eng::O("inv_fxa").del();
+  eng::O("inv_fxb").del();
+  item("inv_fxa", "fxprobe.Enter('a2')", "fxprobe.Down('a2')");
+  item("inv_fxb", "fxprobe.Enter('a')", "fxprobe.Down('a')");
+  Port::Get()->InventoryPopupInit("level_inv_hub");
+  EXPECT_EQ(tap("inv_fxa"), (Taps{"Enter a2", "Down a2"}));
+  EXPECT_EQ(tap("inv_fxb"), (Taps{"Enter a", "Down a"}));
+  // A second pass wraps the tap it made: it still runs the item's texts once.
+  EXPECT_EQ(tap("inv_fxc"), (Taps{"Down c"}));
+}
+
 TEST(Port, PopupsHideTwoSecondsAfterTheFirst) {
   qvtest::GameEnv env;
   env.StartLevel();
