@@ -13,10 +13,10 @@ namespace game::kit {
 
 class Name : public std::string_view {
  public:
-  Name() : Name(&kNone.s) {}
-  Name(const char* s) : Name(*s ? &KeptName(s) : &kNone.s) {}
-  Name(std::string_view s) : Name(s.empty() ? &kNone.s : &KeptName(s)) {}
-  Name(const std::string& s) : Name(s.empty() ? &kNone.s : &KeptName(s)) {}
+  Name() : Name(None()) {}
+  Name(const char* s) : Name(*s ? &KeptName(s) : None()) {}
+  Name(std::string_view s) : Name(s.empty() ? None() : &KeptName(s)) {}
+  Name(const std::string& s) : Name(s.empty() ? None() : &KeptName(s)) {}
 
   operator const std::string&() const { return *kept_; }
   const std::string& str() const { return *kept_; }
@@ -42,19 +42,13 @@ class Name : public std::string_view {
 
  private:
   explicit Name(const std::string* kept) : std::string_view(*kept), kept_(kept) {}
-  // The empty name, made at compile time (the most steps' fields hold it)
-  // and never destroyed, like the kept ones.
-  struct None {
-    union {
-      std::string s;
-    };
-    constexpr None() : s() {}
-    ~None() {}
-  };
-  static constinit const None kNone;
+  // The empty name (the most steps' fields hold it), never destroyed, like
+  // the kept ones.
+  static const std::string* None() {
+    static const std::string* const none = new std::string();
+    return none;
+  }
   const std::string* kept_;
 };
-
-inline constinit const Name::None Name::kNone;
 
 }  // namespace game::kit
