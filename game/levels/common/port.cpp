@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/messages.h"
+#include "engine/text_hash.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/device.h"
 #include "game/shared/common/names.h"
@@ -283,10 +284,13 @@ struct PopupTap {
 };
 
 const PopupTap* KeptTap(const eng::Handler& enter, const eng::Handler& down, const std::string& name) {
-  static auto* kept = new std::deque<PopupTap>;
-  for (const PopupTap& t : *kept)
-    if (t.name == name && t.enter.call == enter.call && t.down.call == down.call) return &t;
-  return &kept->emplace_back(PopupTap{enter, down, name});
+  // By item: an item laid out again with other texts gets an entry beside
+  // its first, and the entries stay where they are.
+  static auto* kept = new eng::TextMap<std::deque<PopupTap>>;
+  std::deque<PopupTap>& taps = (*kept)[name];
+  for (const PopupTap& t : taps)
+    if (t.enter.call == enter.call && t.down.call == down.call) return &t;
+  return &taps.emplace_back(PopupTap{enter, down, name});
 }
 
 }  // namespace
