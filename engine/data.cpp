@@ -45,35 +45,68 @@ const std::string* Assets::ScenePath(std::string_view module_path) const {
 }
 
 const AssetDoc* Assets::Document(std::string_view path, std::string* error) const {
+  return Document(path, error, nullptr);
+}
+
+const AssetDoc* Assets::Document(std::string_view path, std::string* error, StraightReader straight) const {
   auto it = parsed_.find(path);
   if (it == parsed_.end()) {
     Parsed p;
-    if (auto file = Resolve(path)) {
-      // Read whole at the size it has, not byte by byte.
-      std::string text;
-      std::ifstream in(*file, std::ios::binary | std::ios::ate);
-      if (const std::streamoff size = in.tellg(); size > 0) {
-        text.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(text.data(), size);
-        text.resize(static_cast<size_t>(in.gcount()));
-      }
-      ++reads_;
-      std::string why;
-      if (auto j = ParseJson(text, &why))
+    std::string why;
+    if (auto text = Read(path, why)) {
+      if (AssetDoc doc; straight && straight(*text, doc)) {
+        doc.straight = true;
+        p.doc = std::move(doc);
+      } else if (auto j = Parse(*text, why)) {
         p.doc = AssetDoc{std::move(*j), {}, {}, {}};
-      else
-        p.error = *file + ": " + why;
-    } else {
-      p.error = "no file";
+      }
     }
+    if (!p.doc) p.error = std::move(why);
     it = parsed_.emplace(std::string(path), std::move(p)).first;
+  } else if (AssetDoc* doc = it->second.doc ? &*it->second.doc : nullptr; doc && doc->straight && !straight) {
+    // The tree is made in place: the document handed out stays the same one.
+    std::string why;
+    auto text = Read(path, why);
+    auto j = text ? Parse(*text, why) : std::nullopt;
+    if (!j) {
+      if (error) *error = why;
+      return nullptr;
+    }
+    doc->json = std::move(*j);
+    doc->straight = false;
   }
   if (!it->second.doc) {
     if (error) *error = it->second.error;
     return nullptr;
   }
   return &*it->second.doc;
+}
+
+std::optional<std::string> Assets::Read(std::string_view path, std::string& where) const {
+  auto file = Resolve(path);
+  if (!file) {
+    where = "no file";
+    return std::nullopt;
+  }
+  // Read whole at the size it has, not byte by byte.
+  std::string text;
+  std::ifstream in(*file, std::ios::binary | std::ios::ate);
+  if (const std::streamoff size = in.tellg(); size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  ++reads_;
+  where = std::move(*file);
+  return text;
+}
+
+std::optional<Json> Assets::Parse(std::string_view text, std::string& where) {
+  std::string why;
+  auto j = ParseJson(text, &why);
+  if (!j) where += ": " + why;
+  return j;
 }
 
 std::optional<Json> Assets::ReadJson(std::string_view path, std::string* error) const {

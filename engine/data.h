@@ -30,7 +30,13 @@ struct AssetDoc {
   mutable std::optional<bool> passed;
   mutable std::string why;
   mutable std::shared_ptr<const SceneTemplate> scene;
+  // Its reader took what it needs from the text and no tree was made.
+  bool straight = false;
 };
+
+// Takes what its reader needs from a file's text into the document, giving
+// false to have the text parsed as every other file is.
+using StraightReader = bool (*)(std::string_view text, AssetDoc& doc);
 
 // Looks files up under a list of roots, the first first. What it finds and
 // what it parses is kept for the engine's life: every data file is read and
@@ -48,6 +54,9 @@ class Assets {
   // The parsed file, the same one on every call; nullptr when absent or not
   // JSON, with `error` telling why.
   const AssetDoc* Document(std::string_view path, std::string* error = nullptr) const;
+  // The same for the one reader of a kind of file that may read it
+  // straight; a later call without it reads the tree after all.
+  const AssetDoc* Document(std::string_view path, std::string* error, StraightReader straight) const;
   // A copy of its tree, for a caller that changes it.
   std::optional<Json> ReadJson(std::string_view path, std::string* error = nullptr) const;
   // How many files were read from the disk so far.
@@ -60,6 +69,10 @@ class Assets {
   };
   std::vector<std::string> roots_;
   // Nodes stay put when the maps grow, so the documents handed out stay valid.
+  // A file's whole text, counted as a read, with `where` its file; or
+  // nothing, with `where` the reason. Parse appends a parse error's reason.
+  std::optional<std::string> Read(std::string_view path, std::string& where) const;
+  static std::optional<Json> Parse(std::string_view text, std::string& where);
   mutable TextMap<std::optional<std::string>> resolved_;
   mutable TextMap<Parsed> parsed_;
   mutable TextMap<std::optional<std::string>> scene_paths_;

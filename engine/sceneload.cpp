@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 
 namespace eng {
 
@@ -375,8 +376,9 @@ void Walk(const Json& list, Ctx top, F visit) {
 }
 
 // One entry, without its children; `where` says where it stands, for entries
-// that have no name (empty at the top level).
-bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::string_view>& names,
+// that have no name (empty at the top level). Without `names` a name given
+// twice is left to the caller.
+bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::string_view>* names,
                  std::string& error) {
   const bool top = parent == nullptr;
   // Only an entry without a name needs to say where it stands.
@@ -410,7 +412,7 @@ bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::stri
     error = "object " + name + " is a root; a scene file cannot replace it";
     return false;
   }
-  if (!names.insert(name).second) {
+  if (names && !names->insert(name).second) {
     error = "object " + name + " is named twice";
     return false;
   }
@@ -477,19 +479,22 @@ void ApplyBindings(Object& o, const Json& on, std::vector<std::string>& refusals
   }
 }
 
+// One member of an entry on its object; members go in the order of their
+// keys, and the frame is held to its sequence after the last.
+void ApplyMember(SceneTemplate::Entry& en, std::string_view key, const PropSpec* p, const Json& v) {
+  if (key == "on"sv)
+    ApplyBindings(en.proto, v, en.refusals);
+  else if (p)
+    p->apply(en.proto, v);
+}
+
 // One entry as the object it makes, before it has a place in the scene.
 void LayOut(const Json& spec, SceneTemplate::Entry& en) {
   Object& o = en.proto;
   o.name = Member(spec, "name")->get_ref<const std::string&>();
   if (const Json* kind = Member(spec, "kind")) KindFromName(kind->get_ref<const std::string&>(), o.kind);
   o.input = o.kind == Kind::Node;
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
-    const std::string& k = it.key();
-    if (k == "on"sv)
-      ApplyBindings(o, *it, en.refusals);
-    else if (const PropSpec* p = FindProp(k))
-      p->apply(o, *it);
-  }
+  for (auto it = spec.begin(); it != spec.end(); ++it) ApplyMember(en, it.key(), FindProp(it.key()), *it);
   ClampFrame(o);
 }
 
@@ -502,6 +507,158 @@ Object* ResolveParent(Engine& e, std::string_view p) {
   return e.scene().Find(p);
 }
 
+// An entry's own names once its object is laid out: its top-level parent
+// and its hash.
+void Named(const Json& spec, long parent, SceneTemplate::Entry& en) {
+  if (const Json* ref = parent < 0 ? Member(spec, "parent") : nullptr) {
+    en.names_parent = true;
+    en.parent_ref = ref->get_ref<const std::string&>();
+  }
+  en.hash = Scene::NameHash(en.proto.name);
+}
+
+// Entries come parents first, so a subtree is the run of entries after its
+// top; its end is found from the back.
+void Close(SceneTemplate& t) {
+  for (size_t i = 0; i < t.entries.size(); ++i) t.entries[i].end = i + 1;
+  for (size_t i = t.entries.size(); i-- > 0;)
+    if (long p = t.entries[i].parent; p >= 0) {
+      t.entries[p].end = std::max(t.entries[p].end, t.entries[i].end);
+      ++t.entries[p].kids;
+    }
+}
+
+// A scene file read from its text into the laid-out entries without a tree
+// of the document: each member of an entry is checked as it is read and
+// applied, in the order of the keys as the tree holds them, once the entry
+// is whole; its children are read as they come. Anything that is not
+// plainly a valid file gives nothing, and the tree's way reads it and says
+// what is wrong, so this way never decides what is refused.
+class StraightScene {
+ public:
+  explicit StraightScene(std::string_view text) : in_(text), pending_(kMaxJsonDepth + 2) {
+    // The entries are whole objects, not to be moved at each growth: room
+    // for more than the game's files hold for their size (about one per 150
+    // bytes; the room left over is never written, so it takes no memory).
+    t_.entries.reserve(text.size() / 64 + 1);
+  }
+
+  std::optional<SceneTemplate> Read() {
+    in_.Space();
+    std::string key;
+    if (!in_.At('{') || !in_.Next('{') || (in_.Space(), !in_.At('"')) || !in_.String(key) || key != "objects" ||
+        !in_.Next(':'))
+      return std::nullopt;
+    in_.Space();
+    if (!List(-1, 1) || !in_.Next('}')) return std::nullopt;
+    in_.Space();
+    if (!in_.AtEnd() || !NamedOnce()) return std::nullopt;
+    Close(t_);
+    return std::move(t_);
+  }
+
+ private:
+  // An entry's members while it is read.
+  struct Prop {
+    std::string_view key;
+    const PropSpec* prop;
+    Json value;
+  };
+  struct Pending {
+    std::vector<Prop> props;
+    Json name, kind, parent;
+    bool has_kind = false, has_parent = false;
+  };
+
+  // A list of entries inside `depth` containers.
+  bool List(long parent, int depth) {
+    if (!in_.At('[') || depth + 1 > kMaxJsonDepth) return false;
+    return in_.Members(']', [&] { return Entry(parent, depth + 1); });
+  }
+
+  bool Entry(long parent, int depth) {
+    if (!in_.At('{') || depth + 1 > kMaxJsonDepth) return false;
+    const size_t index = t_.entries.size();
+    t_.entries.emplace_back().parent = parent;
+    Pending& m = pending_[static_cast<size_t>(depth)];
+    m.props.clear();
+    m.name = m.kind = m.parent = Json();
+    m.has_kind = m.has_parent = false;
+    bool kids = false;
+    const bool read = in_.Members('}', [&] {
+      key_.clear();
+      if (!in_.At('"') || !in_.String(key_) || !in_.Next(':')) return false;
+      in_.Space();
+      const int inside = depth + 1;
+      // Properties first: most members are.
+      if (const PropSpec* p = FindProp(key_)) {
+        Json& v = m.props.emplace_back(Prop{p->key, p, Json()}).value;
+        // Bindings are judged one by one as they are applied.
+        static const PropSpec* const kOn = FindProp("on");
+        return in_.Value(v, inside) && (p == kOn || p->check(v));
+      }
+      if (key_ == "children"sv) {
+        // Twice would leave the tree with the last list only.
+        if (kids) return false;
+        kids = true;
+        return List(static_cast<long>(index), inside);
+      }
+      if (key_ == "name"sv) return in_.Value(m.name, inside);
+      if (key_ == "kind"sv) return m.has_kind = true, in_.Value(m.kind, inside);
+      if (key_ == "parent"sv) return m.has_parent = true, in_.Value(m.parent, inside);
+      return false;
+    });
+    // The entry's own keys as the tree's check takes them.
+    Kind kind = Kind::Node;
+    if (!read || !m.name.is_string() || m.name.get_ref<const std::string&>().empty() ||
+        IsRootName(m.name.get_ref<const std::string&>()) ||
+        (m.has_kind && (!m.kind.is_string() || !KindFromName(m.kind.get_ref<const std::string&>(), kind))) ||
+        (m.has_parent && (parent >= 0 || !m.parent.is_string())))
+      return false;
+    SceneTemplate::Entry& en = t_.entries[index];
+    Object& o = en.proto;
+    o.name = m.name.get_ref<const std::string&>();
+    o.kind = kind;
+    o.input = kind == Kind::Node;
+    // The tree holds the members by key, the last of a key given twice: an
+    // insertion sort of their places keeps the order of equal keys.
+    auto key = [&](size_t i) { return m.props[i].key; };
+    order_.clear();
+    for (size_t i = 0; i < m.props.size(); ++i) {
+      size_t at = order_.size();
+      order_.push_back(i);
+      for (; at > 0 && key(order_[at - 1]) > key(i); --at) order_[at] = order_[at - 1];
+      order_[at] = i;
+    }
+    for (size_t n = 0; n < order_.size(); ++n)
+      if (const size_t i = order_[n]; n + 1 == order_.size() || key(order_[n + 1]) != key(i))
+        ApplyMember(en, key(i), m.props[i].prop, m.props[i].value);
+    ClampFrame(o);
+    if (m.has_parent) {
+      en.names_parent = true;
+      en.parent_ref = m.parent.get_ref<const std::string&>();
+    }
+    en.hash = Scene::NameHash(o.name);
+    return true;
+  }
+
+  // No name twice in the file, as the tree's check requires.
+  bool NamedOnce() const {
+    std::vector<std::pair<size_t, std::string_view>> names;
+    names.reserve(t_.entries.size());
+    for (const auto& en : t_.entries) names.emplace_back(en.hash, en.proto.name.str());
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
+  }
+
+  JsonReader in_;
+  SceneTemplate t_;
+  // One entry's members per depth, kept from entry to entry; never resized,
+  // since the entries around one being read hold theirs.
+  std::vector<Pending> pending_;
+  std::string key_;
+  std::vector<size_t> order_;
+};
 }  // namespace
 
 bool ValidateScene(const Json& doc, std::string& error) {
@@ -523,7 +680,7 @@ bool ValidateScene(const Json& doc, std::string& error) {
   bool ok = true;
   Walk(doc["objects"], static_cast<const Json*>(nullptr),
        [&](const Json& o, const Json* parent) -> std::optional<const Json*> {
-         if (!ok || !(ok = CheckObject(o, parent, names, error))) return std::nullopt;
+         if (!ok || !(ok = CheckObject(o, parent, &names, error))) return std::nullopt;
          return &o;
        });
   return ok;
@@ -539,23 +696,27 @@ SceneTemplate LayOutScene(const Json& doc) {
   Walk(doc["objects"], -1L, [&](const Json& spec, long parent) -> std::optional<long> {
     SceneTemplate::Entry& en = t.entries.emplace_back();
     en.parent = parent;
-    if (const Json* ref = parent < 0 ? Member(spec, "parent") : nullptr) {
-      en.names_parent = true;
-      en.parent_ref = ref->get_ref<const std::string&>();
-    }
     LayOut(spec, en);
-    en.hash = Scene::NameHash(en.proto.name);
+    Named(spec, parent, en);
     return static_cast<long>(t.entries.size() - 1);
   });
-  // Entries come parents first, so a subtree is the run of entries after
-  // its top; its end is found from the back.
-  for (size_t i = 0; i < t.entries.size(); ++i) t.entries[i].end = i + 1;
-  for (size_t i = t.entries.size(); i-- > 0;)
-    if (long p = t.entries[i].parent; p >= 0) {
-      t.entries[p].end = std::max(t.entries[p].end, t.entries[i].end);
-      ++t.entries[p].kids;
-    }
+  Close(t);
   return t;
+}
+
+std::optional<SceneTemplate> ReadSceneText(std::string_view text) { return StraightScene(text).Read(); }
+
+Json DescribeTemplate(const SceneTemplate& t) {
+  Json out = Json::array();
+  for (const auto& en : t.entries) {
+    const Object& o = en.proto;
+    Json j = {{"name", o.name}, {"kind", KindName(o.kind)}, {"end", en.end}, {"parent", en.parent},
+              {"kids", en.kids}, {"hash", en.hash}, {"parent_ref", en.parent_ref}, {"names_parent", en.names_parent},
+              {"refusals", en.refusals}};
+    for (const auto& p : Props()) j[p.key] = p.describe(o);
+    out.push_back(std::move(j));
+  }
+  return out;
 }
 
 void SceneTemplate::MakeLasting() {
@@ -605,9 +766,22 @@ void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
   spare = std::move(made);
 }
 
+namespace {
+// A valid file needs no tree: its objects are laid out as it is read.
+bool ReadStraight(std::string_view text, AssetDoc& doc) {
+  auto t = ReadSceneText(text);
+  if (!t) return false;
+  auto kept = std::make_shared<SceneTemplate>(std::move(*t));
+  kept->MakeLasting();  // the assets keep it for the engine's life
+  doc.passed = true;
+  doc.scene = std::move(kept);
+  return true;
+}
+}  // namespace
+
 bool LoadSceneFile(Engine& e, std::string_view path, std::string* error) {
   std::string why;
-  const AssetDoc* doc = e.assets().Document(path, &why);
+  const AssetDoc* doc = e.assets().Document(path, &why, ReadStraight);
   // The file is kept parsed for the run; it is checked on its first load only.
   if (doc && !doc->passed) doc->passed = ValidateScene(doc->json, doc->why);
   if (doc && !*doc->passed) why = doc->why;

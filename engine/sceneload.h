@@ -2,6 +2,7 @@
 // and handler bindings. See CONTRACT.md for the format.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,13 @@ struct SceneTemplate {
   void MakeLasting();
 };
 SceneTemplate LayOutScene(const Json& doc);
+// A valid scene file's text read straight into its laid-out objects, with
+// no tree of the document. Nothing for a text that is not plainly valid:
+// the tree's way (ValidateScene, LayOutScene) then judges it.
+std::optional<SceneTemplate> ReadSceneText(std::string_view text);
+// A template as JSON (each entry's place and refusals, its object's name,
+// kind and properties as a description gives them), to compare two.
+Json DescribeTemplate(const SceneTemplate& t);
 
 // Creates the objects of a validated document read from `source` (a scene
 // file's path). Objects that this source built before are replaced with

@@ -1,8 +1,11 @@
 // A scene file as a level load reads it: loading the module finds the file
 // beside the module path, checks it whole and builds it on a fresh engine.
 // Then every object is described as the front end shows it and clicked, a
-// few frames run, and the file is loaded again over its own objects.
+// few frames run, and the file is loaded again over its own objects. A file
+// read straight from its text must be laid out as its tree is.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input.h"
@@ -12,6 +15,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string root = qvfuzz::Scratch("assets");
   static const std::string dir = qvfuzz::Scratch("data");
+  // What is read straight is valid and laid out as its tree would be.
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (auto straight = eng::ReadSceneText(text)) {
+    auto doc = eng::ParseJson(text);
+    std::string error;
+    if (!doc || !eng::ValidateScene(*doc, error) ||
+        eng::DescribeTemplate(*straight) != eng::DescribeTemplate(eng::LayOutScene(*doc)))
+      __builtin_trap();
+  }
   qvfuzz::WriteFile(root + "/fuzz/mod_fuzz.scene.json", data, size);
   eng::Engine e(qvfuzz::Options({root}, dir));
   e.modules().Register("fuzz/mod_fuzz", [] { return std::make_unique<eng::Module>("fuzz"); });

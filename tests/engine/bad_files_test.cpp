@@ -281,6 +281,24 @@ TEST_F(BadFiles, SceneTreesAreCheckedAndBuiltWithoutRecursion) {
   EXPECT_EQ(e->scene().Find("obj_1")->parent, nullptr) << "no parent named: loose";
 }
 
+// A valid file in a form the straight reader leaves is built from its tree,
+// still read from the disk once.
+TEST_F(BadFiles, AValidFileTheStraightReaderLeavesIsBuiltFromItsTree) {
+  Write(assets / "assets/t/odd.scene.json", R"json({"objects": [{"name": "hub_odd", "parent": "$level",
+      "children": [{"name": "txt_odd_old"}], "children": [{"name": "txt_odd", "kind": "text", "text": "caf\u00e9"}]}]})json");
+  Start();
+  const size_t reads = e->assets().reads();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(eng::LoadSceneFile(*e, "assets/t/odd.scene.json"));
+    ASSERT_NE(e->scene().Find("txt_odd"), nullptr);
+    EXPECT_EQ(e->scene().Find("txt_odd")->text.str(), "caf\xc3\xa9");
+    EXPECT_EQ(e->scene().Find("txt_odd")->parent, e->scene().Find("hub_odd"));
+    EXPECT_EQ(e->scene().Find("txt_odd_old"), nullptr) << "the last list of children, as the tree keeps it";
+  }
+  EXPECT_EQ(e->assets().reads(), reads + 1);
+}
+
 TEST_F(BadFiles, AHugeFrameRateRunsToTheLastFrameOrLoopsWithinTheSequence) {
   Write(assets / "assets/t/fast.scene.json", R"json({"objects": [
       {"name": "anm_fast", "kind": "anim", "parent": "$level", "seq": "run",

@@ -1,6 +1,9 @@
 // Scene files: checked whole, then built; loading again replaces.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,7 +84,85 @@ TEST(SceneCheck, RefusesMalformedDocumentsNamingWhatIsWrong) {
     std::string error;
     EXPECT_FALSE(eng::ValidateScene(doc, error));
     for (const std::string& needle : c.in_error) EXPECT_NE(error.find(needle), std::string::npos) << error;
+    EXPECT_FALSE(eng::ReadSceneText(c.doc)) << "only the tree's check says what is wrong";
   }
+}
+
+// A valid file is read straight from its text into the objects its tree
+// would lay out, whatever order its members come in; a form the straight
+// reader does not take is the tree's to read.
+TEST(SceneCheck, AFileReadStraightLaysOutWhatItsTreeWould) {
+  struct Form {
+    const char* what;
+    const char* doc;
+    bool straight;
+  };
+  const Form forms[] = {
+      {"children before the parent's own keys",
+       R"json({"objects": [{"children": [{"name": "spr_b", "x": 2}], "name": "hub_a", "x": 1, "kind": "node"},
+                           {"name": "spr_c"}]})json",
+       true},
+      {"a key given twice keeps the last", R"json({"objects": [{"name": "spr_a", "x": 1, "x": 5}]})json", true},
+      {"nested with siblings on every level",
+       R"json({"objects": [{"name": "hub_a", "children": [{"name": "hub_b", "children": [{"name": "spr_c"},
+           {"name": "spr_d"}]}, {"name": "spr_e"}]}, {"name": "hub_f", "children": []}, {"name": "spr_g"}]})json",
+       true},
+      {"a parent named and bindings, one bad",
+       R"json({"objects": [{"name": "spr_a", "parent": "$level", "on": {"down": "a.b()", "click": "a.c()"}}]})json",
+       true},
+      {"space everywhere", "\n{ \"objects\" :\t[ { \"name\" : \"spr_a\" } ,{\"name\":\"spr_b\"}] }\r\n", true},
+      {"no objects", R"json({"objects": []})json", true},
+      {"texts beyond ASCII",
+       "{\"objects\": [{\"name\": \"txt_a\", \"kind\": \"text\", \"text\": \"na\xc3\xafve \xe2\x9c\x93\"}]}", true},
+      {"an animation past its last frame",
+       R"json({"objects": [{"name": "anm_a", "kind": "anim", "seq": "run", "frame": 999,
+                            "sequences": {"run": {"frames": 4}}}]})json",
+       true},
+      {"an escape the straight reader leaves", R"json({"objects": [{"name": "txt_a", "text": "\u00e9"}]})json", false},
+      {"children given twice", R"json({"objects": [{"name": "hub_a", "children": [{"name": "spr_b"}],
+                                                    "children": [{"name": "spr_c"}]}]})json",
+       false},
+  };
+  for (const Form& c : forms) {
+    SCOPED_TRACE(c.what);
+    const Json doc = Json::parse(c.doc);
+    std::string error;
+    ASSERT_TRUE(eng::ValidateScene(doc, error)) << error;
+    const auto straight = eng::ReadSceneText(c.doc);
+    ASSERT_EQ(straight.has_value(), c.straight);
+    if (straight) {
+      EXPECT_EQ(eng::DescribeTemplate(*straight), eng::DescribeTemplate(eng::LayOutScene(doc)));
+    }
+  }
+}
+
+// Every scene file the game and the tests ship: read straight, it is the
+// tree's layout; the game's own are all read straight.
+TEST(SceneCheck, EveryShippedFileReadsStraightAsItsTree) {
+  namespace fs = std::filesystem;
+  const auto roots = qvtest::Options("").asset_roots;
+  size_t files = 0;
+  for (const auto& root : roots)
+    for (const auto& f : fs::recursive_directory_iterator(root)) {
+      const std::string path = f.path().string();
+      if (!f.is_regular_file() || !path.ends_with(".scene.json")) continue;
+      SCOPED_TRACE(path);
+      std::ifstream in(f.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      const auto straight = eng::ReadSceneText(text.str());
+      const auto doc = eng::ParseJson(text.str());
+      std::string error;
+      const bool valid = doc && eng::ValidateScene(*doc, error);
+      if (root == roots.back() && valid) {
+        EXPECT_TRUE(straight) << "read through the tree";
+      }
+      if (!straight) continue;
+      ASSERT_TRUE(valid) << error;
+      EXPECT_EQ(eng::DescribeTemplate(*straight), eng::DescribeTemplate(eng::LayOutScene(*doc)));
+      ++files;
+    }
+  EXPECT_GT(files, 100u);
 }
 
 // A bad binding is refused alone: the object, its other bindings and the
