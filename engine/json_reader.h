@@ -104,6 +104,17 @@ class JsonReader {
     }
   }
 
+  // A text of printable ASCII without escapes, from its opening quote, as a
+  // view into the text; false for any other.
+  bool PlainString(std::string_view& out) {
+    const char* from = ++p_;
+    while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+    if (p_ == end_ || *p_ != '"') return false;
+    out = std::string_view(from, static_cast<size_t>(p_ - from));
+    ++p_;
+    return true;
+  }
+
   // A text from its opening quote.
   bool String(std::string& out) {
     const char* run = ++p_;

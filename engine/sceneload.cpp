@@ -560,13 +560,28 @@ class StraightScene {
  private:
   // An entry's members while it is read.
   struct Prop {
-    std::string_view key;
+    unsigned rank;  // of its key among the properties' keys, in text order
     const PropSpec* prop;
     Json value;
   };
+
+  static unsigned KeyRank(const PropSpec* p) {
+    static const std::vector<unsigned> kRanks = [] {
+      const auto& props = Props();
+      std::vector<size_t> order(props.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::sort(order.begin(), order.end(),
+                [&](size_t a, size_t b) { return std::string_view(props[a].key) < std::string_view(props[b].key); });
+      std::vector<unsigned> ranks(props.size());
+      for (size_t r = 0; r < order.size(); ++r) ranks[order[r]] = static_cast<unsigned>(r);
+      return ranks;
+    }();
+    return kRanks[static_cast<size_t>(p - Props().data())];
+  }
   struct Pending {
     std::vector<Prop> props;
-    Json name, kind, parent;
+    std::string name, parent;
+    std::string_view kind;
     bool has_kind = false, has_parent = false;
   };
 
@@ -582,47 +597,48 @@ class StraightScene {
     t_.entries.emplace_back().parent = parent;
     Pending& m = pending_[static_cast<size_t>(depth)];
     m.props.clear();
-    m.name = m.kind = m.parent = Json();
+    m.name.clear();
+    m.parent.clear();
     m.has_kind = m.has_parent = false;
     bool kids = false;
     const bool read = in_.Members('}', [&] {
-      key_.clear();
-      if (!in_.At('"') || !in_.String(key_) || !in_.Next(':')) return false;
+      // Keys are plain: any other leaves the file to the tree.
+      std::string_view key;
+      if (!in_.At('"') || !in_.PlainString(key) || !in_.Next(':')) return false;
       in_.Space();
       const int inside = depth + 1;
       // Properties first: most members are.
-      if (const PropSpec* p = FindProp(key_)) {
-        Json& v = m.props.emplace_back(Prop{p->key, p, Json()}).value;
+      if (const PropSpec* p = FindProp(key)) {
+        Json& v = m.props.emplace_back(Prop{KeyRank(p), p, Json()}).value;
         // Bindings are judged one by one as they are applied.
         static const PropSpec* const kOn = FindProp("on");
         return in_.Value(v, inside) && (p == kOn || p->check(v));
       }
-      if (key_ == "children"sv) {
+      if (key == "children"sv) {
         // Twice would leave the tree with the last list only.
         if (kids) return false;
         kids = true;
         return List(static_cast<long>(index), inside);
       }
-      if (key_ == "name"sv) return in_.Value(m.name, inside);
-      if (key_ == "kind"sv) return m.has_kind = true, in_.Value(m.kind, inside);
-      if (key_ == "parent"sv) return m.has_parent = true, in_.Value(m.parent, inside);
+      // The entry's own keys hold texts; any other value is the tree's to refuse.
+      if (key == "name"sv) return in_.At('"') && (m.name.clear(), in_.String(m.name));
+      if (key == "kind"sv) return m.has_kind = true, in_.At('"') && in_.PlainString(m.kind);
+      if (key == "parent"sv) return m.has_parent = true, in_.At('"') && (m.parent.clear(), in_.String(m.parent));
       return false;
     });
     // The entry's own keys as the tree's check takes them.
     Kind kind = Kind::Node;
-    if (!read || !m.name.is_string() || m.name.get_ref<const std::string&>().empty() ||
-        IsRootName(m.name.get_ref<const std::string&>()) ||
-        (m.has_kind && (!m.kind.is_string() || !KindFromName(m.kind.get_ref<const std::string&>(), kind))) ||
-        (m.has_parent && (parent >= 0 || !m.parent.is_string())))
+    if (!read || m.name.empty() || IsRootName(m.name) || (m.has_kind && !KindFromName(std::string(m.kind), kind)) ||
+        (m.has_parent && parent >= 0))
       return false;
     SceneTemplate::Entry& en = t_.entries[index];
     Object& o = en.proto;
-    o.name = m.name.get_ref<const std::string&>();
+    o.name = std::move(m.name);
     o.kind = kind;
     o.input = kind == Kind::Node;
     // The tree holds the members by key, the last of a key given twice: an
     // insertion sort of their places keeps the order of equal keys.
-    auto key = [&](size_t i) { return m.props[i].key; };
+    auto key = [&](size_t i) { return m.props[i].rank; };
     order_.clear();
     for (size_t i = 0; i < m.props.size(); ++i) {
       size_t at = order_.size();
@@ -632,11 +648,11 @@ class StraightScene {
     }
     for (size_t n = 0; n < order_.size(); ++n)
       if (const size_t i = order_[n]; n + 1 == order_.size() || key(order_[n + 1]) != key(i))
-        ApplyMember(en, key(i), m.props[i].prop, m.props[i].value);
+        ApplyMember(en, m.props[i].prop->key, m.props[i].prop, m.props[i].value);
     ClampFrame(o);
     if (m.has_parent) {
       en.names_parent = true;
-      en.parent_ref = m.parent.get_ref<const std::string&>();
+      en.parent_ref = std::move(m.parent);
     }
     en.hash = Scene::NameHash(o.name);
     return true;
@@ -656,7 +672,6 @@ class StraightScene {
   // One entry's members per depth, kept from entry to entry; never resized,
   // since the entries around one being read hold theirs.
   std::vector<Pending> pending_;
-  std::string key_;
   std::vector<size_t> order_;
 };
 }  // namespace
