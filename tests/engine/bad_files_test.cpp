@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/api.h"
+#include "engine/data.h"
 #include "engine/engine.h"
 #include "engine/sceneload.h"
 #include "tests/support/test_engine.h"
@@ -297,6 +298,25 @@ TEST_F(BadFiles, AValidFileTheStraightReaderLeavesIsBuiltFromItsTree) {
     EXPECT_EQ(e->scene().Find("txt_odd_old"), nullptr) << "the last list of children, as the tree keeps it";
   }
   EXPECT_EQ(e->assets().reads(), reads + 1);
+}
+
+// A file laid out straight has no tree until a reader that needs one asks:
+// it is then read again and parsed in place, and the layout kept.
+TEST_F(BadFiles, AFileReadStraightStillGivesItsTreeToAReaderOfJson) {
+  Write(assets / "assets/t/plain.scene.json", R"json({"objects": [{"name": "spr_plain", "parent": "$level", "x": 3}]})json");
+  Start();
+  const size_t reads = e->assets().reads();
+  ASSERT_TRUE(eng::LoadSceneFile(*e, "assets/t/plain.scene.json"));
+  const eng::AssetDoc* straight = e->assets().Document("assets/t/plain.scene.json");
+  ASSERT_NE(straight, nullptr);
+  EXPECT_EQ(straight->json["objects"][0]["x"], 3);
+  EXPECT_EQ(e->assets().ReadJson("assets/t/plain.scene.json").value_or(Json())["objects"][0]["name"], "spr_plain");
+  EXPECT_EQ(e->assets().reads(), reads + 2) << "read straight, then once more for the tree";
+  e->scene().Find("spr_plain")->x = 9;
+  ASSERT_TRUE(eng::LoadSceneFile(*e, "assets/t/plain.scene.json"));
+  EXPECT_EQ(e->scene().Find("spr_plain")->x, 3);
+  EXPECT_EQ(e->assets().Document("assets/t/plain.scene.json"), straight) << "the same document throughout";
+  EXPECT_EQ(e->assets().reads(), reads + 2);
 }
 
 TEST_F(BadFiles, AHugeFrameRateRunsToTheLastFrameOrLoopsWithinTheSequence) {
