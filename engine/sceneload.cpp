@@ -560,7 +560,7 @@ class StraightScene {
  private:
   // An entry's members while it is read.
   struct Prop {
-    unsigned rank;  // of its key among the properties' keys, in text order
+    unsigned rank;  // of its key among the properties' keys, as texts are ordered
     const PropSpec* prop;
     Json value;
   };
