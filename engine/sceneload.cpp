@@ -34,6 +34,10 @@ struct PropSpec {
   Apply apply;
   Describe describe;
   Copy copy = nullptr;
+  // A property that is any number, or a truth value, set as it stands on a
+  // field that no other property sets.
+  double Object::*number = nullptr;
+  bool Object::*truth = nullptr;
 };
 
 template <auto M>
@@ -84,12 +88,26 @@ bool IsNums(const Json& j, size_t n) {
   return true;
 }
 
+template <double Object::*M>
+PropSpec NumberProp(const char* key) {
+  return {key, IsNum, [](Object& o, const Json& j) { o.*M = j.get<double>(); },
+          [](const Object& o) { return Json(o.*M); }, CopyOf<M>, M, nullptr};
+}
+template <bool Object::*M>
+PropSpec TruthProp(const char* key) {
+  return {key, IsBool, [](Object& o, const Json& j) { o.*M = j.get<bool>(); },
+          [](const Object& o) { return Json(o.*M); }, CopyOf<M>, nullptr, M};
+}
+template <Str Object::*M>
+PropSpec TextProp(const char* key) {
+  return {key, IsStr, [](Object& o, const Json& j) { o.*M = j.get<std::string>(); },
+          [](const Object& o) { return Json(o.*M); }, CopyOf<M>};
+}
+
 const std::vector<PropSpec>& Props() {
   static const std::vector<PropSpec> kProps = {
-      {"x", IsNum, [](Object& o, const Json& j) { o.x = j.get<double>(); }, [](const Object& o) { return Json(o.x); },
-       CopyOf<&Object::x>},
-      {"y", IsNum, [](Object& o, const Json& j) { o.y = j.get<double>(); }, [](const Object& o) { return Json(o.y); },
-       CopyOf<&Object::y>},
+      NumberProp<&Object::x>("x"),
+      NumberProp<&Object::y>("y"),
       {"scale",
        [](const Json& j) { return j.is_number() || IsNums(j, 2); },
        [](Object& o, const Json& j) {
@@ -102,12 +120,8 @@ const std::vector<PropSpec>& Props() {
        },
        [](const Object& o) { return Json::array({o.scale_x, o.scale_y}); },
        [](Object& t, const Object& f) { t.scale_x = f.scale_x, t.scale_y = f.scale_y; }},
-      {"angle", IsNum, [](Object& o, const Json& j) { o.angle = j.get<double>(); },
-       [](const Object& o) { return Json(o.angle); },
-       CopyOf<&Object::angle>},
-      {"alpha", IsNum, [](Object& o, const Json& j) { o.alpha = j.get<double>(); },
-       [](const Object& o) { return Json(o.alpha); },
-       CopyOf<&Object::alpha>},
+      NumberProp<&Object::angle>("angle"),
+      NumberProp<&Object::alpha>("alpha"),
       {"color", [](const Json& j) { return IsNums(j, 3); },
        [](Object& o, const Json& j) {
          o.r = j[0].get<double>();
@@ -116,15 +130,9 @@ const std::vector<PropSpec>& Props() {
        },
        [](const Object& o) { return Json::array({o.r, o.g, o.b}); },
        [](Object& t, const Object& f) { t.r = f.r, t.g = f.g, t.b = f.b; }},
-      {"visible", IsBool, [](Object& o, const Json& j) { o.visible = j.get<bool>(); },
-       [](const Object& o) { return Json(o.visible); },
-       CopyOf<&Object::visible>},
-      {"active", IsBool, [](Object& o, const Json& j) { o.active = j.get<bool>(); },
-       [](const Object& o) { return Json(o.active); },
-       CopyOf<&Object::active>},
-      {"input", IsBool, [](Object& o, const Json& j) { o.input = j.get<bool>(); },
-       [](const Object& o) { return Json(o.input); },
-       CopyOf<&Object::input>},
+      TruthProp<&Object::visible>("visible"),
+      TruthProp<&Object::active>("active"),
+      TruthProp<&Object::input>("input"),
       {"rect", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
        [](Object& o, const Json& j) {
          o.rect_custom = !j.is_null();
@@ -147,17 +155,10 @@ const std::vector<PropSpec>& Props() {
          t.crop_on = f.crop_on;
          if (f.crop_on) t.crop = f.crop;
        }},
-      {"z", IsNum, [](Object& o, const Json& j) { o.z = j.get<double>(); }, [](const Object& o) { return Json(o.z); },
-       CopyOf<&Object::z>},
-      {"res", IsStr, [](Object& o, const Json& j) { o.res = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.res); },
-       CopyOf<&Object::res>},
-      {"text", IsStr, [](Object& o, const Json& j) { o.text = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.text); },
-       CopyOf<&Object::text>},
-      {"literal", IsBool, [](Object& o, const Json& j) { o.literal = j.get<bool>(); },
-       [](const Object& o) { return Json(o.literal); },
-       CopyOf<&Object::literal>},
+      NumberProp<&Object::z>("z"),
+      TextProp<&Object::res>("res"),
+      TextProp<&Object::text>("text"),
+      TruthProp<&Object::literal>("literal"),
       {"params",
        [](const Json& j) {
          if (!j.is_array() || j.size() > 5) return false;
@@ -174,12 +175,8 @@ const std::vector<PropSpec>& Props() {
          return a;
        },
        [](Object& t, const Object& f) { t.params.mut() = f.params.get(); }},
-      {"font", IsStr, [](Object& o, const Json& j) { o.font = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.font); },
-       CopyOf<&Object::font>},
-      {"font_size", IsNum, [](Object& o, const Json& j) { o.font_size = j.get<double>(); },
-       [](const Object& o) { return Json(o.font_size); },
-       CopyOf<&Object::font_size>},
+      TextProp<&Object::font>("font"),
+      NumberProp<&Object::font_size>("font_size"),
       {"max_w", IsNum, [](Object& o, const Json& j) { o.max_w = std::max(0.0, j.get<double>()); },
        [](const Object& o) { return Json(o.max_w); },
        [](Object& t, const Object& f) { t.max_w = std::max(0.0, f.max_w); }},
@@ -207,10 +204,8 @@ const std::vector<PropSpec>& Props() {
          t.outline_size = std::max(0.0, f.outline_size);
          t.outline_color = f.outline_color;
        }},
-      {"w", IsNum, [](Object& o, const Json& j) { o.w = j.get<double>(); }, [](const Object& o) { return Json(o.w); },
-       CopyOf<&Object::w>},
-      {"h", IsNum, [](Object& o, const Json& j) { o.h = j.get<double>(); }, [](const Object& o) { return Json(o.h); },
-       CopyOf<&Object::h>},
+      NumberProp<&Object::w>("w"),
+      NumberProp<&Object::h>("h"),
       {"off", [](const Json& j) { return IsNums(j, 2); },
        [](Object& o, const Json& j) {
          o.off_x = j[0].get<double>();
@@ -221,15 +216,9 @@ const std::vector<PropSpec>& Props() {
       {"blend", [](const Json& j) { return IsInt(j); },
        [](Object& o, const Json& j) { o.blend = Int(j); }, [](const Object& o) { return Json(o.blend); },
        CopyOf<&Object::blend>},
-      {"drag", IsBool, [](Object& o, const Json& j) { o.drag = j.get<bool>(); },
-       [](const Object& o) { return Json(o.drag); },
-       CopyOf<&Object::drag>},
-      {"tag", IsStr, [](Object& o, const Json& j) { o.tag = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.tag); },
-       CopyOf<&Object::tag>},
-      {"baked", IsBool, [](Object& o, const Json& j) { o.baked = j.get<bool>(); },
-       [](const Object& o) { return Json(o.baked); },
-       CopyOf<&Object::baked>},
+      TruthProp<&Object::drag>("drag"),
+      TextProp<&Object::tag>("tag"),
+      TruthProp<&Object::baked>("baked"),
       {"sequences",
        [](const Json& j) {
          if (!j.is_object()) return false;
@@ -254,9 +243,7 @@ const std::vector<PropSpec>& Props() {
          }
          for (const auto& [k, v] : f.sequences) t.sequences[k] = v;
        }},
-      {"seq", IsStr, [](Object& o, const Json& j) { o.seq = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.seq); },
-       CopyOf<&Object::seq>},
+      TextProp<&Object::seq>("seq"),
       {"frame", [](const Json& j) { return IsInt(j); },
        [](Object& o, const Json& j) { o.frame = Int(j); }, [](const Object& o) { return Json(o.frame); },
        CopyOf<&Object::frame>},
@@ -273,9 +260,7 @@ const std::vector<PropSpec>& Props() {
        [](Object& o, const Json& j) { o.video_fps = j.get<double>(); },
        [](const Object& o) { return Json(o.video_fps); },
        CopyOf<&Object::video_fps>},
-      {"mask", IsStr, [](Object& o, const Json& j) { o.fx_mask = j.get<std::string>(); },
-       [](const Object& o) { return Json(o.fx_mask); },
-       CopyOf<&Object::fx_mask>},
+      TextProp<&Object::fx_mask>("mask"),
       {"on",
        [](const Json& j) {
          std::string why;
@@ -580,6 +565,10 @@ class StraightScene {
   }
   struct Pending {
     std::vector<Prop> props;
+    // Plain numbers and truth values, set in the order read (their fields
+    // are their own, so the order among the other properties is no matter).
+    std::vector<std::pair<double Object::*, double>> numbers;
+    std::vector<std::pair<bool Object::*, bool>> truths;
     std::string name, parent;
     std::string_view kind;
     bool has_kind = false, has_parent = false;
@@ -597,6 +586,8 @@ class StraightScene {
     t_.entries.emplace_back().parent = parent;
     Pending& m = pending_[static_cast<size_t>(depth)];
     m.props.clear();
+    m.numbers.clear();
+    m.truths.clear();
     m.name.clear();
     m.parent.clear();
     m.has_kind = m.has_parent = false;
@@ -609,6 +600,14 @@ class StraightScene {
       const int inside = depth + 1;
       // Properties first: most members are.
       if (const PropSpec* p = FindProp(key)) {
+        if (p->number || p->truth) {
+          // Read into a value of its own: a number or a truth value takes no heap block.
+          Json v;
+          if (!in_.Value(v, inside)) return false;
+          if (p->number && v.is_number()) return m.numbers.emplace_back(p->number, v.get<double>()), true;
+          if (p->truth && v.is_boolean()) return m.truths.emplace_back(p->truth, v.get<bool>()), true;
+          return false;
+        }
         Json& v = m.props.emplace_back(Prop{KeyRank(p), p, Json()}).value;
         // Bindings are judged one by one as they are applied.
         static const PropSpec* const kOn = FindProp("on");
@@ -649,6 +648,8 @@ class StraightScene {
     for (size_t n = 0; n < order_.size(); ++n)
       if (const size_t i = order_[n]; n + 1 == order_.size() || key(order_[n + 1]) != key(i))
         ApplyMember(en, m.props[i].prop->key, m.props[i].prop, m.props[i].value);
+    for (const auto& [field, n] : m.numbers) o.*field = n;
+    for (const auto& [field, t] : m.truths) o.*field = t;
     ClampFrame(o);
     if (m.has_parent) {
       en.names_parent = true;
