@@ -55,7 +55,7 @@ class Assets {
   // JSON, with `error` telling why.
   const AssetDoc* Document(std::string_view path, std::string* error = nullptr) const;
   // The same for the one reader of a kind of file that may read it
-  // straight; a later call without it reads the tree after all.
+  // straight; a later call without it reads the file again for the tree.
   const AssetDoc* Document(std::string_view path, std::string* error, StraightReader straight) const;
   // A copy of its tree, for a caller that changes it.
   std::optional<Json> ReadJson(std::string_view path, std::string* error = nullptr) const;
@@ -67,12 +67,13 @@ class Assets {
     std::optional<AssetDoc> doc;
     std::string error;
   };
-  std::vector<std::string> roots_;
-  // Nodes stay put when the maps grow, so the documents handed out stay valid.
   // A file's whole text, counted as a read, with `where` its file; or
   // nothing, with `where` the reason. Parse appends a parse error's reason.
   std::optional<std::string> Read(std::string_view path, std::string& where) const;
   static std::optional<Json> Parse(std::string_view text, std::string& where);
+
+  std::vector<std::string> roots_;
+  // Nodes stay put when the maps grow, so the documents handed out stay valid.
   mutable TextMap<std::optional<std::string>> resolved_;
   mutable TextMap<Parsed> parsed_;
   mutable TextMap<std::optional<std::string>> scene_paths_;

@@ -361,9 +361,8 @@ void Walk(const Json& list, Ctx top, F visit) {
 }
 
 // One entry, without its children; `where` says where it stands, for entries
-// that have no name (empty at the top level). Without `names` a name given
-// twice is left to the caller.
-bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::string_view>* names,
+// that have no name (empty at the top level).
+bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::string_view>& names,
                  std::string& error) {
   const bool top = parent == nullptr;
   // Only an entry without a name needs to say where it stands.
@@ -397,7 +396,7 @@ bool CheckObject(const Json& o, const Json* parent, std::unordered_set<std::stri
     error = "object " + name + " is a root; a scene file cannot replace it";
     return false;
   }
-  if (names && !names->insert(name).second) {
+  if (!names.insert(name).second) {
     error = "object " + name + " is named twice";
     return false;
   }
@@ -490,16 +489,6 @@ Object* ResolveParent(Engine& e, std::string_view p) {
   if (p == "$display") return e.scene().Find(kDisplayRoot);
   if (p == "$app") return e.scene().Find(kAppRoot);
   return e.scene().Find(p);
-}
-
-// An entry's own names once its object is laid out: its top-level parent
-// and its hash.
-void Named(const Json& spec, long parent, SceneTemplate::Entry& en) {
-  if (const Json* ref = parent < 0 ? Member(spec, "parent") : nullptr) {
-    en.names_parent = true;
-    en.parent_ref = ref->get_ref<const std::string&>();
-  }
-  en.hash = Scene::NameHash(en.proto.name);
 }
 
 // Entries come parents first, so a subtree is the run of entries after its
@@ -696,7 +685,7 @@ bool ValidateScene(const Json& doc, std::string& error) {
   bool ok = true;
   Walk(doc["objects"], static_cast<const Json*>(nullptr),
        [&](const Json& o, const Json* parent) -> std::optional<const Json*> {
-         if (!ok || !(ok = CheckObject(o, parent, &names, error))) return std::nullopt;
+         if (!ok || !(ok = CheckObject(o, parent, names, error))) return std::nullopt;
          return &o;
        });
   return ok;
@@ -712,8 +701,12 @@ SceneTemplate LayOutScene(const Json& doc) {
   Walk(doc["objects"], -1L, [&](const Json& spec, long parent) -> std::optional<long> {
     SceneTemplate::Entry& en = t.entries.emplace_back();
     en.parent = parent;
+    if (const Json* ref = parent < 0 ? Member(spec, "parent") : nullptr) {
+      en.names_parent = true;
+      en.parent_ref = ref->get_ref<const std::string&>();
+    }
     LayOut(spec, en);
-    Named(spec, parent, en);
+    en.hash = Scene::NameHash(en.proto.name);
     return static_cast<long>(t.entries.size() - 1);
   });
   Close(t);
