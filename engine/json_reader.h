@@ -39,12 +39,6 @@ class JsonReader {
     ++p_;
     return true;
   }
-  bool Word(std::string_view w) {
-    if (static_cast<size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
-    p_ += w.size();
-    return true;
-  }
-
   bool At(char c) const { return p_ != end_ && *p_ == c; }
   bool AtEnd() const { return p_ == end_; }
   // A value inside `depth` containers (the document's own at 0).
@@ -64,26 +58,6 @@ class JsonReader {
       case 'n': out = nullptr; return Word("null");
       default: return Number(out);
     }
-  }
-
-  bool Object(Json& out, int depth) {
-    if (depth > kMaxJsonDepth) return false;
-    out = Json::object();
-    auto& members = *out.get_ptr<Json::object_t*>();
-    return Members('}', [&] {
-      std::string key;
-      if (p_ == end_ || *p_ != '"' || !String(key) || !Next(':')) return false;
-      Space();
-      // A repeated key keeps its last value, as the library's parser does.
-      return Value(members.try_emplace(std::move(key)).first->second, depth);
-    });
-  }
-
-  bool Array(Json& out, int depth) {
-    if (depth > kMaxJsonDepth) return false;
-    out = Json::array();
-    auto& items = *out.get_ptr<Json::array_t*>();
-    return Members(']', [&] { return Value(items.emplace_back(), depth); });
   }
 
   // The members of an object or an array, from its opening bracket up to
@@ -155,6 +129,32 @@ class JsonReader {
   }
 
  private:
+  bool Word(std::string_view w) {
+    if (static_cast<size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+    p_ += w.size();
+    return true;
+  }
+
+  bool Object(Json& out, int depth) {
+    if (depth > kMaxJsonDepth) return false;
+    out = Json::object();
+    auto& members = *out.get_ptr<Json::object_t*>();
+    return Members('}', [&] {
+      std::string key;
+      if (p_ == end_ || *p_ != '"' || !String(key) || !Next(':')) return false;
+      Space();
+      // A repeated key keeps its last value, as the library's parser does.
+      return Value(members.try_emplace(std::move(key)).first->second, depth);
+    });
+  }
+
+  bool Array(Json& out, int depth) {
+    if (depth > kMaxJsonDepth) return false;
+    out = Json::array();
+    auto& items = *out.get_ptr<Json::array_t*>();
+    return Members(']', [&] { return Value(items.emplace_back(), depth); });
+  }
+
   // One well-formed UTF-8 sequence of two to four bytes.
   bool Utf8() {
     const auto at = [this](int i) { return static_cast<unsigned char>(p_[i]); };
