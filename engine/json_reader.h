@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,6 +90,33 @@ class JsonReader {
     return true;
   }
 
+  // A number as the double that the library's value of it gives: whole
+  // numbers as their integer converted, others as parsed.
+  bool Number(double& out) {
+    const char* from = p_;
+    bool whole = false;
+    if (!Scan(whole)) return false;
+    const bool negative = *from == '-';
+    // Up to 18 digits fit the integer exactly: summed here, with no parse.
+    if (whole && p_ - from <= 18) {
+      int64_t n = 0;
+      for (const char* c = from + negative; c != p_; ++c) n = n * 10 + (*c - '0');
+      out = static_cast<double>(negative ? -n : n);
+      return true;
+    }
+    Json j;
+    if (!(whole && negative ? Parsed<Json::number_integer_t>(from, j)
+          : whole           ? Parsed<Json::number_unsigned_t>(from, j)
+                            : Parsed<Json::number_float_t>(from, j)))
+      return false;
+    out = j.get<double>();
+    return true;
+  }
+  bool Truth(bool& out) {
+    if (At('t')) return out = true, Word("true");
+    if (At('f')) return out = false, Word("false");
+    return false;
+  }
   // A text from its opening quote.
   bool String(std::string& out) {
     const char* run = ++p_;
@@ -189,15 +217,16 @@ class JsonReader {
 
   // Whole numbers are unsigned unless negative, others double, as the
   // library makes them; one out of range is the library's to handle.
-  bool Number(Json& out) {
-    const char* from = p_;
+  // Past a number as JSON writes it; `whole` when it has no fraction and no exponent.
+  bool Scan(bool& whole) {
+    if (p_ == end_) return false;
     if (*p_ == '-') ++p_;
     if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
     if (*p_ == '0')
       ++p_;
     else
       Digits();
-    bool whole = true;
+    whole = true;
     if (p_ != end_ && *p_ == '.') {
       whole = false;
       ++p_;
@@ -209,6 +238,12 @@ class JsonReader {
       if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
       if (!Digits()) return false;
     }
+    return true;
+  }
+  bool Number(Json& out) {
+    const char* from = p_;
+    bool whole = false;
+    if (!Scan(whole)) return false;
     if (whole && *from == '-') return Parsed<Json::number_integer_t>(from, out);
     if (whole) return Parsed<Json::number_unsigned_t>(from, out);
     return Parsed<Json::number_float_t>(from, out);

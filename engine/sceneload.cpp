@@ -5,10 +5,10 @@
 #include <climits>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/json_reader.h"
@@ -38,6 +38,8 @@ struct PropSpec {
   // field that no other property sets.
   double Object::*number = nullptr;
   bool Object::*truth = nullptr;
+  // A property that is any text, set as it stands on a field of its own.
+  Str Object::*text = nullptr;
 };
 
 template <auto M>
@@ -56,19 +58,32 @@ bool IsInt(const Json& j, int lo = INT_MIN, int hi = INT_MAX) {
 }
 int Int(const Json& j) { return ToInt(j, INT_MIN, INT_MAX, 0); }
 
-// Events to textual calls; the reason names the event that is wrong.
-bool CheckHandler(const std::string& event, const Json& call, std::string& why) {
-  Ev ev;
+// An event bound to a textual call (`call` null: the value is no text);
+// the reason names the event that is wrong.
+bool CheckCall(const std::string& event, const std::string* call, Ev& ev, std::string& why) {
   if (!EvFromName(event, ev)) {
     why = "unknown event \"" + event + "\"";
     return false;
   }
   std::string error = "not a text";
-  if (!call.is_string() || !ParseTextCall(call.get_ref<const std::string&>(), &error)) {
+  if (!call || !ParseTextCall(*call, &error)) {
     why = "event \"" + event + "\": " + error;
     return false;
   }
   return true;
+}
+
+bool CheckHandler(const std::string& event, const Json& call, std::string& why) {
+  Ev ev;
+  return CheckCall(event, call.is_string() ? &call.get_ref<const std::string&>() : nullptr, ev, why);
+}
+
+// One binding set on its object, or the reason it is refused.
+void Bind(Object& o, const std::string& event, std::optional<std::string> call, std::vector<std::string>& refusals) {
+  Ev ev;
+  std::string why;
+  if (!CheckCall(event, call ? &*call : nullptr, ev, why)) return refusals.push_back(std::move(why));
+  o.handlers.set(static_cast<size_t>(ev), Handler{nullptr, std::move(*call)});
 }
 
 bool CheckHandlers(const Json& on, std::string& why) {
@@ -101,7 +116,7 @@ PropSpec TruthProp(const char* key) {
 template <Str Object::*M>
 PropSpec TextProp(const char* key) {
   return {key, IsStr, [](Object& o, const Json& j) { o.*M = j.get<std::string>(); },
-          [](const Object& o) { return Json(o.*M); }, CopyOf<M>};
+          [](const Object& o) { return Json(o.*M); }, CopyOf<M>, nullptr, nullptr, M};
 }
 
 const std::vector<PropSpec>& Props() {
@@ -286,23 +301,27 @@ const std::vector<PropSpec>& Props() {
   return kProps;
 }
 
-// Looked up for every key of every laid-out object: by length, then among
-// the few keys of that length, with no hash to compute.
+// Looked up for every key of every laid-out object: a slot from the key's
+// length and its first and last bytes, probed onward past others.
 const PropSpec* FindProp(std::string_view key) {
-  constexpr size_t kLongest = 24;
-  using Row = std::vector<std::pair<std::string_view, const PropSpec*>>;
-  static const std::array<Row, kLongest + 1> kByLength = [] {
-    std::array<Row, kLongest + 1> t;
+  constexpr size_t kSlots = 256;  // a power of two, several times the keys
+  constexpr auto slot = [](std::string_view k) {
+    return (k.size() * 31 + static_cast<unsigned char>(k.front()) * 7 + static_cast<unsigned char>(k.back())) &
+           (kSlots - 1);
+  };
+  using Slot = std::pair<std::string_view, const PropSpec*>;
+  static const std::array<Slot, kSlots> kTable = [&] {
+    std::array<Slot, kSlots> t{};
     for (const auto& p : Props()) {
-      const std::string_view k = p.key;
-      if (k.size() > kLongest) throw std::logic_error("property key too long: " + std::string(k));
-      t[k.size()].emplace_back(k, &p);
+      size_t i = slot(p.key);
+      while (t[i].second) i = (i + 1) & (kSlots - 1);
+      t[i] = {p.key, &p};
     }
     return t;
   }();
-  if (key.size() > kLongest) return nullptr;
-  for (const auto& [k, p] : kByLength[key.size()])
-    if (k[0] == key[0] && k == key) return p;
+  if (key.empty()) return nullptr;
+  for (size_t i = slot(key); kTable[i].second; i = (i + 1) & (kSlots - 1))
+    if (kTable[i].first == key) return kTable[i].second;
   return nullptr;
 }
 
@@ -451,16 +470,8 @@ void ApplyBindings(Object& o, const Json& on, std::vector<std::string>& refusals
     refusals.push_back("\"on\" must map events to textual calls");
     return;
   }
-  for (auto it = on.begin(); it != on.end(); ++it) {
-    std::string why;
-    if (!CheckHandler(it.key(), *it, why)) {
-      refusals.push_back(why);
-      continue;
-    }
-    Ev ev;
-    EvFromName(it.key(), ev);
-    o.handlers.set(static_cast<size_t>(ev), Handler{nullptr, it->get<std::string>()});
-  }
+  for (auto it = on.begin(); it != on.end(); ++it)
+    Bind(o, it.key(), it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt, refusals);
 }
 
 // One member of an entry on its object; members go in the order of their
@@ -552,15 +563,24 @@ class StraightScene {
     }();
     return kRanks[static_cast<size_t>(p - Props().data())];
   }
+  struct Binding {
+    std::string_view event;
+    std::optional<std::string> call;  // none: the value is no text
+  };
   struct Pending {
     std::vector<Prop> props;
-    // Plain numbers and truth values, set in the order read (their fields
-    // are their own, so the order among the other properties is no matter).
+    // Plain numbers, truth values and texts, set in the order read (their
+    // fields are their own, so the order among the other properties is no
+    // matter).
     std::vector<std::pair<double Object::*, double>> numbers;
     std::vector<std::pair<bool Object::*, bool>> truths;
+    std::vector<std::pair<Str Object::*, std::string>> texts;
+    // Bindings and sequences as they stand, judged once the entry is whole.
+    std::vector<Binding> binds;
+    std::vector<std::pair<std::string, Sequence>> seqs;
     std::string name, parent;
     std::string_view kind;
-    bool has_kind = false, has_parent = false;
+    bool has_kind = false, has_parent = false, has_on = false, has_seqs = false;
   };
 
   // A list of entries inside `depth` containers.
@@ -577,9 +597,12 @@ class StraightScene {
     m.props.clear();
     m.numbers.clear();
     m.truths.clear();
+    m.texts.clear();
+    m.binds.clear();
+    m.seqs.clear();
     m.name.clear();
     m.parent.clear();
-    m.has_kind = m.has_parent = false;
+    m.has_kind = m.has_parent = m.has_on = m.has_seqs = false;
     bool kids = false;
     const bool read = in_.Members('}', [&] {
       // Keys are plain: any other leaves the file to the tree.
@@ -589,18 +612,17 @@ class StraightScene {
       const int inside = depth + 1;
       // Properties first: most members are.
       if (const PropSpec* p = FindProp(key)) {
-        if (p->number || p->truth) {
-          // Read into a value of its own: a number or a truth value takes no heap block.
-          Json v;
-          if (!in_.Value(v, inside)) return false;
-          if (p->number && v.is_number()) return m.numbers.emplace_back(p->number, v.get<double>()), true;
-          if (p->truth && v.is_boolean()) return m.truths.emplace_back(p->truth, v.get<bool>()), true;
-          return false;
-        }
-        Json& v = m.props.emplace_back(Prop{KeyRank(p), p, Json()}).value;
-        // Bindings are judged one by one as they are applied.
+        // Any other value fails the property's check: the tree's to refuse.
+        if (p->number) return in_.Number(m.numbers.emplace_back(p->number, 0).second);
+        if (p->truth) return in_.Truth(m.truths.emplace_back(p->truth, false).second);
+        if (p->text) return in_.At('"') && in_.String(m.texts.emplace_back(p->text, std::string()).second);
+        // Given twice, the tree would keep the last whole.
         static const PropSpec* const kOn = FindProp("on");
-        return in_.Value(v, inside) && (p == kOn || p->check(v));
+        static const PropSpec* const kSequences = FindProp("sequences");
+        if (p == kOn) return !std::exchange(m.has_on, true) && Bindings(m.binds, inside);
+        if (p == kSequences) return !std::exchange(m.has_seqs, true) && SequenceList(m.seqs, inside);
+        Json& v = m.props.emplace_back(Prop{KeyRank(p), p, Json()}).value;
+        return in_.Value(v, inside) && p->check(v);
       }
       if (key == "children"sv) {
         // Twice would leave the tree with the last list only.
@@ -639,6 +661,9 @@ class StraightScene {
         ApplyMember(en, m.props[i].prop->key, m.props[i].prop, m.props[i].value);
     for (const auto& [field, n] : m.numbers) o.*field = n;
     for (const auto& [field, t] : m.truths) o.*field = t;
+    for (auto& [field, text] : m.texts) o.*field = std::move(text);
+    for (const auto& [name, seq] : m.seqs) o.sequences[name] = seq;
+    BindAll(o, m.binds, en.refusals);
     ClampFrame(o);
     if (m.has_parent) {
       en.names_parent = true;
@@ -646,6 +671,59 @@ class StraightScene {
     }
     en.hash = Scene::NameHash(o.name);
     return true;
+  }
+
+  // An object of events to textual calls, inside `depth` containers.
+  bool Bindings(std::vector<Binding>& out, int depth) {
+    // Any other value is refused whole, as the tree says.
+    if (!in_.At('{') || depth + 1 > kMaxJsonDepth) return false;
+    return in_.Members('}', [&] {
+      Binding& b = out.emplace_back();
+      if (!in_.At('"') || !in_.PlainString(b.event) || !in_.Next(':')) return false;
+      in_.Space();
+      if (in_.At('"')) return in_.String(b.call.emplace());
+      Json other;  // refused as the tree refuses it
+      return in_.Value(other, depth + 1);
+    });
+  }
+
+  // The tree holds the bindings by event, the last of one given twice.
+  static void BindAll(Object& o, std::vector<Binding>& binds, std::vector<std::string>& refusals) {
+    for (size_t i = 1; i < binds.size(); ++i)
+      for (size_t j = i; j > 0 && binds[j - 1].event > binds[j].event; --j) std::swap(binds[j - 1], binds[j]);
+    for (size_t i = 0; i < binds.size(); ++i)
+      if (i + 1 == binds.size() || binds[i + 1].event != binds[i].event)
+        Bind(o, std::string(binds[i].event), std::move(binds[i].call), refusals);
+  }
+
+  // An object of sequences by name, inside `depth` containers, each checked
+  // as the property's check does.
+  bool SequenceList(std::vector<std::pair<std::string, Sequence>>& out, int depth) {
+    if (!in_.At('{') || depth + 2 > kMaxJsonDepth) return false;
+    return in_.Members('}', [&] {
+      auto& [name, seq] = out.emplace_back();
+      if (!in_.At('"') || !in_.String(name) || !in_.Next(':')) return false;
+      in_.Space();
+      if (!in_.At('{')) return false;
+      bool frames = false;
+      return in_.Members('}', [&] {
+        std::string_view key;
+        Json v;
+        if (!in_.At('"') || !in_.PlainString(key) || !in_.Next(':')) return false;
+        in_.Space();
+        if (!in_.Value(v, depth + 2)) return false;
+        if (key == "frames"sv) {
+          // The last of a key given twice is the tree's: a bad first one leaves the file to it.
+          if (!IsInt(v, 1)) return false;
+          seq.frames = Int(v);
+          frames = true;
+        } else if (key == "fps"sv) {
+          if (!v.is_number() || v.get<double>() <= 0) return false;
+          seq.fps = v.get<double>();
+        }
+        return true;
+      }) && frames;
+    });
   }
 
   // No name twice in the file, as the tree's check requires.

@@ -1,6 +1,7 @@
 // Scene files: checked whole, then built; loading again replaces.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,6 +119,18 @@ TEST(SceneCheck, AFileReadStraightLaysOutWhatItsTreeWould) {
        R"json({"objects": [{"name": "anm_a", "kind": "anim", "seq": "run", "frame": 999,
                             "sequences": {"run": {"frames": 4}}}]})json",
        true},
+      {"bindings refused one by one, an event given twice keeps the last",
+       R"json({"objects": [{"name": "spr_a", "on": {"up": "a.up()", "click": "a.b()", "down": 5, "up": "a.c()",
+                                                    "drop": "a.b(); c.d()"}}]})json",
+       true},
+      {"sequences with a name given twice, a key of no matter and texts given twice",
+       R"json({"objects": [{"name": "anm_a", "kind": "anim", "seq": "walk", "res": "a", "res": "b", "frame": 6,
+                            "sequences": {"walk": {"frames": 3, "fps": 2.5}, "run": {"frames": 2, "loop": [1]},
+                                          "walk": {"fps": 5, "frames": 9}}}]})json",
+       true},
+      {"bindings given twice", R"json({"objects": [{"name": "spr_a", "on": {"up": "a.b()"}, "on": {"down": "a.c()"}}]})json",
+       false},
+      {"bindings that are no object", R"json({"objects": [{"name": "spr_a", "on": "a.b()"}]})json", false},
       {"an escape the straight reader leaves", R"json({"objects": [{"name": "txt_a", "text": "\u00e9"}]})json", false},
       {"children given twice", R"json({"objects": [{"name": "hub_a", "children": [{"name": "spr_b"}],
                                                     "children": [{"name": "spr_c"}]}]})json",
@@ -133,6 +146,33 @@ TEST(SceneCheck, AFileReadStraightLaysOutWhatItsTreeWould) {
     if (straight) {
       EXPECT_EQ(eng::DescribeTemplate(*straight), eng::DescribeTemplate(eng::LayOutScene(doc)));
     }
+  }
+}
+
+// A plain number is summed or parsed as it is read: the value is the one the
+// tree's number gives, whatever its form; a form past the reader is the tree's.
+TEST(SceneCheck, NumbersReadStraightAreTheTreesNumbers) {
+  const std::pair<const char*, bool> numbers[] = {
+      {"0", true}, {"-0", true}, {"7", true}, {"-12", true}, {"1.5", true}, {"-0.25", true}, {"1e3", true},
+      {"2.5E-3", true}, {"5e-324", true}, {"123456789012345678", true}, {"-123456789012345678", true},
+      {"9007199254740993", true}, {"1234567890123456789", true}, {"18446744073709551615", true},
+      {"-9223372036854775808", true}, {"1e400", false}, {"123456789012345678901234567890", false},
+  };
+  for (const auto& [number, straight] : numbers) {
+    SCOPED_TRACE(number);
+    const std::string text = std::string(R"({"objects": [{"name": "spr_a", "x": )") + number + ", \"y\": 2}]}";
+    const auto t = eng::ReadSceneText(text);
+    ASSERT_EQ(t.has_value(), straight);
+    if (!t) continue;
+    const auto doc = eng::ParseJson(text);
+    ASSERT_TRUE(doc);
+    const double tree = eng::LayOutScene(*doc).entries[0].proto.x;
+    EXPECT_EQ(t->entries[0].proto.x, tree);
+    EXPECT_EQ(std::signbit(t->entries[0].proto.x), std::signbit(tree));
+  }
+  for (const char* bad : {"01", "1.", "-", "+1", "\"1\"", "true"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(eng::ReadSceneText(std::string(R"({"objects": [{"name": "spr_a", "x": )") + bad + "}]}"));
   }
 }
 
