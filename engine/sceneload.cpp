@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -521,7 +524,7 @@ void Close(SceneTemplate& t) {
 // what is wrong, so this way never decides what is refused.
 class StraightScene {
  public:
-  explicit StraightScene(std::string_view text) : in_(text), pending_(kMaxJsonDepth + 2) {
+  explicit StraightScene(std::string_view text) : in_(text) {
     // The entries are whole objects, not to be moved at each growth: room
     // for more than the game's files hold for their size (about one per 150
     // bytes; the room left over is never written, so it takes no memory).
@@ -593,6 +596,7 @@ class StraightScene {
     if (!in_.At('{') || depth + 1 > kMaxJsonDepth) return false;
     const size_t index = t_.entries.size();
     t_.entries.emplace_back().parent = parent;
+    while (pending_.size() <= static_cast<size_t>(depth)) pending_.emplace_back();
     Pending& m = pending_[static_cast<size_t>(depth)];
     m.props.clear();
     m.numbers.clear();
@@ -726,21 +730,30 @@ class StraightScene {
     });
   }
 
-  // No name twice in the file, as the tree's check requires.
-  bool NamedOnce() const {
-    std::vector<std::pair<size_t, std::string_view>> names;
-    names.reserve(t_.entries.size());
-    for (const auto& en : t_.entries) names.emplace_back(en.hash, en.proto.name.str());
-    std::sort(names.begin(), names.end());
-    return std::adjacent_find(names.begin(), names.end()) == names.end();
+  // No name twice in the file, as the tree's check requires: each entry's
+  // name is looked for among those before it, by its hash.
+  bool NamedOnce() {
+    const auto& all = t_.entries;
+    const size_t mask = std::bit_ceil(2 * all.size() + 1) - 1;
+    seen_.assign(mask + 1, 0);
+    for (uint32_t i = 0; i < all.size(); ++i) {
+      size_t s = all[i].hash & mask;
+      for (; seen_[s]; s = (s + 1) & mask)
+        if (const auto& other = all[seen_[s] - 1]; other.hash == all[i].hash && other.proto.name == all[i].proto.name)
+          return false;
+      seen_[s] = i + 1;
+    }
+    return true;
   }
 
   JsonReader in_;
   SceneTemplate t_;
-  // One entry's members per depth, kept from entry to entry; never resized,
-  // since the entries around one being read hold theirs.
-  std::vector<Pending> pending_;
+  // One entry's members per depth, kept from entry to entry; made as deep
+  // as the file goes, in a deque so that the entries around one being read
+  // keep theirs.
+  std::deque<Pending> pending_;
   std::vector<size_t> order_;
+  std::vector<uint32_t> seen_;  // entries' places + 1 by their names' hashes
 };
 }  // namespace
 
