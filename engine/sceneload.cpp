@@ -705,8 +705,9 @@ class StraightScene {
   bool SequenceList(std::vector<std::pair<std::string, Sequence>>& out, int depth) {
     if (!in_.At('{') || depth + 2 > kMaxJsonDepth) return false;
     return in_.Members('}', [&] {
-      auto& [name, seq] = out.emplace_back();
-      if (!in_.At('"') || !in_.String(name) || !in_.Next(':')) return false;
+      auto& named = out.emplace_back();
+      Sequence& seq = named.second;
+      if (!in_.At('"') || !in_.String(named.first) || !in_.Next(':')) return false;
       in_.Space();
       if (!in_.At('{')) return false;
       bool frames = false;
