@@ -139,7 +139,7 @@ void Tutorials::Setup() {
   for (const TutorialRecord& r : records_) {
     // A level start appends to a freshly built list: never twice.
     if (std::find(g.progress_names.begin(), g.progress_names.end(), r.name) == g.progress_names.end())
-      g.progress_names.push_back(r.name);
+      g.progress_names.Edit().push_back(r.name);
   }
   current_.clear();
   panel_note_ = false;

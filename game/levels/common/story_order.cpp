@@ -147,7 +147,16 @@ std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>
 const Story& RunningStory() {
   // Kept, so that checking a level's tables does not copy its list for each.
   Story& story = Running();
-  const PositionMap& at = Positions(G().progress_names);
+  // The level's list is compared with the kept one only when it changed
+  // since, or another list took the kept one's place.
+  static uint64_t compared = 0, kept = 0;
+  const EventList& list = G().progress_names;
+  if (list.version() != compared || Last().version != kept) {
+    Positions(list);
+    compared = list.version();
+    kept = Last().version;
+  }
+  const PositionMap& at = Last().at;
   if (RunningVersion() != Last().version) {
     story.names = Last().names;
     RunningVersion() = Last().version;

@@ -145,7 +145,7 @@ void Levelsgm::Start(const eng::Value& param) {
   g.progress_names = {"opn_mastersgm"};
   g.has_relations = true;
   if (eng::Load(kLevelsgmInvPath)) eng::Call("levelsgm_inv", "Init");
-  for (const Tip& t : Tips()) g.progress_names.push_back(t.name);
+  for (const Tip& t : Tips()) g.progress_names.Edit().push_back(t.name);
   g.tutorial_progress = eng::Json::array();
   for (const Tip& t : Tips()) g.tutorial_progress.push_back(t.name);
   current_.clear();

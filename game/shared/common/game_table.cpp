@@ -15,6 +15,11 @@ class GameUnit : public eng::Module {
 GameUnit& Unit() { return eng::E().modules().Obtain<GameUnit>("game"); }
 }  // namespace
 
+uint64_t EventList::Next() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 GameTable& G() { return Unit().table; }
 RunState& Run() { return Unit().run; }
 

@@ -92,6 +92,28 @@ TEST(StoryOrder, ATableIsHeldToItsListOrderItsBaseAndItsChapter) {
   EXPECT_TRUE(TableFaults(View({S("use_a"), S("use_b")}), Story{{"use_a", "use_b"}, chapters}).empty());
 }
 
+// The running story is the level's list as it stands: every change is seen,
+// in place or by a new list of the same length, and a table checked
+// against another list in between leaves it the level's.
+TEST(StoryOrder, TheRunningStoryFollowsEveryChangeOfTheLevelsList) {
+  lvtest::StoryEnv env;
+  game::EventList& list = game::G().progress_names;
+  auto running = [] { return Joined(game::order::RunningStory().names); };
+  list = {"use_a", "use_b", "get_c"};
+  EXPECT_EQ(running(), "use_a\nuse_b\nget_c\n");
+  list.Edit()[1] = "use_x";
+  EXPECT_EQ(running(), "use_a\nuse_x\nget_c\n");
+  EXPECT_FALSE(TableFaults(View({S("use_b")}), Story{{"use_q", "use_r"}, {}}).empty());
+  EXPECT_EQ(running(), "use_a\nuse_x\nget_c\n");
+  list = {"use_a", "use_y", "get_c"};
+  EXPECT_EQ(running(), "use_a\nuse_y\nget_c\n");
+  game::EventList copy = list;
+  copy.Edit().clear();
+  EXPECT_EQ(running(), "use_a\nuse_y\nget_c\n") << "a copy is a list of its own";
+  list = std::move(copy);
+  EXPECT_EQ(running(), "");
+}
+
 struct Level {
   const char* name;
   std::vector<std::string> tables;  // some of the places whose tables it must hold

@@ -131,10 +131,11 @@ void RmMastersgm::MorphRmInit(const std::string& room) {
   std::vector<std::string> events;
   for (const Quest& q : Quests())
     for (int n = 1; n <= q.count; ++n) events.push_back(Event(q.name, n));
-  std::erase_if(g.progress_names, [&events](const std::string& e) {
+  std::erase_if(g.progress_names.Edit(), [&events](const std::string& e) {
     return std::find(events.begin(), events.end(), e) != events.end();
   });
-  g.progress_names.insert(g.progress_names.begin(), events.begin(), events.end());
+  auto& names = g.progress_names.Edit();
+  names.insert(names.begin(), events.begin(), events.end());
 }
 
 // --- entering a room ------------------------------------------------------------
