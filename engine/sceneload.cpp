@@ -679,7 +679,7 @@ class StraightScene {
 
   // An object of events to textual calls, inside `depth` containers.
   bool Bindings(std::vector<Binding>& out, int depth) {
-    // Any other value is refused whole, as the tree says.
+    // Bindings that are no object go to the tree, which refuses them whole.
     if (!in_.At('{') || depth + 1 > kMaxJsonDepth) return false;
     return in_.Members('}', [&] {
       Binding& b = out.emplace_back();

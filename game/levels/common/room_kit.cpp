@@ -452,7 +452,8 @@ const RoomKit::Names& RoomKit::Lasting(const std::string& event) {
   static std::unordered_map<std::string, Names> names;
   auto [it, added] = names.try_emplace(event);
   if (added) {
-    auto with = [&](const char* suffix) { return EventQueue::Intern(event + suffix); };
+    static std::string named;  // each suffixed name is made in the one buffer
+    auto with = [&](const char* suffix) { return EventQueue::Intern(named.assign(event).append(suffix)); };
     it->second = {&it->first, EventQueue::Intern(event), with("_inv"), with("_beg"), with("_end"), with("_med")};
   }
   return it->second;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "game/levels/common/ho_frame.h"
@@ -14,7 +16,13 @@ namespace game::order {
 
 namespace {
 
-using PositionMap = std::map<std::string, std::vector<size_t>, std::less<>>;
+// Where each listed event first stands, and how many times it is listed.
+struct Where {
+  size_t first = 0;
+  size_t count = 0;
+};
+// Keyed by views of the kept list's names.
+using PositionMap = std::unordered_map<std::string_view, Where>;
 
 // Every position of each listed event. Each place's tables are checked
 // against the same list at every level start: the positions of the last
@@ -48,7 +56,8 @@ const PositionMap& Positions(const std::vector<std::string>& names) {
   if (k.version && k.names == names) return k.at;
   k.names = names;
   k.at.clear();
-  for (size_t i = 0; i < names.size(); ++i) k.at[names[i]].push_back(i);
+  k.at.reserve(k.names.size());
+  for (size_t i = 0; i < k.names.size(); ++i) ++k.at.try_emplace(k.names[i], Where{i, 0}).first->second.count;
   ++k.version;
   return k.at;
 }
@@ -81,7 +90,7 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
   const auto& at = Positions(story.names);
   auto where = [&](const std::string& event) -> long {
     auto it = at.find(event);
-    return it == at.end() || it->second.size() != 1 ? -1 : static_cast<long>(it->second.front());
+    return it == at.end() || it->second.count != 1 ? -1 : static_cast<long>(it->second.first);
   };
   long base_at = -1;
   if (!base.empty()) {
@@ -98,12 +107,12 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
   int group = 0;
   for (const kit::Step& s : table.steps) {
     const auto it = at.find(s.event);
-    const size_t count = it == at.end() ? 0 : it->second.size();
+    const size_t count = it == at.end() ? 0 : it->second.count;
     if (count != 1) {
       faults.push_back(place + ": " + s.event + (count ? " is listed " + std::to_string(count) + " times" : " is not listed"));
       continue;
     }
-    const long pos = static_cast<long>(it->second.front());
+    const long pos = static_cast<long>(it->second.first);
     if (s.either == 0 || s.either != group) {
       // A new group: the one before is closed.
       if (group_end > last_group_end) {
@@ -196,7 +205,7 @@ std::vector<std::string> LevelFaults() {
   const auto& at = Positions(story.names);
   auto first = [&](const std::string& e) -> long {
     auto it = at.find(e);
-    return it == at.end() ? -1 : static_cast<long>(it->second.front());
+    return it == at.end() ? -1 : static_cast<long>(it->second.first);
   };
   for (const kit::Table* t : tables) {
     const bool chapter = t->place == kit::Place::View || StartsWith(t->zz, "mg_");

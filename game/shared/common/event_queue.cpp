@@ -15,7 +15,11 @@ constexpr EventQueue::Name kUnknown = UINT32_MAX;
 struct NameTable {
   std::deque<std::string> names;
   std::unordered_map<std::string_view, EventQueue::Name> ids;
-  NameTable() { Add(kInstant); }
+  NameTable() {
+    // Room for a story level's names and their phases without a rehash.
+    ids.reserve(8192);
+    Add(kInstant);
+  }
   EventQueue::Name Add(std::string_view name) {
     auto it = ids.find(name);
     if (it != ids.end()) return it->second;
