@@ -24,7 +24,7 @@ struct Where {
 // Keyed by views of the kept list's names.
 using PositionMap = std::unordered_map<std::string_view, Where>;
 
-// Every position of each listed event. Each place's tables are checked
+// Where each listed event stands. Each place's tables are checked
 // against the same list at every level start: the positions of the last
 // list are kept while the list stays the same.
 struct Kept {
