@@ -105,10 +105,7 @@ class JsonReader {
       return true;
     }
     Json j;
-    if (!(whole && negative ? Parsed<Json::number_integer_t>(from, j)
-          : whole           ? Parsed<Json::number_unsigned_t>(from, j)
-                            : Parsed<Json::number_float_t>(from, j)))
-      return false;
+    if (!Typed(from, whole, j)) return false;
     out = j.get<double>();
     return true;
   }
@@ -215,8 +212,6 @@ class JsonReader {
     return p_ != from;
   }
 
-  // Whole numbers are unsigned unless negative, others double, as the
-  // library makes them; one out of range is the library's to handle.
   // Past a number as JSON writes it; `whole` when it has no fraction and no exponent.
   bool Scan(bool& whole) {
     if (p_ == end_) return false;
@@ -243,7 +238,12 @@ class JsonReader {
   bool Number(Json& out) {
     const char* from = p_;
     bool whole = false;
-    if (!Scan(whole)) return false;
+    return Scan(whole) && Typed(from, whole, out);
+  }
+  // The number scanned from `from`: whole numbers are unsigned unless
+  // negative, others double, as the library makes them; one out of range is
+  // the library's to handle.
+  bool Typed(const char* from, bool whole, Json& out) {
     if (whole && *from == '-') return Parsed<Json::number_integer_t>(from, out);
     if (whole) return Parsed<Json::number_unsigned_t>(from, out);
     return Parsed<Json::number_float_t>(from, out);

@@ -60,6 +60,9 @@ bool IsInt(const Json& j, int lo = INT_MIN, int hi = INT_MAX) {
   return d >= lo && d <= hi;
 }
 int Int(const Json& j) { return ToInt(j, INT_MIN, INT_MAX, 0); }
+// A sequence's frame count, and a rate of frames.
+bool IsFrames(const Json& j) { return IsInt(j, 1); }
+bool IsRate(const Json& j) { return j.is_number() && j.get<double>() > 0; }
 
 // An event bound to a textual call (`call` null: the value is no text);
 // the reason names the event that is wrong.
@@ -241,7 +244,7 @@ const std::vector<PropSpec>& Props() {
        [](const Json& j) {
          if (!j.is_object()) return false;
          for (const auto& [k, v] : j.items())
-           if (!v.is_object() || !v.contains("frames") || !IsInt(v["frames"], 1) || (v.contains("fps") && (!v["fps"].is_number() || v["fps"].get<double>() <= 0)))
+           if (!v.is_object() || !v.contains("frames") || !IsFrames(v["frames"]) || (v.contains("fps") && !IsRate(v["fps"])))
              return false;
          return true;
        },
@@ -274,7 +277,7 @@ const std::vector<PropSpec>& Props() {
        [](Object& t, const Object& f) {
          t.video_duration = t.timer_time = f.kind == Kind::Timer ? f.timer_time : f.video_duration;
        }},
-      {"fps", [](const Json& j) { return j.is_number() && j.get<double>() > 0; },
+      {"fps", IsRate,
        [](Object& o, const Json& j) { o.video_fps = j.get<double>(); },
        [](const Object& o) { return Json(o.video_fps); },
        CopyOf<&Object::video_fps>},
@@ -285,11 +288,9 @@ const std::vector<PropSpec>& Props() {
          return CheckHandlers(j, why);
        },
        [](Object& o, const Json& j) {
-         for (const auto& [k, v] : j.items()) {
-           Ev ev;
-           EvFromName(k, ev);
-           o.handlers.set(static_cast<size_t>(ev), Handler{nullptr, v.get<std::string>()});
-         }
+         // Checked before: nothing is refused here.
+         std::vector<std::string> refused;
+         for (const auto& [k, v] : j.items()) Bind(o, k, v.get<std::string>(), refused);
        },
        [](const Object& o) {
          Json on = Json::object();
@@ -719,11 +720,11 @@ class StraightScene {
         if (!in_.Value(v, depth + 2)) return false;
         if (key == "frames"sv) {
           // The last of a key given twice is the tree's: a bad first one leaves the file to it.
-          if (!IsInt(v, 1)) return false;
+          if (!IsFrames(v)) return false;
           seq.frames = Int(v);
           frames = true;
         } else if (key == "fps"sv) {
-          if (!v.is_number() || v.get<double>() <= 0) return false;
+          if (!IsRate(v)) return false;
           seq.fps = v.get<double>();
         }
         return true;
