@@ -33,35 +33,33 @@ bool EvFromName(const std::string& s, Ev& out);
 class Str {
  public:
   Str() = default;
-  Str(const char* s) : own_(s) {}
-  Str(std::string s) : own_(std::move(s)) {}
-  Str(std::string_view s) : own_(s) {}
-  Str(const Str& o) : shared_(o.shared_) {
-    if (!shared_) own_ = o.own_;
-  }
-  Str(Str&& o) noexcept : shared_(o.shared_) {
-    if (!shared_) own_ = std::move(o.own_);
-  }
+  Str(const char* s) { Own(s ? std::string(s) : std::string()); }
+  Str(std::string s) { Own(std::move(s)); }
+  Str(std::string_view s) { Own(std::string(s)); }
+  Str(const Str& o) { CopyFrom(o); }
+  Str(Str&& o) noexcept : p_(o.p_) { o.p_ = 0; }
+  ~Str() { Drop(); }
   Str& operator=(const Str& o) {
     if (this != &o) {
-      shared_ = o.shared_;
-      own_ = shared_ ? std::string() : o.own_;
+      Str copy(o);
+      Swap(copy);
     }
     return *this;
   }
   Str& operator=(Str&& o) noexcept {
     if (this != &o) {
-      shared_ = o.shared_;
-      own_ = shared_ ? std::string() : std::move(o.own_);
+      Drop();
+      p_ = o.p_;
+      o.p_ = 0;
     }
     return *this;
   }
   Str& operator=(std::string s) {
-    shared_ = nullptr;
-    own_ = std::move(s);
+    Str fresh(std::move(s));
+    Swap(fresh);
     return *this;
   }
-  Str& operator=(const char* s) { return *this = std::string(s); }
+  Str& operator=(const char* s) { return *this = std::string(s ? s : ""); }
   Str& operator=(std::string_view s) { return *this = std::string(s); }
   Str& operator+=(std::string_view s) {
     std::string t = str();
@@ -69,19 +67,19 @@ class Str {
     return *this = std::move(t);
   }
 
-  // Only for a text that outlives every copy of it: copies share it from
-  // now on. It must not move or change afterwards.
+  // Copies made from now on share this text instead of copying it; it
+  // stays this Str's own, so it must outlive them.
   void MakeLasting() {
-    if (!shared_) shared_ = &own_;
+    if (p_ & kOwned) p_ |= kLasting;
   }
 
-  const std::string& str() const { return shared_ ? *shared_ : own_; }
+  const std::string& str() const { return p_ ? *Text() : Empty(); }
   operator const std::string&() const { return str(); }
   operator std::string_view() const { return str(); }
   const char* c_str() const { return str().c_str(); }
   const char* data() const { return str().data(); }
-  size_t size() const { return str().size(); }
-  bool empty() const { return str().empty(); }
+  size_t size() const { return p_ ? Text()->size() : 0; }
+  bool empty() const { return size() == 0; }
   std::string substr(size_t pos, size_t n = std::string::npos) const { return str().substr(pos, n); }
   size_t rfind(std::string_view s, size_t pos = std::string::npos) const { return str().rfind(s, pos); }
   size_t find(std::string_view s, size_t pos = 0) const { return str().find(s, pos); }
@@ -107,8 +105,29 @@ class Str {
   friend std::ostream& operator<<(std::ostream& os, const Str& s) { return os << s.str(); }
 
  private:
-  const std::string* shared_ = nullptr;  // whose text this is, when not its own
-  std::string own_;
+  // One word: the text's address, with two flags in its low bits. An empty
+  // text has none; a text of its own is a heap block that only this Str
+  // frees; a shared one belongs to a lasting Str elsewhere. Objects hold
+  // seven of these, and a level thousands of objects.
+  static constexpr uintptr_t kOwned = 1, kLasting = 2, kFlags = 3;
+  static const std::string& Empty();  // out of line: the hot path stays inline
+  const std::string* Text() const { return reinterpret_cast<const std::string*>(p_ & ~kFlags); }
+  void Own(std::string s) {
+    if (!s.empty()) p_ = reinterpret_cast<uintptr_t>(new std::string(std::move(s))) | kOwned;
+  }
+  void CopyFrom(const Str& o) {
+    if (!(o.p_ & kOwned) || (o.p_ & kLasting))
+      p_ = o.p_ & ~kFlags;
+    else
+      p_ = reinterpret_cast<uintptr_t>(new std::string(*o.Text())) | kOwned;
+  }
+  void Drop() {
+    if (p_ & kOwned) delete Text();
+    p_ = 0;
+  }
+  void Swap(Str& o) noexcept { std::swap(p_, o.p_); }
+
+  uintptr_t p_ = 0;
 };
 
 // A handler: a C++ callable, or a textual call that the module registry runs.
@@ -218,8 +237,33 @@ class Sequences {
 };
 
 struct Object {
+  // The flags and small numbers stand together: a level holds thousands of
+  // objects, and each padding byte is paid for in every one of them.
   Str name;
   Kind kind = Kind::Node;
+  int blend = 0;
+  int frame = 0;  // sprite animations: the frame shown
+  bool visible = true;
+  bool active = true;
+  bool input = false;
+  bool rect_custom = false;
+  bool crop_on = false;
+  bool literal = false;  // texts: `text` shown as it stands, never looked up
+  // Texts: the outline is drawn only while switched on; its size and colour
+  // are kept while it is off, so switching it on again restores them.
+  bool outline_on = false;
+  bool drag = false;
+  // A drag of it outlives the release: the next press drops it (see Input).
+  bool real_drag = true;
+  bool baked = false;
+  // The runtime has or had a job, a flight or a follow on it: a deletion
+  // of any other object has nothing to tell the runtime.
+  bool watched = false;
+  bool anim_playing = false;
+  bool video_loop = false;
+  bool fx_playing = false;
+  // Text-entry fields: whether typed text goes here.
+  bool focused = false;
   uint64_t serial = 0;  // creation order
   // The scene file that built it (the engine keeps the text); null when the
   // game made it.
@@ -232,59 +276,36 @@ struct Object {
   double angle = 0;  // radians, counter-clockwise on screen
   double alpha = 1;
   double r = 1, g = 1, b = 1;
-  bool visible = true;
-  bool active = true;
-  bool input = false;
-  bool rect_custom = false;
   Rect rect;  // input rectangle in the object's own frame
-  bool crop_on = false;
   Rect crop;
   double z = 0;
   Str res;
   Str text;  // a string id or a plain text
   // Texts: what fills "%1" to "%5"; most objects have none.
   Boxed<std::array<std::string, 5>> params;
-  bool literal = false;  // texts: `text` shown as it stands, never looked up
   Str font;
   double font_size = 20;
   double max_w = 0;  // texts: the wrap width, 0 for none
-  // Texts: the outline is drawn only while switched on; its size and colour
-  // are kept while it is off, so switching it on again restores them.
-  bool outline_on = false;
   double outline_size = 0;
   std::array<double, 3> outline_color{0, 0, 0};
   double w = 0, h = 0;  // drawn size (texts: from the text metric)
   double off_x = 0, off_y = 0;
-  int blend = 0;
-  bool drag = false;
-  // A drag of it outlives the release: the next press drops it (see Input).
-  bool real_drag = true;
   Str tag;  // animation tag
-  bool baked = false;
 
   Handlers handlers;
-  // The runtime has or had a job, a flight or a follow on it: a deletion
-  // of any other object has nothing to tell the runtime.
-  bool watched = false;
 
   // Sprite animations.
   Sequences sequences;
   Str seq;
-  int frame = 0;
-  bool anim_playing = false;
   // Videos.
   double video_duration = 1;
   double video_fps = 25;
-  bool video_loop = false;
   // Timers: the duration set on them.
   double timer_time = 0;
   // Particles.
-  bool fx_playing = false;
   Str fx_mask;
   // Frame grids: 16 points, row by row from the top left.
   Boxed<std::array<std::array<double, 2>, 16>> grid;
-  // Text-entry fields: whether typed text goes here.
-  bool focused = false;
 };
 
 }  // namespace eng

@@ -31,35 +31,58 @@ class ObjectPool {
   template <class... A>
   Object* New(A&&... a) {
     Slot* s = Take();
-    QV_UNPOISON(s, sizeof(Slot));
-    return new (s->bytes) Object(std::forward<A>(a)...);
+    s->live = false;
+    QV_UNPOISON(s->u.bytes, sizeof(s->u.bytes));
+    Object* o = new (s->u.bytes) Object(std::forward<A>(a)...);
+    s->live = true;
+    return o;
   }
   void Free(Object* o) {
     o->~Object();
-    Slot* s = reinterpret_cast<Slot*>(o);
-    s->next = free_;
+    Slot* s = reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(o) - offsetof(Slot, u));
+    s->live = false;
+    s->u.next = free_;
     free_ = s;
     // A stale pointer into a freed slot is caught by the address checker.
-    QV_POISON(s->bytes + sizeof(Slot*), sizeof(Slot) - sizeof(Slot*));
+    QV_POISON(s->u.bytes + sizeof(Slot*), sizeof(s->u.bytes) - sizeof(Slot*));
   }
   void Reset() {
     free_ = nullptr;
     slab_ = 0;
     used_ = 0;
-    for (auto& s : slabs_) QV_POISON(s.get(), sizeof(Slot) * kSlab);
+    // Every flag is down already: each object went through `Free`.
+    for (auto& slab : slabs_)
+      for (size_t i = 0; i < kSlab; ++i) QV_POISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
+  }
+  // Every live object in the order of the slots: a walk along memory, where
+  // a table's order would jump about it.
+  template <class F>
+  void ForEachLive(F f) const {
+    for (size_t k = 0; k < slabs_.size() && k <= slab_; ++k) {
+      const size_t end = k < slab_ ? kSlab : used_;
+      for (size_t i = 0; i < end; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(&slabs_[k][i + kAhead]);
+        if (slabs_[k][i].live) f(reinterpret_cast<Object*>(const_cast<unsigned char*>(slabs_[k][i].u.bytes)));
+      }
+    }
   }
 
  private:
   static constexpr size_t kSlab = 512;
-  union Slot {
-    Slot* next;
-    alignas(Object) unsigned char bytes[sizeof(Object)];
+  static constexpr size_t kAhead = 8;  // slots asked for ahead of a walk
+  struct Slot {
+    bool live = false;  // apart from the object, so a freed slot's flag stays readable
+    union U {
+      U() {}
+      Slot* next;
+      alignas(Object) unsigned char bytes[sizeof(Object)];
+    } u;
   };
   Slot* Take() {
     if (free_) {
       Slot* s = free_;
-      QV_UNPOISON(s, sizeof(Slot*));
-      free_ = s->next;
+      QV_UNPOISON(s->u.bytes, sizeof(Slot*));
+      free_ = s->u.next;
       return s;
     }
     if (slab_ < slabs_.size() && used_ == kSlab) {
@@ -68,7 +91,7 @@ class ObjectPool {
     }
     if (slab_ == slabs_.size()) {
       slabs_.emplace_back(new Slot[kSlab]);
-      QV_POISON(slabs_.back().get(), sizeof(Slot) * kSlab);
+      for (size_t i = 0; i < kSlab; ++i) QV_POISON(slabs_.back()[i].u.bytes, sizeof(Slot::U));
       used_ = 0;
     }
     return &slabs_[slab_][used_++];
@@ -126,6 +149,12 @@ class ObjectIndex {
     count_ = 0;
   }
   size_t size() const { return count_; }
+  // Asks for the slot a key of this hash starts at, ahead of its use.
+  // Inlined by force: a call that only prefetches looks free of effects,
+  // and the compiler drops it.
+  [[gnu::always_inline]] void Prefetch(size_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (hash & mask_));
+  }
   template <class F>
   void ForEach(F f) const {
     for (const Slot& s : slots_)

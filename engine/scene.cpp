@@ -7,6 +7,11 @@
 
 namespace eng {
 
+const std::string& Str::Empty() {
+  static const std::string none;
+  return none;
+}
+
 const char* KindName(Kind k) {
   switch (k) {
     case Kind::Node: return "node";
@@ -407,8 +412,8 @@ bool Scene::ReachPoint(const Object& o, const Rect& within, Point2& at) const {
 
 void Scene::DropLevel() {
   std::vector<Object*> doomed;
-  by_name_.ForEach([&](Object* o) {
-    if (!IsRoot(o) && (!o->parent || IsRoot(o->parent))) doomed.push_back(o);
+  pool_.ForEachLive([&](Object* o) {
+    if (!o->parent || IsRoot(o->parent)) doomed.push_back(o);
   });
   std::sort(doomed.begin(), doomed.end(), [](const Object* a, const Object* b) { return a->serial < b->serial; });
   // The roots let go of the level first: unlinking each top object from a

@@ -52,6 +52,14 @@ class Scene {
   // and the given source. Nothing (and a trace line) when the name is taken.
   // `hash` is NameHash of its name. No check: the caller found the name free.
   Object* CreateFrom(const Object& proto, Object* parent, const std::string* source, size_t hash);
+  // A build of many objects in a row: the look-up slots of the object to be
+  // made `ahead` creations from now, by the hash of its name. A level's
+  // tables span more than the caches, and a slot waited for costs more
+  // than the object's making.
+  [[gnu::always_inline]] void PrefetchSlots(size_t hash, uint64_t ahead) const {
+    by_name_.Prefetch(hash);
+    by_serial_.Prefetch(SerialHash{}(next_serial_ + ahead));
+  }
   // Whether a scene file built anything since the level began.
   bool Built(const std::string* source) const;
   // The one lasting copy of a scene file's name that objects point to.

@@ -184,3 +184,44 @@ TEST(SceneStore, AnObjectsCopyKeepsItsOwnHandlersAndGrid) {
   eng::Object moved = std::move(a);
   EXPECT_EQ(moved.handlers[size_t(eng::Ev::Down)].call, "a.down()");
 }
+
+// An object's text is one word: its own block, a lasting one shared, or
+// none. Setting a text from itself, a copy outliving its source, and a
+// lasting text moved to a new owner all keep the texts whole.
+TEST(SceneStore, ObjectTextsKeepTheirTextThroughCopiesMovesAndSelfSets) {
+  using Text = decltype(eng::Object::name);
+  const std::string long_text = "a text longer than any string keeps in itself";
+  Text own(long_text);
+  Text copy = own;
+  EXPECT_NE(copy.data(), own.data()) << "a copy of an own text is the copy's own";
+  own = "changed";
+  EXPECT_EQ(copy, long_text);
+
+  own = own;
+  own = std::string_view(own);
+  own = own.str();
+  own += std::string_view(own);
+  EXPECT_EQ(own, "changedchanged");
+
+  Text lasting(long_text);
+  lasting.MakeLasting();
+  Text shared = lasting;
+  EXPECT_EQ(shared.data(), lasting.data());
+  Text shared_copy = shared;
+  EXPECT_EQ(shared_copy.data(), lasting.data()) << "a copy of a shared text shares it too";
+  Text owner = std::move(lasting);
+  EXPECT_EQ(shared, long_text) << "the lasting text moved with its owner";
+  EXPECT_EQ(owner.data(), shared.data());
+  shared = "its own now";
+  EXPECT_EQ(owner, long_text);
+
+  Text empty, from_null(static_cast<const char*>(nullptr));
+  EXPECT_TRUE(empty.empty());
+  EXPECT_TRUE(from_null.empty());
+  EXPECT_EQ(empty.size(), 0u);
+  EXPECT_STREQ(empty.c_str(), "");
+  empty.MakeLasting();
+  Text of_empty = empty;
+  EXPECT_TRUE(of_empty.empty());
+  EXPECT_EQ(Text(""), Text());
+}

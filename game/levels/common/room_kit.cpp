@@ -687,20 +687,21 @@ void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
   rec.zz = place(zz, t.zz);
   rec.zz_gate = place(zz_gate, t.zz_gate);
   rec.customhint = s.customhint;
+  static const HintStr &kGet = HintText("get"), &kUse = HintText("use"), &kClick = HintText("click");
   switch (s.form) {
     case Form::Get:
-      rec.type = "get";
+      rec.type = kGet;
       rec.get_obj = text(s.get_obj.empty() ? s.from : s.get_obj);
       break;
     case Form::Use:
-      rec.type = "use";
+      rec.type = kUse;
       rec.inv_obj = text(s.item);
       rec.use_place = text(s.use_place.empty() ? s.zone : s.use_place);
       break;
     case Form::Click:
     case Form::Win:
     case Form::Talk:
-      rec.type = "click";
+      rec.type = kClick;
       rec.use_place = text(s.use_place.empty() ? s.zone : s.use_place);
       break;
     case Form::Open: break;
