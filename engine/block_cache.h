@@ -34,7 +34,7 @@ class Blocks {
     const size_t c = ClassOf(n);
     if (c >= kClasses) return ::operator new(n);
     Link*& head = Free()[c];
-    if (!head) return ::operator new(sizeof(void*) << c);
+    if (!head && !Refill(c, head)) return ::operator new(sizeof(void*) << c);
     Link* l = head;
     QV_UNPOISON(l, sizeof(void*) << c);
     head = l->next;
@@ -55,6 +55,25 @@ class Blocks {
   struct Link {
     Link* next;
   };
+  // The small classes come in pages of blocks: a level's first start asks
+  // for thousands of them. The address checker sees each block alone.
+  static bool Refill(size_t c, Link*& head) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)c, (void)head;
+    return false;
+#else
+    constexpr size_t kPage = 4096;
+    const size_t size = sizeof(void*) << c;
+    if (size * 8 > kPage) return false;
+    char* page = static_cast<char*>(::operator new(kPage));
+    for (size_t at = kPage / size; at-- > 0;) {
+      Link* l = reinterpret_cast<Link*>(page + at * size);
+      l->next = head;
+      head = l;
+    }
+    return true;
+#endif
+  }
   static Link** Free() {
     static Link** heads = new Link* [kClasses] {};
     return heads;

@@ -112,17 +112,26 @@ class Str {
   static constexpr uintptr_t kOwned = 1, kLasting = 2, kFlags = 3;
   static const std::string& Empty();  // out of line: the hot path stays inline
   const std::string* Text() const { return reinterpret_cast<const std::string*>(p_ & ~kFlags); }
-  void Own(std::string s) {
-    if (!s.empty()) p_ = reinterpret_cast<uintptr_t>(new std::string(std::move(s))) | kOwned;
+  // Own blocks come from the kept ones: a level's texts are made and let go
+  // by the thousand.
+  template <class S>
+  void Own(S&& s) {
+    if (s.empty()) return;
+    void* block = detail::Blocks::Take(sizeof(std::string));
+    p_ = reinterpret_cast<uintptr_t>(new (block) std::string(std::forward<S>(s))) | kOwned;
   }
   void CopyFrom(const Str& o) {
     if (!(o.p_ & kOwned) || (o.p_ & kLasting))
       p_ = o.p_ & ~kFlags;
     else
-      p_ = reinterpret_cast<uintptr_t>(new std::string(*o.Text())) | kOwned;
+      Own(*o.Text());
   }
   void Drop() {
-    if (p_ & kOwned) delete Text();
+    if (p_ & kOwned) {
+      std::string* text = const_cast<std::string*>(Text());
+      text->~basic_string();
+      detail::Blocks::Give(text, sizeof(std::string));
+    }
     p_ = 0;
   }
   void Swap(Str& o) noexcept { std::swap(p_, o.p_); }

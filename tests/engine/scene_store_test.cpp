@@ -3,6 +3,7 @@
 // once but measured and refused at each build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,4 +225,31 @@ TEST(SceneStore, ObjectTextsKeepTheirTextThroughCopiesMovesAndSelfSets) {
   Text of_empty = empty;
   EXPECT_TRUE(of_empty.empty());
   EXPECT_EQ(Text(""), Text());
+}
+
+// The kept blocks of each size are apart from each other, aligned for what
+// fits in them, and handed out again once given back.
+TEST(SceneStore, KeptBlocksAreApartAlignedAndTakenAgain) {
+  using eng::detail::Blocks;
+  for (size_t size : {size_t{8}, size_t{24}, sizeof(std::string), size_t{100}, size_t{512}, size_t{600}, size_t{5000}}) {
+    constexpr int kCount = 300;
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < kCount; ++i) {
+      auto* b = static_cast<unsigned char*>(Blocks::Take(size));
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % std::min<size_t>(size, alignof(std::max_align_t)), 0u) << size;
+      std::fill(b, b + size, static_cast<unsigned char>(i));
+      blocks.push_back(b);
+    }
+    for (int i = 0; i < kCount; ++i)
+      ASSERT_EQ(std::count(blocks[i], blocks[i] + size, static_cast<unsigned char>(i)), static_cast<long>(size))
+          << "block " << i << " of " << size << " bytes was written by another";
+    for (unsigned char* b : blocks) Blocks::Give(b, size);
+    std::vector<unsigned char*> again;
+    for (int i = 0; i < kCount; ++i) again.push_back(static_cast<unsigned char*>(Blocks::Take(size)));
+    std::sort(blocks.begin(), blocks.end());
+    std::vector<unsigned char*> sorted = again;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, blocks) << "the blocks of " << size << " bytes given back are the ones taken next";
+    for (unsigned char* b : again) Blocks::Give(b, size);
+  }
 }
