@@ -61,7 +61,12 @@ class ObjectPool {
     for (size_t k = 0; k < slabs_.size() && k <= slab_; ++k) {
       const size_t end = k < slab_ ? kSlab : used_;
       for (size_t i = 0; i < end; ++i) {
-        if (i + kAhead < end) __builtin_prefetch(&slabs_[k][i + kAhead]);
+        if (i + kAhead < end) {
+          // Its flag, and its first line past the flag, where the tree's links are.
+          const char* ahead = reinterpret_cast<const char*>(&slabs_[k][i + kAhead]);
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + 64);
+        }
         if (slabs_[k][i].live) f(reinterpret_cast<Object*>(const_cast<unsigned char*>(slabs_[k][i].u.bytes)));
       }
     }
