@@ -79,11 +79,9 @@ Scene::Scene(Trace& trace) : trace_(trace) { MakeRoots(); }
 Scene::~Scene() {
   // Listeners belong to services that may be gone already.
   delete_listeners_.clear();
-  std::vector<Object*> loose;
-  by_name_.ForEach([&](Object* o) {
-    if (!IsRoot(o)) loose.push_back(o);
-  });
-  for (Object* o : loose) pool_.Free(o);
+  std::vector<Object*> all;
+  pool_.ForEachLive([&](Object* o) { all.push_back(o); });
+  for (Object* o : all) pool_.Free(o);
 }
 
 void Scene::MakeRoots() {
