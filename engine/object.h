@@ -246,9 +246,30 @@ class Sequences {
 };
 
 struct Object {
-  // The flags and small numbers stand together: a level holds thousands of
-  // objects, and each padding byte is paid for in every one of them.
+  // What its end frees or reads stands first, together: a level's end walks
+  // every object, and each further cache line it reaches is paid for in all
+  // of them. Then the flags and small numbers, together: each padding byte is
+  // paid for in every object.
   Str name;
+  Str res;
+  Str text;  // a string id or a plain text
+  Str font;
+  Str tag;  // animation tag
+  Str seq;  // sprite animations: the sequence shown
+  Str fx_mask;  // particles
+  uint64_t serial = 0;  // creation order
+  Object* parent = nullptr;
+  std::vector<Object*, BlockCache<Object*>> children;
+  Handlers handlers;
+  // Sprite animations.
+  Sequences sequences;
+  // Texts: what fills "%1" to "%5"; most objects have none.
+  Boxed<std::array<std::string, 5>> params;
+  // Frame grids: 16 points, row by row from the top left.
+  Boxed<std::array<std::array<double, 2>, 16>> grid;
+  // The scene file that built it (the engine keeps the text); null when the
+  // game made it.
+  const std::string* source = nullptr;
   Kind kind = Kind::Node;
   int blend = 0;
   int frame = 0;  // sprite animations: the frame shown
@@ -273,12 +294,6 @@ struct Object {
   bool fx_playing = false;
   // Text-entry fields: whether typed text goes here.
   bool focused = false;
-  uint64_t serial = 0;  // creation order
-  // The scene file that built it (the engine keeps the text); null when the
-  // game made it.
-  const std::string* source = nullptr;
-  Object* parent = nullptr;
-  std::vector<Object*, BlockCache<Object*>> children;
 
   double x = 0, y = 0;
   double scale_x = 1, scale_y = 1;
@@ -288,33 +303,17 @@ struct Object {
   Rect rect;  // input rectangle in the object's own frame
   Rect crop;
   double z = 0;
-  Str res;
-  Str text;  // a string id or a plain text
-  // Texts: what fills "%1" to "%5"; most objects have none.
-  Boxed<std::array<std::string, 5>> params;
-  Str font;
   double font_size = 20;
   double max_w = 0;  // texts: the wrap width, 0 for none
   double outline_size = 0;
   std::array<double, 3> outline_color{0, 0, 0};
   double w = 0, h = 0;  // drawn size (texts: from the text metric)
   double off_x = 0, off_y = 0;
-  Str tag;  // animation tag
-
-  Handlers handlers;
-
-  // Sprite animations.
-  Sequences sequences;
-  Str seq;
   // Videos.
   double video_duration = 1;
   double video_fps = 25;
   // Timers: the duration set on them.
   double timer_time = 0;
-  // Particles.
-  Str fx_mask;
-  // Frame grids: 16 points, row by row from the top left.
-  Boxed<std::array<std::array<double, 2>, 16>> grid;
 };
 
 }  // namespace eng

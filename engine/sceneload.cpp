@@ -481,9 +481,11 @@ void ApplyBindings(Object& o, const Json& on, std::vector<std::string>& refusals
 // One member of an entry on its object; members go in the order of their
 // keys, and the frame is held to its sequence after the last.
 void ApplyMember(SceneTemplate::Entry& en, std::string_view key, const PropSpec* p, const Json& v) {
-  if (key == "on"sv)
-    ApplyBindings(en.proto, v, en.refusals);
-  else if (p)
+  if (key == "on"sv) {
+    std::vector<std::string> why;
+    ApplyBindings(en.proto, v, why);
+    en.Refused(std::move(why));
+  } else if (p)
     p->apply(en.proto, v);
 }
 
@@ -668,11 +670,13 @@ class StraightScene {
     for (const auto& [field, t] : m.truths) o.*field = t;
     for (auto& [field, text] : m.texts) o.*field = std::move(text);
     for (const auto& [name, seq] : m.seqs) o.sequences[name] = seq;
-    BindAll(o, m.binds, en.refusals);
+    std::vector<std::string> why;
+    BindAll(o, m.binds, why);
+    en.Refused(std::move(why));
     ClampFrame(o);
     if (m.has_parent) {
       en.names_parent = true;
-      en.parent_ref = std::move(m.parent);
+      en.rare.mut().parent_ref = std::move(m.parent);
     }
     en.hash = Scene::NameHash(o.name);
     return true;
@@ -796,7 +800,7 @@ SceneTemplate LayOutScene(const Json& doc) {
     en.parent = parent;
     if (const Json* ref = parent < 0 ? Member(spec, "parent") : nullptr) {
       en.names_parent = true;
-      en.parent_ref = ref->get_ref<const std::string&>();
+      en.rare.mut().parent_ref = ref->get_ref<const std::string&>();
     }
     LayOut(spec, en);
     en.hash = Scene::NameHash(en.proto.name);
@@ -813,12 +817,18 @@ Json DescribeTemplate(const SceneTemplate& t) {
   for (const auto& en : t.entries) {
     const Object& o = en.proto;
     Json j = {{"name", o.name}, {"kind", KindName(o.kind)}, {"end", en.end}, {"parent", en.parent},
-              {"kids", en.kids}, {"hash", en.hash}, {"parent_ref", en.parent_ref}, {"names_parent", en.names_parent},
-              {"refusals", en.refusals}};
+              {"kids", en.kids}, {"hash", en.hash}, {"parent_ref", en.parent_ref()}, {"names_parent", en.names_parent},
+              {"refusals", en.refusals()}};
     for (const auto& p : Props()) j[p.key] = p.describe(o);
     out.push_back(std::move(j));
   }
   return out;
+}
+
+void SceneTemplate::Entry::Refused(std::vector<std::string> why) {
+  if (why.empty()) return;
+  auto& kept = rare.mut().refusals;
+  kept.insert(kept.end(), std::make_move_iterator(why.begin()), std::make_move_iterator(why.end()));
 }
 
 void SceneTemplate::MakeLasting() {
@@ -857,11 +867,11 @@ void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
     }
     Object* parent = en.parent >= 0 ? made[en.parent] : nullptr;
     if (en.names_parent) {
-      parent = ResolveParent(e, en.parent_ref);
-      if (!parent) e.trace().Write("scene object " + en.proto.name + ": no parent " + en.parent_ref + "; left loose");
+      parent = ResolveParent(e, en.parent_ref());
+      if (!parent) e.trace().Write("scene object " + en.proto.name + ": no parent " + en.parent_ref() + "; left loose");
     }
     Object* o = scene.CreateFrom(en.proto, parent, source, en.hash);
-    for (const std::string& why : en.refusals)
+    for (const std::string& why : en.refusals())
       e.trace().Write("scene file " + *source + ": object " + o->name + ": bad binding: " + why + "; refused");
     if (o->kind == Kind::Text || o->kind == Kind::TextEntry) e.Remeasure(*o);
     o->children.reserve(en.kids);

@@ -2,6 +2,7 @@
 // and handler bindings. See CONTRACT.md for the format.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +25,21 @@ bool ValidateScene(const Json& doc, std::string& error);
 struct SceneTemplate {
   struct Entry {
     Object proto;
-    size_t end = 0;            // one past the last entry of its subtree
-    long parent = -1;          // the entry of its parent; -1 at the top
-    size_t kids = 0;           // its direct children
-    size_t hash = 0;           // of its name, for the scene's look-ups
+    size_t hash = 0;            // of its name, for the scene's look-ups
+    uint32_t end = 0;           // one past the last entry of its subtree
+    int32_t parent = -1;        // the entry of its parent; -1 at the top
+    uint32_t kids = 0;          // its direct children
     bool names_parent = false;  // a top entry's own "parent"
-    std::string parent_ref;
-    std::vector<std::string> refusals;  // why its bad bindings were left out
+    // What few entries have stands apart: a build reads every entry.
+    struct Rare {
+      std::string parent_ref;
+      std::vector<std::string> refusals;  // why its bad bindings were left out
+    };
+    Boxed<Rare> rare;
+    const std::string& parent_ref() const { return rare.get().parent_ref; }
+    const std::vector<std::string>& refusals() const { return rare.get().refusals; }
+    // Keeps the reasons for bindings left out, if any.
+    void Refused(std::vector<std::string> why);
   };
   std::vector<Entry> entries;
   // For a template kept as long as the engine: the objects built from it
