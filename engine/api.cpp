@@ -93,9 +93,9 @@ Obj& Obj::rect(double x, double y, double w, double h) {
 }
 Obj& Obj::rect_off() { QV_SET(o->rect_custom = false, "clear input rectangle") }
 bool Obj::crop_on() const { QV_GET(crop_on, "get crop", false) }
-Rect Obj::crop() const { QV_GET(crop, "get crop", Rect{}) }
+Rect Obj::crop() const { QV_GET(extra->crop, "get crop", Rect{}) }
 Obj& Obj::crop(double x, double y, double w, double h) {
-  QV_SET((o->crop_on = true, o->crop = Rect{x, y, w, h}), "set crop")
+  QV_SET((o->crop_on = true, o->extra.mut().crop = Rect{x, y, w, h}), "set crop")
 }
 Obj& Obj::crop_off() { QV_SET(o->crop_on = false, "clear crop") }
 double Obj::z() const { QV_GET(z, "get z", 0.0) }
@@ -141,31 +141,31 @@ std::string Obj::shown() const {
 }
 std::string Obj::font() const { QV_GET(font, "get font", std::string()) }
 Obj& Obj::font(const std::string& f) { QV_SET(o->font = f, "set font") }
-double Obj::font_size() const { QV_GET(font_size, "get font size", 0.0) }
+double Obj::font_size() const { QV_GET(extra->font_size, "get font size", 0.0) }
 Obj& Obj::font_size(double s) {
   if (Object* o = need("set font size")) {
-    o->font_size = s;
+    o->extra.mut().font_size = s;
     E().Remeasure(*o);
   }
   return *this;
 }
-double Obj::max_w() const { QV_GET(max_w, "get wrap width", 0.0) }
+double Obj::max_w() const { QV_GET(extra->max_w, "get wrap width", 0.0) }
 Obj& Obj::max_w(double w) {
   if (Object* o = need("set wrap width")) {
-    o->max_w = w > 0 ? w : 0;
+    o->extra.mut().max_w = w > 0 ? w : 0;
     E().Remeasure(*o);
   }
   return *this;
 }
 bool Obj::outline() const { QV_GET(outline_on, "get outline", false) }
 Obj& Obj::outline(bool on) { QV_SET(o->outline_on = on, "set outline") }
-double Obj::outline_size() const { QV_GET(outline_size, "get outline size", 0.0) }
-Obj& Obj::outline_size(double s) { QV_SET(o->outline_size = s > 0 ? s : 0, "set outline size") }
+double Obj::outline_size() const { QV_GET(extra->outline_size, "get outline size", 0.0) }
+Obj& Obj::outline_size(double s) { QV_SET(o->extra.mut().outline_size = s > 0 ? s : 0, "set outline size") }
 std::array<double, 3> Obj::outline_color() const {
-  QV_GET(outline_color, "get outline colour", (std::array<double, 3>{0, 0, 0}))
+  QV_GET(extra->outline_color, "get outline colour", (std::array<double, 3>{0, 0, 0}))
 }
 Obj& Obj::outline_color(double r, double g, double b) {
-  QV_SET((o->outline_color = {r, g, b}), "set outline colour")
+  QV_SET((o->extra.mut().outline_color = {r, g, b}), "set outline colour")
 }
 double Obj::w() const { QV_GET(w, "get width", 0.0) }
 double Obj::h() const { QV_GET(h, "get height", 0.0) }

@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/block_cache.h"
@@ -27,6 +29,80 @@ enum class Ev { Down, Up, Enter, Leave, DragStart, DragMove, Drop, TextEnter, Co
 const char* EvName(Ev e);
 bool EvFromName(const std::string& s, Ev& out);
 
+namespace detail {
+// One word: the address of a T, with two flags in its low bits. Empty, it
+// holds none; its own is a heap block from the kept blocks that only this
+// word frees; a shared one belongs to a lasting word elsewhere, which must
+// outlive it. Objects hold several, and a level thousands of objects.
+template <class T>
+class OneWord {
+ public:
+  OneWord() = default;
+  OneWord(const OneWord& o) { CopyFrom(o); }
+  OneWord(OneWord&& o) noexcept : p_(o.p_) { o.p_ = 0; }
+  ~OneWord() { Drop(); }
+  OneWord& operator=(const OneWord& o) {
+    if (this != &o) {
+      OneWord copy(o);
+      Swap(copy);
+    }
+    return *this;
+  }
+  OneWord& operator=(OneWord&& o) noexcept {
+    if (this != &o) {
+      Drop();
+      p_ = o.p_;
+      o.p_ = 0;
+    }
+    return *this;
+  }
+
+  const T* get() const { return reinterpret_cast<const T*>(p_ & ~kFlags); }
+  // Its own T, made from the arguments, in place of what it held.
+  template <class... A>
+  void Emplace(A&&... a) {
+    T* t = new (Blocks::Take(sizeof(T))) T(std::forward<A>(a)...);
+    Drop();
+    p_ = reinterpret_cast<uintptr_t>(t) | kOwned;
+  }
+  // Its own T to change: a copy of the shared one, or a new one, when it has
+  // none of its own.
+  T& Own() {
+    if (!(p_ & kOwned)) {
+      if (const T* shared = get())
+        Emplace(*shared);
+      else
+        Emplace();
+    }
+    return *const_cast<T*>(get());
+  }
+  // Copies made from now on share its T instead of copying it; it stays
+  // this word's own, so it must outlive them and change no more.
+  void MakeLasting() {
+    if (p_ & kOwned) p_ |= kLasting;
+  }
+  void Swap(OneWord& o) noexcept { std::swap(p_, o.p_); }
+
+ private:
+  static constexpr uintptr_t kOwned = 1, kLasting = 2, kFlags = 3;
+  void CopyFrom(const OneWord& o) {
+    if (!(o.p_ & kOwned) || (o.p_ & kLasting))
+      p_ = o.p_ & ~kFlags;
+    else
+      Emplace(*o.get());
+  }
+  void Drop() {
+    if (p_ & kOwned) {
+      T* t = const_cast<T*>(get());
+      t->~T();
+      Blocks::Give(t, sizeof(T));
+    }
+    p_ = 0;
+  }
+  uintptr_t p_ = 0;
+};
+}  // namespace detail
+
 // A text an object carries. A scene file's laid-out objects last as long as
 // the engine, so an object copied from one shares its texts instead of
 // copying them; a text set afterwards is the object's own.
@@ -36,27 +112,9 @@ class Str {
   Str(const char* s) { Own(s ? std::string(s) : std::string()); }
   Str(std::string s) { Own(std::move(s)); }
   Str(std::string_view s) { Own(std::string(s)); }
-  Str(const Str& o) { CopyFrom(o); }
-  Str(Str&& o) noexcept : p_(o.p_) { o.p_ = 0; }
-  ~Str() { Drop(); }
-  Str& operator=(const Str& o) {
-    if (this != &o) {
-      Str copy(o);
-      Swap(copy);
-    }
-    return *this;
-  }
-  Str& operator=(Str&& o) noexcept {
-    if (this != &o) {
-      Drop();
-      p_ = o.p_;
-      o.p_ = 0;
-    }
-    return *this;
-  }
   Str& operator=(std::string s) {
     Str fresh(std::move(s));
-    Swap(fresh);
+    text_.Swap(fresh.text_);
     return *this;
   }
   Str& operator=(const char* s) { return *this = std::string(s ? s : ""); }
@@ -69,16 +127,20 @@ class Str {
 
   // Copies made from now on share this text instead of copying it; it
   // stays this Str's own, so it must outlive them.
-  void MakeLasting() {
-    if (p_ & kOwned) p_ |= kLasting;
-  }
+  void MakeLasting() { text_.MakeLasting(); }
 
-  const std::string& str() const { return p_ ? *Text() : Empty(); }
+  const std::string& str() const {
+    const std::string* t = text_.get();
+    return t ? *t : Empty();
+  }
   operator const std::string&() const { return str(); }
   operator std::string_view() const { return str(); }
   const char* c_str() const { return str().c_str(); }
   const char* data() const { return str().data(); }
-  size_t size() const { return p_ ? Text()->size() : 0; }
+  size_t size() const {
+    const std::string* t = text_.get();
+    return t ? t->size() : 0;
+  }
   bool empty() const { return size() == 0; }
   std::string substr(size_t pos, size_t n = std::string::npos) const { return str().substr(pos, n); }
   size_t rfind(std::string_view s, size_t pos = std::string::npos) const { return str().rfind(s, pos); }
@@ -105,38 +167,34 @@ class Str {
   friend std::ostream& operator<<(std::ostream& os, const Str& s) { return os << s.str(); }
 
  private:
-  // One word: the text's address, with two flags in its low bits. An empty
-  // text has none; a text of its own is a heap block that only this Str
-  // frees; a shared one belongs to a lasting Str elsewhere. Objects hold
-  // seven of these, and a level thousands of objects.
-  static constexpr uintptr_t kOwned = 1, kLasting = 2, kFlags = 3;
   static const std::string& Empty();  // out of line: the hot path stays inline
-  const std::string* Text() const { return reinterpret_cast<const std::string*>(p_ & ~kFlags); }
-  // Own blocks come from the kept ones: a level's texts are made and let go
-  // by the thousand.
+  // An empty text holds no block.
   template <class S>
   void Own(S&& s) {
-    if (s.empty()) return;
-    void* block = detail::Blocks::Take(sizeof(std::string));
-    p_ = reinterpret_cast<uintptr_t>(new (block) std::string(std::forward<S>(s))) | kOwned;
+    if (!s.empty()) text_.Emplace(std::forward<S>(s));
   }
-  void CopyFrom(const Str& o) {
-    if (!(o.p_ & kOwned) || (o.p_ & kLasting))
-      p_ = o.p_ & ~kFlags;
-    else
-      Own(*o.Text());
-  }
-  void Drop() {
-    if (p_ & kOwned) {
-      std::string* text = const_cast<std::string*>(Text());
-      text->~basic_string();
-      detail::Blocks::Give(text, sizeof(std::string));
-    }
-    p_ = 0;
-  }
-  void Swap(Str& o) noexcept { std::swap(p_, o.p_); }
 
-  uintptr_t p_ = 0;
+  detail::OneWord<std::string> text_;
+};
+
+// A part of an object that few objects set, shared with the laid-out object
+// it was built from until it sets its own. Reads of an unset part give T's
+// defaults.
+template <class T>
+class Sparse {
+ public:
+  const T* operator->() const {
+    static const T none{};
+    const T* t = part_.get();
+    return t ? t : &none;
+  }
+  const T& get() const { return *operator->(); }
+  T& mut() { return part_.Own(); }
+  bool held() const { return part_.get() != nullptr; }
+  void MakeLasting() { part_.MakeLasting(); }
+
+ private:
+  detail::OneWord<T> part_;
 };
 
 // A handler: a C++ callable, or a textual call that the module registry runs.
@@ -245,6 +303,21 @@ class Sequences {
   std::shared_ptr<Map> map_;
 };
 
+// What few objects set: a crop, a text's layout, a video's or a timer's
+// times.
+struct ObjectExtra {
+  Rect crop;
+  double font_size = 20;
+  double max_w = 0;  // texts: the wrap width, 0 for none
+  double outline_size = 0;
+  std::array<double, 3> outline_color{0, 0, 0};
+  // Videos.
+  double video_duration = 1;
+  double video_fps = 25;
+  // Timers: the duration set on them.
+  double timer_time = 0;
+};
+
 struct Object {
   // What its end frees or reads stands first, together: a level's end walks
   // every object, and each further cache line it reaches is paid for in all
@@ -267,6 +340,8 @@ struct Object {
   Boxed<std::array<std::string, 5>> params;
   // Frame grids: 16 points, row by row from the top left.
   Boxed<std::array<std::array<double, 2>, 16>> grid;
+  // Read as `extra->`, set through `extra.mut()`.
+  Sparse<ObjectExtra> extra;
   // The scene file that built it (the engine keeps the text); null when the
   // game made it.
   const std::string* source = nullptr;
@@ -301,19 +376,9 @@ struct Object {
   double alpha = 1;
   double r = 1, g = 1, b = 1;
   Rect rect;  // input rectangle in the object's own frame
-  Rect crop;
   double z = 0;
-  double font_size = 20;
-  double max_w = 0;  // texts: the wrap width, 0 for none
-  double outline_size = 0;
-  std::array<double, 3> outline_color{0, 0, 0};
   double w = 0, h = 0;  // drawn size (texts: from the text metric)
   double off_x = 0, off_y = 0;
-  // Videos.
-  double video_duration = 1;
-  double video_fps = 25;
-  // Timers: the duration set on them.
-  double timer_time = 0;
 };
 
 }  // namespace eng

@@ -85,10 +85,10 @@ double GetProp(const Object& o, Prop p) {
     case Prop::G: return o.g;
     case Prop::B: return o.b;
     case Prop::Z: return o.z;
-    case Prop::CropX: return o.crop.x;
-    case Prop::CropY: return o.crop.y;
-    case Prop::CropW: return o.crop.w;
-    case Prop::CropH: return o.crop.h;
+    case Prop::CropX: return o.extra->crop.x;
+    case Prop::CropY: return o.extra->crop.y;
+    case Prop::CropW: return o.extra->crop.w;
+    case Prop::CropH: return o.extra->crop.h;
     case Prop::Count: break;
   }
   return 0;
@@ -106,10 +106,10 @@ void SetProp(Object& o, Prop p, double v) {
     case Prop::G: o.g = v; break;
     case Prop::B: o.b = v; break;
     case Prop::Z: o.z = v; break;
-    case Prop::CropX: o.crop.x = v; o.crop_on = true; break;
-    case Prop::CropY: o.crop.y = v; o.crop_on = true; break;
-    case Prop::CropW: o.crop.w = v; o.crop_on = true; break;
-    case Prop::CropH: o.crop.h = v; o.crop_on = true; break;
+    case Prop::CropX: o.extra.mut().crop.x = v; o.crop_on = true; break;
+    case Prop::CropY: o.extra.mut().crop.y = v; o.crop_on = true; break;
+    case Prop::CropW: o.extra.mut().crop.w = v; o.crop_on = true; break;
+    case Prop::CropH: o.extra.mut().crop.h = v; o.crop_on = true; break;
     case Prop::Count: break;
   }
 }
@@ -533,7 +533,7 @@ Runtime::TimerJob* Runtime::FindTimer(const Object& o) const {
 
 void Runtime::TimerStart(Object& o, double time, Handler end) {
   Kill(FindTimer(o));
-  o.timer_time = time;
+  o.extra.mut().timer_time = time;
   auto job = std::make_unique<TimerJob>();
   job->group = kTimers;
   job->serial = o.serial;
@@ -650,12 +650,12 @@ Runtime::VideoJob* Runtime::FindVideo(const Object& o) const {
 }
 
 int VideoFrames(const Object& o) {
-  double n = o.video_duration * o.video_fps;
+  double n = o.extra->video_duration * o.extra->video_fps;
   return n > 0 && std::isfinite(n) ? static_cast<int>(std::lround(std::min(n, 1e9))) : 0;
 }
 
 int VideoFrameAt(const Object& o, double t) {
-  double f = std::floor(t * o.video_fps + kEps);
+  double f = std::floor(t * o.extra->video_fps + kEps);
   return static_cast<int>(std::clamp(std::isfinite(f) ? f : 0.0, 0.0, static_cast<double>(VideoFrames(o))));
 }
 
@@ -665,7 +665,7 @@ void Runtime::VideoPlay(Object& o, bool loop, Handler end) {
   auto job = std::make_unique<VideoJob>();
   job->group = kVideos;
   job->serial = o.serial;
-  job->length = std::max(0.0, o.video_duration);
+  job->length = std::max(0.0, o.extra->video_duration);
   job->endless = loop;
   job->end = std::move(end);
   o.video_loop = loop;
@@ -688,7 +688,7 @@ void Runtime::VideoLoop(Object& o, bool loop, Handler end) {
 
 void Runtime::VideoSeek(Object& o, int frame) {
   o.frame = std::clamp(frame, 0, VideoFrames(o));
-  if (VideoJob* v = FindVideo(o)) v->t = o.video_fps > 0 ? o.frame / o.video_fps : 0;
+  if (VideoJob* v = FindVideo(o)) v->t = o.extra->video_fps > 0 ? o.frame / o.extra->video_fps : 0;
 }
 
 void Runtime::VideoBackground(Object& o) {

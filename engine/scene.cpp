@@ -459,9 +459,10 @@ void Scene::MeasureText(Object& o, const std::string& shown) {
   // its hit area) is its own.
   if (o.kind != Kind::Text && o.kind != Kind::TextEntry) return;
   // With a wrap width a line breaks after as many code points as fit.
-  const double glyph = o.font_size * 0.5;
+  const double font_size = o.extra->font_size, max_w = o.extra->max_w;
+  const double glyph = font_size * 0.5;
   size_t per_line = 0;
-  if (o.max_w > 0 && glyph > 0) per_line = std::max<size_t>(1, static_cast<size_t>(o.max_w / glyph));
+  if (max_w > 0 && glyph > 0) per_line = std::max<size_t>(1, static_cast<size_t>(max_w / glyph));
   size_t lines = 1, longest = 0, cur = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(shown[i]);
@@ -479,8 +480,8 @@ void Scene::MeasureText(Object& o, const std::string& shown) {
     }
   }
   longest = std::max(longest, cur);
-  o.w = static_cast<double>(longest) * o.font_size * 0.5;
-  o.h = shown.empty() ? 0 : static_cast<double>(lines) * o.font_size * 1.25;
+  o.w = static_cast<double>(longest) * font_size * 0.5;
+  o.h = shown.empty() ? 0 : static_cast<double>(lines) * font_size * 1.25;
 }
 
 }  // namespace eng

@@ -49,6 +49,10 @@ template <auto M>
 void CopyOf(Object& to, const Object& from) {
   to.*M = from.*M;
 }
+template <auto M>
+void CopyOfExtra(Object& to, const Object& from) {
+  to.extra.mut().*M = from.extra.get().*M;
+}
 
 bool IsNum(const Json& j) { return j.is_number(); }
 bool IsBool(const Json& j) { return j.is_boolean(); }
@@ -114,6 +118,11 @@ PropSpec NumberProp(const char* key) {
   return {key, IsNum, [](Object& o, const Json& j) { o.*M = j.get<double>(); },
           [](const Object& o) { return Json(o.*M); }, CopyOf<M>, M, nullptr};
 }
+template <double ObjectExtra::*M>
+PropSpec ExtraNumberProp(const char* key) {
+  return {key, IsNum, [](Object& o, const Json& j) { o.extra.mut().*M = j.get<double>(); },
+          [](const Object& o) { return Json(o.extra.get().*M); }, CopyOfExtra<M>};
+}
 template <bool Object::*M>
 PropSpec TruthProp(const char* key) {
   return {key, IsBool, [](Object& o, const Json& j) { o.*M = j.get<bool>(); },
@@ -169,12 +178,16 @@ const std::vector<PropSpec>& Props() {
       {"crop", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
        [](Object& o, const Json& j) {
          o.crop_on = !j.is_null();
-         if (o.crop_on) o.crop = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
+         if (o.crop_on)
+           o.extra.mut().crop = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
        },
-       [](const Object& o) { return o.crop_on ? Json::array({o.crop.x, o.crop.y, o.crop.w, o.crop.h}) : Json(); },
+       [](const Object& o) {
+         const Rect& c = o.extra->crop;
+         return o.crop_on ? Json::array({c.x, c.y, c.w, c.h}) : Json();
+       },
        [](Object& t, const Object& f) {
          t.crop_on = f.crop_on;
-         if (f.crop_on) t.crop = f.crop;
+         if (f.crop_on) t.extra.mut().crop = f.extra->crop;
        }},
       NumberProp<&Object::z>("z"),
       TextProp<&Object::res>("res"),
@@ -197,10 +210,10 @@ const std::vector<PropSpec>& Props() {
        },
        [](Object& t, const Object& f) { t.params.mut() = f.params.get(); }},
       TextProp<&Object::font>("font"),
-      NumberProp<&Object::font_size>("font_size"),
-      {"max_w", IsNum, [](Object& o, const Json& j) { o.max_w = std::max(0.0, j.get<double>()); },
-       [](const Object& o) { return Json(o.max_w); },
-       [](Object& t, const Object& f) { t.max_w = std::max(0.0, f.max_w); }},
+      ExtraNumberProp<&ObjectExtra::font_size>("font_size"),
+      {"max_w", IsNum, [](Object& o, const Json& j) { o.extra.mut().max_w = std::max(0.0, j.get<double>()); },
+       [](const Object& o) { return Json(o.extra->max_w); },
+       [](Object& t, const Object& f) { t.extra.mut().max_w = std::max(0.0, f.extra->max_w); }},
       {"outline",
        [](const Json& j) {
          if (!j.is_object()) return false;
@@ -212,18 +225,18 @@ const std::vector<PropSpec>& Props() {
        },
        [](Object& o, const Json& j) {
          if (j.contains("on")) o.outline_on = j["on"].get<bool>();
-         if (j.contains("size")) o.outline_size = std::max(0.0, j["size"].get<double>());
+         if (j.contains("size")) o.extra.mut().outline_size = std::max(0.0, j["size"].get<double>());
          if (j.contains("color"))
-           for (size_t i = 0; i < 3; ++i) o.outline_color[i] = j["color"][i].get<double>();
+           for (size_t i = 0; i < 3; ++i) o.extra.mut().outline_color[i] = j["color"][i].get<double>();
        },
        [](const Object& o) {
-         return Json{{"on", o.outline_on}, {"size", o.outline_size},
-                     {"color", Json::array({o.outline_color[0], o.outline_color[1], o.outline_color[2]})}};
+         const auto& c = o.extra->outline_color;
+         return Json{{"on", o.outline_on}, {"size", o.extra->outline_size}, {"color", Json::array({c[0], c[1], c[2]})}};
        },
        [](Object& t, const Object& f) {
          t.outline_on = f.outline_on;
-         t.outline_size = std::max(0.0, f.outline_size);
-         t.outline_color = f.outline_color;
+         t.extra.mut().outline_size = std::max(0.0, f.extra->outline_size);
+         t.extra.mut().outline_color = f.extra->outline_color;
        }},
       NumberProp<&Object::w>("w"),
       NumberProp<&Object::h>("h"),
@@ -270,17 +283,18 @@ const std::vector<PropSpec>& Props() {
        CopyOf<&Object::frame>},
       {"duration", [](const Json& j) { return j.is_number() && j.get<double>() >= 0; },
        [](Object& o, const Json& j) {
-         o.video_duration = j.get<double>();
-         o.timer_time = j.get<double>();
+         ObjectExtra& x = o.extra.mut();
+         x.video_duration = x.timer_time = j.get<double>();
        },
-       [](const Object& o) { return Json(o.kind == Kind::Timer ? o.timer_time : o.video_duration); },
+       [](const Object& o) { return Json(o.kind == Kind::Timer ? o.extra->timer_time : o.extra->video_duration); },
        [](Object& t, const Object& f) {
-         t.video_duration = t.timer_time = f.kind == Kind::Timer ? f.timer_time : f.video_duration;
+         ObjectExtra& x = t.extra.mut();
+         x.video_duration = x.timer_time = f.kind == Kind::Timer ? f.extra->timer_time : f.extra->video_duration;
        }},
       {"fps", IsRate,
-       [](Object& o, const Json& j) { o.video_fps = j.get<double>(); },
-       [](const Object& o) { return Json(o.video_fps); },
-       CopyOf<&Object::video_fps>},
+       [](Object& o, const Json& j) { o.extra.mut().video_fps = j.get<double>(); },
+       [](const Object& o) { return Json(o.extra->video_fps); },
+       CopyOfExtra<&ObjectExtra::video_fps>},
       TextProp<&Object::fx_mask>("mask"),
       {"on",
        [](const Json& j) {
@@ -832,10 +846,12 @@ void SceneTemplate::Entry::Refused(std::vector<std::string> why) {
 }
 
 void SceneTemplate::MakeLasting() {
-  for (auto& en : entries)
+  for (auto& en : entries) {
     for (Str* s : {&en.proto.name, &en.proto.res, &en.proto.text, &en.proto.font, &en.proto.tag, &en.proto.seq,
                    &en.proto.fx_mask})
       s->MakeLasting();
+    en.proto.extra.MakeLasting();
+  }
 }
 
 void BuildScene(Engine& e, const Json& doc, const std::string& source) { BuildScene(e, LayOutScene(doc), source); }
@@ -919,13 +935,14 @@ namespace {
 // Only a literal text carries the mark, so a description holds "literal"
 // only then; likewise an outline shows only once it was ever given.
 bool ShowsOutline(const Object& o) {
-  return o.outline_on || o.outline_size != 0 || o.outline_color != std::array<double, 3>{0, 0, 0};
+  return o.outline_on || o.extra->outline_size != 0 || o.extra->outline_color != std::array<double, 3>{0, 0, 0};
 }
 
 // What the checks would refuse in a description of the object: values the
 // game may set directly that no scene file or set may give.
 bool DescribesValidly(const Object& o) {
-  if (!((o.kind == Kind::Timer ? o.timer_time : o.video_duration) >= 0) || !(o.video_fps > 0)) return false;
+  const ObjectExtra& x = o.extra.get();
+  if (!((o.kind == Kind::Timer ? x.timer_time : x.video_duration) >= 0) || !(x.video_fps > 0)) return false;
   for (const auto& [k, v] : o.sequences)
     if (v.frames < 1 || !(v.fps > 0)) return false;
   return true;

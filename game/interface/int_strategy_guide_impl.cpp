@@ -151,14 +151,14 @@ void IntStrategyGuideImpl::Init() {
     eng::Object* t = title ? e->scene().Find(line) : nullptr;
     if (!t) continue;
     t->font = title->font;
-    t->font_size = title->font_size;
+    t->extra.mut().font_size = title->extra->font_size;
     e->Remeasure(*t);
     t->r = title->r;
     t->g = title->g;
     t->b = title->b;
     // The lines keep their own outline colour.
     t->outline_on = title->outline_on;
-    t->outline_size = title->outline_size > 0 ? title->outline_size : 0;
+    t->extra.mut().outline_size = title->extra->outline_size > 0 ? title->extra->outline_size : 0;
   }
 }
 

@@ -34,7 +34,7 @@ TEST_F(FrameOrder, NextFrameCallsComeFirstThenEachGroupInItsFixedOrder) {
   eng::Create(Kind::Sprite, "spr_bird", lvl);
   eng::Create(Kind::Sprite, "spr_nest", lvl).pos(100, 100);
   Obj film = eng::Create(Kind::Video, "vid_film", lvl);
-  film.get()->video_duration = 0;
+  film.get()->extra.mut().video_duration = 0;
   Obj walker = eng::Create(Kind::Anim, "anm_walker", lvl);
   walker.get()->sequences["step"] = {1, 60};
   Obj box = eng::Create(Kind::Sprite, "spr_box", lvl);
@@ -190,7 +190,7 @@ TEST_F(FrameOrder, NothingOfAnObjectUnderAnInactiveAncestorAdvances) {
 
   tmr.timer_start(1, Mark("timer"));
   box.animate(0, {{0, 0, {0}}, {1, 0, {100}}}, Mark("animation"));
-  film.get()->video_duration = 1;
+  film.get()->extra.mut().video_duration = 1;
   film.video_play(Mark("video"));
   walker.play("walk", Mark("sprite"));
   e->runtime().Fly({.obj_name = "spr_box", .toobj_name = "pnt_target", .end_trig = Mark("flight")});

@@ -122,7 +122,7 @@ TEST_F(Sprites, APlayingSequenceTakesANewEndActionWithoutRestarting) {
 
 class Videos : public Media {
  protected:
-  void SetUp() override { film.get()->video_duration = 1; }
+  void SetUp() override { film.get()->extra.mut().video_duration = 1; }
   Obj film = eng::Create(Kind::Video, "vid_film", level);
 };
 
@@ -200,7 +200,7 @@ TEST_F(Videos, ALoopSetWhileTheEndWaitsKeepsItPlaying) {
 }
 
 TEST_F(Videos, SeekMovesToAFrame) {
-  film.get()->video_duration = 4;
+  film.get()->extra.mut().video_duration = 4;
   film.video_play(Mark("end"));
   film.video_seek(75);  // 3 s at 25 fps
   EXPECT_NEAR(e->runtime().VideoTime(*film.get()), 3, 1e-9);
@@ -212,7 +212,7 @@ TEST_F(Videos, SeekMovesToAFrame) {
 
 TEST_F(Videos, AFrameIsStateThatASeekSetsPlayingOrNotWithinTheFrames) {
   // 900 frames: 36 s at 25 fps.
-  film.get()->video_duration = 36;
+  film.get()->extra.mut().video_duration = 36;
   const struct {
     int seek, frame;
   } cases[] = {{440, 440}, {-3, 0}, {0, 0}, {900, 900}, {1200, 900}};

@@ -227,6 +227,32 @@ TEST(SceneStore, ObjectTextsKeepTheirTextThroughCopiesMovesAndSelfSets) {
   EXPECT_EQ(Text(""), Text());
 }
 
+// A part few objects set: unset, it reads as the defaults; set, it is the
+// object's own; made lasting, copies share it until one sets its own.
+TEST(SceneStore, RarePartsAreSharedUntilACopySetsItsOwn) {
+  eng::Object proto;
+  EXPECT_FALSE(proto.extra.held());
+  EXPECT_EQ(proto.extra->font_size, 20);
+  EXPECT_EQ(proto.extra->video_fps, 25);
+  proto.extra.mut().font_size = 31;
+  const eng::Object copy = proto;
+  EXPECT_NE(&copy.extra.get(), &proto.extra.get()) << "a copy of an own part is the copy's own";
+  EXPECT_EQ(copy.extra->font_size, 31);
+
+  proto.extra.MakeLasting();
+  const eng::Object a = proto;
+  eng::Object b = a;
+  EXPECT_EQ(&a.extra.get(), &proto.extra.get());
+  EXPECT_EQ(&b.extra.get(), &proto.extra.get()) << "a copy of a shared part shares it too";
+  b.extra.mut().max_w = 200;
+  EXPECT_NE(&b.extra.get(), &proto.extra.get());
+  EXPECT_EQ(b.extra->font_size, 31) << "its own part starts as the shared one was";
+  EXPECT_EQ(proto.extra->max_w, 0);
+  EXPECT_EQ(a.extra->max_w, 0);
+  const eng::Object moved = std::move(b);
+  EXPECT_EQ(moved.extra->max_w, 200);
+}
+
 // The kept blocks of each size are apart from each other, aligned for what
 // fits in them, and handed out again once given back.
 TEST(SceneStore, KeptBlocksAreApartAlignedAndTakenAgain) {

@@ -284,7 +284,7 @@ TEST_F(SceneLoad, AValidFileBuildsTheTreeWithItsPropertiesSequencesAndHandlers) 
   EXPECT_TRUE(lamp.rect_custom);
   EXPECT_EQ(lamp.rect.h, 40);
   EXPECT_TRUE(lamp.crop_on);
-  EXPECT_EQ(lamp.crop.w, 3);
+  EXPECT_EQ(lamp.extra->crop.w, 3);
   EXPECT_EQ(lamp.off_x, 5);
   EXPECT_EQ(lamp.blend, 1);
   EXPECT_TRUE(lamp.drag);
@@ -305,9 +305,9 @@ TEST_F(SceneLoad, AValidFileBuildsTheTreeWithItsPropertiesSequencesAndHandlers) 
   EXPECT_EQ(rat.sequences["idle"].fps, 25);
   EXPECT_EQ(rat.seq, "run");
   EXPECT_EQ(rat.frame, 7) << "frame 999 shows the last";
-  EXPECT_EQ(Obj("vid_cellar_drip").get()->video_duration, 2.5);
-  EXPECT_EQ(Obj("vid_cellar_drip").get()->video_fps, 30);
-  EXPECT_EQ(Obj("tmr_cellar").get()->timer_time, 4);
+  EXPECT_EQ(Obj("vid_cellar_drip").get()->extra->video_duration, 2.5);
+  EXPECT_EQ(Obj("vid_cellar_drip").get()->extra->video_fps, 30);
+  EXPECT_EQ(Obj("tmr_cellar").get()->extra->timer_time, 4);
   EXPECT_EQ(Obj("fx_cellar_dust").get()->fx_mask, "cellar/mask");
 
   lamp.visible = lamp.active = true;
@@ -369,7 +369,7 @@ TEST_F(SceneLoad, CopyingPropertiesSetsWhatTheDescriptionWould) {
                                    {{"literal", true}, {"outline", {{"on", true}, {"size", 2}, {"color", {1, 0, 0}}}}},
                                    error))
       << error;
-  Obj("tmr_cellar").get()->timer_time = 9;  // a timer describes its own duration
+  Obj("tmr_cellar").get()->extra.mut().timer_time = 9;  // a timer describes its own duration
   auto described = [&](const std::string& from) {
     Json props = eng::DescribeObject(*e, from);
     for (const char* k : {"name", "kind", "parent", "children", "world", "shown", "playing", "remaining", "on"})
@@ -394,7 +394,7 @@ TEST_F(SceneLoad, CopyingPropertiesSetsWhatTheDescriptionWould) {
     EXPECT_EQ(got, want) << from;
   }
   // A value the game set that no set may give: refused both ways, alike.
-  Obj("vid_cellar_drip").get()->video_fps = 0;
+  Obj("vid_cellar_drip").get()->extra.mut().video_fps = 0;
   std::string by_set, by_copy;
   target("vid_refused", eng::Kind::Video);
   const Json before = eng::DescribeObject(*e, "vid_refused");

@@ -169,7 +169,7 @@ void CommonImpl::SetButtonTextColor(const eng::Json& list, std::optional<double>
         continue;
       }
       if (own) {
-        o->font_size = *own;
+        o->extra.mut().font_size = *own;
         e->Remeasure(*o);
         o->font = ButtonFont();
       }
@@ -178,9 +178,9 @@ void CommonImpl::SetButtonTextColor(const eng::Json& list, std::optional<double>
       o->b = text[2];
       if (outline) {
         o->outline_on = true;
-        o->outline_size = *outline > 0 ? *outline : 0;
+        o->extra.mut().outline_size = *outline > 0 ? *outline : 0;
         // The "text" mode recolours the text only: the outline keeps its colour.
-        if (apply != "text" && color) o->outline_color = {(*color)[0], (*color)[1], (*color)[2]};
+        if (apply != "text" && color) o->extra.mut().outline_color = {(*color)[0], (*color)[1], (*color)[2]};
       }
     }
   }

@@ -37,7 +37,7 @@ class Caption : public ::testing::Test {
     eng::Create(eng::Kind::Sprite, kStandIn, eng::O("rm_fxhall")).size(50, 50);
     for (const char* v : {kHallVideo, kBoxVideo}) {
       eng::Obj video = eng::Create(eng::Kind::Video, v);
-      video.get()->video_duration = 2;
+      video.get()->extra.mut().video_duration = 2;
       video.alpha(0);
     }
   }

@@ -33,7 +33,7 @@ const Narrated kVideoDialog{"video", "obj_int_dialog_video_skip", [](double dela
 void Props(qvtest::GameEnv& env) {
   dlgtest::StartHall(env);
   eng::Create(eng::Kind::Node, kBack);
-  eng::Create(eng::Kind::Video, kVideo).get()->video_duration = 5;
+  eng::Create(eng::Kind::Video, kVideo).get()->extra.mut().video_duration = 5;
 }
 
 // The skip counts its delay from the end of the 0.6 s opening, then fades

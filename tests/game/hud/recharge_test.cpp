@@ -288,7 +288,7 @@ TEST(RechargeButtons, TheIdleCycleKeepsOneTimerWithinItsDelaysAndALevelPauseHold
       eng::Call(b + "_impl", "ChangeToStatic");
       eng::Obj timer("tmr_" + b + "_static");
       ASSERT_TRUE(timer.exists());
-      const double tenth = timer.get()->timer_time * 10;
+      const double tenth = timer.get()->extra->timer_time * 10;
       EXPECT_NEAR(tenth, std::round(tenth), 1e-9);
       delays.insert(int(std::lround(tenth)));
       size_t shown = 0;
@@ -300,7 +300,7 @@ TEST(RechargeButtons, TheIdleCycleKeepsOneTimerWithinItsDelaysAndALevelPauseHold
   eng::Call("int_button_hint_impl", "ChangeToStatic");
 
   // The idle video plays after its delay and starts the next delay at its end.
-  const double delay = eng::O("tmr_int_button_hint_static").get()->timer_time;
+  const double delay = eng::O("tmr_int_button_hint_static").get()->extra->timer_time;
   env->Advance(delay + 0.05);
   EXPECT_FALSE(eng::Exists("tmr_int_button_hint_static"));
   env->Advance(2);

@@ -28,7 +28,7 @@ class FlashbackTest : public ::testing::Test {
     }
   }
   static void Video(const std::string& name, double duration) {
-    eng::Create(eng::Kind::Video, name, eng::O("rm_fxhall")).get()->video_duration = duration;
+    eng::Create(eng::Kind::Video, name, eng::O("rm_fxhall")).get()->extra.mut().video_duration = duration;
   }
   // A flashback of the hall; `videos` false: text and lip-sync only.
   void Init(bool videos, const eng::Value& voice = {}, const eng::Value& sfx = {},
