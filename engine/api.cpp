@@ -89,7 +89,7 @@ Rect Obj::rect() const {
   return o ? E().scene().HitArea(*o) : Rect{};
 }
 Obj& Obj::rect(double x, double y, double w, double h) {
-  QV_SET((o->rect_custom = true, o->rect = Rect{x, y, w, h}), "set input rectangle")
+  QV_SET((o->rect_custom = true, o->extra.mut().rect = Rect{x, y, w, h}), "set input rectangle")
 }
 Obj& Obj::rect_off() { QV_SET(o->rect_custom = false, "clear input rectangle") }
 bool Obj::crop_on() const { QV_GET(crop_on, "get crop", false) }
@@ -170,9 +170,11 @@ Obj& Obj::outline_color(double r, double g, double b) {
 double Obj::w() const { QV_GET(w, "get width", 0.0) }
 double Obj::h() const { QV_GET(h, "get height", 0.0) }
 Obj& Obj::size(double w, double h) { QV_SET((o->w = w, o->h = h), "set size") }
-double Obj::off_x() const { QV_GET(off_x, "get draw offset", 0.0) }
-double Obj::off_y() const { QV_GET(off_y, "get draw offset", 0.0) }
-Obj& Obj::offset(double x, double y) { QV_SET((o->off_x = x, o->off_y = y), "set draw offset") }
+double Obj::off_x() const { QV_GET(extra->off_x, "get draw offset", 0.0) }
+double Obj::off_y() const { QV_GET(extra->off_y, "get draw offset", 0.0) }
+Obj& Obj::offset(double x, double y) {
+  QV_SET((o->extra.mut().off_x = x, o->extra.mut().off_y = y), "set draw offset")
+}
 int Obj::blend() const { QV_GET(blend, "get blend", 0) }
 Obj& Obj::blend(int b) { QV_SET(o->blend = b, "set blend") }
 bool Obj::drag() const { QV_GET(drag, "get drag", false) }

@@ -303,10 +303,12 @@ class Sequences {
   std::shared_ptr<Map> map_;
 };
 
-// What few objects set: a crop, a text's layout, a video's or a timer's
-// times.
+// What few objects set: an input rectangle of their own, a crop, a drawn
+// offset, a text's layout, a video's or a timer's times.
 struct ObjectExtra {
+  Rect rect;  // a custom input rectangle, in the object's own frame
   Rect crop;
+  double off_x = 0, off_y = 0;  // the drawn offset
   double font_size = 20;
   double max_w = 0;  // texts: the wrap width, 0 for none
   double outline_size = 0;
@@ -375,10 +377,8 @@ struct Object {
   double angle = 0;  // radians, counter-clockwise on screen
   double alpha = 1;
   double r = 1, g = 1, b = 1;
-  Rect rect;  // input rectangle in the object's own frame
   double z = 0;
   double w = 0, h = 0;  // drawn size (texts: from the text metric)
-  double off_x = 0, off_y = 0;
 };
 
 }  // namespace eng

@@ -302,8 +302,8 @@ Point2 Scene::PositionIn(const Object& o, const Object& other) const {
 }
 
 Rect Scene::HitArea(const Object& o) const {
-  if (o.rect_custom) return o.rect;
-  return Rect{-o.w / 2 + o.off_x, -o.h / 2 + o.off_y, o.w, o.h};
+  if (o.rect_custom) return o.extra->rect;
+  return Rect{-o.w / 2 + o.extra->off_x, -o.h / 2 + o.extra->off_y, o.w, o.h};
 }
 
 bool Scene::Invertible(const Object& o) const {

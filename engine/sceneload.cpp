@@ -166,14 +166,16 @@ const std::vector<PropSpec>& Props() {
       {"rect", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
        [](Object& o, const Json& j) {
          o.rect_custom = !j.is_null();
-         if (o.rect_custom) o.rect = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
+         if (o.rect_custom)
+           o.extra.mut().rect = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()};
        },
        [](const Object& o) {
-         return o.rect_custom ? Json::array({o.rect.x, o.rect.y, o.rect.w, o.rect.h}) : Json();
+         const Rect& r = o.extra->rect;
+         return o.rect_custom ? Json::array({r.x, r.y, r.w, r.h}) : Json();
        },
        [](Object& t, const Object& f) {
          t.rect_custom = f.rect_custom;
-         if (f.rect_custom) t.rect = f.rect;
+         if (f.rect_custom) t.extra.mut().rect = f.extra->rect;
        }},
       {"crop", [](const Json& j) { return j.is_null() || IsNums(j, 4); },
        [](Object& o, const Json& j) {
@@ -242,11 +244,15 @@ const std::vector<PropSpec>& Props() {
       NumberProp<&Object::h>("h"),
       {"off", [](const Json& j) { return IsNums(j, 2); },
        [](Object& o, const Json& j) {
-         o.off_x = j[0].get<double>();
-         o.off_y = j[1].get<double>();
+         ObjectExtra& x = o.extra.mut();
+         x.off_x = j[0].get<double>();
+         x.off_y = j[1].get<double>();
        },
-       [](const Object& o) { return Json::array({o.off_x, o.off_y}); },
-       [](Object& t, const Object& f) { t.off_x = f.off_x, t.off_y = f.off_y; }},
+       [](const Object& o) { return Json::array({o.extra->off_x, o.extra->off_y}); },
+       [](Object& t, const Object& f) {
+         ObjectExtra& x = t.extra.mut();
+         x.off_x = f.extra->off_x, x.off_y = f.extra->off_y;
+       }},
       {"blend", [](const Json& j) { return IsInt(j); },
        [](Object& o, const Json& j) { o.blend = Int(j); }, [](const Object& o) { return Json(o.blend); },
        CopyOf<&Object::blend>},

@@ -282,10 +282,10 @@ TEST_F(SceneLoad, AValidFileBuildsTheTreeWithItsPropertiesSequencesAndHandlers) 
   EXPECT_FALSE(lamp.active);
   EXPECT_TRUE(lamp.input);
   EXPECT_TRUE(lamp.rect_custom);
-  EXPECT_EQ(lamp.rect.h, 40);
+  EXPECT_EQ(lamp.extra->rect.h, 40);
   EXPECT_TRUE(lamp.crop_on);
   EXPECT_EQ(lamp.extra->crop.w, 3);
-  EXPECT_EQ(lamp.off_x, 5);
+  EXPECT_EQ(lamp.extra->off_x, 5);
   EXPECT_EQ(lamp.blend, 1);
   EXPECT_TRUE(lamp.drag);
   EXPECT_EQ(lamp.tag, "swing");

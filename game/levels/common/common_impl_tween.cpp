@@ -56,7 +56,7 @@ void SetFlag(const std::string& obj, Flag f, bool on) {
       if (!on) {
         o.rect_off();
       } else if (!o.rect_custom()) {
-        const eng::Rect r = Kept(o.get()->rect, o);
+        const eng::Rect r = Kept(o.get()->extra->rect, o);
         o.rect(r.x, r.y, r.w, r.h);
       }
       break;
