@@ -177,9 +177,9 @@ class Str {
   detail::OneWord<std::string> text_;
 };
 
-// A part of an object that few objects set, shared with the laid-out object
-// it was built from until it sets its own. Reads of an unset part give T's
-// defaults.
+// A value most objects never set, held only once one does (one word, so
+// the object stays small), and shared with the laid-out object it was built
+// from until it sets its own. Reads of an unset value give T's defaults.
 template <class T>
 class Sparse {
  public:
@@ -211,35 +211,6 @@ struct Handler {
   std::function<void()> fn;
   std::string call;
   explicit operator bool() const { return fn || !call.empty(); }
-};
-
-// A value most objects never set, kept on the heap only once one does: the
-// object stays small, and copying or dropping it costs nothing for it.
-// Reads of an unset value give T's default.
-template <class T>
-class Boxed {
- public:
-  Boxed() = default;
-  Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
-  Boxed& operator=(const Boxed& o) {
-    if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
-    return *this;
-  }
-  Boxed(Boxed&&) noexcept = default;
-  Boxed& operator=(Boxed&&) noexcept = default;
-
-  const T& get() const {
-    static const T none{};
-    return p_ ? *p_ : none;
-  }
-  T& mut() {
-    if (!p_) p_ = std::make_unique<T>();
-    return *p_;
-  }
-  bool held() const { return p_ != nullptr; }
-
- private:
-  std::unique_ptr<T> p_;
 };
 
 // An object's handlers by event. Copies share one table until one of them
@@ -339,9 +310,9 @@ struct Object {
   // Sprite animations.
   Sequences sequences;
   // Texts: what fills "%1" to "%5"; most objects have none.
-  Boxed<std::array<std::string, 5>> params;
+  Sparse<std::array<std::string, 5>> params;
   // Frame grids: 16 points, row by row from the top left.
-  Boxed<std::array<std::array<double, 2>, 16>> grid;
+  Sparse<std::array<std::array<double, 2>, 16>> grid;
   // Read as `extra->`, set through `extra.mut()`.
   Sparse<ObjectExtra> extra;
   // The scene file that built it (the engine keeps the text); null when the

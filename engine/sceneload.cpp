@@ -857,6 +857,8 @@ void SceneTemplate::MakeLasting() {
                    &en.proto.fx_mask})
       s->MakeLasting();
     en.proto.extra.MakeLasting();
+    en.proto.params.MakeLasting();
+    en.proto.grid.MakeLasting();
   }
 }
 

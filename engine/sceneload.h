@@ -35,7 +35,7 @@ struct SceneTemplate {
       std::string parent_ref;
       std::vector<std::string> refusals;  // why its bad bindings were left out
     };
-    Boxed<Rare> rare;
+    Sparse<Rare> rare;
     const std::string& parent_ref() const { return rare.get().parent_ref; }
     const std::vector<std::string>& refusals() const { return rare.get().refusals; }
     // Keeps the reasons for bindings left out, if any.
