@@ -115,21 +115,34 @@ std::optional<Json> Assets::ReadJson(std::string_view path, std::string* error) 
   return d->json;
 }
 
-bool Strings::Load(const Assets& assets, const std::string& path, Trace& trace) {
-  std::string error;
-  const AssetDoc* d = assets.Document(path + ".json", &error);
-  const Json* j = d ? &d->json : nullptr;
-  if (!j || !j->is_object()) {
-    trace.Write("string table " + path + " not loaded: " + (j ? "not an object" : error));
-    return false;
-  }
-  // A table merged again at each level start copies nothing that stands.
-  for (auto& [k, v] : j->items())
-    if (v.is_string()) {
-      std::string& slot = table_[k];
-      if (const auto& text = v.get_ref<const std::string&>(); slot != text) slot = text;
+bool Strings::Load(const Assets& assets, std::initializer_list<std::string_view> paths, Trace& trace) {
+  std::vector<const AssetDoc*> docs;
+  bool ok = true;
+  for (std::string_view path : paths) {
+    std::string error;
+    const AssetDoc* d = assets.Document(std::string(path) + ".json", &error);
+    const Json* j = d ? &d->json : nullptr;
+    if (!j || !j->is_object()) {
+      trace.Write("string table " + std::string(path) + " not loaded: " + (j ? "not an object" : error));
+      ok = false;
+      continue;
     }
-  return true;
+    docs.push_back(d);
+  }
+  // A missing table is traced at every merge, so a failed one is never
+  // taken for the same merge again.
+  if (ok && docs == merged_) return true;
+  for (const AssetDoc* d : docs)
+    for (auto& [k, v] : d->json.items())
+      if (v.is_string()) {
+        std::string& slot = table_[k];
+        if (const auto& text = v.get_ref<const std::string&>(); slot != text) slot = text;
+      }
+  if (ok)
+    merged_ = std::move(docs);
+  else
+    merged_.clear();
+  return ok;
 }
 
 std::string Strings::Get(const std::string& id) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,9 +83,15 @@ class Assets {
 
 class Strings {
  public:
-  // Merges a table ("assets/strings" reads "assets/strings.json").
-  bool Load(const Assets& assets, const std::string& path, Trace& trace);
-  void Set(const std::string& id, std::string text) { table_[id] = std::move(text); }
+  // Merges the tables in order, each over those before ("assets/strings"
+  // reads "assets/strings.json"). The same tables merged again, with nothing
+  // set in between, would change nothing: they are not walked again.
+  bool Load(const Assets& assets, std::initializer_list<std::string_view> paths, Trace& trace);
+  bool Load(const Assets& assets, const std::string& path, Trace& trace) { return Load(assets, {path}, trace); }
+  void Set(const std::string& id, std::string text) {
+    merged_.clear();
+    table_[id] = std::move(text);
+  }
   // The text of an id; a missing id gives the id itself.
   std::string Get(const std::string& id) const;
   bool Has(const std::string& id) const { return table_.count(id) > 0; }
@@ -93,6 +100,7 @@ class Strings {
 
  private:
   std::unordered_map<std::string, std::string> table_;
+  std::vector<const AssetDoc*> merged_;  // the last merge's tables, all found
 };
 
 // Named configuration keys (see CONTRACT.md for the keys in use).

@@ -213,4 +213,11 @@ std::vector<std::string> Modules::Names() const {
   return out;
 }
 
+std::vector<Module*> Modules::UnitsNamed(std::string_view prefix) const {
+  std::vector<Module*> out;
+  for (auto it = loaded_.lower_bound(prefix); it != loaded_.end() && it->first.starts_with(prefix); ++it)
+    if (it->second) out.push_back(it->second.get());
+  return out;
+}
+
 }  // namespace eng

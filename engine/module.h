@@ -192,6 +192,9 @@ class Modules {
   // callbacks of that level may still point at them.
   void ReleaseRetired();
   std::vector<std::string> Names() const;
+  // The loaded units whose names start with `prefix`, in name order: no
+  // copy of the other names.
+  std::vector<Module*> UnitsNamed(std::string_view prefix) const;
 
   // Hook for the message bus: called when a unit is replaced or dropped.
   void SetOnDestroy(std::function<void(const Module*)> f) { on_destroy_ = std::move(f); }

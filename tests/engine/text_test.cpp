@@ -2,12 +2,47 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/api.h"
 #include "engine/sceneload.h"
 #include "tests/support/test_engine.h"
 
 namespace {
+
+TEST(StringTables, EachMergeLeavesTheLaterTableOverTheEarlierAndASetTextGivesWayAtTheNext) {
+  qvtest::TempDir dir;
+  const std::filesystem::path assets = std::filesystem::path(dir.path()) / "assets";
+  std::filesystem::create_directories(assets);
+  std::ofstream(assets / "base.json") << R"({"a": "base a", "b": "base b", "n": 3})";
+  std::ofstream(assets / "over.json") << R"({"b": "over b", "c": "over c"})";
+  eng::EngineOptions opt = qvtest::Options("");
+  opt.asset_roots.insert(opt.asset_roots.begin(), dir.path());
+  qvtest::TestEngine e(opt);
+  eng::Strings& s = e->strings();
+  auto texts = [&s] { return s.Get("a") + "|" + s.Get("b") + "|" + s.Get("c"); };
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(s.Load(e->assets(), {"assets/base", "assets/over"}, e->trace()));
+    EXPECT_EQ(texts(), "base a|over b|over c");
+    EXPECT_FALSE(s.Has("n")) << "only texts are merged";
+    s.Set("a", "set a");
+    EXPECT_EQ(s.Get("a"), "set a");
+  }
+  // One table alone is another merge: its texts stand over the later one's.
+  ASSERT_TRUE(s.Load(e->assets(), "assets/base", e->trace()));
+  EXPECT_EQ(texts(), "base a|base b|over c");
+  ASSERT_TRUE(s.Load(e->assets(), {"assets/base", "assets/over"}, e->trace()));
+  EXPECT_EQ(texts(), "base a|over b|over c");
+  // A missing table is traced at every merge, and the others still merge.
+  for (int start = 0; start < 2; ++start) {
+    s.Set("c", "set c");
+    EXPECT_FALSE(s.Load(e->assets(), {"assets/over", "assets/gone"}, e->trace()));
+    EXPECT_EQ(s.Get("c"), "over c");
+  }
+  EXPECT_EQ(e->trace().Count("string table assets/gone not loaded"), 2u);
+}
 
 TEST(ShownText, ParametersFillTheirMarksOnceAndTheSizeFollowsAtOnce) {
   qvtest::TestEngine e;

@@ -162,8 +162,7 @@ void Common::DefineOperations() {
 
 void Common::Start(const eng::Value& level_arg, const eng::Value& param) {
   eng::Engine& e = eng::E();
-  e.strings().Load(e.assets(), "assets/strings", e.trace());
-  e.strings().Load(e.assets(), "assets/strings_ce", e.trace());
+  e.strings().Load(e.assets(), {"assets/strings", "assets/strings_ce"}, e.trace());
 
   if (e.platform().facts.name == "android") {
     const std::string answer = e.platform().facts.expansion;

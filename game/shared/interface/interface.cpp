@@ -127,9 +127,7 @@ void Interface::Init() {
   // Widgets of the ended level may still be loaded; none of them may hear
   // anything of this one.
   eng::Modules& mods = eng::E().modules();
-  for (const std::string& n : mods.Names()) {
-    if (n.rfind("int_", 0) != 0) continue;
-    eng::Module* m = mods.Get(n);
+  for (eng::Module* m : mods.UnitsNamed("int_")) {
     if (auto* w = dynamic_cast<WidgetCore*>(m)) w->DropSubscriptions();
     eng::E().messages().UnsubscribeOwner(m);
   }
