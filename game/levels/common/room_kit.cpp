@@ -467,6 +467,7 @@ const std::vector<const RoomKit*>& RoomKit::All() { return Kits(); }
 
 void RoomKit::Clear() {
   tables_.clear();
+  owned_.clear();
   by_event_.clear();
   running_.clear();
   handed_.clear();
@@ -480,8 +481,8 @@ void RoomKit::Clear() {
 
 std::vector<std::string> RoomKit::Events() const {
   std::vector<std::string> out;
-  for (const Table& t : tables_)
-    for (const Step& s : t.steps) out.push_back(s.event);
+  for (const Table* t : tables_)
+    for (const Step& s : t->steps) out.push_back(s.event);
   return out;
 }
 
@@ -500,12 +501,12 @@ const RoomKit::Entry* RoomKit::EntryOf(std::string_view event) const {
 
 const Step* RoomKit::Find(const std::string& event) const {
   const Entry* e = EntryOf(event);
-  return e ? &tables_[e->table].steps[e->step] : nullptr;
+  return e ? &tables_[e->table]->steps[e->step] : nullptr;
 }
 
 const Table* RoomKit::TableOf(const std::string& event) const {
   const Entry* e = EntryOf(event);
-  return e ? &tables_[e->table] : nullptr;
+  return e ? tables_[e->table] : nullptr;
 }
 
 std::string RoomKit::Who() const { return "room kit of " + owner_.name() + ": "; }
@@ -515,7 +516,7 @@ bool RoomKit::Done(const std::string& event) const {
   return impl && impl->CheckRequirements(Requirements(event));
 }
 
-void RoomKit::Install(Table table) {
+void RoomKit::Prune(Table& table) const {
   for (Step& s : table.steps) {
     // A stage that starts with the first cannot wait for anything.
     std::erase_if(s.with, [&](const Play& p) {
@@ -534,6 +535,42 @@ void RoomKit::Install(Table table) {
     if (s.form != Form::Use && (!s.into.empty() || !s.travel.empty() || s.companion))
       eng::Log("Error: " + Who() + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
   }
+}
+
+void RoomKit::Install(Table table) {
+  Prune(table);
+  Add(owned_.emplace_back(std::move(table)));
+}
+
+namespace {
+// The kept tables by the function that makes them; never freed, since a
+// handler of the last level may still read a step at exit.
+template <class T>
+const T& KeptTables(T (*make)(), const std::function<void(T&)>& prune) {
+  static auto* kept = new std::unordered_map<T (*)(), std::unique_ptr<const T>>;
+  auto [it, added] = kept->try_emplace(make);
+  if (added) {
+    auto made = std::make_unique<T>(make());
+    prune(*made);
+    it->second = std::move(made);
+  }
+  return *it->second;
+}
+}  // namespace
+
+void RoomKit::Install(Table (*make)()) {
+  Add(KeptTables<Table>(make, [this](Table& t) { Prune(t); }));
+}
+
+void RoomKit::Install(std::vector<Table> (*make)()) {
+  const std::vector<Table>& list =
+      KeptTables<std::vector<Table>>(make, [this](std::vector<Table>& all) {
+        for (Table& t : all) Prune(t);
+      });
+  for (const Table& t : list) Add(t);
+}
+
+void RoomKit::Add(const Table& table) {
   if (table.place == Place::ZoomIn)
     if (CommonImpl* impl = CommonImpl::Get()) {
       // The run's copy of the name: the handler fits in its std::function.
@@ -551,9 +588,9 @@ void RoomKit::Install(Table table) {
   if (tables_.size() == tables_.capacity()) tables_.reserve(std::max<size_t>(8, 2 * tables_.size()));
   if (by_event_.size() + table.steps.size() > by_event_.capacity())
     by_event_.reserve(std::max<size_t>({32, 2 * by_event_.capacity(), by_event_.size() + table.steps.size()}));
-  tables_.push_back(std::move(table));
+  tables_.push_back(&table);
   const size_t ti = tables_.size() - 1;
-  const Table& t = tables_[ti];
+  const Table& t = table;
   Check(t);
   const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : std::string_view(t.bound));
   CommonImpl* impl = CommonImpl::Get();
@@ -616,7 +653,7 @@ void RoomKit::Check(const Table& t) {
 void RoomKit::GatherDeleted() const {
   // Counted first: one block for the kit's list, not one per growth.
   auto each = [this](auto&& f) {
-    for (const Table& t : tables_)
+    for (const Table& t : tables())
       for (const Step& s : t.steps) {
         for (const auto* looks : {&s.begins, &s.looks, &s.opens, &s.joint, &s.middle})
           for (const Look& l : *looks)
@@ -919,7 +956,7 @@ void RoomKit::Finish(const std::string& event) {
   closing_.erase(event);
   const Step* s = Find(event);
   if (s && s->form == Form::Talk)
-    for (const Table& t : tables_)
+    for (const Table& t : tables())
       for (const Step& use : t.steps)
         if (use.into == event) {
           leading_.erase(use.event);
@@ -1043,7 +1080,7 @@ void RoomKit::Talk(const std::string& event) {
   if (s->talk.may_start && !s->talk.may_start()) return;
   // A talk that a use leads into starts only from that use's end.
   bool led = false, leads = false;
-  for (const Table& t : tables_)
+  for (const Table& t : tables())
     for (const Step& use : t.steps)
       if (use.into == event) {
         led = true;
@@ -1066,7 +1103,7 @@ void RoomKit::HandOver(const Step& s) {
 }
 
 void RoomKit::Phrase(const std::string& who, int n) {
-  for (const Table& t : tables_)
+  for (const Table& t : tables())
     for (const Step& s : t.steps) {
       if (s.form != Form::Talk || s.talk.who != who) continue;
       if (n >= 1 && n < s.talk.phrases)

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <concepts>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -462,10 +464,18 @@ class RoomKit {
   // ignores (refused), an object no scene holds, a table out of the story's
   // order.
   void Install(Table table);
+  // A table, or tables, made by a function of nothing: no unit, no record,
+  // nothing of the start is read to make them, and their handlers look up
+  // what they act on when they run. Made at the first install and kept for
+  // the run, so that a level start neither builds nor frees their steps.
+  void Install(Table (*make)());
+  void Install(std::vector<Table> (*make)());
 
   const Step* Find(const std::string& event) const;
   // In install order (the debug tools and scene checks read them).
-  const std::vector<Table>& tables() const { return tables_; }
+  auto tables() const {
+    return std::views::transform(tables_, [](const Table* t) -> const Table& { return *t; });
+  }
   // Every step's event, in install order.
   std::vector<std::string> Events() const;
   const Table* TableOf(const std::string& event) const;
@@ -553,7 +563,11 @@ class RoomKit {
   void Put(const std::vector<Look>& looks) const;
 
   eng::Module& owner_;
-  std::vector<Table> tables_;
+  // In install order; those the kit owns, made for this start, in `owned_`.
+  std::vector<const Table*> tables_;
+  std::deque<Table> owned_;
+  void Add(const Table& table);
+  void Prune(Table& table) const;
   // By event, sorted; the names are the run's (see Names).
   std::vector<std::pair<std::string_view, Entry>> by_event_;
   void HandOver(const Step& s);

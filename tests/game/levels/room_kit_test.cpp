@@ -3,6 +3,7 @@
 // load's replay give the same look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,14 +98,27 @@ void HallScene() {
   Make(eng::Kind::Sprite, "spr_fxhall_prize", 500, 300, false);
 }
 
+// The hall's table made by a function of nothing, with a stage the kit
+// refuses; counts how often it is made.
+int lasting_made = 0;
+Table LastingHall() {
+  ++lasting_made;
+  Table t = HallTable(Place::Room, "rm_fxhall");
+  t.steps[2].with = {{.obj = "anm_fxhall_anm", .seq = "open", .when = {"get_fxkey"}}};
+  return t;
+}
+
 struct Fixture {
-  explicit Fixture(Place place = Place::Room, std::string bound = "rm_fxhall") {
+  explicit Fixture(Place place = Place::Room, std::string bound = "rm_fxhall", bool lasting = false) {
     env.hooks().events = {"opn_fxhall", "get_fxcoin", "get_fxkey", "use_fxkey", "clk_fxknock", "win_fxchest",
                           "opn_fxyard"};
-    env.hooks().init["rm_fxhall"] = [place, bound] {
+    env.hooks().init["rm_fxhall"] = [place, bound, lasting] {
       HallScene();
       Kit() = std::make_unique<RoomKit>(*eng::Mod("rm_fxhall"));
-      Kit()->Install(HallTable(place, bound));
+      if (lasting)
+        Kit()->Install(LastingHall);
+      else
+        Kit()->Install(HallTable(place, bound));
     };
     env.StartLevel();
     // The bar, as a recording stand-in.
@@ -289,6 +303,40 @@ TEST(RoomKit, LiveActionsSetTheLookAndAReplayRebuildsItExactly) {
 
   f.Reload();
   EXPECT_EQ(Look(), live) << "the replay rebuilds the look from the done flags";
+}
+
+// A table of nothing is made at its first install and kept: every start
+// installs the same steps anew (records, handlers, actions), and what the
+// kit refused in it stays refused.
+TEST(RoomKit, ATableOfNothingIsMadeOnceAndEveryStartInstallsItAnew) {
+  auto refused = [](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("a stage with the first") != std::string::npos; });
+  };
+  size_t mark = 0;
+  Fixture f(Place::Room, "rm_fxhall", true);
+  ASSERT_EQ(lasting_made, 1);
+  EXPECT_EQ(refused(f.env.TraceSince(mark)), 1);
+  const Step* knock = Kit()->Find("clk_fxknock");
+  ASSERT_NE(knock, nullptr);
+  EXPECT_TRUE(knock->with.empty()) << "the waiting stage is refused";
+
+  f.Click("gfx_fxhall_fxkey");
+  ASSERT_TRUE(cmn().IsEventDone("get_fxkey"));
+  const std::string live = Look();
+  f.env.TraceSince(mark);
+  f.Reload();
+  EXPECT_EQ(lasting_made, 1) << "made once for the run";
+  EXPECT_EQ(Kit()->Find("clk_fxknock"), knock) << "the same steps";
+  EXPECT_EQ(refused(f.env.TraceSince(mark)), 0) << "refused once, at the making";
+  EXPECT_EQ(Look(), live) << "the replay rebuilds the look";
+  ASSERT_TRUE(CommonImpl::Get()->hint.count("use_fxkey")) << "the new start's records";
+  EXPECT_EQ(CommonImpl::Get()->hint.at("use_fxkey").use_place, "gfx_fxhall_fxkey_zone");
+
+  eng::Call("rm_fxhall", "use_fxkey", {""});
+  f.env.Settle();
+  EXPECT_TRUE(cmn().IsEventDone("use_fxkey")) << "the new start's action";
+  EXPECT_TRUE(eng::O("spr_fxhall_open").visible());
 }
 
 TEST(RoomKit, ASecondStageAndTheWinPlayOnlyWhenDueAndAStartedWinReplaysNothing) {

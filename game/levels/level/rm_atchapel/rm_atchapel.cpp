@@ -175,10 +175,10 @@ void RmAtchapel::Init() {
   DefineZoomIns();
   DefineActions();
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(Reaper());
-  kit_.Install(DoorToChapel());
-  kit_.Install(Thickets());
+  kit_.Install(Room);
+  kit_.Install(Reaper);
+  kit_.Install(DoorToChapel);
+  kit_.Install(Thickets);
   cmn().AddSubscriber("win_reaperho", [] {
     if (Done("win_reaperho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);

@@ -284,9 +284,9 @@ void RmBalcony::Init() {
     return {};
   });
   kit_.Clear();
-  kit_.Install(Room());
+  kit_.Install(Room);
   ld().Anim.ReTag("anm_tub_anm");
-  for (Table& t : ZoomIns()) kit_.Install(std::move(t));
+  kit_.Install(ZoomIns);
   cmn().AddSubscriber("win_shieldmg", [] {
     if (Done("win_shieldmg")) Apply({Hide(kShieldGate), Input(kShieldGate, false)});
   }, kRoom);

@@ -290,7 +290,7 @@ void RmCabinet::Init() {
   });
 
   kit_.Clear();
-  kit_.Install(Room());
+  kit_.Install(Room);
 
   Table coll = ZoomInTable(kRoom, "zz_collection", kCollectionGate);
   coll.steps.push_back(PickUp("get_mosaicflower", "inv_mosaicflower", "collection",

@@ -169,10 +169,10 @@ void RmChapel::Init() {
   DefineZoomIns();
   DefineActions();
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(Altar());
+  kit_.Install(Room);
+  kit_.Install(Altar);
   kit_.Install(Chandelier(*this));
-  kit_.Install(Ornament());
+  kit_.Install(Ornament);
   cmn().AddSubscriber("win_treasuryho", [] {
     if (Done("win_treasuryho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);

@@ -235,7 +235,7 @@ void RmEntrypoint::Init() {
   DefineSequences();
   puzzles_ = std::make_unique<EntrypointTiles>(*this, kit_);
   kit_.Clear();
-  for (Table& t : Tables()) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   // The companion's pick-up also has a live set, which the intro runs.
   CmnHub& c = cmn();
   c.AddSubscriber("get_helper_end", [this] { kit_.Inv("get_helper"); }, kInstant);

@@ -350,10 +350,10 @@ void RmForestglade::Init() {
   DeclareSets();
   DefineActions();
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(Thickets());
+  kit_.Install(Room);
+  kit_.Install(Thickets);
   kit_.Install(Gryphon(pour_live_));
-  kit_.Install(Knight());
+  kit_.Install(Knight);
   cmn().AddSubscriber("win_gryphonho", [] {
     if (!ld().CheckRequirements(Requirements("win_gryphonho"))) return;
     if (eng::Exists(kHoGate)) eng::O(kHoGate).visible(false).input(false);

@@ -235,7 +235,7 @@ void RmGateway::Init() {
   DefineZoomIns();
   DefineActions();
   kit_.Clear();
-  for (Table& t : Tables()) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   kit_.DefButtons({{"zz_store",
                     [this] {
                       if (weights_) weights_->Reset();

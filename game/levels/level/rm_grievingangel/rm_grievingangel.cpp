@@ -186,10 +186,10 @@ void RmGrievingangel::Init() {
   DefineZoomIns();
   Def("win_bullseye_load", [this](const Args&) -> Value { return Load(), Value(); });
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(Wolf());
-  kit_.Install(Stand());
-  kit_.Install(Guard());
+  kit_.Install(Room);
+  kit_.Install(Wolf);
+  kit_.Install(Stand);
+  kit_.Install(Guard);
   // The game only while it is the current one: the crossbow used, unwon,
   // the room shown without a zoom-in.
   auto act = [this](bool reset) {

@@ -198,7 +198,7 @@ void RmHall::Init() {
   DefineZoomIns();
   DefineActions();
   kit_.Clear();
-  for (Table& t : Tables()) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   React("win_floormosaic", [] {
     if (Done("win_floormosaic")) Apply({Hide("gho_hall_floormosaic"), Input("gho_hall_floormosaic", false)});
   });

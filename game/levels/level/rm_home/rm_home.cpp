@@ -424,12 +424,12 @@ void RmHome::Init() {
   });
   DefineActions();
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(Fireplace());
-  kit_.Install(Shelf());
+  kit_.Install(Room);
+  kit_.Install(Fireplace);
+  kit_.Install(Shelf);
   ld().Anim.ReTag(kMedusa);
-  kit_.Install(TableTop());
-  kit_.Install(Basement());
+  kit_.Install(TableTop);
+  kit_.Install(Basement);
   for (const char* a : {"anm_table_drawer", "anm_table_chess", "anm_table_casket", "anm_basement_anm"}) ld().Anim.ReTag(a);
   cmn().AddSubscriber("get_book", [] { Apply(On("gfx_home_drink_zone")); });
   cmn().AddSubscriber("get_book", [] {

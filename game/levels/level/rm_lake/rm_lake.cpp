@@ -237,7 +237,7 @@ void RmLake::Init() {
     return {};
   });
   kit_.Clear();
-  for (Table& t : Tables()) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   kit_.DefButtons({{"zz_todarkstreet",
                     [this] {
                       if (door_ && door_->built()) door_->Choose(Choice::Reset);

@@ -325,11 +325,11 @@ void RmNearcastle::Init() {
   });
   DefineActions();
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(CastleGate());
-  kit_.Install(KingStatue());
-  kit_.Install(KingRose());
-  kit_.Install(Channels());
+  kit_.Install(Room);
+  kit_.Install(CastleGate);
+  kit_.Install(KingStatue);
+  kit_.Install(KingRose);
+  kit_.Install(Channels);
   cmn().AddSubscriber("win_subwater", [] {
     if (Done("win_subwater")) Apply({Hide(kMgGate), Input(kMgGate, false)});
   }, kRoom);

@@ -172,9 +172,9 @@ void RmNearhome::Init() {
   DefineZoomIns();
   DefineActions();
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(Figurine());
-  kit_.Install(Door());
+  kit_.Install(Room);
+  kit_.Install(Figurine);
+  kit_.Install(Door);
   Table wicket = WicketZoom();
   {
     // The win's light sequence, the close, then the wicket opens in the room.

@@ -321,7 +321,7 @@ void RmOldcastle::Init() {
   note.text = "bbt_oldbooks_note";
   kit_.Clear();
   kit_.Install(Room(*this));
-  kit_.Install(Mirror());
+  kit_.Install(Mirror);
   kit_.Install(SkeletonTable(*this));
   ld().NoteInit("spr_oldbooks_paper_m", "spr_oldbooks_paper_b", note);
   kit_.Install(OldBooksTable());

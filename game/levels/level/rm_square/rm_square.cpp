@@ -314,7 +314,7 @@ void RmSquare::Init() {
                      Value(false), "obj_square_vid_angel_root");
   DefineActions();
   kit_.Clear();
-  for (Table& t : Tables()) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   if (CommonImpl* impl = CommonImpl::Get()) {
     impl->ZRMeventAdd("CloseAfter", "zz_togateway", [] { eng::CallIf(kRoom, "FollowGatePending"); });
   }

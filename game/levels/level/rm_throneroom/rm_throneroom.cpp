@@ -233,11 +233,11 @@ void RmThroneroom::Init() {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
   kit_.Clear();
-  kit_.Install(Room());
-  kit_.Install(Throne());
-  kit_.Install(DoorZz());
-  kit_.Install(FallenTable());
-  kit_.Install(CastleModel());
+  kit_.Install(Room);
+  kit_.Install(Throne);
+  kit_.Install(DoorZz);
+  kit_.Install(FallenTable);
+  kit_.Install(CastleModel);
   cmn().AddSubscriber("win_regaleho", [] {
     if (Done("win_regaleho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);

@@ -318,13 +318,13 @@ void RmTower::Init() {
   });
   DefineActions();
   kit_.Clear();
-  kit_.Install(Room());
+  kit_.Install(Room);
   ld().Anim.ReTag(kMosaic);
   kit_.Install(Mosaic(*this));
   ld().Anim.ReTag(kStick);
-  kit_.Install(Statue());
+  kit_.Install(Statue);
   ld().Anim.ReTag(kChest);
-  kit_.Install(Chest());
+  kit_.Install(Chest);
   React();
 }
 

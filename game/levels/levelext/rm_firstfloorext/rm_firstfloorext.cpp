@@ -214,9 +214,9 @@ void RmFirstfloorext::Init() {
   Def("win_globeext", [this](const Args&) -> Value { return globe_->WinNow(), Value(); });
   kit_.Install(RoomRows());
   kit_.Install(GlobeRows());
-  kit_.Install(SkullsRows());
-  kit_.Install(UnicornRows());
-  kit_.Install(WallRows());
+  kit_.Install(SkullsRows);
+  kit_.Install(UnicornRows);
+  kit_.Install(WallRows);
   SubscribeWins();
 }
 

@@ -58,7 +58,7 @@ void RmFountext::Init() {
   video_started_ = video_ended_ = false;
   Def(kFirst, [this](const Args&) -> Value { return FirstVideo(), Value(); });
   kit_.Clear();
-  kit_.Install(RoomRows());
+  kit_.Install(RoomRows);
 }
 
 // Until its end step has run, every entry frames the fairy's video, the HUD

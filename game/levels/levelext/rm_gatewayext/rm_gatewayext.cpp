@@ -231,10 +231,10 @@ void RmGatewayext::Init() {
     });
   }
   kit_.Clear();
-  kit_.Install(RoomRows());
+  kit_.Install(RoomRows);
   kit_.Install(CraneRows([this] { LoadFire(true); }));
-  kit_.Install(WindowRows());
-  kit_.Install(BarrelRows());
+  kit_.Install(WindowRows);
+  kit_.Install(BarrelRows);
 }
 
 void RmGatewayext::InitZz() {

@@ -270,8 +270,8 @@ void RmLakeext::Init() {
   kit_.Clear();
   kit_.Install(RoomRows(*this));
   kit_.Install(SignRows([this](bool slow) { LoadBoard(slow); }));
-  kit_.Install(WellRows());
-  kit_.Install(DoorRows());
+  kit_.Install(WellRows);
+  kit_.Install(DoorRows);
   kit_.DefButtons({{"zz_signboardext",
                     [this] {
                       if (BoardPlayable()) board_->Reset();

@@ -99,10 +99,10 @@ void RmNearfountext::Init() {
   Def("win_racksext_load", [this](const Args&) -> Value { return LoadLock(), Value(); });
   Def(kWin, [this](const Args&) -> Value { return LockWin(), Value(); });
   kit_.Clear();
-  kit_.Install(RoomRows());
-  kit_.Install(MechanismRows());
+  kit_.Install(RoomRows);
+  kit_.Install(MechanismRows);
   kit_.Install(RacksRows());
-  kit_.Install(GolemRows());
+  kit_.Install(GolemRows);
   // The note lies in the golem's zoom-in, which closes by itself all the
   // same.
   NoteReaction note;

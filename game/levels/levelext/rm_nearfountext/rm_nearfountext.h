@@ -29,9 +29,9 @@ class RmNearfountext : public eng::Module {
   void InitZz();
   void PreOpen();
   void Open();
-  kit::Table RoomRows();
+  static kit::Table RoomRows();
   kit::Table RacksRows();
-  kit::Table GolemRows();
+  static kit::Table GolemRows();
   void UseDevice(const std::string& item);
   void DeviceEnd();
   void SpearClick();

@@ -279,11 +279,11 @@ void RmRelicshallext::Init() {
   Def("clk_hh_cup1", [this](const Args&) -> Value { return EmptyStand(), Value(); });
   Def("get_flowerext", [this](const Args&) -> Value { return Flower(), Value(); });
   Def("clk_balconykeyclkext", [this](const Args&) -> Value { return KeyTurn(), Value(); });
-  kit_.Install(RoomRows());
-  kit_.Install(SpinningRows());
-  kit_.Install(BakeRows());
-  kit_.Install(TrophyRows());
-  kit_.Install(BalconyRows());
+  kit_.Install(RoomRows);
+  kit_.Install(SpinningRows);
+  kit_.Install(BakeRows);
+  kit_.Install(TrophyRows);
+  kit_.Install(BalconyRows);
   // Back from the details game, the hall closes its gate for good.
   cmn().AddSubscriber("get_detailsext", [] {
     if (Done("get_detailsext") && eng::Exists(kDetailsGate)) eng::O(kDetailsGate).visible(false).input(false);

@@ -25,7 +25,7 @@ class RmRelicshallext : public eng::Module {
   void InitZz();
   void PreOpen();
   void Open();
-  kit::Table RoomRows();
+  static kit::Table RoomRows();
   void FoundVideo();
   void FoundVideoEnd();
   void EmptyStand();

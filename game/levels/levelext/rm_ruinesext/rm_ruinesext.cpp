@@ -316,10 +316,10 @@ void RmRuinesext::Init() {
   Def("get_compassbaseext", [this](const Args&) -> Value { return CompassBase(), Value(); });
   kit_.Clear();
   kit_.DefRefusal({"hh_grid", "spearext", "anm_breakageext_anm_idle_grid", "hh_grid", "", "", {}, kSilent});
-  kit_.Install(RoomRows());
-  kit_.Install(BreakageRows());
-  kit_.Install(GuardRows());
-  kit_.Install(PotionRows());
+  kit_.Install(RoomRows);
+  kit_.Install(BreakageRows);
+  kit_.Install(GuardRows);
+  kit_.Install(PotionRows);
 }
 
 void RmRuinesext::InitZz() {

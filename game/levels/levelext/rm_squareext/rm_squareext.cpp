@@ -267,11 +267,11 @@ void RmSquareext::Init() {
   // Before any handler: the arm's sprites hang under nodes of their own.
   ld().Anim.ReTag(kArm);
   kit_.Clear();
-  kit_.Install(RoomRows());
-  kit_.Install(GatesRows());
-  kit_.Install(StoneRows());
+  kit_.Install(RoomRows);
+  kit_.Install(GatesRows);
+  kit_.Install(StoneRows);
   kit_.Install(TreeRows());
-  kit_.Install(UpperRows());
+  kit_.Install(UpperRows);
   cmn().AddSubscriber("win_onstoneext", [] {
     if (!Done("win_onstoneext")) return;
     if (eng::Exists(kSceneGate)) eng::O(kSceneGate).visible(false).input(false);

@@ -111,17 +111,17 @@ void RmTowngatesext::Init() {
   wagon_ = std::make_unique<TowngatesWagon>(*this, kit_);
   InitZz();
   kit_.Clear();
-  kit_.Install(RoomRows());
+  kit_.Install(RoomRows);
   ld().Anim.ReTag("anm_wagonext_anm_box");
   kit_.Install(wagon_->Rows());
-  kit_.Install(ArchRows());
+  kit_.Install(ArchRows);
   ld().Anim.ReTag("anm_warriorext_anm_heart");
   ld().Anim.ReTag(kCover);
   Def("win_warriorext_load", [this](const Args&) -> Value { return LoadWarrior(), Value(); });
   Def(kWarriorWin, [this](const Args&) -> Value { return WarriorWin(), Value(); });
   kit_.Install(WarriorRows());
   ld().Anim.ReTag(kCap);
-  kit_.Install(LoopholeRows());
+  kit_.Install(LoopholeRows);
   kit_.DefButtons({{"zz_warriorext",
                     [this] {
                       if (WarriorPlayable()) warrior_->Choose(Choice::Reset);
