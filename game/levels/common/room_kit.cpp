@@ -542,35 +542,59 @@ void RoomKit::Install(Table table) {
   Add(owned_.emplace_back(std::move(table)));
 }
 
+// Per step: its names kept for the run, and the hint record it writes (no
+// type for none).
+struct RoomKit::Kept {
+  std::vector<const Names*> names;
+  std::vector<HintRecord> records;
+};
+
+struct RoomKit::KeptSet {
+  std::vector<Table> tables;
+  std::vector<Kept> kept;
+};
+
 namespace {
+// Made from the step as WriteRecord writes it; false for a step that writes none.
+bool RecordOf(const Table& t, const Step& s, HintRecord& rec);
+}  // namespace
+
 // The kept tables by the function that makes them; never freed, since a
 // handler of the last level may still read a step at exit.
 template <class T>
-const T& KeptTables(T (*make)(), const std::function<void(T&)>& prune) {
-  static auto* kept = new std::unordered_map<T (*)(), std::unique_ptr<const T>>;
-  auto [it, added] = kept->try_emplace(make);
+const RoomKit::KeptSet& RoomKit::KeptTables(T (*make)(), RoomKit& kit) {
+  static auto* all = new std::unordered_map<T (*)(), std::unique_ptr<const KeptSet>>;
+  auto [it, added] = all->try_emplace(make);
   if (added) {
-    auto made = std::make_unique<T>(make());
-    prune(*made);
-    it->second = std::move(made);
+    auto set = std::make_unique<KeptSet>();
+    if constexpr (std::is_same_v<T, Table>)
+      set->tables.push_back(make());
+    else
+      set->tables = make();
+    for (Table& t : set->tables) {
+      kit.Prune(t);
+      Kept& k = set->kept.emplace_back();
+      for (const Step& s : t.steps) {
+        k.names.push_back(&Lasting(s.event));
+        if (!RecordOf(t, s, k.records.emplace_back())) k.records.back() = HintRecord();
+      }
+    }
+    it->second = std::move(set);
   }
   return *it->second;
 }
-}  // namespace
 
 void RoomKit::Install(Table (*make)()) {
-  Add(KeptTables<Table>(make, [this](Table& t) { Prune(t); }));
+  const KeptSet& set = KeptTables(make, *this);
+  Add(set.tables.front(), &set.kept.front());
 }
 
 void RoomKit::Install(std::vector<Table> (*make)()) {
-  const std::vector<Table>& list =
-      KeptTables<std::vector<Table>>(make, [this](std::vector<Table>& all) {
-        for (Table& t : all) Prune(t);
-      });
-  for (const Table& t : list) Add(t);
+  const KeptSet& set = KeptTables(make, *this);
+  for (size_t i = 0; i < set.tables.size(); ++i) Add(set.tables[i], &set.kept[i]);
 }
 
-void RoomKit::Add(const Table& table) {
+void RoomKit::Add(const Table& table, const Kept* kept) {
   if (table.place == Place::ZoomIn)
     if (CommonImpl* impl = CommonImpl::Get()) {
       // The run's copy of the name: the handler fits in its std::function.
@@ -597,14 +621,17 @@ void RoomKit::Add(const Table& table) {
   CmnHub& hub = cmn();
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
-    const Names& ev = Lasting(s.event);
+    const Names& ev = kept ? *kept->names[si] : Lasting(s.event);
     auto at = SortedAt(by_event_, *ev.event);
     if (at != by_event_.end() && at->first == *ev.event) {
       eng::Log("Error: " + Who() + "step " + s.event + " twice; the second is left out");
       continue;
     }
     by_event_.insert(at, {*ev.event, Entry{ti, si}});
-    WriteRecord(impl, t, s);
+    if (!kept)
+      WriteRecord(impl, t, s);
+    else if (impl && !kept->records[si].type.empty())
+      FreshHint(impl->hint, s.event) = kept->records[si];
     Subscribe(hub, ev, s, bound);
     Define(ev, s);
   }
@@ -704,11 +731,10 @@ bool RoomKit::Ready(const std::string& event) const {
   return true;
 }
 
-void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
+namespace {
+bool RecordOf(const Table& t, const Step& s, HintRecord& rec) {
   // Nobody is led to a first entry: it writes no record.
-  if (!impl || s.no_record || s.form == Form::Open) return;
-  // Made in place; a record of the same event from elsewhere is replaced whole.
-  HintRecord& rec = FreshHint(impl->hint, s.event);
+  if (s.no_record || s.form == Form::Open) return false;
   // The tables are made anew at every start: the record shares the texts
   // kept for the run instead of copying the table's.
   static const HintStr kNone;
@@ -743,6 +769,13 @@ void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
       break;
     case Form::Open: break;
   }
+  return true;
+}
+}  // namespace
+
+void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
+  // Made in place; a record of the same event from elsewhere is replaced whole.
+  if (impl && !s.no_record && s.form != Form::Open) RecordOf(t, s, FreshHint(impl->hint, s.event));
 }
 
 // The bare set in the order inventory, begin, end, logic, which a level

@@ -552,6 +552,11 @@ class RoomKit {
   std::string Who() const;
   void Subscribe(CmnHub& hub, const Names& ev, const Step& s, EventQueue::Name bound);
   void Define(const Names& ev, const Step& s);
+  // What a kept table's steps give at every install, worked out once.
+  struct Kept;
+  struct KeptSet;
+  template <class T>
+  static const KeptSet& KeptTables(T (*make)(), RoomKit& kit);
   void WriteRecord(CommonImpl* impl, const Table& t, const Step& s);
   // The prelude, then the animations one after the other, then `end`.
   void Start(const Step& s, std::function<void()> end);
@@ -566,7 +571,7 @@ class RoomKit {
   // In install order; those the kit owns, made for this start, in `owned_`.
   std::vector<const Table*> tables_;
   std::deque<Table> owned_;
-  void Add(const Table& table);
+  void Add(const Table& table, const Kept* kept = nullptr);
   void Prune(Table& table) const;
   // By event, sorted; the names are the run's (see Names).
   std::vector<std::pair<std::string_view, Entry>> by_event_;
