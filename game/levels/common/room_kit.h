@@ -442,8 +442,9 @@ Step WinOf(Name event, std::string_view place, Looks looks = {}, Looks opens = {
 Step TalkOn(Name event, std::string_view place, TalkFrame talk, Looks looks = {},
             Looks opens = {});
 
-// Runs the forms of the tables a module installed. Its tables and
-// subscriptions are made anew at every level start.
+// Runs the forms of the tables a module installed. Its records,
+// subscriptions and actions are made anew at every level start, and so are
+// its tables, but those made by a function of nothing, which are kept.
 class RoomKit {
  public:
   explicit RoomKit(eng::Module& owner);
