@@ -87,7 +87,9 @@ class Strings {
   // reads "assets/strings.json"). The same tables merged again, with nothing
   // set in between, would change nothing: they are not walked again.
   bool Load(const Assets& assets, std::initializer_list<std::string_view> paths, Trace& trace);
-  bool Load(const Assets& assets, const std::string& path, Trace& trace) { return Load(assets, {path}, trace); }
+  bool Load(const Assets& assets, const std::string& path, Trace& trace) {
+    return Load(assets, std::initializer_list<std::string_view>{path}, trace);
+  }
   void Set(const std::string& id, std::string text) {
     merged_.clear();
     table_[id] = std::move(text);

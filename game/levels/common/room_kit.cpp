@@ -576,7 +576,7 @@ const RoomKit::KeptSet& RoomKit::KeptTables(T (*make)(), RoomKit& kit) {
       Kept& k = set->kept.emplace_back();
       for (const Step& s : t.steps) {
         k.names.push_back(&Lasting(s.event));
-        if (!RecordOf(t, s, k.records.emplace_back())) k.records.back() = HintRecord();
+        RecordOf(t, s, k.records.emplace_back());
       }
     }
     it->second = std::move(set);
@@ -735,8 +735,8 @@ namespace {
 bool RecordOf(const Table& t, const Step& s, HintRecord& rec) {
   // Nobody is led to a first entry: it writes no record.
   if (s.no_record || s.form == Form::Open) return false;
-  // The tables are made anew at every start: the record shares the texts
-  // kept for the run instead of copying the table's.
+  // The records are made anew at every start: they share the texts kept for
+  // the run instead of copying the table's.
   static const HintStr kNone;
   auto text = [](const std::string& v) -> const HintStr& { return v.empty() ? kNone : HintText(v); };
   // A table's place names stand in all its steps: the last ones found are
