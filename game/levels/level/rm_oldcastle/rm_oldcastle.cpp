@@ -324,7 +324,7 @@ void RmOldcastle::Init() {
   kit_.Install(Mirror);
   kit_.Install(SkeletonTable(*this));
   ld().NoteInit("spr_oldbooks_paper_m", "spr_oldbooks_paper_b", note);
-  kit_.Install(OldBooksTable());
+  kit_.Install(OldBooksTable);
   cmn().AddSubscriber("win_mirrorho", [] {
     if (Done("win_mirrorho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);

@@ -270,7 +270,7 @@ void RmSquareext::Init() {
   kit_.Install(RoomRows);
   kit_.Install(GatesRows);
   kit_.Install(StoneRows);
-  kit_.Install(TreeRows());
+  kit_.Install(TreeRows);
   kit_.Install(UpperRows);
   cmn().AddSubscriber("win_onstoneext", [] {
     if (!Done("win_onstoneext")) return;
