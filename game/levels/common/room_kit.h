@@ -10,7 +10,6 @@
 #include <map>
 #include <set>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -473,10 +472,31 @@ class RoomKit {
   void Install(std::vector<Table> (*make)());
 
   const Step* Find(const std::string& event) const;
-  // In install order (the debug tools and scene checks read them).
-  auto tables() const {
-    return std::views::transform(tables_, [](const Table* t) -> const Table& { return *t; });
-  }
+  // The tables in install order, each read as a table (the kit holds them
+  // by address); the debug tools and scene checks read them.
+  class Tables {
+   public:
+    class Iter {
+     public:
+      explicit Iter(std::vector<const Table*>::const_iterator at) : at_(at) {}
+      const Table& operator*() const { return **at_; }
+      Iter& operator++() {
+        ++at_;
+        return *this;
+      }
+      bool operator==(const Iter& o) const { return at_ == o.at_; }
+
+     private:
+      std::vector<const Table*>::const_iterator at_;
+    };
+    explicit Tables(const std::vector<const Table*>& list) : list_(list) {}
+    Iter begin() const { return Iter(list_.begin()); }
+    Iter end() const { return Iter(list_.end()); }
+
+   private:
+    const std::vector<const Table*>& list_;
+  };
+  Tables tables() const { return Tables(tables_); }
   // Every step's event, in install order.
   std::vector<std::string> Events() const;
   const Table* TableOf(const std::string& event) const;
