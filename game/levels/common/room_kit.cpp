@@ -542,63 +542,35 @@ void RoomKit::Install(Table table) {
   Add(owned_.emplace_back(std::move(table)));
 }
 
-// Per step: its names kept for the run, and the hint record it writes (no
-// type for none).
-struct RoomKit::Kept {
-  std::vector<const Names*> names;
-  std::vector<HintRecord> records;
-};
-
-struct RoomKit::KeptSet {
-  std::vector<Table> tables;
-  std::vector<Kept> kept;
-};
-
-namespace {
-// Made from the step as WriteRecord writes it; false for a step that writes none.
-bool RecordOf(const Table& t, const Step& s, HintRecord& rec);
-}  // namespace
-
 // The kept tables by the function that makes them; never freed, since a
 // handler of the last level may still read a step at exit.
 template <class T>
-const RoomKit::KeptSet& RoomKit::KeptTables(T (*make)(), RoomKit& kit) {
-  static auto* all = new std::unordered_map<T (*)(), std::unique_ptr<const KeptSet>>;
+const std::vector<Table>& RoomKit::KeptTables(T (*make)()) const {
+  static auto* all = new std::unordered_map<T (*)(), std::unique_ptr<const std::vector<Table>>>;
   auto [it, added] = all->try_emplace(make);
   if (added) {
-    auto set = std::make_unique<KeptSet>();
+    auto tables = std::make_unique<std::vector<Table>>();
     if constexpr (std::is_same_v<T, Table>)
-      set->tables.push_back(make());
+      tables->push_back(make());
     else
-      set->tables = make();
-    for (Table& t : set->tables) {
-      kit.Prune(t);
-      Kept& k = set->kept.emplace_back();
-      for (const Step& s : t.steps) {
-        k.names.push_back(&Lasting(s.event));
-        RecordOf(t, s, k.records.emplace_back());
-      }
-    }
-    it->second = std::move(set);
+      *tables = make();
+    for (Table& t : *tables) Prune(t);
+    it->second = std::move(tables);
   }
   return *it->second;
 }
 
-void RoomKit::Install(Table (*make)()) {
-  const KeptSet& set = KeptTables(make, *this);
-  Add(set.tables.front(), &set.kept.front());
-}
+void RoomKit::Install(Table (*make)()) { Add(KeptTables(make).front()); }
 
 void RoomKit::Install(std::vector<Table> (*make)()) {
-  const KeptSet& set = KeptTables(make, *this);
-  for (size_t i = 0; i < set.tables.size(); ++i) Add(set.tables[i], &set.kept[i]);
+  for (const Table& t : KeptTables(make)) Add(t);
 }
 
-void RoomKit::Add(const Table& table, const Kept* kept) {
-  if (table.place == Place::ZoomIn)
+void RoomKit::Add(const Table& t) {
+  if (t.place == Place::ZoomIn)
     if (CommonImpl* impl = CommonImpl::Get()) {
       // The run's copy of the name: the handler fits in its std::function.
-      const std::string* zz = &EventQueue::NameOf(EventQueue::Intern(table.zz));
+      const std::string* zz = &EventQueue::NameOf(EventQueue::Intern(t.zz));
       impl->ZRMeventAdd("CloseAfter", *zz, [this, zz] {
         auto it = after_close_.find(*zz);
         if (it == after_close_.end()) return;
@@ -610,28 +582,24 @@ void RoomKit::Add(const Table& table, const Kept* kept) {
   // A kit is made anew at every level start: room for its usual tables and
   // steps up front, not a block for each growth.
   if (tables_.size() == tables_.capacity()) tables_.reserve(std::max<size_t>(8, 2 * tables_.size()));
-  if (by_event_.size() + table.steps.size() > by_event_.capacity())
-    by_event_.reserve(std::max<size_t>({32, 2 * by_event_.capacity(), by_event_.size() + table.steps.size()}));
-  tables_.push_back(&table);
+  if (by_event_.size() + t.steps.size() > by_event_.capacity())
+    by_event_.reserve(std::max<size_t>({32, 2 * by_event_.capacity(), by_event_.size() + t.steps.size()}));
+  tables_.push_back(&t);
   const size_t ti = tables_.size() - 1;
-  const Table& t = table;
   Check(t);
   const EventQueue::Name bound = EventQueue::Intern(t.bound.empty() ? std::string_view(kInstant) : std::string_view(t.bound));
   CommonImpl* impl = CommonImpl::Get();
   CmnHub& hub = cmn();
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
-    const Names& ev = kept ? *kept->names[si] : Lasting(s.event);
+    const Names& ev = Lasting(s.event);
     auto at = SortedAt(by_event_, *ev.event);
     if (at != by_event_.end() && at->first == *ev.event) {
       eng::Log("Error: " + Who() + "step " + s.event + " twice; the second is left out");
       continue;
     }
     by_event_.insert(at, {*ev.event, Entry{ti, si}});
-    if (!kept)
-      WriteRecord(impl, t, s);
-    else if (impl && !kept->records[si].type.empty())
-      FreshHint(impl->hint, s.event) = kept->records[si];
+    WriteRecord(impl, t, s);
     Subscribe(hub, ev, s, bound);
     Define(ev, s);
   }
@@ -731,10 +699,11 @@ bool RoomKit::Ready(const std::string& event) const {
   return true;
 }
 
-namespace {
-bool RecordOf(const Table& t, const Step& s, HintRecord& rec) {
+void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
   // Nobody is led to a first entry: it writes no record.
-  if (s.no_record || s.form == Form::Open) return false;
+  if (!impl || s.no_record || s.form == Form::Open) return;
+  // Made in place; a record of the same event from elsewhere is replaced whole.
+  HintRecord& rec = FreshHint(impl->hint, s.event);
   // The records are made anew at every start: they share the texts kept for
   // the run instead of copying the table's.
   static const HintStr kNone;
@@ -769,13 +738,6 @@ bool RecordOf(const Table& t, const Step& s, HintRecord& rec) {
       break;
     case Form::Open: break;
   }
-  return true;
-}
-}  // namespace
-
-void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
-  // Made in place; a record of the same event from elsewhere is replaced whole.
-  if (impl && !s.no_record && s.form != Form::Open) RecordOf(t, s, FreshHint(impl->hint, s.event));
 }
 
 // The bare set in the order inventory, begin, end, logic, which a level

@@ -573,11 +573,8 @@ class RoomKit {
   std::string Who() const;
   void Subscribe(CmnHub& hub, const Names& ev, const Step& s, EventQueue::Name bound);
   void Define(const Names& ev, const Step& s);
-  // What a kept table's steps give at every install, worked out once.
-  struct Kept;
-  struct KeptSet;
   template <class T>
-  static const KeptSet& KeptTables(T (*make)(), RoomKit& kit);
+  const std::vector<Table>& KeptTables(T (*make)()) const;
   void WriteRecord(CommonImpl* impl, const Table& t, const Step& s);
   // The prelude, then the animations one after the other, then `end`.
   void Start(const Step& s, std::function<void()> end);
@@ -592,7 +589,7 @@ class RoomKit {
   // In install order; those the kit owns, made for this start, in `owned_`.
   std::vector<const Table*> tables_;
   std::deque<Table> owned_;
-  void Add(const Table& table, const Kept* kept = nullptr);
+  void Add(const Table& t);
   void Prune(Table& table) const;
   // By event, sorted; the names are the run's (see Names).
   std::vector<std::pair<std::string_view, Entry>> by_event_;
