@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/kept_text.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -10,14 +11,6 @@ namespace eng {
 namespace {
 // A change of the units: what Get found before, or while it runs (a
 // destroy hook may look a unit up), is found afresh after it.
-struct Change {
-  explicit Change(uint64_t& n) : n_(n) { ++n_; }
-  ~Change() { ++n_; }
-  Change(const Change&) = delete;
-  Change& operator=(const Change&) = delete;
-  uint64_t& n_;
-};
-
 // How many operations a unit of each name had when it last went: a unit
 // made again at the next level start takes room for them at once.
 // Never destroyed: a unit may go after the static objects at exit.
@@ -39,7 +32,7 @@ Module::~Module() {
 
 bool Module::Has(std::string_view op) const { return ops_.Find(op) != nullptr; }
 
-void Module::Def(std::string op, Fn fn) { ops_.Set(std::move(op), std::move(fn)); }
+void Module::Def(std::string_view op, Fn fn) { ops_.Set(op, std::move(fn)); }
 
 void Module::Undef(const std::string& op) { ops_.Erase(op); }
 
@@ -113,7 +106,6 @@ Module* Modules::Load(std::string_view path) {
 
 Module* Modules::Put(std::unique_ptr<Module> unit) {
   Module* raw = unit.get();
-  const Change change(changes_);
   aliases_.erase(raw->name());
   auto it = loaded_.find(raw->name());
   if (it != loaded_.end()) {
@@ -125,32 +117,37 @@ Module* Modules::Put(std::unique_ptr<Module> unit) {
   } else {
     loaded_.emplace(raw->name(), std::move(unit));
   }
+  Renew(raw->name(), raw);
   return raw;
 }
 
 void Modules::Alias(const std::string& name, const std::string& target) {
-  const Change change(changes_);
   if (name == target) {
     aliases_.erase(name);
-    return;
+  } else {
+    Unload(name);
+    aliases_[name] = target;
   }
-  Unload(name);
-  aliases_[name] = target;
+  // The alias leads to its target's unit, or to none until one comes.
+  Renew(name, Look(name));
 }
 
 Module* Modules::Get(std::string_view name) const {
   if (closing_) return Look(name);
-  auto f = found_.find(name);
-  if (f != found_.end() && f->second.at == changes_) return f->second.unit;
-  Module* unit = Look(name);
-  if (f != found_.end()) {
-    f->second = {unit, changes_};
-  } else {
-    // Names asked for that never existed must not grow it without end.
-    if (found_.size() >= 4096) found_.clear();
-    found_.emplace(std::string(name), Found{unit, changes_});
-  }
-  return unit;
+  // Every name that a unit or an alias went by was kept when it came.
+  const KeptText* kept = FindKept(name);
+  return kept && kept->id < by_id_.size() ? by_id_[kept->id] : nullptr;
+}
+
+void Modules::Renew(const std::string& name, Module* unit) {
+  auto set = [this](const std::string& n, Module* m) {
+    const KeptText& kept = Keep(n);
+    if (kept.id >= by_id_.size()) by_id_.resize(kept.id + 1, nullptr);
+    by_id_[kept.id] = m;
+  };
+  set(name, unit);
+  for (const auto& [alias, target] : aliases_)
+    if (target == name) set(alias, unit);
 }
 
 Module* Modules::Look(std::string_view name) const {
@@ -186,13 +183,16 @@ Value Modules::CallIf(std::string_view name, std::string_view op, const Args& ar
 }
 
 void Modules::Unload(std::string_view name) {
-  const Change change(changes_);
-  if (auto a = aliases_.find(name); a != aliases_.end()) aliases_.erase(a);
   auto it = loaded_.find(name);
+  if (auto a = aliases_.find(name); a != aliases_.end()) {
+    aliases_.erase(a);
+    if (it == loaded_.end() || !it->second) Renew(std::string(name), nullptr);
+  }
   if (it == loaded_.end() || !it->second) return;
   if (on_destroy_) on_destroy_(it->second.get());
   // The entry stays, empty, for the unit of that name the next level loads.
   retired_.push_back(std::move(it->second));
+  Renew(it->first, nullptr);
 }
 
 void Modules::ReleaseRetired() {

@@ -50,7 +50,7 @@ class Module {
   std::vector<std::string> Ops() const;
 
   // Public operations may also be added from outside (hubs, tests).
-  void Def(std::string op, Fn fn);
+  void Def(std::string_view op, Fn fn);
   void Undef(const std::string& op);
   // A public field read and written by name: the operation named like the
   // field gives its value without arguments and sets it from one (a field
@@ -62,9 +62,9 @@ class Module {
  protected:
   // Binds a member function of any object as a public operation.
   template <class C, class R, class... A>
-  void Def(std::string op, C* self, R (C::*m)(A...));
+  void Def(std::string_view op, C* self, R (C::*m)(A...));
   template <class C, class R, class... A>
-  void Def(std::string op, C* self, R (C::*m)(A...) const);
+  void Def(std::string_view op, C* self, R (C::*m)(A...) const);
 
  private:
   std::string name_;
@@ -127,13 +127,13 @@ Fn Bind(C* self, R (C::*m)(A...) const) {
 }
 
 template <class C, class R, class... A>
-void Module::Def(std::string op, C* self, R (C::*m)(A...)) {
-  Def(std::move(op), Bind(self, m));
+void Module::Def(std::string_view op, C* self, R (C::*m)(A...)) {
+  Def(op, Bind(self, m));
 }
 
 template <class C, class R, class... A>
-void Module::Def(std::string op, C* self, R (C::*m)(A...) const) {
-  Def(std::move(op), Bind(self, m));
+void Module::Def(std::string_view op, C* self, R (C::*m)(A...) const) {
+  Def(op, Bind(self, m));
 }
 
 using ModuleFactory = std::function<std::unique_ptr<Module>()>;
@@ -205,14 +205,10 @@ class Modules {
   std::map<std::string, std::unique_ptr<Module>, std::less<>> loaded_;
   std::vector<std::unique_ptr<Module>> retired_;
   std::map<std::string, std::string, std::less<>> aliases_;
-  // What Get found, by name, valid while `changes_` is what it was: every
-  // load, put, alias and unload counts one.
-  struct Found {
-    Module* unit;
-    uint64_t at;
-  };
-  mutable TextMap<Found> found_;
-  uint64_t changes_ = 0;
+  // The unit each name leads to (through its alias), by the kept name's
+  // index: renewed by every load, put, alias and unload of that name.
+  std::vector<Module*> by_id_;
+  void Renew(const std::string& name, Module* unit);
   bool closing_ = false;  // units going at the end look each other up afresh
   Module* Look(std::string_view name) const;
   std::function<void(std::string_view, Module&)> on_load_;

@@ -52,21 +52,20 @@ OpTable::~OpTable() {
   Spare<uint32_t>::Give(slots_);
 }
 
-size_t OpTable::Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
-size_t OpTable::Slot(std::string_view key, size_t hash) const {
+size_t OpTable::Slot(const KeptText* key) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t s = hash & mask;; s = (s + 1) & mask) {
+  for (size_t s = key->hash & mask;; s = (s + 1) & mask) {
     const uint32_t i = slots_[s];
-    if (i == 0) return s;
-    const Entry& e = entries_[i - 1];
-    if (e.hash == hash && e.key == key) return s;
+    if (i == 0 || entries_[i - 1].key == key) return s;
   }
 }
 
 const Fn* OpTable::Find(std::string_view key) const {
   if (entries_.empty()) return nullptr;
-  const uint32_t i = slots_[Slot(key, Hash(key))];
+  // A name never kept is no operation of any table.
+  const KeptText* kept = FindKept(key);
+  if (!kept) return nullptr;
+  const uint32_t i = slots_[Slot(kept)];
   return i ? &entries_[i - 1].fn : nullptr;
 }
 
@@ -81,7 +80,7 @@ void OpTable::Rebuild(size_t slots) {
   slots_.assign(slots, 0);
   const size_t mask = slots - 1;
   for (size_t i = 0; i < entries_.size(); ++i) {
-    size_t s = entries_[i].hash & mask;
+    size_t s = entries_[i].key->hash & mask;
     while (slots_[s]) s = (s + 1) & mask;
     slots_[s] = static_cast<uint32_t>(i + 1);
   }
@@ -95,22 +94,24 @@ void OpTable::Reserve(size_t n) {
   if (slots > slots_.size()) Rebuild(slots);
 }
 
-void OpTable::Set(std::string key, Fn fn) {
-  const size_t hash = Hash(key);
+void OpTable::Set(std::string_view name, Fn fn) {
+  const KeptText* key = &Keep(name);
   if (!entries_.empty())
-    if (const uint32_t i = slots_[Slot(key, hash)]) {
+    if (const uint32_t i = slots_[Slot(key)]) {
       entries_[i - 1].fn = std::move(fn);
       return;
     }
   // At most three quarters full, so that a probe stays short.
   if ((entries_.size() + 1) * 4 > slots_.size() * 3) Rebuild(std::max<size_t>(16, slots_.size() * 2));
-  entries_.push_back({std::move(key), hash, std::move(fn)});
-  slots_[Slot(entries_.back().key, hash)] = static_cast<uint32_t>(entries_.size());
+  entries_.push_back({key, std::move(fn)});
+  slots_[Slot(key)] = static_cast<uint32_t>(entries_.size());
 }
 
-void OpTable::Erase(std::string_view key) {
+void OpTable::Erase(std::string_view name) {
   if (entries_.empty()) return;
-  size_t s = Slot(key, Hash(key));
+  const KeptText* key = FindKept(name);
+  if (!key) return;
+  size_t s = Slot(key);
   const uint32_t gone = slots_[s];
   if (!gone) return;
   // Backward shift: the entries probed past the freed slot move up, so that
@@ -118,7 +119,7 @@ void OpTable::Erase(std::string_view key) {
   const size_t mask = slots_.size() - 1;
   slots_[s] = 0;
   for (size_t j = (s + 1) & mask; slots_[j]; j = (j + 1) & mask) {
-    const size_t home = entries_[slots_[j] - 1].hash & mask;
+    const size_t home = entries_[slots_[j] - 1].key->hash & mask;
     // The entry may move to s unless its home lies cyclically in (s, j].
     const bool stays = s <= j ? (s < home && home <= j) : (s < home || home <= j);
     if (stays) continue;
@@ -129,7 +130,7 @@ void OpTable::Erase(std::string_view key) {
   // The last entry fills the hole in the array.
   const size_t hole = gone - 1, last = entries_.size() - 1;
   if (hole != last) {
-    size_t ls = Slot(entries_[last].key, entries_[last].hash);
+    size_t ls = Slot(entries_[last].key);
     slots_[ls] = gone;
     entries_[hole] = std::move(entries_[last]);
   }
@@ -139,7 +140,7 @@ void OpTable::Erase(std::string_view key) {
 std::vector<std::string> OpTable::Keys() const {
   std::vector<std::string> out;
   out.reserve(entries_.size());
-  for (const Entry& e : entries_) out.push_back(e.key);
+  for (const Entry& e : entries_) out.push_back(e.key->text);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/kept_text.h"
 #include "engine/value.h"
 
 namespace eng {
@@ -22,8 +23,9 @@ class OpTable {
   const Fn* Find(std::string_view key) const;
   // Room for `n` operations without growing.
   void Reserve(size_t n);
-  // Replaces the operation of that name, or adds it.
-  void Set(std::string key, Fn fn);
+  // Replaces the operation of that name, or adds it. Its name is kept for
+  // the run: units define the same names at every level start.
+  void Set(std::string_view key, Fn fn);
   void Erase(std::string_view key);
   // The names, sorted.
   std::vector<std::string> Keys() const;
@@ -31,13 +33,12 @@ class OpTable {
 
  private:
   struct Entry {
-    std::string key;
-    size_t hash;
+    const KeptText* key;
     Fn fn;
   };
-  static size_t Hash(std::string_view key);
-  // The slot that holds the key, or the empty one where it would go.
-  size_t Slot(std::string_view key, size_t hash) const;
+  // The slot that holds the key, or the empty one where it would go: a kept
+  // name is one record, so keys compare by address.
+  size_t Slot(const KeptText* key) const;
   void Rebuild(size_t slots);
 
   std::vector<Entry> entries_;

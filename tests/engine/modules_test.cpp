@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/kept_text.h"
 #include "engine/op_table.h"
 #include "tests/support/test_engine.h"
 
@@ -44,6 +45,28 @@ TEST(Modules, AliasLeadsToItsTargetUntilReplaced) {
   EXPECT_NE(m.Get("bonus"), nullptr) << "unloading an alias leaves its target";
 }
 
+// An alias may come before its target's unit; each engine's units are its own
+// although their names are kept once for the run.
+TEST(Modules, AnAliasFindsItsTargetLoadedLaterAndEachEngineItsOwnUnits) {
+  qvtest::TestEngine e;
+  eng::Modules& m = e->modules();
+  m.Register("a/bonus", [] { return std::make_unique<Named>("bonus"); });
+  m.Alias("inv", "bonus");
+  EXPECT_EQ(m.Get("inv"), nullptr);
+  eng::Module* bonus = m.Load("a/bonus");
+  EXPECT_EQ(m.Get("inv"), bonus);
+  EXPECT_EQ(m.Get(std::string("in") + "v"), bonus) << "a name built at run time finds the same unit";
+  EXPECT_EQ(m.Get("never_named_anywhere"), nullptr);
+  eng::Modules other(e->trace());
+  other.Register("a/bonus", [] { return std::make_unique<Named>("bonus"); });
+  EXPECT_EQ(other.Get("bonus"), nullptr);
+  eng::Module* own = other.Load("a/bonus");
+  EXPECT_NE(own, bonus);
+  EXPECT_EQ(other.Get("bonus"), own);
+  EXPECT_EQ(m.Get("bonus"), bonus);
+  EXPECT_EQ(other.Get("inv"), nullptr) << "the alias is the first engine's";
+}
+
 // A look-up made while a unit is being replaced (from the destroy hook)
 // finds the unit going; every look-up after finds the new one.
 TEST(Modules, AUnitLookedUpWhileItIsReplacedIsFoundAnewAfterwards) {
@@ -63,6 +86,30 @@ TEST(Modules, AUnitLookedUpWhileItIsReplacedIsFoundAnewAfterwards) {
   eng::Module* third = m.Load("a/inv");
   EXPECT_EQ(m.Get("inv"), third);
   m.SetOnDestroy({});
+}
+
+// A kept text is one record whatever buffer asks for it; a buffer that held
+// another text before is not taken for it.
+TEST(KeptTexts, OneRecordPerTextFromAnyBuffer) {
+  std::string buffer = "kept_text_probe_first";
+  const eng::KeptText& first = eng::Keep(buffer);
+  EXPECT_EQ(&eng::Keep(std::string("kept_text_probe_") + "first"), &first);
+  EXPECT_EQ(eng::FindKept(buffer), &first);
+  buffer.replace(16, 5, "other");  // the same bytes' address, another text
+  EXPECT_EQ(eng::FindKept(buffer), nullptr);
+  const eng::KeptText& other = eng::Keep(buffer);
+  EXPECT_NE(&other, &first);
+  EXPECT_NE(other.id, first.id);
+  EXPECT_EQ(first.text, "kept_text_probe_first");
+  EXPECT_EQ(other.text, "kept_text_probe_other");
+  EXPECT_EQ(eng::FindKept(""), nullptr);
+  EXPECT_EQ(eng::Keep("").text, "");
+  EXPECT_EQ(eng::FindKept(std::string_view()), &eng::Keep(""));
+  // Enough texts to grow the store: every one is still found.
+  std::vector<const eng::KeptText*> many;
+  for (int i = 0; i < 5000; ++i) many.push_back(&eng::Keep("kept_text_probe_" + std::to_string(i)));
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(eng::FindKept("kept_text_probe_" + std::to_string(i)), many[i]) << i;
+  EXPECT_EQ(eng::FindKept(buffer), &other);
 }
 
 // Tables made one after another (as a level's modules are at every start)

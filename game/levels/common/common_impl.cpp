@@ -5,6 +5,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "engine/kept_text.h"
 #include "engine/text_hash.h"
 #include "game/levels/common/achievement_record.h"
 #include "game/shared/common/common.h"
@@ -31,14 +32,16 @@ CommonImpl* CommonImpl::Get() {
 
 const HintStr& HintText(std::string_view text) {
   // Never freed: a copy of a list may outlive the static objects at exit.
-  static auto* kept = new eng::TextMap<HintStr>;
-  auto it = kept->find(text);
-  if (it == kept->end()) {
-    it = kept->emplace(std::string(text), HintStr(text)).first;
-    // The node stays where it is: copies of the text may point into it.
-    it->second.MakeLasting();
+  static auto* kept = new std::vector<std::unique_ptr<HintStr>>;
+  const eng::KeptText& name = eng::Keep(text);
+  if (name.id >= kept->size()) kept->resize(name.id + 1);
+  std::unique_ptr<HintStr>& at = (*kept)[name.id];
+  if (!at) {
+    at = std::make_unique<HintStr>(name.text);
+    // It stays where it is: copies of the text may point into it.
+    at->MakeLasting();
   }
-  return it->second;
+  return *at;
 }
 
 namespace {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/kept_text.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/common_impl_hints.h"
 #include "game/levels/common/sound.h"
@@ -449,14 +451,18 @@ struct RoomKit::Names {
 };
 
 const RoomKit::Names& RoomKit::Lasting(const std::string& event) {
-  static std::unordered_map<std::string, Names> names;
-  auto [it, added] = names.try_emplace(event);
-  if (added) {
+  // By the kept name's index; never freed, as the kept names are not.
+  static auto* names = new std::vector<std::unique_ptr<Names>>;
+  const eng::KeptText& kept = eng::Keep(event);
+  if (kept.id >= names->size()) names->resize(kept.id + 1);
+  std::unique_ptr<Names>& at = (*names)[kept.id];
+  if (!at) {
     static std::string named;  // each suffixed name is made in the one buffer
     auto with = [&](const char* suffix) { return EventQueue::Intern(named.assign(event).append(suffix)); };
-    it->second = {&it->first, EventQueue::Intern(event), with("_inv"), with("_beg"), with("_end"), with("_med")};
+    at = std::make_unique<Names>(
+        Names{&kept.text, EventQueue::Intern(event), with("_inv"), with("_beg"), with("_end"), with("_med")});
   }
-  return it->second;
+  return *at;
 }
 
 RoomKit::RoomKit(eng::Module& owner) : owner_(owner) { Kits().push_back(this); }
