@@ -18,44 +18,47 @@ using namespace kit;
 }  // namespace
 
 void MainItems::Boltcutter() {
-  const Requirements both = {"use_oil", "use_bolt"};
-  const std::string anm = "anm_brokenboltcutter_anm";
-  Install({{.event = "use_brokenboltcutterpart",
-            .form = Form::Use,
-            .item = "inv_brokenboltcutterpart",
-            .zone = "gfx_brokenboltcutter_brokenboltcutterpart_zone",
-            .anim = anm,
-            .seq = "use_boltcutter",
-            .looks = {Frame(anm, "idle_1", 0), Hide("inv_brokenboltcutter_back"), Show("inv_brokenboltcutter_st_1")},
-            .opens = {On("gfx_brokenboltcutter_bolt_zone"), On("gfx_brokenboltcutter_coin_zone")}},
-           {.event = "use_bolt",
-            .form = Form::Use,
-            .item = "inv_bolt",
-            .zone = "gfx_brokenboltcutter_bolt_zone",
-            .anim = anm,
-            .seq = "use_nail",
-            .needs = both,
-            .looks = {When(both, Appear("gfx_brokenboltcutter_boltcutter")), Held(anm, "use_nail"),
-                      Hide("inv_brokenboltcutter_st_1"), Show("inv_brokenboltcutter_st_2")},
-            .opens = {Input("spr_brokenboltcutter_boltcutter", true)}},
-           {.event = "use_oil",
-            .form = Form::Use,
-            .item = "inv_oil",
-            .zone = "gfx_brokenboltcutter_oil_zone",
-            .anim = "anm_brokenboltcutter_anm_use_oil",
-            .seq = "use_oil",
-            .needs = both,
-            .looks = {When(both, Appear("gfx_brokenboltcutter_boltcutter")), Delete("inv_brokenboltcutter_rust"),
-                      Delete("anm_brokenboltcutter_anm_use_oil")},
-            .opens = {Input("spr_brokenboltcutter_boltcutter", true)}},
-           {.event = "get_boltcutter",
-            .form = Form::Get,
-            .zone = "gfx_brokenboltcutter_boltcutter",
-            .begins = {Delete("spr_brokenboltcutter_boltcutter")},
-            .reward = "inv_boltcutter",
-            .from = "obj_brokenboltcutter_fly",
-            .get_obj = "spr_brokenboltcutter_boltcutter"}},
-          "brokenboltcutter");
+  Install(+[] {
+    const Requirements both = {"use_oil", "use_bolt"};
+    const std::string anm = "anm_brokenboltcutter_anm";
+    return View(
+        {{.event = "use_brokenboltcutterpart",
+          .form = Form::Use,
+          .item = "inv_brokenboltcutterpart",
+          .zone = "gfx_brokenboltcutter_brokenboltcutterpart_zone",
+          .anim = anm,
+          .seq = "use_boltcutter",
+          .looks = {Frame(anm, "idle_1", 0), Hide("inv_brokenboltcutter_back"), Show("inv_brokenboltcutter_st_1")},
+          .opens = {On("gfx_brokenboltcutter_bolt_zone"), On("gfx_brokenboltcutter_coin_zone")}},
+         {.event = "use_bolt",
+          .form = Form::Use,
+          .item = "inv_bolt",
+          .zone = "gfx_brokenboltcutter_bolt_zone",
+          .anim = anm,
+          .seq = "use_nail",
+          .needs = both,
+          .looks = {When(both, Appear("gfx_brokenboltcutter_boltcutter")), Held(anm, "use_nail"),
+                    Hide("inv_brokenboltcutter_st_1"), Show("inv_brokenboltcutter_st_2")},
+          .opens = {Input("spr_brokenboltcutter_boltcutter", true)}},
+         {.event = "use_oil",
+          .form = Form::Use,
+          .item = "inv_oil",
+          .zone = "gfx_brokenboltcutter_oil_zone",
+          .anim = "anm_brokenboltcutter_anm_use_oil",
+          .seq = "use_oil",
+          .needs = both,
+          .looks = {When(both, Appear("gfx_brokenboltcutter_boltcutter")), Delete("inv_brokenboltcutter_rust"),
+                    Delete("anm_brokenboltcutter_anm_use_oil")},
+          .opens = {Input("spr_brokenboltcutter_boltcutter", true)}},
+         {.event = "get_boltcutter",
+          .form = Form::Get,
+          .zone = "gfx_brokenboltcutter_boltcutter",
+          .begins = {Delete("spr_brokenboltcutter_boltcutter")},
+          .reward = "inv_boltcutter",
+          .from = "obj_brokenboltcutter_fly",
+          .get_obj = "spr_brokenboltcutter_boltcutter"}},
+        "brokenboltcutter");
+  });
   // The parts that cannot be worked on yet shake and give a remark.
   Op("idle_brokenboltcutterpart", [](const eng::Args& a) {
     const std::string remark = eng::Arg(a, 0).str();
@@ -66,26 +69,29 @@ void MainItems::Boltcutter() {
 }
 
 void MainItems::Amulet() {
-  const std::string anm = "anm_princessamulet_anm_cap_idle";
-  Install({{.event = "use_monogramp",
-            .form = Form::Use,
-            .item = "inv_monogramp",
-            .zone = "gfx_princessamulet_monogramp_zone",
-            .anim = anm,
-            .seq = "use_p",
-            .looks = {Frame(anm, "open_cap1", 0), Show("spr_princessamulet_pin_sh"), Hide("inv_princessamulet_back"),
-                      Show("inv_princessamulet_st1"), Show("inv_princessamulet_st2")},
-            .opens = {On("spr_princessamulet_pin")},
-            .then = {{.obj = anm, .seq = "open_cap"}}},
-           {.event = "get_pin",
-            .form = Form::Get,
-            .zone = "gfx_princessamulet_pin",
-            .needs = {"use_monogramp"},
-            .looks = {Delete("spr_princessamulet_pin_sh"), Hide("inv_princessamulet_back"), Show("inv_princessamulet_st1"),
-                      Hide("inv_princessamulet_st2")},
-            .reward = "inv_pin",
-            .from = "spr_princessamulet_pin"}},
-          "princessamulet");
+  Install(+[] {
+    const std::string anm = "anm_princessamulet_anm_cap_idle";
+    return View(
+        {{.event = "use_monogramp",
+          .form = Form::Use,
+          .item = "inv_monogramp",
+          .zone = "gfx_princessamulet_monogramp_zone",
+          .anim = anm,
+          .seq = "use_p",
+          .looks = {Frame(anm, "open_cap1", 0), Show("spr_princessamulet_pin_sh"), Hide("inv_princessamulet_back"),
+                    Show("inv_princessamulet_st1"), Show("inv_princessamulet_st2")},
+          .opens = {On("spr_princessamulet_pin")},
+          .then = {{.obj = anm, .seq = "open_cap"}}},
+         {.event = "get_pin",
+          .form = Form::Get,
+          .zone = "gfx_princessamulet_pin",
+          .needs = {"use_monogramp"},
+          .looks = {Delete("spr_princessamulet_pin_sh"), Hide("inv_princessamulet_back"),
+                    Show("inv_princessamulet_st1"), Hide("inv_princessamulet_st2")},
+          .reward = "inv_pin",
+          .from = "spr_princessamulet_pin"}},
+        "princessamulet");
+  });
 }
 
 void MainItems::Lantern() {
@@ -144,24 +150,26 @@ void MainItems::Lantern() {
 }
 
 void MainItems::Corona() {
-  const std::string anm = "anm_corona_anm";
-  Install({{.event = "use_gem",
-            .form = Form::Use,
-            .item = "inv_gem",
-            .zone = "gfx_corona_gem_zone",
-            .anim = anm,
-            .seq = "use_gem",
-            .sound = "aud_use_gem_corona",
-            .looks = {Held(anm, "use_gem"), Hide("inv_corona_back"), Show("inv_corona_state1")},
-            .opens = {On("spr_corona_coronajewels")}},
-           {.event = "get_coronajewels",
-            .form = Form::Get,
-            .zone = "gfx_corona_coronajewels",
-            .looks = {Delete("spr_corona_coronajewels")},
-            .reward = "inv_coronajewels",
-            .from = anm,
-            .get_obj = "spr_corona_coronajewels"}},
-          "corona");
+  Install(+[] {
+    const std::string anm = "anm_corona_anm";
+    return View({{.event = "use_gem",
+                  .form = Form::Use,
+                  .item = "inv_gem",
+                  .zone = "gfx_corona_gem_zone",
+                  .anim = anm,
+                  .seq = "use_gem",
+                  .sound = "aud_use_gem_corona",
+                  .looks = {Held(anm, "use_gem"), Hide("inv_corona_back"), Show("inv_corona_state1")},
+                  .opens = {On("spr_corona_coronajewels")}},
+                 {.event = "get_coronajewels",
+                  .form = Form::Get,
+                  .zone = "gfx_corona_coronajewels",
+                  .looks = {Delete("spr_corona_coronajewels")},
+                  .reward = "inv_coronajewels",
+                  .from = anm,
+                  .get_obj = "spr_corona_coronajewels"}},
+                "corona");
+  });
 }
 
 void MainItems::BagPrincess() {

@@ -21,113 +21,120 @@ void SealRemark() { cview::RemarkWhenAll(kSeals, "bbt_after_get_sealoffreedom");
 }  // namespace
 
 void MainItems::SinisterLantern() {
-  const std::string anm = "anm_sinisterlantern_anm_sinisterlantern";
+  static const std::string anm = "anm_sinisterlantern_anm_sinisterlantern";
   ld().Anim.ReTag(anm);
-  Install({{.event = "use_moonstone",
-            .form = Form::Use,
-            .item = "inv_moonstone",
-            .zone = "gfx_sinisterlantern_moonstone_zone",
-            .anim = anm,
-            .seq = "open_skull",
-            .looks = {Held(anm, "open_skull"), Hide("inv_sinisterlantern_back"), Show("inv_sinisterlantern_st1"),
-                      Show("inv_sinisterlantern_st2"), Show("inv_sinisterlantern_st3")},
-            .opens = {Unless({"get_sealofstrength"}, On("spr_sinisterlantern_sealofstrength")),
-                      Unless({"get_manticorafigurine"}, On("spr_sinisterlantern_manticorafigurine"))}},
-           {.event = "get_sealofstrength",
-            .form = Form::Get,
-            .zone = "gfx_sinisterlantern_sealofstrength",
-            .looks = {Delete("spr_sinisterlantern_light_sealofstrength"), Delete("spr_sinisterlantern_shadow_sealofstrength"),
-                      Hide("inv_sinisterlantern_st3")},
-            .reward = "inv_sealofstrength",
-            .from = "spr_sinisterlantern_sealofstrength",
-            .follow = SealRemark},
-           {.event = "get_manticorafigurine",
-            .form = Form::Get,
-            .zone = "gfx_sinisterlantern_manticorafigurine",
-            .looks = {Delete("spr_sinisterlantern_light_manticore"), Delete("spr_sinisterlantern_shadow_manticore"),
-                      Hide("inv_sinisterlantern_st2")},
-            .reward = "inv_manticorafigurine",
-            .from = "spr_sinisterlantern_manticorafigurine"}},
-          "sinisterlantern");
+  Install(+[] {
+    return View({{.event = "use_moonstone",
+                  .form = Form::Use,
+                  .item = "inv_moonstone",
+                  .zone = "gfx_sinisterlantern_moonstone_zone",
+                  .anim = anm,
+                  .seq = "open_skull",
+                  .looks = {Held(anm, "open_skull"), Hide("inv_sinisterlantern_back"), Show("inv_sinisterlantern_st1"),
+                            Show("inv_sinisterlantern_st2"), Show("inv_sinisterlantern_st3")},
+                  .opens = {Unless({"get_sealofstrength"}, On("spr_sinisterlantern_sealofstrength")),
+                            Unless({"get_manticorafigurine"}, On("spr_sinisterlantern_manticorafigurine"))}},
+                 {.event = "get_sealofstrength",
+                  .form = Form::Get,
+                  .zone = "gfx_sinisterlantern_sealofstrength",
+                  .looks = {Delete("spr_sinisterlantern_light_sealofstrength"),
+                            Delete("spr_sinisterlantern_shadow_sealofstrength"), Hide("inv_sinisterlantern_st3")},
+                  .reward = "inv_sealofstrength",
+                  .from = "spr_sinisterlantern_sealofstrength",
+                  .follow = SealRemark},
+                 {.event = "get_manticorafigurine",
+                  .form = Form::Get,
+                  .zone = "gfx_sinisterlantern_manticorafigurine",
+                  .looks = {Delete("spr_sinisterlantern_light_manticore"),
+                            Delete("spr_sinisterlantern_shadow_manticore"), Hide("inv_sinisterlantern_st2")},
+                  .reward = "inv_manticorafigurine",
+                  .from = "spr_sinisterlantern_manticorafigurine"}},
+                "sinisterlantern");
+  });
 }
 
 void MainItems::Plafond() {
   ld().Anim.ReTag("anm_plafond_anm_complex_plafond");
-  const std::string big1 = "obj_plafond_anm_big1_hh", big2 = "obj_plafond_anm_big2_hh";
-  const std::string zone1 = "gfx_plafond_clk_clickpetal_zone", zone2 = "gfx_plafond_clk_clickpetal2_zone";
-  const Requirements left = {"clk_clickpetal1_1", "clk_clickpetal1_2"};
-  const Requirements right = {"clk_clickpetal1_2", "clk_clickpetal1_3"};
-  const Requirements petals = {"clk_clickpetal1_1", "clk_clickpetal1_2", "clk_clickpetal1_3", "clk_clickpetal",
-                               "clk_clickpetal2"};
-  // What lies inside, unless taken.
-  auto thing = [](const std::string& t) { return Unless({"get_" + t}, On("spr_plafond_" + t)); };
-  // The order rule: an idle target takes clicks on a big petal from its first
-  // neighbour's opening to its second's; then the petal's own zone does.
-  struct Small {
-    std::string n, anim, seq, layer;
-    bool touches_left, touches_right;
-  };
-  static const Small smalls[] = {{"1", "anm_plafond_anm_small1", "open_left_small_petal", "small1", true, false},
-                                 {"2", "anm_plafond_anm_small2", "open_center_small_petal", "small2", true, true},
-                                 {"3", "anm_plafond_anm_small3", "open_right_small_petal", "small3", false, true}};
-  std::vector<Step> steps;
-  for (const Small& s : smalls) {
-    Looks rule;
-    if (s.touches_left) rule.push_back(Input(big1, true));
-    if (s.touches_right) rule.push_back(Input(big2, true));
-    rule.push_back(Unless({"clk_clickpetal"}, When(left, On(zone1))));
-    if (s.touches_left) rule.push_back(When(left, Input(big1, false)));
-    rule.push_back(Unless({"clk_clickpetal2"}, When(right, On(zone2))));
-    if (s.touches_right) rule.push_back(When(right, Input(big2, false)));
-    for (const char* t : {"sealoflove", "floret", "quivercupid"}) rule.push_back(When(petals, thing(t)));
-    steps.push_back({.event = "clk_clickpetal1_" + s.n,
+  Install(+[] {
+    const std::string big1 = "obj_plafond_anm_big1_hh", big2 = "obj_plafond_anm_big2_hh";
+    const std::string zone1 = "gfx_plafond_clk_clickpetal_zone", zone2 = "gfx_plafond_clk_clickpetal2_zone";
+    const Requirements left = {"clk_clickpetal1_1", "clk_clickpetal1_2"};
+    const Requirements right = {"clk_clickpetal1_2", "clk_clickpetal1_3"};
+    const Requirements petals = {"clk_clickpetal1_1", "clk_clickpetal1_2", "clk_clickpetal1_3", "clk_clickpetal",
+                                 "clk_clickpetal2"};
+    // What lies inside, unless taken.
+    auto thing = [](const std::string& t) { return Unless({"get_" + t}, On("spr_plafond_" + t)); };
+    // The order rule: an idle target takes clicks on a big petal from its first
+    // neighbour's opening to its second's; then the petal's own zone does.
+    struct Small {
+      std::string n, anim, seq, layer;
+      bool touches_left, touches_right;
+    };
+    static const Small smalls[] = {{"1", "anm_plafond_anm_small1", "open_left_small_petal", "small1", true, false},
+                                   {"2", "anm_plafond_anm_small2", "open_center_small_petal", "small2", true, true},
+                                   {"3", "anm_plafond_anm_small3", "open_right_small_petal", "small3", false, true}};
+    std::vector<Step> steps;
+    for (const Small& s : smalls) {
+      Looks rule;
+      if (s.touches_left) rule.push_back(Input(big1, true));
+      if (s.touches_right) rule.push_back(Input(big2, true));
+      rule.push_back(Unless({"clk_clickpetal"}, When(left, On(zone1))));
+      if (s.touches_left) rule.push_back(When(left, Input(big1, false)));
+      rule.push_back(Unless({"clk_clickpetal2"}, When(right, On(zone2))));
+      if (s.touches_right) rule.push_back(When(right, Input(big2, false)));
+      for (const char* t : {"sealoflove", "floret", "quivercupid"}) rule.push_back(When(petals, thing(t)));
+      steps.push_back(
+          {.event = "clk_clickpetal1_" + s.n,
+           .form = Form::Click,
+           .zone = "gfx_plafond_clk_clickpetal1_" + s.n + "_zone",
+           .anim = s.anim,
+           .seq = s.seq,
+           .sound = "aud_clk_metal1",
+           .looks = {Held(s.anim, s.seq), Hide("inv_plafond_" + s.layer), Show("inv_plafond_" + s.layer + "_1")},
+           .opens = std::move(rule)});
+    }
+    steps.push_back({.event = "clk_clickpetal",
                      .form = Form::Click,
-                     .zone = "gfx_plafond_clk_clickpetal1_" + s.n + "_zone",
-                     .anim = s.anim,
-                     .seq = s.seq,
+                     .zone = zone1,
+                     .anim = "anm_plafond_anm_big1",
+                     .seq = "open_big_left_petal",
                      .sound = "aud_clk_metal1",
-                     .looks = {Held(s.anim, s.seq), Hide("inv_plafond_" + s.layer), Show("inv_plafond_" + s.layer + "_1")},
-                     .opens = std::move(rule)});
-  }
-  steps.push_back({.event = "clk_clickpetal",
-                   .form = Form::Click,
-                   .zone = zone1,
-                   .anim = "anm_plafond_anm_big1",
-                   .seq = "open_big_left_petal",
-                   .sound = "aud_clk_metal1",
-                   .looks = {Held("anm_plafond_anm_big1", "open_big_left_petal"), Hide("inv_plafond_big1"),
-                             Show("inv_plafond_big1_1")},
-                   .opens = {thing("floret"), thing("quivercupid")}});
-  steps.push_back({.event = "clk_clickpetal2",
-                   .form = Form::Click,
-                   .zone = zone2,
-                   .anim = "anm_plafond_anm_big2",
-                   .seq = "open_big_right_petal",
-                   .sound = "aud_clk_metal1",
-                   .looks = {Held("anm_plafond_anm_big2", "open_big_right_petal"), Hide("inv_plafond_big2"),
-                             Show("inv_plafond_big2_1")},
-                   .opens = {thing("sealoflove"), thing("quivercupid")}});
-  steps.push_back({.event = "get_sealoflove",
-                   .form = Form::Get,
-                   .zone = "gfx_plafond_sealoflove",
-                   .looks = {Delete("spr_plafond_shadow_sealoflove"), Hide("inv_plafond_st3")},
-                   .reward = "inv_sealoflove",
-                   .from = "spr_plafond_sealoflove",
-                   .follow = SealRemark});
-  steps.push_back({.event = "get_floret",
-                   .form = Form::Get,
-                   .zone = "gfx_plafond_floret",
-                   .looks = {Delete("spr_plafond_light_floret"), Delete("spr_plafond_shadow_floret"), Hide("inv_plafond_st2")},
-                   .reward = "inv_floret",
-                   .from = "spr_plafond_floret"});
-  steps.push_back({.event = "get_quivercupid",
-                   .form = Form::Get,
-                   .zone = "gfx_plafond_quivercupid",
-                   .looks = {Delete("spr_plafond_shadow_quivercupid"), Hide("inv_plafond_st1")},
-                   .reward = "inv_quivercupid",
-                   .from = "spr_plafond_quivercupid"});
-  // The chapel's chandelier game gives the plafond.
-  Install(std::move(steps), "plafond", "win_chandelier", {{"clk_clickpetal1_1", "clk_clickpetal1_2", "clk_clickpetal1_3"}});
+                     .looks = {Held("anm_plafond_anm_big1", "open_big_left_petal"), Hide("inv_plafond_big1"),
+                               Show("inv_plafond_big1_1")},
+                     .opens = {thing("floret"), thing("quivercupid")}});
+    steps.push_back({.event = "clk_clickpetal2",
+                     .form = Form::Click,
+                     .zone = zone2,
+                     .anim = "anm_plafond_anm_big2",
+                     .seq = "open_big_right_petal",
+                     .sound = "aud_clk_metal1",
+                     .looks = {Held("anm_plafond_anm_big2", "open_big_right_petal"), Hide("inv_plafond_big2"),
+                               Show("inv_plafond_big2_1")},
+                     .opens = {thing("sealoflove"), thing("quivercupid")}});
+    steps.push_back({.event = "get_sealoflove",
+                     .form = Form::Get,
+                     .zone = "gfx_plafond_sealoflove",
+                     .looks = {Delete("spr_plafond_shadow_sealoflove"), Hide("inv_plafond_st3")},
+                     .reward = "inv_sealoflove",
+                     .from = "spr_plafond_sealoflove",
+                     .follow = SealRemark});
+    steps.push_back(
+        {.event = "get_floret",
+         .form = Form::Get,
+         .zone = "gfx_plafond_floret",
+         .looks = {Delete("spr_plafond_light_floret"), Delete("spr_plafond_shadow_floret"), Hide("inv_plafond_st2")},
+         .reward = "inv_floret",
+         .from = "spr_plafond_floret"});
+    steps.push_back({.event = "get_quivercupid",
+                     .form = Form::Get,
+                     .zone = "gfx_plafond_quivercupid",
+                     .looks = {Delete("spr_plafond_shadow_quivercupid"), Hide("inv_plafond_st1")},
+                     .reward = "inv_quivercupid",
+                     .from = "spr_plafond_quivercupid"});
+    // The chapel's chandelier game gives the plafond.
+    return View(std::move(steps), "plafond", "win_chandelier",
+                {{"clk_clickpetal1_1", "clk_clickpetal1_2", "clk_clickpetal1_3"}});
+  });
 }
 
 void MainItems::Crossbow() {

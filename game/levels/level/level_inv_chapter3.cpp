@@ -107,53 +107,57 @@ void MainItems::FlashHelmet() {
 }
 
 void MainItems::BrokenCrown() {
-  const Requirements three = {"use_goldcurl", "use_brilliant", "use_crownpart"};
-  const Looks finished = When(three, {Delete("anm_brokencrown_anm"), Delete("anm_brokencrown_anm_1"),
-                                                  Delete("anm_brokencrown_anm_2"), Delete("anm_brokencrown_anm_3")});
-  struct Part {
-    std::string item, anim, seq, layer;
-  };
-  static const Part parts[] = {{"goldcurl", "anm_brokencrown_anm_1", "use_brokenpart1", "inv_brokencrown_st1"},
-                               {"brilliant", "anm_brokencrown_anm_3", "use_gemstone", "inv_brokencrown_st3"},
-                               {"crownpart", "anm_brokencrown_anm_2", "use_brokenpart", "inv_brokencrown_st2"}};
-  std::vector<Step> steps;
-  for (const Part& p : parts)
-    steps.push_back({.event = "use_" + p.item,
-                     .form = Form::Use,
-                     .item = "inv_" + p.item,
-                     .zone = "gfx_brokencrown_" + p.item + "_zone",
-                     .anim = p.anim,
-                     .seq = p.seq,
-                     .needs = three,
-                     .looks = Looks{Unless(three, Held(p.anim, p.seq))} + finished + Looks{Show(p.layer)},
-                     .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
-  steps.push_back(kit::PickUp("get_kingcrown", "inv_kingcrown", "brokencrown", {}, {}, three));
-  Install(std::move(steps), "brokencrown", "", {{"use_goldcurl", "use_brilliant", "use_crownpart"}});
+  Install(+[] {
+    const Requirements three = {"use_goldcurl", "use_brilliant", "use_crownpart"};
+    const Looks finished = When(three, {Delete("anm_brokencrown_anm"), Delete("anm_brokencrown_anm_1"),
+                                        Delete("anm_brokencrown_anm_2"), Delete("anm_brokencrown_anm_3")});
+    struct Part {
+      std::string item, anim, seq, layer;
+    };
+    static const Part parts[] = {{"goldcurl", "anm_brokencrown_anm_1", "use_brokenpart1", "inv_brokencrown_st1"},
+                                 {"brilliant", "anm_brokencrown_anm_3", "use_gemstone", "inv_brokencrown_st3"},
+                                 {"crownpart", "anm_brokencrown_anm_2", "use_brokenpart", "inv_brokencrown_st2"}};
+    std::vector<Step> steps;
+    for (const Part& p : parts)
+      steps.push_back({.event = "use_" + p.item,
+                       .form = Form::Use,
+                       .item = "inv_" + p.item,
+                       .zone = "gfx_brokencrown_" + p.item + "_zone",
+                       .anim = p.anim,
+                       .seq = p.seq,
+                       .needs = three,
+                       .looks = Looks{Unless(three, Held(p.anim, p.seq))} + finished + Looks{Show(p.layer)},
+                       .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
+    steps.push_back(kit::PickUp("get_kingcrown", "inv_kingcrown", "brokencrown", {}, {}, three));
+    return View(std::move(steps), "brokencrown", "", {{"use_goldcurl", "use_brilliant", "use_crownpart"}});
+  });
 }
 
 void MainItems::BrokenKey() {
-  const Requirements sets = {"clk_keypartset1", "clk_keypartset2", "clk_keypartset3"};
-  const Look key_on = Unless({"get_triplekey"}, On("spr_brokenkey_triplekey"));
-  std::vector<Step> steps = Moved({{.event = "use_keypart",
-                              .form = Form::Use,
-                              .item = "inv_keypart",
-                              .zone = "gfx_brokenkey_keypart_zone",
-                              .anim = "anm_brokenkey_anm_brokenkey",
-                              .seq = "all",
-                              .looks = {Delete("anm_brokenkey_anm_brokenkey"), Hide("inv_brokenkey_back"),
-                                        Show("inv_brokenkey_st1")},
-                              .opens = {key_on},
-                              // The assembled key part sets all three at once.
-                              .also_done = sets.events}});
-  for (const std::string n : {"1", "2", "3"})
-    steps.push_back({.event = "clk_keypartset" + n,
-                     .form = Form::Click,
-                     .zone = "gfx_brokenkey_clk_keypartset" + n + "_zone",
-                     .sound = "aud_clk_keypartset" + n + "_brokenkey",
-                     .needs = sets,
-                     .opens = {key_on}});
-  steps.push_back(kit::PickUp("get_triplekey", "inv_triplekey", "brokenkey", {}, {}, {"use_keypart"}));
-  Install(std::move(steps), "brokenkey");
+  Install(+[] {
+    const Requirements sets = {"clk_keypartset1", "clk_keypartset2", "clk_keypartset3"};
+    const Look key_on = Unless({"get_triplekey"}, On("spr_brokenkey_triplekey"));
+    std::vector<Step> steps =
+        Moved({{.event = "use_keypart",
+                .form = Form::Use,
+                .item = "inv_keypart",
+                .zone = "gfx_brokenkey_keypart_zone",
+                .anim = "anm_brokenkey_anm_brokenkey",
+                .seq = "all",
+                .looks = {Delete("anm_brokenkey_anm_brokenkey"), Hide("inv_brokenkey_back"), Show("inv_brokenkey_st1")},
+                .opens = {key_on},
+                // The assembled key part sets all three at once.
+                .also_done = sets.events}});
+    for (const std::string n : {"1", "2", "3"})
+      steps.push_back({.event = "clk_keypartset" + n,
+                       .form = Form::Click,
+                       .zone = "gfx_brokenkey_clk_keypartset" + n + "_zone",
+                       .sound = "aud_clk_keypartset" + n + "_brokenkey",
+                       .needs = sets,
+                       .opens = {key_on}});
+    steps.push_back(kit::PickUp("get_triplekey", "inv_triplekey", "brokenkey", {}, {}, {"use_keypart"}));
+    return View(std::move(steps), "brokenkey");
+  });
 }
 
 void MainItems::FlareGun() {

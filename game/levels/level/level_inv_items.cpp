@@ -9,12 +9,17 @@ MainItems::MainItems(eng::Module& inv_module) : inv(inv_module), kit(inv_module)
 
 MainItems::~MainItems() = default;
 
+kit::Table MainItems::View(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
+                           const std::vector<std::vector<std::string>>& either) {
+  for (const auto& group : either) kit::Either(steps, group);
+  kit::Table t = kit::ViewTable(kMainInventory, item, std::move(steps));
+  t.after = after;
+  return t;
+}
+
 void MainItems::InstallSteps(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
                              const std::vector<std::vector<std::string>>& either) {
-  for (const auto& group : either) kit::Either(steps, group);
-  kit::Table t = kit::ViewTable(inv.name(), item, std::move(steps));
-  t.after = after;
-  kit.Install(std::move(t));
+  kit.Install(View(std::move(steps), item, after, either));
 }
 
 void MainItems::Op(const std::string& name, std::function<void(const eng::Args&)> f) {

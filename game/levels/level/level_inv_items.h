@@ -14,6 +14,9 @@
 
 namespace game {
 
+// The unit that holds the main story's compound items.
+inline constexpr const char* kMainInventory = "level_inv";
+
 class MainItems : public CompoundItems {
  public:
   explicit MainItems(eng::Module& inv);
@@ -46,6 +49,18 @@ class MainItems : public CompoundItems {
                const std::vector<std::vector<std::string>>& either = {}) {
     InstallSteps(std::move(steps), item, after, either);
   }
+  // A view whose table a function of nothing makes (no unit, no record, no
+  // state read; its handlers look up what they act on when they run): made
+  // at the first start and kept for the run, installed at every start.
+  void Install(kit::Table (*make)()) { kit.Install(make); }
+  // The table of a view of the main story's inventory, for those functions.
+  template <size_t N>
+  static kit::Table View(kit::Step (&&steps)[N], const std::string& item, const std::string& after = "",
+                         const std::vector<std::vector<std::string>>& either = {}) {
+    return View(kit::Moved(std::move(steps)), item, after, either);
+  }
+  static kit::Table View(std::vector<kit::Step> steps, const std::string& item, const std::string& after = "",
+                         const std::vector<std::vector<std::string>>& either = {});
   // An operation of the module.
   void Op(const std::string& name, std::function<void(const eng::Args&)> f);
 

@@ -115,8 +115,12 @@ BonusItems::BonusItems(eng::Module& inv_module) : inv(inv_module), kit(inv_modul
 
 BonusItems::~BonusItems() = default;
 
+kit::Table BonusItems::View(std::vector<Step> steps, const std::string& item) {
+  return kit::ViewTable(kBonusInventory, item, std::move(steps));
+}
+
 void BonusItems::InstallSteps(std::vector<Step> steps, const std::string& item) {
-  kit.Install(kit::ViewTable(inv.name(), item, std::move(steps)));
+  kit.Install(View(std::move(steps), item));
 }
 
 void BonusItems::Op(const std::string& name, std::function<void(const eng::Args&)> f) {
@@ -243,302 +247,316 @@ void BonusItems::Bag() {
 }
 
 void BonusItems::Saw() {
-  const std::string anm = "anm_sawbaseext_anm";
-  Install({{.event = "use_bladeext",
-            .form = Form::Use,
-            .item = "inv_bladeext",
-            .zone = "gfx_sawbaseext_bladeext_zone",
-            .anim = anm,
-            .seq = "use_blade",
-            .looks = {Held(anm, "use_blade"), Show("spr_sawbaseext_stat_2")},
-            .opens = {Unless({"use_cogext"}, On("gfx_sawbaseext_cogext_zone"))}},
-           {.event = "use_cogext",
-            .form = Form::Use,
-            .item = "inv_cogext",
-            .zone = "gfx_sawbaseext_cogext_zone",
-            .anim = anm,
-            .seq = "use_screw",
-            .looks = {Held(anm, "use_screw"), Unless({"get_sawext"}, Alpha("spr_sawbaseext_sawext", 1)),
-                      Unless({"get_sawext"}, Input("spr_sawbaseext_sawext", true)), Delete("obj_sawbaseext"),
-                      Show("spr_sawbaseext_stat_3")},
-            .opens = {Unless({"get_sawext"}, On("spr_sawbaseext_sawext"))}},
-           {.event = "get_sawext",
-            .form = Form::Get,
-            .zone = "gfx_sawbaseext_sawext",
-            .reward = "inv_sawext",
-            .from = "spr_sawbaseext_sawext"}},
-          "sawbaseext");
+  Install(+[] {
+    const std::string anm = "anm_sawbaseext_anm";
+    return View({{.event = "use_bladeext",
+                  .form = Form::Use,
+                  .item = "inv_bladeext",
+                  .zone = "gfx_sawbaseext_bladeext_zone",
+                  .anim = anm,
+                  .seq = "use_blade",
+                  .looks = {Held(anm, "use_blade"), Show("spr_sawbaseext_stat_2")},
+                  .opens = {Unless({"use_cogext"}, On("gfx_sawbaseext_cogext_zone"))}},
+                 {.event = "use_cogext",
+                  .form = Form::Use,
+                  .item = "inv_cogext",
+                  .zone = "gfx_sawbaseext_cogext_zone",
+                  .anim = anm,
+                  .seq = "use_screw",
+                  .looks = {Held(anm, "use_screw"), Unless({"get_sawext"}, Alpha("spr_sawbaseext_sawext", 1)),
+                            Unless({"get_sawext"}, Input("spr_sawbaseext_sawext", true)), Delete("obj_sawbaseext"),
+                            Show("spr_sawbaseext_stat_3")},
+                  .opens = {Unless({"get_sawext"}, On("spr_sawbaseext_sawext"))}},
+                 {.event = "get_sawext",
+                  .form = Form::Get,
+                  .zone = "gfx_sawbaseext_sawext",
+                  .reward = "inv_sawext",
+                  .from = "spr_sawbaseext_sawext"}},
+                "sawbaseext");
+  });
 }
 
 void BonusItems::Hose() {
-  const std::string anm = "anm_hosebaseext_anm_hosebase";
-  Install({{.event = "use_resinext",
-            .form = Form::Use,
-            .item = "inv_resinext",
-            .zone = "gfx_hosebaseext_resinext_zone",
-            .anim = anm,
-            .seq = "spoonext",
-            .looks = {Held(anm, "spoonext"), Off("inv_hosebaseext_back"),
-                      Appear("spr_hosebase_state_2")},
-            .opens = {Unless({"use_gumext"}, On("gfx_hosebaseext_gumext_zone"))}},
-           {.event = "use_gumext",
-            .form = Form::Use,
-            .item = "inv_gumext",
-            .zone = "gfx_hosebaseext_gumext_zone",
-            .anim = anm,
-            .seq = "gumext",
-            .looks = {Alpha(anm, 0), Off("spr_hosebase_state_2"), Appear("spr_hosebase_state_3"),
-                      Unless({"get_hosepipeext"}, On("spr_hosebaseext_hosepipeext"))}},
-           {.event = "get_hosepipeext",
-            .form = Form::Get,
-            .zone = "gfx_hosebaseext_hosepipeext",
-            .reward = "inv_hosepipeext",
-            .from = "spr_hosebaseext_hosepipeext"}},
-          "hosebaseext");
+  Install(+[] {
+    const std::string anm = "anm_hosebaseext_anm_hosebase";
+    return View({{.event = "use_resinext",
+                  .form = Form::Use,
+                  .item = "inv_resinext",
+                  .zone = "gfx_hosebaseext_resinext_zone",
+                  .anim = anm,
+                  .seq = "spoonext",
+                  .looks = {Held(anm, "spoonext"), Off("inv_hosebaseext_back"), Appear("spr_hosebase_state_2")},
+                  .opens = {Unless({"use_gumext"}, On("gfx_hosebaseext_gumext_zone"))}},
+                 {.event = "use_gumext",
+                  .form = Form::Use,
+                  .item = "inv_gumext",
+                  .zone = "gfx_hosebaseext_gumext_zone",
+                  .anim = anm,
+                  .seq = "gumext",
+                  .looks = {Alpha(anm, 0), Off("spr_hosebase_state_2"), Appear("spr_hosebase_state_3"),
+                            Unless({"get_hosepipeext"}, On("spr_hosebaseext_hosepipeext"))}},
+                 {.event = "get_hosepipeext",
+                  .form = Form::Get,
+                  .zone = "gfx_hosebaseext_hosepipeext",
+                  .reward = "inv_hosepipeext",
+                  .from = "spr_hosebaseext_hosepipeext"}},
+                "hosebaseext");
+  });
 }
 
 void BonusItems::Medallion() {
-  const Requirements three = {"use_medalionwingsext", "use_sparklingstoneext", "use_crystaldropext"};
-  const Look zone = When(three, Appear("gfx_medalionbaseext_medalionext"));
-  const Look medallion = Unless({"get_medalionext"}, When(three, Input("anm_medalionbaseext_hh", true)));
-  auto part = [&](const std::string& item, const std::string& anim, const std::string& seq, Looks looks) {
-    looks.push_back(zone);
-    return Step{.event = "use_" + item,
-                .form = Form::Use,
-                .item = "inv_" + item,
-                .zone = "gfx_medalionbaseext_" + item + "_zone",
-                .anim = anim,
-                .seq = seq,
-                .looks = std::move(looks),
-                .opens = {medallion}};
-  };
-  std::vector<Step> steps = Moved({
-      part("medalionwingsext", "anm_medalionbaseext_wing", "wing",
-           {Held("anm_medalionbaseext_wing", "wing"), Alpha("anm_medalionbaseext_wing", 0), Appear("spr_medalionbaseext_wing"),
-            Appear("spr_medalionbaseext_state_wing")}),
-      part("sparklingstoneext", "anm_medalionbaseext_rock", "rock",
-           {Held("anm_medalionbaseext_rock", "rock"), Alpha("anm_medalionbaseext_rock", 0), Appear("spr_medalionbaseext_rock"),
-            Appear("spr_medalionbaseext_state_rock")}),
-      part("crystaldropext", "anm_medalionbaseext_anger", "anger",
-           {Appear("anm_medalionbaseext_anger"), Held("anm_medalionbaseext_anger", "anger"), Alpha("anm_medalionbaseext_anger", 0),
-            Appear("spr_medalionbaseext_anger_full"),
-            Alpha("spr_medalionbaseext_anger", 0), Appear("spr_medalionbaseext_state_anger")}),
-      {.event = "get_medalionext",
-       .form = Form::Get,
-       .zone = "gfx_medalionbaseext_medalionext",
-       .needs = three,
-       .reward = "inv_medalionext",
-       .from = "anm_medalionbaseext_hh",
-       .customhint = cview::HintAt("gfx_medalionbaseext_medalionext")},
+  Install(+[] {
+    const Requirements three = {"use_medalionwingsext", "use_sparklingstoneext", "use_crystaldropext"};
+    const Look zone = When(three, Appear("gfx_medalionbaseext_medalionext"));
+    const Look medallion = Unless({"get_medalionext"}, When(three, Input("anm_medalionbaseext_hh", true)));
+    auto part = [&](const std::string& item, const std::string& anim, const std::string& seq, Looks looks) {
+      looks.push_back(zone);
+      return Step{.event = "use_" + item,
+                  .form = Form::Use,
+                  .item = "inv_" + item,
+                  .zone = "gfx_medalionbaseext_" + item + "_zone",
+                  .anim = anim,
+                  .seq = seq,
+                  .looks = std::move(looks),
+                  .opens = {medallion}};
+    };
+    std::vector<Step> steps = Moved({
+        part("medalionwingsext", "anm_medalionbaseext_wing", "wing",
+             {Held("anm_medalionbaseext_wing", "wing"), Alpha("anm_medalionbaseext_wing", 0),
+              Appear("spr_medalionbaseext_wing"), Appear("spr_medalionbaseext_state_wing")}),
+        part("sparklingstoneext", "anm_medalionbaseext_rock", "rock",
+             {Held("anm_medalionbaseext_rock", "rock"), Alpha("anm_medalionbaseext_rock", 0),
+              Appear("spr_medalionbaseext_rock"), Appear("spr_medalionbaseext_state_rock")}),
+        part("crystaldropext", "anm_medalionbaseext_anger", "anger",
+             {Appear("anm_medalionbaseext_anger"), Held("anm_medalionbaseext_anger", "anger"),
+              Alpha("anm_medalionbaseext_anger", 0), Appear("spr_medalionbaseext_anger_full"),
+              Alpha("spr_medalionbaseext_anger", 0), Appear("spr_medalionbaseext_state_anger")}),
+        {.event = "get_medalionext",
+         .form = Form::Get,
+         .zone = "gfx_medalionbaseext_medalionext",
+         .needs = three,
+         .reward = "inv_medalionext",
+         .from = "anm_medalionbaseext_hh",
+         .customhint = cview::HintAt("gfx_medalionbaseext_medalionext")},
+    });
+    // The crystal drop's animation shows only as it plays.
+    steps[2].prelude = [](std::function<void()> go) {
+      eng::O("anm_medalionbaseext_anger").visible(true).active(true);
+      go();
+    };
+    kit::Either(steps, {"use_medalionwingsext", "use_sparklingstoneext", "use_crystaldropext"});
+    return View(std::move(steps), "medalionbaseext");
   });
-  // The crystal drop's animation shows only as it plays.
-  steps[2].prelude = [](std::function<void()> go) {
-    eng::O("anm_medalionbaseext_anger").visible(true).active(true);
-    go();
-  };
-  kit::Either(steps, {"use_medalionwingsext", "use_sparklingstoneext", "use_crystaldropext"});
-  Install(std::move(steps), "medalionbaseext");
   Op("medalionext_hint", [this](const eng::Args&) {
     if (const Step* s = kit.Find("get_medalionext"); s && s->customhint) s->customhint();
   });
 }
 
 void BonusItems::Compass() {
-  const Requirements three = {"use_compasarrowext", "use_glassext", "use_southext"};
-  const Look click_on = Unless({"clk_gat_compassext"}, When(three, On("gfx_compassbaseext_clk_gat_compassext_zone")));
-  auto part = [&](const std::string& item, const std::string& anim, const std::string& seq, int layer,
-                  const std::string& mounted) {
-    Looks looks = {Unless({"clk_gat_compassext"}, Held(anim, seq)),
-                               Unless({"clk_gat_compassext"}, Appear("spr_compasext_state_" + std::to_string(layer))),
-                               On(mounted), Unless({"clk_gat_compassext"}, Z(anim, 6))};
-    if (item == "southext") looks.push_back(Unless({"clk_gat_compassext"}, Input(anim, true)));
-    return Step{.event = "use_" + item,
-                .form = Form::Use,
-                .item = "inv_" + item,
-                .zone = "gfx_compassbaseext_" + item + "_zone",
-                .anim = anim,
-                .seq = seq,
-                .looks = std::move(looks),
-                .opens = {click_on},
-                // The part animates in front of the base.
-                .prelude =
-                    [anim](std::function<void()> go) {
-                      eng::O(anim).z(10);
-                      go();
-                    }};
-  };
-  const std::string compass = "anm_compassbaseext_anm_compass";
-  Install({part("compasarrowext", "anm_compassbaseext_anm_arrow", "arrow", 2, "obj_compassbaseext_arrow"),
-           part("glassext", "anm_compassbaseext_anm_glass", "glass", 3, "obj_compassbaseext_glass"),
-           part("southext", "anm_compassbaseext_anm_s", "s", 4, "obj_compassbaseext_s"),
-           {.event = "clk_gat_compassext",
-            .form = Form::Click,
-            .zone = "gfx_compassbaseext_clk_gat_compassext_zone",
-            .anim = compass,
-            .seq = "compass_start",
-            .begins = {Delete("anm_compassbaseext_anm_arrow"), Delete("anm_compassbaseext_anm_glass"),
-                       Delete("anm_compassbaseext_anm_s")},
-            .looks = {Held(compass, "compass_start"), Appear("spr_compasext_state_5"), Alpha("spr_compasext_state_2", 0),
-                      Alpha("spr_compasext_state_3", 0), Alpha("spr_compasext_state_4", 0),
-                      Alpha("inv_compassbaseext_back", 0)},
-            .opens = {On(compass), Unless({"get_compasext"}, Input("obj_compassbaseext_hint", true))}},
-           {.event = "get_compasext",
-            .form = Form::Get,
-            .zone = "gfx_compassbaseext_compasext",
-            .opens = {Delete("obj_compassbaseext_hint")},
-            .reward = "inv_compasext",
-            .from = compass,
-            .get_obj = "obj_compassbaseext_hint"}},
-          "compassbaseext");
+  Install(+[] {
+    const Requirements three = {"use_compasarrowext", "use_glassext", "use_southext"};
+    const Look click_on = Unless({"clk_gat_compassext"}, When(three, On("gfx_compassbaseext_clk_gat_compassext_zone")));
+    auto part = [&](const std::string& item, const std::string& anim, const std::string& seq, int layer,
+                    const std::string& mounted) {
+      Looks looks = {Unless({"clk_gat_compassext"}, Held(anim, seq)),
+                     Unless({"clk_gat_compassext"}, Appear("spr_compasext_state_" + std::to_string(layer))),
+                     On(mounted), Unless({"clk_gat_compassext"}, Z(anim, 6))};
+      if (item == "southext") looks.push_back(Unless({"clk_gat_compassext"}, Input(anim, true)));
+      return Step{.event = "use_" + item,
+                  .form = Form::Use,
+                  .item = "inv_" + item,
+                  .zone = "gfx_compassbaseext_" + item + "_zone",
+                  .anim = anim,
+                  .seq = seq,
+                  .looks = std::move(looks),
+                  .opens = {click_on},
+                  // The part animates in front of the base.
+                  .prelude = [anim](std::function<void()> go) {
+                    eng::O(anim).z(10);
+                    go();
+                  }};
+    };
+    const std::string compass = "anm_compassbaseext_anm_compass";
+    return View({part("compasarrowext", "anm_compassbaseext_anm_arrow", "arrow", 2, "obj_compassbaseext_arrow"),
+                 part("glassext", "anm_compassbaseext_anm_glass", "glass", 3, "obj_compassbaseext_glass"),
+                 part("southext", "anm_compassbaseext_anm_s", "s", 4, "obj_compassbaseext_s"),
+                 {.event = "clk_gat_compassext",
+                  .form = Form::Click,
+                  .zone = "gfx_compassbaseext_clk_gat_compassext_zone",
+                  .anim = compass,
+                  .seq = "compass_start",
+                  .begins = {Delete("anm_compassbaseext_anm_arrow"), Delete("anm_compassbaseext_anm_glass"),
+                             Delete("anm_compassbaseext_anm_s")},
+                  .looks = {Held(compass, "compass_start"), Appear("spr_compasext_state_5"),
+                            Alpha("spr_compasext_state_2", 0), Alpha("spr_compasext_state_3", 0),
+                            Alpha("spr_compasext_state_4", 0), Alpha("inv_compassbaseext_back", 0)},
+                  .opens = {On(compass), Unless({"get_compasext"}, Input("obj_compassbaseext_hint", true))}},
+                 {.event = "get_compasext",
+                  .form = Form::Get,
+                  .zone = "gfx_compassbaseext_compasext",
+                  .opens = {Delete("obj_compassbaseext_hint")},
+                  .reward = "inv_compasext",
+                  .from = compass,
+                  .get_obj = "obj_compassbaseext_hint"}},
+                "compassbaseext");
+  });
 }
 
 void BonusItems::PotionList() {
-  struct Ingredient {
-    std::string item, seq, layer;
-  };
-  // Constants, made once per run: the fade below reads them without a copy.
-  static const Ingredient list[] = {{"tearsext", "tears_fragon", "tears_dragon"}, {"tuftext", "web", "web"},
-                                    {"flowerext", "magic_flower", "magic_flower"}, {"maneext", "default1", "mane"},
-                                    {"pollenext", "magical_dust", "magical_dust"}, {"heatherext", "flower", "flower"}};
-  const std::string recipe = "anm_potionlistext_anm_recept";
-  Requirements all;
-  for (const Ingredient& i : list) all.events.push_back("use_" + i.item);
-  auto fade_all = [] {
+  Install(+[] {
+    struct Ingredient {
+      std::string item, seq, layer;
+    };
+    // Constants, made once per run: the fade below reads them without a copy.
+    static const Ingredient list[] = {
+        {"tearsext", "tears_fragon", "tears_dragon"},  {"tuftext", "web", "web"},
+        {"flowerext", "magic_flower", "magic_flower"}, {"maneext", "default1", "mane"},
+        {"pollenext", "magical_dust", "magical_dust"}, {"heatherext", "flower", "flower"}};
+    const std::string recipe = "anm_potionlistext_anm_recept";
+    Requirements all;
+    for (const Ingredient& i : list) all.events.push_back("use_" + i.item);
+    auto fade_all = [] {
+      for (const Ingredient& i : list) {
+        const std::string anim = "anm_potionlistext_anm_" + i.item;
+        if (eng::Exists(anim)) eng::O(anim).alpha(0);
+      }
+    };
+    // The recipe shows; its pick-up zone takes the click.
+    Looks recipe_on = {Unless({"get_ingredientsext"}, Appear(recipe)), Held(recipe, "all_end")};
+    for (const Ingredient& i : list) recipe_on.push_back(Alpha("anm_potionlistext_anm_" + i.item, 0));
+    std::vector<Step> steps;
     for (const Ingredient& i : list) {
       const std::string anim = "anm_potionlistext_anm_" + i.item;
-      if (eng::Exists(anim)) eng::O(anim).alpha(0);
+      Requirements others;
+      for (const std::string& e : all.events)
+        if (e != "use_" + i.item) others.events.push_back(e);
+      steps.push_back({.event = "use_" + i.item,
+                       .form = Form::Use,
+                       .item = "inv_" + i.item,
+                       .zone = "gfx_potionlistext_" + i.item + "_zone",
+                       .anim = anim,
+                       .seq = i.seq,
+                       .needs = all,
+                       .looks = {Held(anim, i.seq), Show("inv_potionlistext_state_" + i.layer)},
+                       .opens = recipe_on,
+                       // The last ingredient brings the recipe together.
+                       .then = {{.obj = recipe, .seq = "all_end", .when = std::move(others), .before = fade_all}}});
     }
-  };
-  // The recipe shows; its pick-up zone takes the click.
-  Looks recipe_on = {Unless({"get_ingredientsext"}, Appear(recipe)), Held(recipe, "all_end")};
-  for (const Ingredient& i : list) recipe_on.push_back(Alpha("anm_potionlistext_anm_" + i.item, 0));
-  std::vector<Step> steps;
-  for (const Ingredient& i : list) {
-    const std::string anim = "anm_potionlistext_anm_" + i.item;
-    Requirements others;
-    for (const std::string& e : all.events)
-      if (e != "use_" + i.item) others.events.push_back(e);
-    steps.push_back({.event = "use_" + i.item,
-                     .form = Form::Use,
-                     .item = "inv_" + i.item,
-                     .zone = "gfx_potionlistext_" + i.item + "_zone",
-                     .anim = anim,
-                     .seq = i.seq,
+    steps.push_back({.event = "get_ingredientsext",
+                     .form = Form::Get,
+                     .zone = "gfx_potionlistext_ingredientsext",
                      .needs = all,
-                     .looks = {Held(anim, i.seq), Show("inv_potionlistext_state_" + i.layer)},
-                     .opens = recipe_on,
-                     // The last ingredient brings the recipe together.
-                     .then = {{.obj = recipe, .seq = "all_end", .when = std::move(others), .before = fade_all}}});
-  }
-  steps.push_back({.event = "get_ingredientsext",
-                   .form = Form::Get,
-                   .zone = "gfx_potionlistext_ingredientsext",
-                   .needs = all,
-                   .reward = "inv_ingredientsext",
-                   .from = recipe,
-                   .customhint = cview::HintAt("gfx_potionlistext_ingredientsext")});
-  Install(std::move(steps), "potionlistext");
+                     .reward = "inv_ingredientsext",
+                     .from = recipe,
+                     .customhint = cview::HintAt("gfx_potionlistext_ingredientsext")});
+    return View(std::move(steps), "potionlistext");
+  });
   Op("ingredientsext_hint", [this](const eng::Args&) {
     if (const Step* s = kit.Find("get_ingredientsext"); s && s->customhint) s->customhint();
   });
 }
 
 void BonusItems::Disc() {
-  struct Stone {
-    std::string item, anim, seq, layer;
-  };
-  static const Stone stones[] = {{"airstoneext", "anm_discbaseext_stone_air", "stone_air", "4"},
-                                 {"firestoneext", "anm_discbaseext_stone_fire", "stone_fire", "2"},
-                                 {"waterstoneext", "anm_discbaseext_stone_water", "stone_water", "1"},
-                                 {"groundstoneext", "anm_discbaseext_stone_earth", "stone_earth", "3"}};
-  const std::string base = "anm_discbaseext_anm_discbase";
-  Requirements all;
-  for (const Stone& s : stones) all.events.push_back("use_" + s.item);
-  const std::vector<std::string> stone_anims = {"anm_discbaseext_stone_earth", "anm_discbaseext_stone_water",
-                                                "anm_discbaseext_stone_fire", "anm_discbaseext_stone_air"};
-  // The disc end step, the last part of each stone's end handler.
-  Looks all_end;
-  for (const std::string& a : stone_anims) all_end.push_back(Delete(a));
-  all_end.push_back(Unless({"get_magicdiscext"}, Appear("gfx_discbaseext_magicdiscext")));
-  all_end.push_back(Held(base, "startamulet"));
-  all_end = When(all, std::move(all_end));
-  std::vector<Step> steps;
-  for (const Stone& s : stones) {
-    Requirements others;
-    for (const std::string& e : all.events)
-      if (e != "use_" + s.item) others.events.push_back(e);
-    steps.push_back({.event = "use_" + s.item,
-                     .form = Form::Use,
-                     .item = "inv_" + s.item,
-                     .zone = "gfx_discbaseext_" + s.item + "_zone",
-                     .anim = s.anim,
-                     .seq = s.seq,
+  Install(+[] {
+    struct Stone {
+      std::string item, anim, seq, layer;
+    };
+    static const Stone stones[] = {{"airstoneext", "anm_discbaseext_stone_air", "stone_air", "4"},
+                                   {"firestoneext", "anm_discbaseext_stone_fire", "stone_fire", "2"},
+                                   {"waterstoneext", "anm_discbaseext_stone_water", "stone_water", "1"},
+                                   {"groundstoneext", "anm_discbaseext_stone_earth", "stone_earth", "3"}};
+    const std::string base = "anm_discbaseext_anm_discbase";
+    Requirements all;
+    for (const Stone& s : stones) all.events.push_back("use_" + s.item);
+    const std::vector<std::string> stone_anims = {"anm_discbaseext_stone_earth", "anm_discbaseext_stone_water",
+                                                  "anm_discbaseext_stone_fire", "anm_discbaseext_stone_air"};
+    // The disc end step, the last part of each stone's end handler.
+    Looks all_end;
+    for (const std::string& a : stone_anims) all_end.push_back(Delete(a));
+    all_end.push_back(Unless({"get_magicdiscext"}, Appear("gfx_discbaseext_magicdiscext")));
+    all_end.push_back(Held(base, "startamulet"));
+    all_end = When(all, std::move(all_end));
+    std::vector<Step> steps;
+    for (const Stone& s : stones) {
+      Requirements others;
+      for (const std::string& e : all.events)
+        if (e != "use_" + s.item) others.events.push_back(e);
+      steps.push_back(
+          {.event = "use_" + s.item,
+           .form = Form::Use,
+           .item = "inv_" + s.item,
+           .zone = "gfx_discbaseext_" + s.item + "_zone",
+           .anim = s.anim,
+           .seq = s.seq,
+           .needs = all,
+           .looks = Looks{Show("inv_discbaseext_st_" + s.layer), Unless(all, Held(s.anim, s.seq))} + all_end,
+           .opens = {Unless({"get_magicdiscext"}, On("spr_discbaseext_magicdiscext"))},
+           // The fourth stone: the stones vanish while the disc forms.
+           .then = {{.obj = base,
+                     .seq = "startamulet",
+                     .sound = "aud_all_magical_disk",
+                     .when = others,
+                     .before = [stone_anims] {
+                       for (const std::string& a : stone_anims)
+                         if (eng::Exists(a)) eng::O(a).del();
+                     }}}});
+    }
+    steps.push_back({.event = "get_magicdiscext",
+                     .form = Form::Get,
+                     .zone = "gfx_discbaseext_magicdiscext",
                      .needs = all,
-                     .looks = Looks{Show("inv_discbaseext_st_" + s.layer), Unless(all, Held(s.anim, s.seq))} + all_end,
-                     .opens = {Unless({"get_magicdiscext"}, On("spr_discbaseext_magicdiscext"))},
-                     // The fourth stone: the stones vanish while the disc forms.
-                     .then = {{.obj = base,
-                               .seq = "startamulet",
-                               .sound = "aud_all_magical_disk",
-                               .when = others,
-                               .before =
-                                   [stone_anims] {
-                                     for (const std::string& a : stone_anims)
-                                       if (eng::Exists(a)) eng::O(a).del();
-                                   }}}});
-  }
-  steps.push_back({.event = "get_magicdiscext",
-                   .form = Form::Get,
-                   .zone = "gfx_discbaseext_magicdiscext",
-                   .needs = all,
-                   .begins = {Delete("spr_discbaseext_magicdiscext")},
-                   .reward = "inv_magicdiscext",
-                   .from = base,
-                   .get_obj = "spr_discbaseext_magicdiscext"});
-  kit::Either(steps, {"use_airstoneext", "use_firestoneext", "use_waterstoneext", "use_groundstoneext"});
-  Install(std::move(steps), "discbaseext");
+                     .begins = {Delete("spr_discbaseext_magicdiscext")},
+                     .reward = "inv_magicdiscext",
+                     .from = base,
+                     .get_obj = "spr_discbaseext_magicdiscext"});
+    kit::Either(steps, {"use_airstoneext", "use_firestoneext", "use_waterstoneext", "use_groundstoneext"});
+    return View(std::move(steps), "discbaseext");
+  });
 }
 
 void BonusItems::Parchment() {
-  const Requirements both = {"use_inkext", "use_featherext"};
-  const std::string ink = "anm_parchmentext_anm_parchment_ink", pen = "anm_parchmentext_anm_parchment_pen",
-                    scroll = "anm_parchmentext_anm_parchment_scroll";
-  const Look sign_on = Unless({"clk_signorderext"}, When(both, On("gfx_parchmentext_clk_signorderext_zone")));
-  Install({{.event = "use_inkext",
-            .form = Form::Use,
-            .item = "inv_inkext",
-            .zone = "gfx_parchmentext_inkext_zone",
-            .anim = ink,
-            .seq = "ink",
-            .looks = {Unless({"clk_signorderext"}, Held(ink, "ink")), Show("inv_parchmentext_st_1")},
-            .opens = {sign_on}},
-           {.event = "use_featherext",
-            .form = Form::Use,
-            .item = "inv_featherext",
-            .zone = "gfx_parchmentext_featherext_zone",
-            .anim = pen,
-            .seq = "pen",
-            .looks = {Show("inv_parchmentext_st_2"), Unless({"clk_signorderext"}, Held(pen, "pen"))},
-            .opens = {sign_on}},
-           {.event = "clk_signorderext",
-            .form = Form::Click,
-            .zone = "gfx_parchmentext_clk_signorderext_zone",
-            .anim = scroll,
-            .seq = "magic_scroll",
-            .begins = {Delete(pen), Delete(ink)},
-            .looks = {Hide("inv_parchmentext_back"), Hide("inv_parchmentext_st_1"), Hide("inv_parchmentext_st_2"),
-                      Show("inv_parchmentext_st_3"), Unless({"get_golemorderext"}, Appear("gfx_parchmentext_golemorderext")),
-                      Held(scroll, "magic_scroll")},
-            .opens = {Unless({"get_golemorderext"}, Input("spr_parchmentext_golemorderext", true)),
-                      Unless({"get_golemorderext"}, Appear("spr_parchmentext_golemorderext"))}},
-           {.event = "get_golemorderext",
-            .form = Form::Get,
-            .zone = "gfx_parchmentext_golemorderext",
-            .begins = {Delete("spr_parchmentext_golemorderext")},
-            .reward = "inv_golemorderext",
-            .from = scroll,
-            .get_obj = "spr_parchmentext_golemorderext"}},
-          "parchmentext");
+  Install(+[] {
+    const Requirements both = {"use_inkext", "use_featherext"};
+    const std::string ink = "anm_parchmentext_anm_parchment_ink", pen = "anm_parchmentext_anm_parchment_pen",
+                      scroll = "anm_parchmentext_anm_parchment_scroll";
+    const Look sign_on = Unless({"clk_signorderext"}, When(both, On("gfx_parchmentext_clk_signorderext_zone")));
+    return View({{.event = "use_inkext",
+                  .form = Form::Use,
+                  .item = "inv_inkext",
+                  .zone = "gfx_parchmentext_inkext_zone",
+                  .anim = ink,
+                  .seq = "ink",
+                  .looks = {Unless({"clk_signorderext"}, Held(ink, "ink")), Show("inv_parchmentext_st_1")},
+                  .opens = {sign_on}},
+                 {.event = "use_featherext",
+                  .form = Form::Use,
+                  .item = "inv_featherext",
+                  .zone = "gfx_parchmentext_featherext_zone",
+                  .anim = pen,
+                  .seq = "pen",
+                  .looks = {Show("inv_parchmentext_st_2"), Unless({"clk_signorderext"}, Held(pen, "pen"))},
+                  .opens = {sign_on}},
+                 {.event = "clk_signorderext",
+                  .form = Form::Click,
+                  .zone = "gfx_parchmentext_clk_signorderext_zone",
+                  .anim = scroll,
+                  .seq = "magic_scroll",
+                  .begins = {Delete(pen), Delete(ink)},
+                  .looks = {Hide("inv_parchmentext_back"), Hide("inv_parchmentext_st_1"), Hide("inv_parchmentext_st_2"),
+                            Show("inv_parchmentext_st_3"),
+                            Unless({"get_golemorderext"}, Appear("gfx_parchmentext_golemorderext")),
+                            Held(scroll, "magic_scroll")},
+                  .opens = {Unless({"get_golemorderext"}, Input("spr_parchmentext_golemorderext", true)),
+                            Unless({"get_golemorderext"}, Appear("spr_parchmentext_golemorderext"))}},
+                 {.event = "get_golemorderext",
+                  .form = Form::Get,
+                  .zone = "gfx_parchmentext_golemorderext",
+                  .begins = {Delete("spr_parchmentext_golemorderext")},
+                  .reward = "inv_golemorderext",
+                  .from = scroll,
+                  .get_obj = "spr_parchmentext_golemorderext"}},
+                "parchmentext");
+  });
 }
 
 }  // namespace game

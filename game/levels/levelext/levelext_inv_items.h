@@ -11,6 +11,9 @@
 
 namespace game {
 
+// The unit that holds the bonus chapter's compound items.
+inline constexpr const char* kBonusInventory = "levelext_inv";
+
 class BagextLock;
 
 class BonusItems : public CompoundItems {
@@ -39,6 +42,14 @@ class BonusItems : public CompoundItems {
     InstallSteps(std::move(steps), item);
   }
   void InstallSteps(std::vector<kit::Step> steps, const std::string& item);
+  // A view whose table a function of nothing makes: made at the first start
+  // and kept for the run, installed at every start.
+  void Install(kit::Table (*make)()) { kit.Install(make); }
+  template <size_t N>
+  static kit::Table View(kit::Step (&&steps)[N], const std::string& item) {
+    return View(kit::Moved(std::move(steps)), item);
+  }
+  static kit::Table View(std::vector<kit::Step> steps, const std::string& item);
   void Op(const std::string& name, std::function<void(const eng::Args&)> f);
   void Bag();
   void Saw();
