@@ -59,11 +59,12 @@ void ForEachGate(const std::string& place, Each&& each) {
   const eng::Object* o = place.empty() || !eng::Engine::current() ? nullptr : eng::E().scene().Find(place);
   if (!o) return;
   for (const eng::Object* child : o->children) {
+    // A gate's first word is "grm", "gho", "gmg" or "gzz": most names are
+    // told apart by two bytes.
     const std::string& name = child->name;
-    const size_t p = name.find('_');
-    if (p == std::string::npos) continue;
-    const std::string_view word(name.data(), p);
-    if (word == "grm" || word == "gho" || word == "gmg" || word == "gzz") each(std::string_view(name));
+    if (name.size() < 4 || name[0] != 'g' || name[3] != '_') continue;
+    const std::string_view word(name.data() + 1, 2);
+    if (word == "rm" || word == "ho" || word == "mg" || word == "zz") each(std::string_view(name));
   }
 }
 
