@@ -114,7 +114,11 @@ Object* Scene::Index(Object* o, Object* parent, size_t hash) {
   o->serial = next_serial_++;
   by_name_.Insert(o, hash);
   by_serial_.Insert(o);
-  if (parent) Attach(o, parent);
+  // A new object is no root and holds nothing that the parent could lie in.
+  if (parent) {
+    o->parent = parent;
+    parent->children.push_back(o);
+  }
   return o;
 }
 
