@@ -12,74 +12,78 @@ namespace game {
 using namespace kit;
 
 void MainItems::Woodblock() {
-  const std::string anm = "anm_woodblock_anm_woodblock";
-  const std::string hair_zone = "gfx_woodblock_sharphairpin_woodblock_zone", sand_zone = "gfx_woodblock_sandpaper_zone";
-  const Requirements hair = {"use_sharphairpin_woodblock"}, sand = {"use_sandpaper"};
-  const Requirements both = {"use_sharphairpin_woodblock", "use_sandpaper"};
-  const Looks done_both = {Show("inv_woodblock_st4"), Frame(anm, "skins", 999), Appear("gfx_woodblock_flute")};
-  // The other middle step's zone keeps out of sight while one plays.
-  auto hide_while = [](const std::string& zone) {
-    return [zone](std::function<void()> go) {
-      SetAlpha(zone, 0);
-      go();
+  Install(+[] {
+    const std::string anm = "anm_woodblock_anm_woodblock";
+    const std::string hair_zone = "gfx_woodblock_sharphairpin_woodblock_zone",
+                      sand_zone = "gfx_woodblock_sandpaper_zone";
+    const Requirements hair = {"use_sharphairpin_woodblock"}, sand = {"use_sandpaper"};
+    const Requirements both = {"use_sharphairpin_woodblock", "use_sandpaper"};
+    const Looks done_both = {Show("inv_woodblock_st4"), Frame(anm, "skins", 999), Appear("gfx_woodblock_flute")};
+    // The other middle step's zone keeps out of sight while one plays.
+    auto hide_while = [](const std::string& zone) {
+      return [zone](std::function<void()> go) {
+        SetAlpha(zone, 0);
+        go();
+      };
     };
-  };
-  auto show_after = [](const std::string& zone) { return [zone] { SetAlpha(zone, 1); }; };
-  Install({{.event = "use_chisel",
-            .form = Form::Use,
-            .item = "inv_chisel",
-            .zone = "gfx_woodblock_chisel_zone",
-            .anim = anm,
-            .seq = "bit",
-            .looks = {Held(anm, "bit"), Hide("inv_woodblock_back"), Show("inv_woodblock_st1")},
-            .opens = {Unless(hair, On(hair_zone)), Unless(sand, On(sand_zone))}},
-           {.event = "use_sharphairpin_woodblock",
-            .form = Form::Use,
-            .item = "inv_sharphairpin",
-            .zone = hair_zone,
-            .sound = kit::kSilent,
-            .needs = both,
-            .looks = Looks{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st2")} +
-                     Unless(sand, {Show("inv_woodblock_st3"), Frame(anm, "skins", 0)}) + When(sand, done_both),
-            .opens = {On("spr_woodblock_flute")},
-            .then = {{.obj = anm, .seq = "barrette2", .sound = "aud_use_sharphairpin_woodblock", .when = sand},
-                     {.obj = anm, .seq = "barrette", .sound = "aud_use_sharphairpin_woodblock", .unless = sand}},
-            .prelude = hide_while(sand_zone),
-            .follow = show_after(sand_zone)},
-           {.event = "use_sandpaper",
-            .form = Form::Use,
-            .item = "inv_sandpaper",
-            .zone = sand_zone,
-            .sound = kit::kSilent,
-            .needs = both,
-            .looks = Looks{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st3")} +
-                     Unless(hair, {Show("inv_woodblock_st2"), Frame(anm, "barrette2", 0)}) + When(hair, done_both),
-            .opens = {On("spr_woodblock_flute")},
-            .then = {{.obj = anm, .seq = "skins", .sound = "aud_use_sandpaper", .when = hair},
-                     {.obj = anm, .seq = "skins2", .sound = "aud_use_sandpaper", .unless = hair}},
-            .prelude = hide_while(hair_zone),
-            .follow = show_after(hair_zone)},
-           {.event = "get_fluteandnotes1",
-            .form = Form::Get,
-            .zone = "gfx_woodblock_flute",
-            .needs = both,
-            .begins = {Delete("spr_woodblock_flute")},
-            .reward = "inv_fluteandnotes",
-            .from = anm,
-            .get_obj = "spr_woodblock_flute",
-            // The woodblock leaves first, then the flute flies in.
-            .inv =
-                [this, anm] {
-                  CommonImpl* impl = CommonImpl::Get();
-                  if (impl && impl->ZzCompleteCheck("get_fluteandnotes1"))
-                    eng::CallIf("interface", "InventoryItemRemove", {"inv_woodblock"});
-                  const std::string module = inv.name();
-                  eng::CallIf("interface", "InventoryItemAdd",
-                              {"inv_fluteandnotes", anm, eng::Value([module] {
-                                 eng::CallIf(module, "ProcessGetFluteandnotesAll", {"get_fluteandnotes1"});
-                               })});
-                }}},
-          "woodblock", "", {{"use_sharphairpin_woodblock", "use_sandpaper"}});
+    auto show_after = [](const std::string& zone) { return [zone] { SetAlpha(zone, 1); }; };
+    return View(
+        {{.event = "use_chisel",
+          .form = Form::Use,
+          .item = "inv_chisel",
+          .zone = "gfx_woodblock_chisel_zone",
+          .anim = anm,
+          .seq = "bit",
+          .looks = {Held(anm, "bit"), Hide("inv_woodblock_back"), Show("inv_woodblock_st1")},
+          .opens = {Unless(hair, On(hair_zone)), Unless(sand, On(sand_zone))}},
+         {.event = "use_sharphairpin_woodblock",
+          .form = Form::Use,
+          .item = "inv_sharphairpin",
+          .zone = hair_zone,
+          .sound = kit::kSilent,
+          .needs = both,
+          .looks = Looks{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st2")} +
+                   Unless(sand, {Show("inv_woodblock_st3"), Frame(anm, "skins", 0)}) + When(sand, done_both),
+          .opens = {On("spr_woodblock_flute")},
+          .then = {{.obj = anm, .seq = "barrette2", .sound = "aud_use_sharphairpin_woodblock", .when = sand},
+                   {.obj = anm, .seq = "barrette", .sound = "aud_use_sharphairpin_woodblock", .unless = sand}},
+          .prelude = hide_while(sand_zone),
+          .follow = show_after(sand_zone)},
+         {.event = "use_sandpaper",
+          .form = Form::Use,
+          .item = "inv_sandpaper",
+          .zone = sand_zone,
+          .sound = kit::kSilent,
+          .needs = both,
+          .looks = Looks{Hide("inv_woodblock_st1"), Hide("inv_woodblock_st3")} +
+                   Unless(hair, {Show("inv_woodblock_st2"), Frame(anm, "barrette2", 0)}) + When(hair, done_both),
+          .opens = {On("spr_woodblock_flute")},
+          .then = {{.obj = anm, .seq = "skins", .sound = "aud_use_sandpaper", .when = hair},
+                   {.obj = anm, .seq = "skins2", .sound = "aud_use_sandpaper", .unless = hair}},
+          .prelude = hide_while(hair_zone),
+          .follow = show_after(hair_zone)},
+         {.event = "get_fluteandnotes1",
+          .form = Form::Get,
+          .zone = "gfx_woodblock_flute",
+          .needs = both,
+          .begins = {Delete("spr_woodblock_flute")},
+          .reward = "inv_fluteandnotes",
+          .from = anm,
+          .get_obj = "spr_woodblock_flute",
+          // The woodblock leaves first, then the flute flies in.
+          .inv =
+              [anm] {
+                CommonImpl* impl = CommonImpl::Get();
+                if (impl && impl->ZzCompleteCheck("get_fluteandnotes1"))
+                  eng::CallIf("interface", "InventoryItemRemove", {"inv_woodblock"});
+                const std::string module = kMainInventory;
+                eng::CallIf("interface", "InventoryItemAdd", {"inv_fluteandnotes", anm, eng::Value([module] {
+                                                                eng::CallIf(module, "ProcessGetFluteandnotesAll",
+                                                                            {"get_fluteandnotes1"});
+                                                              })});
+              }}},
+        "woodblock", "", {{"use_sharphairpin_woodblock", "use_sandpaper"}});
+  });
 }
 
 void MainItems::IceBucket() {
