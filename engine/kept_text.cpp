@@ -52,8 +52,7 @@ class Store {
     }
   }
   void Grow() {
-    std::vector<const KeptText*> old(recs_.size() * 2, nullptr);
-    old.swap(recs_);
+    recs_.assign(recs_.size() * 2, nullptr);
     for (const KeptText& rec : all_) recs_[Slot(rec.text, rec.hash)] = &rec;
   }
 

@@ -9,8 +9,6 @@
 namespace eng {
 
 namespace {
-// A change of the units: what Get found before, or while it runs (a
-// destroy hook may look a unit up), is found afresh after it.
 // How many operations a unit of each name had when it last went: a unit
 // made again at the next level start takes room for them at once.
 // Never destroyed: a unit may go after the static objects at exit.
