@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/kept_text.h"
+#include "engine/kept_value.h"
 #include "engine/text_hash.h"
 #include "game/levels/common/achievement_record.h"
 #include "game/shared/common/common.h"
@@ -34,14 +35,12 @@ const HintStr& HintText(std::string_view text) {
   // Never freed: a copy of a list may outlive the static objects at exit.
   static auto* kept = new std::vector<std::unique_ptr<HintStr>>;
   const eng::KeptText& name = eng::Keep(text);
-  if (name.id >= kept->size()) kept->resize(name.id + 1);
-  std::unique_ptr<HintStr>& at = (*kept)[name.id];
-  if (!at) {
-    at = std::make_unique<HintStr>(name.text);
-    // It stays where it is: copies of the text may point into it.
-    at->MakeLasting();
-  }
-  return *at;
+  return eng::KeptValue(*kept, name, [&name] {
+    HintStr made(name.text);
+    // Copies share its text, which a move leaves where it is.
+    made.MakeLasting();
+    return made;
+  });
 }
 
 namespace {

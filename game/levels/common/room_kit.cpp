@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/kept_text.h"
+#include "engine/kept_value.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/common_impl_hints.h"
 #include "game/levels/common/sound.h"
@@ -451,18 +452,14 @@ struct RoomKit::Names {
 };
 
 const RoomKit::Names& RoomKit::Lasting(const std::string& event) {
-  // By the kept name's index; never freed, as the kept names are not.
+  // Never freed, as the kept names are not.
   static auto* names = new std::vector<std::unique_ptr<Names>>;
   const eng::KeptText& kept = eng::Keep(event);
-  if (kept.id >= names->size()) names->resize(kept.id + 1);
-  std::unique_ptr<Names>& at = (*names)[kept.id];
-  if (!at) {
+  return eng::KeptValue(*names, kept, [&] {
     static std::string named;  // each suffixed name is made in the one buffer
     auto with = [&](const char* suffix) { return EventQueue::Intern(named.assign(event).append(suffix)); };
-    at = std::make_unique<Names>(
-        Names{&kept.text, EventQueue::Intern(event), with("_inv"), with("_beg"), with("_end"), with("_med")});
-  }
-  return *at;
+    return Names{&kept.text, EventQueue::Intern(event), with("_inv"), with("_beg"), with("_end"), with("_med")};
+  });
 }
 
 RoomKit::RoomKit(eng::Module& owner) : owner_(owner) { Kits().push_back(this); }
