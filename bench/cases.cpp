@@ -75,9 +75,10 @@ void LevelStarts(const Options& opt, const std::string& label, const std::string
 }  // namespace
 
 void LevelStart(const Options& opt, std::vector<Figure>& out) {
-  LevelStarts(opt, "fixture level", "level", true, {0, 1.0}, out);
+  // The other levels' starts are held to the time per object only.
+  LevelStarts(opt, "fixture level", "level", true, {}, out);
   LevelStarts(opt, "main story", "level", false, {25.0, 3.0}, out);
-  LevelStarts(opt, "bonus chapter", "levelext", false, {0, 1.0}, out);
+  LevelStarts(opt, "bonus chapter", "levelext", false, {}, out);
 }
 
 void RoomSwitch(const Options& opt, std::vector<Figure>& out) {
@@ -180,7 +181,7 @@ void Autosave(const Options& opt, std::vector<Figure>& out) {
 void Queue(const Options& opt, std::vector<Figure>& out) {
   std::vector<Figure> per;
   for (size_t n : {size_t{10000}, size_t{100000}, size_t{1000000}}) {
-    Figure f{"event queue: " + std::to_string(n) + " handlers", "ns/handler"};
+    Figure f{"event queue: " + std::to_string(n) + " handlers", "ns/handler", 15.0};
     // A long story's thousand events share the handlers; a quarter of them
     // wait for another place, so that the run steps past them and a second
     // run takes them.

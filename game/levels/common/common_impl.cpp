@@ -31,10 +31,11 @@ CommonImpl* CommonImpl::Get() {
   return eng::Engine::current() ? eng::E().modules().Find<CommonImpl>("common_impl") : nullptr;
 }
 
-const HintStr& HintText(std::string_view text) {
+const HintStr& HintText(std::string_view text) { return HintText(eng::Keep(text)); }
+
+const HintStr& HintText(const eng::KeptText& name) {
   // Never freed: a copy of a list may outlive the static objects at exit.
   static auto* kept = new std::vector<std::unique_ptr<HintStr>>;
-  const eng::KeptText& name = eng::Keep(text);
   return eng::KeptValue(*kept, name, [&name] {
     HintStr made(name.text);
     // Copies share its text, which a move leaves where it is.

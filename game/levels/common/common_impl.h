@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/kept_text.h"
 #include "engine/module.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
@@ -48,6 +49,7 @@ struct HintRecord {
 // the records and lists a level start makes anew copy no text. Only for
 // names drawn from the level tables: the store grows by each distinct one.
 const HintStr& HintText(std::string_view text);
+const HintStr& HintText(const eng::KeptText& name);
 
 class CommonImpl : public eng::Module {
  public:

@@ -25,13 +25,14 @@ bool TakesInput(const std::string& obj) { return eng::Exists(obj) && eng::O(obj)
 void CommonImpl::ArrInvPlus() {
   inv_plus_.emplace();
   const std::vector<std::string>& events = G().progress_names;
-  const std::vector<const HintRecord*> recs = Hints(events, KeptNameOrder(events)->order);
+  const std::shared_ptr<const OrderedNames> named = KeptNameOrder(events);
+  const std::vector<const HintRecord*> recs = Hints(events, named->order);
   for (size_t k = 0; k < events.size(); ++k) {
     const std::string& event = events[k];
     const HintRecord* rec = recs[k];
     if (!rec || rec->room != kComplexRoom || IsEventDone(event).value_or(false)) continue;
     const std::string& gate = rec->zz_gate;
-    (*inv_plus_)[StartsWith(gate, "inv_") ? gate.substr(4) : gate].push_back(HintText(event));
+    (*inv_plus_)[StartsWith(gate, "inv_") ? gate.substr(4) : gate].push_back(HintText(*named->kept[k]));
   }
   CheckInvPlus();
 }

@@ -175,7 +175,7 @@ void SmartHint::Init() {
     }
     for (; i < last; ++i)
       for (uint32_t n = runs[i].begin; n < runs[i].end; ++n) {
-        const HintStr& event = HintText(events[owned[n]]);
+        const HintStr& event = HintText(*events_->kept[owned[n]]);
         full.push_back(event);
         if (done[owned[n]] != Done::kDone) open_list->push_back(event);
       }

@@ -451,10 +451,10 @@ struct RoomKit::Names {
   EventQueue::Name name = 0, inv = 0, beg = 0, end = 0, med = 0;
 };
 
-const RoomKit::Names& RoomKit::Lasting(const std::string& event) {
+const RoomKit::Names& RoomKit::Lasting(const eng::KeptText& kept) {
   // Never freed, as the kept names are not.
   static auto* names = new std::vector<std::unique_ptr<Names>>;
-  const eng::KeptText& kept = eng::Keep(event);
+  const std::string& event = kept.text;
   return eng::KeptValue(*names, kept, [&] {
     static std::string named;  // each suffixed name is made in the one buffer
     auto with = [&](const char* suffix) { return EventQueue::Intern(named.assign(event).append(suffix)); };
@@ -595,7 +595,7 @@ void RoomKit::Add(const Table& t) {
   CmnHub& hub = cmn();
   for (size_t si = 0; si < t.steps.size(); ++si) {
     const Step& s = t.steps[si];
-    const Names& ev = Lasting(s.event);
+    const Names& ev = Lasting(s.event.kept());
     auto at = SortedAt(by_event_, *ev.event);
     if (at != by_event_.end() && at->first == *ev.event) {
       eng::Log("Error: " + Who() + "step " + s.event + " twice; the second is left out");
@@ -710,17 +710,10 @@ void RoomKit::WriteRecord(CommonImpl* impl, const Table& t, const Step& s) {
   // The records are made anew at every start: they share the texts kept for
   // the run instead of copying the table's.
   static const HintStr kNone;
-  auto text = [](const std::string& v) -> const HintStr& { return v.empty() ? kNone : HintText(v); };
-  // A table's place names stand in all its steps: the last ones found are
-  // tried first.
-  static const HintStr *room = &kNone, *zz = &kNone, *zz_gate = &kNone;
-  auto place = [&text](const HintStr*& last, const std::string& v) -> const HintStr& {
-    if (last->str() != v) last = &text(v);
-    return *last;
-  };
-  rec.room = place(room, t.room);
-  rec.zz = place(zz, t.zz);
-  rec.zz_gate = place(zz_gate, t.zz_gate);
+  auto text = [](const Name& v) -> const HintStr& { return v.empty() ? kNone : HintText(v.kept()); };
+  rec.room = text(t.room);
+  rec.zz = text(t.zz);
+  rec.zz_gate = text(t.zz_gate);
   rec.customhint = s.customhint;
   static const HintStr &kGet = HintText("get"), &kUse = HintText("use"), &kClick = HintText("click");
   switch (s.form) {

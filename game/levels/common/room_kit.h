@@ -567,7 +567,7 @@ class RoomKit {
     size_t step;
   };
   struct Names;
-  static const Names& Lasting(const std::string& event);
+  static const Names& Lasting(const eng::KeptText& event);
   bool Done(const std::string& event) const;
   const Entry* EntryOf(std::string_view event) const;
   std::string Who() const;

@@ -16,6 +16,13 @@ std::vector<uint32_t> Sorted(const std::vector<std::string>& names) {
   return order;
 }
 
+std::vector<const eng::KeptText*> Kept(const std::vector<std::string>& names) {
+  std::vector<const eng::KeptText*> kept;
+  kept.reserve(names.size());
+  for (const std::string& n : names) kept.push_back(&eng::Keep(n));
+  return kept;
+}
+
 // The main story, the bonus chapter and a few more.
 constexpr size_t kKept = 4;
 
@@ -26,7 +33,7 @@ std::shared_ptr<const OrderedNames> KeptNameOrder(const std::vector<std::string>
   static size_t oldest = 0;
   for (const auto& k : kept)
     if (k->names == names) return k;
-  auto made = std::make_shared<const OrderedNames>(OrderedNames{names, Sorted(names)});
+  auto made = std::make_shared<const OrderedNames>(OrderedNames{names, Sorted(names), Kept(names)});
   if (names.empty()) return made;
   if (kept.size() < kKept) {
     kept.push_back(made);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/kept_text.h"
+
 namespace game {
 
 // The positions of the names in the order of the names, equal names in
@@ -14,13 +16,15 @@ namespace game {
 // few orders are kept for the run, each with the list it was made from.
 std::vector<uint32_t> NameOrder(const std::vector<std::string>& names);
 
-// A list of names beside its NameOrder.
+// A list of names beside its NameOrder and the run's record of each name.
 struct OrderedNames {
   std::vector<std::string> names;
   std::vector<uint32_t> order;
+  std::vector<const eng::KeptText*> kept;
 };
 
-// The kept copy of the list with its order (kept now if it is new): a
+// The kept copy of the list with its order (kept now if it is new; only for
+// lists drawn from the level tables, as each name is kept for the run): a
 // table of the list's names can point into it for as long as it holds it,
 // also once the run keeps other lists instead.
 std::shared_ptr<const OrderedNames> KeptNameOrder(const std::vector<std::string>& names);
