@@ -5,47 +5,9 @@
 #include <bit>
 #include <functional>
 
+#include "engine/spare.h"
+
 namespace eng {
-
-namespace {
-
-// The buffers of tables gone, by the power of two below their capacity, for
-// the next tables of about their size: the modules made again at every level
-// start would otherwise take their largest blocks from the heap anew, which
-// also has it sort its small free blocks each time.
-template <class T>
-class Spare {
- public:
-  static void Give(std::vector<T>& v) {
-    if (v.capacity() == 0) return;
-    v.clear();
-    const size_t b = std::bit_width(v.capacity()) - 1;
-    if (b < All().size() && All()[b].size() < kPerBucket) All()[b].push_back(std::move(v));
-    v = {};
-  }
-  // An empty buffer of at least `n`, if one is kept.
-  static bool Take(std::vector<T>& v, size_t n) {
-    auto& all = All();
-    for (size_t b = std::bit_width(n - 1); b < all.size(); ++b)
-      if (!all[b].empty()) {
-        v = std::move(all[b].back());
-        all[b].pop_back();
-        return true;
-      }
-    return false;
-  }
-
- private:
-  static constexpr size_t kPerBucket = 256;
-  using Buckets = std::array<std::vector<std::vector<T>>, 32>;
-  // Kept past the end of the run: a table may go after the statics do.
-  static Buckets& All() {
-    static auto* kept = new Buckets();
-    return *kept;
-  }
-};
-
-}  // namespace
 
 OpTable::~OpTable() {
   Spare<Entry>::Give(entries_);

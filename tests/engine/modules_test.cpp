@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/kept_text.h"
 #include "engine/op_table.h"
+#include "engine/spare.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -137,6 +138,32 @@ TEST(Modules, ATableMadeAfterOthersHoldsOnlyItsOwnOperations) {
     ++round;
   }
   EXPECT_EQ(before->size(), 300u);
+}
+
+// A buffer given back is taken again by the next request of its own size,
+// whether or not that is a power of two, and never by a larger one.
+TEST(SpareBuffers, ABufferGoesBackToARequestOfItsOwnSize) {
+  struct Probe {
+    int v;
+  };
+  using Spare = eng::Spare<Probe>;
+  for (size_t n : {size_t{10000}, size_t{4096}, size_t{3}}) {
+    SCOPED_TRACE(n);
+    std::vector<Probe> given;
+    given.reserve(n);
+    given.push_back({1});
+    const Probe* block = given.data();
+    Spare::Give(given);
+    EXPECT_EQ(given.capacity(), 0u);
+    std::vector<Probe> larger;
+    EXPECT_FALSE(Spare::Take(larger, 2 * n + 1));
+    std::vector<Probe> taken;
+    ASSERT_TRUE(Spare::Take(taken, n));
+    EXPECT_EQ(taken.data(), block);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_GE(taken.capacity(), n);
+    EXPECT_FALSE(Spare::Take(larger, n));
+  }
 }
 
 // The operations' table against a map, over enough names to wrap the slots

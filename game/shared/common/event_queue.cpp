@@ -4,6 +4,8 @@
 #include <deque>
 #include <unordered_map>
 
+#include "engine/spare.h"
+
 namespace game {
 
 namespace {
@@ -45,23 +47,26 @@ const std::string& EventQueue::NameOf(Name name) { return Names().names[name]; }
 
 EventQueue::EventQueue() = default;
 
+// The next queue takes the slots' buffer: a long one would otherwise come
+// page by page from the system again.
+EventQueue::~EventQueue() { eng::Spare<Slot>::Give(slots_); }
+
 void EventQueue::AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room) {
   AddSubscriber(Intern(event), std::move(func), room.empty() ? kInstantName : Intern(room));
 }
 
 void EventQueue::AddSubscriber(Name event, std::function<void()> func, Name room) {
   const Id id = handlers_++;
-  if (id % kChunk == 0) chunks_.push_back(std::make_unique<Handler[]>(kChunk));
-  Handler& h = At(id);
-  h.func = std::move(func);
-  h.room = room;
+  if (id % kChunk == 0) chunks_.push_back(std::make_unique<std::function<void()>[]>(kChunk));
+  Func(id) = std::move(func);
+  links_.push_back({room, kNone});
   // Room for every name so far: a level start's events fit at the first growth.
   if (event >= chains_.size()) chains_.resize(std::max<size_t>(event + 1, Names().names.size()));
   Chain& c = chains_[event];
   if (c.count == 0)
     c.first = id;
   else
-    At(c.last).next = id;
+    links_[c.last].next = id;
   c.last = id;
   ++c.count;
 }
@@ -75,7 +80,7 @@ const EventQueue::Chain* EventQueue::ChainOf(const std::string& event) const {
 std::vector<std::string> EventQueue::RoomsOf(const std::string& event) const {
   std::vector<std::string> out;
   if (const Chain* c = ChainOf(event))
-    for (Id h = c->first; h != kNone; h = At(h).next) out.push_back(NameOf(At(h).room));
+    for (Id h = c->first; h != kNone; h = links_[h].next) out.push_back(NameOf(links_[h].room));
   return out;
 }
 
@@ -93,9 +98,18 @@ void EventQueue::AddSubscribersToQueue(const std::string& event) {
   const size_t n = c->count;
   // A game queues most of its handlers in time: room for all of them at
   // the first growth spares a long queue its copies and fresh pages.
-  if (slots_.size() + n > slots_.capacity())
-    slots_.reserve(std::max(2 * slots_.capacity(), std::max<size_t>(handlers_, slots_.size() + n)));
-  for (Id h = c->first; h != kNone; h = At(h).next) slots_.push_back({h, At(h).room});
+  if (slots_.size() + n > slots_.capacity()) {
+    const size_t want = std::max(2 * slots_.capacity(), std::max<size_t>(handlers_, slots_.size() + n));
+    std::vector<Slot> room;
+    if (eng::Spare<Slot>::Take(room, want)) {
+      room.assign(slots_.begin(), slots_.end());
+      eng::Spare<Slot>::Give(slots_);
+      slots_ = std::move(room);
+    }
+    slots_.reserve(want);
+  }
+  const Link* links = links_.data();
+  for (Id h = c->first; h != kNone; h = links[h].next) slots_.push_back({h, links[h].room});
   alive_ += n;
   steps_ += n;
 }
@@ -144,7 +158,7 @@ void EventQueue::CallRoomEventHandlers(const std::string& place) {
   size_t end = slots_.size(), at = 0;
   while (at < end) {
     // A long queue outgrows the caches: fetch the handler a few entries on.
-    if (at + kAhead < end && data[at + kAhead].handler != kTaken) __builtin_prefetch(&At(data[at + kAhead].handler));
+    if (at + kAhead < end && data[at + kAhead].handler != kTaken) __builtin_prefetch(&Func(data[at + kAhead].handler));
     const Slot s = data[at++];
     if (s.handler == kTaken) continue;
     if (run.pass > 0) {
@@ -155,7 +169,7 @@ void EventQueue::CallRoomEventHandlers(const std::string& place) {
     Take(at - 1);
     // Nested runs compare their takes with the place past this entry.
     run.at = at;
-    if (const auto& f = At(s.handler).func) f();
+    if (const auto& f = Func(s.handler)) f();
     data = slots_.data();
     end = slots_.size();
   }

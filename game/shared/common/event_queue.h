@@ -24,6 +24,9 @@ class EventQueue {
   static const std::string& NameOf(Name name);
 
   EventQueue();
+  EventQueue(EventQueue&&) = default;
+  EventQueue& operator=(EventQueue&&) = default;
+  ~EventQueue();
 
   void AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room = kInstant);
   void AddSubscriber(Name event, std::function<void()> func, Name room = kInstantName);
@@ -56,9 +59,9 @@ class EventQueue {
     Id handler;
     Id room;
   };
-  // A handler, the place it waits for and the next handler of its event.
-  struct Handler {
-    std::function<void()> func;
+  // A handler's place and the next handler of its event, apart from its
+  // function: queueing an event reads these alone.
+  struct Link {
     Id room = 0;
     Id next = kNone;
   };
@@ -76,17 +79,18 @@ class EventQueue {
     Run* outer = nullptr;  // the run this one is nested in
   };
   const Chain* ChainOf(const std::string& event) const;
-  Handler& At(Id h) { return chunks_[h / kChunk][h % kChunk]; }
-  const Handler& At(Id h) const { return chunks_[h / kChunk][h % kChunk]; }
+  std::function<void()>& Func(Id h) { return chunks_[h / kChunk][h % kChunk]; }
   // Takes an entry out; every run standing past it passes over one more.
   void Take(size_t slot);
   void Compact();
 
-  // Every handler in one pool, in registration order; an event's chain and
-  // the queue hold their positions. The pool grows by whole chunks that
-  // never move, so a running handler stays put while it subscribes others.
+  // Every handler's function in one pool, in registration order; an event's
+  // chain and the queue hold their positions. The pool grows by whole chunks
+  // that never move, so a running handler stays put while it subscribes
+  // others. Their links lie in one array beside it.
   static constexpr size_t kChunk = 1024;
-  std::vector<std::unique_ptr<Handler[]>> chunks_;
+  std::vector<std::unique_ptr<std::function<void()>[]>> chunks_;
+  std::vector<Link> links_;
   Id handlers_ = 0;
   // Each event's handlers, by the event's name.
   std::vector<Chain> chains_;
