@@ -80,10 +80,16 @@ void AddWidgets(std::span<const WidgetRow> rows) {
 void BuildStoryGame(const std::vector<std::string>& places, const std::vector<std::string>& progress,
                     const eng::Json& tasks) {
   GameTable& g = G();
+  // The last level's lists lend their strings' blocks to this one's names,
+  // which a repeated start copies into them without a block of its own.
+  std::vector<std::string> rooms = std::move(g.room_names);
+  EventList events = std::move(g.progress_names);
   g = GameTable();
   g.built = true;
+  g.room_names = std::move(rooms);
   g.room_names = places;
-  g.progress_names = progress;
+  g.progress_names = std::move(events);
+  g.progress_names.Edit() = progress;
   g.has_relations = true;
   g.level_tasks = tasks;
 }
