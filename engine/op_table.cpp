@@ -1,8 +1,6 @@
 #include "engine/op_table.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <functional>
 
 #include "engine/spare.h"
