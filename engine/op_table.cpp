@@ -30,13 +30,8 @@ const Fn* OpTable::Find(std::string_view key) const {
 }
 
 void OpTable::Rebuild(size_t slots) {
-  if (slots_.capacity() < slots) {
-    std::vector<uint32_t> room;
-    if (Spare<uint32_t>::Take(room, slots)) {
-      Spare<uint32_t>::Give(slots_);
-      slots_ = std::move(room);
-    }
-  }
+  slots_.clear();
+  Spare<uint32_t>::Reserve(slots_, slots);
   slots_.assign(slots, 0);
   const size_t mask = slots - 1;
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -47,8 +42,7 @@ void OpTable::Rebuild(size_t slots) {
 }
 
 void OpTable::Reserve(size_t n) {
-  if (entries_.empty() && entries_.capacity() < n) Spare<Entry>::Take(entries_, n);
-  entries_.reserve(n);
+  Spare<Entry>::Reserve(entries_, n);
   size_t slots = 16;
   while (slots * 3 < n * 4) slots *= 2;
   if (slots > slots_.size()) Rebuild(slots);

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -46,6 +47,18 @@ class Spare {
         return true;
       }
     return false;
+  }
+  // Room for `n` in `v`: a kept buffer, if one is, takes over its elements
+  // and its own buffer is given back.
+  static void Reserve(std::vector<T>& v, size_t n) {
+    if (v.capacity() >= n) return;
+    std::vector<T> room;
+    if (Take(room, n)) {
+      room.insert(room.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+      Give(v);
+      v = std::move(room);
+    }
+    v.reserve(n);
   }
 
  private:

@@ -164,6 +164,22 @@ TEST(SpareBuffers, ABufferGoesBackToARequestOfItsOwnSize) {
     EXPECT_GE(taken.capacity(), n);
     EXPECT_FALSE(Spare::Take(larger, n));
   }
+  // Growing into a kept buffer takes the elements along and gives the old
+  // buffer back.
+  std::vector<Probe> kept;
+  kept.reserve(64);
+  const Probe* spare_block = kept.data();
+  Spare::Give(kept);
+  std::vector<Probe> grown{{7}, {8}};
+  const Probe* old_block = grown.data();
+  Spare::Reserve(grown, 50);
+  EXPECT_EQ(grown.data(), spare_block);
+  ASSERT_EQ(grown.size(), 2u);
+  EXPECT_EQ(grown[0].v, 7);
+  EXPECT_EQ(grown[1].v, 8);
+  std::vector<Probe> back;
+  ASSERT_TRUE(Spare::Take(back, 2));
+  EXPECT_EQ(back.data(), old_block);
 }
 
 // The operations' table against a map, over enough names to wrap the slots

@@ -84,12 +84,12 @@ void BuildStoryGame(const std::vector<std::string>& places, const std::vector<st
   // which a repeated start copies into them without a block of its own.
   std::vector<std::string> rooms = std::move(g.room_names);
   EventList events = std::move(g.progress_names);
+  rooms = places;
+  events.Edit() = progress;
   g = GameTable();
   g.built = true;
   g.room_names = std::move(rooms);
-  g.room_names = places;
   g.progress_names = std::move(events);
-  g.progress_names.Edit() = progress;
   g.has_relations = true;
   g.level_tasks = tasks;
 }

@@ -98,16 +98,8 @@ void EventQueue::AddSubscribersToQueue(const std::string& event) {
   const size_t n = c->count;
   // A game queues most of its handlers in time: room for all of them at
   // the first growth spares a long queue its copies and fresh pages.
-  if (slots_.size() + n > slots_.capacity()) {
-    const size_t want = std::max(2 * slots_.capacity(), std::max<size_t>(handlers_, slots_.size() + n));
-    std::vector<Slot> room;
-    if (eng::Spare<Slot>::Take(room, want)) {
-      room.assign(slots_.begin(), slots_.end());
-      eng::Spare<Slot>::Give(slots_);
-      slots_ = std::move(room);
-    }
-    slots_.reserve(want);
-  }
+  if (slots_.size() + n > slots_.capacity())
+    eng::Spare<Slot>::Reserve(slots_, std::max(2 * slots_.capacity(), std::max<size_t>(handlers_, slots_.size() + n)));
   const Link* links = links_.data();
   for (Id h = c->first; h != kNone; h = links[h].next) slots_.push_back({h, links[h].room});
   alive_ += n;
