@@ -17,10 +17,10 @@
 
 namespace eng {
 
-// Object slots in slabs. A freed slot is reused by the next object; `Reset`
-// takes every slot back at once (their objects must be gone already) and
-// keeps the slabs for the next level, so a level start allocates nothing
-// here once a level of that size has run.
+// Object slots in slabs. A freed slot is reused by the next object; `DropAll`
+// destroys every object and takes every slot back at once, and keeps the
+// slabs for the next level, so a level start allocates nothing here once a
+// level of that size has run.
 class ObjectPool {
  public:
   ObjectPool() = default;
@@ -46,30 +46,27 @@ class ObjectPool {
     // A stale pointer into a freed slot is caught by the address checker.
     QV_POISON(s->u.bytes + sizeof(Slot*), sizeof(s->u.bytes) - sizeof(Slot*));
   }
-  void Reset() {
+  // Destroys every live object and takes every slot back; the slabs stay
+  // for the next level.
+  void DropAll() {
+    for (size_t k = 0; k < slabs_.size() && k <= slab_; ++k) {
+      const size_t end = k < slab_ ? kSlab : used_;
+      Slot* slab = slabs_[k].get();
+      for (size_t i = 0; i < end; ++i) {
+        if (i + kAhead < end) {
+          __builtin_prefetch(&slab[i + kAhead]);
+          __builtin_prefetch(reinterpret_cast<const char*>(&slab[i + kAhead]) + 64);
+        }
+        if (!slab[i].live) continue;
+        reinterpret_cast<Object*>(slab[i].u.bytes)->~Object();
+        slab[i].live = false;
+      }
+    }
     free_ = nullptr;
     slab_ = 0;
     used_ = 0;
-    // Every flag is down already: each object went through `Free`.
     for (auto& slab : slabs_)
       for (size_t i = 0; i < kSlab; ++i) QV_POISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
-  }
-  // Every live object in the order of the slots: a walk along memory, where
-  // a table's order would jump about it.
-  template <class F>
-  void ForEachLive(F f) const {
-    for (size_t k = 0; k < slabs_.size() && k <= slab_; ++k) {
-      const size_t end = k < slab_ ? kSlab : used_;
-      for (size_t i = 0; i < end; ++i) {
-        if (i + kAhead < end) {
-          // Its flag, and its first line past the flag, where the tree's links are.
-          const char* ahead = reinterpret_cast<const char*>(&slabs_[k][i + kAhead]);
-          __builtin_prefetch(ahead);
-          __builtin_prefetch(ahead + 64);
-        }
-        if (slabs_[k][i].live) f(reinterpret_cast<Object*>(const_cast<unsigned char*>(slabs_[k][i].u.bytes)));
-      }
-    }
   }
 
  private:

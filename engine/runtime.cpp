@@ -854,6 +854,14 @@ void Runtime::DropLevel() {
     if (g == kSounds) continue;  // sounds outlive the level; music carries on
     jobs_[g].clear();
   }
+  // The scene drops the level's objects without a word: a job that stays
+  // lets go of any of them now.
+  for (auto& group : jobs_)
+    for (auto& j : group)
+      if (j->obj && !scene_.IsRoot(j->obj)) {
+        j->dead = true;
+        j->obj = nullptr;
+      }
 }
 
 }  // namespace eng

@@ -79,9 +79,7 @@ Scene::Scene(Trace& trace) : trace_(trace) { MakeRoots(); }
 Scene::~Scene() {
   // Listeners belong to services that may be gone already.
   delete_listeners_.clear();
-  std::vector<Object*> all;
-  pool_.ForEachLive([&](Object* o) { all.push_back(o); });
-  for (Object* o : all) pool_.Free(o);
+  pool_.DropAll();
 }
 
 void Scene::MakeRoots() {
@@ -225,7 +223,7 @@ void Scene::Delete(Object* o) {
   Destroy(o);
 }
 
-void Scene::Destroy(Object* top, bool whole) {
+void Scene::Destroy(Object* top) {
   // Depth first, children in their order, each object after its subtree.
   if (walking_ == walks_.size()) walks_.push_back(std::make_unique<std::vector<Visit>>());
   std::vector<Visit>& stack = *walks_[walking_++];
@@ -247,10 +245,8 @@ void Scene::Destroy(Object* top, bool whole) {
     o->children.clear();
     for (auto& l : delete_listeners_) l(*o);
     if (o == top) Unlink(o);
-    if (!whole) {
-      by_serial_.Erase(o);
-      by_name_.Erase(o);
-    }
+    by_serial_.Erase(o);
+    by_name_.Erase(o);
     pool_.Free(o);
   }
 }
@@ -413,23 +409,16 @@ bool Scene::ReachPoint(const Object& o, const Rect& within, Point2& at) const {
 }
 
 void Scene::DropLevel() {
-  std::vector<Object*> doomed;
-  pool_.ForEachLive([&](Object* o) {
-    if (!o->parent || IsRoot(o->parent)) doomed.push_back(o);
-  });
-  std::sort(doomed.begin(), doomed.end(), [](const Object* a, const Object* b) { return a->serial < b->serial; });
   // The roots let go of the level first: unlinking each top object from a
   // root's long list of children would cost the square of their number.
   for (auto& r : roots_) {
     auto& kids = r->children;
     kids.erase(std::remove_if(kids.begin(), kids.end(), [&](const Object* k) { return !IsRoot(k); }), kids.end());
   }
-  for (Object* o : doomed) {
-    o->parent = nullptr;
-    Destroy(o, true);
-  }
-  // Nothing but the roots is left: the pool takes every slot back.
-  pool_.Reset();
+  // The level goes whole and unreported, in the order of memory: whatever
+  // watched one of its objects let go of the level before (the runtime's
+  // own drop), and no object outside it holds one.
+  pool_.DropAll();
   built_.clear();
   built_last_ = nullptr;
   by_name_.Clear();

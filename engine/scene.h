@@ -73,7 +73,8 @@ class Scene {
   // Deletes the object with its whole subtree.
   void Delete(Object* o);
 
-  // Called with every object just before it is deleted.
+  // Called with every object just before it is deleted, save at a level's
+  // drop, which reports none.
   void AddDeleteListener(std::function<void(Object&)> f) { delete_listeners_.push_back(std::move(f)); }
 
   // Transforms. Points of an object's own frame map into its parent's frame
@@ -113,7 +114,8 @@ class Scene {
   void ForEachInDrawOrder(const std::function<void(Object&)>& f) const;
 
   // Deletes every object except the roots and gives the roots their start
-  // properties back (a level ends).
+  // properties back (a level ends). No deletion is reported: whoever keeps
+  // a level's object lets go of the level first.
   void DropLevel();
 
   size_t size() const { return by_name_.size(); }
@@ -132,7 +134,7 @@ class Scene {
   // before parents, without recursion. Only the top is unlinked.
   // With `whole` (a level's end) the look-up tables are left to be emptied
   // at once afterwards.
-  void Destroy(Object* top, bool whole = false);
+  void Destroy(Object* top);
   void Draw(Object& o, const std::function<void(Object&)>& f) const;
   std::vector<Object*> SortedChildren(const Object& o) const;
 
