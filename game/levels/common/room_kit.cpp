@@ -468,6 +468,14 @@ RoomKit::~RoomKit() { std::erase(Kits(), this); }
 
 const std::vector<const RoomKit*>& RoomKit::All() { return Kits(); }
 
+eng::Module* LoadedUnit(std::string_view name) {
+  eng::Module* m = eng::Engine::current() ? eng::Mod(name) : nullptr;
+  if (!m) eng::Log("no unit " + std::string(name) + " is loaded");
+  return m;
+}
+
+void UnitOfOtherKind(std::string_view name) { eng::Log("unit " + std::string(name) + " is of another kind"); }
+
 void RoomKit::Clear() {
   tables_.clear();
   owned_.clear();

@@ -612,4 +612,17 @@ class RoomKit {
   mutable bool deleted_sorted_ = true;
 };
 
+// The loaded unit of that name, as a T: how a kept table's handler reaches
+// its unit when it runs, since the table lasts the run and the unit one
+// level start. Null, with a trace line, when no such unit is loaded.
+eng::Module* LoadedUnit(std::string_view name);
+void UnitOfOtherKind(std::string_view name);
+template <class T>
+T* Unit(std::string_view name) {
+  eng::Module* m = LoadedUnit(name);
+  T* u = dynamic_cast<T*>(m);
+  if (m && !u) UnitOfOtherKind(name);
+  return u;
+}
+
 }  // namespace game::kit

@@ -339,6 +339,27 @@ TEST(RoomKit, ATableOfNothingIsMadeOnceAndEveryStartInstallsItAnew) {
   EXPECT_TRUE(eng::O("spr_fxhall_open").visible());
 }
 
+// A kept table outlives the units of a start: its handlers find theirs by
+// name when they run, and a wrong name or kind gives nothing but a trace.
+TEST(RoomKit, AKeptTablesHandlerFindsTheUnitOfTheRunningStart) {
+  auto traced = [](const std::vector<std::string>& lines, const std::string& what) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  };
+  Fixture f(Place::Room, "rm_fxhall", true);
+  EXPECT_EQ(Unit<CommonImpl>("common_impl"), CommonImpl::Get());
+  size_t mark = 0;
+  f.env.TraceSince(mark);
+  EXPECT_EQ(Unit<CommonImpl>("rm_fxhall"), nullptr);
+  EXPECT_EQ(Unit<CommonImpl>("rm_fxnowhere"), nullptr);
+  const std::vector<std::string> lines = f.env.TraceSince(mark);
+  EXPECT_TRUE(traced(lines, "unit rm_fxhall is of another kind"));
+  EXPECT_TRUE(traced(lines, "no unit rm_fxnowhere is loaded"));
+  f.Reload();
+  ASSERT_NE(CommonImpl::Get(), nullptr);
+  EXPECT_EQ(Unit<CommonImpl>("common_impl"), CommonImpl::Get()) << "the new start's unit";
+  EXPECT_EQ(Unit<eng::Module>("rm_fxhall"), eng::Mod("rm_fxhall"));
+}
+
 TEST(RoomKit, ASecondStageAndTheWinPlayOnlyWhenDueAndAStartedWinReplaysNothing) {
   Fixture f;
   // The coin is in: the key's use plays both stages.
