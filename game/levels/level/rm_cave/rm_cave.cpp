@@ -31,7 +31,9 @@ std::function<void()> Compound(std::string item, std::string from) {
   return [item, from] { eng::CallIf("common_impl", "InventoryComplexItemAdd", {item, from}); };
 }
 
-std::vector<Table> Tables(RmCave& room) {
+RmCave* Loaded() { return kit::Unit<RmCave>(kRoom); }
+
+std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
@@ -113,9 +115,9 @@ std::vector<Table> Tables(RmCave& room) {
       go();
       ld().ShowBbt("cave_after_flashback1");
     };
-    s.follow = [&room] {
+    s.follow = [] {
       Mirror(kDiamond);
-      room.FlashbackDone();
+      if (RmCave* r = Loaded()) r->FlashbackDone();
       // Closed whether complete or not.
       if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_treasury")
         if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
@@ -136,9 +138,9 @@ std::vector<Table> Tables(RmCave& room) {
     s.looks = {Frame("anm_chest_anm", "use_code", 0), Hide("spr_chest_glass_b")};
     // The glass is taken as the cloth comes off, before the use counts.
     Play glass;
-    glass.before = [&room] {
+    glass.before = [] {
       if (eng::Exists("spr_chest_glass")) eng::O("spr_chest_glass").alpha(1).enable(true);
-      room.kit().Get("get_glass");
+      if (RmCave* r = Loaded()) r->kit().Get("get_glass");
     };
     s.then = {std::move(glass)};
     chest.steps.push_back(std::move(s));
@@ -155,8 +157,9 @@ std::vector<Table> Tables(RmCave& room) {
     s.opens = {On("gfx_chest_win_chest_zone")};
     // The lock opens at once, as if its zone were clicked; its start takes
     // the input lock over.
-    s.follow = [&room] {
-      if (CaveChest* c = room.chest()) c->LoadDial();
+    s.follow = [] {
+      RmCave* r = Loaded();
+      if (CaveChest* c = r ? r->chest() : nullptr) c->LoadDial();
       Press("gfx_chest_win_chest_zone");
     };
     chest.steps.push_back(std::move(s));
@@ -175,8 +178,9 @@ std::vector<Table> Tables(RmCave& room) {
   {
     Step s = PickUp("get_unlittorch", "inv_unlittorch", "chest", {Delete("spr_chest_unlittorch_sh")});
     s.opens = {On("obj_chest_ho_root")};
-    s.follow = [&room] {
-      CaveChest* c = room.chest();
+    s.follow = [] {
+      RmCave* r = Loaded();
+      CaveChest* c = r ? r->chest() : nullptr;
       if (!c) return;
       if (!c->ho()) c->LoadHo();
       if (c->ho()) c->ho()->Begin();
@@ -206,9 +210,9 @@ std::vector<Table> Tables(RmCave& room) {
       Apply({Z("anm_fireplace_anm_use_pin", 35), Z("anm_fireplace_anm_fire", 35.1)});
       go();
     };
-    s.follow = [&room] {
+    s.follow = [] {
       Apply({Z("anm_fireplace_anm_use_pin", 31.1), Z("anm_fireplace_anm_fire", 31.9)});
-      room.kit().Get("get_ember");
+      if (RmCave* r = Loaded()) r->kit().Get("get_ember");
     };
     fireplace.steps.push_back(std::move(s));
   }
@@ -268,7 +272,7 @@ void RmCave::Init() {
   ld().NoteInit("spr_cave_portrait_small", "spr_cave_portrait_big", portrait);
   chest_ = std::make_unique<CaveChest>(*this, kit_);
   kit_.Clear();
-  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   kit_.DefButtons({{"zz_chest", [this] { if (chest_ && chest_->dial()) chest_->dial()->Reset(); },
                     [this] { if (chest_ && chest_->dial()) chest_->dial()->Skip(); }}});
   // The secrets scene gives its own reward; the cave only loses the gate.

@@ -95,7 +95,13 @@ Table Altar() {
   return t;
 }
 
-Table Chandelier(RmChapel& room) {
+// The chandelier's game, when the room's unit is loaded and has built it.
+MiniHo* LoadedGame() {
+  RmChapel* r = kit::Unit<RmChapel>(kRoom);
+  return r ? r->chandelier() : nullptr;
+}
+
+Table Chandelier() {
   Table t = ZoomInTable(kRoom, "zz_chandelier", "gzz_chapel_chandelier");
   {
     Step s = ClickOn("clk_firstclickchandelier", "chandelier", kCupid, "anim_cupidon1", "aud_angels_stone",
@@ -119,10 +125,10 @@ Table Chandelier(RmChapel& room) {
                    {On("gfx_chandelier_win_chandelier_zone")});
     s.begins = {Delete("anm_chandelier_anm_idle")};
     // The game starts under the lock, which its panel's fade lifts.
-    s.follow = [&room] {
+    s.follow = [] {
       Lock(1);
       eng::CallIf(kRoom, "win_chandelier_load");
-      if (MiniHo* game = room.chandelier())
+      if (MiniHo* game = LoadedGame())
         game->PanelShow([] { Lock(0); });
       else
         Lock(0);
@@ -133,8 +139,8 @@ Table Chandelier(RmChapel& room) {
     // The action is the room's own: the game's dialog calls it as it closes.
     Step s = WinOf("win_chandelier", "chandelier");
     s.after_logic = [] { NotDraggable("inv_plafond", "spr_chandelier_win"); };
-    s.customhint = [&room] {
-      if (MiniHo* game = room.chandelier()) game->Hint();
+    s.customhint = [] {
+      if (MiniHo* game = LoadedGame()) game->Hint();
     };
     t.steps.push_back(std::move(s));
   }
@@ -171,7 +177,7 @@ void RmChapel::Init() {
   kit_.Clear();
   kit_.Install(Room);
   kit_.Install(Altar);
-  kit_.Install(Chandelier(*this));
+  kit_.Install(Chandelier);
   kit_.Install(Ornament);
   cmn().AddSubscriber("win_treasuryho", [] {
     if (Done("win_treasuryho")) Apply({Hide(kHoGate), Input(kHoGate, false)});

@@ -79,15 +79,26 @@ Refusal StableRefusal(std::string name, std::string need, std::string video, con
   return r;
 }
 
-std::vector<Table> Tables(RmDarkstreet& room) {
+RmDarkstreet* Loaded() { return kit::Unit<RmDarkstreet>(kRoom); }
+
+// A handler that takes one of the room's pick-ups.
+std::function<void()> Takes(std::string event) {
+  return [event] {
+    if (RmDarkstreet* r = Loaded()) r->kit().Get(event);
+  };
+}
+
+std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
     // A waiting action: the catch starts when the broom's running pass ends.
     Step s = UseOn("use_netting", "inv_netting", "darkstreet", kBroom, "cath_broom", "aud_use_netting_darkstreet",
                    {Held(kBroom, "cath_broom_end")});
-    s.prelude = [&room](std::function<void()> go) { room.WaitForBroom(std::move(go)); };
-    s.follow = [&room] { room.kit().Get("get_magicbroom"); };
+    s.prelude = [](std::function<void()> go) {
+      if (RmDarkstreet* r = Loaded()) r->WaitForBroom(std::move(go));
+    };
+    s.follow = Takes("get_magicbroom");
     rm.steps.push_back(std::move(s));
   }
   {
@@ -103,7 +114,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     Step s = UseOn("use_twig", "inv_twig", "signboard", "anm_signboard_anm_twoheart", "anim_hearts2",
                    "aud_use_twig_darkstreet", {Delete("anm_signboard_anm_twoheart")},
                    {On("spr_signboard_twoheart"), Alpha("spr_signboard_twoheart", 1)});
-    s.follow = [&room] { room.kit().Get("get_twoheart"); };
+    s.follow = Takes("get_twoheart");
     sign.steps.push_back(std::move(s));
   }
   sign.steps.push_back(PickUp("get_twoheart", "inv_twoheart", "signboard", {Delete("spr_darkstreet_twoheart")}));
@@ -116,11 +127,12 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     s.needs = tokens;
     // The second token lights both and takes the file before it counts.
     Play light{"anm_signboard_anm_anim_light", "anim_fishkalight", "aud_creatures_glow", Requirements(other)};
-    Play file = Pause(0, [&room] { room.kit().Get("get_file"); });
+    Play file = Pause(0, Takes("get_file"));
     file.when = Requirements(other);
     s.then = {std::move(light), std::move(file)};
-    s.follow = [&room, other] {
-      if (Done(other)) room.EnterCreatures();
+    s.follow = [other] {
+      if (!Done(other)) return;
+      if (RmDarkstreet* r = Loaded()) r->EnterCreatures();
     };
     sign.steps.push_back(std::move(s));
   }
@@ -170,8 +182,9 @@ std::vector<Table> Tables(RmDarkstreet& room) {
   {
     Step s = PickUp("get_horseshoe2", "inv_horseshoe2", "cellar", {Delete("spr_cellar_horseshoe2_shadow")},
                     {On("obj_cellar_ho_root")});
-    s.follow = [&room] {
-      if (MiniHo* ho = room.cellar()) ho->Begin();
+    s.follow = [] {
+      RmDarkstreet* r = Loaded();
+      if (MiniHo* ho = r ? r->cellar() : nullptr) ho->Begin();
     };
     cellar.steps.push_back(std::move(s));
   }
@@ -184,8 +197,9 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     s.begins = {Show("spr_cellar_meat"), Input("spr_cellar_meat", true)};
     s.looks = {Delete("spr_darkstreet_meat"), Hide(kCellarGate), Input(kCellarGate, false)};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_meat", "spr_cellar_meat"}); };
-    s.customhint = [&room] {
-      if (MiniHo* ho = room.cellar()) ho->Hint();
+    s.customhint = [] {
+      RmDarkstreet* r = Loaded();
+      if (MiniHo* ho = r ? r->cellar() : nullptr) ho->Hint();
     };
     cellar.steps.push_back(std::move(s));
   }
@@ -195,7 +209,7 @@ std::vector<Table> Tables(RmDarkstreet& room) {
     Step s = UseOn("use_hexkey", "inv_hexkey", "stable", "anm_stable_anim_anim_handle_hol1", "anim_screwdriver",
                    "aud_use_hexkey_darkstreet", {Delete("anm_stable_anim_anim_handle_hol1")},
                    {On("spr_stable_cellarhandle")});
-    s.follow = [&room] { room.kit().Get("get_cellarhandle"); };
+    s.follow = Takes("get_cellarhandle");
     stable.steps.push_back(std::move(s));
   }
   stable.steps.push_back(PickUp("get_cellarhandle", "inv_cellarhandle", "stable"));
@@ -306,7 +320,7 @@ void RmDarkstreet::Init() {
   DefineZoomIns();
   DefineActions();
   kit_.Clear();
-  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   DefineStable();
   cmn().AddSubscriber("win_creatures", [] {
     if (Done("win_creatures")) Apply({Alpha("spr_darkstreet_mmg_open", 1), Alpha("spr_darkstreet_dolphin", 1)});

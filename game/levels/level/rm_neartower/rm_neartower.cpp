@@ -80,9 +80,11 @@ void MapPrelude(std::function<void()> go) {
   });
 }
 
+RmNeartower* Loaded() { return kit::Unit<RmNeartower>(kRoom); }
+
 // One of the tower entrance's glow shards; the second opens the door and
 // leads into the mini-game.
-Step Shard(RmNeartower& room, int n) {
+Step Shard(int n) {
   const std::string k = std::to_string(n), ev = "use_glowshard" + k, other = "use_glowshard" + std::to_string(3 - n);
   const std::string use = "anm_towerenter_anm_use";
   Step s = UseOn(ev, "inv_glowshard" + k, "towerenter", use, "use_splinter" + k, "aud_" + ev + "_neartower",
@@ -91,9 +93,10 @@ Step Shard(RmNeartower& room, int n) {
   s.joint = {Delete("spr_neartower_mmg_cap"), Delete("spr_neartower_splinter1"), Delete("spr_neartower_splinter2")};
   // The first shard takes the gem along when it still lies there.
   if (n == 1)
-    s.prelude = [&room](std::function<void()> go) {
+    s.prelude = [](std::function<void()> go) {
       go();
-      if (!Done("get_gem")) room.kit().Get("get_gem");
+      if (Done("get_gem")) return;
+      if (RmNeartower* r = Loaded()) r->kit().Get("get_gem");
     };
   Play door{"anm_towerenter_anm_door_idle", "open_door", "aud_glowshard_opn", Requirements(other)};
   door.before = [use] { Del(use); };
@@ -106,7 +109,7 @@ Step Shard(RmNeartower& room, int n) {
   return s;
 }
 
-std::vector<Table> Tables(RmNeartower& room) {
+std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
@@ -191,8 +194,9 @@ std::vector<Table> Tables(RmNeartower& room) {
   {
     Step s = WinOf("win_waterfall", "waterfall", {}, {On("gho_neartower_den")});
     s.game = "waterfall";
-    s.follow = [&room] {
-      if (WaterfallStones* g = room.stones()) g->WinEnded();
+    s.follow = [] {
+      RmNeartower* r = Loaded();
+      if (WaterfallStones* g = r ? r->stones() : nullptr) g->WinEnded();
     };
     fall.steps.push_back(std::move(s));
   }
@@ -209,7 +213,9 @@ std::vector<Table> Tables(RmNeartower& room) {
                     Show("spr_neartower_rose")},
                    {On("spr_flowers_magicdust")});
     s.with = {{"anm_flowers_anm_idle_flowers", "use_magicwater1"}};
-    s.follow = [&room] { room.kit().Get("get_magicdust"); };
+    s.follow = [] {
+      if (RmNeartower* r = Loaded()) r->kit().Get("get_magicdust");
+    };
     flowers.steps.push_back(std::move(s));
   }
   {
@@ -221,8 +227,8 @@ std::vector<Table> Tables(RmNeartower& room) {
   Table tower = ZoomInTable(kRoom, "zz_towerenter", "gzz_neartower_towerenter");
   tower.steps.push_back(
       PickUp("get_gem", "inv_gem", "towerenter", {Delete("spr_towerenter_gem_shad"), Delete("spr_neartower_gem")}));
-  tower.steps.push_back(Shard(room, 1));
-  tower.steps.push_back(Shard(room, 2));
+  tower.steps.push_back(Shard(1));
+  tower.steps.push_back(Shard(2));
   Either(tower.steps, {"use_glowshard1", "use_glowshard2"});
 
   Table stash = ZoomInTable(kRoom, "zz_stonestash", kStash);
@@ -300,7 +306,7 @@ void RmNeartower::Init() {
   ld().NoteInit("spr_grotto_photo", "anm_grotto_anm_photo", photo);
   DefineActions();
   kit_.Clear();
-  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   Refusal tiger;
   tiger.name = "tiger_idle";
   tiger.need = "magiclantern";

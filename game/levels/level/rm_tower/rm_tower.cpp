@@ -134,7 +134,13 @@ Table Room() {
   return rm;
 }
 
-Table Mosaic(RmTower& room) {
+// The mosaic's game, when the room's unit is loaded and has built it.
+MiniHo* LoadedMosaic() {
+  RmTower* r = kit::Unit<RmTower>(kRoom);
+  return r ? r->mosaic() : nullptr;
+}
+
+Table Mosaic() {
   Table t = ZoomInTable(kRoom, "zz_mosaic", "gzz_tower_mosaic");
   t.steps.push_back(PickUp("get_bluecrystal", "inv_bluecrystal", "mosaic",
                            {Delete("spr_tower_bluecrystal"), Delete("spr_mosaic_bluecrystal_sh")}));
@@ -144,16 +150,16 @@ Table Mosaic(RmTower& room) {
                    {On("gfx_mosaic_win_mosaic_zone")});
     // The game starts from an empty board, saved before the animation; the
     // finds keep the looks the zoom-in's opening gave them.
-    s.prelude = [&room](std::function<void()> go) {
-      if (MiniHo* game = room.mosaic(); game && game->playable()) {
+    s.prelude = [](std::function<void()> go) {
+      if (MiniHo* game = LoadedMosaic(); game && game->playable()) {
         game->state = {};
         game->Save();
       }
       go();
     };
     // The input comes back once the task panel has faded in.
-    s.follow = [&room] {
-      MiniHo* game = room.mosaic();
+    s.follow = [] {
+      MiniHo* game = LoadedMosaic();
       if (!game) return;
       Lock(1);
       game->PanelShow([] { Lock(0); }, 0.5);
@@ -171,11 +177,11 @@ Table Mosaic(RmTower& room) {
     s.anim = kMosaic;
     s.seq = "use_win";
     s.sound = "aud_win_mosaic_tower";
-    s.customhint = [&room] {
-      if (MiniHo* game = room.mosaic()) game->Hint();
+    s.customhint = [] {
+      if (MiniHo* game = LoadedMosaic()) game->Hint();
     };
-    s.follow = [&room] {
-      if (MiniHo* game = room.mosaic()) game->WinEnded();
+    s.follow = [] {
+      if (MiniHo* game = LoadedMosaic()) game->WinEnded();
     };
     t.steps.push_back(std::move(s));
   }
@@ -320,7 +326,7 @@ void RmTower::Init() {
   kit_.Clear();
   kit_.Install(Room);
   ld().Anim.ReTag(kMosaic);
-  kit_.Install(Mosaic(*this));
+  kit_.Install(Mosaic);
   ld().Anim.ReTag(kStick);
   kit_.Install(Statue);
   ld().Anim.ReTag(kChest);
