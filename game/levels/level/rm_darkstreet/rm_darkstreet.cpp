@@ -96,7 +96,11 @@ std::vector<Table> Tables() {
     Step s = UseOn("use_netting", "inv_netting", "darkstreet", kBroom, "cath_broom", "aud_use_netting_darkstreet",
                    {Held(kBroom, "cath_broom_end")});
     s.prelude = [](std::function<void()> go) {
-      if (RmDarkstreet* r = Loaded()) r->WaitForBroom(std::move(go));
+      // Without its room the step still goes on: no lock may stay.
+      if (RmDarkstreet* r = Loaded())
+        r->WaitForBroom(std::move(go));
+      else
+        go();
     };
     s.follow = Takes("get_magicbroom");
     rm.steps.push_back(std::move(s));
