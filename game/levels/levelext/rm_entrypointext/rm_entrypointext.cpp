@@ -98,7 +98,11 @@ std::vector<Table> Tables() {
       cmn().CallEventHandler("get_rubybirdext");
     };
     talk.closing = [](std::function<void()> end) {
-      if (auto* r = Unit<RmEntrypointext>(kRoom)) r->TalkClosing(std::move(end));
+      // Without its room the talk still ends.
+      if (auto* r = Unit<RmEntrypointext>(kRoom))
+        r->TalkClosing(std::move(end));
+      else if (end)
+        end();
     };
     Step s = TalkOn(kTalk, "entrypointext", talk,
                     {Input("obj_entrypointext_win_bookshoext_root", true),

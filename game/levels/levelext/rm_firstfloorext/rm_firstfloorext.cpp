@@ -284,7 +284,11 @@ Table RmFirstfloorext::RoomRows() {
     };
     talk.closing = [](std::function<void()> end) {
       After(0.8, [end] {
-        if (auto* r = Unit<RmFirstfloorext>(kRoom)) r->Lightning(end);
+        // Without its room the talk still ends.
+        if (auto* r = Unit<RmFirstfloorext>(kRoom))
+          r->Lightning(end);
+        else if (end)
+          end();
       });
     };
     rm.steps.push_back(TalkOn(kTalk2, "firstfloorext", std::move(talk),

@@ -50,10 +50,8 @@ Table RoomRows() {
     Sfx("aud_clk_firstenterlakeext");
     Anim(kRoom, 6, {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
          [go = std::move(go)] {
-           if (auto* r = Unit<RmLakeext>(kRoom)) {
-             r->kit().Enter(kOpn, kRoom);
-             go();
-           }
+           if (auto* r = Unit<RmLakeext>(kRoom)) r->kit().Enter(kOpn, kRoom);
+           go();
          });
   };
   rm.steps.push_back(std::move(s));

@@ -86,11 +86,12 @@ Table TowngatesWagon::Rows() {
                    {On("gfx_wagonext_win_wagonext_zone")});
     // The game starts with the door: an empty board saved at once.
     s.prelude = [](std::function<void()> go) {
-      TowngatesWagon* w = Wagon();
-      if (!w) return;
-      if (!w->game_) w->Load(true);
-      w->game_->state = {};
-      w->game_->Save();
+      // Without its room the step still goes on: no lock may stay.
+      if (TowngatesWagon* w = Wagon()) {
+        if (!w->game_) w->Load(true);
+        w->game_->state = {};
+        w->game_->Save();
+      }
       go();
     };
     s.follow = [] {
