@@ -37,7 +37,7 @@ std::function<void(std::function<void()>)> CompanionVideo(const std::string& vid
 
 void HideCompanion() { eng::CallIf("int_helper", "HelperSetVisible", {0}); }
 
-std::vector<kit::Step> CompanionUse(kit::RoomKit& kit, const CompanionRow& row) {
+std::vector<kit::Step> CompanionUse(const std::string& owner, const CompanionRow& row) {
   const std::string pick = "get_" + row.character, use = "use_helper_" + row.view, video = row.video;
   kit::Looks looks = row.looks;
   looks.push_back(kit::Delete(video));
@@ -52,9 +52,9 @@ std::vector<kit::Step> CompanionUse(kit::RoomKit& kit, const CompanionRow& row) 
                       .after_logic = HideCompanionUntil(row.back),
                       .prelude = CompanionVideo(video, row.fade_from, "inv_complex_" + row.view, "aud_" + use, row.sound),
                       .follow =
-                          [&kit, video, pick] {
+                          [owner, video, pick] {
                             kit::Del(video);
-                            kit.Get(pick);
+                            if (kit::RoomKit* kit = kit::RoomKit::Of(owner)) kit->Get(pick);
                           }};
   return kit::Moved({std::move(companion), kit::PickUp(pick, "inv_" + row.character, row.view, {}, {}, {use})});
 }

@@ -29,7 +29,8 @@ struct CompanionRow {
   SoundWith sound;
   std::string back;
 };
-std::vector<kit::Step> CompanionUse(kit::RoomKit& kit, const CompanionRow& row);
+// `owner`: the unit whose kit holds the rows, found when the pick-up runs.
+std::vector<kit::Step> CompanionUse(const std::string& owner, const CompanionRow& row);
 // Hides the companion unless `back` is done, the step that brings it back:
 // the replay of a level load runs this and `back` in either order.
 std::function<void()> HideCompanionUntil(const std::string& back);

@@ -468,6 +468,15 @@ RoomKit::~RoomKit() { std::erase(Kits(), this); }
 
 const std::vector<const RoomKit*>& RoomKit::All() { return Kits(); }
 
+RoomKit* RoomKit::Of(std::string_view owner) {
+  // The newest first: the start's own, should an older one still wait to go.
+  // Every kit listed is a live one that listed itself.
+  for (auto it = Kits().rbegin(); it != Kits().rend(); ++it)
+    if ((*it)->owner_.name() == owner) return const_cast<RoomKit*>(*it);
+  eng::Log("no kit of " + std::string(owner));
+  return nullptr;
+}
+
 eng::Module* LoadedUnit(std::string_view name) {
   eng::Module* m = eng::Engine::current() ? eng::Mod(name) : nullptr;
   if (!m) eng::Log("no unit " + std::string(name) + " is loaded");

@@ -454,6 +454,9 @@ class RoomKit {
   // Every kit that exists, oldest first: the story checks read the running
   // level's tables through it.
   static const std::vector<const RoomKit*>& All();
+  // The live kit of that unit (null, with a trace line, when there is none):
+  // how a kept table's handler reaches the kit it belongs to.
+  static RoomKit* Of(std::string_view owner);
   const eng::Module& owner() const { return owner_; }
 
   // Forgets the tables (a level start).

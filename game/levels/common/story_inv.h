@@ -39,6 +39,7 @@ class StoryInv : public eng::Module, public LevelInvUseAdd {
   bool UseCheck(const std::string& item, const std::string& event, const std::vector<std::string>& parts);
   const std::vector<MultiPartItem>& items() const { return items_; }
   const CompoundItems& compound() const { return *compound_; }
+  CompoundItems& compound() { return *compound_; }
   // Forgets the hover handlers remembered since the module was loaded.
   void ForgetHovers() { hover_.clear(); }
 

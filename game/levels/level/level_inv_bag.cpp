@@ -299,78 +299,90 @@ class BagGame : public MmgGame<BagState> {
 
 namespace {
 BagGame* The(std::unique_ptr<MmgCore>& p) { return static_cast<BagGame*>(p.get()); }
+
+// The bag's puzzle, made by its first load in a level.
+void LoadBag() {
+  if (!ld().CheckRequirements(Requirements("use_crown")) || ld().CheckRequirements(Requirements("win_bag"))) return;
+  MainItems* items = MainItems::Running();
+  if (!items) return;
+  if (!items->bag) items->bag = std::make_unique<BagGame>(items->inv);
+  The(items->bag)->Open();
+}
+
+BagGame* RunningBag() {
+  MainItems* items = MainItems::Running();
+  return items && items->bag ? The(items->bag) : nullptr;
+}
 }  // namespace
 
 void MainItems::Bag() {
-  using namespace kit;
-  const std::vector<std::string> things = {"spoke", "rune1", "rose2"};
-  Looks open_things;
-  for (const std::string& t : things) {
-    open_things.push_back(On("spr_bag_" + t));
-    open_things.push_back(Appear("spr_bag_sh_" + t));
-  }
-  auto load = [this] {
-    if (ld().CheckRequirements(Requirements("use_crown")) && !ld().CheckRequirements(Requirements("win_bag"))) {
-      if (!bag) bag = std::make_unique<BagGame>(inv);
-      The(bag)->Open();
+  Install(+[] {
+    using namespace kit;
+    const std::vector<std::string> things = {"spoke", "rune1", "rose2"};
+    Looks open_things;
+    for (const std::string& t : things) {
+      open_things.push_back(On("spr_bag_" + t));
+      open_things.push_back(Appear("spr_bag_sh_" + t));
     }
-  };
-  std::vector<Step> steps = Moved({
-      {.event = "use_crown",
-       .form = Form::Use,
-       .item = "inv_crown",
-       .zone = "gfx_bag_crown_zone",
-       .anim = "anm_bag_anm_use_crown",
-       .seq = "use_crown",
-       .looks = {Delete("anm_bag_anm_use_crown"), On("spr_bag_5"), Input("obj_bg_win_bag_root", true), Show("inv_bag_state_1")},
-       .opens = {Appear("gfx_bag_win_bag_zone"), Input("gfx_bag_win_bag_zone", true)},
-       .follow = load},
-      {.event = "win_bag",
-       .form = Form::Win,
-       .anim = "anm_bag_anm_idle",
-       .seq = "open",
-       .sound = kit::kSilent,
-       .needs = {"use_crown"},
-       .looks = {Held("anm_bag_anm_idle", "open"), Delete("gfx_bag_win_bag_zone"), Off(kRoot), Hide("inv_bag_state_1"),
-                 Show("inv_bag_state_2"), Show("inv_bag_state_3"), Show("inv_bag_state_4"), Show("inv_bag_state_5"),
-                 Show("inv_bag_state_6")},
-       .opens = open_things,
-       .use_place = "gfx_bag_win_bag_zone",
-       .game = "bag",
-       .prelude =
-           [this, open_things](std::function<void()> go) {
-             auto open = [open_things, go] {
-               eng::O(kRoot).visible(false).input(false);
-               for (const char* t : {"spoke", "rune1", "rose2"}) {
-                 eng::O(std::string("spr_bag_") + t).visible(true).active(true);
-                 eng::O(std::string("spr_bag_sh_") + t).visible(true).active(true);
-               }
-               go();
-             };
-             if (bag)
-               The(bag)->TurnHome(open);
-             else
-               open();
-           },
-       .follow =
-           [this] {
-             if (bag) The(bag)->WinEnded();
-           }},
+    std::vector<Step> steps = Moved({
+        {.event = "use_crown",
+         .form = Form::Use,
+         .item = "inv_crown",
+         .zone = "gfx_bag_crown_zone",
+         .anim = "anm_bag_anm_use_crown",
+         .seq = "use_crown",
+         .looks = {Delete("anm_bag_anm_use_crown"), On("spr_bag_5"), Input("obj_bg_win_bag_root", true),
+                   Show("inv_bag_state_1")},
+         .opens = {Appear("gfx_bag_win_bag_zone"), Input("gfx_bag_win_bag_zone", true)},
+         .follow = LoadBag},
+        {.event = "win_bag",
+         .form = Form::Win,
+         .anim = "anm_bag_anm_idle",
+         .seq = "open",
+         .sound = kit::kSilent,
+         .needs = {"use_crown"},
+         .looks = {Held("anm_bag_anm_idle", "open"), Delete("gfx_bag_win_bag_zone"), Off(kRoot),
+                   Hide("inv_bag_state_1"), Show("inv_bag_state_2"), Show("inv_bag_state_3"), Show("inv_bag_state_4"),
+                   Show("inv_bag_state_5"), Show("inv_bag_state_6")},
+         .opens = open_things,
+         .use_place = "gfx_bag_win_bag_zone",
+         .game = "bag",
+         .prelude =
+             [open_things](std::function<void()> go) {
+               auto open = [open_things, go] {
+                 eng::O(kRoot).visible(false).input(false);
+                 for (const char* t : {"spoke", "rune1", "rose2"}) {
+                   eng::O(std::string("spr_bag_") + t).visible(true).active(true);
+                   eng::O(std::string("spr_bag_sh_") + t).visible(true).active(true);
+                 }
+                 go();
+               };
+               if (BagGame* bag = RunningBag())
+                 bag->TurnHome(open);
+               else
+                 open();
+             },
+         .follow =
+             [] {
+               if (BagGame* bag = RunningBag()) bag->WinEnded();
+             }},
+    });
+    const std::vector<std::pair<std::string, std::string>> layers = {{"spoke", "5"}, {"rune1", "4"}, {"rose2", "3"}};
+    for (const auto& [t, layer] : layers) {
+      Step get{.event = "get_" + t,
+               .form = Form::Get,
+               .zone = "gfx_bag_" + t,
+               .needs = {"win_bag"},
+               .looks = {Delete("spr_bag_sh_" + t), Delete("inv_bag_state_" + layer)},
+               .reward = t == "rose2" ? "inv_rose" : "inv_" + t,
+               .from = "spr_bag_" + t};
+      if (t == "rose2")
+        get.flight_end = eng::Value([] { eng::CallIf(kMainInventory, "ProcessGetRoseAll", {"get_rose2"}); });
+      steps.push_back(std::move(get));
+    }
+    return View(std::move(steps), "bag");
   });
-  const std::vector<std::pair<std::string, std::string>> layers = {{"spoke", "5"}, {"rune1", "4"}, {"rose2", "3"}};
-  for (const auto& [t, layer] : layers) {
-    Step get{.event = "get_" + t,
-             .form = Form::Get,
-             .zone = "gfx_bag_" + t,
-             .needs = {"win_bag"},
-             .looks = {Delete("spr_bag_sh_" + t), Delete("inv_bag_state_" + layer)},
-             .reward = t == "rose2" ? "inv_rose" : "inv_" + t,
-             .from = "spr_bag_" + t};
-    if (t == "rose2") get.flight_end = eng::Value([this] { eng::CallIf(inv.name(), "ProcessGetRoseAll", {"get_rose2"}); });
-    steps.push_back(std::move(get));
-  }
-  Install(std::move(steps), "bag");
-  Op("bag_preopen", [load](const eng::Args&) { load(); });
+  Op("bag_preopen", [](const eng::Args&) { LoadBag(); });
   // The HUD's buttons reach the puzzle only while it is unwon.
   puzzles["inv_complex_bag"] = [this](bool reset) {
     if (!bag || ld().CheckRequirements(Requirements("win_bag"))) return;

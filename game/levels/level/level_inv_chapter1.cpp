@@ -95,7 +95,6 @@ void MainItems::Amulet() {
 }
 
 void MainItems::Lantern() {
-  const std::string anm = "anm_lantern_anm";
   const std::string scrap = "spr_lantern_scrapped_note";
   // The scrap moves out of sight while the note is open; a view closed with
   // the note open puts it back, since it is the only way to the step.
@@ -112,41 +111,47 @@ void MainItems::Lantern() {
     impl->ZRMeventAdd("CloseAfter", "inv_complex_lantern", [scrap, scrap_x] {
       if (!ld().CheckRequirements(Requirements("clk_note")) && eng::Exists(scrap)) eng::O(scrap).x(*scrap_x);
     });
-  Install({{.event = "clk_note",
-            .form = Form::Click,
-            .zone = "gfx_lantern_clk_note_zone",
-            .sound = kit::kSilent,
-            .looks = {Delete(scrap), Delete("spr_lantern_note"), Hide("inv_lantern_back"), Hide("inv_lantern_st1"),
-                      Hide("inv_lantern_st2"), Show("inv_lantern_st0")},
-            .opens = {On("gfx_lantern_clk_lantern_zone")}},
-           {.event = "clk_lantern",
-            .form = Form::Click,
-            .zone = "gfx_lantern_clk_lantern_zone",
-            .anim = anm,
-            .seq = "open_cap",
-            .sound = "aud_mmg_clk8",
-            .looks = {Frame(anm, "lamp_idle", 0), Hide("inv_lantern_back"), Hide("inv_lantern_st2"), Show("inv_lantern_st1")},
-            .opens = {On("gfx_lantern_magicdust_zone")}},
-           {.event = "use_magicdust",
-            .form = Form::Use,
-            .item = "inv_magicdust",
-            .zone = "gfx_lantern_magicdust_zone",
-            .anim = anm,
-            .seq = "use_magic_light",
-            .sound = "aud_use_magicdust_neartower",
-            .looks = {Hide("inv_lantern_back"), Hide("inv_lantern_st1"), Show("inv_lantern_st2"), Frame(anm, "lamp_light", 0)},
-            .opens = {On("spr_lantern_magiclantern")},
-            .after_end = [anm] { eng::O(anm).play("lamp_light"); },
-            // The lantern is left lit.
-            .follow = [anm] { eng::O(anm).play("lamp_light"); }},
-           {.event = "get_magiclantern",
-            .form = Form::Get,
-            .zone = "gfx_lantern_magiclantern",
-            .looks = {Delete("spr_lantern_magiclantern")},
-            .reward = "inv_magiclantern",
-            .from = anm,
-            .get_obj = "spr_lantern_magiclantern"}},
-          "lantern");
+  Install(+[] {
+    const std::string anm = "anm_lantern_anm";
+    const std::string scrap = "spr_lantern_scrapped_note";
+    return View({{.event = "clk_note",
+                  .form = Form::Click,
+                  .zone = "gfx_lantern_clk_note_zone",
+                  .sound = kit::kSilent,
+                  .looks = {Delete(scrap), Delete("spr_lantern_note"), Hide("inv_lantern_back"),
+                            Hide("inv_lantern_st1"), Hide("inv_lantern_st2"), Show("inv_lantern_st0")},
+                  .opens = {On("gfx_lantern_clk_lantern_zone")}},
+                 {.event = "clk_lantern",
+                  .form = Form::Click,
+                  .zone = "gfx_lantern_clk_lantern_zone",
+                  .anim = anm,
+                  .seq = "open_cap",
+                  .sound = "aud_mmg_clk8",
+                  .looks = {Frame(anm, "lamp_idle", 0), Hide("inv_lantern_back"), Hide("inv_lantern_st2"),
+                            Show("inv_lantern_st1")},
+                  .opens = {On("gfx_lantern_magicdust_zone")}},
+                 {.event = "use_magicdust",
+                  .form = Form::Use,
+                  .item = "inv_magicdust",
+                  .zone = "gfx_lantern_magicdust_zone",
+                  .anim = anm,
+                  .seq = "use_magic_light",
+                  .sound = "aud_use_magicdust_neartower",
+                  .looks = {Hide("inv_lantern_back"), Hide("inv_lantern_st1"), Show("inv_lantern_st2"),
+                            Frame(anm, "lamp_light", 0)},
+                  .opens = {On("spr_lantern_magiclantern")},
+                  .after_end = [anm] { eng::O(anm).play("lamp_light"); },
+                  // The lantern is left lit.
+                  .follow = [anm] { eng::O(anm).play("lamp_light"); }},
+                 {.event = "get_magiclantern",
+                  .form = Form::Get,
+                  .zone = "gfx_lantern_magiclantern",
+                  .looks = {Delete("spr_lantern_magiclantern")},
+                  .reward = "inv_magiclantern",
+                  .from = anm,
+                  .get_obj = "spr_lantern_magiclantern"}},
+                "lantern");
+  });
 }
 
 void MainItems::Corona() {
@@ -182,175 +187,189 @@ void MainItems::BagPrincess() {
   ld().NoteInit(letter, "spr_bagprincess_note", reaction);
   ld().NoteRelaseLock(letter);
   ld().Anim.ReTag(anm);
-  Install({{.event = "use_goldbutterfly",
-            .form = Form::Use,
-            .item = "inv_goldbutterfly",
-            .zone = "gfx_bagprincess_goldbutterfly_zone",
-            .anim = anm,
-            .seq = "butterfly_animatiom",
-            .looks = {Frame(anm, "butterfly_animatiom1", 0), Show("inv_bagprincess_st1")},
-            .opens = {On("gfx_bagprincess_clk_goldbutterfly_zone")}},
-           {.event = "clk_goldbutterfly",
-            .form = Form::Click,
-            .zone = "gfx_bagprincess_clk_goldbutterfly_zone",
-            .anim = anm,
-            .seq = "butterfly_animatiom1",
-            .looks = {Held(anm, "butterfly_animatiom1"), Hide("inv_bagprincess_back"), Hide("inv_bagprincess_st1"),
-                      Show("inv_bagprincess_back2"), Show("inv_bagprincess_st4"), Show("inv_bagprincess_st5"),
-                      Show("inv_bagprincess_st2")},
-            .opens = {On(letter)}},
-           {.event = "clk_bagprincessnote",
-            .form = Form::Click,
-            .zone = "gfx_bagprincess_clk_bagprincessnote_zone",
-            .sound = kit::kSilent,
-            .begins = {Delete("spr_bagprincess_shadow_close_mail")},
-            .looks = {Hide("inv_bagprincess_st2"), Show("inv_bagprincess_st3")},
-            .opens = {On("spr_bagprincess_redcrystal"), On("spr_bagprincess_mosaicpart1")},
-            .use_place = letter,
-            // The letter stays in the view at its new place.
-            .after_beg =
-                [letter] {
-                  eng::Obj l(letter);
-                  if (l.exists() && l.attach(eng::O("inv_complex_bagprincess"))) l.pos(-160, 149).z(6);
-                }},
-           {.event = "get_redcrystal",
-            .form = Form::Get,
-            .zone = "gfx_bagprincess_redcrystal",
-            .looks = {Delete("spr_bagprincess_shadow_redcrystal"), Hide("inv_bagprincess_st5")},
-            .reward = "inv_redcrystal",
-            .from = "spr_bagprincess_redcrystal"},
-           {.event = "get_mosaicpart1",
-            .form = Form::Get,
-            .zone = "gfx_bagprincess_mosaicpart1",
-            .looks = {Delete("spr_bagprincess_shadow_mosaicpart1"), Hide("inv_bagprincess_st4")},
-            .reward = "inv_mosaicpart",
-            .from = "spr_bagprincess_mosaicpart1",
-            .flight_end = eng::Value([this] { eng::CallIf(inv.name(), "ProcessGetMosaicpartAll", {"get_mosaicpart1"}); })}},
-          "bagprincess", "", {{"get_redcrystal", "get_mosaicpart1"}});
+  Install(+[] {
+    const std::string anm = "anm_bagprincess_anm_complex_bagprincess";
+    const std::string letter = "spr_bagprincess_close_mail";
+    return View({{.event = "use_goldbutterfly",
+                  .form = Form::Use,
+                  .item = "inv_goldbutterfly",
+                  .zone = "gfx_bagprincess_goldbutterfly_zone",
+                  .anim = anm,
+                  .seq = "butterfly_animatiom",
+                  .looks = {Frame(anm, "butterfly_animatiom1", 0), Show("inv_bagprincess_st1")},
+                  .opens = {On("gfx_bagprincess_clk_goldbutterfly_zone")}},
+                 {.event = "clk_goldbutterfly",
+                  .form = Form::Click,
+                  .zone = "gfx_bagprincess_clk_goldbutterfly_zone",
+                  .anim = anm,
+                  .seq = "butterfly_animatiom1",
+                  .looks = {Held(anm, "butterfly_animatiom1"), Hide("inv_bagprincess_back"),
+                            Hide("inv_bagprincess_st1"), Show("inv_bagprincess_back2"), Show("inv_bagprincess_st4"),
+                            Show("inv_bagprincess_st5"), Show("inv_bagprincess_st2")},
+                  .opens = {On(letter)}},
+                 {.event = "clk_bagprincessnote",
+                  .form = Form::Click,
+                  .zone = "gfx_bagprincess_clk_bagprincessnote_zone",
+                  .sound = kit::kSilent,
+                  .begins = {Delete("spr_bagprincess_shadow_close_mail")},
+                  .looks = {Hide("inv_bagprincess_st2"), Show("inv_bagprincess_st3")},
+                  .opens = {On("spr_bagprincess_redcrystal"), On("spr_bagprincess_mosaicpart1")},
+                  .use_place = letter,
+                  // The letter stays in the view at its new place.
+                  .after_beg =
+                      [letter] {
+                        eng::Obj l(letter);
+                        if (l.exists() && l.attach(eng::O("inv_complex_bagprincess"))) l.pos(-160, 149).z(6);
+                      }},
+                 {.event = "get_redcrystal",
+                  .form = Form::Get,
+                  .zone = "gfx_bagprincess_redcrystal",
+                  .looks = {Delete("spr_bagprincess_shadow_redcrystal"), Hide("inv_bagprincess_st5")},
+                  .reward = "inv_redcrystal",
+                  .from = "spr_bagprincess_redcrystal"},
+                 {.event = "get_mosaicpart1",
+                  .form = Form::Get,
+                  .zone = "gfx_bagprincess_mosaicpart1",
+                  .looks = {Delete("spr_bagprincess_shadow_mosaicpart1"), Hide("inv_bagprincess_st4")},
+                  .reward = "inv_mosaicpart",
+                  .from = "spr_bagprincess_mosaicpart1",
+                  .flight_end =
+                      eng::Value([] { eng::CallIf(kMainInventory, "ProcessGetMosaicpartAll", {"get_mosaicpart1"}); })}},
+                "bagprincess", "", {{"get_redcrystal", "get_mosaicpart1"}});
+  });
 }
 
 void MainItems::Vines() {
-  const Requirements both = {"clk_vines1", "clk_vines2"};
-  std::vector<Step> steps = Moved({{.event = "clk_createharness",
-            .form = Form::Click,
-            .zone = "gfx_vines_clk_createharness_zone",
-            .anim = "anm_vines_anm_1",
-            .seq = "1_cl",
-            .looks = {Frame("anm_vines_anm_1", "2_cl", 0), Frame("anm_vines_anm_2", "4_cl", 0), Hide("inv_vines_st1"),
-                      Hide("inv_vines_st2"), Show("inv_vines_st1_1"), Show("inv_vines_st1_2"), Show("inv_vines_st2_1"),
-                      Show("inv_vines_st2_2")},
-            .opens = {On("gfx_vines_clk_vines1_zone"), On("gfx_vines_clk_vines2_zone")},
-            .with = {{.obj = "anm_vines_anm_2", .seq = "3_cl"}}},
-           {.event = "clk_vines1",
-            .form = Form::Click,
-            .zone = "gfx_vines_clk_vines1_zone",
-            .anim = "anm_vines_anm_1",
-            .seq = "2_cl",
-            .needs = both,
-            .looks = {Held("anm_vines_anm_1", "2_cl"), Hide("inv_vines_st1_2"), Show("inv_vines_st1_3")},
-            .opens = {On("gfx_vines_helper_vines_zone")}},
-           {.event = "clk_vines2",
-            .form = Form::Click,
-            .zone = "gfx_vines_clk_vines2_zone",
-            .anim = "anm_vines_anm_2",
-            .seq = "4_cl",
-            .needs = both,
-            .looks = {Held("anm_vines_anm_2", "4_cl"), Hide("inv_vines_st2_2"), Show("inv_vines_st2_3")},
-            .opens = {On("gfx_vines_helper_vines_zone")}}});
-  std::vector<Step> companion =
-      cview::CompanionUse(kit, {.view = "vines",
-                                .character = "sherifharness",
-                                .video = "vid_vines_vid_sherif_in_team_71",
-                                .fade_from = "obj_vines_ropes",
-                                // The ropes stay faded, after a reload too.
-                                .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2"), Alpha("obj_vines_ropes", 0)},
-                                .sound = cview::SoundWith::Jump,
-                                .back = "use_sherifharness"});
-  steps.insert(steps.end(), std::make_move_iterator(companion.begin()), std::make_move_iterator(companion.end()));
-  Install(std::move(steps), "vines", "", {{"clk_vines1", "clk_vines2"}});
+  Install(+[] {
+    const Requirements both = {"clk_vines1", "clk_vines2"};
+    std::vector<Step> steps =
+        Moved({{.event = "clk_createharness",
+                .form = Form::Click,
+                .zone = "gfx_vines_clk_createharness_zone",
+                .anim = "anm_vines_anm_1",
+                .seq = "1_cl",
+                .looks = {Frame("anm_vines_anm_1", "2_cl", 0), Frame("anm_vines_anm_2", "4_cl", 0),
+                          Hide("inv_vines_st1"), Hide("inv_vines_st2"), Show("inv_vines_st1_1"),
+                          Show("inv_vines_st1_2"), Show("inv_vines_st2_1"), Show("inv_vines_st2_2")},
+                .opens = {On("gfx_vines_clk_vines1_zone"), On("gfx_vines_clk_vines2_zone")},
+                .with = {{.obj = "anm_vines_anm_2", .seq = "3_cl"}}},
+               {.event = "clk_vines1",
+                .form = Form::Click,
+                .zone = "gfx_vines_clk_vines1_zone",
+                .anim = "anm_vines_anm_1",
+                .seq = "2_cl",
+                .needs = both,
+                .looks = {Held("anm_vines_anm_1", "2_cl"), Hide("inv_vines_st1_2"), Show("inv_vines_st1_3")},
+                .opens = {On("gfx_vines_helper_vines_zone")}},
+               {.event = "clk_vines2",
+                .form = Form::Click,
+                .zone = "gfx_vines_clk_vines2_zone",
+                .anim = "anm_vines_anm_2",
+                .seq = "4_cl",
+                .needs = both,
+                .looks = {Held("anm_vines_anm_2", "4_cl"), Hide("inv_vines_st2_2"), Show("inv_vines_st2_3")},
+                .opens = {On("gfx_vines_helper_vines_zone")}}});
+    std::vector<Step> companion = cview::CompanionUse(
+        kMainInventory, {.view = "vines",
+                         .character = "sherifharness",
+                         .video = "vid_vines_vid_sherif_in_team_71",
+                         .fade_from = "obj_vines_ropes",
+                         // The ropes stay faded, after a reload too.
+                         .looks = {Delete("anm_vines_anm_1"), Delete("anm_vines_anm_2"), Alpha("obj_vines_ropes", 0)},
+                         .sound = cview::SoundWith::Jump,
+                         .back = "use_sherifharness"});
+    steps.insert(steps.end(), std::make_move_iterator(companion.begin()), std::make_move_iterator(companion.end()));
+    return View(std::move(steps), "vines", "", {{"clk_vines1", "clk_vines2"}});
+  });
 }
 
 void MainItems::Wire() {
-  const std::string wire = "anm_wire_complex_wire", grid = "anm_wire_complex_wire_grid1",
-                    coil = "anm_wire_complex_wire_coil", stick = "anm_wire_complex_wire_stick";
-  const Requirements threads = {"use_gauze", "use_needlethread"};
-  const Requirements last = {"clk_needlethread", "use_stick_wire"};
-  Install({{.event = "clk_picknettle",
-            .form = Form::Click,
-            .zone = "gfx_wire_clk_picknettle_zone",
-            .anim = wire,
-            .seq = "wire1",
-            .looks = {Held(wire, "wire2"), Hide("inv_wire_back"), Show("inv_wire_st1")},
-            .opens = {On("gfx_wire_gauze_zone"), On("gfx_wire_stick_wire_zone")},
-            .then = {{.obj = wire, .seq = "wire2"}}},
-           {.event = "use_gauze",
-            .form = Form::Use,
-            .item = "inv_gauze",
-            .zone = "gfx_wire_gauze_zone",
-            .anim = grid,
-            .seq = "grid1",
-            .looks = {Held(grid, "grid1"), Show("inv_wire_st2")},
-            .opens = {On("gfx_wire_needlethread_zone"), When(threads, On("gfx_wire_clk_needlethread_zone"))}},
-           {.event = "use_needlethread",
-            .form = Form::Use,
-            .item = "inv_needlethread",
-            .zone = "gfx_wire_needlethread_zone",
-            .anim = coil,
-            .seq = "coil",
-            .needs = threads,
-            .looks = {Held(coil, "coil"), Show("inv_wire_st3")},
-            .opens = {On("gfx_wire_clk_needlethread_zone")}},
-           {.event = "clk_needlethread",
-            .form = Form::Click,
-            .zone = "gfx_wire_clk_needlethread_zone",
-            .anim = wire,
-            .seq = "use_grid",
-            .needs = last,
-            .begins = {Hide(grid)},
-            .looks = {Held(wire, "use_grid_end"), Hide("inv_wire_st2"), Show("inv_wire_st4"), Show("inv_wire_st5")},
-            .opens = {On("gfx_wire_clk_needle_stick_zone")},
-            // The coil is hidden while the grid goes on.
-            .prelude =
-                [coil](std::function<void()> go) {
-                  eng::O(coil).visible(false);
-                  go();
-                },
-            .follow = [coil] { eng::O(coil).visible(true); }},
-           {.event = "use_stick_wire",
-            .form = Form::Use,
-            .item = "inv_stick",
-            .zone = "gfx_wire_stick_wire_zone",
-            .anim = stick,
-            .seq = "stick",
-            .needs = last,
-            .looks = {Held(stick, "stick"), Show("inv_wire_st7")},
-            .opens = {On("gfx_wire_clk_needle_stick_zone")}},
-           {.event = "clk_needle_stick",
-            .form = Form::Click,
-            .zone = "gfx_wire_clk_needle_stick_zone",
-            .anim = coil,
-            .seq = "coil3",
-            .looks = {Delete(wire), Delete(grid), Delete(coil), Delete(stick), Show("inv_wire_st6")},
-            .opens = {On("spr_wire_nettle")},
-            // The finished item fades in while the wire fades out.
-            .then = {Pause(0.5,
-                           [wire, grid, coil, stick] {
-                            Del(stick);
-                            Del(grid);
-                            Del(coil);
-                            eng::O(wire).set_frame("end", 0);
-                            eng::O("spr_wire_nettle").enable(true).alpha(0);
-                            eng::O("gfx_wire_nettle").visible(false);
-                            ld().Anim.SwitchByAlpha(wire, "spr_wire_nettle", 0.5);
-                           })},
-            .follow = [this] { kit.Get("get_nettle"); }},
-           {.event = "get_nettle",
-            .form = Form::Get,
-            .zone = "gfx_wire_nettle",
-            .needs = {"clk_needle_stick"},
-            .reward = "inv_nettle",
-            .from = "spr_wire_nettle"}},
-          "wire");
+  Install(+[] {
+    const std::string wire = "anm_wire_complex_wire", grid = "anm_wire_complex_wire_grid1",
+                      coil = "anm_wire_complex_wire_coil", stick = "anm_wire_complex_wire_stick";
+    const Requirements threads = {"use_gauze", "use_needlethread"};
+    const Requirements last = {"clk_needlethread", "use_stick_wire"};
+    return View(
+        {{.event = "clk_picknettle",
+          .form = Form::Click,
+          .zone = "gfx_wire_clk_picknettle_zone",
+          .anim = wire,
+          .seq = "wire1",
+          .looks = {Held(wire, "wire2"), Hide("inv_wire_back"), Show("inv_wire_st1")},
+          .opens = {On("gfx_wire_gauze_zone"), On("gfx_wire_stick_wire_zone")},
+          .then = {{.obj = wire, .seq = "wire2"}}},
+         {.event = "use_gauze",
+          .form = Form::Use,
+          .item = "inv_gauze",
+          .zone = "gfx_wire_gauze_zone",
+          .anim = grid,
+          .seq = "grid1",
+          .looks = {Held(grid, "grid1"), Show("inv_wire_st2")},
+          .opens = {On("gfx_wire_needlethread_zone"), When(threads, On("gfx_wire_clk_needlethread_zone"))}},
+         {.event = "use_needlethread",
+          .form = Form::Use,
+          .item = "inv_needlethread",
+          .zone = "gfx_wire_needlethread_zone",
+          .anim = coil,
+          .seq = "coil",
+          .needs = threads,
+          .looks = {Held(coil, "coil"), Show("inv_wire_st3")},
+          .opens = {On("gfx_wire_clk_needlethread_zone")}},
+         {.event = "clk_needlethread",
+          .form = Form::Click,
+          .zone = "gfx_wire_clk_needlethread_zone",
+          .anim = wire,
+          .seq = "use_grid",
+          .needs = last,
+          .begins = {Hide(grid)},
+          .looks = {Held(wire, "use_grid_end"), Hide("inv_wire_st2"), Show("inv_wire_st4"), Show("inv_wire_st5")},
+          .opens = {On("gfx_wire_clk_needle_stick_zone")},
+          // The coil is hidden while the grid goes on.
+          .prelude =
+              [coil](std::function<void()> go) {
+                eng::O(coil).visible(false);
+                go();
+              },
+          .follow = [coil] { eng::O(coil).visible(true); }},
+         {.event = "use_stick_wire",
+          .form = Form::Use,
+          .item = "inv_stick",
+          .zone = "gfx_wire_stick_wire_zone",
+          .anim = stick,
+          .seq = "stick",
+          .needs = last,
+          .looks = {Held(stick, "stick"), Show("inv_wire_st7")},
+          .opens = {On("gfx_wire_clk_needle_stick_zone")}},
+         {.event = "clk_needle_stick",
+          .form = Form::Click,
+          .zone = "gfx_wire_clk_needle_stick_zone",
+          .anim = coil,
+          .seq = "coil3",
+          .looks = {Delete(wire), Delete(grid), Delete(coil), Delete(stick), Show("inv_wire_st6")},
+          .opens = {On("spr_wire_nettle")},
+          // The finished item fades in while the wire fades out.
+          .then = {Pause(0.5,
+                         [wire, grid, coil, stick] {
+                           Del(stick);
+                           Del(grid);
+                           Del(coil);
+                           eng::O(wire).set_frame("end", 0);
+                           eng::O("spr_wire_nettle").enable(true).alpha(0);
+                           eng::O("gfx_wire_nettle").visible(false);
+                           ld().Anim.SwitchByAlpha(wire, "spr_wire_nettle", 0.5);
+                         })},
+          .follow =
+              [] {
+                if (RoomKit* kit = RoomKit::Of(kMainInventory)) kit->Get("get_nettle");
+              }},
+         {.event = "get_nettle",
+          .form = Form::Get,
+          .zone = "gfx_wire_nettle",
+          .needs = {"clk_needle_stick"},
+          .reward = "inv_nettle",
+          .from = "spr_wire_nettle"}},
+        "wire");
+  });
 }
 
 }  // namespace game

@@ -18,6 +18,39 @@ const std::vector<std::string> kSeals = {"get_sealoffreedom", "get_sealofstrengt
 // Taking the last of the three seals, wherever, shows the remark once.
 void SealRemark() { cview::RemarkWhenAll(kSeals, "bbt_after_get_sealoffreedom"); }
 
+// The broken crossbow's names, for its operations and its kept table.
+struct CrossbowNames {
+  Requirements five = {"use_crossbowlaunchpad", "use_crossbowtrigger", "use_crossbowbolts", "use_wrench_brokencrossbow",
+                       "use_quivercupid"};
+  std::string arrow_zone = "gfx_brokencrossbow_clk_quivercupidset_zone";
+  std::string bolts_zone = "gfx_brokencrossbow_clk_crossboltsset_zone";
+  std::string bolts_idle = "obj_brokencrossbow_clk_crossboltsset_zone_idle";
+  std::string quiver_idle = "obj_brokencrossbow_clk_quivercupidset_zone_idle";
+  std::string screw = "anm_brokencrossbow_anm_screw", arrow = "anm_brokencrossbow_anm_arrow";
+  std::string root = "spr_inv_brokencrossbow_root_st_";
+  Requirements trigger = {"use_crossbowtrigger"}, bolts = {"use_crossbowbolts"};
+};
+
+constexpr const char* kBook = "anm_book_anm_inv_book";
+
+Requirements BookSeals() { return {"use_sealoffreedom", "use_sealoflove", "use_sealofstrength"}; }
+
+// The book's look inside the view, rebuilt at every opening and after each seal.
+void BookPreopen() {
+  const std::string book = kBook;
+  if (ld().CheckRequirements(BookSeals())) {
+    eng::O(book).set_frame("up", 999);
+    for (const char* s : {"spr_book_inv_book_fly_amulet", "spr_book_inv_book_strong_amulet", "spr_book_inv_book_love_amulet"})
+      eng::O(s).visible(false);
+    if (eng::Exists("gfx_book_bookofmagic")) eng::O("gfx_book_bookofmagic").active(true).visible(true).alpha(1);
+    return;
+  }
+  eng::O(book).set_frame("idle", 0);
+  eng::O("spr_book_inv_book_fly_amulet").visible(ld().CheckRequirements(Requirements("use_sealoffreedom")));
+  eng::O("spr_book_inv_book_strong_amulet").visible(ld().CheckRequirements(Requirements("use_sealofstrength")));
+  eng::O("spr_book_inv_book_love_amulet").visible(ld().CheckRequirements(Requirements("use_sealoflove")));
+}
+
 }  // namespace
 
 void MainItems::SinisterLantern() {
@@ -138,18 +171,8 @@ void MainItems::Plafond() {
 }
 
 void MainItems::Crossbow() {
-  const Requirements five = {"use_crossbowlaunchpad", "use_crossbowtrigger", "use_crossbowbolts",
-                             "use_wrench_brokencrossbow", "use_quivercupid"};
-  const std::string arrow_zone = "gfx_brokencrossbow_clk_quivercupidset_zone";
-  const std::string bolts_zone = "gfx_brokencrossbow_clk_crossboltsset_zone";
-  const std::string bolts_idle = "obj_brokencrossbow_clk_crossboltsset_zone_idle";
-  const std::string quiver_idle = "obj_brokencrossbow_clk_quivercupidset_zone_idle";
-  const std::string screw = "anm_brokencrossbow_anm_screw", arrow = "anm_brokencrossbow_anm_arrow";
-  const std::string root = "spr_inv_brokencrossbow_root_st_";
-  // Whichever part comes last brings the arrow's zone alive.
-  const Look arrow_on = Unless({"clk_quivercupidset"}, When(five, On(arrow_zone)));
-  const Look crossbow_on = When(five, On("spr_brokencrossbow_magiccrossbow"));
-  const Requirements trigger = {"use_crossbowtrigger"}, bolts = {"use_crossbowbolts"};
+  const CrossbowNames names;
+  const auto& [five, arrow_zone, bolts_zone, bolts_idle, quiver_idle, screw, arrow, root, trigger, bolts] = names;
   // The early clicks answer with an idle reaction and change nothing.
   Op("clk_crossboltsset", [this, trigger, screw](const eng::Args&) {
     if (ld().CheckRequirements(trigger))
@@ -175,151 +198,149 @@ void MainItems::Crossbow() {
                  },
                  {false, true});
   });
-  Install({{.event = "use_crossbowlaunchpad",
-            .form = Form::Use,
-            .item = "inv_crossbowlaunchpad",
-            .zone = "gfx_brokencrossbow_crossbowlaunchpad_zone",
-            .anim = "anm_brokencrossbow_anm_aim",
-            .seq = "aim",
-            .looks = {Held("anm_brokencrossbow_anm_aim", "aim"),
-                      Unless({"use_wrench_brokencrossbow"}, On("obj_brokencrossbow_anm_aim_idle1")), Alpha(root + "aim", 1)},
-            .opens = {arrow_on, crossbow_on}},
-           {.event = "use_crossbowtrigger",
-            .form = Form::Use,
-            .item = "inv_crossbowtrigger",
-            .zone = "gfx_brokencrossbow_crossbowtrigger_zone",
-            .anim = "anm_brokencrossbow_anm_arc",
-            .seq = "arc",
-            .looks = {Held("anm_brokencrossbow_anm_arc", "arc"), Unless(bolts, On("obj_brokencrossbow_anm_arc_idle1")),
-                      Alpha(root + "arc", 1), Show(root + "arc"), When(bolts, Delete(bolts_idle))},
-            .opens = {arrow_on, crossbow_on, Unless({"clk_crossboltsset"}, When(bolts, On(bolts_zone)))}},
-           // With the trigger in, the bolts are laid in and set at once.
-           {.event = "use_crossbowbolts",
-            .form = Form::Use,
-            .item = "inv_crossbowbolts",
-            .zone = "gfx_brokencrossbow_crossbowbolts_zone",
-            .sound = kit::kSilent,
-            .looks = {Frame(screw, "screw1", 9999), Delete("obj_brokencrossbow_anm_arc_idle1"), Alpha(root + "crew_full", 1),
-                      Show(root + "crew_full")},
-            .opens = {arrow_on, crossbow_on, Unless({"clk_crossboltsset"}, When(trigger, On(bolts_zone))),
-                      Unless(trigger, On(bolts_idle))},
-            .then = {{.obj = screw, .seq = "screw5", .sound = "aud_use_crossboltsset", .when = trigger},
-                     {.obj = screw, .seq = "screw1", .unless = trigger}},
-            .follow =
-                [this, trigger] {
-                  if (!ld().CheckRequirements(trigger) || ld().CheckRequirements(Requirements("clk_crossboltsset")))
-                    return;
-                  cmn().CallEventHandler("clk_crossboltsset_beg");
-                  cmn().SetEventDone("clk_crossboltsset");
-                  cmn().CallEventHandler("clk_crossboltsset_end");
-                }},
-           {.event = "clk_crossboltsset",
-            .form = Form::Click,
-            .zone = bolts_zone,
-            .anim = screw,
-            .seq = "screw3",
-            .sound = kit::kSilent,
-            .begins = {Delete(bolts_idle)},
-            .looks = {Frame(screw, "screw3", 9999), Delete(root + "crew_full"), Alpha(root + "crew", 1), Show(root + "crew")},
-            .opens = {Unless({"use_wrench_brokencrossbow"}, On("gfx_brokencrossbow_wrench_brokencrossbow_zone"))}},
-           {.event = "use_wrench_brokencrossbow",
-            .form = Form::Use,
-            .item = "inv_wrench",
-            .zone = "gfx_brokencrossbow_wrench_brokencrossbow_zone",
-            .anim = screw,
-            .seq = "screw4",
-            .sound = "aud_use_wrenchcrossbow",
-            .looks = {Held(screw, "screw4"), Delete("obj_brokencrossbow_anm_aim_idle1"), Delete(root + "thread1"),
-                      Alpha(root + "thread2", 1)},
-            .opens = {arrow_on},
-            .inv =
-                [] {
-                  eng::CallIf("common_impl", "ProcessMultiUseAll", {"wrench", "wrench_brokencrossbow"});
-                  Apply(Delete("spr_brokencrossbow_anm_pivot_thread"));
-                }},
-           {.event = "use_quivercupid",
-            .form = Form::Use,
-            .item = "inv_quivercupid",
-            .zone = "gfx_brokencrossbow_quivercupid_zone",
-            .anim = arrow,
-            .seq = "quiver1",
-            .looks = {Held(arrow, "quiver1"), Alpha(root + "quiver", 1)},
-            .opens = {arrow_on, Unless({"clk_quivercupidset"}, On(quiver_idle))}},
-           {.event = "clk_quivercupidset",
-            .form = Form::Click,
-            .zone = arrow_zone,
-            .anim = arrow,
-            .seq = "arow",
-            .begins = {Delete("anm_brokencrossbow_anm_aim"), Delete("anm_brokencrossbow_anm_arc"), Delete(screw),
-                       Delete(quiver_idle)},
-            .looks = {Held(arrow, "arow"), Appear("gfx_brokencrossbow_magiccrossbow"),
-                      Alpha("gfx_brokencrossbow_magiccrossbow", 1), Alpha(root + "arow", 1), Delete(root + "quiver")},
-            .opens = {Unless({"get_magiccrossbow"}, On("obj_brokencrossbow_magiccrossbow_touch_1"))}},
-           {.event = "get_magiccrossbow",
-            .form = Form::Get,
-            .zone = "gfx_brokencrossbow_magiccrossbow",
-            .looks = {Delete("obj_brokencrossbow_magiccrossbow_touch_1")},
-            .reward = "inv_magiccrossbow",
-            .from = "obj_brokencrossbow_anm_pivot",
-            .get_obj = "obj_brokencrossbow_magiccrossbow_touch_1",
-            .customhint = cview::HintAt("gfx_brokencrossbow_magiccrossbow")}},
-          "brokencrossbow");
+  Install(+[] {
+    const CrossbowNames names;
+    const auto& [five, arrow_zone, bolts_zone, bolts_idle, quiver_idle, screw, arrow, root, trigger, bolts] = names;
+    // Whichever part comes last brings the arrow's zone alive.
+    const Look arrow_on = Unless({"clk_quivercupidset"}, When(five, On(arrow_zone)));
+    const Look crossbow_on = When(five, On("spr_brokencrossbow_magiccrossbow"));
+    return View(
+        {{.event = "use_crossbowlaunchpad",
+          .form = Form::Use,
+          .item = "inv_crossbowlaunchpad",
+          .zone = "gfx_brokencrossbow_crossbowlaunchpad_zone",
+          .anim = "anm_brokencrossbow_anm_aim",
+          .seq = "aim",
+          .looks = {Held("anm_brokencrossbow_anm_aim", "aim"),
+                    Unless({"use_wrench_brokencrossbow"}, On("obj_brokencrossbow_anm_aim_idle1")),
+                    Alpha(root + "aim", 1)},
+          .opens = {arrow_on, crossbow_on}},
+         {.event = "use_crossbowtrigger",
+          .form = Form::Use,
+          .item = "inv_crossbowtrigger",
+          .zone = "gfx_brokencrossbow_crossbowtrigger_zone",
+          .anim = "anm_brokencrossbow_anm_arc",
+          .seq = "arc",
+          .looks = {Held("anm_brokencrossbow_anm_arc", "arc"), Unless(bolts, On("obj_brokencrossbow_anm_arc_idle1")),
+                    Alpha(root + "arc", 1), Show(root + "arc"), When(bolts, Delete(bolts_idle))},
+          .opens = {arrow_on, crossbow_on, Unless({"clk_crossboltsset"}, When(bolts, On(bolts_zone)))}},
+         // With the trigger in, the bolts are laid in and set at once.
+         {.event = "use_crossbowbolts",
+          .form = Form::Use,
+          .item = "inv_crossbowbolts",
+          .zone = "gfx_brokencrossbow_crossbowbolts_zone",
+          .sound = kit::kSilent,
+          .looks = {Frame(screw, "screw1", 9999), Delete("obj_brokencrossbow_anm_arc_idle1"),
+                    Alpha(root + "crew_full", 1), Show(root + "crew_full")},
+          .opens = {arrow_on, crossbow_on, Unless({"clk_crossboltsset"}, When(trigger, On(bolts_zone))),
+                    Unless(trigger, On(bolts_idle))},
+          .then = {{.obj = screw, .seq = "screw5", .sound = "aud_use_crossboltsset", .when = trigger},
+                   {.obj = screw, .seq = "screw1", .unless = trigger}},
+          .follow =
+              [trigger] {
+                if (!ld().CheckRequirements(trigger) || ld().CheckRequirements(Requirements("clk_crossboltsset")))
+                  return;
+                cmn().CallEventHandler("clk_crossboltsset_beg");
+                cmn().SetEventDone("clk_crossboltsset");
+                cmn().CallEventHandler("clk_crossboltsset_end");
+              }},
+         {.event = "clk_crossboltsset",
+          .form = Form::Click,
+          .zone = bolts_zone,
+          .anim = screw,
+          .seq = "screw3",
+          .sound = kit::kSilent,
+          .begins = {Delete(bolts_idle)},
+          .looks = {Frame(screw, "screw3", 9999), Delete(root + "crew_full"), Alpha(root + "crew", 1),
+                    Show(root + "crew")},
+          .opens = {Unless({"use_wrench_brokencrossbow"}, On("gfx_brokencrossbow_wrench_brokencrossbow_zone"))}},
+         {.event = "use_wrench_brokencrossbow",
+          .form = Form::Use,
+          .item = "inv_wrench",
+          .zone = "gfx_brokencrossbow_wrench_brokencrossbow_zone",
+          .anim = screw,
+          .seq = "screw4",
+          .sound = "aud_use_wrenchcrossbow",
+          .looks = {Held(screw, "screw4"), Delete("obj_brokencrossbow_anm_aim_idle1"), Delete(root + "thread1"),
+                    Alpha(root + "thread2", 1)},
+          .opens = {arrow_on},
+          .inv =
+              [] {
+                eng::CallIf("common_impl", "ProcessMultiUseAll", {"wrench", "wrench_brokencrossbow"});
+                Apply(Delete("spr_brokencrossbow_anm_pivot_thread"));
+              }},
+         {.event = "use_quivercupid",
+          .form = Form::Use,
+          .item = "inv_quivercupid",
+          .zone = "gfx_brokencrossbow_quivercupid_zone",
+          .anim = arrow,
+          .seq = "quiver1",
+          .looks = {Held(arrow, "quiver1"), Alpha(root + "quiver", 1)},
+          .opens = {arrow_on, Unless({"clk_quivercupidset"}, On(quiver_idle))}},
+         {.event = "clk_quivercupidset",
+          .form = Form::Click,
+          .zone = arrow_zone,
+          .anim = arrow,
+          .seq = "arow",
+          .begins = {Delete("anm_brokencrossbow_anm_aim"), Delete("anm_brokencrossbow_anm_arc"), Delete(screw),
+                     Delete(quiver_idle)},
+          .looks = {Held(arrow, "arow"), Appear("gfx_brokencrossbow_magiccrossbow"),
+                    Alpha("gfx_brokencrossbow_magiccrossbow", 1), Alpha(root + "arow", 1), Delete(root + "quiver")},
+          .opens = {Unless({"get_magiccrossbow"}, On("obj_brokencrossbow_magiccrossbow_touch_1"))}},
+         {.event = "get_magiccrossbow",
+          .form = Form::Get,
+          .zone = "gfx_brokencrossbow_magiccrossbow",
+          .looks = {Delete("obj_brokencrossbow_magiccrossbow_touch_1")},
+          .reward = "inv_magiccrossbow",
+          .from = "obj_brokencrossbow_anm_pivot",
+          .get_obj = "obj_brokencrossbow_magiccrossbow_touch_1",
+          .customhint = cview::HintAt("gfx_brokencrossbow_magiccrossbow")}},
+        "brokencrossbow");
+  });
 }
 
 void MainItems::Book() {
-  const std::string book = "anm_book_anm_inv_book";
-  const Requirements three = {"use_sealoffreedom", "use_sealoflove", "use_sealofstrength"};
-  struct Seal {
-    std::string name, seq, layer;
-  };
-  static const Seal seals[] = {{"sealoffreedom", "fly_amulet", "spr_inv_book_root_st_freedom"},
-                               {"sealoflove", "love_amulet", "spr_inv_book_root_st_love"},
-                               {"sealofstrength", "strong_amulet", "spr_inv_book_root_st_force"}};
-  // The book's look inside the view, rebuilt at every opening and after each seal.
-  auto preopen = [book, three] {
-    if (ld().CheckRequirements(three)) {
-      eng::O(book).set_frame("up", 999);
-      for (const char* s : {"spr_book_inv_book_fly_amulet", "spr_book_inv_book_strong_amulet", "spr_book_inv_book_love_amulet"})
-        eng::O(s).visible(false);
-      if (eng::Exists("gfx_book_bookofmagic")) eng::O("gfx_book_bookofmagic").active(true).visible(true).alpha(1);
-      return;
+  Install(+[] {
+    const std::string book = kBook;
+    const Requirements three = BookSeals();
+    struct Seal {
+      std::string name, seq, layer;
+    };
+    static const Seal seals[] = {{"sealoffreedom", "fly_amulet", "spr_inv_book_root_st_freedom"},
+                                 {"sealoflove", "love_amulet", "spr_inv_book_root_st_love"},
+                                 {"sealofstrength", "strong_amulet", "spr_inv_book_root_st_force"}};
+    std::vector<Step> steps;
+    for (const Seal& s : seals) {
+      std::vector<std::string> others;
+      for (const Seal& o : seals)
+        if (o.name != s.name) others.push_back("use_" + o.name);
+      Look layer = s.name == "sealoffreedom" ? Appear(s.layer) : Show(s.layer);
+      Looks looks = {Unless(three, layer)};
+      if (s.name == "sealoffreedom") looks.push_back(Unless(three, Alpha(s.layer, 1)));
+      looks.push_back(When(three, Delete("inv_book_root")));
+      steps.push_back({.event = "use_" + s.name,
+                       .form = Form::Use,
+                       .item = "inv_" + s.name,
+                       .zone = "gfx_book_" + s.name + "_zone",
+                       .anim = book,
+                       .seq = s.seq,
+                       .sound = "aud_use_sealamulets",
+                       .looks = std::move(looks),
+                       .opens = {When(three, On(book))},
+                       .then = {{.obj = book, .seq = "up", .sound = "aud_chain_broke", .when = others}},
+                       .follow = BookPreopen});
     }
-    eng::O(book).set_frame("idle", 0);
-    eng::O("spr_book_inv_book_fly_amulet").visible(ld().CheckRequirements(Requirements("use_sealoffreedom")));
-    eng::O("spr_book_inv_book_strong_amulet").visible(ld().CheckRequirements(Requirements("use_sealofstrength")));
-    eng::O("spr_book_inv_book_love_amulet").visible(ld().CheckRequirements(Requirements("use_sealoflove")));
-  };
-  std::vector<Step> steps;
-  for (const Seal& s : seals) {
-    std::vector<std::string> others;
-    for (const Seal& o : seals)
-      if (o.name != s.name) others.push_back("use_" + o.name);
-    Look layer = s.name == "sealoffreedom" ? Appear(s.layer) : Show(s.layer);
-    Looks looks = {Unless(three, layer)};
-    if (s.name == "sealoffreedom") looks.push_back(Unless(three, Alpha(s.layer, 1)));
-    looks.push_back(When(three, Delete("inv_book_root")));
-    steps.push_back({.event = "use_" + s.name,
-                     .form = Form::Use,
-                     .item = "inv_" + s.name,
-                     .zone = "gfx_book_" + s.name + "_zone",
-                     .anim = book,
-                     .seq = s.seq,
-                     .sound = "aud_use_sealamulets",
-                     .looks = std::move(looks),
-                     .opens = {When(three, On(book))},
-                     .then = {{.obj = book, .seq = "up", .sound = "aud_chain_broke", .when = others}},
-                     .follow = preopen});
-  }
-  steps.push_back({.event = "get_bookofmagic",
-                   .form = Form::Get,
-                   .zone = "gfx_book_bookofmagic",
-                   .needs = three,
-                   .reward = "inv_bookofmagic",
-                   .from = book,
-                   .customhint = cview::HintAt("gfx_book_bookofmagic")});
-  Install(std::move(steps), "book", "", {{"use_sealoffreedom", "use_sealoflove", "use_sealofstrength"}});
-  Op("book_preopen", [preopen](const eng::Args&) { preopen(); });
-  Op("use_idleseal", [book](const eng::Args& a) { cview::IdleAnim(book, "idle", "aud_xx_chain3", eng::Arg(a, 0).str()); });
+    steps.push_back({.event = "get_bookofmagic",
+                     .form = Form::Get,
+                     .zone = "gfx_book_bookofmagic",
+                     .needs = three,
+                     .reward = "inv_bookofmagic",
+                     .from = book,
+                     .customhint = cview::HintAt("gfx_book_bookofmagic")});
+    return View(std::move(steps), "book", "", {{"use_sealoffreedom", "use_sealoflove", "use_sealofstrength"}});
+  });
+  Op("book_preopen", [](const eng::Args&) { BookPreopen(); });
+  Op("use_idleseal", [](const eng::Args& a) { cview::IdleAnim(kBook, "idle", "aud_xx_chain3", eng::Arg(a, 0).str()); });
 }
 
 void MainItems::TreasureMap() {

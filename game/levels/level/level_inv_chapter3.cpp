@@ -88,26 +88,30 @@ void MainItems::Woodblock() {
 
 void MainItems::IceBucket() {
   // The sheriff brings the bucket back.
-  Install(cview::CompanionUse(kit, {.view = "icebucket",
-                                    .character = "sherifwithbucket",
-                                    .video = "vid_icebucket_vid_sherif_with_bucket_70",
-                                    .fade_from = "anm_icebucket_anm",
-                                    .looks = {Delete("anm_icebucket_anm")},
-                                    .sound = cview::SoundWith::Video,
-                                    .back = "use_sherifwithbucket"}),
-          "icebucket");
+  Install(+[] {
+    return View(cview::CompanionUse(kMainInventory, {.view = "icebucket",
+                                                     .character = "sherifwithbucket",
+                                                     .video = "vid_icebucket_vid_sherif_with_bucket_70",
+                                                     .fade_from = "anm_icebucket_anm",
+                                                     .looks = {Delete("anm_icebucket_anm")},
+                                                     .sound = cview::SoundWith::Video,
+                                                     .back = "use_sherifwithbucket"}),
+                "icebucket");
+  });
 }
 
 void MainItems::FlashHelmet() {
   // The helmet comes back with the maze's win.
-  Install(cview::CompanionUse(kit, {.view = "flashhelmet",
-                                    .character = "sherifwithflashhelmet",
-                                    .video = "vid_flashhelmet_vid_sherif_with_lamp_53",
-                                    .fade_from = "anm_flashhelmet_anm",
-                                    .looks = {Delete("anm_flashhelmet_anm")},
-                                    .sound = cview::SoundWith::Video,
-                                    .back = "win_subwater"}),
-          "flashhelmet");
+  Install(+[] {
+    return View(cview::CompanionUse(kMainInventory, {.view = "flashhelmet",
+                                                     .character = "sherifwithflashhelmet",
+                                                     .video = "vid_flashhelmet_vid_sherif_with_lamp_53",
+                                                     .fade_from = "anm_flashhelmet_anm",
+                                                     .looks = {Delete("anm_flashhelmet_anm")},
+                                                     .sound = cview::SoundWith::Video,
+                                                     .back = "win_subwater"}),
+                "flashhelmet");
+  });
 }
 
 void MainItems::BrokenCrown() {
@@ -167,68 +171,71 @@ void MainItems::BrokenKey() {
 void MainItems::FlareGun() {
   ld().NoteInit("spr_flaregunbase_instruction", "spr_flaregunbase_instruction_big");
   ld().NoteRelaseLock("spr_flaregunbase_instruction");
-  const std::string gun = "anm_flaregunbase_anm_gun", rocket = "anm_flaregunbase_anm_rocket";
-  const std::string layer = "inv_flaregunbase_st_";
-  const Requirements join = {"use_trigger", "use_lighter_flaregunbase"};
-  // The two chains meet once: the fire goes onto the gun and the rocket goes.
-  auto joined = [gun, rocket, join] {
-    if (!ld().CheckRequirements(join)) return;
-    if (eng::Exists("anm_flaregunbase_anm_fire")) eng::O("anm_flaregunbase_anm_fire").attach(eng::O(gun));
-    Del(rocket);
-    if (!ld().CheckRequirements(Requirements("clk_flaregun"))) eng::O(gun).set_frame("click1", 0);
-  };
-  const Look fire_zone = Unless({"clk_flaregun"}, When(join, On("gfx_flaregunbase_clk_flaregun_zone")));
-  auto use = [](std::string event, std::string item, std::string anim, Looks looks, Looks opens) {
-    return Step{.event = "use_" + event,
-                .form = Form::Use,
-                .item = "inv_" + item,
-                .zone = "gfx_flaregunbase_" + event + "_zone",
-                .anim = std::move(anim),
-                .seq = "use_" + item,
-                .looks = std::move(looks),
-                .opens = std::move(opens)};
-  };
-  std::vector<Step> steps = Moved({
-      use("gunbarrel", "gunbarrel", gun, {Frame(gun, "idle_trigger", 0), Show(layer + "2")},
-          {Unless({"use_trigger"}, On("gfx_flaregunbase_trigger_zone"))}),
-      use("trigger", "trigger", gun, {Held(gun, "use_trigger"), Hide("inv_flaregunbase_back"), Hide(layer + "2"), Show(layer + "3")},
-          {fire_zone}),
-      use("shell", "shell", rocket, {Show(layer + "4"), Frame(rocket, "use_powder", 0)},
-          {Unless({"use_powder"}, On("gfx_flaregunbase_powder_zone"))}),
-      use("powder", "powder", rocket, {Hide(layer + "4"), Show(layer + "5"), Frame(rocket, "idle", 0)},
-          {Unless({"use_fuze"}, On("gfx_flaregunbase_fuze_zone"))}),
-      use("fuze", "fuze", rocket, {Show(layer + "6"), Frame(rocket, "click", 0)},
-          {Unless({"clk_fuse"}, On("gfx_flaregunbase_clk_fuse_zone"))}),
-      {.event = "clk_fuse",
-       .form = Form::Click,
-       .zone = "gfx_flaregunbase_clk_fuse_zone",
-       .anim = rocket,
-       .seq = "click",
-       .looks = {Hide(layer + "5"), Hide(layer + "6"), Show(layer + "7"), Frame(rocket, "use_lighter", 0)},
-       .opens = {Unless({"use_lighter_flaregunbase"}, On("gfx_flaregunbase_lighter_flaregunbase_zone"))}},
-      use("lighter_flaregunbase", "lighter", rocket, {Held(rocket, "use_lighter"), Show(layer + "8")}, {fire_zone}),
-      {.event = "clk_flaregun",
-       .form = Form::Click,
-       .zone = "gfx_flaregunbase_clk_flaregun_zone",
-       .anim = gun,
-       .seq = "click1",
-       .looks = {Hide(layer + "7"), Hide(layer + "8"), Show(layer + "9"), Appear("gfx_flaregunbase_flaregun"),
-                 Held(gun, "click1")},
-       .opens = {Unless({"get_flaregun"}, Input("spr_flaregunbase_flaregun", true))}},
-      {.event = "get_flaregun",
-       .form = Form::Get,
-       .zone = "gfx_flaregunbase_flaregun",
-       .needs = {"clk_flaregun"},
-       .begins = {Delete("spr_flaregunbase_flaregun")},
-       .reward = "inv_flaregun",
-       .from = gun,
-       .get_obj = "spr_flaregunbase_flaregun"},
+  Install(+[] {
+    const std::string gun = "anm_flaregunbase_anm_gun", rocket = "anm_flaregunbase_anm_rocket";
+    const std::string layer = "inv_flaregunbase_st_";
+    const Requirements join = {"use_trigger", "use_lighter_flaregunbase"};
+    // The two chains meet once: the fire goes onto the gun and the rocket goes.
+    auto joined = [gun, rocket, join] {
+      if (!ld().CheckRequirements(join)) return;
+      if (eng::Exists("anm_flaregunbase_anm_fire")) eng::O("anm_flaregunbase_anm_fire").attach(eng::O(gun));
+      Del(rocket);
+      if (!ld().CheckRequirements(Requirements("clk_flaregun"))) eng::O(gun).set_frame("click1", 0);
+    };
+    const Look fire_zone = Unless({"clk_flaregun"}, When(join, On("gfx_flaregunbase_clk_flaregun_zone")));
+    auto use = [](std::string event, std::string item, std::string anim, Looks looks, Looks opens) {
+      return Step{.event = "use_" + event,
+                  .form = Form::Use,
+                  .item = "inv_" + item,
+                  .zone = "gfx_flaregunbase_" + event + "_zone",
+                  .anim = std::move(anim),
+                  .seq = "use_" + item,
+                  .looks = std::move(looks),
+                  .opens = std::move(opens)};
+    };
+    std::vector<Step> steps = Moved({
+        use("gunbarrel", "gunbarrel", gun, {Frame(gun, "idle_trigger", 0), Show(layer + "2")},
+            {Unless({"use_trigger"}, On("gfx_flaregunbase_trigger_zone"))}),
+        use("trigger", "trigger", gun,
+            {Held(gun, "use_trigger"), Hide("inv_flaregunbase_back"), Hide(layer + "2"), Show(layer + "3")},
+            {fire_zone}),
+        use("shell", "shell", rocket, {Show(layer + "4"), Frame(rocket, "use_powder", 0)},
+            {Unless({"use_powder"}, On("gfx_flaregunbase_powder_zone"))}),
+        use("powder", "powder", rocket, {Hide(layer + "4"), Show(layer + "5"), Frame(rocket, "idle", 0)},
+            {Unless({"use_fuze"}, On("gfx_flaregunbase_fuze_zone"))}),
+        use("fuze", "fuze", rocket, {Show(layer + "6"), Frame(rocket, "click", 0)},
+            {Unless({"clk_fuse"}, On("gfx_flaregunbase_clk_fuse_zone"))}),
+        {.event = "clk_fuse",
+         .form = Form::Click,
+         .zone = "gfx_flaregunbase_clk_fuse_zone",
+         .anim = rocket,
+         .seq = "click",
+         .looks = {Hide(layer + "5"), Hide(layer + "6"), Show(layer + "7"), Frame(rocket, "use_lighter", 0)},
+         .opens = {Unless({"use_lighter_flaregunbase"}, On("gfx_flaregunbase_lighter_flaregunbase_zone"))}},
+        use("lighter_flaregunbase", "lighter", rocket, {Held(rocket, "use_lighter"), Show(layer + "8")}, {fire_zone}),
+        {.event = "clk_flaregun",
+         .form = Form::Click,
+         .zone = "gfx_flaregunbase_clk_flaregun_zone",
+         .anim = gun,
+         .seq = "click1",
+         .looks = {Hide(layer + "7"), Hide(layer + "8"), Show(layer + "9"), Appear("gfx_flaregunbase_flaregun"),
+                   Held(gun, "click1")},
+         .opens = {Unless({"get_flaregun"}, Input("spr_flaregunbase_flaregun", true))}},
+        {.event = "get_flaregun",
+         .form = Form::Get,
+         .zone = "gfx_flaregunbase_flaregun",
+         .needs = {"clk_flaregun"},
+         .begins = {Delete("spr_flaregunbase_flaregun")},
+         .reward = "inv_flaregun",
+         .from = gun,
+         .get_obj = "spr_flaregunbase_flaregun"},
+    });
+    // The lighter's sequence and sound carry the step's own name.
+    steps[6].seq = "use_lighter";
+    steps[1].after_end = joined;
+    steps[6].after_end = joined;
+    return View(std::move(steps), "flaregunbase");
   });
-  // The lighter's sequence and sound carry the step's own name.
-  steps[6].seq = "use_lighter";
-  steps[1].after_end = joined;
-  steps[6].after_end = joined;
-  Install(std::move(steps), "flaregunbase");
 }
 
 }  // namespace game

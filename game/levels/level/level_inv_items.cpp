@@ -2,6 +2,7 @@
 
 #include "engine/api.h"
 #include "game/levels/common/compound_view.h"
+#include "game/levels/common/story_inv.h"
 
 namespace game {
 
@@ -20,6 +21,11 @@ kit::Table MainItems::View(std::vector<kit::Step> steps, const std::string& item
 void MainItems::InstallSteps(std::vector<kit::Step> steps, const std::string& item, const std::string& after,
                              const std::vector<std::vector<std::string>>& either) {
   kit.Install(View(std::move(steps), item, after, either));
+}
+
+MainItems* MainItems::Running() {
+  auto* inv = kit::Unit<StoryInv>(kMainInventory);
+  return inv ? dynamic_cast<MainItems*>(&inv->compound()) : nullptr;
 }
 
 void MainItems::Op(const std::string& name, std::function<void(const eng::Args&)> f) {

@@ -61,6 +61,9 @@ class MainItems : public CompoundItems {
   }
   static kit::Table View(std::vector<kit::Step> steps, const std::string& item, const std::string& after = "",
                          const std::vector<std::vector<std::string>>& either = {});
+  // The items of the running start, for a kept table's handlers; null, with
+  // a trace line, when the inventory is not loaded.
+  static MainItems* Running();
   // An operation of the module.
   void Op(const std::string& name, std::function<void(const eng::Args&)> f);
 

@@ -213,78 +213,87 @@ class SaddlebagGame : public MmgGame<Flags> {
 
 namespace {
 SaddlebagGame* The(std::unique_ptr<MmgCore>& p) { return static_cast<SaddlebagGame*>(p.get()); }
+
+// The saddlebag's puzzle, made by its first load in a level, and shown once
+// both shoes are on.
+void LoadSaddlebag() {
+  MainItems* items = MainItems::Running();
+  if (!items) return;
+  std::unique_ptr<MmgCore>& saddlebag = items->saddlebag;
+  if (!saddlebag && !Won()) {
+    saddlebag = std::make_unique<SaddlebagGame>(items->inv);
+    The(saddlebag)->Load();
+    The(saddlebag)->Choose("");
+    eng::Module* debug = eng::E().modules().Put(std::make_unique<eng::Module>("inv_complex_saddlebag"));
+    SaddlebagGame* game = The(saddlebag);
+    debug->Def("SmartScreenShotStep", [&saddlebag, game](const eng::Args&) -> eng::Value {
+      if (saddlebag.get() == game) game->DebugStep();
+      return {};
+    });
+  }
+  if (saddlebag && BothShoes() && !Won()) cmn().MiniGameShow({"saddlebag"});
+}
 }  // namespace
 
 void MainItems::Saddlebag() {
-  using namespace kit;
-  const Requirements both = {"use_horseshoe1", "use_horseshoe2"};
-  auto load = [this] {
-    if (!saddlebag && !Won()) {
-      saddlebag = std::make_unique<SaddlebagGame>(inv);
-      The(saddlebag)->Load();
-      The(saddlebag)->Choose("");
-      eng::Module* debug = eng::E().modules().Put(std::make_unique<eng::Module>("inv_complex_saddlebag"));
-      SaddlebagGame* game = The(saddlebag);
-      debug->Def("SmartScreenShotStep", [this, game](const eng::Args&) -> eng::Value {
-        if (saddlebag.get() == game) game->DebugStep();
-        return {};
-      });
+  Install(+[] {
+    using namespace kit;
+    const Requirements both = {"use_horseshoe1", "use_horseshoe2"};
+    auto opened = When(both, {Delete("anm_saddlebag_anm_1"), Delete("anm_saddlebag_anm_2"), Delete("spr_saddlebag_bag"),
+                              Frame("anm_saddlebag_anm", "end", 0), Show(kRoot), Input(kRoot, true),
+                              Hide("inv_saddlebag_back"), Show("inv_saddlebag_st1"), Hide("inv_saddlebag_st2")});
+    std::vector<Step> steps;
+    for (const std::string n : {"1", "2"}) {
+      const std::string other = n == "1" ? "use_horseshoe2" : "use_horseshoe1";
+      const std::string anim = "anm_saddlebag_anm_" + n;
+      steps.push_back(
+          {.event = "use_horseshoe" + n,
+           .form = Form::Use,
+           .item = "inv_horseshoe" + n,
+           .zone = "gfx_saddlebag_horseshoe" + n + "_zone",
+           .anim = anim,
+           .seq = "use_horseshoe" + n,
+           .sound = "aud_use_horseshoe" + n + "_saddlebag",
+           .needs = both,
+           .looks = Looks{Held(anim, "use_horseshoe" + n)} + opened,
+           .opens = {On("gfx_saddlebag_win_saddlebag_zone")},
+           .then = {{.obj = "anm_saddlebag_anm",
+                     .seq = "use_horseshoe",
+                     .sound = "aud_xx_bag",
+                     .when = {other},
+                     .before =
+                         [] {
+                           for (const char* o : {"anm_saddlebag_anm_1", "anm_saddlebag_anm_2", "spr_saddlebag_bag"})
+                             if (eng::Exists(o)) eng::O(o).del();
+                         }}},
+           .follow = [] {
+             if (BothShoes()) LoadSaddlebag();
+           }});
     }
-    if (saddlebag && BothShoes() && !Won()) cmn().MiniGameShow({"saddlebag"});
-  };
-  auto opened = When(both, {Delete("anm_saddlebag_anm_1"), Delete("anm_saddlebag_anm_2"), Delete("spr_saddlebag_bag"),
-                            Frame("anm_saddlebag_anm", "end", 0), Show(kRoot), Input(kRoot, true),
-                            Hide("inv_saddlebag_back"), Show("inv_saddlebag_st1"), Hide("inv_saddlebag_st2")});
-  std::vector<Step> steps;
-  for (const std::string n : {"1", "2"}) {
-    const std::string other = n == "1" ? "use_horseshoe2" : "use_horseshoe1";
-    const std::string anim = "anm_saddlebag_anm_" + n;
-    steps.push_back({.event = "use_horseshoe" + n,
-                     .form = Form::Use,
-                     .item = "inv_horseshoe" + n,
-                     .zone = "gfx_saddlebag_horseshoe" + n + "_zone",
-                     .anim = anim,
-                     .seq = "use_horseshoe" + n,
-                     .sound = "aud_use_horseshoe" + n + "_saddlebag",
-                     .needs = both,
-                     .looks = Looks{Held(anim, "use_horseshoe" + n)} + opened,
-                     .opens = {On("gfx_saddlebag_win_saddlebag_zone")},
-                     .then = {{.obj = "anm_saddlebag_anm",
-                               .seq = "use_horseshoe",
-                               .sound = "aud_xx_bag",
-                               .when = {other},
-                               .before =
-                                   [] {
-                                     for (const char* o : {"anm_saddlebag_anm_1", "anm_saddlebag_anm_2", "spr_saddlebag_bag"})
-                                       if (eng::Exists(o)) eng::O(o).del();
-                                   }}},
-                     .follow =
-                         [load] {
-                           if (BothShoes()) load();
-                         }});
-  }
-  steps.push_back({.event = "win_saddlebag",
-                   .form = Form::Win,
-                   .zone = "gfx_saddlebag_win_saddlebag_zone",
-                   .sound = kit::kSilent,
-                   .needs = both,
-                   .begins = {Input("obj_saddlebag_win_saddlebag_nozoom", false)},
-                   .looks = {Delete(kRoot), Hide("inv_saddlebag_back"), Hide("inv_saddlebag_st1"), Show("inv_saddlebag_st2")},
-                   .opens = {On("spr_saddlebag_bridle")},
-                   .game = "saddlebag",
-                   .follow =
-                       [this] {
-                         if (saddlebag) The(saddlebag)->WinEnded();
-                       }});
-  steps.push_back({.event = "get_bridle",
-                   .form = Form::Get,
-                   .zone = "gfx_saddlebag_bridle",
-                   .needs = {"win_saddlebag"},
-                   .reward = "inv_bridle",
-                   .from = "spr_saddlebag_bridle"});
-  Install(std::move(steps), "saddlebag", "", {{"use_horseshoe1", "use_horseshoe2"}});
-  Op("saddlebag_preopen", [load](const eng::Args&) { load(); });
-  Op("win_saddlebag_load", [load](const eng::Args&) { load(); });
+    steps.push_back(
+        {.event = "win_saddlebag",
+         .form = Form::Win,
+         .zone = "gfx_saddlebag_win_saddlebag_zone",
+         .sound = kit::kSilent,
+         .needs = both,
+         .begins = {Input("obj_saddlebag_win_saddlebag_nozoom", false)},
+         .looks = {Delete(kRoot), Hide("inv_saddlebag_back"), Hide("inv_saddlebag_st1"), Show("inv_saddlebag_st2")},
+         .opens = {On("spr_saddlebag_bridle")},
+         .game = "saddlebag",
+         .follow = [] {
+           MainItems* items = MainItems::Running();
+           if (items && items->saddlebag) The(items->saddlebag)->WinEnded();
+         }});
+    steps.push_back({.event = "get_bridle",
+                     .form = Form::Get,
+                     .zone = "gfx_saddlebag_bridle",
+                     .needs = {"win_saddlebag"},
+                     .reward = "inv_bridle",
+                     .from = "spr_saddlebag_bridle"});
+    return View(std::move(steps), "saddlebag", "", {{"use_horseshoe1", "use_horseshoe2"}});
+  });
+  Op("saddlebag_preopen", [](const eng::Args&) { LoadSaddlebag(); });
+  Op("win_saddlebag_load", [](const eng::Args&) { LoadSaddlebag(); });
   // Once won, the debug key's skip must not run the win again.
   puzzles["inv_complex_saddlebag"] = [this](bool reset) {
     if (!saddlebag || Won()) return;

@@ -351,13 +351,17 @@ TEST(RoomKit, AKeptTablesHandlerFindsTheUnitOfTheRunningStart) {
   f.env.TraceSince(mark);
   EXPECT_EQ(Unit<CommonImpl>("rm_fxhall"), nullptr);
   EXPECT_EQ(Unit<CommonImpl>("rm_fxnowhere"), nullptr);
+  EXPECT_EQ(RoomKit::Of("rm_fxnowhere"), nullptr);
   const std::vector<std::string> lines = f.env.TraceSince(mark);
   EXPECT_TRUE(traced(lines, "unit rm_fxhall is of another kind"));
   EXPECT_TRUE(traced(lines, "no unit rm_fxnowhere is loaded"));
+  EXPECT_TRUE(traced(lines, "no kit of rm_fxnowhere"));
+  EXPECT_EQ(RoomKit::Of("rm_fxhall"), Kit().get());
   f.Reload();
   ASSERT_NE(CommonImpl::Get(), nullptr);
   EXPECT_EQ(Unit<CommonImpl>("common_impl"), CommonImpl::Get()) << "the new start's unit";
   EXPECT_EQ(Unit<eng::Module>("rm_fxhall"), eng::Mod("rm_fxhall"));
+  EXPECT_EQ(RoomKit::Of("rm_fxhall"), Kit().get()) << "the new start's kit";
 }
 
 TEST(RoomKit, ASecondStageAndTheWinPlayOnlyWhenDueAndAStartedWinReplaysNothing) {

@@ -213,6 +213,213 @@ Step Figure(const std::string& event, const std::string& other, const std::strin
   return s;
 }
 
+Table Collection() {
+  Table coll = ZoomInTable(kRoom, "zz_collection", kCollectionGate);
+  coll.steps.push_back(PickUp("get_mosaicflower", "inv_mosaicflower", "collection",
+                              {Delete("spr_cabinet_mosaicflower"), Delete("spr_collection_mosaicflower_sh")}));
+  coll.steps.push_back(Use("use_starstone", "inv_starstone", "collection", "anm_collection_anm", "use_starrock",
+                           {Show("spr_cabinet_powder"), Show("spr_cabinet_hasp"), Show("spr_cabinet_boxcollection_open")},
+                           {On("spr_collection_powder"), On("spr_collection_hasp")}));
+  coll.steps.push_back(PickUp("get_powder", "inv_powder", "collection",
+                              {Delete("spr_cabinet_powder"), Delete("spr_collection_powder_sh")}));
+  coll.steps.push_back(
+      PickUp("get_hasp", "inv_hasp", "collection", {Delete("spr_cabinet_hasp"), Delete("spr_collection_hasp_sh")}));
+  auto begin_game = [] {
+    RmCabinet* r = Unit<RmCabinet>(kRoom);
+    if (!r) return;
+    r->CollectionLoad();
+    if (MiniHo* g = r->collection()) {
+      g->state = {};
+      g->Save();
+    }
+  };
+  auto show_panel = [] {
+    RmCabinet* r = Unit<RmCabinet>(kRoom);
+    MiniHo* g = r ? r->collection() : nullptr;
+    if (!g) return;
+    Lock(1);
+    g->PanelShow([] { Lock(0); }, 0.5);
+  };
+  coll.steps.push_back(Gem("use_gembettle", "use_gemdragonfly", "anm_collection_anm_door1", "use_beetle",
+                           "spr_cabinet_beetle", begin_game, show_panel));
+  coll.steps.push_back(Gem("use_gemdragonfly", "use_gembettle", "anm_collection_anm_door2", "use_beetle1",
+                           "spr_cabinet_dragonfly", begin_game, show_panel));
+  Either(coll.steps, {"use_gembettle", "use_gemdragonfly"});
+  {
+    Step s = WinOf(kCollectionWin, "collection", {Delete("spr_cabinet_stones"), Off(kCollectionPanel), Off(kCollectionRoot)},
+                   {On(kStone)});
+    s.customhint = [] {
+      if (auto* r = Unit<RmCabinet>(kRoom)) r->CollectionHint();
+    };
+    coll.steps.push_back(std::move(s));
+  }
+  coll.steps.push_back(PickUp("get_stoneforce", "inv_stoneforce", "collection"));
+  return coll;
+}
+
+Table Desk() {
+  Table desk = ZoomInTable(kRoom, "zz_desk", kDeskGate);
+  desk.steps.push_back(
+      PickUp("get_faucet", "inv_faucet", "desk", {Delete("spr_desk_faucet_sh"), Delete("spr_cabinet_faucet")}));
+  const Requirements portraits(kPortraits);
+  for (const char* word : {"osvald", "king", "queen"}) {
+    // The room copies and animations are named by the portraits' own words.
+    const std::string w = std::string(word) == "osvald" ? "oswald" : std::string(word) == "queen" ? "gueen" : word;
+    const std::string anim = "anm_desk_anm_use_portrait" + w;
+    Step s = Use(std::string("use_") + word + "portrait", std::string("inv_") + word + "portrait", "desk", anim,
+                 "use_portrait" + w, {Show("spr_cabinet_portrait" + w)},
+                 {When(portraits, On("gfx_desk_clk_flashback3_zone"))});
+    desk.steps.push_back(std::move(s));
+  }
+  Either(desk.steps, kPortraits);
+  {
+    Step s = ClickOn("clk_flashback3", "desk", kBox, "open_box", "aud_opn_rune_box",
+                     {Delete("obj_desk_idle_box"), Show("spr_cabinet_boxdesk_open"), Show("spr_cabinet_osvaldletter"),
+                      Show("spr_cabinet_magicnecklace"), Held(kBox, "open_box")},
+                     {On(kLetter), On("spr_desk_magicnecklace")});
+    s.begins = {Show("spr_cabinet_portraitgueen"), Show("spr_cabinet_portraitking"), Show("spr_cabinet_portraitoswald")};
+    s.also_done = {"use_osvaldportrait", "use_queenportrait", "use_kingportrait"};
+    s.prelude = [](std::function<void()> go) {
+      if (auto* r = Unit<RmCabinet>(kRoom)) r->Flashback(std::move(go));
+    };
+    s.follow = [] { ld().ShowBbt("after_flashback_cabinet"); };
+    desk.steps.push_back(std::move(s));
+  }
+  {
+    Step s = PickUp("get_osvaldletter", "inv_osvaldletter", "desk",
+                    {Delete("spr_desk_osvaldletter_sh"), Delete(kLetter), Delete("spr_cabinet_osvaldletter")});
+    s.from = "spr_desk_letter_big_fly";
+    s.get_obj = kLetter;
+    s.customhint = [] {
+      const bool open = eng::Exists(kLetterBig) && eng::O(kLetterBig).alpha() == 1;
+      eng::CallIf("common_impl", "HintShowAnm", {open ? kLetterBig : kLetter});
+    };
+    desk.steps.push_back(std::move(s));
+  }
+  desk.steps.push_back(PickUp("get_magicnecklace", "inv_magicnecklace", "desk",
+                              {Delete("spr_desk_magicnecklace_sh"), Delete("spr_cabinet_magicnecklace")}));
+  desk.steps.push_back(Use("use_ravenfeather", "inv_ravenfeather", "desk", "anm_desk_anm_bird", "use_feather",
+                           {Show("spr_cabinet_feather"), Delete("spr_cabinet_triton_beak"), Show("spr_cabinet_triton")},
+                           {On("spr_desk_triton")}));
+  {
+    Step s = PickUp("get_triton", "inv_triton", "desk", {Delete("spr_cabinet_triton"), Delete("spr_desk_triton_sh")});
+    s.poses = {Angle("spr_desk_triton", -0.3934)};
+    desk.steps.push_back(std::move(s));
+  }
+  return desk;
+}
+
+Table Artifacts() {
+  Table art = ZoomInTable(kRoom, "zz_artifacts", "gzz_cabinet_artifacts");
+  {
+    Step s = Use("use_magfigurine", "inv_magfigurine", "artifacts", "anm_artifacts_anm_mages", "use_mage",
+                 {Show("spr_cabinet_figures_of_tr")}, {On(kFigurineZone)});
+    OpensGame(s, "win_artifacts", kFigurineZone);
+    art.steps.push_back(std::move(s));
+  }
+  {
+    Step s = WinOf("win_artifacts", "artifacts",
+                   {Delete("spr_cabinet_door_m"), Delete("spr_cabinet_figures_of_tr"), Show("spr_cabinet_door_m_open"),
+                    Held("anm_artifacts_anm_mages", "open_mmg")},
+                   {On("spr_artifacts_brokenkey"), On("spr_artifacts_decoy")});
+    s.anim = "anm_artifacts_anm_mmg";
+    s.seq = "open";
+    s.sound = "aud_opn_magfigurine_cabinet";
+    ClosesGame(s, "artifacts", [] {
+      if (eng::Exists("anm_artifacts_anm_mmg")) eng::O("anm_artifacts_anm_mmg").z(100).visible(true);
+    });
+    Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
+    mages.before = [] { CloseGameZoom(kFigurineZoom); };
+    s.then = {std::move(mages)};
+    art.steps.push_back(std::move(s));
+  }
+  {
+    Step s = PickUp("get_brokenkey", "inv_brokenkey", "artifacts",
+                    {Delete("spr_artifacts_brokenkey_sh"), Delete("spr_cabinet_brokenkey")});
+    Compound(s);
+    art.steps.push_back(std::move(s));
+  }
+  art.steps.push_back(PickUp("get_decoy", "inv_decoy", "artifacts",
+                             {Delete("spr_artifacts_decoy_sh"), Delete("spr_cabinet_decoy")}));
+  art.steps.push_back(Jewel("use_magicdiadem", "use_magicnecklace", "anm_artifacts_anm_statue_use_tiara", "use_tiara",
+                            "spr_cabinet_tiara"));
+  art.steps.push_back(Jewel("use_magicnecklace", "use_magicdiadem", "anm_artifacts_anm_statue_use_necklace",
+                            "use_necklace", "spr_cabinet_necklace"));
+  Either(art.steps, {"use_magicdiadem", "use_magicnecklace"});
+  art.steps.push_back(KeyPart("get_keypart3", "artifacts", {Delete("spr_artifacts_keypart3_sh")}));
+  return art;
+}
+
+Table Secretaire() {
+  Table sec = ZoomInTable(kRoom, "zz_secretaire", "gzz_cabinet_secretaire");
+  sec.steps.push_back(Figure("use_mermaid", "use_triton", "use_mermaid"));
+  sec.steps.push_back(Figure("use_triton", "use_mermaid", "use_triton"));
+  Either(sec.steps, {"use_mermaid", "use_triton"});
+  sec.steps.push_back(ClickOn("clk_marmaidtriton", "secretaire", "anm_secretaire_casket", "open_casket",
+                              "aud_clk_marmaidtriton_cabinet",
+                              {Delete("spr_cabinet_casket_close"), Show("spr_cabinet_casket_open"),
+                               Show("spr_cabinet_keypart1"), Show("spr_cabinet_flashhelmet"),
+                               Held("anm_secretaire_casket", "open_casket")},
+                              {On("spr_secretaire_keypart1")}));
+  sec.steps.push_back(KeyPart("get_keypart1", "secretaire", {Delete("spr_cabinet_keypart1")}, {On("spr_secretaire_flashhelmet")}));
+  {
+    Step s = PickUp("get_flashhelmet", "inv_flashhelmet", "secretaire",
+                    {Delete("spr_cabinet_flashhelmet"), Held("anm_secretaire_casket", "lamp_light")});
+    Compound(s);
+    s.after_end = [] {
+      if (eng::Exists("spr_secretaire_flashhelmet")) eng::O("spr_secretaire_flashhelmet").scale(1.12, 1.12);
+    };
+    sec.steps.push_back(std::move(s));
+  }
+  // The lion door gives the coat of arms that the throne room's model
+  // takes, and the model gives the secretaire's key.
+  sec.steps.push_back(Use("use_lionring", "inv_lionring", "secretaire", "anm_secretaire_lion", "use_ring",
+                          {Show("spr_cabinet_lion_key")}, {On("gfx_secretaire_clk_lionringset_zone")}));
+  sec.steps.back().looks.back() = Frame("anm_secretaire_lion", "click_ring", 0);
+  sec.steps.push_back(ClickOn("clk_lionringset", "secretaire", "anm_secretaire_lion", "click_ring",
+                              "aud_clk_lionringset_cabinet",
+                              {Delete("spr_cabinet_lion"), Delete("spr_cabinet_lion_key"),
+                               Show("spr_cabinet_open_liondoor"), Held("anm_secretaire_lion", "click_ring")},
+                              {On("spr_secretaire_flaregunbase"), On("spr_secretaire_coatofarms")}));
+  {
+    Step s = PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
+                    {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")});
+    Compound(s);
+    sec.steps.push_back(std::move(s));
+  }
+  sec.steps.push_back(PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
+                             {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}));
+  Either(sec.steps, {"get_flaregunbase", "get_coatofarms"});
+  sec.steps.push_back(Use("use_secretairekey", "inv_secretairekey", "secretaire", "anm_secretaire_box", "use_key",
+                          {Show("spr_cabinet_key")}, {On("gfx_secretaire_clk_opensecretaire_zone")}));
+  sec.steps.back().looks.back() = Frame("anm_secretaire_box", "click_key", 0);
+  {
+    Step s = ClickOn("clk_opensecretaire", "secretaire", "anm_secretaire_box", "click_key",
+                     "aud_clk_opensecretaire_cabinet",
+                     {Delete("spr_cabinet_key"), Show("spr_cabinet_coversecretair_1"), Held("anm_secretaire_box", "click_key")},
+                     {On(kChipsZone)});
+    OpensGame(s, "win_secretaire", kChipsZone);
+    sec.steps.push_back(std::move(s));
+  }
+  {
+    Step s = WinOf("win_secretaire", "secretaire",
+                   {Delete("spr_cabinet_coversecretair_1"), Show("spr_cabinet_boxsecretair_open"),
+                    Show("spr_cabinet_poison"), Held("anm_secretaire_box", "open_box")},
+                   {On("spr_secretaire_poison")});
+    s.anim = "anm_secretaire_box";
+    s.seq = "open_box";
+    s.sound = "aud_secretaire_opn";
+    ClosesGame(s, "secretaire", [] { CloseGameZoom(kChipsZoom); });
+    sec.steps.push_back(std::move(s));
+  }
+  {
+    Step s = PickUp("get_poison", "inv_poison", "secretaire", {Delete("spr_cabinet_poison")});
+    s.poses = {Angle("spr_secretaire_poison", 0.3016)};
+    sec.steps.push_back(std::move(s));
+  }
+  return sec;
+}
+
 }  // namespace
 
 RmCabinet::RmCabinet() : eng::Module(kRoom), kit_(*this) {
@@ -292,196 +499,10 @@ void RmCabinet::Init() {
   kit_.Clear();
   kit_.Install(Room);
 
-  Table coll = ZoomInTable(kRoom, "zz_collection", kCollectionGate);
-  coll.steps.push_back(PickUp("get_mosaicflower", "inv_mosaicflower", "collection",
-                              {Delete("spr_cabinet_mosaicflower"), Delete("spr_collection_mosaicflower_sh")}));
-  coll.steps.push_back(Use("use_starstone", "inv_starstone", "collection", "anm_collection_anm", "use_starrock",
-                           {Show("spr_cabinet_powder"), Show("spr_cabinet_hasp"), Show("spr_cabinet_boxcollection_open")},
-                           {On("spr_collection_powder"), On("spr_collection_hasp")}));
-  coll.steps.push_back(PickUp("get_powder", "inv_powder", "collection",
-                              {Delete("spr_cabinet_powder"), Delete("spr_collection_powder_sh")}));
-  coll.steps.push_back(
-      PickUp("get_hasp", "inv_hasp", "collection", {Delete("spr_cabinet_hasp"), Delete("spr_collection_hasp_sh")}));
-  auto begin_game = [this] {
-    CollectionLoad();
-    if (collection_) {
-      collection_->state = {};
-      collection_->Save();
-    }
-  };
-  auto show_panel = [this] {
-    if (!collection_) return;
-    Lock(1);
-    collection_->PanelShow([] { Lock(0); }, 0.5);
-  };
-  coll.steps.push_back(Gem("use_gembettle", "use_gemdragonfly", "anm_collection_anm_door1", "use_beetle",
-                           "spr_cabinet_beetle", begin_game, show_panel));
-  coll.steps.push_back(Gem("use_gemdragonfly", "use_gembettle", "anm_collection_anm_door2", "use_beetle1",
-                           "spr_cabinet_dragonfly", begin_game, show_panel));
-  Either(coll.steps, {"use_gembettle", "use_gemdragonfly"});
-  {
-    Step s = WinOf(kCollectionWin, "collection", {Delete("spr_cabinet_stones"), Off(kCollectionPanel), Off(kCollectionRoot)},
-                   {On(kStone)});
-    s.customhint = [this] { CollectionHint(); };
-    coll.steps.push_back(std::move(s));
-  }
-  coll.steps.push_back(PickUp("get_stoneforce", "inv_stoneforce", "collection"));
-  kit_.Install(std::move(coll));
-
-  Table desk = ZoomInTable(kRoom, "zz_desk", kDeskGate);
-  desk.steps.push_back(
-      PickUp("get_faucet", "inv_faucet", "desk", {Delete("spr_desk_faucet_sh"), Delete("spr_cabinet_faucet")}));
-  const Requirements portraits(kPortraits);
-  for (const char* word : {"osvald", "king", "queen"}) {
-    // The room copies and animations are named by the portraits' own words.
-    const std::string w = std::string(word) == "osvald" ? "oswald" : std::string(word) == "queen" ? "gueen" : word;
-    const std::string anim = "anm_desk_anm_use_portrait" + w;
-    Step s = Use(std::string("use_") + word + "portrait", std::string("inv_") + word + "portrait", "desk", anim,
-                 "use_portrait" + w, {Show("spr_cabinet_portrait" + w)},
-                 {When(portraits, On("gfx_desk_clk_flashback3_zone"))});
-    desk.steps.push_back(std::move(s));
-  }
-  Either(desk.steps, kPortraits);
-  {
-    Step s = ClickOn("clk_flashback3", "desk", kBox, "open_box", "aud_opn_rune_box",
-                     {Delete("obj_desk_idle_box"), Show("spr_cabinet_boxdesk_open"), Show("spr_cabinet_osvaldletter"),
-                      Show("spr_cabinet_magicnecklace"), Held(kBox, "open_box")},
-                     {On(kLetter), On("spr_desk_magicnecklace")});
-    s.begins = {Show("spr_cabinet_portraitgueen"), Show("spr_cabinet_portraitking"), Show("spr_cabinet_portraitoswald")};
-    s.also_done = {"use_osvaldportrait", "use_queenportrait", "use_kingportrait"};
-    s.prelude = [this](std::function<void()> go) { Flashback(std::move(go)); };
-    s.follow = [] { ld().ShowBbt("after_flashback_cabinet"); };
-    desk.steps.push_back(std::move(s));
-  }
-  {
-    Step s = PickUp("get_osvaldletter", "inv_osvaldletter", "desk",
-                    {Delete("spr_desk_osvaldletter_sh"), Delete(kLetter), Delete("spr_cabinet_osvaldletter")});
-    s.from = "spr_desk_letter_big_fly";
-    s.get_obj = kLetter;
-    s.customhint = [] {
-      const bool open = eng::Exists(kLetterBig) && eng::O(kLetterBig).alpha() == 1;
-      eng::CallIf("common_impl", "HintShowAnm", {open ? kLetterBig : kLetter});
-    };
-    desk.steps.push_back(std::move(s));
-  }
-  desk.steps.push_back(PickUp("get_magicnecklace", "inv_magicnecklace", "desk",
-                              {Delete("spr_desk_magicnecklace_sh"), Delete("spr_cabinet_magicnecklace")}));
-  desk.steps.push_back(Use("use_ravenfeather", "inv_ravenfeather", "desk", "anm_desk_anm_bird", "use_feather",
-                           {Show("spr_cabinet_feather"), Delete("spr_cabinet_triton_beak"), Show("spr_cabinet_triton")},
-                           {On("spr_desk_triton")}));
-  {
-    Step s = PickUp("get_triton", "inv_triton", "desk", {Delete("spr_cabinet_triton"), Delete("spr_desk_triton_sh")});
-    s.poses = {Angle("spr_desk_triton", -0.3934)};
-    desk.steps.push_back(std::move(s));
-  }
-  kit_.Install(std::move(desk));
-
-  Table art = ZoomInTable(kRoom, "zz_artifacts", "gzz_cabinet_artifacts");
-  {
-    Step s = Use("use_magfigurine", "inv_magfigurine", "artifacts", "anm_artifacts_anm_mages", "use_mage",
-                 {Show("spr_cabinet_figures_of_tr")}, {On(kFigurineZone)});
-    OpensGame(s, "win_artifacts", kFigurineZone);
-    art.steps.push_back(std::move(s));
-  }
-  {
-    Step s = WinOf("win_artifacts", "artifacts",
-                   {Delete("spr_cabinet_door_m"), Delete("spr_cabinet_figures_of_tr"), Show("spr_cabinet_door_m_open"),
-                    Held("anm_artifacts_anm_mages", "open_mmg")},
-                   {On("spr_artifacts_brokenkey"), On("spr_artifacts_decoy")});
-    s.anim = "anm_artifacts_anm_mmg";
-    s.seq = "open";
-    s.sound = "aud_opn_magfigurine_cabinet";
-    ClosesGame(s, "artifacts", [] {
-      if (eng::Exists("anm_artifacts_anm_mmg")) eng::O("anm_artifacts_anm_mmg").z(100).visible(true);
-    });
-    Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
-    mages.before = [] { CloseGameZoom(kFigurineZoom); };
-    s.then = {std::move(mages)};
-    art.steps.push_back(std::move(s));
-  }
-  {
-    Step s = PickUp("get_brokenkey", "inv_brokenkey", "artifacts",
-                    {Delete("spr_artifacts_brokenkey_sh"), Delete("spr_cabinet_brokenkey")});
-    Compound(s);
-    art.steps.push_back(std::move(s));
-  }
-  art.steps.push_back(PickUp("get_decoy", "inv_decoy", "artifacts",
-                             {Delete("spr_artifacts_decoy_sh"), Delete("spr_cabinet_decoy")}));
-  art.steps.push_back(Jewel("use_magicdiadem", "use_magicnecklace", "anm_artifacts_anm_statue_use_tiara", "use_tiara",
-                            "spr_cabinet_tiara"));
-  art.steps.push_back(Jewel("use_magicnecklace", "use_magicdiadem", "anm_artifacts_anm_statue_use_necklace",
-                            "use_necklace", "spr_cabinet_necklace"));
-  Either(art.steps, {"use_magicdiadem", "use_magicnecklace"});
-  art.steps.push_back(KeyPart("get_keypart3", "artifacts", {Delete("spr_artifacts_keypart3_sh")}));
-  kit_.Install(std::move(art));
-
-  Table sec = ZoomInTable(kRoom, "zz_secretaire", "gzz_cabinet_secretaire");
-  sec.steps.push_back(Figure("use_mermaid", "use_triton", "use_mermaid"));
-  sec.steps.push_back(Figure("use_triton", "use_mermaid", "use_triton"));
-  Either(sec.steps, {"use_mermaid", "use_triton"});
-  sec.steps.push_back(ClickOn("clk_marmaidtriton", "secretaire", "anm_secretaire_casket", "open_casket",
-                              "aud_clk_marmaidtriton_cabinet",
-                              {Delete("spr_cabinet_casket_close"), Show("spr_cabinet_casket_open"),
-                               Show("spr_cabinet_keypart1"), Show("spr_cabinet_flashhelmet"),
-                               Held("anm_secretaire_casket", "open_casket")},
-                              {On("spr_secretaire_keypart1")}));
-  sec.steps.push_back(KeyPart("get_keypart1", "secretaire", {Delete("spr_cabinet_keypart1")}, {On("spr_secretaire_flashhelmet")}));
-  {
-    Step s = PickUp("get_flashhelmet", "inv_flashhelmet", "secretaire",
-                    {Delete("spr_cabinet_flashhelmet"), Held("anm_secretaire_casket", "lamp_light")});
-    Compound(s);
-    s.after_end = [] {
-      if (eng::Exists("spr_secretaire_flashhelmet")) eng::O("spr_secretaire_flashhelmet").scale(1.12, 1.12);
-    };
-    sec.steps.push_back(std::move(s));
-  }
-  // The lion door gives the coat of arms that the throne room's model
-  // takes, and the model gives the secretaire's key.
-  sec.steps.push_back(Use("use_lionring", "inv_lionring", "secretaire", "anm_secretaire_lion", "use_ring",
-                          {Show("spr_cabinet_lion_key")}, {On("gfx_secretaire_clk_lionringset_zone")}));
-  sec.steps.back().looks.back() = Frame("anm_secretaire_lion", "click_ring", 0);
-  sec.steps.push_back(ClickOn("clk_lionringset", "secretaire", "anm_secretaire_lion", "click_ring",
-                              "aud_clk_lionringset_cabinet",
-                              {Delete("spr_cabinet_lion"), Delete("spr_cabinet_lion_key"),
-                               Show("spr_cabinet_open_liondoor"), Held("anm_secretaire_lion", "click_ring")},
-                              {On("spr_secretaire_flaregunbase"), On("spr_secretaire_coatofarms")}));
-  {
-    Step s = PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
-                    {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")});
-    Compound(s);
-    sec.steps.push_back(std::move(s));
-  }
-  sec.steps.push_back(PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
-                             {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}));
-  Either(sec.steps, {"get_flaregunbase", "get_coatofarms"});
-  sec.steps.push_back(Use("use_secretairekey", "inv_secretairekey", "secretaire", "anm_secretaire_box", "use_key",
-                          {Show("spr_cabinet_key")}, {On("gfx_secretaire_clk_opensecretaire_zone")}));
-  sec.steps.back().looks.back() = Frame("anm_secretaire_box", "click_key", 0);
-  {
-    Step s = ClickOn("clk_opensecretaire", "secretaire", "anm_secretaire_box", "click_key",
-                     "aud_clk_opensecretaire_cabinet",
-                     {Delete("spr_cabinet_key"), Show("spr_cabinet_coversecretair_1"), Held("anm_secretaire_box", "click_key")},
-                     {On(kChipsZone)});
-    OpensGame(s, "win_secretaire", kChipsZone);
-    sec.steps.push_back(std::move(s));
-  }
-  {
-    Step s = WinOf("win_secretaire", "secretaire",
-                   {Delete("spr_cabinet_coversecretair_1"), Show("spr_cabinet_boxsecretair_open"),
-                    Show("spr_cabinet_poison"), Held("anm_secretaire_box", "open_box")},
-                   {On("spr_secretaire_poison")});
-    s.anim = "anm_secretaire_box";
-    s.seq = "open_box";
-    s.sound = "aud_secretaire_opn";
-    ClosesGame(s, "secretaire", [] { CloseGameZoom(kChipsZoom); });
-    sec.steps.push_back(std::move(s));
-  }
-  {
-    Step s = PickUp("get_poison", "inv_poison", "secretaire", {Delete("spr_cabinet_poison")});
-    s.poses = {Angle("spr_secretaire_poison", 0.3016)};
-    sec.steps.push_back(std::move(s));
-  }
-  kit_.Install(std::move(sec));
+  kit_.Install(Collection);
+  kit_.Install(Desk);
+  kit_.Install(Artifacts);
+  kit_.Install(Secretaire);
 
   kit_.DefButtons({{"zz_artifacts",
                     [this] {

@@ -27,19 +27,20 @@ class RmCabinet : public eng::Module {
   Figurines* figurines() { return figurines_.get(); }
   ChipsTrack* chips() { return chips_.get(); }
 
+  // The collection's game: built at the first opening of its zoom-in.
+  void CollectionLoad();
+  void CollectionHint() const;
+  // The third portrait's flashback, then the box opens.
+  void Flashback(std::function<void()> go);
+
  private:
   void Init();
   void DefineZoomIns();
   void PreOpen();
   void Open();
 
-  // The collection's game: built at the first opening of its zoom-in.
-  void CollectionLoad();
   void CollectionWin(MiniHo& g);
   void CollectionReward();
-  void CollectionHint() const;
-  // The third portrait's flashback, then the box opens.
-  void Flashback(std::function<void()> go);
   void FlashbackFinish(std::function<void()> go);
   void Portrait(const std::string& event, const std::string& item);
   void TakeLetter();

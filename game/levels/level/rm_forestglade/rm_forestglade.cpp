@@ -215,8 +215,7 @@ Table Thickets() {
   return t;
 }
 
-// `pour_live` is set while the pouring's own end step runs its handlers.
-Table Gryphon(const bool& pour_live) {
+Table Gryphon() {
   Table t = ZoomInTable(kRoom, "zz_woundedgryphon", "gzz_forestglade_woundedgryphon");
   {
     Step s = UseOn("use_bowl", "inv_bowl", "woundedgryphon", kBowl, "bowl", "aud_use_bowl_forestglade",
@@ -260,8 +259,9 @@ Table Gryphon(const bool& pour_live) {
                On("gzz_forestglade_fallenknight")};
     // A level load gives the bowl back here, the live pouring by its timer;
     // once the home has used it, it stays gone.
-    s.after_logic = [&pour_live] {
-      if (pour_live || ld().CheckRequirements(Requirements("use_bowl_homefireplace"))) return;
+    s.after_logic = [] {
+      const RmForestglade* r = Unit<RmForestglade>(kRoom);
+      if (!r || r->pour_live() || ld().CheckRequirements(Requirements("use_bowl_homefireplace"))) return;
       eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
     };
     t.steps.push_back(std::move(s));
@@ -352,7 +352,7 @@ void RmForestglade::Init() {
   kit_.Clear();
   kit_.Install(Room);
   kit_.Install(Thickets);
-  kit_.Install(Gryphon(pour_live_));
+  kit_.Install(Gryphon);
   kit_.Install(Knight);
   cmn().AddSubscriber("win_gryphonho", [] {
     if (!ld().CheckRequirements(Requirements("win_gryphonho"))) return;

@@ -19,6 +19,8 @@ class RmForestglade : public eng::Module {
   ~RmForestglade() override;
 
   kit::RoomKit& kit() { return kit_; }
+  // Set while the pouring's own end step runs its handlers.
+  bool pour_live() const { return pour_live_; }
 
  private:
   void Init();

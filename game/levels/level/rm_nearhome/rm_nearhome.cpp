@@ -156,6 +156,27 @@ Table WicketZoom() {
   t.steps.push_back(UseOn("use_skull", "inv_skull", "wicket", kPumpkin, "use_pumpkin", "aud_use_skull_nearhome",
                           {Delete(kPumpkin), Alpha("spr_nearhome_pumpkin_tr", 1)},
                           {On("gfx_wicket_win_wicket_zone"), On("obj_wicket_win_wicket_zoom")}));
+  {
+    // The win's light sequence, the close, then the wicket opens in the room.
+    Step s = WinOf("win_wicket", "wicket",
+                   {Alpha("spr_nearhome_open_gate", 1), Delete("spr_nearhome_gate"), Delete("spr_nearhome_pumpkin_tr"),
+                    Off("gzz_nearhome_wicket")},
+                   {Exit("grm_nearhome_atchapel")});
+    s.game = "wicket";
+    s.sound = kSilent;
+    Play lights = Pause(2.4, [] {
+      if (auto* r = Unit<RmNearhome>(kRoom))
+        if (Wicket* w = r->wicket()) w->Lights();
+    });
+    Play gate = FadeTo("spr_nearhome_gate", 1, 0, 0.51);
+    gate.before = [] {
+      Fade("spr_nearhome_pumpkin_tr", 1, 0, 0.51);
+      Fade("spr_nearhome_open_gate", 0, 1, 0.51);
+      Sfx("aud_win_wicket");
+    };
+    s.then = {lights, CloseZoomIn(0.51), gate};
+    t.steps.push_back(std::move(s));
+  }
   return t;
 }
 
@@ -175,28 +196,7 @@ void RmNearhome::Init() {
   kit_.Install(Room);
   kit_.Install(Figurine);
   kit_.Install(Door);
-  Table wicket = WicketZoom();
-  {
-    // The win's light sequence, the close, then the wicket opens in the room.
-    Step s = WinOf("win_wicket", "wicket",
-                   {Alpha("spr_nearhome_open_gate", 1), Delete("spr_nearhome_gate"), Delete("spr_nearhome_pumpkin_tr"),
-                    Off("gzz_nearhome_wicket")},
-                   {Exit("grm_nearhome_atchapel")});
-    s.game = "wicket";
-    s.sound = kSilent;
-    Play lights = Pause(2.4, [this] {
-      if (wicket_) wicket_->Lights();
-    });
-    Play gate = FadeTo("spr_nearhome_gate", 1, 0, 0.51);
-    gate.before = [] {
-      Fade("spr_nearhome_pumpkin_tr", 1, 0, 0.51);
-      Fade("spr_nearhome_open_gate", 0, 1, 0.51);
-      Sfx("aud_win_wicket");
-    };
-    s.then = {lights, CloseZoomIn(0.51), gate};
-    wicket.steps.push_back(std::move(s));
-  }
-  kit_.Install(std::move(wicket));
+  kit_.Install(WicketZoom);
   kit_.DefButtons({{"zz_wicket",
                     [this] {
                       if (wicket_ && wicket_->built()) wicket_->Reset();

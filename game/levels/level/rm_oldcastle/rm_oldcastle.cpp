@@ -61,7 +61,7 @@ void LockOnMap() {
 
 Looks MirrorGate() { return {When({"use_glue_mirror", "use_chip", "clk_chipset"}, On(kHoGate))}; }
 
-Table Room(RmOldcastle& room) {
+Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   // The first click only opens the talk, which marks it.
@@ -95,9 +95,10 @@ Table Room(RmOldcastle& room) {
       if (!Done("win_onnotes")) eng::CallIf("int_button_map_impl", "Lock");
     };
     // The game comes up under the lock, before the use is marked.
-    s.prelude = [&room](std::function<void()> go) {
+    s.prelude = [](std::function<void()> go) {
       eng::CallIf(kRoom, "win_onnotes_load");
-      if (Flute* f = room.flute()) f->Show();
+      if (auto* r = Unit<RmOldcastle>(kRoom))
+        if (Flute* f = r->flute()) f->Show();
       go();
     };
     rm.steps.push_back(std::move(s));
@@ -112,8 +113,9 @@ Table Room(RmOldcastle& room) {
     s.after_end = [] {
       if (eng::Exists(kOverlay)) eng::O(kOverlay).detach();
     };
-    s.prelude = [&room](std::function<void()> go) {
-      Flute* f = room.flute();
+    s.prelude = [](std::function<void()> go) {
+      RmOldcastle* r = Unit<RmOldcastle>(kRoom);
+      Flute* f = r ? r->flute() : nullptr;
       if (!f) return go();
       f->state.progress = f->win_count();
       f->Hide(std::move(go));
@@ -133,13 +135,15 @@ Table Room(RmOldcastle& room) {
     };
     s.then = {std::move(rescue)};
     s.unlock = [] { Lock(1); };
-    s.follow = [&room] {
-      if (const Step* st = room.kit().Find("win_onnotes")) {
-        Apply(st->looks);
-        Apply(st->opens);
-        st->after_end();
+    s.follow = [] {
+      if (auto* r = Unit<RmOldcastle>(kRoom)) {
+        if (const Step* st = r->kit().Find("win_onnotes")) {
+          Apply(st->looks);
+          Apply(st->opens);
+          st->after_end();
+        }
+        r->Rescued();
       }
-      room.Rescued();
       After(1, [] { eng::CallIf(kRoom, kTalk2); });
     };
     rm.steps.push_back(std::move(s));
@@ -154,7 +158,10 @@ Table Room(RmOldcastle& room) {
     talk.gives = "get_chip3";
     talk.remark = "bbt_after_princessandprinc";
     talk.trigger = "dlg_throneroom_princwithprincess_func_end";
-    talk.may_start = [&room] { return room.rescued(); };
+    talk.may_start = [] {
+      const RmOldcastle* r = Unit<RmOldcastle>(kRoom);
+      return r && r->rescued();
+    };
     talk.phrase = [](int n) {
       if (n == 3) PlaySeq("anm_oldcastle_princwithprincess", "give");
       if (n != 4) return;
@@ -320,9 +327,9 @@ void RmOldcastle::Init() {
   NoteReaction note;
   note.text = "bbt_oldbooks_note";
   kit_.Clear();
-  kit_.Install(Room(*this));
+  kit_.Install(Room);
   kit_.Install(Mirror);
-  kit_.Install(SkeletonTable(*this));
+  kit_.Install(SkeletonTable);
   ld().NoteInit("spr_oldbooks_paper_m", "spr_oldbooks_paper_b", note);
   kit_.Install(OldBooksTable);
   cmn().AddSubscriber("win_mirrorho", [] {

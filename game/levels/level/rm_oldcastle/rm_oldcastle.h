@@ -57,6 +57,6 @@ eng::Value ChipFlight(const std::string& event);
 
 // The tables of the two zoom-ins beside the mirror.
 kit::Table OldBooksTable();
-kit::Table SkeletonTable(RmOldcastle& room);
+kit::Table SkeletonTable();
 
 }  // namespace game

@@ -106,7 +106,7 @@ Table OldBooksTable() {
   return t;
 }
 
-Table SkeletonTable(RmOldcastle& room) {
+Table SkeletonTable() {
   Table t = ZoomInTable(kRoom, "zz_skeleton", "gzz_oldcastle_skeleton");
   {
     Step s = ClickOn("clk_skeletontouch", "skeleton", "anm_skeleton_anm_click", "click",
@@ -114,9 +114,10 @@ Table SkeletonTable(RmOldcastle& room) {
                      {Held("anm_skeleton_anm_click", "click"), Delete("spr_oldcastle_magcloth")},
                      {On("gfx_skeleton_win_skeleton_zone")});
     // The game starts under the lock, which its panel's fade lifts.
-    s.unlock = [&room] {
-      room.LoadSkeleton();
-      if (MiniHo* game = room.skeleton())
+    s.unlock = [] {
+      RmOldcastle* r = Unit<RmOldcastle>(kRoom);
+      if (r) r->LoadSkeleton();
+      if (MiniHo* game = r ? r->skeleton() : nullptr)
         game->PanelShow([] { Lock(0); });
       else
         Lock(0);
@@ -131,8 +132,9 @@ Table SkeletonTable(RmOldcastle& room) {
                     Show("spr_oldcastle_mag_handle_end"), Alpha("spr_oldcastle_mag_handle_end", 1)},
                    {On("gfx_skeleton_sharphairpin_skeleton_zone")});
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_magmedallion", "spr_skeleton_win"}); };
-    s.customhint = [&room] {
-      if (MiniHo* game = room.skeleton()) game->Hint();
+    s.customhint = [] {
+      if (auto* r = Unit<RmOldcastle>(kRoom))
+        if (MiniHo* game = r->skeleton()) game->Hint();
     };
     t.steps.push_back(std::move(s));
   }

@@ -76,7 +76,7 @@ Step Bird(const std::string& bird, int door, const std::string& other) {
   return s;
 }
 
-std::vector<Table> Tables(RmEntrypointext& self) {
+std::vector<Table> Tables() {
   const std::string room = kRoom;
   Table rm = RoomTable(room);
   {
@@ -97,7 +97,13 @@ std::vector<Table> Tables(RmEntrypointext& self) {
       // The bird flies in now; the talk's end marks it.
       cmn().CallEventHandler("get_rubybirdext");
     };
-    talk.closing = [&self](std::function<void()> end) { self.TalkClosing(std::move(end)); };
+    talk.closing = [](std::function<void()> end) {
+      // Without its room the talk still ends.
+      if (auto* r = Unit<RmEntrypointext>(kRoom))
+        r->TalkClosing(std::move(end));
+      else if (end)
+        end();
+    };
     Step s = TalkOn(kTalk, "entrypointext", talk,
                     {Input("obj_entrypointext_win_bookshoext_root", true),
                      Input("obj_entrypointext_win_bookshoext_root_2", true),
@@ -119,8 +125,8 @@ std::vector<Table> Tables(RmEntrypointext& self) {
                     Off("obj_entrypointext_win_bookshoext_root_2")},
                    {On("gzz_entrypointext_buffetext"), On("gzz_entrypointext_sofaext"),
                     Unless(Requirements("get_booksext"), On("spr_entrypointext_booksext"))});
-    s.customhint = [&self] {
-      if (self.search()) self.search()->Hint();
+    s.customhint = [] {
+      if (auto* r = Unit<RmEntrypointext>(kRoom); r && r->search()) r->search()->Hint();
     };
     rm.steps.push_back(std::move(s));
   }
@@ -232,7 +238,7 @@ void RmEntrypointext::Init() {
   // Before any handler: the doors' pounder parts are the new nodes.
   for (const char* a : {kSofa, kBasket, kDoors}) ld().Anim.ReTag(a);
   kit_.Clear();
-  for (Table& t : Tables(*this)) kit_.Install(std::move(t));
+  kit_.Install(Tables);
   kit_.DefButtons({{"zz_buffetext",
                     [this] {
                       if (chips_ && BuffetChips::ZoomOpen()) chips_->Choose(Choice::Reset);

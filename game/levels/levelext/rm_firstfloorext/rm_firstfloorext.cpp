@@ -64,6 +64,13 @@ Play Anim(std::string obj, std::string seq) {
 // Looks that hold only until the pick-up `ev` has taken the object.
 Looks Until(const char* ev, Looks looks) { return Unless(Requirements(ev), std::move(looks)); }
 
+// The globe of the unit loaded: the kept rows last the run, the game one
+// level start.
+GlobeGame* Globe() {
+  auto* r = Unit<RmFirstfloorext>(kRoom);
+  return r ? r->globe() : nullptr;
+}
+
 const Requirements kSkulls = {"use_crystalskullext", "use_skullcrownext", "use_knobext"};
 
 Table SkullsRows() {
@@ -212,8 +219,8 @@ void RmFirstfloorext::Init() {
   }
   Def("win_globeext_load", [this](const Args&) -> Value { return globe_->Build(), Value(); });
   Def("win_globeext", [this](const Args&) -> Value { return globe_->WinNow(), Value(); });
-  kit_.Install(RoomRows());
-  kit_.Install(GlobeRows());
+  kit_.Install(RoomRows);
+  kit_.Install(GlobeRows);
   kit_.Install(SkullsRows);
   kit_.Install(UnicornRows);
   kit_.Install(WallRows);
@@ -275,8 +282,14 @@ Table RmFirstfloorext::RoomRows() {
       ld().AnimPlay("anm_firstfloorext_milenaext2", "give_end");
       Apply({On("spr_firstfloorext_silvermedalext"), Alpha("spr_firstfloorext_silvermedalext", 1)});
     };
-    talk.closing = [this](std::function<void()> end) {
-      After(0.8, [this, end] { Lightning(end); });
+    talk.closing = [](std::function<void()> end) {
+      After(0.8, [end] {
+        // Without its room the talk still ends.
+        if (auto* r = Unit<RmFirstfloorext>(kRoom))
+          r->Lightning(end);
+        else if (end)
+          end();
+      });
     };
     rm.steps.push_back(TalkOn(kTalk2, "firstfloorext", std::move(talk),
                               {Appear("anm_firstfloorext_anm_static_milena2_am"), Delete(kMilena2), Delete(kBlock),
@@ -325,9 +338,11 @@ Table RmFirstfloorext::GlobeRows() {
       go();
     };
     // The game is built and its panel fades in before the lock goes.
-    s.then = {Pause(0.35, [this] {
-      globe_->Build();
-      globe_->PanelShow();
+    s.then = {Pause(0.35, [] {
+      if (GlobeGame* g = Globe()) {
+        g->Build();
+        g->PanelShow();
+      }
     })};
     t.steps.push_back(std::move(s));
   }
@@ -336,8 +351,8 @@ Table RmFirstfloorext::GlobeRows() {
                    {Delete("spr_globeext_miniho_miniglobe_tr"), Input(miniho, false), Delete("spr_firstfloorext_fff_1"),
                     Alpha("spr_firstfloorext_fff_win", 1), Delete("spr_firstfloorext_miniglobe_tr")},
                    {Unless("get_tearsext", On("spr_globeext_tearsext"))});
-    s.customhint = [this] {
-      if (globe_) globe_->Hint();
+    s.customhint = [] {
+      if (GlobeGame* g = Globe()) g->Hint();
     };
     t.steps.push_back(std::move(s));
   }

@@ -28,8 +28,8 @@ class RmFirstfloorext : public eng::Module {
   void PreOpen();
   void Open();
   bool BarrierDue() const;
-  kit::Table RoomRows();
-  kit::Table GlobeRows();
+  static kit::Table RoomRows();
+  static kit::Table GlobeRows();
   void Lightning(std::function<void()> end);
   void WrongAmulet();
   void Wings(const std::string& obj);

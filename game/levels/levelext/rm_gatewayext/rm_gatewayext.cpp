@@ -94,7 +94,7 @@ Table RoomRows() {
   return rm;
 }
 
-Table CraneRows(std::function<void()> load) {
+Table CraneRows() {
   Table t = ZoomInTable(kRoom, "zz_craneext", kCraneGate);
   t.steps.push_back(PickUp("get_sunext", "inv_sunext", "craneext",
                            {Delete("spr_craneext_shadow_sun"), Delete("spr_gatewayext_sun")}));
@@ -110,7 +110,11 @@ Table CraneRows(std::function<void()> load) {
       if (eng::Exists(kHose)) eng::O(kHose).play("water");
     })};
     // The game's fade-in lets the input go.
-    s.unlock = [load = std::move(load)] { After(0.5, load); };
+    s.unlock = [] {
+      After(0.5, [] {
+        if (auto* r = Unit<RmGatewayext>(kRoom)) r->LoadFire(true);
+      });
+    };
     t.steps.push_back(std::move(s));
   }
   return t;
@@ -232,7 +236,7 @@ void RmGatewayext::Init() {
   }
   kit_.Clear();
   kit_.Install(RoomRows);
-  kit_.Install(CraneRows([this] { LoadFire(true); }));
+  kit_.Install(CraneRows);
   kit_.Install(WindowRows);
   kit_.Install(BarrelRows);
 }

@@ -24,6 +24,7 @@ class RmGatewayext : public eng::Module {
   FireHose* fire() { return fire_.get(); }
   // The game runs in the room shown.
   bool fire_running() const { return fire_mmg_; }
+  void LoadFire(bool slow);
 
  private:
   void Init();
@@ -34,7 +35,6 @@ class RmGatewayext : public eng::Module {
   void Close();
   void UseAmulet(const std::string& item);
   void AmuletEnd();
-  void LoadFire(bool slow);
   void FireWin();
   void FireWinEnd();
   // The inventory and the map button while the game holds the room.

@@ -40,17 +40,17 @@ void Anim(const std::string& obj, int channel, Keys keys, std::function<void()> 
   else if (end) Later(std::move(end));
 }
 
-Table RoomRows(RmLakeext& self) {
+Table RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   Step s = ClickOn(kFirst, "lakeext", "", "", kSilent, {},
                    {On("gzz_lakeext_signboardext"), On("gzz_lakeext_wellext"), On("gzz_lakeext_towerdoorsext")});
   // The view leans in and comes back; the entry is marked at its end.
-  s.prelude = [&self](std::function<void()> go) {
+  s.prelude = [](std::function<void()> go) {
     Sfx("aud_clk_firstenterlakeext");
     Anim(kRoom, 6, {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
-         [&self, go = std::move(go)] {
-           self.kit().Enter(kOpn, kRoom);
+         [go = std::move(go)] {
+           if (auto* r = Unit<RmLakeext>(kRoom)) r->kit().Enter(kOpn, kRoom);
            go();
          });
   };
@@ -72,17 +72,18 @@ Step Placement(const std::string& word, const std::string& placed, const std::st
   return s;
 }
 
-Table SignRows(std::function<void(bool)> load) {
+Table SignRows() {
   Table t = ZoomInTable(kRoom, "zz_signboardext", "gzz_lakeext_signboardext");
   t.steps.push_back(PickUp("get_hookropeext", "inv_hookropeext", "signboardext",
                            {Hide("spr_signboardext_hookropeext_sh"), Delete("spr_lakeext_hookropeext")},
                            {On("gfx_signboardext_gryphonpicext_zone")}));
   // The third placement hands the lock on to the puzzle's slow start.
-  auto unlock = [load] {
-    if (CommonImpl* impl = CommonImpl::Get(); impl && impl->CheckRequirements(Placed()))
-      load(true);
-    else
+  auto unlock = [] {
+    if (CommonImpl* impl = CommonImpl::Get(); impl && impl->CheckRequirements(Placed())) {
+      if (auto* r = Unit<RmLakeext>(kRoom)) r->LoadBoard(true);
+    } else {
       Lock(0);
+    }
   };
   const std::string paw = "spr_signboardext_paw", wing = "spr_signboardext_wing", pic = "spr_signboardext_gryphonpic";
   {
@@ -268,8 +269,8 @@ void RmLakeext::Init() {
     });
   }
   kit_.Clear();
-  kit_.Install(RoomRows(*this));
-  kit_.Install(SignRows([this](bool slow) { LoadBoard(slow); }));
+  kit_.Install(RoomRows);
+  kit_.Install(SignRows);
   kit_.Install(WellRows);
   kit_.Install(DoorRows);
   kit_.DefButtons({{"zz_signboardext",

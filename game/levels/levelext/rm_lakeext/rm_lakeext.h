@@ -22,12 +22,12 @@ class RmLakeext : public eng::Module {
   kit::RoomKit& kit() { return kit_; }
   // The signboard puzzle, once built in this level load.
   Signboard* signboard() { return board_.get(); }
+  void LoadBoard(bool slow);
 
  private:
   void Init();
   void InitZz();
   void Open();
-  void LoadBoard(bool slow);
   void BoardWin();
   void Idle(const std::string& remark);
   void Sketch();

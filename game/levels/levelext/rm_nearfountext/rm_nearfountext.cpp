@@ -101,7 +101,7 @@ void RmNearfountext::Init() {
   kit_.Clear();
   kit_.Install(RoomRows);
   kit_.Install(MechanismRows);
-  kit_.Install(RacksRows());
+  kit_.Install(RacksRows);
   kit_.Install(GolemRows);
   // The note lies in the golem's zoom-in, which closes by itself all the
   // same.
@@ -203,9 +203,11 @@ Table RmNearfountext::RacksRows() {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit(kWin);
     };
     // The mounted wheel opens the lock's overlay at once.
-    s.follow = [this] {
-      LoadLock();
-      Press(kLockZone);
+    s.follow = [] {
+      if (auto* r = Unit<RmNearfountext>(kRoom)) {
+        r->LoadLock();
+        Press(kLockZone);
+      }
     };
     t.steps.push_back(std::move(s));
   }

@@ -30,7 +30,7 @@ class RmNearfountext : public eng::Module {
   void PreOpen();
   void Open();
   static kit::Table RoomRows();
-  kit::Table RacksRows();
+  static kit::Table RacksRows();
   static kit::Table GolemRows();
   void UseDevice(const std::string& item);
   void DeviceEnd();

@@ -113,13 +113,13 @@ void RmTowngatesext::Init() {
   kit_.Clear();
   kit_.Install(RoomRows);
   ld().Anim.ReTag("anm_wagonext_anm_box");
-  kit_.Install(wagon_->Rows());
+  kit_.Install(TowngatesWagon::Rows);
   kit_.Install(ArchRows);
   ld().Anim.ReTag("anm_warriorext_anm_heart");
   ld().Anim.ReTag(kCover);
   Def("win_warriorext_load", [this](const Args&) -> Value { return LoadWarrior(), Value(); });
   Def(kWarriorWin, [this](const Args&) -> Value { return WarriorWin(), Value(); });
-  kit_.Install(WarriorRows());
+  kit_.Install(WarriorRows);
   ld().Anim.ReTag(kCap);
   kit_.Install(LoopholeRows);
   kit_.DefButtons({{"zz_warriorext",
@@ -152,9 +152,11 @@ kit::Table RmTowngatesext::WarriorRows() {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit(kWarriorWin);
     };
     // The ring's end opens the swap at once, as a press on its zone would.
-    s.follow = [this] {
-      LoadWarrior();
-      Press(kSwapZone);
+    s.follow = [] {
+      if (auto* r = Unit<RmTowngatesext>(kRoom)) {
+        r->LoadWarrior();
+        Press(kSwapZone);
+      }
     };
     t.steps.push_back(std::move(s));
   }

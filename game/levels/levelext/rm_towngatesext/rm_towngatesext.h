@@ -25,6 +25,8 @@ class RmTowngatesext : public eng::Module {
   MiniHo* wagon() { return wagon_ ? wagon_->game() : nullptr; }
   // The symbol swap, once built in this level load.
   WarriorSwap* warrior() { return warrior_.get(); }
+  // The wagon's zoom-in, which its kept rows' handlers reach by the unit.
+  TowngatesWagon* wagon_zoom() { return wagon_.get(); }
 
  private:
   void Init();
@@ -32,7 +34,7 @@ class RmTowngatesext : public eng::Module {
   void PreOpen();
   void Open();
   void EagleEnd();
-  kit::Table WarriorRows();
+  static kit::Table WarriorRows();
   void LoadWarrior();
   void WarriorWin();
   // The HUD's reset and skip reach the swap only while it can be played.

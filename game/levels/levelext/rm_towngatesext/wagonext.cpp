@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
 
@@ -24,6 +25,11 @@ constexpr const char* kPick = "spr_wagonext_pickext";
 constexpr const char* kBox = "anm_wagonext_anm_box";
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
+
+TowngatesWagon* Wagon() {
+  auto* r = Unit<RmTowngatesext>(kRoom);
+  return r ? r->wagon_zoom() : nullptr;
+}
 
 // The figurine's own animation, then the box opens with the second one.
 Step Figurine(const std::string& event, const std::string& item, const std::string& anim, const std::string& seq,
@@ -79,14 +85,17 @@ Table TowngatesWagon::Rows() {
                     Show("spr_towngatesext_door_open")},
                    {On("gfx_wagonext_win_wagonext_zone")});
     // The game starts with the door: an empty board saved at once.
-    s.prelude = [this](std::function<void()> go) {
-      if (!game_) Load(true);
-      game_->state = {};
-      game_->Save();
+    s.prelude = [](std::function<void()> go) {
+      // Without its room the step still goes on: no lock may stay.
+      if (TowngatesWagon* w = Wagon()) {
+        if (!w->game_) w->Load(true);
+        w->game_->state = {};
+        w->game_->Save();
+      }
       go();
     };
-    s.follow = [this] {
-      if (game_) game_->PanelShow([] { Lock(0); }, 0.5);
+    s.follow = [] {
+      if (TowngatesWagon* w = Wagon(); w && w->game_) w->game_->PanelShow([] { Lock(0); }, 0.5);
     };
     t.steps.push_back(std::move(s));
   }
@@ -95,7 +104,9 @@ Table TowngatesWagon::Rows() {
     s.after_end = [] {
       if (eng::Exists(kRoot)) eng::O(kRoot).active(false).input(false);
     };
-    s.customhint = [this] { Hint(); };
+    s.customhint = [] {
+      if (TowngatesWagon* w = Wagon()) w->Hint();
+    };
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_pickext", "inv_pickext", "wagonext"));

@@ -14,7 +14,8 @@ class TowngatesWagon {
  public:
   TowngatesWagon(eng::Module& room, kit::RoomKit& kit);
 
-  kit::Table Rows();
+  // Kept for the run: its handlers reach the wagon of the unit loaded.
+  static kit::Table Rows();
   // Built once per level load; the room's own call keeps the panel off.
   void Load(bool room);
   MiniHo* game() { return game_.get(); }
