@@ -1,4 +1,5 @@
 // quorvane-bench: the game's speed and memory on this machine, one table.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -184,6 +185,9 @@ int main(int argc, char** argv) {
     for (const Named& c : cases) {
       const bool is_walk = c.run == bench::Walk || c.run == bench::StoryWalk;
       if (is_walk != walks || (!only.empty() && only != c.name)) continue;
+      // Each case starts from a heap with what the last one freed gathered
+      // up, so that none measures the free blocks another scattered.
+      ::malloc_trim(0);
       const long before = MajorFaults();
       c.run(opt, walks ? walk : figs);
       const long n = MajorFaults() - before;
