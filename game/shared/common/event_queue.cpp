@@ -45,11 +45,32 @@ EventQueue::Name EventQueue::Intern(std::string_view name) { return Names().Add(
 
 const std::string& EventQueue::NameOf(Name name) { return Names().names[name]; }
 
+namespace {
+using Chunk = std::unique_ptr<std::function<void()>[]>;
+// More than a level start's queue fills; the rest are freed.
+constexpr size_t kKeptChunks = 16;
+
+// Chunks a queue gone leaves to the next: emptied already, they need no
+// clearing, and the next level start's queue takes them warm.
+std::vector<Chunk>& SpareChunks() {
+  static auto* chunks = new std::vector<Chunk>;
+  return *chunks;
+}
+}  // namespace
+
 EventQueue::EventQueue() = default;
 
 // The next queue takes the slots' buffer: a long one would otherwise come
 // page by page from the system again.
-EventQueue::~EventQueue() { eng::Spare<Slot>::Give(slots_); }
+EventQueue::~EventQueue() {
+  eng::Spare<Slot>::Give(slots_);
+  std::vector<Chunk>& spare = SpareChunks();
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    const size_t used = std::min<size_t>(kChunk, handlers_ - i * kChunk);
+    for (size_t k = 0; k < used; ++k) chunks_[i][k] = nullptr;
+    if (spare.size() < kKeptChunks) spare.push_back(std::move(chunks_[i]));
+  }
+}
 
 void EventQueue::AddSubscriber(const std::string& event, std::function<void()> func, const std::string& room) {
   AddSubscriber(Intern(event), std::move(func), room.empty() ? kInstantName : Intern(room));
@@ -57,7 +78,15 @@ void EventQueue::AddSubscriber(const std::string& event, std::function<void()> f
 
 void EventQueue::AddSubscriber(Name event, std::function<void()> func, Name room) {
   const Id id = handlers_++;
-  if (id % kChunk == 0) chunks_.push_back(std::make_unique<std::function<void()>[]>(kChunk));
+  if (id % kChunk == 0) {
+    std::vector<Chunk>& spare = SpareChunks();
+    if (spare.empty()) {
+      chunks_.push_back(std::make_unique<std::function<void()>[]>(kChunk));
+    } else {
+      chunks_.push_back(std::move(spare.back()));
+      spare.pop_back();
+    }
+  }
   Func(id) = std::move(func);
   links_.push_back({room, kNone});
   // Room for every name so far: a level start's events fit at the first growth.

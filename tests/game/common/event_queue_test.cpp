@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,24 @@ TEST(EventQueue, ALaterQueueSharesTheRunsNamesButNoneOfTheHandlers) {
   std::vector<std::string> events = q.SubscribedEvents();
   std::sort(events.begin(), events.end());
   EXPECT_EQ(events, (std::vector<std::string>{"ev_later_2999", "ev_shared"}));
+}
+
+// A queue gone lets go of every handler it held, and the next queue, which
+// takes its storage, runs only its own, past the first block of them too.
+TEST(EventQueue, AQueueGoneReleasesItsHandlersAndTheNextRunsOnlyItsOwn) {
+  auto held = std::make_shared<int>(0);
+  constexpr int kMany = 2500;
+  {
+    game::EventQueue first;
+    for (int i = 0; i < kMany; ++i) first.AddSubscriber("ev_spare", [held] { ++*held; }, "rm_cave");
+    EXPECT_EQ(held.use_count(), kMany + 1);
+  }
+  EXPECT_EQ(held.use_count(), 1) << "every handler's captures freed";
+  int ran = 0;
+  game::EventQueue next;
+  for (int i = 0; i < kMany + 100; ++i) next.AddSubscriber("ev_spare", [&ran] { ++ran; }, "rm_cave");
+  next.AddSubscribersToQueue("ev_spare");
+  next.CallRoomEventHandlers("rm_cave");
+  EXPECT_EQ(ran, kMany + 100);
+  EXPECT_EQ(*held, 0) << "no handler of the queue gone ran";
 }
