@@ -280,7 +280,11 @@ Table Desk() {
     s.begins = {Show("spr_cabinet_portraitgueen"), Show("spr_cabinet_portraitking"), Show("spr_cabinet_portraitoswald")};
     s.also_done = {"use_osvaldportrait", "use_queenportrait", "use_kingportrait"};
     s.prelude = [](std::function<void()> go) {
-      if (auto* r = Unit<RmCabinet>(kRoom)) r->Flashback(std::move(go));
+      // Without its room the step still goes on: no lock may stay.
+      if (auto* r = Unit<RmCabinet>(kRoom))
+        r->Flashback(std::move(go));
+      else
+        go();
     };
     s.follow = [] { ld().ShowBbt("after_flashback_cabinet"); };
     desk.steps.push_back(std::move(s));
