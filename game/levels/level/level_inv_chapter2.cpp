@@ -172,7 +172,9 @@ void MainItems::Plafond() {
 
 void MainItems::Crossbow() {
   const CrossbowNames names;
-  const auto& [five, arrow_zone, bolts_zone, bolts_idle, quiver_idle, screw, arrow, root, trigger, bolts] = names;
+  // Copies, not bindings: a lambda may capture them on every compiler.
+  const Requirements five = names.five, trigger = names.trigger;
+  const std::string screw = names.screw, arrow = names.arrow;
   // The early clicks answer with an idle reaction and change nothing.
   Op("clk_crossboltsset", [this, trigger, screw](const eng::Args&) {
     if (ld().CheckRequirements(trigger))
@@ -200,7 +202,9 @@ void MainItems::Crossbow() {
   });
   Install(+[] {
     const CrossbowNames names;
-    const auto& [five, arrow_zone, bolts_zone, bolts_idle, quiver_idle, screw, arrow, root, trigger, bolts] = names;
+    const Requirements &five = names.five, &trigger = names.trigger, &bolts = names.bolts;
+    const std::string &arrow_zone = names.arrow_zone, &bolts_zone = names.bolts_zone, &bolts_idle = names.bolts_idle;
+    const std::string &quiver_idle = names.quiver_idle, &screw = names.screw, &arrow = names.arrow, &root = names.root;
     // Whichever part comes last brings the arrow's zone alive.
     const Look arrow_on = Unless({"clk_quivercupidset"}, When(five, On(arrow_zone)));
     const Look crossbow_on = When(five, On("spr_brokencrossbow_magiccrossbow"));
