@@ -290,7 +290,7 @@ void Walk(const Options& opt, std::vector<Figure>& out) {
     }
   }
   out.push_back(speed);
-  out.push_back(PeakMemory("walk: peak resident memory", "the whole process, measured before the other cases run"));
+  out.push_back(PeakMemory("walk: peak resident memory"));
 }
 
 }  // namespace bench

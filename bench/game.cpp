@@ -2,7 +2,10 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "bench/bench.h"
 #include "game/register.h"
@@ -68,12 +71,33 @@ bool EnterLevel(eng::Engine& e, const std::string& level, double& ms) {
   return RoomOpen(e);
 }
 
-Figure PeakMemory(const std::string& name, const std::string& note) {
+namespace {
+bool peak_reset = false;
+}  // namespace
+
+bool ResetPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  peak_reset = static_cast<bool>(clear);
+  return peak_reset;
+}
+
+Figure PeakMemory(const std::string& name, const std::string& more) {
   Figure f{name, "MB", 64};
-  struct rusage use {};
-  getrusage(RUSAGE_SELF, &use);
-  f.samples.push_back(static_cast<double>(use.ru_maxrss) / 1024.0);
-  f.note = note;
+  double kb = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) kb = std::strtod(line.c_str() + 6, nullptr);
+  if (kb <= 0) {
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    kb = static_cast<double>(use.ru_maxrss);
+  }
+  f.samples.push_back(kb / 1024.0);
+  f.note = std::string(peak_reset ? "the whole process from this case's start, what the cases before keep for the run included"
+                                  : "the whole process, since it started") +
+           more;
   return f;
 }
 

@@ -38,7 +38,11 @@ bool RoomOpen(eng::Engine& e);
 // time it took in `ms`. False when the room never opened.
 bool EnterLevel(eng::Engine& e, const std::string& level, double& ms);
 
-// The process's peak resident memory so far, in MB, against 64 MB.
-Figure PeakMemory(const std::string& name, const std::string& note);
+// Sets the process's peak resident memory back to what it holds now, so
+// that the next case's peak is its own; false where the system cannot.
+bool ResetPeakMemory();
+// The process's peak resident memory since the last reset that worked (or
+// since it started), in MB, against 64 MB; the note says since when.
+Figure PeakMemory(const std::string& name, const std::string& more = "");
 
 }  // namespace bench

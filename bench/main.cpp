@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/bench.h"
+#include "bench/game.h"
 
 namespace bench {
 
@@ -176,18 +177,22 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The walks run first, so that the peak memory is theirs; the table
-  // shows the cases in their usual order.
+  // The walks run last, each from a peak memory set back to what the
+  // process holds, so that the timed cases meet a heap no walk has spread
+  // out; where the peak cannot be set back they run first, so that it is
+  // theirs. The table shows the cases in their usual order.
+  const bool walks_last = bench::ResetPeakMemory();
   std::vector<bench::Figure> walk, figs;
   std::ostringstream faults;
   long all_faults = 0;
-  for (bool walks : {true, false})
+  for (bool walks : {!walks_last, walks_last})
     for (const Named& c : cases) {
       const bool is_walk = c.run == bench::Walk || c.run == bench::StoryWalk;
       if (is_walk != walks || (!only.empty() && only != c.name)) continue;
       // Each case starts from a heap with what the last one freed gathered
       // up, so that none measures the free blocks another scattered.
       ::malloc_trim(0);
+      if (is_walk && walks_last) bench::ResetPeakMemory();
       const long before = MajorFaults();
       c.run(opt, walks ? walk : figs);
       const long n = MajorFaults() - before;

@@ -363,7 +363,7 @@ void StoryWalk(const Options& opt, std::vector<Figure>& out) {
   }
   out.push_back(speed);
   BotStory(opt, out);
-  out.push_back(PeakMemory("story walk: peak resident memory", "the whole process, after the fixture's walk and this one"));
+  out.push_back(PeakMemory("story walk: peak resident memory", ", the bot's run included"));
 }
 
 // The story played by the play bot from a fresh profile, as its scenario
