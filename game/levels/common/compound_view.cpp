@@ -54,7 +54,7 @@ std::vector<kit::Step> CompanionUse(const std::string& owner, const CompanionRow
                       .follow =
                           [owner, video, pick] {
                             kit::Del(video);
-                            if (kit::RoomKit* kit = kit::RoomKit::Of(owner)) kit->Get(pick);
+                            kit::RoomKit::GetIn(owner, pick);
                           }};
   return kit::Moved({std::move(companion), kit::PickUp(pick, "inv_" + row.character, row.view, {}, {}, {use})});
 }

@@ -477,6 +477,10 @@ RoomKit* RoomKit::Of(std::string_view owner) {
   return nullptr;
 }
 
+void RoomKit::GetIn(std::string_view owner, const std::string& event) {
+  if (RoomKit* kit = Of(owner)) kit->Get(event);
+}
+
 eng::Module* LoadedUnit(std::string_view name) {
   eng::Module* m = eng::Engine::current() ? eng::Mod(name) : nullptr;
   if (!m) eng::Log("no unit " + std::string(name) + " is loaded");

@@ -457,6 +457,9 @@ class RoomKit {
   // The live kit of that unit (null, with a trace line, when there is none):
   // how a kept table's handler reaches the kit it belongs to.
   static RoomKit* Of(std::string_view owner);
+  // The kept table's form of `Get`: the event got in the live kit of that
+  // unit, or nothing but the trace line when there is none.
+  static void GetIn(std::string_view owner, const std::string& event);
   const eng::Module& owner() const { return owner_; }
 
   // Forgets the tables (a level start).

@@ -358,10 +358,7 @@ void MainItems::Wire() {
                            eng::O("gfx_wire_nettle").visible(false);
                            ld().Anim.SwitchByAlpha(wire, "spr_wire_nettle", 0.5);
                          })},
-          .follow =
-              [] {
-                if (RoomKit* kit = RoomKit::Of(kMainInventory)) kit->Get("get_nettle");
-              }},
+          .follow = [] { RoomKit::GetIn(kMainInventory, "get_nettle"); }},
          {.event = "get_nettle",
           .form = Form::Get,
           .zone = "gfx_wire_nettle",

@@ -362,6 +362,10 @@ TEST(RoomKit, AKeptTablesHandlerFindsTheUnitOfTheRunningStart) {
   EXPECT_EQ(Unit<CommonImpl>("common_impl"), CommonImpl::Get()) << "the new start's unit";
   EXPECT_EQ(Unit<eng::Module>("rm_fxhall"), eng::Mod("rm_fxhall"));
   EXPECT_EQ(RoomKit::Of("rm_fxhall"), Kit().get()) << "the new start's kit";
+  RoomKit::GetIn("rm_fxnowhere", "get_fxkey");
+  EXPECT_FALSE(cmn().IsEventDone("get_fxkey"));
+  RoomKit::GetIn("rm_fxhall", "get_fxkey");
+  EXPECT_TRUE(cmn().IsEventDone("get_fxkey")) << "got in the start's kit";
 }
 
 TEST(RoomKit, ASecondStageAndTheWinPlayOnlyWhenDueAndAStartedWinReplaysNothing) {

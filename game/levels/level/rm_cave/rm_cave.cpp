@@ -140,7 +140,7 @@ std::vector<Table> Tables() {
     Play glass;
     glass.before = [] {
       if (eng::Exists("spr_chest_glass")) eng::O("spr_chest_glass").alpha(1).enable(true);
-      if (RmCave* r = Loaded()) r->kit().Get("get_glass");
+      RoomKit::GetIn(kRoom, "get_glass");
     };
     s.then = {std::move(glass)};
     chest.steps.push_back(std::move(s));
@@ -212,7 +212,7 @@ std::vector<Table> Tables() {
     };
     s.follow = [] {
       Apply({Z("anm_fireplace_anm_use_pin", 31.1), Z("anm_fireplace_anm_fire", 31.9)});
-      if (RmCave* r = Loaded()) r->kit().Get("get_ember");
+      RoomKit::GetIn(kRoom, "get_ember");
     };
     fireplace.steps.push_back(std::move(s));
   }

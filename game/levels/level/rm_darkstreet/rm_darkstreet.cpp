@@ -83,9 +83,7 @@ RmDarkstreet* Loaded() { return kit::Unit<RmDarkstreet>(kRoom); }
 
 // A handler that takes one of the room's pick-ups.
 std::function<void()> Takes(std::string event) {
-  return [event] {
-    if (RmDarkstreet* r = Loaded()) r->kit().Get(event);
-  };
+  return [event] { RoomKit::GetIn(kRoom, event); };
 }
 
 std::vector<Table> Tables() {

@@ -96,7 +96,7 @@ Step Shard(int n) {
     s.prelude = [](std::function<void()> go) {
       go();
       if (Done("get_gem")) return;
-      if (RmNeartower* r = Loaded()) r->kit().Get("get_gem");
+      RoomKit::GetIn(kRoom, "get_gem");
     };
   Play door{"anm_towerenter_anm_door_idle", "open_door", "aud_glowshard_opn", Requirements(other)};
   door.before = [use] { Del(use); };
@@ -213,9 +213,7 @@ std::vector<Table> Tables() {
                     Show("spr_neartower_rose")},
                    {On("spr_flowers_magicdust")});
     s.with = {{"anm_flowers_anm_idle_flowers", "use_magicwater1"}};
-    s.follow = [] {
-      if (RmNeartower* r = Loaded()) r->kit().Get("get_magicdust");
-    };
+    s.follow = [] { RoomKit::GetIn(kRoom, "get_magicdust"); };
     flowers.steps.push_back(std::move(s));
   }
   {
