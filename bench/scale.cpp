@@ -54,10 +54,18 @@ std::vector<double> Starts(const Options& opt, const std::string& over, std::str
     }
     if (i > 0) ms.push_back(t);
   }
-  std::error_code ec;
-  if (!over.empty()) fs::remove_all(over, ec);
   return ms;
 }
+
+double MedianOf(std::vector<double> v) {
+  Figure f{"", ""};
+  f.samples = std::move(v);
+  return f.Median();
+}
+
+// The host's speed drifts from minute to minute: each grown level's starts
+// are taken against the plain level's started just before them, in rounds.
+constexpr int kRounds = 5;
 
 }  // namespace
 
@@ -65,23 +73,38 @@ void Scaling(const Options& opt, std::vector<Figure>& out) {
   // Under the sanitizers the short mode's sizes keep CI quick.
   const std::vector<int> sizes = opt.check_only ? std::vector<int>{200, 800, 2000} : std::vector<int>{5000, 20000, 50000};
   Figure base{"scaling: fixture level start and leave", "ms"};
-  base.samples = Starts(opt, "", base.note);
-  if (base.note.empty()) base.note = "the plain fixture level, subtracted below";
-  out.push_back(base);
-  const double plain = base.Median();
-  std::vector<double> medians;
+  std::vector<Figure> grown;
+  std::vector<std::string> folders;
+  auto remove_folders = [&] {
+    std::error_code ec;
+    for (const std::string& f : folders) fs::remove_all(f, ec);
+  };
   for (int n : sizes) {
     std::ostringstream name;
     name << "scaling: " << n << " extra objects";
-    Figure f{name.str(), "us/object"};
-    const std::string over = GrownHall(opt.play_dir, n);
-    if (over.empty()) {
-      f.note = "the fixture's hall scene is missing";
-      out.push_back(f);
+    grown.emplace_back(name.str(), "us/object");
+    folders.push_back(GrownHall(opt.play_dir, n));
+    if (folders.back().empty()) {
+      grown.back().note = "the fixture's hall scene is missing";
+      out.push_back(grown.back());
+      remove_folders();
       return;
     }
-    for (double t : Starts(opt, over, f.note)) f.samples.push_back((t - plain) * 1000 / n);
-    if (f.note.empty()) f.note = "start and leave, minus the plain level's";
+  }
+  const int rounds = opt.check_only ? 1 : kRounds;
+  for (int r = 0; r < rounds; ++r)
+    for (size_t k = 0; k < sizes.size(); ++k) {
+      std::vector<double> plain = Starts(opt, "", base.note);
+      base.samples.insert(base.samples.end(), plain.begin(), plain.end());
+      const double p = MedianOf(std::move(plain));
+      for (double t : Starts(opt, folders[k], grown[k].note)) grown[k].samples.push_back((t - p) * 1000 / sizes[k]);
+    }
+  remove_folders();
+  if (base.note.empty()) base.note = "the plain fixture level, started before each grown one and subtracted from it";
+  out.push_back(base);
+  std::vector<double> medians;
+  for (Figure& f : grown) {
+    if (f.note.empty()) f.note = "start and leave, minus the plain level's of the same minute";
     medians.push_back(f.Median());
     out.push_back(f);
   }

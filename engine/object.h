@@ -230,6 +230,9 @@ class Handlers {
       all_ = std::allocate_shared<Array>(BlockCache<Array>(), *all_);
     (*all_)[ev] = std::move(h);
   }
+  // Lets go of every handler now, and of what their captures hold unless
+  // another object shares them.
+  void Release() { all_.reset(); }
 
  private:
   using Array = std::array<Handler, static_cast<size_t>(Ev::Count)>;
@@ -292,10 +295,12 @@ struct ObjectExtra {
 };
 
 struct Object {
-  // What its end frees or reads stands first, together: a level's end walks
-  // every object, and each further cache line it reaches is paid for in all
-  // of them. Then the flags and small numbers, together: each padding byte is
-  // paid for in every object.
+  // Its handlers stand first: a level's drop lets go of them in every object
+  // and of nothing else (see ObjectPool), so it reads one line per object.
+  // Then what its end frees or reads, together: each further line that end
+  // reaches is paid for in every object. Then the flags and small numbers,
+  // together: each padding byte is paid for in every object.
+  Handlers handlers;
   Str name;
   Str res;
   Str text;  // a string id or a plain text
@@ -306,7 +311,6 @@ struct Object {
   uint64_t serial = 0;  // creation order
   Object* parent = nullptr;
   std::vector<Object*, BlockCache<Object*>> children;
-  Handlers handlers;
   // Sprite animations.
   Sequences sequences;
   // Texts: what fills "%1" to "%5"; most objects have none.

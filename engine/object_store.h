@@ -1,8 +1,9 @@
 // Where the scene keeps its objects: slabs of object slots that a level
-// switch empties in one step, and flat look-up tables that take no memory
-// of their own per object.
+// switch empties in one step, a flat look-up table by name that takes no
+// memory of its own per object, and a list by serial written in order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,50 +19,70 @@
 namespace eng {
 
 // Object slots in slabs. A freed slot is reused by the next object; `DropAll`
-// destroys every object and takes every slot back at once, and keeps the
-// slabs for the next level, so a level start allocates nothing here once a
-// level of that size has run.
+// takes every slot back at once and keeps the slabs for the next level, so a
+// level start allocates nothing here once a level of that size has run.
+//
+// A dropped object's handlers go at once (what their captures hold may act
+// as it goes); the rest of it is memory only and goes when its slot is taken
+// again, whose lines the new object is about to write anyway. So a level's
+// drop reads one line per object, not the whole of it, and a level too big
+// for the caches is not read from memory twice. Slots of a dropped level that
+// the next one does not reach keep their objects' memory until a later level
+// reaches them or the pool goes.
 class ObjectPool {
  public:
   ObjectPool() = default;
   ObjectPool(const ObjectPool&) = delete;
   ObjectPool& operator=(const ObjectPool&) = delete;
-  ~ObjectPool() = default;
+  ~ObjectPool() { DestroyAll(); }
 
   template <class... A>
   Object* New(A&&... a) {
     Slot* s = Take();
-    s->live = false;
     QV_UNPOISON(s->u.bytes, sizeof(s->u.bytes));
     Object* o = new (s->u.bytes) Object(std::forward<A>(a)...);
-    s->live = true;
+    s->held = true;
     return o;
   }
   void Free(Object* o) {
     o->~Object();
     Slot* s = reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(o) - offsetof(Slot, u));
-    s->live = false;
+    s->held = false;
     s->u.next = free_;
     free_ = s;
     // A stale pointer into a freed slot is caught by the address checker.
     QV_POISON(s->u.bytes + sizeof(Slot*), sizeof(s->u.bytes) - sizeof(Slot*));
   }
-  // Destroys every live object and takes every slot back; the slabs stay
-  // for the next level.
+  // Takes every slot back; every object's handlers go now, the rest of each
+  // object when its slot is next taken (see above).
   void DropAll() {
-    for (size_t k = 0; k < slabs_.size() && k <= slab_; ++k) {
-      const size_t end = k < slab_ ? kSlab : used_;
+    const size_t end = Reach();
+    for (size_t k = 0; k * kSlab < end; ++k) {
       Slot* slab = slabs_[k].get();
-      for (size_t i = 0; i < end; ++i) {
-        if (i + kAhead < end) {
-          __builtin_prefetch(&slab[i + kAhead]);
-          __builtin_prefetch(reinterpret_cast<const char*>(&slab[i + kAhead]) + 64);
+      const size_t n = std::min(kSlab, end - k * kSlab);
+      for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&slab[i + kAhead]);
+        if (!slab[i].held) {
+          QV_POISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
+          continue;
         }
-        if (!slab[i].live) continue;
-        reinterpret_cast<Object*>(slab[i].u.bytes)->~Object();
-        slab[i].live = false;
+        QV_UNPOISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
+        reinterpret_cast<Object*>(slab[i].u.bytes)->handlers.Release();
+        // Nothing may reach a dropped object: the address checker says so.
+        QV_POISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
       }
     }
+    dropped_ = end;
+    free_ = nullptr;
+    slab_ = 0;
+    used_ = 0;
+  }
+  // Destroys every object, of the level and dropped, at once.
+  void DestroyAll() {
+    const size_t end = Reach();
+    for (size_t k = 0; k * kSlab < end; ++k)
+      for (size_t i = 0; i < kSlab && k * kSlab + i < end; ++i) Destroy(slabs_[k][i]);
+    dropped_ = 0;
     free_ = nullptr;
     slab_ = 0;
     used_ = 0;
@@ -73,13 +94,23 @@ class ObjectPool {
   static constexpr size_t kSlab = 512;
   static constexpr size_t kAhead = 8;  // slots asked for ahead of a walk
   struct Slot {
-    bool live = false;  // apart from the object, so a freed slot's flag stays readable
+    // It holds an object not destroyed yet: a live one, or one of a dropped
+    // level. Apart from the object, so a freed slot's flag stays readable.
+    bool held = false;
     union U {
       U() {}
       Slot* next;
       alignas(Object) unsigned char bytes[sizeof(Object)];
     } u;
   };
+  static void Destroy(Slot& s) {
+    if (!s.held) return;
+    QV_UNPOISON(s.u.bytes, sizeof(s.u.bytes));
+    reinterpret_cast<Object*>(s.u.bytes)->~Object();
+    s.held = false;
+  }
+  // One past the last slot that may hold an object.
+  size_t Reach() const { return std::max(dropped_, slab_ * kSlab + used_); }
   Slot* Take() {
     if (free_) {
       Slot* s = free_;
@@ -96,15 +127,20 @@ class ObjectPool {
       for (size_t i = 0; i < kSlab; ++i) QV_POISON(slabs_.back()[i].u.bytes, sizeof(Slot::U));
       used_ = 0;
     }
-    return &slabs_[slab_][used_++];
+    Slot* s = &slabs_[slab_][used_];
+    // A dropped level's object goes as its slot comes back.
+    if (slab_ * kSlab + used_ < dropped_) Destroy(*s);
+    ++used_;
+    return s;
   }
   std::vector<std::unique_ptr<Slot[]>> slabs_;
   size_t slab_ = 0;  // the slab that new slots come from
   size_t used_ = 0;  // slots of it handed out
+  size_t dropped_ = 0;  // slots below it may hold a dropped level's objects
   Slot* free_ = nullptr;
 };
 
-// Objects by a key that each object carries (its name, its serial): an open
+// Objects by a key that each object carries (its name): an open
 // table with linear probing, no node per entry. Each slot keeps its key's
 // hash, so that a probe past other objects never reads them.
 template <class Key, Key (*KeyOf)(const Object&), class Hash = std::hash<Key>>
@@ -182,14 +218,50 @@ class ObjectIndex {
 };
 
 inline std::string_view NameOf(const Object& o) { return o.name; }
-inline uint64_t SerialOf(const Object& o) { return o.serial; }
-// Serials come in a row: spread them, or they would fill one long run of the
-// table that every delete walks to its end.
-struct SerialHash {
-  size_t operator()(uint64_t k) const {
-    uint64_t h = k * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 29));
+
+// Objects by serial. Serials only grow, so a list appended to stays sorted:
+// making an object writes the next entry of a list written in order (a
+// level too big for the caches pays no line of a spread table for it), a
+// look-up (the input's few a frame) is a binary search, and a level's end
+// empties the list without a walk.
+class SerialIndex {
+ public:
+  Object* Find(uint64_t serial) const {
+    const auto it = At(serial);
+    return it != all_.end() && it->serial == serial ? it->o : nullptr;
   }
+  void Insert(Object* o) {
+    if (all_.empty() || all_.back().serial < o->serial)
+      all_.push_back({o->serial, o});
+    else
+      all_.insert(At(o->serial), {o->serial, o});
+  }
+  // Leaves a hole; the list closes its holes once they are half of it.
+  void Erase(const Object* o) {
+    const auto it = At(o->serial);
+    if (it == all_.end() || it->o != o) return;
+    all_[static_cast<size_t>(it - all_.begin())].o = nullptr;
+    if (++holes_ * 2 > all_.size() && all_.size() > 64) {
+      std::erase_if(all_, [](const Entry& e) { return !e.o; });
+      holes_ = 0;
+    }
+  }
+  // Empties the list but keeps its room.
+  void Clear() {
+    all_.clear();
+    holes_ = 0;
+  }
+
+ private:
+  struct Entry {
+    uint64_t serial;
+    Object* o;
+  };
+  std::vector<Entry>::const_iterator At(uint64_t serial) const {
+    return std::lower_bound(all_.begin(), all_.end(), serial, [](const Entry& e, uint64_t s) { return e.serial < s; });
+  }
+  std::vector<Entry> all_;
+  size_t holes_ = 0;
 };
 
 }  // namespace eng

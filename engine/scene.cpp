@@ -79,7 +79,7 @@ Scene::Scene(Trace& trace) : trace_(trace) { MakeRoots(); }
 Scene::~Scene() {
   // Listeners belong to services that may be gone already.
   delete_listeners_.clear();
-  pool_.DropAll();
+  pool_.DestroyAll();
 }
 
 void Scene::MakeRoots() {

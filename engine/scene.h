@@ -52,14 +52,11 @@ class Scene {
   // and the given source. Nothing (and a trace line) when the name is taken.
   // `hash` is NameHash of its name. No check: the caller found the name free.
   Object* CreateFrom(const Object& proto, Object* parent, const std::string* source, size_t hash);
-  // A build of many objects in a row: the look-up slots of the object to be
-  // made `ahead` creations from now, by the hash of its name. A level's
-  // tables span more than the caches, and a slot waited for costs more
-  // than the object's making.
-  [[gnu::always_inline]] void PrefetchSlots(size_t hash, uint64_t ahead) const {
-    by_name_.Prefetch(hash);
-    by_serial_.Prefetch(SerialHash{}(next_serial_ + ahead));
-  }
+  // A build of many objects in a row: the name table's slot of an object
+  // to be made a few creations from now, by the hash of its name. A level's
+  // table spans more than the caches, and a slot waited for costs more than
+  // the object's making.
+  [[gnu::always_inline]] void PrefetchSlot(size_t hash) const { by_name_.Prefetch(hash); }
   // Whether a scene file built anything since the level began.
   bool Built(const std::string* source) const;
   // The one lasting copy of a scene file's name that objects point to.
@@ -144,7 +141,7 @@ class Scene {
   ObjectPool pool_;
   std::array<std::unique_ptr<Object>, 5> roots_;
   ObjectIndex<std::string_view, NameOf> by_name_;
-  ObjectIndex<uint64_t, SerialOf, SerialHash> by_serial_;
+  SerialIndex by_serial_;
   std::set<std::string, std::less<>> sources_;
   // The sources that built something this level, sorted by address: a
   // flat list keeps its room from one level to the next.

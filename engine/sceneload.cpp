@@ -880,7 +880,7 @@ void BuildScene(Engine& e, const SceneTemplate& t, std::string_view path) {
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < t.entries.size();) {
     const SceneTemplate::Entry& en = t.entries[i];
-    if (i + kAhead < t.entries.size()) scene.PrefetchSlots(t.entries[i + kAhead].hash, kAhead);
+    if (i + kAhead < t.entries.size()) scene.PrefetchSlot(t.entries[i + kAhead].hash);
     // What is still there belongs to someone else: another module's scene
     // must never lose an object to a file that happens to name it.
     if (const Object* other = scene.Find(en.proto.name, en.hash)) {

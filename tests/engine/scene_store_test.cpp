@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,40 @@ TEST(SceneStore, ALevelsEndLeavesOnlyTheRootsWithTheirStartProperties) {
     EXPECT_EQ(s.Find(eng::kInterfaceOuter)->children.size(), 1u) << "the interface root stays";
     EXPECT_EQ(Obj(eng::kLevelRoot).x(), 0);
     EXPECT_TRUE(Obj(eng::kLevelRoot).visible());
+  }
+}
+
+// A level's drop lets go of what its handlers hold at once, while the rest
+// of its objects goes as the next levels take their slots: a smaller level
+// and a bigger one after it find every slot as a new object has it.
+TEST(SceneStore, ALevelsDropLetsGoOfItsHandlersAtOnceAndItsSlotsServeTheNextLevels) {
+  qvtest::TestEngine e;
+  eng::Scene& s = e->scene();
+  auto token = std::make_shared<int>(0);
+  for (int i = 0; i < 3000; ++i) {
+    eng::Object* o = s.Create(eng::Kind::Sprite, Name(i), s.Find(eng::kLevelRoot));
+    o->text = "a text of the dropped level's own, " + std::to_string(i);
+    o->extra.mut().font_size = 7;
+    o->sequences["idle"].frames = 3;  // the leak checker sees an object never destroyed
+    o->handlers.set(size_t(eng::Ev::Down), eng::Handler([token] {}));
+  }
+  // A clone shares its source's handlers: both go with the level.
+  s.Clone(*s.Find(Name(0)), "spr_store_clone", s.Find(eng::kLevelRoot));
+  ASSERT_EQ(token.use_count(), 3001);
+  s.DropLevel();
+  EXPECT_EQ(token.use_count(), 1) << "the handlers' captures go with the level, not with their slots' reuse";
+  for (int count : {100, 5000}) {
+    for (int i = 0; i < count; ++i) s.Create(eng::Kind::Sprite, Name(i), s.Find(eng::kLevelRoot));
+    for (int i = 0; i < count; ++i) {
+      const eng::Object* o = s.Find(Name(i));
+      ASSERT_NE(o, nullptr) << count << " objects: " << Name(i);
+      ASSERT_TRUE(o->text.empty()) << count << " objects: " << Name(i);
+      ASSERT_FALSE(o->extra.held()) << count << " objects: " << Name(i);
+      ASSERT_TRUE(o->sequences.empty()) << count << " objects: " << Name(i);
+      ASSERT_FALSE(o->handlers[size_t(eng::Ev::Down)]) << count << " objects: " << Name(i);
+    }
+    EXPECT_FALSE(s.Exists("spr_store_clone"));
+    s.DropLevel();
   }
 }
 
