@@ -91,13 +91,15 @@ class OneWord {
     else
       Emplace(*o.get());
   }
+  // Most words share their T: the check stays inline in every object's end.
   void Drop() {
-    if (p_ & kOwned) {
-      T* t = const_cast<T*>(get());
-      t->~T();
-      Blocks::Give(t, sizeof(T));
-    }
+    if (p_ & kOwned) DropOwn();
     p_ = 0;
+  }
+  [[gnu::noinline]] void DropOwn() {
+    T* t = const_cast<T*>(get());
+    t->~T();
+    Blocks::Give(t, sizeof(T));
   }
   uintptr_t p_ = 0;
 };
