@@ -129,8 +129,6 @@ class Scene {
   void Unlink(Object* o);
   // Tells the listeners, then frees every object of a subtree, children
   // before parents, without recursion. Only the top is unlinked.
-  // With `whole` (a level's end) the look-up tables are left to be emptied
-  // at once afterwards.
   void Destroy(Object* top);
   void Draw(Object& o, const std::function<void(Object&)>& f) const;
   std::vector<Object*> SortedChildren(const Object& o) const;

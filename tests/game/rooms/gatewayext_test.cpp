@@ -37,6 +37,15 @@ struct Gateway : StoryRoom {
   game::FireState Fire() { return Room().fire()->state; }
   int Hits() { return int(std::lround(Fire().progress / game::kFireStep)); }
   bool HudGame() { return game::cmn().current_mg == "gatewayext"; }
+  // The hose put on in the crane and its valve opened, the sun still to take.
+  bool OpenTheValve() {
+    Enter(kRoom, "use_hosepipeext", {}, {"get_sunext"});
+    OpenZoom(kCrane);
+    Give("inv_hosepipeext");
+    DragOn("inv_hosepipeext", "gfx_craneext_hosepipeext_zone");
+    Tap("gfx_craneext_clk_openwaterext_zone");
+    return Until([&] { return Done("clk_openwaterext"); }, 5);
+  }
 };
 
 TEST(Gatewayext, TheFirstEntryPushesOnceAndAQuitDuringThePushLeavesItToTheNextEntry) {
@@ -170,12 +179,7 @@ TEST(Gatewayext, TheMilkLetsTheCatOutIntoTheBarWithoutAClickAndShowsTheSecondShi
 // the game starts behind it; closing the crane leaves the game's buttons.
 TEST(Gatewayext, TheValveStartsTheGameBehindTheOpenCraneWhichKeepsItsButtonsOnClosing) {
   Gateway r;
-  r.Enter(kRoom, "use_hosepipeext", {}, {"get_sunext"});
-  r.OpenZoom(kCrane);
-  StoryRoom::Give("inv_hosepipeext");
-  r.DragOn("inv_hosepipeext", "gfx_craneext_hosepipeext_zone");
-  r.Tap("gfx_craneext_clk_openwaterext_zone");
-  ASSERT_TRUE(r.Until([&] { return r.Done("clk_openwaterext"); }, 5));
+  ASSERT_TRUE(r.OpenTheValve());
   EXPECT_TRUE(r.Locked()) << "the lock waits for the game";
   EXPECT_EQ(r.Zoom(), "zz_craneext");
   r->Advance(0.6);
@@ -188,6 +192,17 @@ TEST(Gatewayext, TheValveStartsTheGameBehindTheOpenCraneWhichKeepsItsButtonsOnCl
   EXPECT_TRUE(r.Room().fire_running());
   EXPECT_FALSE(r.On("gzz_gatewayext_windowext"));
   EXPECT_TRUE(eng::O(kCrane).visible()) << "the sun is still to take";
+}
+
+// The valve's step hands the lock to the game's start: with the room gone
+// before it, the lock still goes.
+TEST(Gatewayext, TheValvesLockGoesEvenWhenTheRoomIsGoneBeforeTheGameStarts) {
+  Gateway r;
+  ASSERT_TRUE(r.OpenTheValve());
+  ASSERT_TRUE(r.Locked());
+  r.engine().modules().Unload(kRoom);
+  r->Advance(0.6);
+  EXPECT_FALSE(r.Locked());
 }
 
 TEST(FireHose, TheBarFillsByAStepAFireGoesOutAfterFiveHitsAndTheThirtyEighthWins) {

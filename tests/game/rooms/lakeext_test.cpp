@@ -90,6 +90,24 @@ TEST(Lakeext, ThePlacementsGoInInAnyOrderAndTheThirdStartsThePuzzle) {
   }
 }
 
+// The third placement hands the lock to the puzzle's start: with the room
+// gone while the part swings in, the lock still goes.
+TEST(Lakeext, TheThirdPlacementsLockGoesEvenWhenTheRoomIsGoneBeforeThePuzzle) {
+  Lake r;
+  r.Enter(kRoom, "use_pawext", {}, {"use_wingext", "use_gryphonpicext"});
+  r.OpenZoom(kSign);
+  for (const char* word : {"pawext", "wingext"}) {
+    r.Place(word);
+    ASSERT_TRUE(r.Until([&] { return r.Done("use_" + std::string(word)); }, 4)) << word;
+  }
+  r.Place("gryphonpicext");
+  ASSERT_TRUE(r.Locked());
+  r.engine().modules().Unload(kRoom);
+  r->Advance(5);
+  EXPECT_TRUE(r.Done("use_gryphonpicext"));
+  EXPECT_FALSE(r.Locked());
+}
+
 // The spokes fly in 3.75 s and 6.80 s after the drop; the second does not
 // close the well that the player opened meanwhile.
 TEST(Lakeext, TheAxesSpokesComeOnTheirTimesAndLeaveAnotherZoomInOpen) {

@@ -112,7 +112,11 @@ Table CraneRows() {
     // The game's fade-in lets the input go.
     s.unlock = [] {
       After(0.5, [] {
-        if (auto* r = Unit<RmGatewayext>(kRoom)) r->LoadFire(true);
+        // Without its room the lock goes here: no lock may stay.
+        if (auto* r = Unit<RmGatewayext>(kRoom))
+          r->LoadFire(true);
+        else
+          Lock(0);
       });
     };
     t.steps.push_back(std::move(s));

@@ -79,11 +79,12 @@ Table SignRows() {
                            {On("gfx_signboardext_gryphonpicext_zone")}));
   // The third placement hands the lock on to the puzzle's slow start.
   auto unlock = [] {
-    if (CommonImpl* impl = CommonImpl::Get(); impl && impl->CheckRequirements(Placed())) {
-      if (auto* r = Unit<RmLakeext>(kRoom)) r->LoadBoard(true);
-    } else {
+    CommonImpl* impl = CommonImpl::Get();
+    // Without its room the lock goes here: no lock may stay.
+    if (auto* r = impl && impl->CheckRequirements(Placed()) ? Unit<RmLakeext>(kRoom) : nullptr)
+      r->LoadBoard(true);
+    else
       Lock(0);
-    }
   };
   const std::string paw = "spr_signboardext_paw", wing = "spr_signboardext_wing", pic = "spr_signboardext_gryphonpic";
   {
