@@ -2,7 +2,9 @@
 // logic sets and reads back. Nothing is drawn.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,7 +21,7 @@
 
 namespace eng {
 
-enum class Kind { Node, Sprite, Text, TextEntry, Anim, Video, Particles, Timer, Grid, Point, Sound };
+enum class Kind : uint8_t { Node, Sprite, Text, TextEntry, Anim, Video, Particles, Timer, Grid, Point, Sound };
 
 const char* KindName(Kind k);
 bool KindFromName(const std::string& s, Kind& out);
@@ -215,6 +217,57 @@ struct Handler {
   explicit operator bool() const { return fn || !call.empty(); }
 };
 
+// One T that copies share until one of them changes it, held by a single
+// word (objects hold a few, and a level thousands of objects). Its count
+// needs no atomics: the engine runs on one thread.
+template <class T>
+class SharedBlock {
+ public:
+  SharedBlock() = default;
+  SharedBlock(const SharedBlock& o) : b_(o.b_) {
+    if (b_) ++b_->refs;
+  }
+  SharedBlock(SharedBlock&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  ~SharedBlock() { reset(); }
+  SharedBlock& operator=(SharedBlock o) noexcept {
+    std::swap(b_, o.b_);
+    return *this;
+  }
+  const T* get() const { return b_ ? &b_->value : nullptr; }
+  size_t use_count() const { return b_ ? b_->refs : 0; }
+  // Its T to change: a copy of a shared one, or a new one when it has none.
+  T& Own() {
+    if (!b_)
+      b_ = Make();
+    else if (b_->refs > 1) {
+      Block* copy = Make(b_->value);
+      reset();
+      b_ = copy;
+    }
+    return b_->value;
+  }
+  void reset() {
+    if (b_ && --b_->refs == 0) {
+      b_->~Block();
+      detail::Blocks::Give(b_, sizeof(Block));
+    }
+    b_ = nullptr;
+  }
+
+ private:
+  struct Block {
+    template <class... A>
+    explicit Block(A&&... a) : value(std::forward<A>(a)...) {}
+    size_t refs = 1;
+    T value;
+  };
+  template <class... A>
+  static Block* Make(A&&... a) {
+    return new (detail::Blocks::Take(sizeof(Block))) Block(std::forward<A>(a)...);
+  }
+  Block* b_ = nullptr;
+};
+
 // An object's handlers by event. Copies share one table until one of them
 // sets a handler: an object copied from a scene file's laid-out one costs
 // nothing for its bindings.
@@ -222,15 +275,12 @@ class Handlers {
  public:
   const Handler& operator[](size_t ev) const {
     static const Handler none;
-    return all_ ? (*all_)[ev] : none;
+    const Array* a = all_.get();
+    return a ? (*a)[ev] : none;
   }
   void set(size_t ev, Handler h) {
-    if (!h && !all_) return;
-    if (!all_)
-      all_ = std::allocate_shared<Array>(BlockCache<Array>());
-    else if (all_.use_count() > 1)
-      all_ = std::allocate_shared<Array>(BlockCache<Array>(), *all_);
-    (*all_)[ev] = std::move(h);
+    if (!h && !all_.get()) return;
+    all_.Own()[ev] = std::move(h);
   }
   // Lets go of every handler now, and of what their captures hold unless
   // another object shares them.
@@ -238,7 +288,7 @@ class Handlers {
 
  private:
   using Array = std::array<Handler, static_cast<size_t>(Ev::Count)>;
-  std::shared_ptr<Array> all_;
+  SharedBlock<Array> all_;
 };
 
 struct Rect {
@@ -257,26 +307,20 @@ struct Sequence {
 class Sequences {
  public:
   using Map = std::map<std::string, Sequence, std::less<>>;
-  Sequence& operator[](const std::string& name) { return Own()[name]; }
+  Sequence& operator[](const std::string& name) { return map_.Own()[name]; }
   Map::const_iterator find(std::string_view name) const { return map().find(name); }
   Map::const_iterator begin() const { return map().begin(); }
   Map::const_iterator end() const { return map().end(); }
-  size_t size() const { return map_ ? map_->size() : 0; }
+  size_t size() const { return map().size(); }
   bool empty() const { return size() == 0; }
 
  private:
   const Map& map() const {
     static const Map none;
-    return map_ ? *map_ : none;
+    const Map* m = map_.get();
+    return m ? *m : none;
   }
-  Map& Own() {
-    if (!map_)
-      map_ = std::make_shared<Map>();
-    else if (map_.use_count() > 1)
-      map_ = std::make_shared<Map>(*map_);
-    return *map_;
-  }
-  std::shared_ptr<Map> map_;
+  SharedBlock<Map> map_;
 };
 
 // What few objects set: an input rectangle of their own, a crop, a drawn
@@ -296,6 +340,82 @@ struct ObjectExtra {
   double timer_time = 0;
 };
 
+struct Object;
+
+// An object's children, in their order: an address and two counts, the
+// block from the kept ones.
+class Kids {
+ public:
+  using iterator = Object**;
+  using const_iterator = Object* const*;
+  Kids() = default;
+  Kids(const Kids& o) { Assign(o); }
+  Kids(Kids&& o) noexcept { Swap(o); }
+  Kids& operator=(const Kids& o) {
+    if (this != &o) Assign(o);
+    return *this;
+  }
+  Kids& operator=(Kids&& o) noexcept {
+    Kids gone(std::move(o));
+    Swap(gone);
+    return *this;
+  }
+  ~Kids() {
+    if (p_) detail::Blocks::Give(p_, cap_ * sizeof(Object*));
+  }
+
+  iterator begin() { return p_; }
+  iterator end() { return p_ + n_; }
+  const_iterator begin() const { return p_; }
+  const_iterator end() const { return p_ + n_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  Object*& operator[](size_t i) { return p_[i]; }
+  Object* operator[](size_t i) const { return p_[i]; }
+  Object* front() const { return p_[0]; }
+  Object* back() const { return p_[n_ - 1]; }
+  void push_back(Object* o) {
+    if (n_ == cap_) Grow(n_ + 1);
+    p_[n_++] = o;
+  }
+  void reserve(size_t n) {
+    if (n > cap_) Grow(n);
+  }
+  // Keeps its block, as a vector keeps its room.
+  void clear() { n_ = 0; }
+  iterator erase(const_iterator first, const_iterator last) {
+    iterator at = p_ + (first - p_);
+    const size_t gone = static_cast<size_t>(last - first);
+    std::copy(last, static_cast<const_iterator>(end()), at);
+    n_ -= static_cast<uint32_t>(gone);
+    return at;
+  }
+  iterator erase(const_iterator at) { return erase(at, at + 1); }
+
+ private:
+  void Swap(Kids& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(n_, o.n_);
+    std::swap(cap_, o.cap_);
+  }
+  void Assign(const Kids& o) {
+    n_ = 0;
+    reserve(o.n_);
+    std::copy(o.begin(), o.end(), p_);
+    n_ = o.n_;
+  }
+  void Grow(size_t want) {
+    const size_t cap = std::bit_ceil(std::max<size_t>({want, 2 * size_t{cap_}, 4}));
+    auto* p = static_cast<Object**>(detail::Blocks::Take(cap * sizeof(Object*)));
+    std::copy(begin(), end(), p);
+    if (p_) detail::Blocks::Give(p_, cap_ * sizeof(Object*));
+    p_ = p;
+    cap_ = static_cast<uint32_t>(cap);
+  }
+  Object** p_ = nullptr;
+  uint32_t n_ = 0, cap_ = 0;
+};
+
 struct Object {
   // Its handlers stand first: a level's drop lets go of them in every object
   // and of nothing else (see ObjectPool), so it reads one line per object.
@@ -312,7 +432,7 @@ struct Object {
   Str fx_mask;  // particles
   uint64_t serial = 0;  // creation order
   Object* parent = nullptr;
-  std::vector<Object*, BlockCache<Object*>> children;
+  Kids children;
   // Sprite animations.
   Sequences sequences;
   // Texts: what fills "%1" to "%5"; most objects have none.
@@ -324,9 +444,9 @@ struct Object {
   // The scene file that built it (the engine keeps the text); null when the
   // game made it.
   const std::string* source = nullptr;
-  Kind kind = Kind::Node;
   int blend = 0;
   int frame = 0;  // sprite animations: the frame shown
+  Kind kind = Kind::Node;
   bool visible = true;
   bool active = true;
   bool input = false;
@@ -357,5 +477,8 @@ struct Object {
   double z = 0;
   double w = 0, h = 0;  // drawn size (texts: from the text metric)
 };
+// Four lines to the object: a level's start copies thousands of them,
+// and its template holds one more of each.
+static_assert(sizeof(Object) == 256);
 
 }  // namespace eng

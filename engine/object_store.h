@@ -38,38 +38,41 @@ class ObjectPool {
 
   template <class... A>
   Object* New(A&&... a) {
-    Slot* s = Take();
-    QV_UNPOISON(s->u.bytes, sizeof(s->u.bytes));
-    Object* o = new (s->u.bytes) Object(std::forward<A>(a)...);
-    s->held = true;
+    auto [slab, i] = Take();
+    Slot& s = slab->slots[i];
+    QV_UNPOISON(s.bytes, sizeof(s.bytes));
+    Object* o = new (s.bytes) Object(std::forward<A>(a)...);
+    slab->held[i] = true;
     return o;
   }
   void Free(Object* o) {
     o->~Object();
-    Slot* s = reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(o) - offsetof(Slot, u));
-    s->held = false;
-    s->u.next = free_;
+    auto* s = reinterpret_cast<Slot*>(o);
+    Slab& slab = SlabOf(s);
+    slab.held[s - slab.slots] = false;
+    s->next = free_;
     free_ = s;
     // A stale pointer into a freed slot is caught by the address checker.
-    QV_POISON(s->u.bytes + sizeof(Slot*), sizeof(s->u.bytes) - sizeof(Slot*));
+    QV_POISON(s->bytes + sizeof(Slot*), sizeof(s->bytes) - sizeof(Slot*));
   }
   // Takes every slot back; every object's handlers go now, the rest of each
   // object when its slot is next taken (see above).
   void DropAll() {
     const size_t end = Reach();
     for (size_t k = 0; k * kSlab < end; ++k) {
-      Slot* slab = slabs_[k].get();
+      Slab& slab = *slabs_[k];
       const size_t n = std::min(kSlab, end - k * kSlab);
       for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&slab[i + kAhead]);
-        if (!slab[i].held) {
-          QV_POISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
+        if (i + kAhead < n) __builtin_prefetch(&slab.slots[i + kAhead]);
+        Slot& s = slab.slots[i];
+        if (!slab.held[i]) {
+          QV_POISON(s.bytes, sizeof(s.bytes));
           continue;
         }
-        QV_UNPOISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
-        reinterpret_cast<Object*>(slab[i].u.bytes)->handlers.Release();
+        QV_UNPOISON(s.bytes, sizeof(s.bytes));
+        reinterpret_cast<Object*>(s.bytes)->handlers.Release();
         // Nothing may reach a dropped object: the address checker says so.
-        QV_POISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
+        QV_POISON(s.bytes, sizeof(s.bytes));
       }
     }
     dropped_ = end;
@@ -81,59 +84,73 @@ class ObjectPool {
   void DestroyAll() {
     const size_t end = Reach();
     for (size_t k = 0; k * kSlab < end; ++k)
-      for (size_t i = 0; i < kSlab && k * kSlab + i < end; ++i) Destroy(slabs_[k][i]);
+      for (size_t i = 0; i < kSlab && k * kSlab + i < end; ++i) Destroy(*slabs_[k], i);
     dropped_ = 0;
     free_ = nullptr;
     slab_ = 0;
     used_ = 0;
     for (auto& slab : slabs_)
-      for (size_t i = 0; i < kSlab; ++i) QV_POISON(slab[i].u.bytes, sizeof(slab[i].u.bytes));
+      for (Slot& s : slab->slots) QV_POISON(s.bytes, sizeof(s.bytes));
   }
 
  private:
   static constexpr size_t kSlab = 512;
   static constexpr size_t kAhead = 8;  // slots asked for ahead of a walk
-  struct Slot {
-    // It holds an object not destroyed yet: a live one, or one of a dropped
-    // level. Apart from the object, so a freed slot's flag stays readable.
-    bool held = false;
-    union U {
-      U() {}
-      Slot* next;
-      alignas(Object) unsigned char bytes[sizeof(Object)];
-    } u;
+  // An object's storage, nothing beside it: a slab of them is read in order.
+  union Slot {
+    Slot() {}
+    Slot* next;
+    alignas(Object) unsigned char bytes[sizeof(Object)];
   };
-  static void Destroy(Slot& s) {
-    if (!s.held) return;
-    QV_UNPOISON(s.u.bytes, sizeof(s.u.bytes));
-    reinterpret_cast<Object*>(s.u.bytes)->~Object();
-    s.held = false;
+  struct Slab {
+    Slot slots[kSlab];
+    // Each slot holds an object not destroyed yet: a live one, or one of a
+    // dropped level. Apart from the slots, so a freed slot's flag stays
+    // readable and no slot grows past its four lines.
+    bool held[kSlab] = {};
+  };
+  static void Destroy(Slab& slab, size_t i) {
+    if (!slab.held[i]) return;
+    Slot& s = slab.slots[i];
+    QV_UNPOISON(s.bytes, sizeof(s.bytes));
+    reinterpret_cast<Object*>(s.bytes)->~Object();
+    slab.held[i] = false;
+  }
+  // The slab that holds a slot: the slabs by address, searched by halves
+  // (a freed object is all this search serves).
+  Slab& SlabOf(const Slot* s) const {
+    auto at = std::upper_bound(by_address_.begin(), by_address_.end(), s,
+                               [](const Slot* p, const Slab* slab) { return std::less<>()(p, slab->slots); });
+    return **std::prev(at);
   }
   // One past the last slot that may hold an object.
   size_t Reach() const { return std::max(dropped_, slab_ * kSlab + used_); }
-  Slot* Take() {
+  std::pair<Slab*, size_t> Take() {
     if (free_) {
       Slot* s = free_;
-      QV_UNPOISON(s->u.bytes, sizeof(Slot*));
-      free_ = s->u.next;
-      return s;
+      QV_UNPOISON(s->bytes, sizeof(Slot*));
+      free_ = s->next;
+      Slab& slab = SlabOf(s);
+      return {&slab, static_cast<size_t>(s - slab.slots)};
     }
     if (slab_ < slabs_.size() && used_ == kSlab) {
       ++slab_;
       used_ = 0;
     }
     if (slab_ == slabs_.size()) {
-      slabs_.emplace_back(new Slot[kSlab]);
-      for (size_t i = 0; i < kSlab; ++i) QV_POISON(slabs_.back()[i].u.bytes, sizeof(Slot::U));
+      slabs_.push_back(std::make_unique<Slab>());
+      Slab* slab = slabs_.back().get();
+      for (Slot& s : slab->slots) QV_POISON(s.bytes, sizeof(s.bytes));
+      by_address_.insert(std::upper_bound(by_address_.begin(), by_address_.end(), slab, std::less<>()), slab);
       used_ = 0;
     }
-    Slot* s = &slabs_[slab_][used_];
+    Slab& slab = *slabs_[slab_];
     // A dropped level's object goes as its slot comes back.
-    if (slab_ * kSlab + used_ < dropped_) Destroy(*s);
-    ++used_;
-    return s;
+    if (slab_ * kSlab + used_ < dropped_) Destroy(slab, used_);
+    return {&slab, used_++};
   }
-  std::vector<std::unique_ptr<Slot[]>> slabs_;
+  std::vector<std::unique_ptr<Slab>> slabs_;
+  std::vector<Slab*> by_address_;
   size_t slab_ = 0;  // the slab that new slots come from
   size_t used_ = 0;  // slots of it handed out
   size_t dropped_ = 0;  // slots below it may hold a dropped level's objects

@@ -44,9 +44,20 @@ TEST(SceneStore, LookUpsHoldThroughDeletesInAnyOrder) {
       ASSERT_EQ(s.BySerial(serials[i]), by_name) << p.what << ": " << Name(i);
     }
   }
-  // A name freed by a delete can be taken again.
-  EXPECT_NE(s.Create(eng::Kind::Node, Name(0)), nullptr);
+  // A name freed by a delete can be taken again, and the freed slots of
+  // every slab serve the new objects; the level's drop then finds each slot
+  // as it is, held or free (the sanitizer build sees a slot destroyed twice
+  // or never).
   EXPECT_EQ(s.Create(eng::Kind::Node, Name(2)), nullptr) << "never deleted, still taken";
+  for (int i = 0; i < kCount; ++i)
+    if (gone[i]) {
+      eng::Object* again = s.Create(eng::Kind::Node, Name(i), s.Find(eng::kLevelRoot));
+      ASSERT_NE(again, nullptr) << Name(i);
+      EXPECT_EQ(s.BySerial(again->serial), again);
+    }
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(s.Find(Name(i))->kind, gone[i] ? eng::Kind::Node : eng::Kind::Sprite);
+  s.DropLevel();
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(s.Find(Name(i)), nullptr);
 }
 
 // Child lists reuse the blocks of lists gone: parents of every size, grown
