@@ -12,26 +12,33 @@ uint64_t Messages::Subscribe(const std::string& name, Handler h, const void* own
 
 void Messages::Unsubscribe(uint64_t id) {
   for (auto& s : subs_)
-    if (s.id == id) s.dead = true;
+    if (s.id == id) Kill(s);
   Compact();
 }
 
 void Messages::UnsubscribeOwner(const void* owner) {
   if (!owner) return;
   for (auto& s : subs_)
-    if (s.owner == owner) s.dead = true;
+    if (s.owner == owner) Kill(s);
   Compact();
 }
 
 void Messages::UnsubscribeOwner(const void* owner, std::string_view name) {
   for (auto& s : subs_)
-    if (s.owner == owner && s.name == name) s.dead = true;
+    if (s.owner == owner && s.name == name) Kill(s);
   Compact();
 }
 
+void Messages::Kill(Sub& s) {
+  if (!s.dead) ++dead_;
+  s.dead = true;
+}
+
 void Messages::Compact() {
-  if (depth_ > 0) return;
+  // Every module's end asks: most have nothing subscribed.
+  if (depth_ > 0 || dead_ == 0) return;
   subs_.erase(std::remove_if(subs_.begin(), subs_.end(), [](const Sub& s) { return s.dead; }), subs_.end());
+  dead_ = 0;
 }
 
 Json Messages::Send(const std::string& name, Json params) {

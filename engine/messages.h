@@ -74,8 +74,10 @@ class Messages {
     const void* owner;
     bool dead;
   };
+  void Kill(Sub& s);
   void Compact();
   std::vector<Sub> subs_;
+  size_t dead_ = 0;  // of subs_, marked and not removed yet
   uint64_t next_ = 1;
   int depth_ = 0;
   std::vector<std::pair<std::string, Json>> log_;

@@ -255,16 +255,21 @@ class JsonWriter {
   }
   // Printable ASCII without a quote or a backslash is written as it stands.
   static bool Plain(const std::string& s) {
-    for (char c : s) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x20 || b >= 0x80 || c == '"' || c == '\\') return false;
-    }
+    static constexpr auto kPlain = [] {
+      std::array<bool, 256> t{};
+      for (int b = 0x20; b < 0x80; ++b) t[b] = b != '"' && b != '\\';
+      return t;
+    }();
+    for (char c : s)
+      if (!kPlain[static_cast<unsigned char>(c)]) return false;
     return true;
   }
-  char* Room(size_t n) {
-    if (out_.size() - len_ < n) out_.resize(std::max(2 * out_.size(), len_ + n));
+  // Every key and value asks for room: the check stays inline, the growth not.
+  [[gnu::always_inline]] char* Room(size_t n) {
+    if (out_.size() - len_ < n) Grow(n);
     return out_.data() + len_;
   }
+  [[gnu::noinline]] void Grow(size_t n) { out_.resize(std::max(2 * out_.size(), len_ + n)); }
   void Put(char c) {
     *Room(1) = c;
     ++len_;
