@@ -81,19 +81,4 @@ class Blocks {
 };
 }  // namespace detail
 
-// An allocator that takes its blocks from the kept ones (an object's child
-// list, its handler table).
-template <class T>
-struct BlockCache {
-  static_assert(alignof(T) <= alignof(std::max_align_t));
-  using value_type = T;
-  BlockCache() = default;
-  template <class U>
-  BlockCache(const BlockCache<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(detail::Blocks::Take(Bytes(n))); }
-  void deallocate(T* p, size_t n) { detail::Blocks::Give(p, Bytes(n)); }
-  static size_t Bytes(size_t n) { return n == 0 ? 1 : n * sizeof(T); }
-  friend bool operator==(const BlockCache&, const BlockCache&) { return true; }
-};
-
 }  // namespace eng

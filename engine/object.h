@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -234,7 +235,6 @@ class SharedBlock {
     return *this;
   }
   const T* get() const { return b_ ? &b_->value : nullptr; }
-  size_t use_count() const { return b_ ? b_->refs : 0; }
   // Its T to change: a copy of a shared one, or a new one when it has none.
   T& Own() {
     if (!b_)
@@ -261,6 +261,8 @@ class SharedBlock {
     size_t refs = 1;
     T value;
   };
+  // The kept blocks are aligned as the heap's are.
+  static_assert(alignof(Block) <= alignof(std::max_align_t));
   template <class... A>
   static Block* Make(A&&... a) {
     return new (detail::Blocks::Take(sizeof(Block))) Block(std::forward<A>(a)...);
