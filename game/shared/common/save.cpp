@@ -38,6 +38,18 @@ Json& Ensure(Json& root, std::initializer_list<std::string_view> path) {
   return *j;
 }
 
+Json& EnsureObject(Json& root, std::initializer_list<std::string_view> path) {
+  Json& j = Ensure(root, path);
+  if (j.is_object()) return j;
+  if (!j.is_null()) {
+    std::string where;
+    for (std::string_view k : path) where += "/" + std::string(k);
+    eng::Log("save: " + where + " is " + std::string(j.type_name()) + ", not a record; it starts afresh");
+  }
+  j = Json::object();
+  return j;
+}
+
 double Num(const Json* j, std::string_view key, double def) {
   const Json* v = j ? Find(*j, {key}) : nullptr;
   if (!v) return def;

@@ -24,6 +24,9 @@ Json* Find(Json& root, std::initializer_list<std::string_view> path);
 // The value at a path, creating objects on the way (a non-object on the way
 // is replaced).
 Json& Ensure(Json& root, std::initializer_list<std::string_view> path);
+// The same for a record that is written member by member: a value there that
+// is no object is replaced by an empty one, with a trace line.
+Json& EnsureObject(Json& root, std::initializer_list<std::string_view> path);
 
 // Typed reads of a member; a missing member or one of another kind gives `def`.
 double Num(const Json* j, std::string_view key, double def = 0);
