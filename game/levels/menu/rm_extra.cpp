@@ -607,7 +607,7 @@ void RmExtra::PlayExtra(const std::string& t) {
     MessageBox::ShowType(t == "ext" ? "unlockextra" : "unlockscr");
     return;
   }
-  Json& common = Ensure(Save(), {"progress", t, "common"});
+  Json& common = EnsureObject(Save(), {"progress", t, "common"});
   if (Won(t.c_str()) && !Truthy(Find(common, {"gamestart"}))) {
     MessageBox::ShowType("finish" + t);
     return;

@@ -239,8 +239,83 @@ TEST(ReplayHub, TheTimeButtonWithoutABestTimeExplains) {
   ReplayEnv env;
   env.Switch("levelscr");
   env.Press("spr_secretroomscr_button_secretgame");
-  env.Press("spr_secretroomscr_button_secretgame_time");
+  EXPECT_EQ(env.Press("spr_secretroomscr_button_secretgame_time"), "spr_secretroomscr_button_secretgame_time");
   EXPECT_NE(eng::O("obj_secretroomscr_time").parent().name(), "rm_secretroomscr");
+  eng::Obj text("txt_int_dialog");
+  ASSERT_TRUE(text.exists());
+  EXPECT_EQ(text.text(), "str_dialog_common_not_start_sgm");
+  EXPECT_TRUE(eng::O("int_dialog").visible()) << "the dialog is up";
+}
+
+// After a second win the panel's lines stand apart, and the hub under the
+// panel takes no press until the panel is closed.
+TEST(ReplayHub, TheTimePanelReadsClearlyAndCoversTheHub) {
+  ReplayEnv env;
+  game::Ensure(game::Save(), {"progress", "scr", "common"}) = {{"time_sgm", 700}, {"ShowTime", true}};
+  game::Ensure(game::Save(), {"progress", "sgm", "common"}) = {{"gamewin", true}, {"gamestart", false}, {"time", 754.2}};
+  env.Switch("levelscr");
+  ASSERT_EQ(eng::O("obj_secretroomscr_time").parent().name(), "rm_secretroomscr");
+  struct Box {
+    std::string name;
+    double top, bottom;
+  };
+  std::vector<Box> lines;
+  for (const char* l : {"txt_secretroomscr_time_title", "txt_secretroomscr_old_time", "txt_secretroomscr_new_time",
+                        "txt_secretroomscr_cur_time"}) {
+    eng::Obj t(l);
+    if (!t.visible()) continue;
+    const double y = t.world().y;
+    lines.push_back({l, y - t.h() / 2, y + t.h() / 2});
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t j = i + 1; j < lines.size(); ++j)
+      EXPECT_TRUE(lines[i].bottom <= lines[j].top || lines[j].bottom <= lines[i].top)
+          << lines[i].name << " and " << lines[j].name << " overlap";
+  // The mini-games' left arrow lies under the panel.
+  EXPECT_FALSE(qvtest::Takes(env.engine(), "spr_secretroomscr_button_arrow_left"));
+  EXPECT_EQ(env.Press("spr_secretroomscr_button_time"), "spr_secretroomscr_button_time");
+  EXPECT_TRUE(qvtest::Takes(env.engine(), "spr_secretroomscr_button_arrow_left")) << "once the panel is closed";
+}
+
+// A secret-game or replay record that is not a record: the press that
+// writes it repairs it, with a trace line, and does what it should.
+TEST(ReplayHub, ADamagedCommonRecordIsRepairedByThePressThatWritesIt) {
+  struct Row {
+    const char* what;
+    const char* type;
+    Json bad;
+    std::vector<const char*> presses;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"the secret game's, a number: play", "sgm", 5,
+       {"spr_secretroomscr_button_secretgame", "spr_secretroomscr_button_play"}, "rm_entrypointsgm"},
+      {"the secret game's, a list: reset and yes", "sgm", Json::array({1, 2}),
+       {"spr_secretroomscr_button_secretgame", "spr_secretroomscr_button_reset", "dialog_common_button_left"},
+       "rm_secretroomscr"},
+      {"the replay's, a text: the extras' replay button", "scr", "x",
+       {"menu_but_extra", "spr_extra_button_playextra", "spr_extra_button_playscr"}, "rm_secretroomscr"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ReplayEnv env;
+    // The hub's rows start there; the extras are the main menu's.
+    if (std::string(r.type) == "sgm") {
+      env.Switch("levelscr");
+    } else {
+      env.Switch("menu", eng::Value("game"));
+      // The main menu first tells that the bonus chapter is open.
+      for (const char* ok : {"dialog_common_button_center", "dialog_common_button_left"})
+        if (qvtest::Takes(env.engine(), ok)) env.Press(ok);
+    }
+    game::Ensure(game::Save(), {"progress", r.type})["common"] = r.bad;
+    for (const char* p : r.presses) EXPECT_EQ(env.Press(p), p);
+    EXPECT_EQ(env.Shown(), r.shown);
+    EXPECT_TRUE(game::Save()["progress"][r.type]["common"].is_object());
+    EXPECT_TRUE(env->trace().Contains("/progress/" + std::string(r.type) + "/common is"));
+    EXPECT_FALSE(env->trace().Contains("Handle_Script_Error"));
+  }
 }
 
 }  // namespace

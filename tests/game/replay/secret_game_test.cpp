@@ -5,6 +5,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "engine/runtime.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/levelsgm/rm_mastersgm/rm_mastersgm.h"
 #include "game/shared/common/game_table.h"
@@ -274,6 +275,75 @@ TEST(SecretGame, TipsWaitForTheEntryPoint) {
   env.Press("grm_housephilipsgm_circussquaresgm");
   env.Press("grm_circussquaresgm_entrypointsgm");
   EXPECT_EQ(eng::Call("levelsgm", "tutorial_current").str(), "tutorial_opnsgm");
+}
+
+// A room of the four that holds an object of the quest, by the objects'
+// hint records.
+std::string RoomOf(const std::string& quest, int n) {
+  return game::CommonImpl::Get()->hint[game::RmMastersgm::Event(quest, n)].room.str();
+}
+
+// The player quits the game while the last object of a quest fades out:
+// what the next start shows. Both ends of a quest: the next quest's icon,
+// and the win after the chimera.
+TEST(SecretGame, AQuitDuringTheLastObjectsFadeIsTakenUpAtTheNextStart) {
+  struct Row {
+    const char* what;
+    const char* quest;
+    int count;
+  };
+  for (const Row& r : {Row{"the last portrait", "portrait", 4}, Row{"the chimera", "chimera", 1}}) {
+    SCOPED_TRACE(r.what);
+    qvtest::TempDir dir;
+    std::string room;
+    {
+      ReplayEnv env(qvtest::Options(dir.path()));
+      NoTips();
+      Collected(r.quest, r.count - 1);
+      Secret() = {{"gamestart", true}, {"gamewin", false}, {"cur_quest", r.quest}, {"time", 100}};
+      PlayFromHub(env);
+      room = RoomOf(r.quest, r.count);
+      eng::Call("rm_mastersgm", "GotoRoom", {room});
+      env.Settle();
+      env->Advance(6.1);
+      const std::string last = "spr_" + game::RmMastersgm::Morph(r.quest, r.count);
+      ASSERT_EQ(env.Tap(last), last);
+      env->Advance(0.3);
+      env->Close();
+    }
+    ReplayEnv env(qvtest::Options(dir.path()));
+    NoTips();
+    PlayFromHub(env);
+    env.Settle();
+    if (std::string(r.quest) == "chimera") {
+      EXPECT_EQ(env.Shown(), "rm_secretroomscr") << "the win completes";
+      EXPECT_EQ(Secret()["gamewin"], true);
+      EXPECT_EQ(eng::O("obj_secretroomscr_time").parent().name(), "rm_secretroomscr") << "its time is shown";
+      continue;
+    }
+    ASSERT_EQ(env.Shown(), room);
+    EXPECT_EQ(Secret()["cur_quest"], "statuette");
+    EXPECT_EQ(eng::O(kCount).text(), "0/8");
+    env->Advance(6.1);
+    // The icon is grey exactly when no statuette waits in this room.
+    bool here = false;
+    for (int n = 1; n <= 8; ++n) here = here || RoomOf("statuette", n) == room;
+    EXPECT_NEAR(eng::O(kGray).alpha(), here ? 0 : 1, 1e-9);
+  }
+}
+
+// The secret game has no music: none comes back with a room switch.
+TEST(SecretGame, PlaysWithoutMusicAcrossRooms) {
+  ReplayEnv env;
+  NoTips();
+  PlayFromHub(env);
+  ASSERT_EQ(env.Shown(), "rm_entrypointsgm");
+  env.Settle();
+  EXPECT_FALSE(env->runtime().ChannelPlaying(eng::SoundChannel::Music));
+  EXPECT_EQ(env.Press("grm_entrypointsgm_circussquaresgm"), "grm_entrypointsgm_circussquaresgm");
+  env->Advance(3);
+  EXPECT_EQ(env.Shown(), "rm_circussquaresgm");
+  EXPECT_FALSE(env->runtime().ChannelPlaying(eng::SoundChannel::Music));
 }
 
 TEST(SecretGame, FunctionNames) {

@@ -67,8 +67,8 @@ void Input(const std::string& obj, bool on) {
   if (eng::Exists(obj)) eng::O(obj).input(on);
 }
 
-Json& SecretCommon() { return Ensure(Save(), {"progress", "sgm", "common"}); }
-Json& ReplayCommon() { return Ensure(Save(), {"progress", "scr", "common"}); }
+Json& SecretCommon() { return EnsureObject(Save(), {"progress", "sgm", "common"}); }
+Json& ReplayCommon() { return EnsureObject(Save(), {"progress", "scr", "common"}); }
 
 // A time of the record: a finite number of seconds, at least 0.
 std::optional<double> Seconds(const Json* j, const char* key) {
@@ -82,7 +82,7 @@ std::optional<double> Seconds(const Json* j, const char* key) {
 bool Won(const std::string& event) { return ld().CheckRequirements(Requirements(event)); }
 
 void ClearRecords(const std::string& short_name) {
-  Ensure(Save(), {"progress", "scr"})["win_" + short_name] = {{"done", 0}, {"start", 0}};
+  EnsureObject(Save(), {"progress", "scr"})["win_" + short_name] = {{"done", 0}, {"start", 0}};
   if (Json* opn = ProgressRecord("scr", "opn_" + short_name); opn && opn->is_object()) (*opn)["done"] = 0;
 }
 
@@ -436,7 +436,7 @@ void RmSecretroomscr::ResetSecretGame() {
   sgm["cur_quest"] = "portrait";
   sgm["time"] = 0;
   for (const char* f : {"cur_room", "currentmaproom", "currentroom"}) sgm[f] = kSecretStart;
-  Json& records = Ensure(Save(), {"progress", "sgm"});
+  Json& records = EnsureObject(Save(), {"progress", "sgm"});
   for (auto& [key, rec] : records.items())
     if (key.rfind("get_", 0) == 0 && rec.is_object()) rec["done"] = 0;
 }
@@ -476,7 +476,7 @@ void RmSecretroomscr::ResetMgGame(const eng::Value& mg) {
   const std::string short_name = name.find('_') == std::string::npos ? name : ShortName(name);
   // A game that calls before its win is recorded stays on screen.
   if (short_name.empty() || !Won("win_" + short_name)) return;
-  Ensure(Save(), {"progress", "scr"})["win_" + short_name] = {{"done", 0}, {"start", 0}};
+  EnsureObject(Save(), {"progress", "scr"})["win_" + short_name] = {{"done", 0}, {"start", 0}};
   EndReplay(true);
 }
 

@@ -26,7 +26,7 @@ constexpr const char* kClock = "tmr_panelsgm_timer_state";
 constexpr const char* kWin = "winsgm";
 constexpr const char* kFolder = "assets/levels/levelsgm/";
 
-Json& Secret() { return Ensure(Save(), {"progress", "sgm", "common"}); }
+Json& Secret() { return EnsureObject(Save(), {"progress", "sgm", "common"}); }
 std::string RoomShort(const std::string& room) { return ShortName(room); }
 std::string Resource(const std::string& room) { return kFolder + room + "/anim_morph_" + RoomShort(room); }
 std::string Reader(const std::string& room) { return "anm_" + RoomShort(room) + "_init"; }
@@ -145,6 +145,9 @@ void RmMastersgm::MorphRmPreOpen(const std::string& room) {
   if (!entered_) {
     entered_ = true;
     SoundTheme(eng::Value(0));
+    // The game plays without music: no room switch or collection may bring
+    // the story's rotation back.
+    if (CommonImpl* impl = CommonImpl::Get()) impl->sound.SoundBackThemeEnabled = false;
     for (const char* w : {InterfaceWidget_Inventory, InterfaceWidget_BtnGuide, InterfaceWidget_BtnMenu}) {
       eng::CallIf("interface", "WidgetSetVisible", {w, false});
       eng::CallIf("interface", "WidgetSetInput", {w, false});
@@ -201,7 +204,20 @@ void RmMastersgm::LoadCurQuest() {
     }
   }
   const Quest* q = FindQuest(current);
-  if (!q) return;
+  if (!q) {
+    // Every object collected but the game not won: the player left during
+    // the last object's fade, before the win was recorded. It completes now.
+    if (current.empty() && Truthy(Find(Secret(), {"gamestart"})) && !Truthy(Find(Secret(), {"gamewin"}))) {
+      eng::Log("rm_mastersgm: every object is collected; the secret game is won");
+      ld().Lock(1);
+      Panel("SetPrgBar", {Quests().back().position});
+      StartNewQuest(kWin);
+    }
+    return;
+  }
+  // The room entries' grey icon follows the saved quest: a quest completed
+  // in an earlier visit, whose next one never started, is left behind here.
+  Secret()["cur_quest"] = q->name;
   const int active = ActivateQuest(q->name);
   Panel("SetCurQuest", {q->name, std::to_string(q->count - active) + "/" + std::to_string(q->count)});
   Panel("SetPrgBar", {q->position});
@@ -226,14 +242,23 @@ void RmMastersgm::MorphActivate(const std::string& quest, int n) {
     return;
   }
   eng::O("obj_" + m).input(true);
-  const double delay = ld().IsLdCheater() ? 0 : eng::RandUniform(0, kMaxDelay);
   const std::string function = "morph_" + quest + "_" + std::to_string(n);
-  eng::O("anm_" + m).animate("angle", {{0, 0, {0}}, {delay, 0, {0}}}, [m, function] {
-    eng::Obj anm("anm_" + m);
-    anm.visible(true).input(true);
-    anm.play(function, {}, true);
-    eng::O("spr_" + m).visible(true).input(true);
-  });
+  auto wait = [m, function] {
+    if (!eng::Exists("anm_" + m)) return;
+    const double delay = ld().IsLdCheater() ? 0 : eng::RandUniform(0, kMaxDelay);
+    eng::O("anm_" + m).animate("angle", {{0, 0, {0}}, {delay, 0, {0}}}, [m, function] {
+      eng::Obj anm("anm_" + m);
+      anm.visible(true).input(true);
+      anm.play(function, {}, true);
+      eng::O("spr_" + m).visible(true).input(true);
+    });
+  };
+  // Inside the level's load the console is still the last level's: its
+  // mode is asked once the load, which builds the new one, is over.
+  if (eng::E().level_loading())
+    ld().StartTimer(0, wait);
+  else
+    wait();
 }
 
 void RmMastersgm::MorphGrayUpdate(const std::string& quest) {
@@ -304,7 +329,7 @@ void RmMastersgm::StartNewQuest(const std::string& quest) {
     sgm["time"] = eng::CallIf(kPanel, "GetTime").num(Num(&sgm, "time", 0));
     sgm["gamewin"] = true;
     sgm["gamestart"] = false;
-    Ensure(Save(), {"progress", "scr", "common"})["ShowTime"] = true;
+    EnsureObject(Save(), {"progress", "scr", "common"})["ShowTime"] = true;
     Panel("SetCurQuest", {"", ""});
     Panel("AnimPrgBar", {eng::Value(eng::Fn([](const eng::Args&) -> eng::Value {
             ld().Lock(0);
