@@ -68,8 +68,10 @@ commands:
                           can_start, consent, internet, expansion,
                           device_model, language; switches take 1 or 0, the
                           others the rest of the line)
-  key CODE                a key press: the engine's key message and the
-                          console's (debug builds only)
+  key CODE                a debug key press (debug builds only), heard by
+                          the game's chapter jumps and cheat keys
+  consolekey CODE         a key press at the debug console (debug builds
+                          only): its hot keys, such as B for the play bot
   back                    the phone back key
   message NAME [JSON]     an engine message with a parameter table
   type TEXT               text typed into the focused text-entry field
@@ -330,13 +332,15 @@ bool Scenario::Line(const std::string& raw) {
   }
   if (cmd == "drag") return Drag(line);
   if (cmd == "platform") return Platform(w, line);
-  if (cmd == "key") {
+  if (cmd == "key" || cmd == "consolekey") {
     int code;
-    if (w.size() != 2 || !ParseInt(w[1], code)) return Error("key: a key code is needed");
-    // A key press raises both debug messages, as on the desktop: the
-    // framework's chapter jumps hear the one, the console (key B) the other.
-    e_.input().Key(code);
-    e_.input().ConsoleKey(code);
+    if (w.size() != 2 || !ParseInt(w[1], code)) return Error(cmd + ": a key code is needed");
+    // One message per press: the console's "I" must not also be the game's
+    // cheat key that wins both chapters.
+    if (cmd == "key")
+      e_.input().Key(code);
+    else
+      e_.input().ConsoleKey(code);
     return true;
   }
   if (cmd == "back") {

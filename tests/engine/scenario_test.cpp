@@ -273,9 +273,14 @@ class DebugScenarioRun : public ScenarioRun {
   DebugScenarioRun() : ScenarioRun(true) {}
 };
 
-TEST_F(DebugScenarioRun, KeyReachesTheGameAndTheConsoleWithTheDebugSwitch) {
-  Lines("key 66");
-  EXPECT_EQ(notes, (Notes{"key {\"key\":66}", "console key {\"key\":66}"}));
+// One press, one message: the console's "I" is not also the game's cheat key.
+TEST_F(DebugScenarioRun, AKeyReachesTheGameAndAConsoleKeyTheConsoleOnce) {
+  Lines("key 73");
+  EXPECT_EQ(notes, (Notes{"key {\"key\":73}"}));
+  notes.clear();
+  Lines("consolekey 73");
+  EXPECT_EQ(notes, (Notes{"console key {\"key\":73}"}));
+  EXPECT_EQ(sc.errors(), 0);
 }
 
 TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
