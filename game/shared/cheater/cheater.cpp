@@ -61,6 +61,12 @@ void Cheater::Init() {
   is_ipad_ = false;
   is_show_done_ = false;
   column_room_ = column_progress_ = done_amount_ = 0;
+  list_origin_.clear();
+  hover_colours_.clear();
+  for (const char* type : {"progress", "room"}) {
+    const std::string hub = std::string("cheater_") + type + "_names";
+    list_origin_[type] = eng::Exists(hub) ? eng::O(hub).x() : 0;
+  }
   currentroom_ = ShownRoom();
   HeightChange();
   ControlButtons(1, 1, 1);

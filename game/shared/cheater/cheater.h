@@ -4,6 +4,7 @@
 // and a set of test functions. The framework rebuilds it at every level start.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -193,6 +194,10 @@ class Cheater : public eng::Module {
   bool is_ipad_ = false;
   bool is_show_done_ = false;
   int column_room_ = 0, column_progress_ = 0, done_amount_ = 0;
+  // Where the scene lays each list's hub: its first page stands there.
+  std::map<std::string, double> list_origin_;
+  // The hovered run's colours, given back exactly when the hover ends.
+  std::map<int, std::array<double, 3>> hover_colours_;
 
   // Options.
   bool sound_on_ = true;

@@ -266,7 +266,7 @@ void Cheater::ShowAchievementCounter(const std::string& achievement, const std::
   eng::Obj t("txt_cheater_text_for_copy");
   if (!t.exists()) return;
   t.visible(true).literal(text);
-  t.animate("alpha", {{0, 0, {0}}, {0.2, 0, {1}}, {3, 1, {1}}, {4, 0, {0}}});
+  t.animate("alpha", {{0, 0, {0}}, {0.2, 1, {1}}, {3, 0, {1}}, {4, 0, {0}}});
 }
 
 void Cheater::ShowCollectiblesInRoom() {

@@ -121,7 +121,7 @@ void CheaterIos::CheIOS_Cheater(const std::string& dir) {
       {"progress", "wnd_dialog_cheater_progress"}, {"finish", "wnd_dialog_cheater_finish"},
   };
   if (dir == "finish")
-    for (const char* t : {"std", "ext"}) Ensure(Save(), {"progress", t, "common"})["gamewin"] = true;
+    for (const char* t : {"std", "ext"}) EnsureObject(Save(), {"progress", t, "common"})["gamewin"] = true;
   if (dir == "drag1" || dir == "drag0") eng::E().platform().touch_drag = dir == "drag1";
   if (Port* p = Port::Get()) p->TapDown(0.1);
   auto flash = kFlash.find(dir);

@@ -165,7 +165,7 @@ void Cheater::ShowProgress(std::optional<int> shift) {
   if (!shift) {
     column_progress_ = 0;
     SetArrow("left", "progress", false);
-    eng::O(Hub("progress")).x(0);
+    eng::O(Hub("progress")).x(list_origin_["progress"]);
     DetachColumn("progress");
   }
   const int a = shift.value_or(0);
@@ -234,7 +234,7 @@ void Cheater::ShowRooms(std::optional<int> shift) {
   if (!shift) {
     column_room_ = 0;
     SetArrow("left", "room", false);
-    eng::O(Hub("room")).x(0);
+    eng::O(Hub("room")).x(list_origin_["room"]);
     DetachColumn("room");
   }
   const int a = shift.value_or(0);
@@ -279,7 +279,7 @@ void Cheater::MoveList(const std::string& side, const std::string& type) {
     ShowProgress(shift);
   else
     ShowRooms(shift);
-  eng::O(Hub(type)).x(-kWidth * shift);
+  eng::O(Hub(type)).x(list_origin_[type] - kWidth * shift);
   DetachColumn(type, side);
   SetArrow("left", type, shift != 0);
 }
@@ -299,15 +299,21 @@ void Cheater::ProgressRowClick(int k) {
 
 void Cheater::ProgressMouseOver(int r, int mode) {
   SetCursorShape(mode == 0 ? CURSOR_HAND : CURSOR_DEFAULT);
-  const double d = mode == 0 ? -0.2 : 0.2;
-  for (int i = kLines * column_progress_ + 1; i <= r; ++i) {
-    eng::Obj back("spr_cheater_progress_" + std::to_string(i));
-    if (!back.exists()) continue;
-    auto c = back.color();
-    for (double& ch : c)
-      if (ch > 0.2) ch += d;
-    back.color(c[0], c[1], c[2]);
-  }
+  // A channel that the darkening takes to 0.2 would not rise again by the
+  // rule: the run gets back the colours it had.
+  for (const auto& [i, c] : hover_colours_)
+    if (eng::Obj back("spr_cheater_progress_" + std::to_string(i)); back.exists()) back.color(c[0], c[1], c[2]);
+  hover_colours_.clear();
+  if (mode == 0)
+    for (int i = kLines * column_progress_ + 1; i <= r; ++i) {
+      eng::Obj back("spr_cheater_progress_" + std::to_string(i));
+      if (!back.exists()) continue;
+      auto c = back.color();
+      hover_colours_[i] = {c[0], c[1], c[2]};
+      for (double& ch : c)
+        if (ch > 0.2) ch -= 0.2;
+      back.color(c[0], c[1], c[2]);
+    }
   eng::Obj arrow("spr_cheater_progress_arrow_left");
   if (arrow.exists()) {
     auto c = arrow.color();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/game_table.h"
 #include "tests/game/cheater/console_env.h"
@@ -116,6 +120,39 @@ TEST(ConsoleGrids, TheInventoryBoardCyclesPicturesAndJumpsPastAPickUp) {
   env.Settle();
   EXPECT_EQ(env.Flags(), "1110000000") << "the story stands just after the key's pick-up";
   EXPECT_FALSE(env.console()->InsertFastExecuter);
+}
+
+// The inventory board names each waiting item by its popup text: every item
+// of the shipped chapters' hubs has one in the string tables.
+TEST(ConsoleGrids, EveryItemTheInventoryBoardShowsHasItsName) {
+  ConsoleEnv env;
+  env.Start();
+  const std::filesystem::path root = qvtest::Options("").asset_roots.back();
+  std::vector<std::string> missing;
+  size_t items = 0;
+  for (const auto& [file, hub] : {std::pair{"assets/levels/level/mod_level_inv.scene.json", "level_inv_hub"},
+                                  std::pair{"assets/levels/levelext/mod_levelext_inv.scene.json", "levelext_inv_hub"}}) {
+    std::ifstream in(root / file);
+    const eng::Json scene = eng::Json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object()) << file;
+    std::function<const eng::Json*(const eng::Json&)> find = [&](const eng::Json& objs) -> const eng::Json* {
+      for (const eng::Json& o : objs) {
+        if (o.value("name", "") == hub) return &o;
+        if (o.contains("children"))
+          if (const eng::Json* f = find(o["children"])) return f;
+      }
+      return nullptr;
+    };
+    const eng::Json* h = find(scene["objects"]);
+    ASSERT_NE(h, nullptr) << hub;
+    for (const eng::Json& item : h->value("children", eng::Json::array())) {
+      ++items;
+      const std::string id = "pop_" + item.value("name", "");
+      if (!eng::HasStr(id)) missing.push_back(id);
+    }
+  }
+  EXPECT_GT(items, 300u);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << missing.front();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/game_table.h"
 #include "tests/game/cheater/console_env.h"
+#include "tests/support/pointer.h"
 
 namespace {
 
@@ -141,6 +142,39 @@ TEST(ConsoleLists, ARoomRowEntersItsPlace) {
   EXPECT_EQ(eng::CallIf("room", "GetCurrent").str(), "rm_fxyard");
   EXPECT_FALSE(eng::O("cheater_room_list").visible());
   EXPECT_FALSE(eng::O("cheater_close").input()) << "the close button waits for a list";
+}
+
+// The lists stand where the panel's scene lays them, on every page, and a
+// hover over the rows gives each its colour back when it ends.
+TEST(ConsoleLists, PagesStandOnTheScreenAndAHoverLeavesNoTrace) {
+  std::vector<std::string> events;
+  for (int i = 1; i <= 200; ++i) events.push_back("get_fx" + std::to_string(i));
+  ConsoleEnv env(cheatertest::Build(), events);
+  env.StartLevel();
+  env.SetFlags(std::string(200, '1'));
+  env.AltF1();
+  env.Click("spr_cheater_progress_back");
+  env.Click("spr_cheater_progress_check_back");
+  ASSERT_TRUE(Attached("spr_cheater_progress_1"));
+  auto left_edge = [](const std::string& row) {
+    eng::Obj o(row);
+    return o.world().x - 80;
+  };
+  const double first = left_edge("spr_cheater_progress_1");
+  EXPECT_GE(first, 0) << "the first column lies on the screen";
+  env.Click("obj_cheater_progress_arrow_right");
+  EXPECT_DOUBLE_EQ(left_edge("spr_cheater_progress_36"), first) << "a page's first column stands where the first did";
+  env.Click("obj_cheater_progress_arrow_left");
+  EXPECT_DOUBLE_EQ(left_edge("spr_cheater_progress_1"), first);
+
+  // Done pick-ups: 0.4 on two channels, which the darkening takes to 0.2.
+  const std::array<double, 3> done{0.4, 0.6, 0.4};
+  ASSERT_EQ(eng::O("spr_cheater_progress_3").color(), done);
+  env->input().MoveTo(qvtest::MiddleOf(env.engine(), "spr_cheater_progress_3"));
+  EXPECT_NE(eng::O("spr_cheater_progress_1").color(), done) << "the run up to the row darkens";
+  env->input().MoveTo(qvtest::MiddleOf(env.engine(), "spr_cheater_progress_5"));
+  env->input().MoveTo({1000, 760});
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(eng::O("spr_cheater_progress_" + std::to_string(n)).color(), done) << n;
 }
 
 }  // namespace
