@@ -212,16 +212,23 @@ void BotController::After(double seconds, std::function<void()> f, const std::st
 }
 
 void BotController::BotTryForceStart() {
-  eng::Log("BotTryForceStart");
+  BotLog("BotTryForceStart");
   After(0.5, [] {
     BotController* b = Bot();
     if (!b) return;
     const BotConfig& c = b->cfg_;
     eng::Json& e = b->Entry();
-    const bool quit_pending = c.force_quit > 0 && e.contains("force_quit") && e["force_quit"].is_object();
+    bool quit_pending = c.force_quit > 0 && e.contains("force_quit") && e["force_quit"].is_object();
     if (CurrentRoom().empty()) {
       const eng::Json* fq = Find(e, {"force_quit"});
       const std::string level = Text(fq, "level");
+      // The way back must lead into a chapter: the menu, or a name the save
+      // got wrong, would switch to the menu and back here for ever.
+      if (quit_pending && !level.empty() && !IsKnownChapter(level)) {
+        b->BotLog("BotTryForceStart: the quit cycle names no chapter (" + level + "); it is dropped");
+        e.erase("force_quit");
+        quit_pending = false;
+      }
       if (quit_pending && !level.empty()) {
         LevelSwitchTo(level);
         // The new level's start-up runs this again inside a room.
@@ -282,7 +289,7 @@ void BotController::BotStart() {
   p.ended = false;
   p.stop_reason.clear();
   TimeScale(true, cfg_.speed);
-  eng::Log("BotStart; test mode " + std::string(TimeScaleOn() ? "on" : "off") + "; room " + CurrentRoom());
+  BotLog("BotStart; test mode " + std::string(TimeScaleOn() ? "on" : "off") + "; room " + CurrentRoom());
   BotSetInputOverrides(true);
   BotStep();
 }

@@ -138,8 +138,8 @@ bool BotController::ExecuteActionHandler(const std::string& prg) {
   if (!text.empty()) {
     if (!clicker_.contains(prg)) {
       clicker_[prg] = text;
-      eng::Log("ExecuteActionHandler from config >> " + prg);
-      eng::Log(text);
+      BotLog("ExecuteActionHandler from config >> " + prg);
+      BotLog(text);
     }
     return true;
   }
@@ -269,9 +269,9 @@ void BotController::FindClickablePoint(const std::string& obj) {
   const eng::Point2 q = probes[*found];
   const int total = presses, reached = hits;
   After(0, [this, q, total, reached, w, h] {
-    eng::Log("BOT: Clickable point finded >> " + Num(total) + " " + Num(w) + "x" + Num(h) + " " + Num(reached) +
+    BotLog("BOT: Clickable point finded >> " + Num(total) + " " + Num(w) + "x" + Num(h) + " " + Num(reached) +
              " " + Num(total ? 100.0 * reached / total : 0) + "%");
-    eng::Log("BOT: point " + Num(q.x) + " " + Num(q.y) + " in " + Num(w) + "x" + Num(h));
+    BotLog("BOT: point " + Num(q.x) + " " + Num(q.y) + " in " + Num(w) + "x" + Num(h));
     BotMouseMove(q);
     BotMouseClick(q);
   });
@@ -379,10 +379,10 @@ bool BotController::BotTryHoDialogClick(const std::string& prg) {
                                                                       : "obj_int_dialog_ho_root";
   if (!Takes(root)) return false;
   if (BotTryObjClick(root)) {
-    eng::Log("BotStep: бот пытается кликнуть по диалогу хо " + prg);
+    BotLog("BotStep: бот пытается кликнуть по диалогу хо " + prg);
     return true;
   }
-  eng::Log("BotStep: не удалось кликнуть по диалогу хо " + prg);
+  BotLog("BotStep: не удалось кликнуть по диалогу хо " + prg);
   return false;
 }
 
@@ -408,10 +408,10 @@ bool BotController::BotTryHint() {
 bool BotController::BotTryMapClose() {
   if (!eng::Exists("int_map_impl") || eng::O("int_map_impl").parent().name() != "int_map") return false;
   if (BotTryObjClick("obj_map_btn_close", false, "бот пытался кликнуть по кнопке закрытия карты")) {
-    eng::Log("BotTryMapClose >> карта была открыта, закрываем её");
+    BotLog("BotTryMapClose >> карта была открыта, закрываем её");
     return true;
   }
-  eng::Log("BotTryMapOpen >> бот не смог закыть карту");
+  BotLog("BotTryMapOpen >> бот не смог закыть карту");
   return false;
 }
 
@@ -422,15 +422,15 @@ bool BotController::BotTryMapOpen(const std::string& prg) {
   if (BotTryMapClose()) return true;
   const std::string where = " >> prg = " + prg + "; zrm = " + place + ";";
   if (count >= cfg_.map_open) {
-    eng::Log("BotTryMapOpen >> карта уже открывалась необходимое количество раз" + where);
+    BotLog("BotTryMapOpen >> карта уже открывалась необходимое количество раз" + where);
     return false;
   }
   if (BotTryObjClick("obj_int_button_map", false, "бот пытался кликнуть по кнопке карты")) {
-    eng::Log("BotTryMapOpen >> кликнули по кнопке карты" + where);
+    BotLog("BotTryMapOpen >> кликнули по кнопке карты" + where);
     ++count;
     return true;
   }
-  eng::Log("не удалось кликнуть по кнопке карты, завершаем попытки" + where);
+  BotLog("не удалось кликнуть по кнопке карты, завершаем попытки" + where);
   count = static_cast<int>(cfg_.map_open);
   return false;
 }
@@ -439,12 +439,17 @@ bool BotController::BotTryForceQuit(const std::string& prg) {
   if (cfg_.force_quit <= 0) return false;
   eng::Json& e = Entry();
   if (!e["force_quit"].is_object()) e["force_quit"] = eng::Json::object();
-  const eng::Json& fq = e["force_quit"];
-  const int count = Text(&fq, "prg") == prg ? static_cast<int>(Num(&fq, "count")) : 0;
-  if (Text(&fq, "prg") == prg && count >= cfg_.force_quit) return false;
-  e["force_quit"] = {{"prg", prg},
-                     {"count", count + 1},
-                     {"level", Text(ProgressCommon(CurrentProgress()), "chapter")}};
+  eng::Json& fq = e["force_quit"];
+  // Every event's cycles are kept, not the last one's alone: two events
+  // whose actions a quit cuts short would otherwise take turns for ever.
+  if (!fq["quits"].is_object()) fq["quits"] = eng::Json::object();
+  eng::Json& quits = fq["quits"];
+  const int count = Int(&quits, prg, 0, 1 << 20, 0);
+  if (count >= cfg_.force_quit) return false;
+  quits[prg] = count + 1;
+  fq["prg"] = prg;
+  fq["count"] = count + 1;
+  fq["level"] = Text(ProgressCommon(CurrentProgress()), "chapter");
   eng::E().SetLevelPause(true);
   if (Common* c = Common::Get()) c->LevelSwitch("menu", Value("game"));
   return true;

@@ -78,10 +78,10 @@ void BotController::BotStepSkip(const std::string& prg) {
   if (cfg_.allow_skip) {
     cmn().SetEventDone(prg);
     cmn().CallEventHandler(prg);
-    eng::Log("BotStepSkip: програмное выполнение прогресса " + prg);
+    BotLog("BotStepSkip: програмное выполнение прогресса " + prg);
     return BotStepWait();
   }
-  eng::Log("BotStepSkip: бот не смог выполнить '" + prg + "' и был остановлен");
+  BotLog("BotStepSkip: бот не смог выполнить '" + prg + "' и был остановлен");
   StopFor("give_up " + prg);
 }
 
@@ -147,7 +147,7 @@ std::optional<std::string> BotController::BotGetNextProgresName() {
     const eng::Json* r = ProgressRecord(CurrentProgress(), e);
     if (!r || Num(r, "done") != 0) continue;
     if (no_hint_skips_.contains(e)) {
-      eng::Log("BotNoHintSkips " + e);
+      BotLog("BotNoHintSkips " + e);
       continue;
     }
     return e;
@@ -264,8 +264,8 @@ void BotController::BotStep() {
       Dispatch(*next);
       SetPrevious(*next);
     } else {
-      eng::Log("auto_bonus " + std::string(cfg_.auto_bonus ? "true" : "false") + " currentprogress " +
-               CurrentProgress());
+      BotStepLog("auto_bonus " + std::string(cfg_.auto_bonus ? "true" : "false") + " currentprogress " +
+                 CurrentProgress());
       if (bonus_on) {
         ToBonus(
             "BotStep: прогресс для следующего шага не найден, переходим в бонус, последний удачный шаг выполнен для "

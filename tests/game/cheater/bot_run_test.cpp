@@ -106,6 +106,37 @@ TEST(BotRun, FromTheMenuWithAQuitToTheMenuPerEvent) {
   EXPECT_EQ(game::Save()["bot"], eng::Json::object()) << "the stop empties the entry";
 }
 
+// The quit cycles are kept per event: two events whose actions a quit cuts
+// short must not take turns at quitting for ever.
+TEST(BotRun, EachEventIsQuitOnAtMostItsCountWhateverCameBetween) {
+  ConsoleEnv env(Keys({{"bot.force_quit", "1"}}));
+  Chapter(env.hooks(), {"cup", "ring"}, false);
+  env.StartLevel();
+  BotController* bot = game::Bot();
+  ASSERT_NE(bot, nullptr);
+  EXPECT_TRUE(bot->BotTryForceQuit("get_cup"));
+  EXPECT_TRUE(bot->BotTryForceQuit("get_ring"));
+  EXPECT_FALSE(bot->BotTryForceQuit("get_cup")) << "quit on once already";
+  EXPECT_FALSE(bot->BotTryForceQuit("get_ring"));
+  EXPECT_EQ(game::Save()["bot"]["force_quit"]["level"], "level");
+}
+
+// A quit cycle whose way back names no chapter (the menu, a damaged name)
+// is dropped: it would lead from the menu to the menu for ever.
+TEST(BotRun, AQuitCycleWithoutAChapterIsDropped) {
+  for (const char* level : {"menu", "../x"}) {
+    SCOPED_TRACE(level);
+    ConsoleEnv env(Keys({{"bot.force_quit", "1"}}));
+    Chapter(env.hooks(), {"cup"}, false);
+    env.Start();
+    game::Save()["bot"] = {{"force_quit", {{"prg", "get_cup"}, {"count", 1}, {"level", level}}}};
+    env->Advance(3);
+    EXPECT_EQ(Count(env, "LevelSwitch common.Start("), 0u);
+    EXPECT_EQ(Count(env, "the quit cycle names no chapter"), 1u);
+    EXPECT_FALSE(game::Save()["bot"].contains("force_quit"));
+  }
+}
+
 // The credits of the main story lead, with auto_bonus and the bonus start
 // registered, into the bonus chapter by F4; its own credits stop the bot,
 // which ends the application. Without auto_bonus the first credits stop it.
@@ -197,7 +228,7 @@ TEST(BotRun, AFirstEntryWithoutRecordIsWalkedToThenWaitedForOnce) {
     EXPECT_EQ(game::Common::Get()->GetCurrentRoom(), "rm_fxyard") << "walked there through the gate";
     EXPECT_EQ(Done("std", "opn_fxyard"), marks ? 1 : 0);
     EXPECT_EQ(Count(env, "BotLog: ждем на всякий случай"), marks ? 0u : 1u);
-    EXPECT_EQ(Count(env, "BotStepSkip: бот не смог выполнить 'opn_fxyard' и был остановлен"), marks ? 0u : 1u);
+    EXPECT_EQ(Count(env, "BotLog: BotStepSkip: бот не смог выполнить 'opn_fxyard' и был остановлен"), marks ? 0u : 1u);
   }
 }
 

@@ -276,7 +276,7 @@ TEST(BotGates, ForwardGateIsClickedAndNoPathGivesUp) {
   env.SetFlags("0000000000");
   bot->BotTryStartStop();
   EXPECT_FALSE(bot->started());
-  EXPECT_TRUE(env.Traced("BotStepSkip: бот не смог выполнить 'tutorial_fxa' и был остановлен"));
+  EXPECT_TRUE(env.Traced("BotLog: BotStepSkip: бот не смог выполнить 'tutorial_fxa' и был остановлен"));
 }
 
 TEST(BotRegistries, OnePerKindAndClickerEntries) {
@@ -297,8 +297,8 @@ TEST(BotRegistries, OnePerKindAndClickerEntries) {
   EXPECT_TRUE(bot->ExecuteActionHandler("use_fxkey"));
   EXPECT_TRUE(bot->ExecuteActionHandler("use_fxkey"));
   EXPECT_EQ(clicker_ran, 0);
-  EXPECT_EQ(Count(env, "ExecuteActionHandler from config >> use_fxkey"), 1u);
-  EXPECT_EQ(Count(env, "tester"), 1u);
+  EXPECT_EQ(Count(env, "BotLog: ExecuteActionHandler from config >> use_fxkey"), 1u);
+  EXPECT_EQ(Count(env, "BotLog: tester"), 1u);
   // The game's own registration is there after every start-up.
   EXPECT_TRUE(bot->ExecuteActionHandler("win_globeext"));
   EXPECT_TRUE(env.Traced("AddActionHandler win_globeext!"));
