@@ -1,6 +1,7 @@
 #!/bin/sh
 # Set-up for a fresh Debian 12 machine.
-#   ./setup.sh run    install what is missing, build, run the shipped scenario
+#   ./setup.sh run    install what is missing, build, let the play bot play the
+#                     whole game headless (--menu: the plain first start)
 #   ./setup.sh test   install what is missing, build with the sanitizers, run all tests
 #   ./setup.sh fuzz [SECONDS]
 #                     install what is missing (clang and libFuzzer too), then
@@ -43,7 +44,19 @@ case "${1:-run}" in
     fi
     cmake --build build -j "$jobs"
     data=$(mktemp -d)
-    ./build/quorvane --data-dir "$data" --trace run scenarios/first_start.qvs
+    if [ "${2:-}" = --menu ]; then
+      ./build/quorvane --data-dir "$data" --trace run scenarios/first_start.qvs
+      exit
+    fi
+    # The play bot plays the whole game; the debug switch carries it.
+    start=$(date +%s%N)
+    status=0
+    ./build/quorvane --debug --data-dir "$data" --set bot.start=1 --set bot.auto_bonus=true \
+      run scenarios/play_through.qvs || status=$?
+    end=$(date +%s%N)
+    ms=$(( (end - start) / 1000000 ))
+    echo "wall time: $((ms / 1000)).$(printf '%03d' $((ms % 1000))) s; the save: $data"
+    exit $status
     ;;
   test)
     cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON >/dev/null

@@ -71,6 +71,10 @@ class Platform {
 // The gamma range the options offer.
 inline constexpr double kGammaMin = 0.5, kGammaMax = 1.5;
 
+// The screen widths the game field is laid out for: the 4:3 field, and the
+// wide screen's, which the field grows to on both sides.
+inline constexpr int kScreenWMin = 1024, kScreenWMax = 1366;
+
 // Screen, window and engine settings.
 struct Display {
   int screen_w = 1024, screen_h = 768;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -40,6 +41,8 @@ options:
   --editor          the editor build switch
   --platform NAME   pc (default), mac, ios or android
   --language CODE   the platform's language (default en)
+  --width W         the screen's width in pixels, 1024 (default) to 1366 (the
+                    wide screen); the game field grows to both sides
   --platform-fact FACT=VALUE
                     a platform fact, as "platform set" takes it (repeatable)
   --set KEY=VALUE   a configuration value over the configuration file's,
@@ -77,11 +80,13 @@ commands:
   type TEXT               text typed into the focused text-entry field
   enter NAME              the Enter key in the text-entry field NAME
   advance SECONDS         move the clock (at most 3600 s at a time)
-  play [MAX]              the play bot plays (--debug) until it stops, the
+  play [MAX] [rooms]      the play bot plays (--debug) until it stops, the
                           application ends or MAX seconds of frames ran
                           (default 3600): a "bot: TYPE DONE/TOTAL EVENT" line
-                          per finished event, then a JSON summary; an error
-                          unless the story ended
+                          per finished event (with "rooms": a "room: TYPE
+                          ROOM DONE/TOTAL SECONDS s" line per room first
+                          reached), then a JSON summary (with "rooms": one
+                          line); an error unless the story ended
   settle [MAX]            advance until nothing is pending (at most MAX s,
                           60 by default, MAX at most 3600)
   show object NAME        one line of JSON each
@@ -89,6 +94,7 @@ commands:
   show room
   show cursor
   show platform
+  show screen             its width and height, and the game field in it
   show sounds             the running sounds: path, channel and loop each
   show trace              trace lines written since the last "show trace"
   profile add NAME | profile select NAME | profile list
@@ -437,6 +443,9 @@ bool Scenario::Show(const std::vector<std::string>& w, const std::string& rest) 
     eng::Point2 c = e_.input().cursor();
     j = {{"x", c.x}, {"y", c.y}, {"shape", d.cursor}};
     if (d.cursor >= 0 && d.cursor < static_cast<int>(d.cursors.size())) j["image"] = d.cursors[d.cursor].first;
+  } else if (what == "screen") {
+    const eng::Rect f = FieldOf(e_);
+    j = {{"w", e_.display().screen_w}, {"h", e_.display().screen_h}, {"field", {f.x, f.y, f.w, f.h}}};
   } else if (what == "platform") {
     eng::Json log = eng::Json::array();
     for (const auto& [name, args] : e_.platform().log()) log.push_back({{"service", name}, {"args", args}});
@@ -474,11 +483,15 @@ bool Scenario::Profile(const std::vector<std::string>& w, std::string name) {
 }
 
 // Frames until the application ends, the play bot stops, or MAX seconds of
-// frames have run; a line per event the bot finishes, a JSON summary at the end.
+// frames have run; a line per event the bot finishes (with "rooms": per room
+// first reached in each progress type), a JSON summary at the end.
 bool Scenario::Play(const std::vector<std::string>& w) {
   double max = 3600;
-  if (w.size() > 2 || (w.size() == 2 && (!ParseNumber(w[1], max) || max < 0)))
-    return Error("play: at most a number of seconds");
+  std::vector<std::string> args(w.begin() + 1, w.end());
+  const bool rooms = !args.empty() && args.back() == "rooms";
+  if (rooms) args.pop_back();
+  if (args.size() > 1 || (args.size() == 1 && (!ParseNumber(args[0], max) || max < 0)))
+    return Error("play: at most a number of seconds, then \"rooms\"");
   auto status = [&](bool names = false) {
     return e_.modules().CallIf("botcontroller", "PlayStatus", {names}).json();
   };
@@ -489,6 +502,8 @@ bool Scenario::Play(const std::vector<std::string>& w) {
   // A type's events change only with its level: asked until the level
   // that lists them (not the menu) is up, then kept.
   std::map<std::string, eng::Json> names_of;
+  std::map<std::string, std::set<std::string>> reached;
+  std::vector<std::string> types;  // in the order played
   auto record_done = [&] {
     const eng::Json st = status();
     if (!st.is_object()) return;
@@ -507,7 +522,16 @@ bool Scenario::Play(const std::vector<std::string>& w) {
       seen.insert(ev);
       counts[type] = static_cast<int>(seen.size());
       last = ev;
-      out_ << "bot: " << type << " " << seen.size() << "/" << names.size() << " " << ev << "\n";
+      if (!rooms) out_ << "bot: " << type << " " << seen.size() << "/" << names.size() << " " << ev << "\n";
+    }
+    const eng::Value shown = e_.modules().CallIf("room", "GetCurrent");
+    const std::string room = shown.is_nil() ? "" : shown.str();
+    if (rooms && !room.empty() && !names.empty() && reached[type].insert(room).second) {
+      if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+      char line[160];
+      std::snprintf(line, sizeof line, "room: %-4s %-24s %4zu/%-4zu %9.1f s", type.c_str(), room.c_str(), seen.size(),
+                    names.size(), e_.runtime().now());
+      out_ << line << "\n";
     }
   };
   const double step = e_.step();
@@ -534,7 +558,18 @@ bool Scenario::Play(const std::vector<std::string>& w) {
                        {"reason", st.is_object() ? st.value("reason", "") : ""},
                        {"last", last},
                        {"seconds", static_cast<double>(f) * step}};
-  out_ << Dump(summary) << "\n";
+  if (rooms) {
+    std::string played;
+    for (const std::string& type : types)
+      played += (played.empty() ? "" : ", ") + type + " " + std::to_string(counts[type]) + "/" +
+                std::to_string(names_of[type].size());
+    char line[240];
+    std::snprintf(line, sizeof line, "played: %s events in %.1f simulated s (%s)", played.c_str(),
+                  e_.runtime().now(), summary["reason"].get<std::string>().c_str());
+    out_ << line << "\n";
+  } else {
+    out_ << Dump(summary) << "\n";
+  }
   out_.flush();
   if (!st.is_object() || !st.value("ended", false)) return Error("play: the story did not end");
   return true;
@@ -587,6 +622,12 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
       if (!value(v) || (v != "pc" && v != "mac" && v != "ios" && v != "android"))
         return fail("--platform takes pc, mac, ios or android");
       opt.platform.name = v;
+    } else if (a == "--width") {
+      const std::string bounds = std::to_string(eng::kScreenWMin) + " to " + std::to_string(eng::kScreenWMax);
+      char* end = nullptr;
+      const long w = value(v) ? std::strtol(v.c_str(), &end, 10) : 0;
+      if (!end || *end || w < eng::kScreenWMin || w > eng::kScreenWMax) return fail("--width takes " + bounds);
+      opt.screen_w = static_cast<int>(w);
     } else if (a == "--language") {
       if (!value(opt.platform.language)) return fail("--language needs a code");
     } else if (a == "--platform-fact") {

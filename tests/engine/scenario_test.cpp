@@ -440,6 +440,38 @@ TEST(FrontEnd, PlatformFactsFromTheCommandLine) {
     EXPECT_NE(help.out.find(form), std::string::npos) << form;
 }
 
+// The wide screen from the command line: the engine lays the field out for
+// the width given, within its own bounds, and a width outside them is
+// refused before anything runs.
+TEST(FrontEnd, TheScreensWidthWithinTheEnginesBounds) {
+  qvtest::TempDir dir;
+  std::string script = dir.path() + "/wide.qvs";
+  std::ofstream(script) << "show screen\n";
+  FrontRun wide = Front({"--data-dir", dir.path(), "--width", "1366", "run", script});
+  ASSERT_EQ(wide.rc, 0) << wide.err;
+  EXPECT_EQ(Json::parse(wide.out), Json::parse(R"({"w":1366,"h":768,"field":[-171,0,1366,768]})"));
+  FrontRun plain = Front({"--data-dir", dir.path(), "run", script});
+  EXPECT_EQ(Json::parse(plain.out), Json::parse(R"({"w":1024,"h":768,"field":[0,0,1024,768]})"));
+  for (const char* bad : {"1023", "1367", "wide", "1366px", ""}) {
+    SCOPED_TRACE(bad);
+    FrontRun f = Front({"--data-dir", dir.path(), "--width", bad, "run", script});
+    EXPECT_EQ(f.rc, 2);
+    EXPECT_NE(f.err.find("error: --width takes 1024 to 1366"), std::string::npos) << f.err;
+    EXPECT_EQ(f.out, "") << "nothing ran";
+  }
+  EXPECT_NE(Front({"--help"}).out.find("--width W"), std::string::npos);
+
+  // Another caller of the engine gets the same bounds, with a trace line.
+  eng::EngineOptions opt;
+  opt.data_dir = dir.path();
+  for (int w : {800, 4000}) {
+    opt.screen_w = w;
+    eng::Engine e(opt);
+    EXPECT_EQ(e.display().app_w, 1024) << w;
+    EXPECT_TRUE(e.trace().Contains("screen width " + std::to_string(w) + " is outside 1024-1366")) << w;
+  }
+}
+
 TEST(FrontEnd, WhatWentWrongAtStartUpIsPrintedWithOrWithoutTheTrace) {
   qvtest::TempDir dir;
   std::ofstream(dir.path() + "/settings.json") << "{\"gamma\": oops}";

@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
     else if (a == "--seeds" && num(v) && v >= 1) seeds = uint64_t(v);
     else if (a == "--seconds" && num(v)) seconds = v;
     else if (a == "--leg" && num(v) && v < 3) only = v;
-    else if (a == "--width" && num(v) && v >= 1024) width = v;
+    else if (a == "--width" && num(v) && v >= eng::kScreenWMin && v <= eng::kScreenWMax) width = v;
     else if (a == "--verbose") verbose = true;
     else {
       std::fprintf(stderr, "usage: qv-soak [--seed N] [--seeds N] [--seconds S] [--leg 0|1|2] [--width W] [--verbose]\n");
