@@ -164,6 +164,23 @@ const std::set<std::string> kNeverPressed = {
 
 class BonusRoomReach : public ::testing::TestWithParam<std::string> {};
 
+// The objects under `root` that take a press or start a drag now; a
+// picture under its own pick-up zone is pressed through the zone.
+std::vector<std::string> PressesUnder(const std::string& root) {
+  std::vector<std::string> out;
+  std::function<void(const eng::Obj&)> walk = [&](const eng::Obj& o) {
+    const eng::Object* obj = eng::E().scene().Find(o.name());
+    const std::string& n = o.name();
+    const bool own_zone = n.rfind("spr_", 0) == 0 && eng::Exists("gfx_" + n.substr(4));
+    if (obj && n != root && !own_zone && !kNeverPressed.count(n) && reach::Pressable(*obj, {}) && Shown(n) &&
+        eng::E().scene().HitArea(*obj).w > 0 && eng::E().scene().HitArea(*obj).h > 0)
+      out.push_back(n);
+    for (const eng::Obj& k : o.children()) walk(k);
+  };
+  if (eng::Exists(root)) walk(eng::O(root));
+  return out;
+}
+
 TEST_P(BonusRoomReach, EveryStepsObjectIsTakenAtItsMiddleInEachOrderItsPlaceAllows) {
   std::set<std::string> seen;
   std::vector<std::string> faults;
@@ -184,6 +201,11 @@ TEST_P(BonusRoomReach, EveryStepsObjectIsTakenAtItsMiddleInEachOrderItsPlaceAllo
     if (kNeverPressed.count(t.object) || !EnterAt(r, t, {})) continue;
     std::vector<std::string> objs = GatesIn(t);
     if (Shown(t.object)) objs.push_back(t.object);
+    // In a zoom-in, whatever else of it a press or a drag starts from:
+    // the pieces of a game played there among them.
+    if (!t.zz.empty())
+      for (const std::string& p : PressesUnder(t.zz))
+        if (std::find(objs.begin(), objs.end(), p) == objs.end()) objs.push_back(p);
     add(Covered(r, objs, "in " + (t.zz.empty() ? t.module : t.zz)));
     if (!Shown(t.object)) continue;
     // Each later step of the same place that is open now may come first.
@@ -229,16 +251,7 @@ TEST(BonusReach, EveryPressOfAGameIsTakenAtItsMiddleWhileItRuns) {
       faults.push_back(place + " did not open");
       continue;
     }
-    std::vector<std::string> presses;
-    std::function<void(const eng::Obj&)> walk = [&](const eng::Obj& o) {
-      const eng::Object* obj = r->scene().Find(o.name());
-      if (obj && o.name() != place && reach::Pressable(*obj, {}) && Shown(o.name()) &&
-          r->scene().HitArea(*obj).w > 0 && r->scene().HitArea(*obj).h > 0)
-        presses.push_back(o.name());
-      for (const eng::Obj& k : o.children()) walk(k);
-    };
-    walk(eng::O(place));
-    for (const std::string& f : Covered(r, presses, place)) faults.push_back(f);
+    for (const std::string& f : Covered(r, PressesUnder(place), place)) faults.push_back(f);
   }
   std::string text;
   for (const std::string& f : faults) text += f + "\n";

@@ -331,6 +331,39 @@ TEST(FireHose, LeavingAndComingBackRestoresTheGameAndLowersTheExit) {
   EXPECT_FALSE(r.Locked());
 }
 
+// The fade-in's lock on an entry goes with the phone's back key or a quit
+// inside it: the game plays on afterwards.
+TEST(FireHose, TheEntrysFadeInLetsItsLockGoOnTheBackKeyOrAQuit) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "back key");
+    Gateway r;
+    r->platform().facts.name = "android";
+    r.Enter(kRoom, "win_gatewayext", {}, {}, false);
+    ASSERT_TRUE(r.Until([&] {
+      const auto* room = r.engine().modules().Find<game::RmGatewayext>(kRoom);
+      return room && room->fire_running() && r.Locked();
+    }, 3));
+    if (quit) {
+      r->profiles().Save();
+      r.Reload();
+    } else {
+      r->input().Back();
+      r.Settle();
+      // and out of the options it opened
+      for (int i = 0; i < 3 && qvtest::Takes(r.engine(), "spr_int_window_blackback"); ++i) {
+        r->input().Back();
+        r.Settle();
+      }
+      ASSERT_FALSE(qvtest::Takes(r.engine(), "spr_int_window_blackback"));
+    }
+    EXPECT_FALSE(r.Locked());
+    EXPECT_TRUE(r.Room().fire_running());
+    EXPECT_DOUBLE_EQ(eng::O("obj_gatewayext_firemmg").alpha(), 1);
+    ASSERT_EQ(qvtest::PressReset(r.engine(), 0), "obj_int_button_reset") << "the game takes the HUD's presses";
+    r.Settle();
+  }
+}
+
 TEST(FireHose, ResetRefillsAndSavesAndSkipWinsWithinHalfASecondKeepingTheSavedState) {
   Gateway r;
   r.Enter(kRoom, "win_gatewayext");
