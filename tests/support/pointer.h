@@ -39,4 +39,19 @@ inline std::string PressOn(eng::Engine& e, const std::string& name, double settl
   return taken;
 }
 
+// The HUD's reset button, pressed as above.
+inline std::string PressReset(eng::Engine& e, double settle = 30) { return PressOn(e, "obj_int_button_reset", settle); }
+
+// Whether the HUD offers its reset or its skip button to a press.
+inline bool OffersResetOrSkip(eng::Engine& e) {
+  return Takes(e, "obj_int_button_reset") || Takes(e, "obj_int_button_skip_button");
+}
+
+// The HUD's skip button once its charge has run down (a minute of play at
+// most), pressed as above.
+inline std::string PressSkip(eng::Engine& e, double settle = 30) {
+  for (int s = 0; s < 600 && eng::CallIf("int_button_skip", "GetTimeRemain").num(0) > 0; ++s) e.Advance(0.5);
+  return PressOn(e, "obj_int_button_skip_button", settle);
+}
+
 }  // namespace qvtest

@@ -149,18 +149,15 @@ TEST(ConnectorGame, ResetRestoresTheStageAndSkipWinsThenThePartIsTaken) {
   mid.rect = {{{8, 9, 0}, {0, 14, 0}, {0, 0, 0}}};
   env.Enter(Write(mid));
   env.Settle();
-  eng::Call("mg_detailsext", "Reset");
-  env.Settle();
+  ASSERT_EQ(qvtest::PressReset(env.engine()), "obj_int_button_reset");
   EXPECT_EQ(env.Now().rect, kStart[1]);
   EXPECT_EQ(env.Now().level, 2);
   env.Cast({3});
-  eng::Call("mg_detailsext", "Skip");
-  env.Settle();
+  ASSERT_EQ(qvtest::PressSkip(env.engine()), "obj_int_button_skip_button");
   EXPECT_EQ(env.Record()["done"], 1);
   EXPECT_EQ(env.Now().level, 4);
   EXPECT_EQ(env.Shown(), "mg_detailsext") << "the part waits to be taken";
-  eng::Call("mg_detailsext", "Reset");
-  env.Settle();
+  EXPECT_FALSE(qvtest::Takes(env.engine(), "obj_int_button_reset")) << "won: no reset offered";
   EXPECT_EQ(env.Now().level, 4);
   EXPECT_TRUE(qvtest::Takes(env.engine(), "gfx_detailsext_detailsext"));
   qvtest::PressOn(env.engine(), "gfx_detailsext_detailsext");  // the pick-up takes its zone away

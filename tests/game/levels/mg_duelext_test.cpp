@@ -136,13 +136,11 @@ TEST(DuelSkulls, AReloadInStageOneRestoresTheHomesAndResetStartsItAgain) {
   for (int s = 1; s <= 4; ++s)
     EXPECT_EQ(eng::O("spr_duelext_freeze_" + std::to_string(kSym2Skull[size_t(s - 1)])).alpha(), 1) << s;
   EXPECT_EQ(eng::O("spr_duelext_eye_14").alpha(), 1) << "symbol 5 is awake on skull 14";
-  eng::Call("mg_duelext", "Reset");
-  env.Settle();
+  ASSERT_EQ(qvtest::PressReset(env.engine()), "obj_int_button_reset");
   EXPECT_EQ(env.Now().sym, 1);
   EXPECT_EQ(env.Now().stage, 1);
   EXPECT_EQ(eng::O("spr_duelext_eye_1").alpha(), 1);
-  eng::Call("mg_duelext", "Skip");
-  env.Settle();
+  ASSERT_EQ(qvtest::PressSkip(env.engine()), "obj_int_button_skip_button");
   EXPECT_EQ(env.Now().stage, 2) << "the skip of stage 1 leads into stage 2";
   EXPECT_NE(env.Record()["done"], 1);
   // Stage 2 is played on after that skip: a mark takes a press, and a
@@ -150,7 +148,7 @@ TEST(DuelSkulls, AReloadInStageOneRestoresTheHomesAndResetStartsItAgain) {
   qvtest::PressOn(env.engine(), env.Mark(2), 0);
   env.Settle();
   EXPECT_TRUE(env.Now().selected[1]);
-  eng::Call("mg_duelext", "Skip");
+  ASSERT_EQ(qvtest::PressSkip(env.engine(), 0), "obj_int_button_skip_button");
   env->Advance(4);
   EXPECT_EQ(env.Click("obj_int_dialog_video_skip"), "obj_int_dialog_video_skip");
   env.Settle();
@@ -171,8 +169,7 @@ TEST(DuelSymbols, TheSetsFollowInTurnAndTakingOutMatchesSilently) {
   EXPECT_EQ(env.Now().target, 3);
   env.Marks({1, 3});
   EXPECT_EQ(env.Now().selected, (Selection{true, false, true, false, false, false, false}));
-  eng::Call("mg_duelext", "Reset");
-  env.Settle();
+  ASSERT_EQ(qvtest::PressReset(env.engine()), "obj_int_button_reset");
   EXPECT_EQ(env.Now().target, 1);
   EXPECT_EQ(env.Now().selected, Selection{});
 }
@@ -190,6 +187,8 @@ TEST(DuelSymbols, TheLastSetPlaysTheOutroWhoseFinishRunsOnce) {
   env->Advance(4);
   EXPECT_NE(env.Record()["done"], 1) << "done only at the outro's finish";
   EXPECT_FALSE(eng::Exists("gfx_duelext_clk_outroext_zone"));
+  ASSERT_TRUE(eng::O("vid_duelext_vid_outro").video_playing());
+  EXPECT_TRUE(lvtest::Same(eng::O("vid_duelext_vid_outro").world(), {512, 384})) << "the outro fills the screen";
   EXPECT_EQ(env.Click("obj_int_dialog_video_skip"), "obj_int_dialog_video_skip");
   env.Settle();
   env->Advance(10);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/messages.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 #include "game/shared/interface/int_inventory.h"
@@ -217,6 +218,26 @@ TEST(MatchThreeGame, ASwapWithoutARunTurnsBackAndSavesNothing) {
   EXPECT_EQ(env.BoardSaved().t, Of(stuck).t);
 }
 
+// While the game runs its back gate lies above the board, at both widths:
+// every top-row block takes its click, and the gate still leaves.
+TEST(MatchThreeGame, TheTopRowTakesItsClicksBelowTheBackGate) {
+  for (double w : {1024.0, 1366.0}) {
+    SCOPED_TRACE(w);
+    MatchEnv env;
+    env.Enter(Saved(Of(kQuiet), 10));
+    env->display().app_w = w;
+    eng::Send(eng::msg::kTextureUpdate);
+    env.Settle();
+    for (int c = 2; c <= 7; ++c) {
+      env.Press({2, c});
+      env.Press({2, c});  // and let go of it again
+    }
+    EXPECT_EQ(env.Shown(), "mg_magicext");
+    EXPECT_EQ(qvtest::PressOn(env.engine(), "grm_magicext_firstfloorext"), "grm_magicext_firstfloorext");
+    EXPECT_EQ(env.Shown(), "rm_firstfloorext");
+  }
+}
+
 TEST(MatchThreeGame, AReloadKeepsBoardAndScoreAndADamagedStateDealsAfresh) {
   {
     MatchEnv env;
@@ -242,13 +263,11 @@ TEST(MatchThreeGame, ResetDealsOneBoardAndSkipWinsOnlyAtRest) {
   MatchEnv env;
   env.Enter(Saved(Of(With(kQuiet, "341434", "115343")), 50));
   env.Settle();
-  eng::Call("mg_magicext", "Reset");
-  env.Settle();
+  ASSERT_EQ(qvtest::PressReset(env.engine()), "obj_int_button_reset");
   const Board first = env.BoardSaved();
   EXPECT_EQ(env.Score(), 0);
   EXPECT_TRUE(Groups(first).empty());
-  eng::Call("mg_magicext", "Reset");
-  env.Settle();
+  ASSERT_EQ(qvtest::PressReset(env.engine()), "obj_int_button_reset");
   EXPECT_EQ(env.BoardSaved().t, first.t);
   // A turn runs: Skip waits for nothing and does nothing.
   Board quiet = Of(With(kQuiet, "341434", "115343"));
@@ -258,11 +277,11 @@ TEST(MatchThreeGame, ResetDealsOneBoardAndSkipWinsOnlyAtRest) {
   env.Press({6, 4});
   env.Press({7, 4});
   env->Advance(0.3);
-  eng::Call("mg_magicext", "Skip");
+  EXPECT_NE(qvtest::PressOn(env.engine(), "obj_int_button_skip_button", 0), "obj_int_button_skip_button");
   env.Settle(60);
   EXPECT_EQ(env.Record()["done"], 0);
   EXPECT_EQ(env.Score(), 19);
-  eng::Call("mg_magicext", "Skip");
+  ASSERT_EQ(qvtest::PressSkip(env.engine(), 0), "obj_int_button_skip_button");
   env.Settle(60);
   EXPECT_EQ(env.Record()["done"], 1);
   EXPECT_EQ(env.Score(), 19) << "the win writes no state";

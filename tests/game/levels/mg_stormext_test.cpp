@@ -155,14 +155,14 @@ TEST(StormGame, ResetSavesTheStartAndSkipWinsAfterTwoSecondsUnsaved) {
   StormEnv env;
   env.Enter(Write(State{{5, 4}, 3, false}));
   env->Advance(3);
-  eng::Call("mg_stormext", "Reset");
+  ASSERT_EQ(qvtest::PressReset(env.engine(), 0), "obj_int_button_reset");
   EXPECT_EQ(Read(env.Saved()), State{});
   env->Advance(2.5);
   EXPECT_TRUE(lvtest::Same(env.PlayerAt(), env.TileAt({7, 4})));
   env.Step(2);
   const Json saved = env.Saved();
-  eng::Call("mg_stormext", "Skip");
-  eng::Call("mg_stormext", "Reset");
+  ASSERT_EQ(qvtest::PressSkip(env.engine(), 0), "obj_int_button_skip_button");
+  qvtest::PressReset(env.engine(), 0);
   env->Advance(1.9);
   EXPECT_NE(env.Record()["done"], 1);
   EXPECT_TRUE(lvtest::Same(env.PlayerAt(), env.TileAt({1, 4})));

@@ -219,22 +219,25 @@ TEST(BonusEntry, WhicheverBirdComesSecondOpensTheDoorsAndAReloadAgrees) {
     r.Enter(kRoom, "use_rubybirdext");
     r.OpenZoom("gzz_entrypointext_buffetext");
     ASSERT_EQ(r.Zoom(), "zz_buffetext");
-    std::vector<std::string> order = {"use_rubybirdext", "use_emeraldbirdext"};
+    struct Bird {
+      std::string event, item, zone;
+    };
+    std::vector<Bird> order = {{"use_rubybirdext", "inv_rubybirdext", "gfx_buffetext_rubybirdext_zone"},
+                               {"use_emeraldbirdext", "inv_emeraldbirdext", "gfx_buffetext_emeraldbirdext_zone"}};
     if (!ruby_first) std::swap(order[0], order[1]);
-    eng::Call(kRoom, order[0], {""});
-    r.Settle();
-    EXPECT_TRUE(r.Done(order[0]));
+    r.DragOn(order[0].item, order[0].zone);
+    EXPECT_TRUE(r.Done(order[0].event));
     EXPECT_TRUE(Visible("anm_buffetext_anm_buffet_use_door1") && Visible("anm_buffetext_anm_buffet_use_door2"));
     EXPECT_FALSE(r.On("spr_buffetext_crystaldropext"));
     r.Reload();
     r.OpenZoom("gzz_entrypointext_buffetext");
-    eng::Call(kRoom, order[1], {""});
+    r.DragOn(order[1].item, order[1].zone, false);
     r->Advance(1.25);
     EXPECT_FALSE(eng::Exists("anm_buffetext_anm_buffet_use_door1"));
     EXPECT_EQ(eng::O("anm_buffetext_anm_buffet_doors").seq(), "open_door3");
     EXPECT_TRUE(eng::O("anm_buffetext_anm_buffet_doors").playing());
     r.Settle();
-    EXPECT_TRUE(r.Done(order[1]));
+    EXPECT_TRUE(r.Done(order[1].event));
     const auto look = [] {
       return std::to_string(eng::Exists("anm_buffetext_anm_buffet_doors")) +
              std::to_string(Visible("spr_entrypointext_lemon")) + std::to_string(Visible("spr_entrypointext_zz_buffet_open")) +
@@ -244,6 +247,30 @@ TEST(BonusEntry, WhicheverBirdComesSecondOpensTheDoorsAndAReloadAgrees) {
     EXPECT_EQ(look(), "01101");
     r.Reload();
     EXPECT_EQ(look(), "01101");
+  }
+}
+
+// The ruby bird may go in before the pounder is taken: the pounder then
+// hangs under the first door, and is still taken there, live and after a
+// reload.
+TEST(BonusEntry, ThePounderIsTakenAfterTheRubyBirdWentInFirst) {
+  for (bool reload : {false, true}) {
+    SCOPED_TRACE(reload ? "after a reload" : "live");
+    BonusRoom r;
+    r.Enter(kRoom, "get_pounderext");
+    r.OpenZoom("gzz_entrypointext_buffetext");
+    r.DragOn("inv_rubybirdext", "gfx_buffetext_rubybirdext_zone");
+    ASSERT_TRUE(r.Done("use_rubybirdext"));
+    ASSERT_EQ(eng::O("obj_buffetext_pounderext").parent().name(), "anm_buffetext_anm_buffet_use_door1");
+    if (reload) {
+      r->profiles().Save();
+      r.Reload();
+      r.OpenZoom("gzz_entrypointext_buffetext");
+    }
+    Press(r, "gfx_buffetext_pounderext");
+    EXPECT_TRUE(r.Done("get_pounderext"));
+    EXPECT_TRUE(r.InBar("inv_pounderext"));
+    EXPECT_TRUE(r.On("gfx_buffetext_emeraldbirdext_zone"));
   }
 }
 
@@ -335,7 +362,7 @@ TEST(BuffetChips, ResetsLightAndFullSkipAndATamperedBoard) {
     Chips c;
     const double a2 = eng::O("spr_buffetext_b2").angle();
     c.engine().trace().Clear();
-    eng::Call(kRoom, "Reset");
+    ASSERT_EQ(qvtest::PressReset(c.engine(), 0), "obj_int_button_reset");
     c->Advance(0.2);
     EXPECT_GT(eng::O("spr_buffetext_b2").angle(), a2) << "a wiggle";
     c.Settle();
@@ -347,7 +374,7 @@ TEST(BuffetChips, ResetsLightAndFullSkipAndATamperedBoard) {
     Board b = game::chips::Begin();
     b[1] = {2, 1};
     Chips c(game::chips::WriteBoard(b));
-    eng::Call(kRoom, "Reset");
+    ASSERT_EQ(qvtest::PressReset(c.engine(), 0), "obj_int_button_reset");
     EXPECT_EQ(c.Saved(), game::chips::Begin()) << "saved at once";
     c.Settle();
     EXPECT_NEAR(eng::O("obj_buffetext_a2").x(), -205, 1e-6);
@@ -356,10 +383,13 @@ TEST(BuffetChips, ResetsLightAndFullSkipAndATamperedBoard) {
   {
     SCOPED_TRACE("skip");
     Chips c;
-    eng::Call(kRoom, "Skip");
-    eng::Call(kRoom, "Skip");
+    svtest::Spy sfx("common_impl", {"SoundSfx"});
+    ASSERT_EQ(qvtest::PressSkip(c.engine(), 0), "obj_int_button_skip_button");
+    // A second press while the skip plays finds the input locked.
+    EXPECT_NE(qvtest::PressOn(c.engine(), "obj_int_button_skip_button", 0), "obj_int_button_skip_button");
     c.Settle();
     EXPECT_TRUE(c.Done("win_buffetext"));
+    EXPECT_EQ(sfx.count("SoundSfx(aud_opn_buffet)"), 1u) << "one win";
   }
   {
     SCOPED_TRACE("tampered");
@@ -371,6 +401,8 @@ TEST(BuffetChips, ResetsLightAndFullSkipAndATamperedBoard) {
     BonusRoom r;
     r.Enter(kRoom, "win_buffetext");
     r.OpenZoom("gzz_entrypointext_windowsillext");
+    EXPECT_FALSE(qvtest::Takes(r.engine(), "obj_int_button_skip_button")) << "no skip offered here";
+    // Nothing a player presses reaches it; the room's dispatch still refuses.
     eng::Call(kRoom, "Skip");
     r.Settle();
     EXPECT_FALSE(r.Done("win_buffetext"));

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/messages.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/sound.h"
 #include "game/levels/levelext/rm_firstfloorext/rm_firstfloorext.h"
@@ -88,7 +89,7 @@ TEST(FirstFloor, TheMedallionsTalkEndsInTheLightningAndTheAmuletMeanwhileIsRefus
     ASSERT_TRUE(eng::Exists("anm_firstfloorext_anm_block")) << "the lightning waits 0.8 s";
     EXPECT_FALSE(r.Locked()) << "no lock in the wait";
     svtest::Spy bbt("interface", {"BBTShow"});
-    eng::Call(kRoom, "wrong_fireamulet");
+    r.DragOn("inv_fireamuletext", "obj_firstfloorext_block", false);
     EXPECT_TRUE(Visible("inv_fireamuletext")) << "only the wrong-use answer";
     EXPECT_TRUE(Visible("anm_firstfloorext_anm_static_port"));
     EXPECT_EQ(Remarks(bbt, "bbt_wrong_firemaulet_block"), 0u);
@@ -392,6 +393,32 @@ TEST(Globe, WrongDropsFlyBackAndSaveAtOnceRightOnesLandUnderTheLockAndSaveOnLand
   EXPECT_TRUE(Visible("spr_globeext_aaa_win") && Visible("spr_globeext_bbb_win"));
   EXPECT_TRUE(r.On("spr_globeext_ccc_hide"));
   EXPECT_NE(eng::O("txt_globeext_task").shown().find("4"), std::string::npos);
+}
+
+// The compass may go on before the knob is taken: it is marked as its
+// sequence ends, the panel then fades in under the lock, and the knob above
+// the opened globe is still taken at its middle, at both widths.
+TEST(Globe, TheCompassIsMarkedAsItEndsAndTheKnobIsTakenAfterIt) {
+  for (double w : {1024.0, 1366.0}) {
+    SCOPED_TRACE(w);
+    Globe r;
+    r.Enter(kRoom, "get_knobext1");
+    r->display().app_w = w;
+    eng::Send(eng::msg::kTextureUpdate);
+    r.Settle();
+    r.OpenZoom("gzz_firstfloorext_globeext");
+    BonusRoom::Give("inv_compasext");
+    r.DragOn("inv_compasext", "gfx_globeext_compasext_zone", false);
+    ASSERT_TRUE(rmtest::Until(r, [&r] { return r.Done("use_compasext"); }, 5));
+    EXPECT_TRUE(r.Locked()) << "until the panel is in";
+    EXPECT_LT(eng::O("spr_globeext_task_panel").alpha(), 1);
+    r.Settle();
+    EXPECT_FALSE(r.Locked());
+    EXPECT_NEAR(eng::O("spr_globeext_task_panel").alpha(), 1, 1e-9);
+    r.Press("gfx_globeext_knobext1");
+    EXPECT_TRUE(r.Done("get_knobext1"));
+    EXPECT_EQ(r.Zoom(), "zz_globeext");
+  }
 }
 
 TEST(Globe, TheSixthDropWinsOnceAndShowsTheTears) {

@@ -101,7 +101,8 @@ TEST(Gatewayext, TheAmuletsVideoEndsOnceWhetherSkippedOrWatchedAndTheGuardianSta
     EXPECT_FALSE(r.Locked()) << "the frame blocks the input itself";
     EXPECT_FALSE(r.Guardian());
     if (skip) {
-      eng::Call("int_dialog_video", "SkipClick");
+      ASSERT_TRUE(r.Until([&r] { return qvtest::Takes(r.engine(), "obj_int_dialog_video_skip"); }, 2));
+      ASSERT_EQ(qvtest::PressOn(r.engine(), "obj_int_dialog_video_skip", 0), "obj_int_dialog_video_skip");
       r->Advance(0.2);
       EXPECT_TRUE(r.Done("use_fireamuletext_gatewayext"));
       // The video's own end, had it been left to run, adds nothing.
@@ -163,7 +164,12 @@ TEST(Gatewayext, TheMilkLetsTheCatOutIntoTheBarWithoutAClickAndShowsTheSecondShi
   r.Enter(kRoom, "use_milkext");
   r.OpenZoom("gzz_gatewayext_barrelext");
   StoryRoom::Give("inv_milkext");
-  r.DragOn("inv_milkext", "gfx_barrelext_milkext_zone");
+  r.DragOn("inv_milkext", "gfx_barrelext_milkext_zone", false);
+  r->Advance(0.3);
+  ASSERT_EQ(eng::O("anm_barrelext_anm_barrele").seq(), "cat_open");
+  EXPECT_TRUE(eng::O("anm_barrelext_anm_barrele").playing());
+  EXPECT_TRUE(eng::O("anm_barrelext_anm_barrele").visible()) << "the cat is seen coming out";
+  r.Settle();
   EXPECT_TRUE(r.Done("use_milkext"));
   EXPECT_TRUE(r.Done("get_catext"));
   EXPECT_TRUE(r.InBar("inv_catext"));
@@ -318,10 +324,44 @@ TEST(FireHose, LeavingAndComingBackRestoresTheGameAndLowersTheExit) {
   EXPECT_TRUE(r.HudGame());
   EXPECT_DOUBLE_EQ(eng::O(kExit).rect().y, -60);
   EXPECT_LT(eng::O("obj_gatewayext_firemmg").alpha(), 1) << "it fades in";
+  EXPECT_TRUE(r.Locked()) << "under the lock";
   r.Settle();
   EXPECT_DOUBLE_EQ(eng::O("obj_gatewayext_firemmg").alpha(), 1);
   EXPECT_EQ(r.Fire(), kept);
   EXPECT_FALSE(r.Locked());
+}
+
+// The fade-in's lock on an entry goes with the phone's back key or a quit
+// inside it: the game plays on afterwards.
+TEST(FireHose, TheEntrysFadeInLetsItsLockGoOnTheBackKeyOrAQuit) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "back key");
+    Gateway r;
+    r->platform().facts.name = "android";
+    r.Enter(kRoom, "win_gatewayext", {}, {}, false);
+    ASSERT_TRUE(r.Until([&] {
+      const auto* room = r.engine().modules().Find<game::RmGatewayext>(kRoom);
+      return room && room->fire_running() && r.Locked();
+    }, 3));
+    if (quit) {
+      r->profiles().Save();
+      r.Reload();
+    } else {
+      r->input().Back();
+      r.Settle();
+      // and out of the options it opened
+      for (int i = 0; i < 3 && qvtest::Takes(r.engine(), "spr_int_window_blackback"); ++i) {
+        r->input().Back();
+        r.Settle();
+      }
+      ASSERT_FALSE(qvtest::Takes(r.engine(), "spr_int_window_blackback"));
+    }
+    EXPECT_FALSE(r.Locked());
+    EXPECT_TRUE(r.Room().fire_running());
+    EXPECT_DOUBLE_EQ(eng::O("obj_gatewayext_firemmg").alpha(), 1);
+    ASSERT_EQ(qvtest::PressReset(r.engine(), 0), "obj_int_button_reset") << "the game takes the HUD's presses";
+    r.Settle();
+  }
 }
 
 TEST(FireHose, ResetRefillsAndSavesAndSkipWinsWithinHalfASecondKeepingTheSavedState) {
@@ -331,7 +371,7 @@ TEST(FireHose, ResetRefillsAndSavesAndSkipWinsWithinHalfASecondKeepingTheSavedSt
   ASSERT_TRUE(r.Until([&] { return r.Hits() == 3; }, 5));
   r.Hover({0, 0});
   r->Advance(0.5);
-  eng::Call(kRoom, "Reset");
+  ASSERT_EQ(qvtest::PressReset(r.engine(), 0), "obj_int_button_reset");
   EXPECT_TRUE(r.Locked());
   EXPECT_EQ(r.Fire(), game::FireState{});
   EXPECT_EQ(r.Progress()["win_gatewayext"]["state"]["progress"], 0);
@@ -343,14 +383,14 @@ TEST(FireHose, ResetRefillsAndSavesAndSkipWinsWithinHalfASecondKeepingTheSavedSt
   ASSERT_TRUE(r.Until([&] { return r.Hits() == 1; }, 5)) << "the ticks went on";
   r.Hover({0, 0});
   const eng::Json saved = r.Progress()["win_gatewayext"]["state"];
-  eng::Call(kRoom, "Skip");
+  ASSERT_EQ(qvtest::PressSkip(r.engine(), 0), "obj_int_button_skip_button");
   r->Advance(0.45);
   EXPECT_FALSE(r.Done("win_gatewayext"));
   r.Settle();
   EXPECT_TRUE(r.Done("win_gatewayext"));
   EXPECT_EQ(r.Progress()["win_gatewayext"]["state"], saved);
-  // Won: the buttons do nothing more.
-  eng::Call(kRoom, "Reset");
+  // Won: the buttons are gone.
+  EXPECT_FALSE(qvtest::Takes(r.engine(), "obj_int_button_reset"));
   EXPECT_FALSE(r.Locked());
 }
 

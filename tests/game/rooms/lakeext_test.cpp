@@ -11,6 +11,7 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
 #include "tests/game/rooms/story_room_env.h"
+#include "tests/game/services/services_env.h"
 
 namespace {
 
@@ -108,29 +109,45 @@ TEST(Lakeext, TheThirdPlacementsLockGoesEvenWhenTheRoomIsGoneBeforeThePuzzle) {
   EXPECT_FALSE(r.Locked());
 }
 
-// The spokes fly in 3.75 s and 6.80 s after the drop; the second does not
-// close the well that the player opened meanwhile.
-TEST(Lakeext, TheAxesSpokesComeOnTheirTimesAndLeaveAnotherZoomInOpen) {
-  Lake r;
-  r.Enter(kRoom, "use_axeext", {}, {"get_spokeext1"});
-  r.OpenZoom(kSign);
-  StoryRoom::Give("inv_axeext");
-  r.DragOn("inv_axeext", "gfx_signboardext_axeext_zone", false);
-  r->Advance(3.7);
-  EXPECT_FALSE(r.Done("get_spokeext3"));
-  r->Advance(0.1);
-  EXPECT_TRUE(r.Done("get_spokeext3"));
-  r.Until([&] { return !r.Locked(); }, 2);
-  r.CloseZoom();
-  r.OpenZoom("gzz_lakeext_wellext");
-  ASSERT_EQ(r.Zoom(), "zz_wellext");
-  r.Until([&] { return r.Done("get_spokeext4"); }, 4);
-  EXPECT_TRUE(r.Done("get_spokeext4"));
-  r.Settle();
-  EXPECT_EQ(r.Zoom(), "zz_wellext") << "the spoke closes only its own zoom-in";
-  EXPECT_TRUE(r.InBar("inv_spokeext"));
-  EXPECT_EQ(eng::O("anm_spokeext").frame(), 2) << "parts 3 and 4 counted";
-  EXPECT_TRUE(r.On("spr_signboardext_southext"));
+// The spokes fly in 3.75 s and 6.80 s after the drop, while the signboard
+// stays open; its closing hands over the second at once, and nothing of the
+// axe reaches the well that the player opens next.
+TEST(Lakeext, TheAxesSpokesComeOnTheirTimesOrWithTheSignboardsClosing) {
+  for (bool stay : {true, false}) {
+    SCOPED_TRACE(stay ? "left open" : "closed before the second");
+    Lake r;
+    r.Enter(kRoom, "use_axeext", {}, {"get_spokeext1"});
+    r.OpenZoom(kSign);
+    StoryRoom::Give("inv_axeext");
+    r.DragOn("inv_axeext", "gfx_signboardext_axeext_zone", false);
+    r->Advance(3.7);
+    EXPECT_FALSE(r.Done("get_spokeext3"));
+    r->Advance(0.1);
+    EXPECT_TRUE(r.Done("get_spokeext3"));
+    if (stay) {
+      r->Advance(2.9);
+      EXPECT_FALSE(r.Done("get_spokeext4"));
+      r->Advance(0.15);
+      EXPECT_TRUE(r.Done("get_spokeext4"));
+      r.Settle();
+    } else {
+      r.Until([&] { return !r.Locked(); }, 2);
+      game::CommonImpl::Get()->CloseSubRoom();
+      r->Advance(0.6);
+      EXPECT_EQ(r.Zoom(), "");
+      EXPECT_TRUE(r.Done("get_spokeext4")) << "handed over as the signboard closes";
+      r.OpenZoom("gzz_lakeext_wellext");
+      ASSERT_EQ(r.Zoom(), "zz_wellext");
+      svtest::Spy gets(kRoom, {"get_spokeext3", "get_spokeext4"});
+      r->Advance(4);
+      r.Settle();
+      EXPECT_TRUE(gets.calls().empty()) << "no timer outlives the signboard";
+      EXPECT_EQ(r.Zoom(), "zz_wellext");
+    }
+    EXPECT_TRUE(r.InBar("inv_spokeext"));
+    EXPECT_EQ(eng::O("anm_spokeext").frame(), 2) << "parts 3 and 4 counted";
+    EXPECT_TRUE(r.On("spr_signboardext_southext"));
+  }
 }
 
 // The well's chain, each zone on only after the step before; the water
@@ -239,7 +256,7 @@ TEST(Signboard, DirectionsTurnOnlyAtAnEndAndSurviveAReset) {
   r.Turn(1);
   r.Turn(1);
   EXPECT_EQ(r.Game()->state.pos[0], 3) << "up to 4, back to 3";
-  eng::Call(kRoom, "Reset");
+  ASSERT_EQ(qvtest::PressReset(r.engine(), 0), "obj_int_button_reset");
   EXPECT_TRUE(r.Locked());
   r.Settle();
   EXPECT_EQ(r.Game()->state, game::kSignBegin);
@@ -261,6 +278,8 @@ TEST(Signboard, SkipWinsHalfASecondLaterAndTheButtonsActOnlyInTheSignboard) {
   OnBoard r;
   r.CloseZoom();
   r.OpenZoom("gzz_lakeext_wellext");
+  EXPECT_FALSE(qvtest::OffersResetOrSkip(r.engine())) << "the HUD offers neither";
+  // No press reaches the room's dispatch here; asked all the same, it refuses.
   eng::Call(kRoom, "Skip");
   eng::Call(kRoom, "Reset");
   r.Settle();
@@ -268,7 +287,7 @@ TEST(Signboard, SkipWinsHalfASecondLaterAndTheButtonsActOnlyInTheSignboard) {
   EXPECT_EQ(r.Game()->state, game::kSignBegin);
   r.CloseZoom();
   r.OpenZoom(kSign);
-  eng::Call(kRoom, "Skip");
+  ASSERT_EQ(qvtest::PressSkip(r.engine(), 0), "obj_int_button_skip_button");
   r->Advance(0.45);
   EXPECT_FALSE(r.Done("win_signboardext"));
   r->Advance(1.2);

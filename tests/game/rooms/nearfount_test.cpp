@@ -10,6 +10,7 @@
 #include "game/levels/levelext/rm_nearfountext/rm_nearfountext.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
+#include "tests/game/hoscenes/ho_scenes_env.h"
 #include "tests/game/rooms/bonus_room_env.h"
 #include "tests/game/services/services_env.h"
 
@@ -123,12 +124,22 @@ TEST(NearFountain, TheSecondTalkOpensTheDevicesPlaceAndTheFourthStartsByItselfOn
     EXPECT_TRUE(r.Done("dlg_nearfountext_princessext2"));
     EXPECT_TRUE(r.On("gfx_nearfountext_deviceext_zone"));
   }
+  // The scene's last find, the player back from its won dialog.
   Near r;
-  r.Enter(kRoom, "dlg_nearfountext_princessext4", {}, {}, false);
-  r->Advance(0.1);
+  r.before_load = [&r] { r.Progress()["win_onpanelhoext"] = hoscenes::PanelRecord(game::ho::Keys(12), 3, true); };
+  r.Enter(kRoom, "win_onpanelhoext");
+  ASSERT_TRUE(r.On("gho_nearfountext_onpanelhoext"));
+  r.Press("gho_nearfountext_onpanelhoext");
+  ASSERT_EQ(r.Shown(), "ho_onpanelhoext");
+  ASSERT_TRUE(r.Until([&r] { return qvtest::Takes(r.engine(), "spr_onpanelhoext_mmm"); }, 6));
   svtest::Spy talks("common_impl", {"Start"});
   svtest::Spy task("interface", {"SetTask"});
-  ASSERT_TRUE(r.Until([&] { return r.Talking(); }, 4));
+  r.Click("spr_onpanelhoext_mmm");
+  ASSERT_TRUE(r.Until([&r] { return qvtest::Takes(r.engine(), "spr_int_dialog_ho"); }, 6));
+  qvtest::PressOn(r.engine(), "spr_int_dialog_ho", 0);  // the won picture closes the dialog
+  ASSERT_TRUE(r.Until([&] { return r.Talking(); }, 6));
+  EXPECT_EQ(r.Shown(), kRoom);
+  EXPECT_FALSE(r.On("gho_nearfountext_onpanelhoext")) << "the won scene's gate shuts";
   r.EndTalk(false);
   EXPECT_TRUE(r.Done("dlg_nearfountext_princessext4"));
   EXPECT_EQ(task.count("SetTask(leveltask_ce_11)"), 1u);
@@ -137,7 +148,7 @@ TEST(NearFountain, TheSecondTalkOpensTheDevicesPlaceAndTheFourthStartsByItselfOn
   r->Advance(2);
   EXPECT_FALSE(r.Talking());
   EXPECT_EQ(talks.calls().size(), 1u);
-  EXPECT_FALSE(eng::Exists("gho_nearfountext_onpanelhoext") && r.On("gho_nearfountext_onpanelhoext"));
+  EXPECT_FALSE(r.On("gho_nearfountext_onpanelhoext"));
 }
 
 TEST(NearFountain, TheMechanismsDiscWaitsForTheSpearAndOpensTheScenesGate) {
@@ -204,6 +215,26 @@ TEST(NearFountain, TheGolemTakesTheHeartAndTheSphereInEitherOrder) {
     EXPECT_FALSE(eng::Exists("obj_golemext_clk_golemheartext_zone"));
     EXPECT_FALSE(eng::Exists("gfx_golemext_clk_golemheartext_zone"));
     EXPECT_EQ(eng::O(kGolem).seq(), "golem2") << "the later of the two in the story's order";
+  }
+}
+
+// The cup's record names its picture, which takes input only once the bag
+// is cut: the HUD's hint leads to the cup only then.
+TEST(NearFountain, TheHintLeadsToTheCupOnlyOnceTheBagIsCut) {
+  for (bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut" : "uncut");
+    Near r;
+    // Nothing else of the golem is to do: the scissors and the heart still lie elsewhere.
+    r.Enter(kRoom, cut ? "get_cupext2" : "use_scissorsext", {"clk_paperext", "get_groundstoneext"},
+            {"get_scissorsext", "get_golemheartext"});
+    EXPECT_EQ(game::CommonImpl::Get()->hint.at("get_cupext2").get_obj, "spr_golemext_cupext2");
+    r.OpenZoom(kGolemGate);
+    const size_t mark = r->trace().lines().size();
+    ASSERT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_hint_button"), "obj_int_button_hint_button");
+    bool cup = false;
+    for (size_t i = mark; i < r->trace().lines().size(); ++i)
+      cup |= r->trace().lines()[i].find("Hint show for < get_cupext2 >") != std::string::npos;
+    EXPECT_EQ(cup, cut);
   }
 }
 
@@ -357,6 +388,8 @@ TEST(NearFountain, ResetAndSkipReachOnlyAPlayableLockAndSkipWinsOnce) {
     r.OpenZoom("gzz_nearfountext_racksext");
     r.Settle();
     ASSERT_NE(r.Room().lock(), nullptr) << "built at the first opening";
+    EXPECT_FALSE(qvtest::OffersResetOrSkip(r.engine())) << "the HUD offers neither";
+    // No press reaches the room's dispatch here; asked all the same, it refuses.
     eng::Call(kRoom, "Skip");
     eng::Call(kRoom, "Reset");
     r.Settle();
@@ -368,11 +401,9 @@ TEST(NearFountain, ResetAndSkipReachOnlyAPlayableLockAndSkipWinsOnce) {
   r.Enter(kRoom, "win_racksext");
   r.OpenLock();
   r.CloseZoom();
-  eng::Call(kRoom, "Reset");
-  r.Settle();
-  EXPECT_EQ(r.Saved(), eng::Json({2, 1, 4})) << "nothing in the room";
+  EXPECT_FALSE(qvtest::Takes(r.engine(), "obj_int_button_reset")) << "nothing in the room";
   r.OpenLock();
-  eng::Call(kRoom, "Reset");
+  ASSERT_EQ(qvtest::PressReset(r.engine(), 0), "obj_int_button_reset");
   r->Advance(0.2);
   EXPECT_EQ(r.Saved(), eng::Json({1, 2, 3})) << "saved at once";
   EXPECT_NE(eng::O("spr_racksext_3_dn").res(), "") << "rolling down";
@@ -380,12 +411,13 @@ TEST(NearFountain, ResetAndSkipReachOnlyAPlayableLockAndSkipWinsOnce) {
   EXPECT_EQ(r.Wheel(1), r.Pic(1));
   EXPECT_FALSE(r.Locked());
   svtest::Spy sfx("common_impl", {"SoundSfx"});
-  eng::Call(kRoom, "Skip");
+  ASSERT_EQ(qvtest::PressSkip(r.engine(), 0), "obj_int_button_skip_button");
   r->Advance(0.2);
-  eng::Call(kRoom, "Skip");
-  eng::Call(kRoom, "Reset");
+  // Mid-win the buttons find the input held.
+  for (const char* b : {"obj_int_button_skip_button", "obj_int_button_reset"})
+    EXPECT_NE(qvtest::PressOn(r.engine(), b, 0), b);
   r->Advance(1);
-  eng::Call(kRoom, "Skip");
+  EXPECT_NE(qvtest::PressOn(r.engine(), "obj_int_button_skip_button", 0), "obj_int_button_skip_button");
   r.Settle();
   EXPECT_TRUE(r.Done("win_racksext"));
   EXPECT_EQ(sfx.count("SoundSfx(reserved/aud_mmg_win)"), 1u);
@@ -491,6 +523,8 @@ TEST(NearFountain, ResetAndSkipOutsideTheRacksChangeNothing) {
   for (const char* gate : {"", "gzz_nearfountext_golemext", "gzz_nearfountext_mechanismext"}) {
     SCOPED_TRACE(gate);
     if (*gate) r.OpenZoom(gate);
+    EXPECT_FALSE(qvtest::OffersResetOrSkip(r.engine())) << "the HUD offers neither";
+    // No press reaches the room's dispatch here; asked all the same, it refuses.
     eng::Call(kRoom, "Skip");
     eng::Call(kRoom, "Reset");
     r.Settle();

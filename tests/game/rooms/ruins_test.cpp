@@ -269,16 +269,20 @@ TEST(Ruins, TheBrewingTakesBothLayoutsInEitherOrderAndTheSixClicksInAnyOrder) {
     }
     EXPECT_EQ(eng::O("anm_potionsext_anm_click_dragontears").seq(), "click_dragontears");
     EXPECT_TRUE(eng::O("gfx_potionsext_clk_usepunderext_zone").input()) << "the sixth frees the pounder";
+    svtest::Spy closes("zz_potionsext", {"PreClose", "Close"});
     r.Press("gfx_potionsext_clk_usepunderext_zone");
     EXPECT_TRUE(r.Done("clk_usepunderext") && r.Done("get_levitationext"));
     EXPECT_EQ(r.Count("inv_levitationext"), 1);
     EXPECT_FALSE(eng::Exists("anm_potionsext_anm_click_dragontears"));
     if (c.cup_before) {
-      EXPECT_EQ(r.Zoom(), "") << "complete: the two close tests close it once";
+      EXPECT_EQ(r.Zoom(), "");
+      EXPECT_EQ(closes.calls(), (std::vector<std::string>{"PreClose()", "Close()"}))
+          << "complete: the two close tests close it once";
       EXPECT_FALSE(r.On("gzz_ruinesext_potionsext"));
       EXPECT_TRUE(eng::O(kRoom).input()) << "the room has its input back";
     } else {
       EXPECT_EQ(r.Zoom(), "zz_potionsext") << "the cup keeps it open";
+      EXPECT_TRUE(closes.calls().empty());
       EXPECT_TRUE(r.On("gzz_ruinesext_potionsext"));
       r.Press("gfx_potionsext_cupext1");
       EXPECT_EQ(r.Zoom(), "");

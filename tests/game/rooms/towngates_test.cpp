@@ -27,13 +27,9 @@ struct Gates : StoryRoom {
     eng::Call("interface", "InventoryItemAdd", {item, ""});
     Settle();
   }
+  // The item dragged from the bar onto the use place its record names.
   void Use(const std::string& event, const std::string& item) {
-    eng::Call(kRoom, event, {item});
-    Settle();
-  }
-  void Get(const std::string& event) {
-    eng::Call(kRoom, event);
-    Settle();
+    DragOn(item, game::CommonImpl::Get()->hint.at(event).use_place);
   }
   // A pick-up pressed where the hit test finds it; its zone goes with it.
   void Press(const std::string& zone) {
@@ -114,6 +110,8 @@ TEST(Towngates, TheArchGivesAnUndraggableBagAndThePickOpensTheSquareLiveAndReloa
     EXPECT_EQ(r.Zoom(), "zz_archext");
     if (reload_between) {
       r.Reload();
+      // The pick comes from a place still to be played: given again.
+      r.Give("inv_pickext");
       r.OpenZoom("gzz_towngatesext_archext");
     }
     svtest::Spy glow("port", {"GrmEventLightOn"});
@@ -161,8 +159,8 @@ TEST(Towngates, TheLoopholeWebFliesInWithTheSpindleAndTheSketchWaitsForTheStone)
   EXPECT_EQ(eng::O("anm_loopholeext_anm_cap").z(), 6);
   for (const char* o : {"spr_loopholeext_gumext", "spr_loopholeext_spoonext", "gfx_loopholeext_spoonext"})
     EXPECT_TRUE(r.On(o)) << o;
-  r.Get("get_gumext");
-  r.Get("get_spoonext");
+  r.Press("gfx_loopholeext_gumext");
+  r.Press("gfx_loopholeext_spoonext");
 
   r.Give("inv_awlext");
   r.Use("use_awlext", "inv_awlext");
@@ -196,6 +194,8 @@ TEST(Towngates, ResetAndSkipDoNothingOutsideTheWarrior) {
   svtest::Spy spy("common_impl", {"MiniGameShow"});
   for (const char* gate : {"", "gzz_towngatesext_archext"}) {
     if (*gate) r.OpenZoom(gate);
+    EXPECT_FALSE(qvtest::OffersResetOrSkip(r.engine())) << "the HUD offers neither";
+    // No press reaches the room's dispatch here; asked all the same, it refuses.
     eng::Call(kRoom, "Reset");
     eng::Call(kRoom, "Skip");
     r.Settle();
@@ -557,7 +557,7 @@ TEST(WarriorSwap, TheSolvingSwapSavesNothingAndTheWinOpensTheCoverOnce) {
   r->Advance(0.6);
   EXPECT_EQ(r.Saved(), eng::Json::parse("[1,3,2,4,5,6,7,8]")) << "the solving swap writes nothing";
   EXPECT_TRUE(r.Locked()) << "the win holds the input";
-  eng::Call(kRoom, "Skip");
+  EXPECT_NE(qvtest::PressOn(r.engine(), "obj_int_button_skip_button", 0), "obj_int_button_skip_button");
   eng::Call("zz_warriorext", "SmartScreenShotStep");
   r.Settle();
   EXPECT_EQ(hud.count("SoundSfx(reserved/aud_mmg_win)"), 1u);
@@ -580,7 +580,8 @@ TEST(WarriorSwap, TheSolvingSwapSavesNothingAndTheWinOpensTheCoverOnce) {
   EXPECT_FALSE(Towngates().warrior()) << "never built once won";
 }
 
-// The room passes the HUD's buttons on only to a swap that can be played.
+// The HUD offers its reset and skip only over the swap's open overlay,
+// and they reach the swap there.
 TEST(WarriorSwap, ResetAndSkipReachOnlyAPlayableSwap) {
   enum Where { Room, Arch, BeforeRing, AfterRing, WonAtLoad };
   for (Where w : {Room, Arch, BeforeRing, AfterRing, WonAtLoad}) {
@@ -595,23 +596,53 @@ TEST(WarriorSwap, ResetAndSkipReachOnlyAPlayableSwap) {
     r.Reload();
     if (w == Arch) r.OpenZoom("gzz_towngatesext_archext");
     if (w == BeforeRing || w == AfterRing || w == WonAtLoad) r.OpenZoom("gzz_towngatesext_warriorext");
-    // The HUD's own buttons, the skip charged.
-    eng::Call("common_impl", "ButtonReset_Click");
-    EXPECT_EQ(r.Locked(), w == AfterRing);
+    if (w == AfterRing) qvtest::PressOn(r.engine(), "gfx_warriorext_win_warriorext_zone");
+    const bool offered = w == AfterRing;
+    EXPECT_EQ(qvtest::Takes(r.engine(), "obj_int_button_reset"), offered);
+    EXPECT_EQ(qvtest::Takes(r.engine(), "obj_int_button_skip_button"), offered);
+    if (!offered) continue;
+    ASSERT_EQ(qvtest::PressReset(r.engine(), 0), "obj_int_button_reset");
+    EXPECT_TRUE(r.Locked());
     r.Settle();
-    EXPECT_EQ(r.Saved(), eng::Json::parse(w == AfterRing ? "[3,8,7,6,2,4,5,1]" : "[1,3,2,4,5,6,7,8]"));
-    eng::Call("common_impl", "ButtonSkip_Click", {true});
+    EXPECT_EQ(r.Saved(), eng::Json::parse("[3,8,7,6,2,4,5,1]"));
+    ASSERT_EQ(qvtest::PressSkip(r.engine()), "obj_int_button_skip_button");
     r.Settle();
-    EXPECT_EQ(r.Done("win_warriorext"), w == AfterRing || w == WonAtLoad);
+    EXPECT_TRUE(r.Done("win_warriorext"));
     EXPECT_FALSE(r.Locked());
   }
+}
+
+// The info button shows the swap's rules, not their id.
+TEST(WarriorSwap, TheInfoButtonShowsTheRules) {
+  Warrior r;
+  r.OpenSwap();
+  ASSERT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_info"), "obj_int_button_info");
+  const std::string shown = eng::O("txt_int_dialog").shown();
+  EXPECT_NE(shown, "ifo_warriorext");
+  EXPECT_NE(shown.find("swap"), std::string::npos) << shown;
+}
+
+// A console step asked for while the last one waits still counts: the
+// waiting step plays the swap of the latest count.
+TEST(WarriorSwap, AConsoleStepAskedForWhileOneWaitsCounts) {
+  Warrior r;
+  r.OpenSwap();
+  eng::Call("zz_warriorext", "SmartScreenShotStep");
+  eng::Call("zz_warriorext", "SmartScreenShotStep");
+  r.Settle();
+  EXPECT_FALSE(r.Lines("1 step autogame"));
+  EXPECT_TRUE(r.Lines("2 step autogame"));
+  EXPECT_EQ(r.Saved(), eng::Json::parse("[3,8,5,6,2,4,7,1]")) << "the second pair, slots 3 and 7";
+  eng::Call("zz_warriorext", "SmartScreenShotStep");
+  r.Settle();
+  EXPECT_TRUE(r.Lines("3 step autogame"));
 }
 
 TEST(WarriorSwap, AResetFadesEverySymbolAndSavesTwice) {
   Warrior r;
   r.OpenSwap();
   qvtest::PressOn(r.engine(), Slot(3), 0);
-  eng::Call(kRoom, "Reset");
+  ASSERT_EQ(qvtest::PressReset(r.engine(), 0), "obj_int_button_reset");
   EXPECT_EQ(r.Saved(), eng::Json::parse("[3,8,7,6,2,4,5,1]")) << "saved at once";
   r.Progress()["win_warriorext"]["state"] = nullptr;
   r->Advance(0.2);

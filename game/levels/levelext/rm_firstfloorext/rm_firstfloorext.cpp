@@ -337,13 +337,16 @@ Table RmFirstfloorext::GlobeRows() {
       Apply({Appear(miniho), Alpha(miniho, 1), Frame(miniho, "use_global", 0)});
       go();
     };
-    // The game is built and its panel fades in before the lock goes.
-    s.then = {Pause(0.35, [] {
+    // Marked at once; the game is built and its panel fades in before the
+    // lock goes.
+    s.unlock = [] {
       if (GlobeGame* g = Globe()) {
         g->Build();
-        g->PanelShow();
+        g->PanelShow([] { Lock(0); });
+      } else {
+        Lock(0);
       }
-    })};
+    };
     t.steps.push_back(std::move(s));
   }
   {

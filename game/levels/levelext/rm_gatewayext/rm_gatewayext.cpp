@@ -179,6 +179,11 @@ Table BarrelRows() {
   {
     Step s = UseOn("use_milkext", "inv_milkext", "barrelext", kBarrel, "cat_open", "aud_use_milkext",
                    {Appear("gfx_barrelext_catext")}, {On(kBarrel)});
+    // The barrel's picture waits hidden in the scene: the cat is seen coming out.
+    s.prelude = [](std::function<void()> go) {
+      Apply(Show(kBarrel));
+      go();
+    };
     // The cat comes out and into the bar without a click.
     s.unlock = [] {
       eng::CallIf(kRoom, "get_catext");
@@ -344,8 +349,10 @@ void RmGatewayext::LoadFire(bool slow) {
     if (eng::Exists(g)) eng::O(g).enable(false);
   Hud(false);
   fire_mmg_ = true;
+  // The fade-in holds the input on every entry, as it does after the valve.
   // Behind an open zoom-in the room stands still: the fade-in waits for it,
   // the input does not.
+  Lock(1);
   Fade(kLayer, 0, slow ? 1 : 0, slow ? 0.5 : 0, [] { Lock(0); });
   if (!slow && eng::Exists(kLayer)) eng::O(kLayer).alpha(1);
   fire_->Show(true);

@@ -29,6 +29,10 @@ constexpr const char* kDoors = "anm_towerdoorsext_anm";
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
+// The axe's two spokes, each handed over this long after the drop.
+constexpr std::pair<double, const char*> kSpokes[] = {{3.75, "get_spokeext3"}, {6.80, "get_spokeext4"}};
+std::string SpokeTimer(const std::string& ev) { return "tmr_lakeext_" + ev; }
+
 const Requirements& Placed() {
   static const Requirements three = {"use_pawext", "use_wingext", "use_gryphonpicext"};
   return three;
@@ -138,10 +142,14 @@ Table SignRows() {
                     Delete("spr_lakeext_branch_2tr")},
                    {On("spr_signboardext_spokeext3"), On("spr_signboardext_spokeext4"), On("spr_signboardext_southext")});
     s.begins = {Delete("gfx_signboardext_axeext_zone_dop")};
-    // The spokes fall at their own times, whatever the axe's sequence.
+    // The spokes fall at their own times, whatever the axe's sequence; the
+    // signboard's closing hands over those still to come.
     s.prelude = [](std::function<void()> go) {
-      After(3.75, [] { eng::CallIf(kRoom, "get_spokeext3"); });
-      After(6.80, [] { eng::CallIf(kRoom, "get_spokeext4"); });
+      if (CommonImpl* impl = CommonImpl::Get())
+        for (const auto& [time, ev] : kSpokes)
+          impl->StartTimer(SpokeTimer(ev), time, [ev = ev] {
+            if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_signboardext") eng::CallIf(kRoom, ev);
+          }, false);
       go();
     };
     t.steps.push_back(std::move(s));
@@ -291,8 +299,17 @@ void RmLakeext::InitZz() {
     SubroomTable* t = sub->Define(zz);
     for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
   }
-  sub->Define("zz_signboardext")->Def("PreOpen", [this](const Args&) -> Value {
+  SubroomTable* sign = sub->Define("zz_signboardext");
+  sign->Def("PreOpen", [this](const Args&) -> Value {
     if (ld().CheckRequirements(Placed())) LoadBoard(false);
+    return {};
+  });
+  sign->Def("PreClose", [](const Args&) -> Value {
+    for (const auto& [time, ev] : kSpokes)
+      if (eng::Exists(SpokeTimer(ev))) {
+        eng::O(SpokeTimer(ev)).del();
+        eng::CallIf(kRoom, ev);
+      }
     return {};
   });
 }

@@ -274,8 +274,11 @@ Table RmNearfountext::GolemRows() {
   t.steps.push_back(Take("get_harpyamuletext", "inv_harpyamuletext", "golemext",
                          {Delete("spr_nearfountext_harpyamuletext_g")}, {On("gfx_golemext_scissorsext_zone")},
                          {Alpha("spr_golenext_harpyamuletext_sh", 0)}));
+  // The cup's picture waits without input, so that no hint finds it in the
+  // uncut bag.
   const Looks nodes = {On("obj_golemext_groundstoneext"), On("obj_golemext_cupext2"),
-                                   On("obj_golemext_paper"), On("gfx_golemext_clk_paperext_zone")};
+                       Input("spr_golemext_cupext2", true), On("obj_golemext_paper"),
+                       On("gfx_golemext_clk_paperext_zone")};
   {
     const char* bag = "anm_golemext_anm_bag";
     Step s = UseOn("use_scissorsext", "inv_scissorsext", "golemext", bag, "bag_scissors", {},
@@ -320,14 +323,8 @@ Table RmNearfountext::GolemRows() {
     s.get_obj = "obj_golemext_groundstoneext";
     t.steps.push_back(std::move(s));
   }
-  {
-    // Named by its node, as the ground stone is: the cup's own picture
-    // takes input before the bag is cut.
-    Step s = Take("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
-                  {Input("obj_golemext_cupext2", false)});
-    s.get_obj = "obj_golemext_cupext2";
-    t.steps.push_back(std::move(s));
-  }
+  t.steps.push_back(Take("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
+                         {Input("obj_golemext_cupext2", false)}));
   Either(t.steps, {"clk_paperext", "get_groundstoneext", "get_cupext2"});
   const Requirements both = {"use_sphereext", "use_golemheartext"};
   const Requirements all = {"use_sphereext", "use_golemheartext", "clk_golemheartext"};

@@ -35,6 +35,9 @@ ChooseLoadSetup Setup() {
   s.needs = Requirements("use_ringext");
   s.time = kTime;
   s.moves = int(kScript.size());
+  // A console press while a step waits still counts: the waiting step
+  // plays the swap of the latest count.
+  s.skip_ahead = true;
   s.overlay = true;
   return s;
 }
