@@ -1250,6 +1250,29 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A scenery set of one video, left under nothing by the scene: it
+    // plays under its root; the click that ends its story takes it away,
+    // and a load after that leaves it out as well.
+    Step s = Click("clk_fxcalm");
+    s.follow = [] { VideoSet{"vid_fxhall_pacing"}.Detach(); };
+    FormRow f{"a scenery set of one video", {"opn_fxhall", "clk_fxcalm"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxcalm_zone", true});
+    f.scene.push_back({"vid_fxhall_pacing", true});
+    f.init = [] {
+      eng::O("vid_fxhall_pacing").detach();
+      if (!eng::Exists("obj_fxhall_spot")) eng::Create(eng::Kind::Node, "obj_fxhall_spot", eng::O("rm_fxhall"));
+      Declare({.set = {"vid_fxhall_pacing"}, .owner = "rm_fxhall", .root = "obj_fxhall_spot", .until = {"clk_fxcalm"}});
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      EXPECT_TRUE(eng::O("vid_fxhall_pacing").video_playing());
+      EXPECT_EQ(eng::O("vid_fxhall_pacing").parent().name(), "obj_fxhall_spot");
+      eng::Call("rm_fxhall", "clk_fxcalm");
+      env.Settle();
+      EXPECT_FALSE(eng::O("vid_fxhall_pacing").parent().exists());
+    };
+    rows.push_back(f);
+  }
+  {
     // An intro marked as it ends: the click, then the first entry, and
     // their handlers; the fade after it holds the lock with the video still
     // in sight; then the HUD, the unlock and the intro's own remark.
