@@ -181,8 +181,10 @@ namespace {
 
 // A video stage: `next` runs once, at the video's end or the dialog's skip,
 // whichever comes first; none for a video that only starts with the first.
-// A travel hides the dialog itself, once it has passed its exit.
-void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = false) {
+// A travel hides the dialog itself, once it has passed its exit. In the
+// dialog the step's own lock goes as the video starts; a step that took
+// none leaves the lock as it is.
+void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = false, bool locked = true) {
   if (!p.replaces.empty()) {
     p.replaces.Hide();
     p.replaces.Detach();
@@ -198,7 +200,7 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
     once->over = true;
     if (once->next) once->next();
   };
-  const bool dialog = p.dialog, hide = p.dialog && !keep_dialog;
+  const bool dialog = p.dialog, hide = p.dialog && !keep_dialog, unlock = p.dialog && locked;
   const Name video = p.obj, sound = p.sound;
   if (dialog)
     eng::CallIf("interface", "DialogVideoShow", {video.str(), 1, Value([once, end, hide] {
@@ -210,10 +212,10 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
   else if (!p.spot.empty())
     Attach(video, p.spot);
   const Name voice = p.voice;
-  After(dialog ? p.start_after : 0, [once, end, dialog, hide, video, sound, voice] {
+  After(dialog ? p.start_after : 0, [once, end, dialog, hide, unlock, video, sound, voice] {
     if (once->over) return;
     // The dialog blocks the scene itself and its skip button must answer.
-    if (dialog) Lock(0);
+    if (unlock) Lock(0);
     if (!voice.empty()) SoundVoice(voice);
     if (!sound.empty()) {
       if (dialog)
@@ -947,7 +949,7 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
     case Play::Pause: ld().StartTimer(p.wait, std::move(next)); break;
     case Play::Fading: Fade(p.obj, p.from, p.to, p.wait, std::move(next)); break;
     case Play::Anim: ld().AnimPlay(p.obj, p.seq, std::move(next)); break;
-    case Play::Video: StartVideo(p, std::move(next), !s.travel.empty()); break;
+    case Play::Video: StartVideo(p, std::move(next), !s.travel.empty(), s.travel.empty() && !s.unlocked); break;
     case Play::Closing: {
       const Table* t = TableOf(ev);
       Common* c = Common::Get();

@@ -955,10 +955,11 @@ std::vector<FormRow> Forms() {
       auto skip = DialogSkip(skip_delay);
       eng::Call("rm_fxhall", "use_fxboat", {""});
       EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "a travel locks nothing";
+      Lock(1);  // another action's, taken as the cut-scene starts
       env->Advance(0.1);
       ASSERT_TRUE(skip->is_fn());
       EXPECT_TRUE(eng::O("vid_fxhall_boat").video_playing());
-      Lock(1);  // another action's, taken while the cut-scene plays
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow()) << "the travel's video frees no lock";
       (*skip)();
       EXPECT_EQ(eng::O("rm_fxhall").color(), (std::array<double, 3>{0, 0, 0})) << "left black";
       EXPECT_TRUE(Done("use_fxboat"));
