@@ -142,6 +142,13 @@ void SceneryVideos::InitNow(const std::string& key) {
   if (!e) return;
   if (e->prg_false && AllDone(impl_, *e->prg_false)) {
     retired_.insert(key);
+    // Past its story at the load: a video that the scene shows leaves it,
+    // since no hook will ever play or take it away.
+    for (const std::string& v : e->videos)
+      if (eng::Exists(v)) {
+        eng::O(v).video_stop();
+        eng::O(v).detach();
+      }
     return;
   }
   if (!e->owners_list && e->owners.size() == 1) {

@@ -150,22 +150,44 @@ Play CloseZoomInThen() {
   return p;
 }
 
-eng::Value SetValue(const VideoSet& set) {
-  if (set.size() == 1) return Value(set.front());
-  eng::Json list = eng::Json::array();
-  for (const std::string& v : set) list.push_back(v);
-  return Value(list);
+namespace {
+eng::Json Strings(const std::vector<std::string>& list) {
+  eng::Json out = eng::Json::array();
+  for (const std::string& v : list) out.push_back(v);
+  return out;
+}
+}  // namespace
+
+eng::Value VideoSet::Key() const { return Value(Strings(videos_)); }
+void VideoSet::Play(bool keep_current) const { ld().VidStaticPlay(Key(), {}, {}, keep_current); }
+void VideoSet::Pause() const { ld().VidStaticPause(Key()); }
+void VideoSet::Continue() const { ld().VidStaticContinue(Key()); }
+void VideoSet::Detach() const { ld().VidStaticDetach(Key()); }
+void VideoSet::Hide(double time) const { ld().VidStaticHide(Key(), time); }
+void VideoSet::Show(double time, std::optional<double> alpha) const { ld().VidStaticShow(Key(), time, alpha); }
+
+void Declare(const Scenery& sc) {
+  // A video without a sound of its own is passed as false, as the service
+  // reads a sound list.
+  eng::Json sounds = eng::Json::array();
+  for (const std::string& v : sc.sounds) sounds.push_back(v.empty() ? eng::Json(false) : eng::Json(v));
+  auto listed = [](const std::vector<std::string>& l) { return l.empty() ? Value(false) : Value(Strings(l)); };
+  ld().VidStaticInit(sc.set.Key(), Value(sc.owner.str()), sc.sounds.empty() ? Value(false) : Value(sounds),
+                     Value(eng::Json::array({sc.gap_min, sc.gap_max})), Value(Strings(sc.after)), listed(sc.until),
+                     listed(sc.random_sounds), sc.root.empty() ? sc.owner.str() : sc.root.str());
 }
 
 namespace {
 
 // A video stage: `next` runs once, at the video's end or the dialog's skip,
 // whichever comes first; none for a video that only starts with the first.
-// A travel hides the dialog itself, once it has passed its exit.
-void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = false) {
+// A travel hides the dialog itself, once it has passed its exit. In the
+// dialog the step's own lock goes as the video starts; a step that took
+// none leaves the lock as it is.
+void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = false, bool locked = true) {
   if (!p.replaces.empty()) {
-    ld().VidStaticHide(SetValue(p.replaces), 0.5);
-    ld().VidStaticDetach(SetValue(p.replaces));
+    p.replaces.Hide();
+    p.replaces.Detach();
   }
   struct Once {
     bool over = false;
@@ -178,7 +200,7 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
     once->over = true;
     if (once->next) once->next();
   };
-  const bool dialog = p.dialog, hide = p.dialog && !keep_dialog;
+  const bool dialog = p.dialog, hide = p.dialog && !keep_dialog, unlock = p.dialog && locked;
   const Name video = p.obj, sound = p.sound;
   if (dialog)
     eng::CallIf("interface", "DialogVideoShow", {video.str(), 1, Value([once, end, hide] {
@@ -190,10 +212,10 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
   else if (!p.spot.empty())
     Attach(video, p.spot);
   const Name voice = p.voice;
-  After(dialog ? p.start_after : 0, [once, end, dialog, hide, video, sound, voice] {
+  After(dialog ? p.start_after : 0, [once, end, dialog, hide, unlock, video, sound, voice] {
     if (once->over) return;
     // The dialog blocks the scene itself and its skip button must answer.
-    if (dialog) Lock(0);
+    if (unlock) Lock(0);
     if (!voice.empty()) SoundVoice(voice);
     if (!sound.empty()) {
       if (dialog)
@@ -554,8 +576,13 @@ void RoomKit::Prune(Table& table) const {
         eng::Log("Error: " + Who() + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
     if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live || !s.poses.empty()))
       eng::Log("Error: " + Who() + s.event + ": a reward, a flight, a pose or a live set is a pick-up's; it is ignored");
-    if (s.form != Form::Click && !s.intro.empty())
+    if (s.form != Form::Click && !s.intro.video.empty())
       eng::Log("Error: " + Who() + s.event + ": an intro is a click's; it is ignored");
+    const auto& tm = s.talk.marks;
+    const auto& tl = s.talk.marks_last;
+    if (!tm.empty() || !tl.empty())
+      if (std::find(tm.begin(), tm.end(), s.event) == tm.end() && std::find(tl.begin(), tl.end(), s.event) == tl.end())
+        eng::Log("Error: " + Who() + s.event + ": its talk's marks leave the talk itself out; it would never be done");
     if (s.form != Form::Use && (!s.into.empty() || !s.travel.empty() || s.companion))
       eng::Log("Error: " + Who() + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
   }
@@ -701,6 +728,14 @@ void RoomKit::Put(const std::vector<Look>& looks) const {
   }
 }
 
+void RoomKit::Refused() const {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl || !impl->LockStateNow()) return;
+  for (const RoomKit* kit : Kits())
+    if (!kit->running_.empty()) return;
+  Lock(0);
+}
+
 bool RoomKit::Claim(const std::string& event) {
   if (!Find(event) || Done(event) || running_.count(event) || !Ready(event)) return false;
   running_.insert(event);
@@ -796,7 +831,7 @@ void RoomKit::Define(const Names& names, const Step& s) {
       owner_.Def(*ev, [this, ev](const Args& a) -> Value { return Use(*ev, eng::Arg(a, 0).str()), Value(); });
       break;
     case Form::Click:
-      if (!s.intro.empty())
+      if (!s.intro.video.empty())
         owner_.Def(*ev, [this, ev](const Args&) -> Value { return Intro(*ev), Value(); });
       else
         owner_.Def(*ev, [this, ev](const Args&) -> Value { return Click(*ev), Value(); });
@@ -845,6 +880,8 @@ void RoomKit::Beg(const std::string& event, bool force) {
 void RoomKit::End(const std::string& event) {
   const Step* s = Find(event);
   if (!s || (s->form == Form::Win && !Done(event))) return;
+  // A live intro takes its video away once faded; a replay at once.
+  if (!s->intro.video.empty() && !Running(event)) Del(s->intro.video);
   Put(s->looks);
   if (!s->joint.empty() && Due(s->needs, {})) Put(s->joint);
   if (s->after_end) s->after_end();
@@ -912,7 +949,7 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
     case Play::Pause: ld().StartTimer(p.wait, std::move(next)); break;
     case Play::Fading: Fade(p.obj, p.from, p.to, p.wait, std::move(next)); break;
     case Play::Anim: ld().AnimPlay(p.obj, p.seq, std::move(next)); break;
-    case Play::Video: StartVideo(p, std::move(next), !s.travel.empty()); break;
+    case Play::Video: StartVideo(p, std::move(next), !s.travel.empty(), s.travel.empty() && !s.unlocked); break;
     case Play::Closing: {
       const Table* t = TableOf(ev);
       Common* c = Common::Get();
@@ -963,32 +1000,50 @@ void RoomKit::CloseUnchecked(const std::string& event) {
     if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
 }
 
-void RoomKit::Finish(const std::string& event) {
-  running_.erase(event);
-  closing_.erase(event);
-  const Step* s = Find(event);
-  if (s && s->form == Form::Talk)
+void RoomKit::Mark(const Step* s, const std::string& event) {
+  const bool talk = s && s->form == Form::Talk;
+  std::vector<std::string> led;
+  if (talk)
     for (const Table& t : tables())
       for (const Step& use : t.steps)
         if (use.into == event) {
           leading_.erase(use.event);
-          cmn().SetEventDone(use.event);
+          led.push_back(use.event);
         }
+  if (talk && (!s->talk.marks.empty() || !s->talk.marks_last.empty())) {
+    for (const std::string& m : s->talk.marks) cmn().SetEventDone(m);
+    return;
+  }
+  for (const std::string& use : led) cmn().SetEventDone(use);
   if (s)
     for (const std::string& also : s->also_done) cmn().SetEventDone(also);
   // A talk whose other marks come first names its pick-up among them.
-  if (s && s->form == Form::Talk && !s->talk.gives.empty() &&
+  if (talk && !s->talk.gives.empty() &&
       std::find(s->also_done.begin(), s->also_done.end(), s->talk.gives) == s->also_done.end())
     cmn().SetEventDone(s->talk.gives);
-  if (s && s->form == Form::Talk)
+  if (talk)
     for (const TalkFrame::Gift& g : s->talk.gifts) cmn().SetEventDone(g.event);
   if (!s || (!s->marked_later && s->into.empty())) cmn().SetEventDone(event);
+}
+
+void RoomKit::Finish(const std::string& event) {
+  running_.erase(event);
+  closing_.erase(event);
+  const Step* s = Find(event);
+  Mark(s, event);
   cmn().CallEventHandler(event + "_end");
+  if (s && s->before_unlock) s->before_unlock();
+  // A step that took no lock frees none: it could be another action's.
+  const bool took_none = s && (!s->travel.empty() || (s->form == Form::Talk && s->talk.leaves_lock));
   if (s && s->unlock)
     s->unlock();
-  else
+  else if (!took_none)
     Lock(0);
   if (s && s->companion) eng::CallIf("interface", "HelperReturn");
+  if (const Step* st = Find(event); st && st->form == Form::Talk) {
+    if (!st->talk.remark.empty()) ld().ShowBbt(st->talk.remark);
+    for (const std::string& m : st->talk.marks_last) cmn().SetEventDone(m);
+  }
   CloseIfComplete(event);
   const Step* st = Find(event);
   if (st && st->follow) st->follow();
@@ -1014,7 +1069,10 @@ void RoomKit::Untint(const std::string& room) {
 }
 
 void RoomKit::Use(const std::string& event, const std::string& item) {
-  if (!Claim(event)) return;
+  if (!Claim(event)) {
+    Refused();
+    return;
+  }
   const Step* s = Find(event);
   if (!item.empty()) eng::O(item).visible(false);
   cmn().CallEventHandler(event + "_inv");
@@ -1031,7 +1089,10 @@ void RoomKit::Use(const std::string& event, const std::string& item) {
 }
 
 void RoomKit::Click(const std::string& event) {
-  if (!Claim(event)) return;
+  if (!Claim(event)) {
+    Refused();
+    return;
+  }
   const Step* s = Find(event);
   cmn().CallEventHandler(event + "_beg");
   if (!s->unlocked) Lock(1);
@@ -1039,7 +1100,10 @@ void RoomKit::Click(const std::string& event) {
 }
 
 void RoomKit::Win(const std::string& event) {
-  if (!Claim(event)) return;
+  if (!Claim(event)) {
+    Refused();
+    return;
+  }
   const Step* s = Find(event);
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
@@ -1050,10 +1114,13 @@ void RoomKit::Win(const std::string& event) {
 void RoomKit::Get(const std::string& event) {
   // Run both by the closing view and by a chain, a pick-up counts once.
   const Step* s = Find(event);
-  if (!s || Done(event) || running_.count(event)) return;
-  if (s->live && !s->anim.empty()) {
-    // Played like a use without an item: its live set, the lock, the stages.
-    if (!Claim(event)) return;
+  // Played like a use without an item: its live set, the lock, the stages.
+  const bool locks = s && s->live && !s->anim.empty();
+  if (!s || Done(event) || running_.count(event) || (locks && !Claim(event))) {
+    if (locks) Refused();
+    return;
+  }
+  if (locks) {
     Put(s->poses);
     cmn().CallEventHandler(event + "_inv");
     cmn().CallEventHandler(event + "_beg");
@@ -1088,8 +1155,11 @@ void RoomKit::CloseIfComplete(const std::string& event) {
 void RoomKit::Talk(const std::string& event) {
   const Step* s = Find(event);
   CommonImpl* impl = CommonImpl::Get();
-  if (!s || s->form != Form::Talk || !impl || impl->conversation.running()) return;
-  if (s->talk.may_start && !s->talk.may_start()) return;
+  if (!s || s->form != Form::Talk || !impl || impl->conversation.running() ||
+      (s->talk.may_start && !s->talk.may_start())) {
+    Refused();
+    return;
+  }
   // A talk that a use leads into starts only from that use's end.
   bool led = false, leads = false;
   for (const Table& t : tables())
@@ -1098,10 +1168,12 @@ void RoomKit::Talk(const std::string& event) {
         led = true;
         leads |= leading_.count(use.event) > 0;
       }
-  if (led && !leads) return;
-  if (!Claim(event)) return;
+  if ((led && !leads) || !Claim(event)) {
+    Refused();
+    return;
+  }
   cmn().CallEventHandler(event + "_beg");
-  Lock(0);
+  if (!s->talk.leaves_lock) Lock(0);
   const std::string trigger = s->talk.trigger.empty() ? event + "_func_end" : s->talk.trigger.str();
   owner_.Def(trigger, [this, event](const Args&) -> Value { return TalkEnd(event), Value(); });
   impl->conversation.dialog_character_loc = s->talk.character;
@@ -1139,9 +1211,7 @@ void RoomKit::TalkEnd(const std::string& event) {
     if (hub.size() >= 8 && hub.compare(hub.size() - 8, 8, "_inv_hub") == 0) cmn().CallEventHandler(g.event);
   }
   auto end = [this, event] {
-    if (!Running(event)) return;
-    Finish(event);
-    if (const Step* st = Find(event); st && !st->talk.remark.empty()) ld().ShowBbt(st->talk.remark);
+    if (Running(event)) Finish(event);
   };
   if (s->talk.closing)
     s->talk.closing(end);
@@ -1156,12 +1226,18 @@ void CutSceneWidgets(bool shown) {
 
 void RoomKit::IntroReady(const std::string& event) const {
   const Step* s = Find(event);
-  if (s && !s->intro.empty() && !Done(event) && eng::Exists(s->intro)) eng::O(s->intro).alpha(1);
+  const Table* t = TableOf(event);
+  if (!s || !t || s->intro.video.empty() || Done(event) || !eng::Exists(s->intro.video)) return;
+  Attach(s->intro.video, t->room);
+  eng::O(s->intro.video).alpha(1);
 }
 
 void RoomKit::Intro(const std::string& event) {
   const Step* s = Find(event);
-  if (!s || s->form != Form::Click || s->intro.empty() || !Claim(event)) return;
+  if (!s || s->form != Form::Click || s->intro.video.empty() || !Claim(event)) {
+    Refused();
+    return;
+  }
   cmn().CallEventHandler(event + "_beg");
   CutSceneWidgets(false);
   auto over = std::make_shared<bool>(false);
@@ -1170,36 +1246,60 @@ void RoomKit::Intro(const std::string& event) {
     *over = true;
     const Step* st = Find(event);
     if (!st) return;
-    Lock(1);
+    const bool first = st->intro.marks_first;
     eng::CallIf("interface", "DialogVideoHide");
-    CutSceneWidgets(true);
-    Fade(st->intro, 1, 0, st->intro_fade, [this, event] {
-      const Table* t = TableOf(event);
-      std::string entry;
-      if (t)
-        for (const Step& e : t->steps)
-          if (e.form == Form::Open) entry = e.event;
+    if (first)
+      IntroMarks(event);
+    else
+      CutSceneWidgets(true);
+    Lock(1);
+    Fade(st->intro.video, 1, 0, st->intro.fade, [this, event, first] {
       running_.erase(event);
-      if (!entry.empty()) cmn().SetEventDone(entry);
-      cmn().SetEventDone(event);
-      cmn().CallEventHandler(event + "_end");
-      if (!entry.empty()) cmn().CallEventHandler(entry);
-      if (CommonImpl* impl = CommonImpl::Get(); impl && t) impl->ShowBbtOpn(t->room);
-      Lock(0);
-      if (const Step* after = Find(event); after && after->follow) after->follow();
+      if (!first) IntroMarks(event);
+      const Step* after = Find(event);
+      if (!after) return;
+      if (first) {
+        CutSceneWidgets(true);
+        Lock(0);
+      }
+      Del(after->intro.video);
+      if (!after->intro.remark.empty())
+        ld().ShowBbt(after->intro.remark);
+      else if (CommonImpl* impl = CommonImpl::Get(); impl && TableOf(event))
+        impl->ShowBbtOpn(TableOf(event)->room);
+      if (!first) Lock(0);
+      if (const Step* last = Find(event); last && last->follow) last->follow();
     });
   };
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end)), 1});
-  const Name video = s->intro;
+  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end)), 0});
+  const Name video = s->intro.video, voice = s->intro.voice;
   const std::string sound = s->sound.For(event);
-  Later([end, over, video, sound] {
+  Later([end, over, video, sound, voice] {
     if (*over) return;
     if (eng::Exists(video))
       eng::O(video).video_play(end);
     else
       Later(end);
     if (!sound.empty()) SoundVid(sound);
+    if (!voice.empty()) SoundVoice(voice);
   });
+}
+
+// The intro's marks and handlers: the main story's rooms mark the first
+// entry and then the click, the bonus chapter's the click first.
+void RoomKit::IntroMarks(const std::string& event) {
+  const Step* s = Find(event);
+  const Table* t = TableOf(event);
+  if (!s || !t) return;
+  std::string entry;
+  for (const Step& e : t->steps)
+    if (e.form == Form::Open) entry = e.event;
+  const bool first = s->intro.marks_first;
+  if (!first && !entry.empty()) cmn().SetEventDone(entry);
+  cmn().SetEventDone(event);
+  if (first && !entry.empty()) cmn().SetEventDone(entry);
+  cmn().CallEventHandler(event + "_end");
+  if (!entry.empty()) cmn().CallEventHandler(entry);
 }
 
 void RoomKit::Enter(const std::string& event, const std::string& room, bool remark) {
@@ -1242,10 +1342,10 @@ void RoomKit::Refuse(const std::string& name) {
       eng::O(rr.video).detach();
     }
     ld().ShowBbt(RefusalRemark(rr));
-    if (!rr.set.empty()) ld().VidStaticPlay(SetValue(rr.set));
+    if (!rr.set.empty()) rr.set.Play();
     Lock(0);
   };
-  if (!r.set.empty()) ld().VidStaticDetach(SetValue(r.set));
+  if (!r.set.empty()) r.set.Detach();
   const std::string sound = r.sound.For(name);
   if (r.video.empty()) {
     if (!sound.empty()) Sfx(sound);

@@ -2,6 +2,19 @@
 // A place describes its steps as a table; the kit writes their hint records,
 // subscribes their handlers and defines their actions, and the place writes
 // by hand only what departs from the forms.
+//
+// Which form serves which need:
+// - a step of the story: a Step in a Table (PickUp, UseOn, ClickOn, WinOf,
+//   TalkOn, FirstEntry build the usual ones), its lasting looks as Looks and
+//   its stages as Play (animations, pauses, fades, videos on a spot or in
+//   the video dialog, a zoom-in's close);
+// - a conversation: TalkFrame; a room's first-click intro: IntroFrame;
+// - an answer to what is not usable yet: Refusal;
+// - the HUD's reset and skip on a place's game: PlaceButtons;
+// - a looping scenery video, one or a few in turn: VideoSet, declared with
+//   Scenery, also where a stage or a refusal stands in for it;
+// - what a step does beside its handlers: its hooks (prelude,
+//   before_unlock, follow, unlock), each said where it runs.
 #pragma once
 
 #include <concepts>
@@ -10,6 +23,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -141,10 +155,49 @@ std::shared_ptr<void> FlashbackSteps(int count, std::function<void()> end, std::
 // only ends, at the next update.
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});
 
-// A list of scenery videos that play in turn on one spot (one name: a
-// single video), as the room declared it to the scenery-video service.
-using VideoSet = std::vector<std::string>;
-eng::Value SetValue(const VideoSet& set);
+// A scenery set: the videos (one or several) that take turns on one spot,
+// looping between two points of the story. Every place names its sets by
+// this form alone, for its declaration, for the stages and refusals that
+// stand in for a set, and for its own calls: the service always gets the
+// set as a list, so that the playing video hangs under the set's root (a
+// bare name would stay wherever the scene left it, often under nothing).
+// The operations are the service's, without the story's conditions.
+class VideoSet {
+ public:
+  VideoSet() = default;
+  VideoSet(std::initializer_list<std::string> videos) : videos_(videos) {}
+  explicit VideoSet(std::vector<std::string> videos) : videos_(std::move(videos)) {}
+  bool empty() const { return videos_.empty(); }
+  const std::vector<std::string>& videos() const { return videos_; }
+  // The list the service keys the set by.
+  eng::Value Key() const;
+  void Play(bool keep_current = false) const;
+  void Pause() const;
+  void Continue() const;
+  void Detach() const;
+  void Hide(double time = 0.5) const;
+  void Show(double time = 0.5, std::optional<double> alpha = {}) const;
+
+ private:
+  std::vector<std::string> videos_;
+};
+
+// A place's declaration of a scenery set, in its Init: the place that owns
+// it (its zoom-ins pause it), where its videos hang ("": the owner), its
+// sound by video ("" for none; one sound serves them all), the random gap
+// after each play, the events after which it runs and those after which it
+// stops for good (none: never), and random extra sounds, one with each play.
+struct Scenery {
+  VideoSet set{};
+  Name owner{};
+  Name root{};
+  std::vector<std::string> sounds{};
+  double gap_min = 0, gap_max = 0;
+  std::vector<std::string> after{};
+  std::vector<std::string> until{};
+  std::vector<std::string> random_sounds{};
+};
+void Declare(const Scenery& scenery);
 
 // A story room's lifecycle operations: those given run, the others and
 // Load answer nothing.
@@ -197,8 +250,19 @@ struct TalkFrame {
   Name character{};
   std::vector<std::string> voices{};
   Name gives{};
-  Name remark{};   // shown after the end step ("" for none)
+  Name remark{};   // shown once the end step has unlocked ("" for none)
   Name trigger{};  // the end trigger's name, where not the event's plus "_func_end"
+  // The end step's marks where a place orders them otherwise than the
+  // usual (the use led into the talk, the step's `also_done`, the pick-up
+  // handed over, the gifts, then the talk itself): `marks` in their order
+  // before the end handlers, the talk's own event among them, and
+  // `marks_last` once the input is free and the remark shows. Given, they
+  // are the whole list: nothing else is marked.
+  std::vector<std::string> marks{};
+  std::vector<std::string> marks_last{};
+  // The talk neither frees the lock as it starts nor at its end: a place
+  // whose videos around the talk hold the input in the video dialog.
+  bool leaves_lock = false;
   // Each phrase's effects of the room's own, before the hand-over.
   std::function<void(int)> phrase{};
   // Played after the talk, before the end step; calls `end` once it is over.
@@ -214,6 +278,26 @@ struct TalkFrame {
     Name item{};
   };
   std::vector<Gift> gifts{};
+};
+
+// A room's first-click intro: its video plays in the room behind the video
+// dialog, whose skip shows at once, with the step's sound on the video
+// channel and `voice`; its end or the skip, once, ends it. By default (the
+// main story's rooms) the end locks the input, hides the dialog, brings the
+// HUD back and fades the video out over `fade`; then it marks the room's
+// first entry (when its table holds one) and the click, runs "_end" and
+// the entry's handlers, shows the remark and unlocks. With `marks_first`
+// (the bonus chapter's) it hides the dialog, marks the click and then the
+// entry and runs their handlers before it locks and fades; once faded, the
+// HUD comes back, the input unlocks and the remark shows. The remark is the
+// room's arrival remark unless `remark` names another. Either way the video
+// goes once faded, and a load's replay of the click takes it away too.
+struct IntroFrame {
+  Name video{};
+  Name voice{};
+  double fade = 0.3;
+  bool marks_first = false;
+  Name remark{};
 };
 
 // One stage of an action; it plays only when `when` is done and `unless`
@@ -240,9 +324,9 @@ struct Play {
   Name spot{};
   VideoSet replaces{};
   bool dialog = false;
-  // In the video dialog: the delay before its skip answers, and the wait
-  // before the video starts (0: the next update).
-  double skip_delay = 1;
+  // In the video dialog: the delay before its skip shows (0: as the dialog
+  // opens), and the wait before the video starts (0: the next update).
+  double skip_delay = 0;
   double start_after = 0;
   Name voice{};  // a voice that starts with the video
 };
@@ -307,7 +391,11 @@ struct Step {
   eng::Value flight_end{};
   // Runs after the lock, before the animations; they start when it calls `go`.
   std::function<void(std::function<void()> go)> prelude{};
-  // Run once the live action has ended.
+  // The live end step's own steps beside the handlers, in its order: the
+  // marks, "_end", `before_unlock` (an item the step frees at once, the
+  // companion sent back), the unlock, the close test, then `follow` (what
+  // goes on from the ended action: a remark, the next action, a game).
+  std::function<void()> before_unlock{};
   std::function<void()> follow{};
   // In place of the live end step's unlock: the step hands the lock on, and
   // whatever it starts unlocks, at once or later.
@@ -331,22 +419,16 @@ struct Step {
   // opens the talk, which marks the use with its own; the talk starts only
   // from the use.
   Name into{};
-  // use: a travel through this exit: no lock; the stages (a cut-scene) play,
-  // then the room goes black, the use is marked, "_end" opens the exit, the
-  // player passes it and the video dialog hides.
+  // use: a travel through this exit: no lock, and none freed at its end; the
+  // stages (a cut-scene) play, then the room goes black, the use is marked,
+  // "_end" opens the exit, the player passes it and the video dialog hides.
   Name travel{};
   // use: the companion jumps before the action and comes back after it.
   bool companion = false;
   // use, click: no full-screen lock; a cut-scene's dialog holds the input.
   bool unlocked = false;
-  // click: a room's first-click intro, this video played in the room behind
-  // the video dialog with `sound` on the video channel; its end or the
-  // dialog's skip, once, fades it out over `intro_fade` under the lock, then
-  // marks the room's first entry (when its table holds one) and the click,
-  // runs "_end" and the entry's handlers, shows the arrival remark, unlocks.
-  Name intro{};
-  double intro_fade = 0.3;
-  TalkFrame talk{};  // Talk: its frame
+  IntroFrame intro{};  // click: a room's first-click intro
+  TalkFrame talk{};    // Talk: its frame
 };
 
 enum class Place { Room, ZoomIn, View };
@@ -510,6 +592,8 @@ class RoomKit {
   // The one re-entry guard: an action runs once at a time, and not once
   // done. A hand-written action claims its event and the kit's Finish (or
   // Release) frees it; false when it is done, running or waits for a step.
+  // A form the kit refuses leaves no lock on: one held while no action of
+  // any kit runs was its caller's, handed to the step, and goes with it.
   bool Claim(const std::string& event);
   void Release(const std::string& event);
   bool Running(const std::string& event) const { return running_.count(event) > 0; }
@@ -522,11 +606,12 @@ class RoomKit {
   // Marks the event done and runs its bare handlers; one done does nothing.
   void Get(const std::string& event);
   void Win(const std::string& event);
-  // A conversation: its begin handlers, the unlock, its end trigger defined
-  // anew and the dialog started; refused while another talk runs. Phrase
-  // answers the room's SwitchFrase; TalkEnd is the end trigger: the item
-  // handed over if the talk was skipped, the closing, then the end step
-  // (its `also_done`, the item, the event, "_end", unlock, the remark).
+  // A conversation: its begin handlers, the unlock (unless it leaves the
+  // lock), its end trigger defined anew and the dialog started; refused
+  // while another talk runs. Phrase answers the room's SwitchFrase; TalkEnd
+  // is the end trigger: the item handed over if the talk was skipped, the
+  // closing, then the end step (its marks, "_end", the unlock, the remark,
+  // the last marks).
   void Talk(const std::string& event);
   void Phrase(const std::string& who, int n);
   void TalkEnd(const std::string& event);
@@ -561,7 +646,8 @@ class RoomKit {
   // a pick-up or a win that completes it, a zoom-in after any action.
   void CloseIfComplete(const std::string& event);
   // The end of a live action: the event (and its `also_done`) marked, its
-  // end handlers, the unlock, the close test, the follow-up.
+  // end handlers, `before_unlock`, the unlock (none for a step that took no
+  // lock), the close test, the follow-up.
   void Finish(const std::string& event);
   // The end handler's last step in a zoom-in: its gate goes once every step
   // of it is done.
@@ -602,6 +688,9 @@ class RoomKit {
   void HandOver(const Step& s);
 
   void Travel(const std::string& event);
+  void Mark(const Step* s, const std::string& event);
+  void IntroMarks(const std::string& event);
+  void Refused() const;
   void CloseUnchecked(const std::string& event);
   void Refuse(const std::string& name);
   std::map<std::string, Refusal> refusals_;

@@ -23,12 +23,4 @@ inline kit::Step Take(std::string event, std::string reward, const std::string& 
   return s;
 }
 
-// A list of names as the scenery-video service takes it: a list, also of
-// one video, so that the loop hangs its video under its holder.
-inline eng::Value Names(std::initializer_list<const char*> names) {
-  eng::Json list = eng::Json::array();
-  for (const char* n : names) list.push_back(n);
-  return eng::Value(list);
-}
-
 }  // namespace game::bonus

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,40 @@ std::string LookOf(const std::vector<std::pair<std::string, bool>>& scene) {
 
 bool Done(const std::string& e) { return cmn().IsEventDone(e); }
 
+// Records the calls of the operation as fixture lines ("op arg", with the
+// second argument where there is one), the operation still run.
+void Journal(const std::string& module, const std::string& op) {
+  eng::Module* m = eng::Mod(module);
+  eng::Fn own = m->Op(op);
+  m->Def(op, [op, own](const eng::Args& a) -> eng::Value {
+    eng::Log("fixture: " + op + " " + eng::Arg(a, 0).str() + (a.size() > 1 ? " " + a[1].debug() : ""));
+    return own ? own(a) : eng::Value();
+  });
+}
+
+// The fixture lines among `wanted`, in the order they came.
+std::vector<std::string> Among(qvtest::GameEnv& env, const std::set<std::string>& wanted) {
+  std::vector<std::string> out;
+  for (const std::string& l : env.FixtureLines())
+    if (wanted.count(l)) out.push_back(l);
+  return out;
+}
+
+bool Locked() { return CommonImpl::Get()->LockStateNow(); }
+
+// The video dialog as a stand-in: it keeps the skip it is given, checks the
+// delay before the skip shows, and records its hides.
+std::shared_ptr<eng::Value> DialogSkip(double delay) {
+  auto skip = std::make_shared<eng::Value>();
+  eng::Mod("interface")->Def("DialogVideoShow", [skip, delay](const eng::Args& a) -> eng::Value {
+    *skip = eng::Arg(a, 2);
+    EXPECT_EQ(eng::Arg(a, 3).num(-1), delay) << "the delay before its skip shows";
+    return {};
+  });
+  Record("interface", "DialogVideoHide");
+  return skip;
+}
+
 Step Use(const std::string& event, const std::string& anim = "anm_fxhall_anm", const std::string& seq = "open") {
   Step s;
   s.event = event;
@@ -903,34 +938,33 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   for (double skip_delay : {1.0, 0.0}) {
-    // A travel: no lock; its cut-scene skipped, then the video's own end
-    // comes too: one pass through the exit, the room left black. The
-    // dialog's skip shows after the stage's wait.
+    // A travel: no lock, and none freed at its end, where another action
+    // may hold one; its cut-scene skipped, then the video's own end comes
+    // too: one pass through the exit, the room left black. The dialog's
+    // skip shows after the stage's wait, at once unless one is given.
     Step s = UseOn("use_fxboat", "", "fxhall", "", "", kSilent, {}, {Exit("grm_fxhall_fxyard")});
     s.travel = "grm_fxhall_fxyard";
     s.then = {InDialog("vid_fxhall_boat", "aud_fxboat")};
-    s.then[0].skip_delay = skip_delay;
+    if (skip_delay > 0) s.then[0].skip_delay = skip_delay;
     FormRow f{skip_delay > 0 ? "a travel skipped before its video ends" : "a travel whose skip shows at once",
               {"opn_fxhall", "use_fxboat", "opn_fxyard"}, {s}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxboat_zone", true});
     f.scene.push_back({"grm_fxhall_fxyard", false});
     f.scene.push_back({"vid_fxhall_boat", true});
     f.play = [skip_delay](qvtest::GameEnv& env) {
-      auto skip = std::make_shared<eng::Value>();
-      eng::Mod("interface")->Def("DialogVideoShow", [skip, skip_delay](const eng::Args& a) -> eng::Value {
-        *skip = eng::Arg(a, 2);
-        EXPECT_EQ(eng::Arg(a, 3).num(-1), skip_delay);
-        return {};
-      });
-      Record("interface", "DialogVideoHide");
+      auto skip = DialogSkip(skip_delay);
       eng::Call("rm_fxhall", "use_fxboat", {""});
       EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "a travel locks nothing";
+      Lock(1);  // another action's, taken as the cut-scene starts
       env->Advance(0.1);
       ASSERT_TRUE(skip->is_fn());
       EXPECT_TRUE(eng::O("vid_fxhall_boat").video_playing());
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow()) << "the travel's video frees no lock";
       (*skip)();
       EXPECT_EQ(eng::O("rm_fxhall").color(), (std::array<double, 3>{0, 0, 0})) << "left black";
       EXPECT_TRUE(Done("use_fxboat"));
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow()) << "the other action's lock stays";
+      Lock(0);
       env.Settle();
       EXPECT_EQ(game::Common::Get()->GetCurrentRoom(), "rm_fxyard");
       EXPECT_EQ(Lines(env, "rm_fxyard.PreOpen"), 1) << "one switch";
@@ -957,19 +991,11 @@ std::vector<FormRow> Forms() {
     f.scene.push_back({"gfx_fxhall_fxflare_zone", true});
     f.scene.push_back({"vid_fxhall_flare", true});
     f.play = [](qvtest::GameEnv& env) {
-      auto skip = std::make_shared<eng::Value>();
-      auto delay = std::make_shared<eng::Value>();
-      eng::Mod("interface")->Def("DialogVideoShow", [skip, delay](const eng::Args& a) -> eng::Value {
-        *skip = eng::Arg(a, 2);
-        *delay = eng::Arg(a, 3);
-        return {};
-      });
-      Record("interface", "DialogVideoHide");
+      auto skip = DialogSkip(0);
       eng::Call("rm_fxhall", "use_fxflare", {""});
       env->Advance(0.1);
       EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "the dialog holds the input";
       ASSERT_TRUE(skip->is_fn());
-      EXPECT_EQ(delay->num(-1), 0) << "its skip answers at once";
       EXPECT_FALSE(eng::O("vid_fxhall_flare").video_playing());
       env->Advance(0.5);
       EXPECT_TRUE(eng::O("vid_fxhall_flare").video_playing());
@@ -990,7 +1016,7 @@ std::vector<FormRow> Forms() {
     s.event = "clk_fxintro";
     s.form = Form::Click;
     s.zone = "gfx_fxhall_clk_fxintro_zone";
-    s.intro = "vid_fxhall_intro";
+    s.intro.video = "vid_fxhall_intro";
     s.sound = "aud_fxintro";
     s.looks = {Delete("vid_fxhall_intro"), Show("spr_fxhall_both")};
     s.opens = {On("spr_fxhall_next")};
@@ -998,12 +1024,7 @@ std::vector<FormRow> Forms() {
     f.scene.push_back({"gfx_fxhall_clk_fxintro_zone", true});
     f.scene.push_back({"vid_fxhall_intro", true});
     f.play = [](qvtest::GameEnv& env) {
-      auto skip = std::make_shared<eng::Value>();
-      eng::Mod("interface")->Def("DialogVideoShow", [skip](const eng::Args& a) -> eng::Value {
-        *skip = eng::Arg(a, 2);
-        return {};
-      });
-      Record("interface", "DialogVideoHide");
+      auto skip = DialogSkip(0);
       eng::Call("rm_fxhall", "clk_fxintro");
       EXPECT_FALSE(eng::Exists("gfx_fxhall_clk_fxintro_zone"));
       env->Advance(0.1);
@@ -1229,6 +1250,196 @@ std::vector<FormRow> Forms() {
     };
     rows.push_back(f);
   }
+  {
+    // A scenery set of one video, left under nothing by the scene: it
+    // plays under its root; the click that ends its story takes it away,
+    // and a load after that leaves it out as well.
+    Step s = Click("clk_fxcalm");
+    s.follow = [] { VideoSet{"vid_fxhall_pacing"}.Detach(); };
+    FormRow f{"a scenery set of one video", {"opn_fxhall", "clk_fxcalm"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxcalm_zone", true});
+    f.scene.push_back({"vid_fxhall_pacing", true});
+    f.init = [] {
+      eng::O("vid_fxhall_pacing").detach();
+      if (!eng::Exists("obj_fxhall_spot")) eng::Create(eng::Kind::Node, "obj_fxhall_spot", eng::O("rm_fxhall"));
+      Declare({.set = {"vid_fxhall_pacing"}, .owner = "rm_fxhall", .root = "obj_fxhall_spot", .until = {"clk_fxcalm"}});
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      EXPECT_TRUE(eng::O("vid_fxhall_pacing").video_playing());
+      EXPECT_EQ(eng::O("vid_fxhall_pacing").parent().name(), "obj_fxhall_spot");
+      eng::Call("rm_fxhall", "clk_fxcalm");
+      env.Settle();
+      EXPECT_FALSE(eng::O("vid_fxhall_pacing").parent().exists());
+    };
+    rows.push_back(f);
+  }
+  {
+    // An intro marked as it ends: the click, then the first entry, and
+    // their handlers; the fade after it holds the lock with the video still
+    // in sight; then the HUD, the unlock and the intro's own remark.
+    Step s = ClickOn("clk_fxguard", "fxhall", "", "", "aud_fxguard", {Show("spr_fxhall_both")},
+                     {On("spr_fxhall_next")});
+    s.intro = {.video = "vid_fxhall_guard", .voice = "aud_fxguard_voc", .marks_first = true,
+               .remark = "fxhall_after_guard"};
+    FormRow f{"an intro marked as it ends, faded after", {"opn_fxhall", "clk_fxguard"},
+              {FirstEntry("rm_fxhall"), s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxguard_zone", true});
+    f.scene.push_back({"vid_fxhall_guard", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(0);
+      Journal("interface", "BBTShow");
+      Journal("interface", "LockHide");
+      Journal("common_impl", "SetEventDone");
+      Journal("interface", "WidgetSetVisible");
+      eng::Call("rm_fxhall", "clk_fxguard");
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_guard").video_playing());
+      EXPECT_TRUE(game::SoundIsPlaying("aud_fxguard_voc"));
+      EXPECT_FALSE(Locked()) << "the dialog holds the input while it plays";
+      (*skip)();
+      EXPECT_TRUE(Done("clk_fxguard") && Done("opn_fxhall")) << "marked as it ends";
+      EXPECT_TRUE(eng::O("spr_fxhall_both").visible()) << "its end handler ran";
+      env->Advance(0.15);
+      ASSERT_TRUE(eng::Exists("vid_fxhall_guard")) << "in sight through the fade";
+      EXPECT_NEAR(eng::O("vid_fxhall_guard").alpha(), 0.5, 0.1);
+      EXPECT_TRUE(Locked()) << "the fade holds the lock";
+      eng::O("vid_fxhall_guard").video_seek(100000);  // its own end comes too
+      env.Settle();
+      EXPECT_FALSE(eng::Exists("vid_fxhall_guard"));
+      EXPECT_FALSE(Locked());
+      const std::string hud_back = "WidgetSetVisible InterfaceWidget_Inventory true";
+      EXPECT_EQ(Among(env, {"SetEventDone clk_fxguard", "SetEventDone opn_fxhall", "LockHide ", hud_back,
+                            "BBTShow bbt_fxhall_after_guard {}"}),
+                (std::vector<std::string>{"SetEventDone clk_fxguard", "SetEventDone opn_fxhall", hud_back, "LockHide ",
+                                          "BBTShow bbt_fxhall_after_guard {}"}));
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1) << "one ending";
+    };
+    rows.push_back(f);
+  }
+  {
+    // An item freed at once comes in the end step before the unlock; what
+    // follows the action comes after it.
+    Step s = Use("use_fxfree");
+    auto state = [](const char* what) {
+      eng::Log(std::string("fixture: ") + what + (Locked() ? " locked" : " free"));
+    };
+    s.before_unlock = [state] { state("freed"); };
+    s.follow = [state] { state("followed"); };
+    FormRow f{"an item freed before the unlock", {"opn_fxhall", "use_fxfree"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxfree_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "use_fxfree", {""});
+      env.Settle();
+      EXPECT_EQ(Among(env, {"freed locked", "freed free", "followed locked", "followed free"}),
+                (std::vector<std::string>{"freed locked", "followed free"}));
+    };
+    rows.push_back(f);
+  }
+  {
+    // A talk between videos that hold the input: it frees no lock, neither
+    // as it starts nor at its end.
+    TalkFrame talk;
+    talk.who = "fxseer";
+    talk.phrases = 2;
+    talk.leaves_lock = true;
+    Step seer = TalkOn("dlg_fxhall_fxseer", "fxhall", talk, {Show("spr_fxhall_both")});
+    FormRow f{"a talk that leaves the lock", {"opn_fxhall", "dlg_fxhall_fxseer"}, {seer}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxseer_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Journal("interface", "LockHide");
+      Lock(1);  // the video before the talk
+      eng::Call("rm_fxhall", "dlg_fxhall_fxseer");
+      env->Advance(1);
+      ASSERT_TRUE(CommonImpl::Get()->conversation.running());
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_TRUE(Done("dlg_fxhall_fxseer"));
+      EXPECT_EQ(Lines(env, "LockHide "), 0) << "the talk freed no lock";
+      Lock(0);
+    };
+    rows.push_back(f);
+  }
+  {
+    // A talk whose marks the place orders: the talk, then its pick-up,
+    // before the end handlers; the last once the input is free and the
+    // remark shows.
+    TalkFrame talk;
+    talk.who = "fxmaid";
+    talk.phrases = 2;
+    talk.gives = "get_fxring";
+    talk.remark = "fxhall_after_maid";
+    talk.marks = {"dlg_fxhall_fxmaid", "get_fxring"};
+    talk.marks_last = {"clk_fxlast"};
+    Step ring = PickUp("get_fxring", "", "fxhall", {Show("spr_fxhall_ring")});
+    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {Show("spr_fxhall_maid")});
+    maid.after_end = [] { eng::Log("fixture: talk ended"); };
+    // Its own action ran before: only its mark waits for the talk.
+    Step last = ClickOn("clk_fxlast", "fxhall", "", "", kSilent);
+    last.zone = "";
+    last.no_record = true;
+    FormRow f{"a talk marked in the place's order", {"opn_fxhall", "get_fxring", "dlg_fxhall_fxmaid", "clk_fxlast"},
+              {ring, maid, last}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxring", true});
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxmaid_zone", true});
+    f.scene.push_back({"spr_fxhall_ring", false});
+    f.scene.push_back({"spr_fxhall_maid", false});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "dlg_fxhall_fxmaid");
+      env->Advance(1);
+      Journal("common_impl", "SetEventDone");
+      Journal("interface", "LockHide");
+      Journal("interface", "BBTShow");
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_EQ(Among(env, {"SetEventDone dlg_fxhall_fxmaid", "SetEventDone get_fxring", "talk ended", "LockHide ",
+                            "BBTShow bbt_fxhall_after_maid {}", "SetEventDone clk_fxlast"}),
+                (std::vector<std::string>{"SetEventDone dlg_fxhall_fxmaid", "SetEventDone get_fxring", "talk ended",
+                                          "LockHide ", "BBTShow bbt_fxhall_after_maid {}", "SetEventDone clk_fxlast"}));
+    };
+    rows.push_back(f);
+  }
+  {
+    // A step the kit refuses, asked by a sequence that locked the input
+    // for it: the lock goes with the refusal, unless an action runs, whose
+    // lock it is.
+    Step done = Click("clk_fxdone");
+    Step busy = ClickOn("clk_fxbusy", "fxhall", "anm_fxhall_anm", "open", {});
+    TalkFrame talk;
+    talk.who = "fxsage";
+    talk.phrases = 2;
+    Step sage = TalkOn("dlg_fxhall_fxsage", "fxhall", talk);
+    FormRow f{"a refused step leaves no lock", {"opn_fxhall", "clk_fxdone", "dlg_fxhall_fxsage", "clk_fxbusy"},
+              {done, sage, busy}, hall, {}, {}};
+    for (const char* z : {"gfx_fxhall_clk_fxdone_zone", "gfx_fxhall_dlg_fxhall_fxsage_zone", "gfx_fxhall_clk_fxbusy_zone"})
+      f.scene.push_back({z, true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "clk_fxdone");
+      env.Settle();
+      eng::Call("rm_fxhall", "dlg_fxhall_fxsage");
+      env->Advance(1);
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      ASSERT_TRUE(Done("clk_fxdone") && Done("dlg_fxhall_fxsage"));
+      const struct {
+        const char* name;
+        const char* asked;
+        bool busy;  // another action runs meanwhile
+      } cases[] = {{"a done click", "clk_fxdone", false},
+                   {"a done talk", "dlg_fxhall_fxsage", false},
+                   {"a done talk while an action runs", "dlg_fxhall_fxsage", true}};
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.busy) eng::Call("rm_fxhall", "clk_fxbusy");
+        Lock(1);
+        eng::Call("rm_fxhall", c.asked);
+        EXPECT_EQ(Locked(), c.busy);
+        env.Settle();
+        EXPECT_FALSE(Locked());
+      }
+    };
+    rows.push_back(f);
+  }
   return rows;
 }
 
@@ -1273,6 +1484,42 @@ TEST(RoomKit, EveryFormPlaysLiveAndAReloadGivesTheSameLook) {
     EXPECT_EQ(LookOf(row.scene), live);
     Kit().reset();
   }
+}
+
+// A scenery set named by the kit's form, of one video or two: the playing
+// video hangs under the set's root, also when the scene left it under
+// nothing, and goes back there after a detach; a set past its story at the
+// load leaves the scene, where nothing would ever take it away.
+TEST(RoomKit, AScenerySetPlaysUnderItsRootAndOneRetiredAtTheLoadLeavesTheScene) {
+  const VideoSet loose = {"vid_fxhall_loose"}, pair = {"vid_fxhall_one", "vid_fxhall_two"},
+                 chained = {"vid_fxhall_chained"};
+  qvtest::GameEnv env;
+  env.hooks().events = {"opn_fxhall", "clk_fxfree"};
+  env.hooks().init["rm_fxhall"] = [&] {
+    eng::Create(eng::Kind::Node, "obj_fxhall_spot", eng::O("rm_fxhall"));
+    for (const char* v : {"vid_fxhall_loose", "vid_fxhall_one", "vid_fxhall_two"})
+      if (!eng::Exists(v)) eng::Create(eng::Kind::Video, v, eng::O("rm_fxhall")).size(40, 40).detach();
+    if (!eng::Exists("vid_fxhall_chained")) eng::Create(eng::Kind::Video, "vid_fxhall_chained", eng::O("rm_fxhall")).size(40, 40);
+    Declare({.set = loose, .owner = "rm_fxhall", .root = "obj_fxhall_spot"});
+    Declare({.set = pair, .owner = "rm_fxhall", .gap_min = 1, .gap_max = 2});
+    Declare({.set = chained, .owner = "rm_fxhall", .until = {"clk_fxfree"}});
+  };
+  env.StartLevel();
+  EXPECT_TRUE(eng::O("vid_fxhall_loose").video_playing());
+  EXPECT_EQ(eng::O("vid_fxhall_loose").parent().name(), "obj_fxhall_spot");
+  EXPECT_EQ(eng::O("vid_fxhall_one").parent().name(), "rm_fxhall") << "a set of two hangs under its owner";
+  EXPECT_TRUE(eng::O("vid_fxhall_chained").video_playing());
+  loose.Detach();
+  EXPECT_FALSE(eng::O("vid_fxhall_loose").parent().exists());
+  loose.Play();
+  EXPECT_EQ(eng::O("vid_fxhall_loose").parent().name(), "obj_fxhall_spot") << "back where it was taken from";
+  cmn().SetEventDone("clk_fxfree");
+  env->profiles().Save();
+  game::Common::Get()->LevelSwitch("level", {});
+  env.Settle();
+  EXPECT_FALSE(eng::O("vid_fxhall_chained").parent().exists()) << "retired at the load: out of the scene";
+  EXPECT_FALSE(eng::O("vid_fxhall_chained").video_playing());
+  EXPECT_EQ(eng::O("vid_fxhall_loose").parent().name(), "obj_fxhall_spot");
 }
 
 // What the kit refuses or reports at Install: a stage that starts with the

@@ -11,7 +11,9 @@
 
 namespace {
 
+using rmtest::In;
 using rmtest::Playing;
+using rmtest::PlayingIn;
 using rmtest::StoryRoom;
 using rmtest::Until;
 
@@ -62,7 +64,7 @@ TEST(Cabinet, TheFirstTalkStartsOnEntryAndMarksItsEventsOnlyAtItsEnd) {
   EXPECT_TRUE(r.Done("opn_cabinet") && r.Done("dlg_cabinet_king1"));
   EXPECT_TRUE(r.On("gfx_cabinet_chainskey_zone"));
   EXPECT_FALSE(eng::Exists("gfx_cabinet_dlg_cabinet_king1_zone"));
-  EXPECT_TRUE(Playing(kFettered));
+  EXPECT_TRUE(PlayingIn(kFettered, "rm_cabinet"));
   r.Reload();
   EXPECT_FALSE(Talking()) << "once";
 }
@@ -98,7 +100,8 @@ TEST(Cabinet, TheSecondTalkHandsOverBothItemsOnceWhereverItEnds) {
     EXPECT_EQ(BarCount(r, "inv_mothermedalion"), 1);
     EXPECT_FALSE(r.InBar("inv_chainskey"));
     EXPECT_FALSE(eng::Exists(kFreed));
-    EXPECT_TRUE(Playing(kFreedLoop));
+    EXPECT_TRUE(PlayingIn(kFreedLoop, "rm_cabinet")) << "the freed king sits in the study";
+    EXPECT_FALSE(In(kFettered, "rm_cabinet"));
     EXPECT_FALSE(r.Locked());
   }
 }
@@ -115,7 +118,7 @@ TEST(Cabinet, AReloadKeepsTheKingAsTheStoryLeftHim) {
     r->profiles().Save();
     r.Reload();
     EXPECT_FALSE(r.Done("use_chainskey"));
-    EXPECT_TRUE(Playing(kFettered));
+    EXPECT_TRUE(PlayingIn(kFettered, "rm_cabinet"));
     EXPECT_TRUE(r.On("gfx_cabinet_chainskey_zone"));
     EXPECT_FALSE(Talking());
   }
@@ -124,8 +127,8 @@ TEST(Cabinet, AReloadKeepsTheKingAsTheStoryLeftHim) {
     StoryRoom r;
     r.Enter("rm_cabinet", "dlg_cabinet_king2", {"dlg_cabinet_king2", "get_magicchains", "get_mothermedalion"},
             {"clk_goonbalcony"});
-    EXPECT_FALSE(eng::Exists(kFettered) && eng::O(kFettered).video_playing());
-    EXPECT_TRUE(Playing(kFreedLoop));
+    EXPECT_FALSE(In(kFettered, "rm_cabinet")) << "no chained king after the chains key";
+    EXPECT_TRUE(PlayingIn(kFreedLoop, "rm_cabinet"));
     EXPECT_EQ(BarCount(r, "inv_magicchains"), 1);
   }
   {
@@ -133,10 +136,9 @@ TEST(Cabinet, AReloadKeepsTheKingAsTheStoryLeftHim) {
     StoryRoom r;
     r.Enter("rm_cabinet", "use_mothermedalion");
     ASSERT_TRUE(r.Done("clk_goonbalcony"));
-    EXPECT_FALSE(Playing(kFettered));
-    EXPECT_FALSE(Playing(kFreedLoop));
-    EXPECT_FALSE(eng::Exists(kFreedLoop) && eng::O(kFreedLoop).parent().exists() &&
-                 eng::O(kFreedLoop).parent().name() == "rm_cabinet");
+    EXPECT_FALSE(In(kFettered, "rm_cabinet")) << "no king at all";
+    EXPECT_FALSE(In(kFreedLoop, "rm_cabinet"));
+    EXPECT_FALSE(Playing(kFettered) || Playing(kFreedLoop));
   }
 }
 

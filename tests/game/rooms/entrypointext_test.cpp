@@ -81,7 +81,7 @@ TEST(BonusEntry, TheIntroEndsOnceSkippedOrWatchedAndAReloadMidwayPlaysItAgain) {
     EXPECT_TRUE(r.On("gfx_entrypointext_dlg_entrypointext_risalionext1_zone"));
     EXPECT_EQ(Remarks(bbt, "bbt_opn_entrypointext"), 1u);
     EXPECT_FALSE(r.Locked());
-    EXPECT_TRUE(eng::O("InterfaceWidget_Inventory").visible() || !eng::Exists("InterfaceWidget_Inventory"));
+    EXPECT_TRUE(eng::Exists("int_inventory") && eng::O("int_inventory").visible()) << "the HUD is back";
     // A later entry plays nothing.
     r.Reload();
     EXPECT_FALSE(eng::Exists("vid_entrypointext_vid_intro") && eng::O("vid_entrypointext_vid_intro").video_playing());

@@ -238,9 +238,14 @@ TEST(Forestglade, TheThicketsCloseAfterTheLaterOfTheBasreliefAndTheWolfCub) {
     EXPECT_EQ(r.Zoom(), "zz_spinythickets");
     r.DragOn("inv_sausagebun", "gfx_spinythickets_sausagebun_zone");
     EXPECT_TRUE(r.Done("use_sausagebun"));
+    svtest::Spy order("common_impl", {"SetEventDone"});
+    svtest::Spy order_ui("interface", {"LockHide"}, order);
     r.DragOn("inv_wrench", "gfx_spinythickets_wrench_spinythickets_zone");
     EXPECT_TRUE(r.Done("use_wrench_spinythickets"));
     EXPECT_TRUE(r.Done("get_wolfbaby")) << "the cub comes without a click";
+    const auto seq = order.Among({"SetEventDone(get_wolfbaby)", "LockHide("});
+    ASSERT_FALSE(seq.empty());
+    EXPECT_EQ(seq.front(), "SetEventDone(get_wolfbaby)") << "the cub is taken before the input comes back";
     EXPECT_TRUE(r.InBar("inv_wolfbaby"));
     EXPECT_FALSE(eng::Exists("anm_forestglade_anim_zz_forestglade_az_wolf_static"));
     EXPECT_EQ(r.Zoom(), basrelief_first ? "" : "zz_spinythickets");
@@ -253,6 +258,24 @@ TEST(Forestglade, TheThicketsCloseAfterTheLaterOfTheBasreliefAndTheWolfCub) {
     EXPECT_FALSE(eng::O("gzz_forestglade_spinythickets").visible()) << "a finished zoom-in stays shut";
     EXPECT_TRUE(r.InBar("inv_wolfbaby"));
   }
+}
+
+// The harness: its video in place of the first set, then the companion
+// comes back before the input does, and the remark after.
+TEST(Forestglade, TheHarnessSendsTheCompanionBackBeforeTheInputReturns) {
+  StoryRoom r;
+  r.Enter(kRoom, "use_sherifharness");
+  StoryRoom::Give("inv_sherifharness");
+  r.Settle();
+  ASSERT_EQ(SetShown(), 1);
+  svtest::Spy order("int_helper", {"HelperReturn"});
+  svtest::Spy order_ui("interface", {"LockHide", "BBTShow"}, order);
+  r.DragOn("inv_sherifharness", "gfx_forestglade_sherifharness_zone");
+  EXPECT_TRUE(r.Done("use_sherifharness"));
+  EXPECT_EQ(SetShown(), 2);
+  EXPECT_EQ(order.Among({"HelperReturn(", "LockHide(", "BBTShow(bbt_after_forestglade_sherifuse"}),
+            (std::vector<std::string>{"HelperReturn()", "LockHide()", "BBTShow(bbt_after_forestglade_sherifuse, {})"}));
+  EXPECT_FALSE(r.Locked());
 }
 
 TEST(Forestglade, OnlyTheThirdFigureOpensTheAmuletDoorInEveryOrder) {

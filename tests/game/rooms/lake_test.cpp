@@ -13,11 +13,19 @@
 namespace {
 
 using rmtest::Playing;
+using rmtest::PlayingIn;
 using rmtest::StoryRoom;
 using rmtest::Until;
 
 constexpr const char* kIntro = "vid_lake_falling_420";
 constexpr const char* kWaiting = "vid_lake_vid_wait_open_61";
+constexpr const char* kSkip = "obj_int_dialog_video_skip";
+
+// The video dialog's skip takes a press as soon as the dialog has opened
+// (its 0.6 s), not a second later.
+bool SkipOfferedAtOnce(StoryRoom& r) {
+  return Until(r, [&r] { return qvtest::Takes(r.engine(), kSkip); }, 0.8);
+}
 
 // The lake entered from the square by a click on its exit, everything before
 // `upto` done, `also` done and `undo` not.
@@ -63,8 +71,8 @@ TEST(Lake, TheIntroEndsOnceWhetherSkippedThenEndedOrWatched) {
     EXPECT_FALSE(eng::Exists("gfx_lake_clk_firstclick3_zone"));
     EXPECT_EQ(eng::O(kIntro).alpha(), 1);
     if (skipped) {
-      r->Advance(1);
-      eng::Call("int_dialog_video", "SkipClick");
+      ASSERT_TRUE(SkipOfferedAtOnce(r));
+      ASSERT_EQ(qvtest::PressOn(r.engine(), kSkip, 0), kSkip);
       EXPECT_TRUE(r.Locked()) << "locked through the fade";
       r->Advance(0.15);
       EXPECT_NEAR(eng::O(kIntro).alpha(), 0.5, 0.1);
@@ -116,12 +124,13 @@ TEST(Lake, TheWellsPairInEitherOrderRaisesTheCageOnceAndAReloadKeepsIt) {
     EXPECT_EQ(r.Zoom(), "") << "the well closes before the rescue";
     EXPECT_FALSE(eng::O("gzz_lake_well").visible());
     EXPECT_FALSE(r.Done(second)) << "marked after the rescue";
-    EXPECT_EQ(spy.count("DialogVideoShow(vid_lake_vid_pick_92, 1, function, 1)"), 1u);
-    eng::Call("int_dialog_video", "SkipClick");
+    EXPECT_EQ(spy.count("DialogVideoShow(vid_lake_vid_pick_92, 1, function, 0)"), 1u);
+    ASSERT_TRUE(SkipOfferedAtOnce(r));
+    ASSERT_EQ(qvtest::PressOn(r.engine(), kSkip, 0), kSkip);
     r.Settle();
     EXPECT_TRUE(r.Done(second));
     EXPECT_EQ(spy.count("BBTShow(bbt_lake_after_get_cage, {})"), 1u);
-    EXPECT_TRUE(Playing(kWaiting));
+    EXPECT_TRUE(PlayingIn(kWaiting, "rm_lake")) << "the goblin waits in the lake";
     EXPECT_FALSE(r.Locked());
     for (int pass = 0; pass < 2; ++pass) {
       SCOPED_TRACE(pass ? "reloaded from the square" : "live");
@@ -130,7 +139,7 @@ TEST(Lake, TheWellsPairInEitherOrderRaisesTheCageOnceAndAReloadKeepsIt) {
       EXPECT_TRUE(eng::O("spr_lake_tros1").visible() && eng::O("spr_lake_tros2").visible());
       EXPECT_TRUE(r.On("gfx_lake_file_lake_zone"));
       EXPECT_FALSE(eng::O("gzz_lake_well").visible());
-      EXPECT_TRUE(Playing(kWaiting));
+      EXPECT_TRUE(PlayingIn(kWaiting, "rm_lake"));
       if (pass) break;
       r.Progress()["common"]["currentroom"] = "rm_square";
       r.Reload();
@@ -196,7 +205,7 @@ TEST(Lake, TheGoblinHandsTheMonogramOverOnceHoweverTheTalkEnds) {
       EXPECT_TRUE(r.InBar("inv_monogramp"));
       EXPECT_TRUE(eng::O("spr_lake_cell2").visible());
       EXPECT_FALSE(eng::Exists("vid_lake_vid_static_70"));
-      EXPECT_FALSE(Playing(kWaiting));
+      EXPECT_FALSE(rmtest::In(kWaiting, "rm_lake"));
     }
 }
 
@@ -249,7 +258,8 @@ TEST(Lake, TheHippogriffFliesToTheTowerAndTheLakeIsLitAgainOnReturn) {
   eng::Call("rm_lake", "use_hippogriff_lake", {"inv_hippogriff"});
   EXPECT_FALSE(r.Locked()) << "a travel locks nothing";
   ASSERT_TRUE(Until(r, [] { return Playing("vid_lake_vid_gippogrif_fly"); }, 5));
-  eng::Call("int_dialog_video", "SkipClick");
+  ASSERT_TRUE(SkipOfferedAtOnce(r));
+  ASSERT_EQ(qvtest::PressOn(r.engine(), kSkip, 0), kSkip);
   r->Advance(0.05);
   EXPECT_EQ(eng::O("rm_lake").color()[0], 0) << "the lake goes black";
   r.Settle();

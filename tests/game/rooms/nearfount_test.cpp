@@ -68,6 +68,8 @@ TEST(NearFountain, TheDeviceLeadsIntoTheThirdTalkWhichHandsTheDiscBaseOnceAndMar
     EXPECT_TRUE(r.Until([] { return Near::Loops(kPrincess1); }, 4));
     svtest::Spy bbt("interface", {"BBTShow"});
     svtest::Spy marks("int_button_task", {"Update_FromSetEventDone"});
+    svtest::Spy order("common_impl", {"SetEventDone"});
+    svtest::Spy order_ui("interface", {"BBTShow"}, order);
     r.DragOn("inv_deviceext", "gfx_nearfountext_deviceext_zone", false);
     ASSERT_TRUE(r.Until([] { return rmtest::Playing(kJoins); }, 1));
     EXPECT_FALSE(r.InBar("inv_deviceext"));
@@ -85,6 +87,11 @@ TEST(NearFountain, TheDeviceLeadsIntoTheThirdTalkWhichHandsTheDiscBaseOnceAndMar
     ASSERT_FALSE(m.empty());
     EXPECT_EQ(m.back(), "Update_FromSetEventDone(use_deviceext)") << "the device is marked last";
     EXPECT_EQ(std::count(m.begin(), m.end(), "Update_FromSetEventDone(use_deviceext)"), 1);
+    EXPECT_EQ(order.Among({"SetEventDone(dlg_nearfountext_princessext3)", "SetEventDone(get_discbaseext)",
+                           "SetEventDone(use_deviceext)", "BBTShow(bbt_after_princessext3"}),
+              (std::vector<std::string>{"SetEventDone(dlg_nearfountext_princessext3)", "SetEventDone(get_discbaseext)",
+                                        "BBTShow(bbt_after_princessext3, {})", "SetEventDone(use_deviceext)"}))
+        << "the talk, its disc base, the remark, then the device";
     EXPECT_EQ(Remarks(bbt, "bbt_after_princessext3"), 1u);
     EXPECT_TRUE(r.On("obj_nearfountext_princess_bbt"));
     EXPECT_FALSE(r.Locked());

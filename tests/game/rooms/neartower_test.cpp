@@ -381,7 +381,9 @@ TEST(Neartower, TheSecondRideLeavesForTheGladeAndTheRoomIsLitOnReturn) {
   r.DragOn("inv_hippogriff", "gfx_neartower_hippogriff_neartower_zone", false);
   EXPECT_FALSE(r.Locked()) << "a ride takes no lock";
   ASSERT_TRUE(Until(r, [] { return Playing("vid_neartower_vid_grif_fall_106"); }, 3));
-  eng::Call("int_dialog_video", "SkipClick");
+  // The skip answers as soon as the dialog has opened.
+  ASSERT_TRUE(Until(r, [&r] { return qvtest::Takes(r.engine(), "obj_int_dialog_video_skip"); }, 0.8));
+  ASSERT_EQ(qvtest::PressOn(r.engine(), "obj_int_dialog_video_skip", 0), "obj_int_dialog_video_skip");
   r->Advance(0.05);
   EXPECT_EQ(eng::O("rm_neartower").color()[0], 0);
   EXPECT_TRUE(r.Done("use_hippogriff_neartower"));

@@ -43,12 +43,14 @@ TEST(RelicsHall, TheVideoEndsOnceAndTheTalkHandsTheListOverHoweverEitherEnds) {
       r->Advance(0.1);
       svtest::Spy bbt("interface", {"BBTShow"});
       svtest::Spy talks("common_impl", {"Start"});
+      svtest::Spy order("common_impl", {"SetEventDone"});
+      svtest::Spy order_ui("interface", {"BBTShow"}, order);
       r->Advance(1.2);
       ASSERT_TRUE(rmtest::Playing(kVideo));
       EXPECT_EQ(eng::O(kVideo).parent().name(), "obj_relicshallext_videoroot");
       EXPECT_TRUE(r.Done("opn_relicshallext"));
       EXPECT_EQ(Remarks(bbt, "bbt_opn_relicshallext"), 1u) << "the arrival remark comes first";
-      EXPECT_FALSE(eng::O("InterfaceWidget_Inventory").visible()) << "the HUD makes way";
+      EXPECT_FALSE(Visible("int_inventory")) << "the HUD makes way";
       if (way == Watched) {
         r->Advance(3);
       } else {
@@ -74,6 +76,12 @@ TEST(RelicsHall, TheVideoEndsOnceAndTheTalkHandsTheListOverHoweverEitherEnds) {
       EXPECT_FALSE(eng::O("inv_potionlistext").drag());
       for (const char* ev : {"dlg_relicshallext_princessext1", "clk_firstenterrelicext", "get_potionlistext"})
         EXPECT_TRUE(r.Done(ev)) << ev;
+      EXPECT_EQ(order.Among({"SetEventDone(dlg_relicshallext_princessext1)", "SetEventDone(clk_firstenterrelicext)",
+                             "SetEventDone(get_potionlistext)", "BBTShow(bbt_after_princessext1"}),
+                (std::vector<std::string>{"SetEventDone(dlg_relicshallext_princessext1)",
+                                          "BBTShow(bbt_after_princessext1, {})", "SetEventDone(clk_firstenterrelicext)",
+                                          "SetEventDone(get_potionlistext)"}))
+          << "the talk, its remark, then the first entry and the list";
       for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
       EXPECT_EQ(Remarks(bbt, "bbt_after_princessext1"), 1u);
       EXPECT_FALSE(r.Locked());
@@ -106,6 +114,27 @@ TEST(RelicsHall, AGameLeftDuringTheTalkPlaysTheVideoAgainWithoutTheList) {
   r.Reload();
   EXPECT_FALSE(rmtest::Playing(kVideo));
   EXPECT_TRUE(r.InBar("inv_potionlistext"));
+}
+
+// The first entry's mark lost (its record damaged, read back as undone)
+// while the talk after it kept its own: no video plays again and the hall
+// takes the player's presses, at this entry and the next.
+TEST(RelicsHall, AFirstEntryMarkLostAfterTheTalkReplaysNothingAndLeavesNoLock) {
+  BonusRoom r;
+  r.before_load = [&r] { r.Progress()["clk_firstenterrelicext"] = "damaged"; };
+  r.Enter(kRoom, "clk_firstenterrelicext", {"dlg_relicshallext_princessext1", "get_potionlistext"});
+  for (int entry = 0; entry < 2; ++entry) {
+    SCOPED_TRACE(entry ? "the next load" : "the load");
+    r->Advance(3);
+    r.Settle();
+    EXPECT_FALSE(rmtest::Playing(kVideo));
+    EXPECT_FALSE(r.Locked());
+    EXPECT_TRUE(r.Done("clk_firstenterrelicext")) << "the talk's mark comes back";
+    EXPECT_TRUE(r.InBar("inv_potionlistext"));
+    EXPECT_TRUE(qvtest::Takes(r.engine(), "gzz_relicshallext_trophysext")) << "a press reaches the hall";
+    r.engine().profiles().Save();
+    r.Reload(false);
+  }
 }
 
 // The medals in every order: only the third opens the mechanism, before it

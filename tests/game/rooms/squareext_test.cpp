@@ -82,7 +82,7 @@ TEST(BonusSquare, TheGuardsVideoEndsOnceSkippedOrWatchedAndAReloadMidwayPlaysItA
     }
     EXPECT_EQ(eng::O(kGuard).parent().name(), kRoom) << "the video plays in the room";
     EXPECT_FALSE(r.Locked()) << "the frame's blocker keeps the player out, not the lock";
-    EXPECT_FALSE(Visible("InterfaceWidget_Inventory"));
+    EXPECT_TRUE(rmtest::Until(r, [] { return !Visible("int_inventory"); }, 0.6)) << "the HUD makes way";
     for (const char* g : kFirstGates) EXPECT_FALSE(r.On(g)) << g;
     if (road == Watched) {
       ASSERT_TRUE(rmtest::Until(r, [&r] { return r.Done("opn_squareext"); }));
@@ -92,7 +92,11 @@ TEST(BonusSquare, TheGuardsVideoEndsOnceSkippedOrWatchedAndAReloadMidwayPlaysItA
       r->Advance(0.6);
       ASSERT_EQ(qvtest::PressOn(r.engine(), kSkip, 0), kSkip) << "the skip is offered at once";
       EXPECT_TRUE(r.Done("clk_firstentersquareext") && r.Done("opn_squareext")) << "marked before the fade";
+      r->Advance(0.15);
+      ASSERT_TRUE(eng::Exists(kGuard)) << "the video fades out before it goes";
+      EXPECT_NEAR(eng::O(kGuard).alpha(), 0.5, 0.1);
       EXPECT_TRUE(r.Locked()) << "the fade holds the lock";
+      EXPECT_EQ(Remarks(bbt, "bbt_after_vidblackguard"), 0u) << "the remark waits for the fade";
       // The video's own end would come later: it changes nothing.
       r->Advance(6);
     }
@@ -103,7 +107,7 @@ TEST(BonusSquare, TheGuardsVideoEndsOnceSkippedOrWatchedAndAReloadMidwayPlaysItA
     EXPECT_FALSE(eng::Exists("gfx_squareext_clk_firstentersquareext_zone"));
     EXPECT_EQ(Remarks(bbt, "bbt_after_vidblackguard"), 1u);
     EXPECT_EQ(Remarks(bbt, "bbt_opn_squareext"), 0u) << "no arrival remark of the room's own";
-    EXPECT_TRUE(Visible("InterfaceWidget_Inventory") || !eng::Exists("InterfaceWidget_Inventory"));
+    EXPECT_TRUE(Visible("int_inventory")) << "the HUD is back";
 
     // A later entry plays nothing and leaves the HUD alone.
     bbt.clear();

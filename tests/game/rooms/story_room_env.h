@@ -139,6 +139,19 @@ inline bool Until(StoryRoom& r, const std::function<bool()>& cond, double max = 
 
 inline bool Playing(const std::string& video) { return eng::Exists(video) && eng::O(video).video_playing(); }
 
+// The object hangs in the place's tree, where the player sees it.
+inline bool In(const std::string& obj, const std::string& place) {
+  if (!eng::Exists(obj)) return false;
+  for (eng::Obj p = eng::O(obj).parent(); p.exists(); p = p.parent())
+    if (p.name() == place) return true;
+  return false;
+}
+
+// A video the player sees playing in the place, not only one that plays.
+inline bool PlayingIn(const std::string& video, const std::string& place) {
+  return Playing(video) && In(video, place);
+}
+
 // What a player sees of a place, object by object under the roots given:
 // the exits' pulsing glows, the zoom-in frames (the framework's) and the
 // subtrees named in `skip` are left out.

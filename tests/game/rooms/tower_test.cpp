@@ -158,7 +158,10 @@ TEST(Tower, TheSecondCrystalWakesTheSphereAndOpensItsGameOnlyOnceTheStatueIsEmpt
     EXPECT_EQ(r.Shown(), kRoom);
     EXPECT_EQ(r.Zoom(), "zz_statue") << "the statue still holds the stick";
     svtest::Spy inv("interface", {"InventoryItemAdd"});
-    r.Press("gfx_statue_clk_statue_zone");
+    r.Tap("gfx_statue_clk_statue_zone");
+    ASSERT_TRUE(Until(r, [&inv] { return Calls(inv, "InventoryItemAdd(inv_stick") > 0; }));
+    EXPECT_TRUE(eng::Exists("spr_statue_stick")) << "the stick flies into the bar in sight";
+    r.Settle();
     for (const char* ev : {"clk_statue", "get_stick", "get_goldbutterfly"}) EXPECT_TRUE(r.Done(ev)) << ev;
     EXPECT_EQ(Calls(inv, "InventoryItemAdd(inv_stick"), 1u);
     EXPECT_EQ(Calls(inv, "InventoryItemAdd(inv_goldbutterfly"), 1u);
@@ -285,6 +288,7 @@ TEST(Tower, ThePrincessHandsTheAmuletOnceAndThePortalLeavesForTheOldCastle) {
     r.Enter(kRoom, "dlg_tower_princess1", {}, {}, false);
     r->Advance(1.6);
     svtest::Spy inv("interface", {"InventoryItemAdd"});
+    svtest::Spy unlocks("interface", {"LockHide"});
     ASSERT_TRUE(Playing("vid_tower_vid_princess_revival")) << "the entry starts the revival";
     EXPECT_FALSE(eng::Exists("gfx_tower_dlg_tower_princess1_zone"));
     if (way == RevivalSkipped) eng::Call("int_dialog_video", "SkipClick");
@@ -296,11 +300,14 @@ TEST(Tower, ThePrincessHandsTheAmuletOnceAndThePortalLeavesForTheOldCastle) {
     } else {
       for (int phrase = 1; phrase <= 3; ++phrase) {
         eng::Call("int_dialog_character", "ContinueClick");
-        r->Advance(0.6);
+        r->Advance(phrase < 3 ? 0.6 : 0.05);
       }
     }
+    ASSERT_TRUE(Until(r, [&inv] { return Calls(inv, "InventoryItemAdd(inv_protectionamulet") > 0; }));
+    EXPECT_TRUE(eng::Exists("spr_tower_protectionamulet")) << "the amulet flies into the bar in sight";
     ASSERT_TRUE(Until(r, [] { return Playing("vid_tower_vid_princess_portal"); }));
     EXPECT_EQ(Calls(inv, "InventoryItemAdd(inv_protectionamulet"), 1u) << "handed over before the portal";
+    EXPECT_TRUE(unlocks.calls().empty()) << "the talk leaves the lock alone";
     EXPECT_FALSE(r.Done("get_protectionamulet"));
     if (way == QuitInPortal) {
       r.Reload(false);

@@ -24,6 +24,25 @@ class Spy {
     Install();
   }
 
+  // Records into the same list as `other`: the calls of two modules in the
+  // order they came.
+  Spy(std::string module, std::vector<std::string> ops, const Spy& other)
+      : module_(std::move(module)), ops_(std::move(ops)), calls_(other.calls_) {
+    Install();
+  }
+
+  // The calls that begin with one of `starts`, in their order.
+  std::vector<std::string> Among(const std::vector<std::string>& starts) const {
+    std::vector<std::string> out;
+    for (const std::string& c : *calls_)
+      for (const std::string& s : starts)
+        if (c.rfind(s, 0) == 0) {
+          out.push_back(c);
+          break;
+        }
+    return out;
+  }
+
   void Install() {
     eng::Module* m = eng::Mod(module_);
     if (!m) m = eng::E().modules().Put(std::make_unique<eng::Module>(module_));

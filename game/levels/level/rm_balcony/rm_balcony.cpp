@@ -47,9 +47,9 @@ const LoopRow kLoops[] = {
     {"vid_balcony_vid_king_static_5", kKingRoot, 0, 0, "clk_aftershieldmg", ""},
 };
 
-Value Loop(const char* video) { return Value(eng::Json::array({video})); }
-void LoopPlay(const char* video) { ld().VidStaticPlay(Loop(video)); }
-void LoopDetach(const char* video) { ld().VidStaticDetach(Loop(video)); }
+VideoSet Loop(const char* video) { return {video}; }
+void LoopPlay(const char* video) { Loop(video).Play(); }
+void LoopDetach(const char* video) { Loop(video).Detach(); }
 
 // A cut-scene in the video dialog, its skip offered at once.
 Play CutScene(const std::string& video, const std::string& sound, double start_after = 0) {
@@ -319,12 +319,10 @@ void RmBalcony::DefineZoomIns() {
 }
 
 void RmBalcony::DeclareLoops() {
-  for (const LoopRow& l : kLoops) {
-    auto list = [](const char* ev) { return *ev ? Value(eng::Json::array({ev})) : Value(false); };
-    const Value pause = l.max > 0 ? Value(eng::Json::array({l.min, l.max})) : Value(false);
-    ld().VidStaticInit(Loop(l.video), Value(kRoom), Value(false), pause, list(l.after), list(l.until), Value(false),
-                       l.root);
-  }
+  auto list = [](const char* ev) { return *ev ? std::vector<std::string>{ev} : std::vector<std::string>{}; };
+  for (const LoopRow& l : kLoops)
+    Declare({.set = Loop(l.video), .owner = kRoom, .root = l.root, .gap_min = l.min, .gap_max = l.max,
+             .after = list(l.after), .until = list(l.until)});
 }
 
 void RmBalcony::PreOpen() {

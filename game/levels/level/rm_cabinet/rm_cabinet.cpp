@@ -137,7 +137,7 @@ Table Room() {
     };
     Step s = TalkOn("dlg_cabinet_king2", "cabinet", std::move(talk), {},
                     {On("spr_cabinet_magicchains"), On("spr_cabinet_mothermedalion")});
-    s.follow = [] { ld().VidStaticPlay(SetValue(kFreedSet)); };
+    s.follow = [] { kFreedSet.Play(); };
     rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet", {Show("spr_cabinet_magicchains")}));
@@ -462,11 +462,8 @@ void RmCabinet::Init() {
                                                     Fade("spr_desk_osvaldletter_sh", 1, 0, 0.3);
                                                   }, {}, {}});
   ld().NoteRelaseLock(kLetter);
-  ld().VidStaticInit(SetValue(kFetters), Value(kRoom), Value(false), Value(eng::Json::array({0, 0})),
-                     Value(eng::Json::array()), Value(eng::Json::array({"use_chainskey"})), Value(false), kRoom);
-  ld().VidStaticInit(SetValue(kFreedSet), Value(kRoom), Value(false), Value(eng::Json::array({0, 0})),
-                     Value(eng::Json::array({"use_chainskey"})), Value(eng::Json::array({"clk_goonbalcony"})),
-                     Value(false), kRoom);
+  Declare({.set = kFetters, .owner = kRoom, .until = {"use_chainskey"}});
+  Declare({.set = kFreedSet, .owner = kRoom, .after = {"use_chainskey"}, .until = {"clk_goonbalcony"}});
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
@@ -547,7 +544,7 @@ void RmCabinet::DefineZoomIns() {
 
 void RmCabinet::PreOpen() {
   SoundEnv("aud_cabinet_env");
-  if (Done("clk_goonbalcony")) ld().VidStaticDetach(SetValue(kFreedSet));
+  if (Done("clk_goonbalcony")) kFreedSet.Detach();
 }
 
 void RmCabinet::Open() {

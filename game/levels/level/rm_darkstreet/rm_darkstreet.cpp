@@ -47,8 +47,7 @@ const StageSet kStreetBridled = {"vid_darkstreet_vid_griph_3_static_1", kRoom, "
 const StageSet kSaddled = {"vid_stable_vid_griph_2_static_2", "zz_stable", "use_saddle", "get_hippogriff", "obj_stable_vid_griph_2_root"};
 const StageSet kSets[] = {kGyve, kStreetGyve, kFree, kStreetFree, kBridled, kStreetBridled, kSaddled};
 
-// A list of one, so that the set's root takes its video at the first look.
-Value V(const StageSet& s) { return Value(eng::Json::array({s.video})); }
+VideoSet V(const StageSet& s) { return {s.video}; }
 
 // A sprite that flies onto the animal while the stable's sets cross-fade.
 void FlyOn(const std::string& sprite, double time, std::function<void()> end) {
@@ -64,8 +63,8 @@ void FlyOn(const std::string& sprite, double time, std::function<void()> end) {
 }
 
 void CrossFade(const StageSet& from, const StageSet& to, double time) {
-  ld().VidStaticHide(V(from), time);
-  ld().VidStaticShow(V(to), time, 0.0);
+  V(from).Hide(time);
+  V(to).Show(time, 0.0);
 }
 
 Refusal StableRefusal(std::string name, std::string need, std::string video, const StageSet& set, std::string sound) {
@@ -74,7 +73,7 @@ Refusal StableRefusal(std::string name, std::string need, std::string video, con
   r.need = std::move(need);
   r.video = std::move(video);
   r.spot = "zz_stable";
-  r.set = {set.video};
+  r.set = V(set);
   r.sound = Sound(std::move(sound));
   return r;
 }
@@ -219,11 +218,11 @@ std::vector<Table> Tables() {
     // A video use: the meat's video stands in for the shackled loop.
     Step s = UseOn("use_meat", "inv_meat", "stable", "", "", kSilent, {}, {On("gfx_stable_file_stable_zone")});
     Play video = VideoAt(kMeatVideo, "aud_use_meat_darkstreet", "zz_stable");
-    video.before = [] { ld().VidStaticDetach(V(kGyve)); };
+    video.before = [] { V(kGyve).Detach(); };
     s.then = {std::move(video)};
     s.follow = [] {
       Del(kMeatVideo);
-      ld().VidStaticPlay(V(kGyve));
+      V(kGyve).Play();
     };
     stable.steps.push_back(std::move(s));
   }
@@ -233,13 +232,13 @@ std::vector<Table> Tables() {
                    {Appear("spr_stable_gyve"), Alpha("spr_stable_gyve", 1)}, {On("gfx_stable_bridle_zone")});
     s.with = {{"anm_stable_anim_use_file", "use_file"}};
     Play video = VideoAt(kFreeVideo, "", "zz_stable");
-    video.before = [] { ld().VidStaticDetach(V(kGyve)); };
+    video.before = [] { V(kGyve).Detach(); };
     s.then = {Pause(1.85), video};
     s.follow = [] {
       Del(kFreeVideo);
-      ld().VidStaticDetach(V(kStreetGyve));
-      ld().VidStaticPlay(V(kFree));
-      ld().VidStaticPlay(V(kStreetFree));
+      V(kStreetGyve).Detach();
+      V(kFree).Play();
+      V(kStreetFree).Play();
     };
     stable.steps.push_back(std::move(s));
   }
@@ -252,8 +251,8 @@ std::vector<Table> Tables() {
       CrossFade(kFree, kBridled, 0.5);
     };
     s.follow = [] {
-      ld().VidStaticDetach(V(kStreetFree));
-      ld().VidStaticPlay(V(kStreetBridled));
+      V(kStreetFree).Detach();
+      V(kStreetBridled).Play();
     };
     stable.steps.push_back(std::move(s));
   }
@@ -337,10 +336,9 @@ void RmDarkstreet::InitVideos() {
   for (const StageSet& s : kSets) {
     // A stage already passed at the load never plays again.
     if (ld().CheckRequirements(Requirements(s.stop))) continue;
-    eng::Json after = eng::Json::array();
-    if (*s.after) after.push_back(s.after);
-    ld().VidStaticInit(V(s), Value(std::string(s.owner)), Value(false), Value(eng::Json::array({1, 2})), Value(after),
-                       Value(eng::Json::array({s.stop})), Value(false), s.root);
+    Scenery sc{.set = V(s), .owner = s.owner, .root = s.root, .gap_min = 1, .gap_max = 2, .until = {s.stop}};
+    if (*s.after) sc.after = {s.after};
+    Declare(sc);
   }
 }
 
@@ -466,7 +464,7 @@ void RmDarkstreet::CellarReward() {
 void RmDarkstreet::GetHippogriff() {
   if (Done("get_hippogriff") || !kit_.Ready("get_hippogriff")) return;
   Apply({Appear(kHippogriff), Alpha(kHippogriff, 1)});
-  ld().VidStaticDetach(V(kSaddled));
+  V(kSaddled).Detach();
   kit_.Get("get_hippogriff");
   ld().ShowBbt("after_get_hippogriff");
 }

@@ -37,28 +37,23 @@ constexpr const char* kLion = "anm_fallenknight_anm_lion_amulet";
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 // The glade's four scenery sets, one after the other as the story goes.
-// The first three hold one video each, kept as lists so that the service
-// hangs each under the sets' root when its turn comes.
-Value Single(const char* video) { return Value(eng::Json::array({video})); }
-Value Set1() { return Single("vid_forestglade_vid_gipogrif_static_tree_98"); }
-Value Set2() { return Single("vid_forestglade_vid_gipogrif_static_liafs_98"); }
-Value Set3() { return Single("vid_forestglade_vid_gipogrif_static_98"); }
-Value Set4() {
-  return SetValue({"vid_forestglade_vid_gipogrif_2_static_1", "vid_forestglade_vid_gipogrif_2_static_2",
-                   "vid_forestglade_vid_gipogrif_2_static_3"});
-}
+const VideoSet kSet1 = {"vid_forestglade_vid_gipogrif_static_tree_98"};
+const VideoSet kSet2 = {"vid_forestglade_vid_gipogrif_static_liafs_98"};
+const VideoSet kSet3 = {"vid_forestglade_vid_gipogrif_static_98"};
+const VideoSet kSet4 = {"vid_forestglade_vid_gipogrif_2_static_1", "vid_forestglade_vid_gipogrif_2_static_2",
+                        "vid_forestglade_vid_gipogrif_2_static_3"};
 
 void DeclareSets() {
-  const Value pause(eng::Json::array({1, 3}));
-  auto events = [](const char* ev) { return ev ? Value(eng::Json::array({ev})) : Value(); };
-  ld().VidStaticInit(Set1(), Value(kRoom), Value(false), pause, Value(), events("use_sherifharness"), Value(false),
-                     kVidRoot);
-  ld().VidStaticInit(Set2(), Value(kRoom), Value(false), pause, events("use_sherifharness"), events("win_gryphonho"),
-                     Value(false), kVidRoot);
-  ld().VidStaticInit(Set3(), Value(kRoom), Value(false), pause, events("win_gryphonho"), events(kPour), Value(false),
-                     kVidRoot);
-  ld().VidStaticInit(Set4(), Value(kRoom), Value(eng::Json::array({false, false, "aud_xx_grifon3"})), pause,
-                     events(kPour), Value(), Value(false), kVidRoot);
+  auto set = [](const VideoSet& videos, std::vector<std::string> after, std::vector<std::string> until) {
+    return Scenery{.set = videos, .owner = kRoom, .root = kVidRoot, .gap_min = 1, .gap_max = 3,
+                   .after = std::move(after), .until = std::move(until)};
+  };
+  Declare(set(kSet1, {}, {"use_sherifharness"}));
+  Declare(set(kSet2, {"use_sherifharness"}, {"win_gryphonho"}));
+  Declare(set(kSet3, {"win_gryphonho"}, {kPour}));
+  Scenery last = set(kSet4, {kPour}, {});
+  last.sounds = {"", "", "aud_xx_grifon3"};
+  Declare(last);
 }
 
 void Basrelief4Flight(Step& s) {
@@ -104,18 +99,16 @@ Table Room() {
     Step s = UseOn("use_sherifharness", "inv_sherifharness", "forestglade", "", "", kSilent, {}, {On(kHoGate)});
     s.prelude = [](std::function<void()> go) {
       Attach(kSherifVideo, kRoom);
-      ld().VidStaticDetach(Set1());
+      kSet1.Detach();
       go();
     };
     s.then = {VideoAt(kSherifVideo, "aud_use_sherifharness_forestglade"), Pause(0, [] {
                 if (eng::Exists(kSherifVideo)) eng::O(kSherifVideo).detach();
-                ld().VidStaticPlay(Set2());
+                kSet2.Play();
               })};
     s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
-    s.follow = [] {
-      eng::CallIf("int_helper", "HelperReturn");
-      ld().ShowBbt("after_forestglade_sherifuse");
-    };
+    s.before_unlock = [] { eng::CallIf("int_helper", "HelperReturn"); };
+    s.follow = [] { ld().ShowBbt("after_forestglade_sherifuse"); };
     rm.steps.push_back(std::move(s));
   }
   return rm;
@@ -200,7 +193,7 @@ Table Thickets() {
       if (eng::Exists(kTrap)) eng::O(kTrap).set_frame("", 0);
       go();
     };
-    s.follow = [] { eng::CallIf(kRoom, "get_wolfbaby"); };
+    s.before_unlock = [] { eng::CallIf(kRoom, "get_wolfbaby"); };
     t.steps.push_back(std::move(s));
   }
   {
@@ -359,8 +352,8 @@ void RmForestglade::Init() {
     if (eng::Exists(kHoGate)) eng::O(kHoGate).visible(false).input(false);
     Apply(On("gzz_forestglade_woundedgryphon"));
     if (ld().CheckRequirements(Requirements(kPour))) return;
-    ld().VidStaticDetach(Set2());
-    ld().VidStaticPlay(Set3());
+    kSet2.Detach();
+    kSet3.Play();
   }, kRoom);
 }
 
@@ -474,8 +467,8 @@ void RmForestglade::PourEnd() {
   kit_.End(kPour);
   kit_.Release(kPour);
   Lock(0);
-  ld().VidStaticDetach(Set3());
-  ld().VidStaticPlay(Set4());
+  kSet3.Detach();
+  kSet4.Play();
   eng::CallIf("interface", "DialogVideoHide");
   eng::CallIf("int_button_map_impl", "UnLock");
   ld().ShowBbt("after_drophealingpotion");

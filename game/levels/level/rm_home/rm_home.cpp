@@ -35,9 +35,9 @@ constexpr const char* kGameZoom = "obj_table_win_table_zoom";
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
 
-// One-element lists: the service hangs each under the basement when due.
-Value List1() { return Value(eng::Json::array({kStat})); }
-Value List2() { return Value(eng::Json::array({kStatAxe})); }
+// The basement's two scenery sets, the sheriff without and with the axe.
+const VideoSet kList1 = {kStat};
+const VideoSet kList2 = {kStatAxe};
 
 void Widgets(bool visible) {
   ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
@@ -337,7 +337,7 @@ Table Basement() {
     s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {0}); };
     s.follow = [] {
       if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
-      ld().VidStaticPlay(List1());
+      kList1.Play();
     };
     t.steps.push_back(std::move(s));
   }
@@ -370,7 +370,7 @@ Table Basement() {
     };
     Play video = VideoAt(kSheriffPotion, "", "zz_basement");
     video.before = [] {
-      ld().VidStaticDetach(List1());
+      kList1.Detach();
       Attach(kSheriffPotion, "zz_basement");
       SetAlpha(kSheriffPotion, 0);
       SetAlpha(kDog, 0);
@@ -379,7 +379,7 @@ Table Basement() {
     s.then = {std::move(video)};
     s.follow = [] {
       Del(kSheriffPotion);
-      ld().VidStaticPlay(List2());
+      kList2.Play();
     };
     t.steps.push_back(std::move(s));
   }
@@ -406,12 +406,8 @@ void RmHome::Init() {
   table_.reset();
   intro_ended_ = false;
   DefineZoomIns();
-  ld().VidStaticInit(List1(), Value("zz_basement"), Value(false), Value(false),
-                     Value(eng::Json::array({"use_helper_basement"})), Value(eng::Json::array({"use_potionofdecrease"})),
-                     Value(false), "zz_basement");
-  ld().VidStaticInit(List2(), Value("zz_basement"), Value(false), Value(false),
-                     Value(eng::Json::array({"use_potionofdecrease"})), Value(eng::Json::array({"use_grindstone"})),
-                     Value(false), "zz_basement");
+  Declare({.set = kList1, .owner = "zz_basement", .after = {"use_helper_basement"}, .until = {"use_potionofdecrease"}});
+  Declare({.set = kList2, .owner = "zz_basement", .after = {"use_potionofdecrease"}, .until = {"use_grindstone"}});
   NoteReaction read;
   read.func = [] {
     ld().ShowBbt("table_note");
@@ -551,7 +547,7 @@ void RmHome::Grindstone() {
   SetAlpha(kDog, 1);
   Sfx("aud_use_grindstone_home");
   ld().AnimPlay(kDog, "use_grindstone", [this] {
-    ld().VidStaticDetach(List2());
+    kList2.Detach();
     Apply({Delete("spr_home_dog"), Appear("spr_basement_axe")});
     cmn().CallEventHandler("get_axe");
     Common* c = Common::Get();
@@ -576,7 +572,7 @@ void RmHome::Grindstone() {
 
 // A click on the waiting sheriff: it looks round and asks for the potion.
 void RmHome::SheriffWaits() {
-  ld().VidStaticDetach(List1());
+  kList1.Detach();
   SetAlpha(kSheriffVisit, 1);
   Attach(kSheriffVisit, "zz_basement");
   if (eng::Exists(kPotionZone)) eng::O(kPotionZone).visible(false);
@@ -586,7 +582,7 @@ void RmHome::SheriffWaits() {
       if (eng::Exists(kPotionZone)) eng::O(kPotionZone).visible(true);
       Lock(0);
       if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
-      ld().VidStaticPlay(List1());
+      kList1.Play();
       ld().ShowBbt("need_potionofdecrease");
     };
     Sfx("aud_use_helper_basement_home");

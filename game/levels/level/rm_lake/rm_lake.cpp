@@ -54,7 +54,7 @@ Step WellPair(const std::string& ev, const std::string& other, const std::string
   s.then = {std::move(close), std::move(rescue)};
   s.follow = [ev, other] {
     if (!Done(other)) return;
-    ld().VidStaticPlay(SetValue(kWait));
+    kWait.Play();
     ld().ShowBbt("lake_after_get_cage");
   };
   return s;
@@ -88,9 +88,9 @@ std::vector<Table> Tables() {
     s.event = "clk_firstclick3";
     s.form = Form::Click;
     s.zone = "gfx_lake_clk_firstclick3_zone";
-    s.intro = kIntro;
+    s.intro.video = kIntro;
     s.sound = "aud_oswald_lake";
-    s.looks = {Show("spr_lake_cell1"), Delete(kIntro)};
+    s.looks = {Show("spr_lake_cell1")};
     s.opens = {On("gfx_lake_hippogriff_zone"), On("gzz_lake_treasurychest"), On("gzz_lake_todarkstreet"),
                On("gzz_lake_well")};
     rm.steps.push_back(std::move(s));
@@ -227,9 +227,7 @@ void RmLake::Init() {
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
-  ld().VidStaticInit(SetValue(kWait), Value(kRoom), Value(false), Value(eng::Json::array({0, 0})),
-                     Value(eng::Json::array({"use_hook", "use_wellhandle"})),
-                     Value(eng::Json::array({"use_file_lake"})), Value(false), kRoom);
+  Declare({.set = kWait, .owner = kRoom, .after = {"use_hook", "use_wellhandle"}, .until = {"use_file_lake"}});
   // The figurine inside the coin's animation is tilted and taken on its own.
   ld().Anim.ReTag("anm_well_anm_angelfigurine");
   Def("win_todarkstreet_load", [this](const Args&) -> Value {

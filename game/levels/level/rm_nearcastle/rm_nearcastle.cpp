@@ -87,7 +87,7 @@ Table Room() {
     Play fade = FadeTo(kGlue, 0, 1, 0.3);
     fade.before = [] {
       Attach(kGlue, "obj_nearcastle_vidroot2");
-      ld().VidStaticHide(SetValue(kCouples), 0.5);
+      kCouples.Hide();
     };
     s.then = {fade, VideoAt(kGlue, "")};
     s.into = "dlg_nearcastle_princ3";
@@ -116,7 +116,7 @@ Table Room() {
     Step s = TalkOn("dlg_nearcastle_princ3", "nearcastle", std::move(talk), {}, {On("spr_nearcastle_dagger")});
     s.follow = [] {
       Del(kGlue);
-      ld().VidStaticShow(SetValue(kCouples), 0.5, 0);
+      kCouples.Show(0.5, 0);
     };
     rm.steps.push_back(std::move(s));
   }
@@ -317,9 +317,8 @@ RmNearcastle::~RmNearcastle() = default;
 
 void RmNearcastle::Init() {
   DefineZoomIns();
-  ld().VidStaticInit(SetValue(kCouples), Value(kRoom), Value(false), Value(eng::Json::array({1, 3})),
-                     Value(eng::Json::array({"opn_nearcastle"})), Value(eng::Json::array({"use_flaregun"})),
-                     Value(false), "obj_nearcastle_vidroot1");
+  Declare({.set = kCouples, .owner = kRoom, .root = "obj_nearcastle_vidroot1", .gap_min = 1, .gap_max = 3,
+           .after = {"opn_nearcastle"}, .until = {"use_flaregun"}});
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
@@ -381,7 +380,7 @@ void RmNearcastle::CutScene() {
     *over = true;
     cmn().CallEventHandler(std::string(kFirst) + "_end");
     if (eng::Exists(kCouple)) eng::O(kCouple).active(true);
-    ld().VidStaticShow(SetValue(kCouples), 0.5, 0);
+    kCouples.Show(0.5, 0);
     Lock(1);
     eng::CallIf("interface", "DialogVideoHide");
     Fade(kAngel, 1, 0, 0.7, [this] {

@@ -36,8 +36,8 @@ const char* const kShields[] = {"spr_neartower_shield_tr", "spr_neartower_shield
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
-// The tiger's loop, registered as a list of one: every call names the same list.
-Value TigerSet() { return Value(eng::Json::array({kTiger})); }
+// The tiger's loop.
+const VideoSet kTigerSet = {kTiger};
 
 void Hint(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
 
@@ -52,7 +52,7 @@ void Animate(const std::string& obj, int channel, eng::KeyList keys, std::functi
 // The lantern's light: the tiger's loop fades out while the lamp's video
 // fades in over it.
 void LanternPrelude(std::function<void()> go) {
-  ld().VidStaticHide(TigerSet(), 0.6);
+  kTigerSet.Hide(0.6);
   Attach(kLamp, kRoom);
   Animate(kLamp, 8, {{0, 0, {0}}, {0.3, 0, {1}}, {0.6, 0, {1}}}, std::move(go));
 }
@@ -123,7 +123,7 @@ std::vector<Table> Tables() {
     Step s = UseOn("use_magiclantern", "inv_magiclantern", "neartower", "", "", kSilent, {},
                    {On("gho_neartower_shine")});
     s.prelude = LanternPrelude;
-    s.then = {VideoAt(kLamp, "aud_use_magiclantern_neartower"), Pause(0, [] { ld().VidStaticDetach(TigerSet()); })};
+    s.then = {VideoAt(kLamp, "aud_use_magiclantern_neartower"), Pause(0, [] { kTigerSet.Detach(); })};
     rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(ClickOn("clk_aftershineend", "neartower", "anm_neartower_anim_open", "anim",
@@ -295,9 +295,8 @@ void RmNeartower::Init() {
   stones_.reset();
   bobbing_ = false;
   DefineZoomIns();
-  ld().VidStaticInit(TigerSet(), Value(kRoom), Value("aud_tiger_env"), Value(eng::Json::array({0, 0})),
-                     Value(eng::Json::array({"opn_neartower"})), Value(eng::Json::array({"use_magiclantern"})),
-                     Value(false), kVidRoot);
+  Declare({.set = kTigerSet, .owner = kRoom, .root = kVidRoot, .sounds = {"aud_tiger_env"}, .after = {"opn_neartower"},
+           .until = {"use_magiclantern"}});
   NoteReaction photo;
   photo.func_preopen = [] { Animate("spr_grotto_photo_sh", 8, {{0, 0, {1}}, {0.5, 0, {0}}}); };
   photo.func_preclose = [] { Animate("spr_grotto_photo_sh", 8, {{0, 0, {0}}, {0.5, 0, {1}}}); };
@@ -310,7 +309,7 @@ void RmNeartower::Init() {
   tiger.need = "magiclantern";
   tiger.video = "vid_neartower_vid_tiger_snarls_31";
   tiger.spot = kVidRoot;
-  tiger.set = {kTiger};
+  tiger.set = kTigerSet;
   tiger.sound = Sound("aud_xx_roar");
   kit_.DefRefusal(tiger);
   kit_.DefButtons({{"zz_waterfall",
@@ -450,8 +449,8 @@ void RmNeartower::Arrive() {
       Del(kIntro);
     });
     CutSceneWidgets(true);
-    ld().VidStaticShow(TigerSet());
-    ld().VidStaticPlay(TigerSet());
+    kTigerSet.Show();
+    kTigerSet.Play();
   };
   eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end))});
   Later([over, end] {

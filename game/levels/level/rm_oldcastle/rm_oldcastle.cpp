@@ -127,9 +127,14 @@ Table Room() {
       SoundEnv("aud_dragon_env", 0);
       // The loops swap a second into the video, skipped or not.
       After(1, [] {
-        ld().VidStaticHide(SetValue(kLoop1), 0.5);
-        ld().VidStaticHide(SetValue(kLoop2), 0.5);
-        ld().VidStaticShow(SetValue(kLoop3), 0.5, 0.0);
+        kLoop1.Hide();
+        kLoop2.Hide();
+        kLoop3.Show(0.5, 0.0);
+        // Out of the story once faded, as a later load leaves them.
+        After(0.5, [] {
+          kLoop1.Detach();
+          kLoop2.Detach();
+        });
         Apply({Appear(kSnake), Alpha(kSnake, 1)});
       });
     };
@@ -314,10 +319,9 @@ void RmOldcastle::Init() {
   for (const auto& [loop, root, runs] : {std::tuple{kLoop1, "obj_oldcastle_princessa", false},
                                          std::tuple{kLoop2, "obj_oldcastle_snakeprinc", false},
                                          std::tuple{kLoop3, "obj_oldcastle_princandprincessa", true}}) {
-    const Value after = runs ? Value(eng::Json::array({"win_onnotes"})) : Value(false);
-    const Value stop = runs ? Value(false) : Value(eng::Json::array({"win_onnotes"}));
-    ld().VidStaticInit(SetValue(loop), Value(kRoom), Value(false), Value(eng::Json::array({0, 0})), after, stop,
-                       Value(false), root);
+    Scenery sc{.set = loop, .owner = kRoom, .root = root};
+    (runs ? sc.after : sc.until) = {"win_onnotes"};
+    Declare(sc);
   }
   DefineZoomIns();
   Def("SwitchFrase", [this](const Args& a) -> Value {

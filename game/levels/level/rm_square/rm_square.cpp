@@ -36,9 +36,6 @@ bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 const VideoSet kIdle = {"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"};
 
-Value IdleVideos() { return SetValue(kIdle); }
-
-
 void Widgets(bool visible) {
   if (CommonImpl* impl = CommonImpl::Get())
     impl->SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
@@ -287,7 +284,9 @@ std::vector<Table> Tables() {
     // The release plays in the video dialog and leads into the talk.
     Step s = UseOn("use_boltcutter", "inv_boltcutter", "angel", kChain, "use_boltcutter", "aud_use_boltcutter_square",
                    {Held(kChain, "use_boltcutter"), Delete("obj_square_vid_angel_root"), Show("spr_square_chain")});
-    s.then = {CloseZoomIn(), InDialog(kRelease, "aud_angel1", kIdle)};
+    Play release = InDialog(kRelease, "aud_angel1", kIdle);
+    release.skip_delay = 1;
+    s.then = {CloseZoomIn(), std::move(release)};
     s.into = "dlg_square_angel1";
     angel.steps.push_back(std::move(s));
   }
@@ -309,9 +308,8 @@ void RmSquare::Init() {
   });
   ld().NoteInit("spr_plate_note_tr", "spr_plate_note");
   DefineZoomIns();
-  ld().VidStaticInit(IdleVideos(), Value(kRoom), Value(false), Value(eng::Json::array({1, 3})),
-                     Value(eng::Json::array({"clk_firstclick2"})), Value(eng::Json::array({"use_boltcutter"})),
-                     Value(false), "obj_square_vid_angel_root");
+  Declare({.set = kIdle, .owner = kRoom, .root = "obj_square_vid_angel_root", .gap_min = 1, .gap_max = 3,
+           .after = {"clk_firstclick2"}, .until = {"use_boltcutter"}});
   DefineActions();
   kit_.Clear();
   kit_.Install(Tables);
@@ -406,8 +404,8 @@ void RmSquare::OpeningEnd() {
   eng::CallIf("interface", "DialogVideoHide");
   Fade(kOpening, 1, 0, 0.5, [] { Apply(Delete(kOpening)); });
   Widgets(true);
-  ld().VidStaticShow(IdleVideos(), 0.5);
-  ld().VidStaticPlay(IdleVideos());
+  kIdle.Show();
+  kIdle.Play();
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
   SoundEnv("aud_fire_env", 1);
 }

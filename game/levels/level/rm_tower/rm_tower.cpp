@@ -103,6 +103,8 @@ Table Room() {
     talk.phrases = 4;
     talk.voices = {"aud_tower_princess1_1_voc", "aud_tower_princess1_2_voc", "aud_tower_princess1_3_voc"};
     talk.gives = "get_protectionamulet";
+    // The videos around the talk hold the input in the video dialog.
+    talk.leaves_lock = true;
     talk.phrase = [](int n) {
       if (!eng::Exists("anm_tower_princess1")) return;
       if (n == 3) eng::O("anm_tower_princess1").play("give");
@@ -125,8 +127,7 @@ Table Room() {
     rm.steps.push_back(std::move(s));
   }
   {
-    // The amulet flies from its sprite, which lands gone.
-    Step s = PickUp("get_protectionamulet", "inv_protectionamulet", "tower", {Delete("spr_tower_protectionamulet")});
+    Step s = PickUp("get_protectionamulet", "inv_protectionamulet", "tower");
     s.begins = {Appear("spr_tower_protectionamulet")};
     s.marked_later = true;
     rm.steps.push_back(std::move(s));
@@ -234,7 +235,7 @@ Table Statue() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_stick", "inv_stick", "statue", {Delete("spr_tower_spear"), Delete("spr_statue_stick")});
+    Step s = PickUp("get_stick", "inv_stick", "statue", {Delete("spr_tower_spear")});
     s.begins = {Angle("spr_statue_stick", -0.0534)};
     t.steps.push_back(std::move(s));
   }

@@ -35,9 +35,7 @@ constexpr const char* kBarrel = "anm_barrelext_anm_barrele";
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
-Value Guardians() {
-  return SetValue({"vid_gatewayext_vid_guardian_1_static_65", "vid_gatewayext_vid_guardian_2_static_125"});
-}
+const VideoSet kGuardians = {"vid_gatewayext_vid_guardian_1_static_65", "vid_gatewayext_vid_guardian_2_static_125"};
 
 void ExitTop(double y) {
   if (!eng::Exists(kExit)) return;
@@ -228,8 +226,8 @@ void RmGatewayext::Init() {
   fire_mmg_ = fire_winning_ = false;
   amulet_over_ = true;
   InitZz();
-  ld().VidStaticInit(Guardians(), Value(kRoom), Value(false), Value(eng::Json::array({1, 2})), Value(false),
-                     Value(eng::Json::array({kAmulet})), Value(false), "obj_gatewayext_videoroot");
+  Declare({.set = kGuardians, .owner = kRoom, .root = "obj_gatewayext_videoroot", .gap_min = 1, .gap_max = 2,
+           .until = {kAmulet}});
   Def(kAmulet, [this](const Args& a) -> Value { return UseAmulet(eng::Arg(a, 0).str()), Value(); });
   Def(kWin, [this](const Args&) -> Value { return FireWin(), Value(); });
   Def("win_gatewayext_load", [this](const Args& a) -> Value { return LoadFire(eng::Arg(a, 0).truthy()), Value(); });
@@ -311,7 +309,7 @@ void RmGatewayext::UseAmulet(const std::string& item) {
   cmn().CallEventHandler(std::string(kAmulet) + "_inv");
   cmn().CallEventHandler(std::string(kAmulet) + "_beg");
   Lock(0);
-  ld().VidStaticPause(Guardians());
+  kGuardians.Pause();
   for (const char* v : {"vid_gatewayext_vid_guardian_1_static_65", "vid_gatewayext_vid_guardian_2_static_125"})
     if (eng::Exists(v)) eng::O(v).active(false);
   eng::CallIf("interface", "DialogVideoShow", {kMedallion, 1, Value([this] { AmuletEnd(); }), 0});
@@ -328,7 +326,7 @@ void RmGatewayext::AmuletEnd() {
   amulet_over_ = true;
   // A skipped video must not end a second time.
   if (eng::Exists(kMedallion)) eng::O(kMedallion).video_stop();
-  ld().VidStaticDetach(Guardians());
+  kGuardians.Detach();
   if (!amulet_item_.empty() && eng::Exists(amulet_item_)) eng::O(amulet_item_).visible(true);
   kit_.Finish(kAmulet);
 }

@@ -18,7 +18,6 @@ namespace {
 using eng::Args;
 using eng::Value;
 using namespace kit;
-using bonus::Names;
 using bonus::Take;
 using bonus::Until;
 
@@ -53,11 +52,9 @@ constexpr const char* kVault = "use_vaultwheelext";
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 
-Value GolemSet() { return Names({"vid_nearfountext_vid_golem_stat_83"}); }
-Value PrincessSet1() { return Names({kPrincess1}); }
-Value PrincessSet2() {
-  return Names({"vid_nearfountext_vid_princess_stat_2_50", "vid_nearfountext_vid_princess_tune_130"});
-}
+const VideoSet kGolemSet = {"vid_nearfountext_vid_golem_stat_83"};
+const VideoSet kPrincessSet1 = {kPrincess1};
+const VideoSet kPrincessSet2 = {"vid_nearfountext_vid_princess_stat_2_50", "vid_nearfountext_vid_princess_tune_130"};
 
 
 Table MechanismRows() {
@@ -88,11 +85,10 @@ void RmNearfountext::Init() {
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
-  const Value none(false), pause = Value(eng::Json::array({1, 2}));
-  ld().VidStaticInit(GolemSet(), Value(kRoom), none, pause, Names({"use_golemorderext"}), none, none, kGolemRoot);
-  ld().VidStaticInit(PrincessSet1(), Value(kRoom), none, pause, Names({}), Names({kDevice}), none,
-                     kVideoRoot);
-  ld().VidStaticInit(PrincessSet2(), Value(kRoom), none, pause, Names({kDevice}), none, none, kVideoRoot);
+  Declare({.set = kGolemSet, .owner = kRoom, .root = kGolemRoot, .gap_min = 1, .gap_max = 2,
+           .after = {"use_golemorderext"}});
+  Declare({.set = kPrincessSet1, .owner = kRoom, .root = kVideoRoot, .gap_min = 1, .gap_max = 2, .until = {kDevice}});
+  Declare({.set = kPrincessSet2, .owner = kRoom, .root = kVideoRoot, .gap_min = 1, .gap_max = 2, .after = {kDevice}});
   Def(kDevice, [this](const Args& a) -> Value { return UseDevice(eng::Arg(a, 0).str()), Value(); });
   Def("clk_spearext", [this](const Args&) -> Value { return SpearClick(), Value(); });
   Def("hh_cat", [this](const Args&) -> Value { return MouseReminder(), Value(); });
@@ -153,17 +149,17 @@ Table RmNearfountext::RoomRows() {
     TalkFrame talk = Princess("princessext3", 2, kVideoRoot, {"aud_ext_dlg_princess3_voc", "aud_ext_dlg_princess3_voc"},
                               "bbt_after_princessext3");
     talk.gives = "get_discbaseext";
+    // The device's use, which led into the talk, ends last.
+    talk.marks = {kTalk3, "get_discbaseext"};
+    talk.marks_last = {kDevice};
     talk.phrase = [](int n) {
       if (n == 1) ld().AnimPlay("anm_nearfountext_princessext3", "give_disc");
       if (n != 2) return;
       ld().AnimPlay("anm_nearfountext_princessext3", "give_end");
       Apply({On("spr_nearfountext_discbaseext"), Alpha("spr_nearfountext_discbaseext", 1)});
     };
-    Step s = TalkOn(kTalk3, "nearfountext", talk, Until(kFountainFirst, {On(kPrincessBbt)}),
-                    Until("get_discbaseext", {On("spr_nearfountext_discbaseext")}));
-    // The device's use ends with the talk it led into.
-    s.follow = [] { cmn().SetEventDone(kDevice); };
-    rm.steps.push_back(std::move(s));
+    rm.steps.push_back(TalkOn(kTalk3, "nearfountext", talk, Until(kFountainFirst, {On(kPrincessBbt)}),
+                              Until("get_discbaseext", {On("spr_nearfountext_discbaseext")})));
   }
   {
     Step s = PickUp("get_discbaseext", "inv_discbaseext", "nearfountext");
@@ -404,7 +400,7 @@ Table RmNearfountext::GolemRows() {
     s.then = {close, VideoAt(kRevived, "")};
     s.follow = [] {
       if (eng::Exists(kRevived)) eng::O(kRevived).detach();
-      ld().VidStaticPlay(GolemSet());
+      kGolemSet.Play();
     };
     t.steps.push_back(std::move(s));
   }
@@ -440,7 +436,7 @@ void RmNearfountext::InitZz() {
 void RmNearfountext::PreOpen() {
   SoundEnv("aud_nearfountext_env");
   if (!Done(kFountainFirst)) return;
-  ld().VidStaticDetach(PrincessSet2());
+  kPrincessSet2.Detach();
   if (eng::Exists(kPrincessBbt)) eng::O(kPrincessBbt).enable(false);
 }
 
@@ -461,7 +457,7 @@ void RmNearfountext::UseDevice(const std::string& item) {
   cmn().CallEventHandler(std::string(kDevice) + "_inv");
   cmn().CallEventHandler(std::string(kDevice) + "_beg");
   Lock(1);
-  ld().VidStaticDetach(PrincessSet1());
+  kPrincessSet1.Detach();
   Attach(kJoins, kRoom);
   if (!eng::Exists(kJoins)) return Later([this] { DeviceEnd(); });
   eng::O(kJoins).animate(7, {{0, 0, {0}}}, [this] {
@@ -478,7 +474,7 @@ void RmNearfountext::DeviceEnd() {
   cmn().CallEventHandler(std::string(kDevice) + "_end");
   Lock(0);
   if (eng::Exists(kJoins)) eng::O(kJoins).detach();
-  ld().VidStaticPlay(PrincessSet2());
+  kPrincessSet2.Play();
   kit_.Release(kDevice);
   kit_.Talk(kTalk3);
 }

@@ -307,15 +307,17 @@ Table RmRelicshallext::RoomRows() {
     talk.voices = {"aud_ext_dlg_princess1_1_voc", "aud_ext_dlg_princess1_2_voc", "aud_ext_dlg_princess1_2_voc"};
     talk.gives = "get_potionlistext";
     talk.remark = "bbt_after_princessext1";
+    // The first entry and the list count only once the talk has fully ended.
+    talk.marks = {kTalk};
+    talk.marks_last = {kFirst, "get_potionlistext"};
     talk.phrase = [](int n) {
       if (n == 2) ld().AnimPlay(kPrincess, "give_list");
       if (n != 3) return;
       ld().AnimPlay(kPrincess, "give_end");
       Apply({On("spr_relicshallext_potionlistext"), Alpha("spr_relicshallext_potionlistext", 1)});
     };
-    Step s = TalkOn(kTalk, "relicshallext", std::move(talk), {}, {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})});
-    s.also_done = {kFirst};
-    rm.steps.push_back(std::move(s));
+    rm.steps.push_back(TalkOn(kTalk, "relicshallext", std::move(talk), {},
+                              {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})}));
   }
   {
     Step s = PickUp("get_potionlistext", "inv_potionlistext", "relicshallext", {},
@@ -343,6 +345,12 @@ void RmRelicshallext::InitZz() {
 void RmRelicshallext::PreOpen() {
   SoundEnv("aud_relicshallext_env");
   video_started_ = video_ended_ = false;
+  // The talk marks the first entry as it ends: a record that lost the mark
+  // while the talk kept its own gets it back, and no video plays again.
+  if (!Done(kFirst) && Done(kTalk)) {
+    cmn().SetEventDone(kFirst);
+    cmn().CallEventHandler(kFirst);
+  }
   if (Done(kFirst)) return;
   Attach(kVideo, kVideoRoot);
   eng::CallIf("interface", "DialogVideoShow",

@@ -18,7 +18,6 @@ namespace {
 using eng::Args;
 using eng::Value;
 using namespace kit;
-using bonus::Names;
 using bonus::Take;
 using bonus::Until;
 
@@ -44,7 +43,7 @@ constexpr const char* kPounderZone = "gfx_potionsext_clk_usepunderext_zone";
 
 constexpr const char* kStairsStill = "vid_ruinesext_vid_stairs_static_29";
 
-Value Set(const char* video) { return Names({video}); }
+VideoSet Set(const char* video) { return {video}; }
 
 bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
@@ -73,7 +72,7 @@ Table RoomRows() {
                    [go = std::move(go)] { go(); });
     };
     s.follow = [] {
-      ld().VidStaticPlay(Set(kPrincessStill));
+      Set(kPrincessStill).Play();
       Fade(kPrincessStill, 0, 1, 0.4);
       Fade(kWaving, 1, 0, 0.8, [] { Del(kWaving); });
     };
@@ -87,7 +86,7 @@ Table RoomRows() {
       Fade(kBucket, 1, 0, 1, [] {
         if (eng::Exists(kBucket)) eng::O(kBucket).detach();
       });
-      ld().VidStaticPlay(Set(kCloudStill));
+      Set(kCloudStill).Play();
       Fade(kCloudStill, 0, 1, 1);
     };
     rm.steps.push_back(std::move(s));
@@ -95,7 +94,7 @@ Table RoomRows() {
   {
     Step s = UseOn(kRopes, "inv_ropesext", "ruinesext", "", "", kSilent, {}, {Exit("grm_ruinesext_nearfountext")});
     s.prelude = [](std::function<void()> go) {
-      ld().VidStaticHide(Set(kCloudStill), 0.5);
+      Set(kCloudStill).Hide();
       Attach(kStairs, kRoom);
       Fade(kStairs, 0, 1, 0.5);
       go();
@@ -109,7 +108,7 @@ Table RoomRows() {
         eng::O(kStairs).video_stop();
         eng::O(kStairs).detach();
       }
-      ld().VidStaticPlay(Set(kStairsStill));
+      Set(kStairsStill).Play();
     };
     rm.steps.push_back(std::move(s));
   }
@@ -306,12 +305,10 @@ RmRuinesext::~RmRuinesext() = default;
 
 void RmRuinesext::Init() {
   InitZz();
-  const Value none(false), still = Value(eng::Json::array({0, 0}));
-  ld().VidStaticInit(Set(kPrincessStill), Value(kRoom), none, Value(eng::Json::array({1, 2})), Names({kFirst}),
-                     Names({kNearFirst}), none, kRoom);
-  ld().VidStaticInit(Set(kCloudStill), Value(kRoom), none, still, Names({kPotion}), Names({kRopes}), none,
-                     kVideoRoot);
-  ld().VidStaticInit(Set(kStairsStill), Value(kRoom), none, still, Names({kRopes}), none, none, kRoom);
+  Declare({.set = Set(kPrincessStill), .owner = kRoom, .gap_min = 1, .gap_max = 2, .after = {kFirst},
+           .until = {kNearFirst}});
+  Declare({.set = Set(kCloudStill), .owner = kRoom, .root = kVideoRoot, .after = {kPotion}, .until = {kRopes}});
+  Declare({.set = Set(kStairsStill), .owner = kRoom, .after = {kRopes}});
   Def("get_compassbaseext", [this](const Args&) -> Value { return CompassBase(), Value(); });
   kit_.Clear();
   kit_.DefRefusal({"hh_grid", "spearext", "anm_breakageext_anm_idle_grid", "hh_grid", "", "", {}, kSilent});
@@ -334,7 +331,7 @@ void RmRuinesext::InitZz() {
 void RmRuinesext::PreOpen() {
   SoundEnv("aud_ruinesext_env");
   if (!Done(kFirst)) Attach(kWaving, kVideoRoot);
-  if (Done(kNearFirst)) ld().VidStaticDetach(Set(kPrincessStill));
+  if (Done(kNearFirst)) Set(kPrincessStill).Detach();
 }
 
 // The arrival remark first; the waving princess then plays at every entry

@@ -57,14 +57,12 @@ void WindowClosedIfComplete(const std::string& event) {
 
 Table RoomRows() {
   Table rm = RoomTable(kRoom);
+  rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s = FirstEntry(kRoom);
-    s.looks = {Delete(kGuard)};
-    rm.steps.push_back(std::move(s));
-  }
-  {
-    // Its action is the guard's video (the room's own).
+    // The guard's video, marked as it ends; the fade after it holds the lock.
     Step s = ClickOn(kFirst, "squareext");
+    s.intro = {.video = kGuard, .voice = "aud_black_guard_voc", .marks_first = true,
+               .remark = "bbt_after_vidblackguard"};
     s.opens = {On("gzz_squareext_gatesext"), On("gzz_squareext_magicstoneext"), On("gzz_squareext_treeext")};
     rm.steps.push_back(std::move(s));
   }
@@ -261,7 +259,6 @@ RmSquareext::~RmSquareext() = default;
 
 void RmSquareext::Init() {
   ++Loads();
-  guard_ending_ = false;
   InitZz();
   DefineActions();
   // Before any handler: the arm's sprites hang under nodes of their own.
@@ -291,7 +288,6 @@ void RmSquareext::InitZz() {
 
 // Defined before the tables, so that the kit keeps these actions.
 void RmSquareext::DefineActions() {
-  Def(kFirst, [this](const Args&) -> Value { return GuardVideo(), Value(); });
   Def("zz_treeext_hh", [this](const Args&) -> Value { return TreeRefusal(), Value(); });
   for (const std::string& e : kUpperPicks.events)
     Def(e, [this, e](const Args&) -> Value { return UpperPick(e), Value(); });
@@ -300,56 +296,13 @@ void RmSquareext::DefineActions() {
 void RmSquareext::PreOpen() {
   SoundEnv("aud_squareext_env");
   if (Done(kOpn)) return;
-  guard_ending_ = false;
-  Attach(kGuard, kRoom);
-  if (eng::Exists(kGuard)) eng::O(kGuard).alpha(1);
+  kit_.IntroReady(kFirst);
   ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(0), false);
 }
 
 void RmSquareext::Open() {
-  if (!Done(kOpn)) GuardVideo();
+  if (!Done(kOpn)) kit_.Intro(kFirst);
   if (Done("get_sunext") && !Done("clk_onsquarewithsunext")) eng::CallIf(kRoom, "clk_onsquarewithsunext");
-}
-
-// The guard's video plays in the room behind the video frame, which brings
-// its border, its input blocker and its skip button; no lock while it plays.
-void RmSquareext::GuardVideo() {
-  if (Done(kFirst) || !kit_.Claim(kFirst)) return;
-  guard_ending_ = false;
-  cmn().CallEventHandler(std::string(kFirst) + "_beg");
-  auto end = [this, load = Loads()] {
-    if (load == Loads()) GuardVideoEnd();
-  };
-  if (!eng::Exists(kGuard)) {
-    Later(end);
-    return;
-  }
-  eng::O(kGuard).animate(7, {{0, 0, {0}}, {0, 0, {0}}}, [end] {
-    eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end)), 0});
-    if (eng::Exists(kGuard)) eng::O(kGuard).video_play(end);
-    SoundVid("aud_clk_firstentersquareext");
-    SoundVoice("aud_black_guard_voc");
-  });
-}
-
-void RmSquareext::GuardVideoEnd() {
-  if (guard_ending_ || !kit_.Running(kFirst)) return;
-  guard_ending_ = true;
-  if (eng::Exists(kGuard)) eng::O(kGuard).video_stop();
-  eng::CallIf("interface", "DialogVideoHide");
-  cmn().SetEventDone(kFirst);
-  cmn().SetEventDone(kOpn);
-  cmn().CallEventHandler(std::string(kFirst) + "_end");
-  cmn().CallEventHandler(kOpn);
-  Lock(1);
-  Fade(kGuard, 1, 0, 0.3, [this, load = Loads()] {
-    if (load != Loads()) return;
-    kit_.Release(kFirst);
-    ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(1), false);
-    Lock(0);
-    Del(kGuard);
-    ld().ShowBbt("bbt_after_vidblackguard");
-  });
 }
 
 // The arm asks for what the tree still lacks.

@@ -28,15 +28,11 @@ class RmSquareext : public eng::Module {
   void PreOpen();
   void Open();
 
-  void GuardVideo();
-  void GuardVideoEnd();
   void TreeRefusal();
   // The skull crown and the knob part: the last of the two closes the window.
   void UpperPick(const std::string& event);
 
   kit::RoomKit kit_;
-  // The guard's video and the skip button may both end it: once.
-  bool guard_ending_ = false;
 };
 
 }  // namespace game
