@@ -62,8 +62,11 @@ class ChooseLoad : public MmgGame<State> {
       Choose(Choice::Place);
       if (eng::Module* zz = eng::Mod(setup_.zz))
         zz->Def("SmartScreenShotStep", [this](const eng::Args&) -> eng::Value { return ScriptStep(), eng::Value(); });
+      this->ClosesWith(setup_.zz);
     }
     if (!setup_.overlay && Ready() && !this->won()) cmn().MiniGameShow({setup_.game});
+    // A board saved solved, its win lost to a quit: no move would follow.
+    if (Ready() && this->TakeSolvedAtLoad()) StartWin(false);
   }
 
   // The game table's chooseload. A reset or a skip acts only while the game
@@ -151,6 +154,7 @@ class ChooseLoad : public MmgGame<State> {
   }
   // The placing of a reset or a skip has ended, before its win test.
   virtual void Placed() {}
+  bool LoadedSolved() const override { return Solved(); }
 
   void OnReset() override { Animate(Choice::Reset); }
   void OnSkip() override { Animate(Choice::Skip); }
@@ -173,7 +177,7 @@ class ChooseLoad : public MmgGame<State> {
     placing_ = c;
     Place(setup_.time);
     const bool skipped = c == Choice::Skip;
-    kit::After(PlaceTime(c, fake_), [this, skipped] {
+    this->After(PlaceTime(c, fake_), [this, skipped] {
       kit::Lock(0);
       this->EndMove();
       Placed();

@@ -108,7 +108,7 @@ bool MiniGameShow(CommonImpl& impl, MgBackGate& mem, const std::string& name) {
     Intf("ButtonSkipShow");
   }
   eng::CallIf(kInfoButton, "ShowForGame", {name});
-  Intf("ButtonSkipReload", {Num(rec, "skiptimer", 1), 1});
+  Intf("ButtonSkipReload", {eng::Clamp(Num(rec, "skiptimer", 1), 0, 1, 1), 1});
   return first;
 }
 

@@ -8,6 +8,7 @@
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/room_kit.h"
+#include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
 
@@ -22,12 +23,6 @@ using kit::Sfx;
 constexpr double kLine = 0.35;
 
 void HintAt(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
-
-bool Whole(const eng::Json& v, int lo, int hi) {
-  if (!v.is_number_integer()) return false;
-  const long long n = v.get<long long>();
-  return n >= lo && n <= hi;
-}
 
 // The task line colours of the panel: the normal one (white in a story
 // room's zoom-in), the marked one and the completed one.
@@ -65,7 +60,7 @@ void LineColour(const std::string& line, const std::array<double, 3>& to) {
 
 }  // namespace
 
-MiniHo::MiniHo(const MiniHoRow& row) : MmgGame(row.name, row.event), row_(row) {}
+MiniHo::MiniHo(const MiniHoRow& row) : MmgGame(row.name, row.event), row_(row) { ClosesWith("zz_" + row.place); }
 
 int MiniHo::Number(const std::string& key) const {
   for (size_t i = 0; i < row_.keys.size(); ++i)
@@ -134,10 +129,11 @@ std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
   if (has_unmark && !unmark->is_object()) return std::nullopt;
   MiniHoState s = Start();
   for (auto it = find->begin(); it != find->end(); ++it) {
-    if (!Number(it.key()) || !it.value().is_boolean()) return std::nullopt;
+    const std::optional<bool> made = SavedFlag(it.value());
+    if (!Number(it.key()) || !made) return std::nullopt;
     // Only a game that keeps its winning find unfound writes a false one.
-    if (!it.value().get<bool>() && !row_.win_unfound) return std::nullopt;
-    if (it.value().get<bool>()) s.find[it.key()] = true;
+    if (!*made && !row_.win_unfound) return std::nullopt;
+    if (*made) s.find[it.key()] = true;
   }
   // Such a game never saves every find made: that board would leave nothing
   // to press.
@@ -146,8 +142,9 @@ std::optional<MiniHoState> MiniHo::Read(const eng::Json& saved) const {
   for (auto it = unmark->begin(); it != unmark->end(); ++it) {
     // Only a task with a control is ever locked: another lock could never open.
     const int hi = LockOf(it.key()) ? 2 : 0;
-    if (!Number(it.key()) || !Whole(it.value(), 0, hi)) return std::nullopt;
-    s.unmark[it.key()] = it.value().get<int>();
+    const std::optional<int> v = SavedWhole(it.value(), 0, hi);
+    if (!Number(it.key()) || !v) return std::nullopt;
+    s.unmark[it.key()] = *v;
   }
   return s;
 }
@@ -202,7 +199,7 @@ void MiniHo::Count() const {
     eng::O(row_.counter).param(0, std::to_string(left()));
 }
 
-void MiniHo::Idle(const std::string& key) const {
+void MiniHo::Idle(const std::string& key) {
   if (!row_.idle) return;
   const TaskNames& names = KeptNames(row_.place, key);
   const std::string* anim = &names.anim;
@@ -245,17 +242,17 @@ void MiniHo::Restore() {
       if (!eng::Exists(o)) continue;
       eng::O(o).on(eng::Ev::Down, [this, key] { Find(*key); });
       if (row_.park_found)
-        Park(o, gone);
+        Park(o, gone, !row_.restore_in_place);
       else
         eng::O(o).alpha(gone ? 0 : 1);
     }
     if (auto extra = row_.extra.find(k); extra != row_.extra.end())
       for (const std::string& o : extra->second)
-        if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, key] { Find(*key); });
+        if (eng::Exists(o)) eng::O(o).on(eng::Ev::Down, [this, key] { FindByExtra(*key); });
     TaskInput(k, !gone && !Locked(k));
     const std::string& shadow = KeptNames(row_.place, k).shadow;
     if (row_.park_found)
-      Park(shadow, gone);
+      Park(shadow, gone, !row_.restore_in_place);
     else if (gone && eng::Exists(shadow))
       eng::O(shadow).del();
     const std::string mini = row_.miniature.empty() ? "" : row_.miniature + k;
@@ -318,11 +315,21 @@ void MiniHo::Find(const std::string& key) {
   Save();
 }
 
-void MiniHo::Park(const std::string& obj, bool gone) {
+// The extra areas stay live: once the find is made, a press on one shows
+// its look and sound again and counts nothing.
+void MiniHo::FindByExtra(const std::string& key) {
+  if (!found(key) || !playable()) return Find(key);
+  if (row_.sparkle)
+    row_.sparkle(key);
+  else if (CommonImpl* impl = CommonImpl::Get())
+    impl->FxBlickAnmObj("spr_" + row_.place + "_" + key, true);
+}
+
+void MiniHo::Park(const std::string& obj, bool gone, bool away) {
   if (!eng::Exists(obj)) return;
   eng::Obj o(obj);
   o.visible(!gone).active(!gone).input(!gone);
-  if (gone) o.x(999);
+  if (gone && away) o.x(999);
 }
 
 void MiniHo::Sparkle(const std::string& key) {
@@ -366,7 +373,8 @@ void MiniHo::OnWin() {
 void MiniHo::ShowReward() {
   const std::string owner = row_.owner, event = row_.event;
   if (CommonImpl* impl = CommonImpl::Get()) {
-    impl->CloseSubRoom();
+    // A win completed as its zoom-in closes closes nothing more.
+    if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_" + row_.place) impl->CloseSubRoom();
     if (eng::Exists(row_.reward_zone)) eng::O(row_.reward_zone).del();
     impl->DialogHo_Hide_Custom = [owner, event] { eng::CallIf(owner, event); };
   }
@@ -443,21 +451,20 @@ void MiniHo::Begin() {
   Lock(1);
   state = Start();
   Save();
+  // Left before the panel shows, the zoom-in takes the wait along.
   After(row_.begin_wait, [this] {
     if (!row_.cover.empty()) kit::Fade(row_.cover, 1, 0, 0.5);
     PanelShow([] { Lock(0); }, 0.5);
-  });
+  }, true);
 }
 
 void MiniHo::Hint() const {
   const int n = int(row_.keys.size());
   if (n == 0) return;
   if (!row_.hint_suffix.empty()) {
-    // The first key the saved record has not found, in order.
-    const eng::Json* saved = SavedState();
-    const std::optional<MiniHoState> read = saved ? Read(*saved) : std::nullopt;
+    // The first key not found, in order, as the board has it.
     for (const std::string& k : row_.keys) {
-      if (read && read->find.count(k)) continue;
+      if (found(k)) continue;
       const std::string mark = "obj_" + row_.place + "_" + k + row_.hint_suffix;
       return HintAt(eng::Exists(mark) ? mark : "spr_" + row_.place + "_" + k);
     }
@@ -547,7 +554,7 @@ MiniHoRow Mosaic() {
     Lock(1);
     g.state.find[g.latest()] = false;
     g.Save();
-    After(0.3, [&g] {
+    g.After(0.3, [&g] {
       g.PanelHide({});
       eng::CallIf(g.row().owner, g.row().event);
     });
@@ -563,6 +570,7 @@ MiniHoRow Skeleton() {
   r.all_keys = true;
   r.lines_at_once = true;
   r.park_found = true;
+  r.restore_in_place = true;
   r.fade_interp = 1;
   r.found = [](const std::string&) { eng::CallIf("rm_oldcastle", "miniho_skeleton_trashset"); };
   r.restored = [](const std::string& key, bool found) {
@@ -593,7 +601,7 @@ MiniHoRow Skeleton() {
     ld().AnimPlay("anm_skeleton_anm_bone_hand", "bone_hand", [&g] {
       kit::Del("spr_oldcastle_mag_handle_start");
       if (eng::Exists("spr_oldcastle_mag_handle_end")) eng::O("spr_oldcastle_mag_handle_end").visible(true).alpha(1);
-      After(1, [&g] {
+      g.After(1, [&g] {
         g.ShowReward();
         Lock(0);
       });

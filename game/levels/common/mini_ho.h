@@ -93,6 +93,8 @@ struct MiniHoRow {
   // than faded in place, and its shadow with it; a reload shows its line
   // completed at once.
   bool park_found = false;
+  // A restored find stays where it is, out of sight.
+  bool restore_in_place = false;
   // Further click areas of a find, by key.
   std::map<std::string, std::vector<std::string>> extra{};
   // The game's own sparkle on a find, in place of the usual one.
@@ -158,13 +160,14 @@ class MiniHo : public MmgGame<MiniHoState> {
   void OnReset() override {}
   void OnSkip() override {}
   void OnWin() override;
+  bool LoadedSolved() const override { return Full(); }
 
  private:
   int Number(const std::string& key) const;
   std::string Line(int n) const;
   void LinePicture(int n, bool found) const;
   void Count() const;
-  void Idle(const std::string& key) const;
+  void Idle(const std::string& key);
   const MiniHoLock* LockOf(const std::string& key) const;
   void TaskInput(const std::string& key, bool on);
   bool Locked(const std::string& key) const { return unmark(key) > 0; }
@@ -172,8 +175,9 @@ class MiniHo : public MmgGame<MiniHoState> {
   const MiniHoCover* CoverOf(const std::string& key) const;
   // The find's sparkle and fade, and its shadow and miniature gone.
   void Sparkle(const std::string& key);
-  // Shown and live, or out of sight and dead at x 999.
-  static void Park(const std::string& obj, bool gone);
+  // Shown and live, or out of sight and dead (at x 999 when `away`).
+  static void Park(const std::string& obj, bool gone, bool away = true);
+  void FindByExtra(const std::string& key);
 
   const MiniHoRow& row_;
   std::string latest_;

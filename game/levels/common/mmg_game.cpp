@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
 
@@ -12,6 +14,9 @@ namespace game {
 
 MmgCore::MmgCore(std::string name, std::string event, std::string type)
     : name_(std::move(name)), event_(std::move(event)), type_(std::move(type)) {}
+
+// Pending timers find the game gone and do nothing.
+MmgCore::~MmgCore() { *alive_ = false; }
 
 std::string MmgCore::ProgressType() const {
   if (!type_.empty()) return type_;
@@ -72,6 +77,80 @@ void MmgCore::StageSkipped() {
   if (phase_ == MmgPhase::Winning && !win_started_) phase_ = MmgPhase::Idle;
 }
 
+void MmgCore::After(double time, std::function<void()> f, bool unlocks) {
+  After("", time, std::move(f), unlocks);
+}
+
+void MmgCore::After(const std::string& tag, double time, std::function<void()> f, bool unlocks) {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl) return eng::Log("Error: " + name_ + ": no common_impl for a delayed step");
+  // Untagged names count across games: a game of an earlier load may still
+  // hold one.
+  static unsigned long long steps = 0;
+  const std::string timer = "tmr_mmg_" + name_ + "_" + (tag.empty() ? std::to_string(++steps) : tag);
+  if (!tag.empty()) {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Delayed& s) { return s.timer == timer; });
+    if (it != pending_.end()) pending_.erase(it);
+    if (eng::Exists(timer)) eng::O(timer).del();
+  }
+  pending_.push_back({timer, std::move(f), unlocks});
+  std::weak_ptr<bool> alive = alive_;
+  impl->StartTimer(timer, time, [this, alive, timer] {
+    if (auto a = alive.lock(); a && *a) Ran(timer);
+  }, false);
+}
+
+void MmgCore::Ran(const std::string& timer) {
+  auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Delayed& s) { return s.timer == timer; });
+  if (it == pending_.end()) return;
+  std::function<void()> f = std::move(it->f);
+  pending_.erase(it);
+  if (f) f();
+}
+
+void MmgCore::DropPending() {
+  bool unlock = false;
+  for (const Delayed& s : pending_) {
+    unlock = unlock || s.unlocks;
+    if (eng::Exists(s.timer)) eng::O(s.timer).del();
+  }
+  pending_.clear();
+  if (unlock) eng::CallIf("common_impl", "Lock", {0});
+}
+
+// A win or a move left half-way would hold the game for good: winning or
+// moving, nothing could reset, skip or win it again.
+void MmgCore::PlaceClosed() {
+  if (phase_ != MmgPhase::Winning && phase_ != MmgPhase::Moving) return DropPending();
+  // Run what is pending at once, soonest first; a step may add another.
+  auto left = [](const Delayed& s) { return eng::Exists(s.timer) ? eng::O(s.timer).timer_remaining() : 0.0; };
+  for (int guard = 0; !pending_.empty() && guard < 256; ++guard) {
+    auto next = std::min_element(pending_.begin(), pending_.end(),
+                                 [&](const Delayed& a, const Delayed& b) { return left(a) < left(b); });
+    const std::string timer = next->timer;
+    if (eng::Exists(timer)) eng::O(timer).del();
+    Ran(timer);
+  }
+  DropPending();
+  // A skip whose wait was not the game's own: its win comes now.
+  if (phase_ == MmgPhase::Winning && !win_started_) Win();
+}
+
+void MmgCore::ClosesWith(const std::string& place) {
+  CommonImpl* impl = CommonImpl::Get();
+  if (!impl) return;
+  std::weak_ptr<bool> alive = alive_;
+  impl->ZRMeventAdd("PreCloseBefore", place, [this, alive] {
+    if (auto a = alive.lock(); a && *a) PlaceClosed();
+  });
+}
+
+bool MmgCore::TakeSolvedAtLoad() {
+  const bool solved = solved_at_load_ && playable();
+  solved_at_load_ = false;
+  return solved;
+}
+
 void MmgCore::Reload() {
   if (phase_ == MmgPhase::Winning) return;
   win_started_ = false;
@@ -93,15 +172,51 @@ void MmgBadStateTrace(const std::string& name, const std::string& event) {
   eng::Log("Error: the saved state of " + name + " (" + event + ") is damaged; the game starts afresh");
 }
 
+std::optional<int> SavedWhole(const eng::Json& v, int lo, int hi) {
+  if (v.is_number_unsigned()) {
+    const unsigned long long x = v.get<unsigned long long>();
+    if (hi < 0 || x > static_cast<unsigned long long>(hi) || (lo > 0 && x < static_cast<unsigned long long>(lo)))
+      return std::nullopt;
+    return int(x);
+  }
+  if (v.is_number_integer()) {
+    const long long x = v.get<long long>();
+    if (x < lo || x > hi) return std::nullopt;
+    return int(x);
+  }
+  if (!v.is_number_float()) return std::nullopt;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || d != std::floor(d) || d < lo || d > hi) return std::nullopt;
+  return int(d);
+}
+
+std::optional<int> SavedWhole(const eng::Json& obj, std::string_view key, int lo, int hi) {
+  const eng::Json* v = SavedMember(obj, key);
+  return v ? SavedWhole(*v, lo, hi) : std::nullopt;
+}
+
+std::optional<bool> SavedFlag(const eng::Json& v) {
+  if (!v.is_boolean()) return std::nullopt;
+  return v.get<bool>();
+}
+
+const eng::Json* SavedList(const eng::Json& v, size_t n) {
+  return v.is_array() && (n == 0 || v.size() == n) ? &v : nullptr;
+}
+
+const eng::Json* SavedMember(const eng::Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(std::string(key));
+  return it == obj.end() ? nullptr : &*it;
+}
+
 std::optional<std::vector<int>> ReadDistinct(const eng::Json& saved, size_t n, const std::function<bool(int)>& allowed) {
   if (!saved.is_array() || saved.size() != n) return std::nullopt;
   std::vector<int> out;
   for (const eng::Json& v : saved) {
-    if (!v.is_number_integer()) return std::nullopt;
-    const long long x = v.get<long long>();
-    if (x < INT_MIN || x > INT_MAX || !allowed(int(x)) || std::find(out.begin(), out.end(), int(x)) != out.end())
-      return std::nullopt;
-    out.push_back(int(x));
+    const std::optional<int> x = SavedWhole(v, INT_MIN, INT_MAX);
+    if (!x || !allowed(*x) || std::find(out.begin(), out.end(), *x) != out.end()) return std::nullopt;
+    out.push_back(*x);
   }
   return out;
 }

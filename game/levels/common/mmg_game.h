@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/value.h"
 
@@ -22,7 +24,7 @@ class MmgCore {
   // `type` pins the progress type the state is kept under ("" follows the
   // level's own).
   MmgCore(std::string name, std::string event, std::string type = "");
-  virtual ~MmgCore() = default;
+  virtual ~MmgCore();
   MmgCore(const MmgCore&) = delete;
   MmgCore& operator=(const MmgCore&) = delete;
 
@@ -51,12 +53,34 @@ class MmgCore {
   // The progress type the state is kept under.
   std::string ProgressType() const;
 
+  // The game's place closes: nothing of the game's stays pending. A win
+  // that has begun (a skip's too) or a move that runs completes at once;
+  // anything else pending goes, and a lock it would have ended is freed.
+  void PlaceClosed();
+  // PlaceClosed runs as `place` (a zoom-in, a mini-game) closes, for as long as
+  // the game lives.
+  void ClosesWith(const std::string& place);
+  // A delayed step of the game's own (see PlaceClosed); `unlocks` when it ends an
+  // input lock the game took.
+  void After(double time, std::function<void()> f, bool unlocks = false);
+  // The same under a tag: one still pending under that tag is replaced.
+  void After(const std::string& tag, double time, std::function<void()> f, bool unlocks = false);
+  // Every pending step goes, without running.
+  void DropPending();
+  // Whether a delayed step of the game's is pending.
+  bool pending() const { return !pending_.empty(); }
+  // A loaded state that was already solved, not yet won: true once, for
+  // the owner to win it as soon as its board shows.
+  bool TakeSolvedAtLoad();
+
  protected:
   virtual void OnReset() = 0;
   virtual void OnSkip() = 0;
   virtual void OnWin() = 0;
   // A sequence of the game's own that Reset and Skip must not break into.
   virtual bool Busy() const { return false; }
+  // Whether the state just loaded is solved: no move would follow it.
+  virtual bool LoadedSolved() const { return false; }
 
   // The saved state, or nothing when none is kept.
   const eng::Json* SavedState() const;
@@ -66,15 +90,26 @@ class MmgCore {
   // A skip that only ended a stage: the game is played on from the next one.
   void StageSkipped();
   bool winning() const { return phase_ == MmgPhase::Winning; }
+  void MarkLoaded(bool solved) { solved_at_load_ = solved && playable(); }
 
  private:
+  struct Delayed {
+    std::string timer;
+    std::function<void()> f;
+    bool unlocks = false;
+  };
   bool EventDone() const;
+  void Ran(const std::string& timer);
 
   std::string name_;
   std::string event_;
   std::string type_;
   MmgPhase phase_ = MmgPhase::Idle;
   bool win_started_ = false;
+  bool solved_at_load_ = false;
+  std::vector<Delayed> pending_;
+  // Hooks and timers outlive nothing: they test this first.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // A game with its state as a struct. `Read` accepts only a state of the
@@ -96,6 +131,7 @@ class MmgGame : public MmgCore {
     if (saved) read = Read(*saved);
     if (saved && !read) BadState();
     state = read ? *read : Start();
+    MarkLoaded(read.has_value() && LoadedSolved());
   }
   // Writes the state into the progress record (it reaches the disk at the
   // next save point).
@@ -109,6 +145,19 @@ class MmgGame : public MmgCore {
  private:
   void BadState() const;
 };
+
+// The one checked reader of saved game states: a whole number (3 or 3.0)
+// within [lo, hi], tested before any arithmetic or conversion; else nothing.
+std::optional<int> SavedWhole(const eng::Json& v, int lo, int hi);
+// The same for a member of an object (a missing member or a non-object:
+// nothing).
+std::optional<int> SavedWhole(const eng::Json& obj, std::string_view key, int lo, int hi);
+// A saved boolean; anything else nothing.
+std::optional<bool> SavedFlag(const eng::Json& v);
+// A saved array of exactly `n` entries (0: any length), else null.
+const eng::Json* SavedList(const eng::Json& v, size_t n = 0);
+// A saved object's member, or null when either is missing.
+const eng::Json* SavedMember(const eng::Json& obj, std::string_view key);
 
 // A saved list of `n` whole numbers, each one `allowed` and none twice;
 // else nothing.

@@ -117,18 +117,18 @@ class BagGame : public MmgGame<BagState> {
     if (!j.is_object() || !j.contains("cells") || !j.contains("arrow")) return std::nullopt;
     const eng::Json& cells = j["cells"];
     const eng::Json& arrow = j["arrow"];
-    if (!cells.is_array() || cells.size() != kCells || !arrow.is_number_integer()) return std::nullopt;
+    const std::optional<int> at = SavedWhole(arrow, 0, kCells);
+    if (!SavedList(cells, kCells) || !at) return std::nullopt;
     BagState s;
-    s.arrow = arrow.get<int>();
-    if (s.arrow < 0 || s.arrow > kCells) return std::nullopt;
+    s.arrow = *at;
     std::array<std::array<bool, kCells>, 2> seen{};
     for (int c = 0; c < kCells; ++c) {
       const eng::Json& pair = cells[c];
       if (!pair.is_array() || pair.size() != 2) return std::nullopt;
       for (int l = 0; l < 2; ++l) {
-        if (!pair[l].is_number_integer()) return std::nullopt;
-        int n = pair[l].get<int>();
-        if (n < 1 || n > kCells || seen[l][n - 1]) return std::nullopt;
+        const std::optional<int> v = SavedWhole(pair[l], 1, kCells);
+        if (!v || seen[l][*v - 1]) return std::nullopt;
+        const int n = *v;
         seen[l][n - 1] = true;
         s.cells[c][l] = n;
       }

@@ -64,8 +64,9 @@ class BagextLock : public MmgGame<Flags> {
     if (!b.is_array() || b.size() != kButtons) return std::nullopt;
     Flags f{};
     for (int i = 0; i < kButtons; ++i) {
-      if (!b[i].is_number_integer() || (b[i].get<int>() != 0 && b[i].get<int>() != 1)) return std::nullopt;
-      f[i] = b[i].get<int>();
+      const std::optional<int> on = SavedWhole(b[i], 0, 1);
+      if (!on) return std::nullopt;
+      f[i] = *on;
     }
     return f;
   }

@@ -127,7 +127,11 @@ void Interface::DefineFacadeOps() {
   }
 
   op("ButtonHintGetTime", [](const Args&) -> Value { return Forward("int_button_hint", "GetTime").num(0); });
-  op("ButtonSkipGetTime", [](const Args&) -> Value { return Forward("int_button_skip", "GetTime").num(0); });
+  // A recharge from its beginning reports a little above 1 while its begin
+  // video runs; a game's saved recharge is a fraction, never more than all.
+  op("ButtonSkipGetTime", [](const Args&) -> Value {
+    return eng::Clamp(Forward("int_button_skip", "GetTime").num(0), 0, 1, 0);
+  });
   op("ButtonSkipReload", [](const Args& a) -> Value {
     return Forward("int_button_skip", "Reload", {Arg(a, 0), Or(Arg(a, 1), 1)}), Value();
   });

@@ -57,6 +57,14 @@ TEST(DuelSkulls, ASavedStateIsTakenOnlyInItsShape) {
   EXPECT_FALSE(broken([](Json& j) { j["mmg2"]["selected"].erase(6); }));
   EXPECT_FALSE(broken([](Json& j) { j["mmg2"]["stage"] = 4; }));
   EXPECT_FALSE(broken([](Json& j) { j.erase("isStartAnimShowed"); }));
+  // The last symbol ends the first stage: no game stands in stage 1 at it.
+  EXPECT_FALSE(broken([](Json& j) { j["stage"] = 1; }));
+  EXPECT_TRUE(broken([](Json& j) {
+    j["stage"] = 1;
+    j["mmg1"]["sym"] = 13;
+  }));
+  EXPECT_TRUE(broken([](Json& j) { j["stage"] = 2.0; })) << "a whole number written as a float";
+  EXPECT_FALSE(broken([](Json& j) { j["mmg1"]["sym"] = 4294967310ll; })) << "14 once cut to 32 bits";
 }
 
 struct DuelEnv : lvtest::MgEnv {

@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/common/hubs.h"
 #include "game/shared/interface/int_inventory.h"
 #include "game/levels/common/mg_frame.h"
 #include "game/shared/room/room.h"
@@ -39,8 +40,9 @@ struct MgEnv : qvtest::GameEnv {
 
   // Every event before the game's win done, the player in the parent room;
   // with a state, the game started and left at it. The game is entered by a
-  // click on its gate, where the hit test finds it.
-  void Enter(const eng::Json& state = nullptr) {
+  // click on its gate, where the hit test finds it; `settle` is the time
+  // given to the entry (0: the game only just shows).
+  void Enter(const eng::Json& state = nullptr, double settle = 30) {
     StartLevel();
     if (level_ != "level") Reload();
     for (const std::string& ev : game::G().progress_names) {
@@ -57,7 +59,8 @@ struct MgEnv : qvtest::GameEnv {
     // A parent room still without its own scene gets the gate its scene will hold.
     const std::string gate = "gmg_" + parent.substr(parent.find('_') + 1) + "_" + game_;
     fx::Gate(gate, parent, 512, 300);
-    ASSERT_EQ(qvtest::PressOn(engine(), gate), gate);
+    ASSERT_EQ(qvtest::PressOn(engine(), gate, settle), gate);
+    for (double t = 0; t < 5 && game::cmn().current_mg != game_; t += 0.02) engine().Advance(0.02);
     ASSERT_EQ(Shown(), module());
   }
   // A level load from the save as it stands.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/messages.h"
 #include "engine/module.h"
 #include "game/levels/common/sound.h"
 #include "game/levels/common/story_level.h"
@@ -85,6 +86,25 @@ TEST(MgFrame, TheHudSkipWinsAndTheFollowUpsComeAfter) {
     EXPECT_FALSE(game::SoundIsPlaying(game::kMgTheme));
     for (const std::string& f : r.followups) EXPECT_EQ(env.Progress()[f]["done"], r.returns ? 1 : 0) << f;
     EXPECT_EQ(env.Shown(), r.returns ? r.parent : env.module());
+  }
+}
+
+// A recharge from its beginning reports a little more than all of it while
+// its begin video runs; what a game keeps is a fraction, never above 1,
+// whether it is left or the application closes.
+TEST(MgFrame, TheSkipChargeIsKeptAsAFractionOfAtMostOne) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "left");
+    lvtest::MgEnv env("gatemg");
+    env.Enter(nullptr, 0);
+    if (quit)
+      eng::Send(eng::msg::kAppClosing);
+    else
+      env.Goto("rm_square");
+    const eng::Json charge = env.Record()["skiptimer"];
+    ASSERT_TRUE(charge.is_number());
+    EXPECT_LE(charge.get<double>(), 1.0);
+    EXPECT_GT(charge.get<double>(), 0.9);
   }
 }
 

@@ -53,6 +53,14 @@ TEST(StormBoard, ASavedStateIsTakenOnlyWhenItFitsTheBoard) {
                           R"({"playerPos":["7",4],"step":1,"keyTaken":false})",
                           R"({"step":1,"keyTaken":false})", R"([7,4])"})
     EXPECT_FALSE(Read(Json::parse(bad)).has_value()) << bad;
+  // No game leaves the player where a flyer stands at that step.
+  for (const game::stormext::Enemy& e : game::stormext::kEnemies)
+    for (int step = 0; step < game::stormext::kCycle; ++step) {
+      const game::stormext::Tile t = game::stormext::EnemyAt(e, step).tile;
+      EXPECT_FALSE(Read(Write(State{t, step, false})).has_value()) << t.r << "," << t.c << " at " << step;
+    }
+  EXPECT_FALSE(Read(Json::parse(R"({"playerPos":[4294967303,4],"step":0,"keyTaken":false})")).has_value())
+      << "7 once cut to 32 bits";
 }
 
 struct StormEnv : lvtest::MgEnv {

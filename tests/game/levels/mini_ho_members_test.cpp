@@ -108,4 +108,29 @@ TEST_F(Members, TheSkeletonOpensItsJawForTheFifthAndMovesTheBoneHandBeforeItsDia
   EXPECT_FALSE(Saved("win_skeleton")["find"]["fff"].get<bool>()) << "the sixth is never saved";
 }
 
+// A restored skeleton keeps its found objects where they lie, out of sight
+// and dead; the chandelier parks its own at x 999.
+TEST_F(Members, ARestoredSkeletonKeepsItsFindsInPlace) {
+  const struct {
+    const char* game;
+    double x;
+  } cases[] = {{"skeleton", -150}, {"chandelier", 999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.game);
+    Scene(c.game, false);
+    const std::string bbb = std::string("spr_") + c.game + "_bbb";
+    game::Ensure(env.save(), {"progress", game::CurrentProgress(), std::string("win_") + c.game})["state"] =
+        Json{{"find", {{"aaa", false}, {"bbb", true}, {"ccc", false}, {"ddd", false}, {"eee", false}, {"fff", false}}}};
+    game::MiniHo g(*game::MiniHoMember(c.game));
+    g.Load();
+    g.Restore();
+    EXPECT_DOUBLE_EQ(eng::O(bbb).x(), c.x);
+    EXPECT_FALSE(eng::O(bbb).visible());
+    EXPECT_FALSE(eng::O(bbb).input());
+    EXPECT_TRUE(eng::O(std::string("spr_") + c.game + "_aaa").input());
+    eng::O("zz_" + std::string(c.game)).del();
+    eng::O(std::string("spr_") + c.game + "_task_panel").del();
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/levels/common/sound.h"
 #include "game/levels/level/rm_cabinet/rm_cabinet.h"
 #include "game/shared/common/save.h"
 #include "tests/game/rooms/story_room_env.h"
@@ -466,6 +467,52 @@ TEST(Chips, SkipWinsUnsavedAFakeResetMovesNothingAndAReloadKeepsTheBoard) {
     r.OpenZoom("gzz_cabinet_secretaire");
     EXPECT_EQ(Cabinet()->chips()->state, chips::Scripted(1));
     EXPECT_NEAR(eng::O(Chip(4)).world().x, At(108).x, 0.5);
+  }
+}
+
+// The phone's back key with a chip in hand: the chip goes back to its
+// pocket, its move sound stops, and the next press is a press, not a drop.
+TEST(Chips, TheBackKeyMidDragSendsTheChipHome) {
+  StoryRoom r("level", "std", "android");
+  AtTheTrack(r);
+  const int pocket = Cabinet()->chips()->state[3];
+  PickUp(r, 4);
+  LeadTo(r, At(pocket - 100));
+  ASSERT_TRUE(game::SoundIsPlaying("aud_mmg_move4"));
+  r->input().Back();
+  r.Settle();
+  EXPECT_EQ(r.Zoom(), "");
+  EXPECT_FALSE(Cabinet()->chips()->dragging());
+  EXPECT_FALSE(game::SoundIsPlaying("aud_mmg_move4"));
+  EXPECT_FALSE(r.Locked());
+  r.OpenZoom("gzz_cabinet_secretaire");
+  r.Press("gfx_secretaire_win_secretaire_zone");
+  EXPECT_EQ(Cabinet()->chips()->state, chips::Begin());
+  const eng::Point2 home = At(pocket);
+  EXPECT_NEAR(eng::O(Chip(4)).x() + 512, home.x, 1e-6);
+  EXPECT_NEAR(eng::O(Chip(4)).y() + 350, home.y, 1e-6);
+  PickUp(r, 1);
+  EXPECT_EQ(Cabinet()->chips()->state, chips::Begin()) << "the press took chip 1, it dropped nothing";
+}
+
+// A board saved solved whose win a quit cut short wins as the game shows;
+// none waits for one more move.
+TEST(CabinetPuzzles, ABoardSavedSolvedWinsAtItsLoad) {
+  const struct {
+    const char* win;
+    eng::Json solved;
+    const char* gate;
+  } cases[] = {{"win_artifacts", mages::Write(mages::Won()), "gzz_cabinet_artifacts"},
+               {"win_secretaire", chips::Write(chips::Won()), "gzz_cabinet_secretaire"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.win);
+    StoryRoom r;
+    r.before_load = [&r, &c] { r.Progress()[c.win] = {{"done", 0}, {"start", 1}, {"state", c.solved}}; };
+    r.Enter("rm_cabinet", c.win);
+    r.OpenZoom(c.gate);
+    r.Settle();
+    EXPECT_TRUE(r.Done(c.win));
+    EXPECT_FALSE(r.Locked());
   }
 }
 

@@ -208,6 +208,25 @@ TEST(Cabinet, TheCollectionHintTakesTheFirstTaskNotFound) {
   EXPECT_NEAR(eng::O("spr_collection_task_2").alpha(), 1, 1e-6);
 }
 
+// A record the game refuses gives the start board, and the hint points
+// where that board asks, not where the raw record would.
+TEST(Cabinet, TheCollectionHintReadsTheBoardAsTheGameTookIt) {
+  const eng::Json all = {{"find", {{"aaa", true}, {"bbb", true}, {"ccc", true}, {"ddd", true}, {"eee", true}, {"fff", true}}}};
+  const eng::Json stranger = {{"find", {{"aaa", true}, {"zzz", true}}}};
+  for (const eng::Json& bad : {all, stranger}) {
+    SCOPED_TRACE(bad.dump());
+    StoryRoom r;
+    r.before_load = [&r, &bad] { r.Progress()["win_collection"]["state"] = bad; };
+    r.Enter("rm_cabinet", "win_collection");
+    r.OpenZoom("gzz_cabinet_collection");
+    ASSERT_NE(Cabinet()->collection(), nullptr);
+    EXPECT_TRUE(eng::O("spr_collection_aaa").input()) << "the board starts afresh";
+    svtest::Spy spy("common_impl", {"HintShowAnm"});
+    game::CommonImpl::Get()->hint.at("win_collection").customhint();
+    EXPECT_EQ(spy.calls(), std::vector<std::string>{"HintShowAnm(spr_collection_aaa)"});
+  }
+}
+
 // The sixth find saves five, marks both events 0.4 s later and shows the
 // dialog; its close flies the stone in, and a later dialog ends its own way.
 TEST(Cabinet, TheSixthFindWinsAfterItsPauseAndTheDialogsCloseGivesTheStone) {

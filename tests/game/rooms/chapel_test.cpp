@@ -134,6 +134,24 @@ TEST(Chandelier, FindsInAnyOrderMarkTheirOwnLinesAndSaveAllSixKeys) {
   EXPECT_EQ(hints.calls(), std::vector<std::string>{"HintShowAnm(spr_chandelier_ccc)"});
 }
 
+// A second press on an extra area once its key is found: the find's
+// sparkle and sound again, and the finds stay as they were.
+TEST(Chandelier, ASecondPressOnAnExtraAreaReplaysTheFindAndCountsNothing) {
+  Chandelier r;
+  r.Find("obj_chandelier_ddd_dopzone_1");
+  const eng::Json after = Saved(r);
+  ASSERT_EQ(after["find"]["ddd"], true);
+  ASSERT_TRUE(qvtest::Takes(r.engine(), "obj_chandelier_ddd_dopzone_1"));
+  svtest::Spy sfx("common_impl", {"SoundSfx"});
+  if (eng::Exists("fx_item_name_collectblick_spr_chandelier_ddd")) eng::O("fx_item_name_collectblick_spr_chandelier_ddd").del();
+  r.Tap("obj_chandelier_ddd_dopzone_1");
+  r->Advance(0.1);
+  EXPECT_EQ(sfx.count("SoundSfx(reserved/aud_hide)"), 1u);
+  EXPECT_TRUE(eng::Exists("fx_item_name_collectblick_spr_chandelier_ddd")) << "its sparkle again";
+  EXPECT_EQ(Saved(r), after);
+  EXPECT_FALSE(r.Done("win_chandelier"));
+}
+
 TEST(Chandelier, CloseReopenAndReloadKeepTheFinds) {
   Chandelier r;
   r.Find("spr_chandelier_aaa");

@@ -246,6 +246,64 @@ TEST(CellarGame, AQuitBeforeTheWinWinsAtTheNextOpeningAndADamagedStateStartsAfre
   }
 }
 
+// The phone's back key before the task panel has shown: its wait goes with
+// the cellar, so no later zoom-in's frame gets the panel, and the next
+// opening shows it and takes finds.
+TEST(CellarGame, LeftBeforeItsPanelShowsTheCellarTakesThePanelsWaitAlong) {
+  for (double at : {0.1, 0.45}) {
+    SCOPED_TRACE(at);
+    StoryRoom r("level", "std", "android");
+    r.Enter("rm_darkstreet", "get_horseshoe2");
+    r.OpenZoom("gzz_darkstreet_cellar");
+    eng::Call("rm_darkstreet", "get_horseshoe2");
+    r->Advance(at);
+    r->input().Back();
+    r.Settle();
+    EXPECT_EQ(r.Zoom(), "");
+    EXPECT_FALSE(eng::O("spr_cellar_task_panel").parent().exists()) << "on no frame";
+    EXPECT_FALSE(r.Locked());
+    r.OpenZoom("gzz_darkstreet_cellar");
+    EXPECT_EQ(eng::O("spr_cellar_task_panel").parent().name(), "int_frame_subroom_impl");
+    EXPECT_EQ(eng::O("spr_cellar_task_panel").alpha(), 1);
+    r.Press("spr_cellar_aaa");
+    EXPECT_EQ(r.Progress()["win_cellarminiho"]["state"], (eng::Json{{"find", {{"aaa", true}}}}));
+  }
+}
+
+// The back key or a quit between the last find and its win: the win comes
+// with the close, or at the next opening after the restart.
+TEST(CellarGame, TheBackKeyOrAQuitInsideTheWinsPauseStillWins) {
+  for (bool back : {true, false}) {
+    SCOPED_TRACE(back ? "back" : "quit");
+    StoryRoom r("level", "std", "android");
+    r.Enter("rm_darkstreet", "get_horseshoe2");
+    r.OpenZoom("gzz_darkstreet_cellar");
+    eng::Call("rm_darkstreet", "get_horseshoe2");
+    r.Settle();
+    for (const char* k : {"aaa", "bbb", "ccc", "ddd", "eee"}) r.Press(std::string("spr_cellar_") + k);
+    r.Tap("spr_cellar_fff");
+    r->Advance(0.1);
+    if (back) {
+      r->input().Back();
+      r.Settle();
+      EXPECT_TRUE(r.Done("win_cellarminiho"));
+      EXPECT_FALSE(r.Locked());
+      eng::Call("common_impl", "DialogHo_Hide");
+      r.Settle();
+      EXPECT_TRUE(r.InBar("inv_meat"));
+      continue;
+    }
+    const eng::Json left = r.Quit();
+    StoryRoom again;
+    again.Resume(left);
+    EXPECT_FALSE(again.Done("win_cellarminiho"));
+    again.OpenZoom("gzz_darkstreet_cellar");
+    again.Settle();
+    EXPECT_TRUE(again.Done("win_cellarminiho"));
+    EXPECT_FALSE(again.Locked());
+  }
+}
+
 // The stable at a stage: every event before `upto` done, the bridle and the
 // saddle held.
 struct Stable : StoryRoom {

@@ -168,6 +168,28 @@ TEST(BonusEntry, TheTwelfthFindShowsTheBooksAndClosingTheDialogMovesTheCameraBef
   EXPECT_FALSE(r.Locked());
 }
 
+// A quit inside the pause after the twelfth find: every find is saved and
+// the win is not, so the restart wins the search at once and the sofa and
+// the buffet open.
+TEST(BonusEntry, AQuitInsideTheLastFindsPauseWinsTheSearchAtTheRestart) {
+  BonusRoom r;
+  r.Enter(kRoom, "win_bookshoext");
+  for (size_t i = 0; i + 1 < kKeys.size(); ++i) ASSERT_EQ(qvtest::PressOn(r.engine(), Find(kKeys[i])), Find(kKeys[i]));
+  qvtest::PressOn(r.engine(), Find("lll"), 0);
+  r->Advance(0.1);
+  const eng::Json left = r.Quit();
+  ASSERT_FALSE(left["win_bookshoext"]["done"] == 1);
+  BonusRoom again;
+  again.Resume(left);
+  EXPECT_TRUE(again.Done("win_bookshoext"));
+  again.Click("obj_int_dialog_ho_exit");
+  again.Settle();
+  EXPECT_TRUE(again.InBar("inv_booksext"));
+  EXPECT_TRUE(again.On("gzz_entrypointext_sofaext"));
+  EXPECT_TRUE(again.On("gzz_entrypointext_buffetext"));
+  EXPECT_FALSE(again.Locked());
+}
+
 TEST(BonusEntry, ASearchReloadedMidwayShowsWhatIsLeftAndTheHintGoesToTheLaterOfTwo) {
   BonusRoom r;
   r.Enter(kRoom, "win_bookshoext");

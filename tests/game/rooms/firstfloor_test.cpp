@@ -488,12 +488,24 @@ TEST(Globe, SavedStatesAreCheckedRepairedAndHinted) {
     EXPECT_EQ(g->state.status["aaa"], c.aaa);
     EXPECT_EQ(r.Lines("is damaged"), c.traced);
   }
-  Globe r;
-  r.Open(State(5, {{"aaa", "win"}}));
-  svtest::Spy hint("common_impl", {"HintShowAnm"});
-  if (const auto& h = game::CommonImpl::Get()->hint.at("win_globeext"); h.customhint) h.customhint();
-  EXPECT_EQ(hint.count("HintShowAnm(spr_globeext_bbb_hide)"), 1u);
-  EXPECT_EQ(hint.count("HintShowAnm(obj_globeext_bbb_zone)"), 1u);
+  // The hint reads the board as it plays: the repaired one too.
+  const struct {
+    eng::Json state;
+    const char* sprite;
+    const char* zone;
+  } hints[] = {{State(5, {{"aaa", "win"}}), "spr_globeext_bbb_hide", "obj_globeext_bbb_zone"},
+               {State(0, {{"aaa", "win"}, {"bbb", "win"}, {"ccc", "win"}, {"ddd", "win"}, {"eee", "win"},
+                          {"fff", "win"}}),
+                "spr_globeext_aaa_open", "obj_globeext_aaa_zone"}};
+  for (const auto& c : hints) {
+    SCOPED_TRACE(c.sprite);
+    Globe r;
+    r.Open(c.state);
+    svtest::Spy hint("common_impl", {"HintShowAnm"});
+    if (const auto& h = game::CommonImpl::Get()->hint.at("win_globeext"); h.customhint) h.customhint();
+    EXPECT_EQ(hint.count(std::string("HintShowAnm(") + c.sprite + ")"), 1u);
+    EXPECT_EQ(hint.count(std::string("HintShowAnm(") + c.zone + ")"), 1u);
+  }
 }
 
 // The play bot wins the globe straight after a reload, before the zoom-in

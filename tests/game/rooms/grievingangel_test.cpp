@@ -5,6 +5,8 @@
 // skip at both levels, the win that comes once, and saved states it refuses.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/levels/level/rm_grievingangel/rm_grievingangel.h"
 #include "game/shared/common/save.h"
 #include "tests/game/rooms/story_room_env.h"
@@ -266,9 +268,15 @@ TEST(Crossbow, ASavedStateIsTakenOnlyInItsShape) {
       {"beyond the bound", State(1, -220, 160)},
       {"a text for the level", {{"level", "2"}, {"lvl1pos", {{"x", 0}, {"y", 0}}}}},
       {"no position", {{"level", 1}}},
+      // Squared, these wrap round to a point inside the circle.
+      {"x at 2^63 - 8", State(1, 0, 0)},
+      {"y at 8 - 2^63", State(1, 0, 0)},
+      {"x a huge whole float", {{"level", 1}, {"lvl1pos", {{"x", 1e300}, {"y", 0}}}}},
   };
-  for (const auto& [name, state] : cases) {
+  for (auto [name, state] : cases) {
     SCOPED_TRACE(name);
+    if (std::string(name) == "x at 2^63 - 8") state["lvl1pos"]["x"] = std::numeric_limits<long long>::max() - 7;
+    if (std::string(name) == "y at 8 - 2^63") state["lvl1pos"]["y"] = std::numeric_limits<long long>::min() + 8;
     Target r(state);
     EXPECT_TRUE(Shown("obj_grievingangel_win_bullseye_1"));
     EXPECT_EQ(eng::O(kAim).x(), -100);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "game/levels/level/rm_hall/rm_hall.h"
+#include "game/shared/common/events.h"
 #include "tests/game/rooms/story_room_env.h"
 #include "tests/game/services/services_env.h"
 
@@ -242,18 +243,33 @@ TEST(Hall, TheCabinetExitsDoorsTurnBackFromWhereTheyStand) {
   EXPECT_EQ(r.Shown(), "rm_cabinet");
 }
 
-// Reset and skip act only on the door lock's zoom-in.
+// Reset and skip act only on the door lock's zoom-in: elsewhere the HUD
+// offers neither, and their clicks leave the built lock as it is.
 TEST(Hall, ResetAndSkipElsewhereChangeNothing) {
   StoryRoom r;
   r.Enter(kRoom, "win_roomdoors");
+  r.OpenZoom("gzz_hall_roomdoors");
+  ASSERT_EQ(r.Zoom(), "zz_roomdoors");
+  r.Press("gfx_roomdoors_win_roomdoors_zone");
+  auto* hall = dynamic_cast<game::RmHall*>(eng::Mod(kRoom));
+  ASSERT_TRUE(hall && hall->doors() && hall->doors()->built());
+  ASSERT_TRUE(qvtest::Takes(r.engine(), "obj_int_button_skip_button")) << "in its zoom-in the HUD has both";
+  // One turn, so that a reset would show.
+  r.Press("obj_roomdoors_arr_1");
+  const eng::Json saved = r.Progress()["win_roomdoors"]["state"];
+  ASSERT_FALSE(saved.is_null());
+  r.CloseZoom();
   for (const char* gate : {"", "gzz_hall_floorzz"}) {
     SCOPED_TRACE(gate);
     if (*gate) r.OpenZoom(gate);
-    eng::Call(kRoom, "Skip");
-    eng::Call(kRoom, "Reset");
+    EXPECT_FALSE(qvtest::Takes(r.engine(), "obj_int_button_skip_button"));
+    EXPECT_FALSE(qvtest::Takes(r.engine(), "obj_int_button_reset"));
+    eng::Send(game::Event_ButtonSkip_Click, {{"skip_ready", true}});
+    eng::Send(game::Event_ButtonReset_Click, eng::Json::object());
     r.Settle();
     EXPECT_FALSE(r.Done("win_roomdoors"));
-    EXPECT_FALSE(r.Progress()["win_roomdoors"].contains("state"));
+    EXPECT_EQ(r.Progress()["win_roomdoors"]["state"], saved);
+    if (*gate) r.CloseZoom();
   }
 }
 

@@ -392,4 +392,19 @@ TEST(TableBoard, ADamagedSaveStartsFromTheBeginBoardWithATraceLine) {
   }
 }
 
+// A board saved with every cell dark, its win cut short by a quit: it wins
+// as the table shows it, with no move to wait for.
+TEST(TableBoard, ABoardSavedSolvedWinsAsItShows) {
+  StoryRoom r;
+  r.Enter(kRoom, "win_table");
+  Board(r)["state"] = Json::parse(
+      R"([[false,false,false,false],[false,false,false,false],[false,false,false,false],[false,false,false,false],[2,3]])");
+  r->profiles().Save();
+  r.Reload();
+  r.OpenZoom("gzz_home_table");
+  r.Settle();
+  EXPECT_TRUE(r.Done("win_table"));
+  EXPECT_FALSE(r.Locked());
+}
+
 }  // namespace

@@ -250,6 +250,21 @@ TEST(Signboard, TwentyClicksSolveItAndTheWinHandsOutTheSpindle) {
   EXPECT_FALSE(eng::Exists("gfx_signboardext_win_signboardext_zone"));
 }
 
+// A board saved at its goal, its win cut short by a quit: it wins as it
+// shows, with no turn to wait for.
+TEST(Signboard, ABoardSavedAtItsGoalWinsAsItShows) {
+  Lake r;
+  r.before_load = [&r] {
+    r.Progress()["win_signboardext"] = {{"done", 0}, {"start", 1}, {"state", {{"pos", {2, 3, 3, 2, 4, 2, 3}}}}};
+  };
+  r.Enter(kRoom, "win_signboardext");
+  r.OpenZoom(kSign);
+  r.Settle();
+  EXPECT_TRUE(r.Done("win_signboardext"));
+  EXPECT_TRUE(r.Done("get_spindleext"));
+  EXPECT_FALSE(r.Locked());
+}
+
 // A part turns back only from an end stop, and keeps its way across a reset.
 TEST(Signboard, DirectionsTurnOnlyAtAnEndAndSurviveAReset) {
   OnBoard r;

@@ -359,7 +359,8 @@ TEST(NearFountain, AWheelWrapsAndOnlyWholeValuesFromOneToFourAreRead) {
     bool read;
   } cases[] = {{{2, 1, 4}, true},   {{1, 1, 1}, true},     {{0, 1, 2}, false}, {{5, 1, 2}, false},
                {{1, 2}, false},     {{1, 2, 3, 4}, false}, {{1.5, 2, 3}, false}, {{"1", 2, 3}, false},
-               {eng::Json::object(), false}};
+               {eng::Json::object(), false}, {{2.0, 1, 4}, true}, {{1e10, 1, 4}, false},
+               {{4294967298ll, 1, 4}, false}};
   for (const auto& c : cases) EXPECT_EQ(game::ReadRack(c.saved).has_value(), c.read) << c.saved.dump();
 }
 

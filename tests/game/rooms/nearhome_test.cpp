@@ -189,6 +189,48 @@ TEST(Wicket, TheFirstShowPlaysTheWrongSoundMovesToTheStartAndSavesItAtItsEnd) {
   EXPECT_TRUE(r.On("obj_wicket_win_wicket_zoom"));
 }
 
+// The phone's back key while the skull's preview plays: the room keeps its
+// own HUD, the board is set unseen, and the next opening shows the game.
+TEST(Wicket, TheBackKeyDuringTheSkullsPreviewLeavesTheRoomItsOwnHud) {
+  for (double at : {0.1, 0.5, 0.9}) {
+    SCOPED_TRACE(at);
+    StoryRoom r("level", "std", "android");
+    r.Enter(kRoom, "use_skull");
+    r.OpenZoom("gzz_nearhome_wicket");
+    r.DragOn("inv_skull", "gfx_wicket_skull_zone", false);
+    r->Advance(at);
+    r->input().Back();
+    r.Settle();
+    EXPECT_EQ(r.Zoom(), "");
+    EXPECT_TRUE(r.Done("use_skull"));
+    EXPECT_FALSE(r.Locked());
+    EXPECT_TRUE(game::cmn().current_mg.empty());
+    EXPECT_FALSE(eng::O("int_button_skip").visible());
+    EXPECT_FALSE(eng::O("int_button_reset").visible());
+    EXPECT_TRUE(eng::O("int_button_hint").visible());
+    EXPECT_EQ(Record(r)["state"], SavedLayout(kLayout));
+    r.OpenZoom("gzz_nearhome_wicket");
+    EXPECT_EQ(Layout(), kLayout);
+    EXPECT_EQ(game::cmn().current_mg, "wicket");
+    EXPECT_TRUE(eng::O("int_button_skip").visible());
+  }
+}
+
+// A board saved with every pumpkin home, its win cut short by a quit: the
+// wicket opens as the board shows.
+TEST(Wicket, ABoardSavedSolvedWinsAsItShows) {
+  StoryRoom r;
+  SkullIn(r);
+  Record(r)["state"] = SavedLayout({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  r.CloseZoom();
+  r->profiles().Save();
+  r.Reload();
+  r.OpenZoom("gzz_nearhome_wicket");
+  r.Settle();
+  EXPECT_TRUE(r.Done("win_wicket"));
+  EXPECT_FALSE(r.Locked());
+}
+
 TEST(Wicket, APumpkinNextToTheGapSwapsAnotherOnlyPulsesAndOneArrivingHomeLightsItsFace) {
   StoryRoom r;
   SkullIn(r);

@@ -253,3 +253,20 @@ TEST(RoomDoors, TheScriptedSolutionWinsOnItsLastStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lock saved solved, its win cut short by a quit: it wins as it shows, it
+// never waits for one more turn.
+TEST(RoomDoors, ALockSavedSolvedWinsAsItShows) {
+  StoryRoom r;
+  r.Enter(kRoom, "win_roomdoors");
+  Saved(r) = doors::Write(doors::kWon);
+  r.Reload();
+  r.OpenZoom("gzz_hall_roomdoors");
+  r.Settle();
+  EXPECT_TRUE(r.Done("win_roomdoors"));
+  EXPECT_FALSE(r.Locked());
+}
+
+}  // namespace

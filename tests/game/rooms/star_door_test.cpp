@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/levels/level/rm_lake/rm_lake.h"
+#include "game/shared/common/events.h"
 #include "game/shared/common/save.h"
 #include "tests/game/rooms/story_room_env.h"
 #include "tests/game/services/services_env.h"
@@ -210,15 +211,25 @@ TEST(StarDoor, ResetAndSkipActOnlyWhileUnwonAndTheWinRunsOnce) {
   EXPECT_EQ(eng::O("anm_lake_anm").frame(), 9) << "the door stays open";
 }
 
-// Elsewhere the HUD's buttons change nothing.
+// Elsewhere the built board takes neither button: the HUD offers none, and
+// their clicks change nothing.
 TEST(StarDoor, ResetAndSkipElsewhereDoNothing) {
   StoryRoom r;
-  r.Enter("rm_lake", "win_todarkstreet");
-  eng::Call("rm_lake", "Skip");
-  eng::Call("rm_lake", "Reset");
+  Json moved = stars::Write(stars::Begin());
+  moved["stars_rot"] = Json::array({1, 0, 2, 0, 3});
+  OpenDoor(r, moved);
+  r->Advance(120);
+  ASSERT_TRUE(qvtest::Takes(r.engine(), "obj_int_button_skip_button")) << "in its zoom-in the HUD has both";
+  const StarBoard before = Door().state;
+  r.CloseZoom();
+  EXPECT_FALSE(qvtest::Takes(r.engine(), "obj_int_button_skip_button"));
+  EXPECT_FALSE(qvtest::Takes(r.engine(), "obj_int_button_reset"));
+  eng::Send(game::Event_ButtonSkip_Click, {{"skip_ready", true}});
+  eng::Send(game::Event_ButtonReset_Click, Json::object());
   r.Settle();
   EXPECT_FALSE(r.Done("win_todarkstreet"));
-  EXPECT_FALSE(r.Progress()["win_todarkstreet"].contains("state"));
+  EXPECT_EQ(Door().state, before);
+  EXPECT_EQ(Saved(r), moved);
 }
 
 // A saved board comes back unanimated; a damaged one gives the begin board

@@ -14,6 +14,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/messages.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/levelext/levelext.h"
 #include "game/shared/common/common.h"
@@ -29,8 +30,13 @@ namespace rmtest {
 
 struct StoryRoom : qvtest::GameEnv {
   // The main story by default; the bonus chapter is ("levelext", "ext").
-  explicit StoryRoom(std::string level = "level", std::string type = "std")
-      : qvtest::GameEnv(qvtest::Options(""), true, qvtest::kStoryLevels), level(std::move(level)), type(std::move(type)) {}
+  explicit StoryRoom(std::string level = "level", std::string type = "std", const std::string& platform = "")
+      : qvtest::GameEnv(OnPlatform(platform), true, qvtest::kStoryLevels), level(std::move(level)), type(std::move(type)) {}
+  static eng::EngineOptions OnPlatform(const std::string& platform) {
+    eng::EngineOptions opt = qvtest::Options("");
+    if (!platform.empty()) opt.platform.name = platform;
+    return opt;
+  }
 
   std::string level, type;
   // Runs on the prepared record just before Enter loads it.
@@ -52,6 +58,17 @@ struct StoryRoom : qvtest::GameEnv {
     Progress()["common"]["currentroom"] = room;
     if (before_load) before_load();
     Reload(settle);
+  }
+  // A quit at this frame: the progress as the closing writes it.
+  eng::Json Quit() {
+    eng::Send(eng::msg::kAppClosing);
+    return Progress();
+  }
+  // A new run on what a quit left, entered at its saved room.
+  void Resume(const eng::Json& progress) {
+    before_load = [this, progress] { Progress() = progress; };
+    const eng::Json& room = progress["common"]["currentroom"];
+    Enter(room.is_string() ? room.get<std::string>() : "", "");
   }
   // A level load; without settling, its frames are left to the test.
   void Reload(bool settle = true) {
@@ -106,6 +123,14 @@ struct StoryRoom : qvtest::GameEnv {
     }
     in.Release(to);
     if (settle) Settle();
+  }
+  // The HUD's reset or skip ("reset", "skip") pressed where the hit test
+  // finds it; false when it is not there to press.
+  bool PressHud(const std::string& button, double settle = 0) {
+    const std::string obj = button == "skip" ? "obj_int_button_skip_button" : "obj_int_button_reset";
+    if (!qvtest::Takes(engine(), obj)) return false;
+    qvtest::PressOn(engine(), obj, settle);
+    return true;
   }
   // A press where the hit test finds the object, the clock left as it is.
   void Tap(const std::string& obj) {

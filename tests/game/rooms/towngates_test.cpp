@@ -499,6 +499,17 @@ struct Warrior : Gates {
   eng::Json Saved() { return Progress()["win_warriorext"].value("state", eng::Json()); }
 };
 
+// A board saved solved, its win cut short by a quit: the swap wins as it
+// shows, with no swap to wait for.
+TEST(WarriorSwap, ABoardSavedSolvedWinsAsItShows) {
+  Warrior r;
+  r.before_load = [&r] { r.Progress()["win_warriorext"] = {{"done", 0}, {"start", 1}, {"state", {1, 2, 3, 4, 5, 6, 7, 8}}}; };
+  r.OpenSwap();
+  r.Settle();
+  EXPECT_TRUE(r.Done("win_warriorext"));
+  EXPECT_FALSE(r.Locked());
+}
+
 TEST(WarriorSwap, TheRingOpensTheSwapAndASwapLightsFadesSoundsOnceAndSaves) {
   Warrior r;
   r.Before("use_ringext");

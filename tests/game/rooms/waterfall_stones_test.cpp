@@ -17,7 +17,8 @@ using rmtest::StoryRoom;
 // The waterfall opened by its gate with the stone set, the game's record
 // holding `saved` when given.
 struct Waterfall : StoryRoom {
-  explicit Waterfall(std::optional<eng::Json> saved = std::nullopt, bool settle = true) {
+  explicit Waterfall(std::optional<eng::Json> saved = std::nullopt, bool settle = true, const std::string& platform = "")
+      : StoryRoom("level", "std", platform) {
     before_load = [this, saved] {
       Progress()["win_waterfall"] = {{"done", 0}, {"start", 1}};
       if (saved) Progress()["win_waterfall"]["state"] = *saved;
@@ -113,7 +114,7 @@ TEST(WaterfallStones, AReopenedGameShowsTheOrderAndKeepsTheLitStonesAndTakesACli
   ASSERT_EQ(qvtest::PressOn(w.engine(), "gzz_neartower_waterfall", 0), "gzz_neartower_waterfall");
   w->Advance(1.05);
   EXPECT_FALSE(w.Locked());
-  EXPECT_TRUE(eng::Exists("tmr_waterfall_run")) << "the run still plays";
+  EXPECT_TRUE(w.Game()->pending()) << "the run still plays";
   w.Tap(Light(4));
   w->Advance(0.35);
   EXPECT_EQ(w.Saved(), 4);
@@ -165,6 +166,59 @@ TEST(WaterfallStones, ASkipWinsOnceAndItsRunFreesNoLaterLock) {
     w.Settle();
     EXPECT_EQ(w.Saved(), 2) << "a skip saves nothing";
     EXPECT_TRUE(w.Done("clk_firstclick4"));
+  }
+}
+
+// The phone's back key or a quit at any frame of the skip's wait or of the
+// sixth stone's light: a win that began completes with the close, and the
+// game stays winnable after a quit.
+TEST(WaterfallStones, TheBackKeyOrAQuitInsideATimedStepLeavesTheGameWinnable) {
+  const struct {
+    const char* step;
+    double at;
+    bool back;
+  } cases[] = {{"skip", 0.05, true}, {"skip", 0.6, true}, {"skip", 1.05, true}, {"sixth", 0.1, true},
+               {"skip", 0.5, false}, {"sixth", 0.1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.at) + (c.back ? " back" : " quit"));
+    Waterfall w(5, true, "android");
+    if (std::string(c.step) == "skip") {
+      w->Advance(120);
+      ASSERT_TRUE(w.PressHud("skip"));
+    } else {
+      w.Tap(Light(6));
+    }
+    w->Advance(c.at);
+    if (c.back) {
+      w->input().Back();
+      w.Settle();
+      EXPECT_EQ(w.Zoom(), "");
+      if (std::string(c.step) == "skip") {
+        EXPECT_TRUE(w.Done("win_waterfall")) << "the skip's win completes";
+        EXPECT_TRUE(w.Done("clk_firstclick4"));
+        EXPECT_TRUE(w.On("gho_neartower_den"));
+        EXPECT_FALSE(w.Game()->pending());
+        EXPECT_FALSE(w.Locked());
+        continue;
+      }
+      EXPECT_FALSE(w.Locked());
+      if (!w.Done("win_waterfall")) {
+        w.OpenZoom("gzz_neartower_waterfall");
+        w.Click(6);
+      }
+      EXPECT_TRUE(w.Done("win_waterfall"));
+      EXPECT_FALSE(w.Locked());
+      continue;
+    }
+    const eng::Json left = w.Quit();
+    StoryRoom again;
+    again.Resume(left);
+    again.OpenZoom("gzz_neartower_waterfall");
+    EXPECT_EQ(eng::O(Light(5)).alpha(), 1);
+    EXPECT_EQ(eng::O(Light(6)).alpha(), 0);
+    again.Press(Light(6));
+    EXPECT_TRUE(again.Done("win_waterfall"));
+    EXPECT_FALSE(again.Locked());
   }
 }
 

@@ -50,18 +50,18 @@ Board Solution(int page) { return kPlaces[size_t(page - 1)]; }
 std::optional<State> Read(const eng::Json& j) {
   if (!j.is_object()) return std::nullopt;
   auto lvl = j.find("lvl"), board = j.find("state");
-  if (lvl == j.end() || board == j.end() || !lvl->is_number_integer()) return std::nullopt;
+  const std::optional<int> page = lvl == j.end() ? std::nullopt : SavedWhole(*lvl, 1, kLvlMax);
+  if (!page || board == j.end() || !SavedList(*board, 2)) return std::nullopt;
   State s;
-  s.lvl = lvl->get<int>();
-  if (s.lvl < 1 || s.lvl > kLvlMax || !board->is_array() || board->size() != 2) return std::nullopt;
+  s.lvl = *page;
   std::set<int> seen;
   for (size_t g = 0; g < 2; ++g) {
     const eng::Json& group = (*board)[g];
     if (!group.is_array() || group.size() != 2) return std::nullopt;
     for (size_t k = 0; k < 2; ++k) {
-      if (!group[k].is_number_integer()) return std::nullopt;
-      const int sym = group[k].get<int>();
-      if (sym < 0 || sym > kSymbols) return std::nullopt;
+      const std::optional<int> at = SavedWhole(group[k], 0, kSymbols);
+      if (!at) return std::nullopt;
+      const int sym = *at;
       if (sym != 0 && (GroupOf(s.lvl, sym) != int(g) || !seen.insert(sym).second)) return std::nullopt;
       s.board[g][k] = sym;
     }

@@ -83,9 +83,9 @@ std::optional<State> Read(const eng::Json& j) {
   std::array<bool, kFull> seen{};
   for (size_t k = 0; k < size_t(kFull); ++k) {
     const eng::Json& f = (*place)[k];
-    if (!f.is_number_integer() || !(*pin)[k].is_boolean() || !(*up)[k].is_boolean()) return std::nullopt;
-    const int flag = f.get<int>();
-    if (flag < 0 || flag > kFull) return std::nullopt;
+    const std::optional<int> at = SavedWhole(f, 0, kFull);
+    if (!at || !(*pin)[k].is_boolean() || !(*up)[k].is_boolean()) return std::nullopt;
+    const int flag = *at;
     if (flag != 0) {
       if (seen[size_t(flag - 1)]) return std::nullopt;
       seen[size_t(flag - 1)] = true;

@@ -78,11 +78,10 @@ std::optional<State> Read(const eng::Json& j) {
   State s{};
   std::array<bool, 8> seen{};
   for (size_t t = 0; t < 8; ++t) {
-    if (!j[t].is_number_integer()) return std::nullopt;
-    const auto v = j[t].get<long long>();
-    if (v < 1 || v > 8 || seen[size_t(v - 1)]) return std::nullopt;
-    seen[size_t(v - 1)] = true;
-    s[t] = int(v);
+    const std::optional<int> v = SavedWhole(j[t], 1, 8);
+    if (!v || seen[size_t(*v - 1)]) return std::nullopt;
+    seen[size_t(*v - 1)] = true;
+    s[t] = *v;
   }
   return s;
 }

@@ -94,8 +94,9 @@ std::optional<Picture> ReadPicture(const eng::Json& j) {
   for (size_t g = 0; g < 4; ++g) {
     if (!j[g].is_array() || j[g].size() != size_t(kSizes[g])) return std::nullopt;
     for (const eng::Json& v : j[g]) {
-      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 2) return std::nullopt;
-      p[g].push_back(v.get<int>());
+      const std::optional<int> n = SavedWhole(v, 0, 2);
+      if (!n) return std::nullopt;
+      p[g].push_back(*n);
     }
   }
   return p;

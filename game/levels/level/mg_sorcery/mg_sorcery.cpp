@@ -1,6 +1,7 @@
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -88,25 +89,26 @@ std::pair<int, int> CellOf(eng::Point2 p) {
 
 std::optional<State> Read(const eng::Json& j) {
   if (!j.is_object() || !j.contains("map") || !j.contains("value")) return std::nullopt;
-  const eng::Json& v = j["value"];
-  if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kSteps) return std::nullopt;
+  const std::optional<int> value = SavedWhole(j["value"], 0, kSteps);
+  if (!value) return std::nullopt;
   const eng::Json& m = j["map"];
   if (!m.is_array() || m.size() != kRows) return std::nullopt;
   State s;
-  s.value = v.get<int>();
+  s.value = *value;
   for (int row = 1; row <= kRows; ++row) {
     const eng::Json& r = m[size_t(row - 1)];
     if (!r.is_array() || r.size() != kCols) return std::nullopt;
     for (int col = 1; col <= kCols; ++col) {
       const eng::Json& c = r[size_t(col - 1)];
-      if (!c.is_number_integer()) return std::nullopt;
-      const long long code = c.get<long long>();
+      const std::optional<int> read = SavedWhole(c, INT_MIN, INT_MAX);
+      if (!read) return std::nullopt;
+      const int code = *read;
       const int begin = At(kBegin, col, row);
       // Borders and stones never change; a place holds nothing or its mirror.
       const auto place = PlaceAt(kBegin, col, row);
       const bool ok = begin != 0 ? code == begin : code == 0 || (place && code == -place->stone);
       if (!ok) return std::nullopt;
-      s.map[size_t(row - 1)][size_t(col - 1)] = int(code);
+      s.map[size_t(row - 1)][size_t(col - 1)] = code;
     }
   }
   return s;

@@ -64,15 +64,14 @@ bool Solves(int vision, eng::Point2 p) {
 std::optional<State> Read(const eng::Json& j) {
   if (!j.is_object()) return std::nullopt;
   auto lvl = j.find("lvl"), st = j.find("state");
-  if (lvl == j.end() || st == j.end() || !lvl->is_number() || !st->is_object()) return std::nullopt;
-  const double l = lvl->get<double>();
-  if (l != std::floor(l) || l < 1 || l > kVisions) return std::nullopt;
+  const std::optional<int> l = lvl == j.end() ? std::nullopt : SavedWhole(*lvl, 1, kVisions);
+  if (!l || st == j.end() || !st->is_object()) return std::nullopt;
   auto x = st->find("pos_x"), y = st->find("pos_y");
   if (x == st->end() || y == st->end() || !x->is_number() || !y->is_number()) return std::nullopt;
   const eng::Point2 p{x->get<double>(), y->get<double>()};
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
   // A point off the disc is held to it, as every move would.
-  return State{int(l), Clamp(p)};
+  return State{*l, Clamp(p)};
 }
 
 eng::Json Write(const State& s) { return {{"lvl", s.lvl}, {"state", {{"pos_x", s.pos.x}, {"pos_y", s.pos.y}}}}; }

@@ -53,9 +53,10 @@ State Begin() {
 std::optional<State> Read(const eng::Json& j) {
   if (!j.is_object() || !j.contains("node") || !j.contains("map")) return std::nullopt;
   const eng::Json& n = j["node"];
-  if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > kNodes) return std::nullopt;
+  const std::optional<int> node = SavedWhole(n, 1, kNodes);
+  if (!node) return std::nullopt;
   State s;
-  s.node = n.get<int>();
+  s.node = *node;
   // The record never holds a dead end nor the victory node.
   if (NodeAt(s.node).dead_end || NodeAt(s.node).victory) return std::nullopt;
   const eng::Json& m = j["map"];

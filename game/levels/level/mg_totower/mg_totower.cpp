@@ -51,13 +51,14 @@ std::optional<State> Read(const eng::Json& j) {
     if (!r.is_object()) return std::nullopt;
     auto rot = r.find("rot"), scale = r.find("scale"), pos = r.find("pos");
     if (rot == r.end() || scale == r.end() || pos == r.end()) return std::nullopt;
-    if (!rot->is_number_integer() || !scale->is_number() || !pos->is_number()) return std::nullopt;
+    const std::optional<int> turn = SavedWhole(*rot, 0, 3);
+    if (!turn || !scale->is_number() || !pos->is_number()) return std::nullopt;
     const double tenths = scale->get<double>() * 10;
     const double p = pos->get<double>();
-    s[i] = {rot->get<int>(), int(std::lround(tenths)), p};
-    if (s[i].rot < 0 || s[i].rot > 3 || std::abs(tenths - s[i].tenths) > 1e-6 || s[i].tenths < 5 ||
-        s[i].tenths > 15 || !(p >= 0 && p <= kSliderWidth))
-      return std::nullopt;
+    // Held to its range before it is rounded to an int.
+    if (!(tenths >= 5 - 1e-6 && tenths <= 15 + 1e-6) || !(p >= 0 && p <= kSliderWidth)) return std::nullopt;
+    s[i] = {*turn, int(std::lround(tenths)), p};
+    if (std::abs(tenths - s[i].tenths) > 1e-6) return std::nullopt;
   }
   return s;
 }

@@ -351,7 +351,7 @@ void ChipsTrack::Drop() {
         eng::O(name).pos(to.x, to.y);
         eng::O(name).animate("alpha", {{0, 3, {0}}, {kTime / 2, 3, {1}}});
       });
-    kit::After(kTime, end);
+    After(kTime, end);
   } else if (eng::Exists(name)) {
     eng::O(name).animate("pos_xy", {{0, 2, {at.x, at.y}}, {std::sqrt(d / 2000), 2, {to.x, to.y}}}, end);
   } else {
@@ -363,6 +363,19 @@ void ChipsTrack::Drop() {
   way_ = -1;
   ld().ShCur(CURSOR_DEFAULT);
   if (eng::Exists(kHandle)) eng::O(kHandle).visible(false);
+}
+
+void ChipsTrack::Release() {
+  if (!dragging_) return;
+  const int chip = dragged_;
+  ClearSelection();
+  const int home = state[size_t(chip - 1)];
+  if (eng::Exists(Chip(chip)) && track_.points.count(home)) {
+    const eng::Point2 at = track_.points.at(home);
+    eng::O(Chip(chip)).stop_animation("pos_xy");
+    eng::O(Chip(chip)).pos(at.x, at.y);
+  }
+  Stops();
 }
 
 void ChipsTrack::ClearSelection() {

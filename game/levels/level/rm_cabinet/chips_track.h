@@ -78,6 +78,8 @@ class ChipsTrack : public ChooseLoad<chips3::Board> {
   void Click(int chip);
   void Drag();
   void Drop();
+  // The zoom-in closes with a chip in hand: it goes back to its pocket.
+  void Release();
   bool dragging() const { return dragging_; }
   const chips3::Track& track() const { return track_; }
 

@@ -528,8 +528,13 @@ void RmCabinet::DefineZoomIns() {
   for (const std::string zz : {"zz_secretaire", "zz_artifacts", "zz_desk", "zz_collection"}) {
     SubroomTable* t = sub->Define(zz);
     for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-    if (zz == "zz_secretaire")
+    if (zz == "zz_secretaire") {
       t->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kRoom, "win_secretaire_load"), Value(); });
+      t->Def("Close", [this](const Args&) -> Value {
+        if (chips_) chips_->Release();
+        return {};
+      });
+    }
     if (zz == "zz_artifacts")
       t->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kRoom, "win_artifacts_load"), Value(); });
     if (zz == "zz_collection") {
@@ -610,17 +615,21 @@ void RmCabinet::CollectionReward() {
   });
 }
 
-// The first task not found in the record, in panel order.
+// The first task the board has not found, in panel order: the saved
+// record as the game took it, refused or not.
 void RmCabinet::CollectionHint() const {
-  const eng::Json* rec = ProgressRecord("std", kCollectionWin);
-  const eng::Json* find = rec ? Find(*rec, {"state", "find"}) : nullptr;
-  for (const std::string& k : collection_row_.keys) {
-    const bool found = find && find->is_object() && find->contains(k) && (*find)[k].is_boolean() && (*find)[k].get<bool>();
-    if (!found) {
+  std::unique_ptr<MiniHo> read;
+  const MiniHo* g = collection_.get();
+  if (!g) {
+    read = std::make_unique<MiniHo>(collection_row_);
+    read->Load();
+    g = read.get();
+  }
+  for (const std::string& k : collection_row_.keys)
+    if (!g->found(k)) {
       eng::CallIf("common_impl", "HintShowAnm", {"spr_collection_" + k});
       return;
     }
-  }
 }
 
 // A portrait in its place; the third of them leads into the flashback,

@@ -49,11 +49,6 @@ void SetAlpha(const std::string& obj, double a) {
   if (eng::Exists(obj)) eng::O(obj).alpha(a);
 }
 
-bool Whole(const eng::Json& v, int lo, int hi) {
-  if (!v.is_number_integer()) return false;
-  const long long n = v.get<long long>();
-  return n >= lo && n <= hi;
-}
 
 }  // namespace
 
@@ -81,15 +76,17 @@ std::optional<DialState> ChestDial::Read(const eng::Json& saved) const {
   if (!saved.is_object()) return std::nullopt;
   auto seq = saved.find("seq"), pointer = saved.find("pointer"), step = saved.find("step");
   if (seq == saved.end() || pointer == saved.end() || step == saved.end()) return std::nullopt;
-  if (!seq->is_array() || seq->size() != 6 || !pointer->is_number() || !Whole(*step, 1, 7)) return std::nullopt;
+  const std::optional<int> at = SavedWhole(*step, 1, 7);
+  if (!SavedList(*seq, 6) || !pointer->is_number() || !at) return std::nullopt;
   DialState s;
   for (size_t i = 0; i < 6; ++i) {
-    if (!Whole((*seq)[i], 0, 8)) return std::nullopt;
-    s.seq[i] = (*seq)[i].get<int>();
+    const std::optional<int> v = SavedWhole((*seq)[i], 0, 8);
+    if (!v) return std::nullopt;
+    s.seq[i] = *v;
   }
   s.pointer = pointer->get<double>();
   if (!std::isfinite(s.pointer)) return std::nullopt;
-  s.step = step->get<int>();
+  s.step = *at;
   return s;
 }
 

@@ -354,7 +354,7 @@ void RmDarkstreet::DefineZoomIns() {
   cellar->Def("PreOpen", [this](const Args&) -> Value { return LoadCellar(), Value(); });
   cellar->Def("Open", [this](const Args&) -> Value {
     // A quit between the last find and its win: the win comes now.
-    if (cellar_ && cellar_->Full() && cellar_->playable()) cellar_->Win();
+    if (cellar_ && cellar_->TakeSolvedAtLoad()) cellar_->Win();
     return {};
   });
   cellar->Def("PreClose", [this](const Args&) -> Value {

@@ -63,9 +63,8 @@ bool TileLayoutValid(const eng::Json& saved) {
   if (!saved.is_array() || saved.size() != 7) return false;
   std::set<int> seen;
   for (const eng::Json& v : saved) {
-    if (!v.is_number_integer()) return false;
-    const int n = v.get<int>();
-    if (n < 1 || n > 7 || !seen.insert(n).second) return false;
+    const std::optional<int> n = SavedWhole(v, 1, 7);
+    if (!n || !seen.insert(*n).second) return false;
   }
   return true;
 }
@@ -75,7 +74,7 @@ TileGame::TileGame(const TileBoard& board) : MmgGame(board.game, board.event, "s
 std::optional<TileLayout> TileGame::Read(const eng::Json& saved) const {
   if (!TileLayoutValid(saved)) return std::nullopt;
   TileLayout out{};
-  for (size_t i = 0; i < 7; ++i) out[i] = saved[i].get<int>();
+  for (size_t i = 0; i < 7; ++i) out[i] = *SavedWhole(saved[i], 1, 7);
   return out;
 }
 

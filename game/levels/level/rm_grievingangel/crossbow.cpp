@@ -1,5 +1,7 @@
 #include "game/levels/level/rm_grievingangel/crossbow.h"
 
+#include <cmath>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -19,14 +21,14 @@ Step MoveOf(int button) { return button >= 1 && button <= 8 ? kMoves[button - 1]
 bool Inside(int x, int y) { return x * x + y * y <= kBound; }
 
 std::optional<CrossbowState> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto level = j.find("level"), pos = j.find("lvl1pos");
-  if (level == j.end() || pos == j.end() || !level->is_number_integer() || !pos->is_object()) return std::nullopt;
-  auto x = pos->find("x"), y = pos->find("y");
-  if (x == pos->end() || y == pos->end() || !x->is_number_integer() || !y->is_number_integer()) return std::nullopt;
-  const long long l = level->get<long long>(), px = x->get<long long>(), py = y->get<long long>();
-  if (l < 1 || l > 2 || px % kUnit || py % kUnit || px * px + py * py > kBound) return std::nullopt;
-  return CrossbowState{int(l), int(px), int(py)};
+  const eng::Json* pos = SavedMember(j, "lvl1pos");
+  if (!pos) return std::nullopt;
+  // Each coordinate is bounded before it is squared.
+  const int reach = int(std::sqrt(double(kBound)));
+  const std::optional<int> l = SavedWhole(j, "level", 1, 2), x = SavedWhole(*pos, "x", -reach, reach),
+                           y = SavedWhole(*pos, "y", -reach, reach);
+  if (!l || !x || !y || *x % kUnit || *y % kUnit || !Inside(*x, *y)) return std::nullopt;
+  return CrossbowState{*l, *x, *y};
 }
 
 eng::Json Write(const CrossbowState& s) { return {{"level", s.level}, {"lvl1pos", {{"x", s.x}, {"y", s.y}}}}; }

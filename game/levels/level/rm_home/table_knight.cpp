@@ -69,12 +69,6 @@ void Wave(const std::function<std::string(int, int)>& part, bool from_corner, do
     }
 }
 
-bool WholeIn(const Json& j, int lo, int hi) {
-  if (!j.is_number()) return false;
-  const double v = j.get<double>();
-  return std::floor(v) == v && v >= lo && v <= hi;
-}
-
 }  // namespace
 
 TableKnight::TableKnight() : ChooseLoad("table", "win_table", Setup()) {}
@@ -109,9 +103,11 @@ std::optional<KnightBoard> TableKnight::Read(const Json& saved) const {
     }
   }
   const Json& chip = saved[4];
-  if (!chip.is_array() || chip.size() != 2 || !WholeIn(chip[0], 1, 4) || !WholeIn(chip[1], 1, 4)) return std::nullopt;
-  b.r = static_cast<int>(chip[0].get<double>());
-  b.c = static_cast<int>(chip[1].get<double>());
+  if (!SavedList(chip, 2)) return std::nullopt;
+  const std::optional<int> r = SavedWhole(chip[0], 1, 4), c = SavedWhole(chip[1], 1, 4);
+  if (!r || !c) return std::nullopt;
+  b.r = *r;
+  b.c = *c;
   return b;
 }
 

@@ -107,15 +107,9 @@ std::optional<StarBoard> Read(const eng::Json& j) {
   if (rot == j.end() || rays == j.end() || !rot->is_array() || !rays->is_array() || rot->size() != kStars ||
       rays->size() != kRays)
     return std::nullopt;
-  auto whole = [](const eng::Json& v, int lo, int hi) -> std::optional<int> {
-    if (!v.is_number_integer()) return std::nullopt;
-    const long long x = v.get<long long>();
-    if (x < lo || x > hi) return std::nullopt;
-    return int(x);
-  };
   StarBoard b;
   for (size_t i = 0; i < size_t(kStars); ++i) {
-    auto r = whole((*rot)[i], 0, 3);
+    auto r = SavedWhole((*rot)[i], 0, 3);
     if (!r) return std::nullopt;
     b.rot[i] = *r;
   }
@@ -123,8 +117,8 @@ std::optional<StarBoard> Read(const eng::Json& j) {
   for (size_t i = 0; i < size_t(kRays); ++i) {
     const eng::Json& p = (*rays)[i];
     if (!p.is_array() || p.size() != 2) return std::nullopt;
-    auto star = whole(p[0], 1, kStars);
-    auto slot = whole(p[1], 0, 3);
+    auto star = SavedWhole(p[0], 1, kStars);
+    auto slot = SavedWhole(p[1], 0, 3);
     if (!star || !slot || !seen.insert({*star, *slot}).second) return std::nullopt;
     b.rays[i] = {*star, *slot};
   }

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/room_kit.h"
+#include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 
 namespace game {
@@ -203,8 +204,17 @@ void Wicket::Preview(std::function<void()> end) {
   if (eng::Exists(kPumpkin)) eng::O(kPumpkin).animate("alpha", {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}});
   auto shown = [this, end = std::move(end)] {
     previewing_ = false;
-    cmn().MiniGameShow({setup().game});
-    Reset();
+    // Closed meanwhile, the zoom-in keeps the HUD the room's: the board is
+    // reset unseen, and the next opening shows the game.
+    Common* c = Common::Get();
+    if (c && c->GetCurrentSubRoom() == setup().zz) {
+      cmn().MiniGameShow({setup().game});
+      Reset();
+    } else {
+      state = Start();
+      Save();
+      kit::Lock(0);
+    }
     if (end) end();
   };
   if (!eng::Exists(kLayer)) {

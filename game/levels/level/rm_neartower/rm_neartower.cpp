@@ -345,8 +345,15 @@ void RmNeartower::DefineZoomIns() {
     return {};
   });
   fall->Def("Close", [this](const Args&) -> Value {
-    if (stones_) stones_->Stop();
-    if (Done("win_waterfall") && !Done("clk_firstclick4")) kit_.Click("clk_firstclick4");
+    if (stones_) stones_->PlaceClosed();
+    auto first_click = [this] {
+      if (Done("win_waterfall") && !Done("clk_firstclick4")) kit_.Click("clk_firstclick4");
+    };
+    // A win that the close completed ends with the close itself.
+    if (kit_.Running("win_waterfall"))
+      kit::Later(first_click);
+    else
+      first_click();
     return {};
   });
 }

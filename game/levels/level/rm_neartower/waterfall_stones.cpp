@@ -12,12 +12,7 @@ namespace game {
 
 namespace stones {
 
-std::optional<int> Read(const eng::Json& saved) {
-  if (!saved.is_number()) return std::nullopt;
-  const double v = saved.get<double>();
-  if (!std::isfinite(v) || v != std::floor(v) || v < 0 || v > kStones) return std::nullopt;
-  return int(v);
-}
+std::optional<int> Read(const eng::Json& saved) { return SavedWhole(saved, 0, kStones); }
 
 std::string Light(int n) { return "spr_waterfall_" + std::to_string(n) + "b"; }
 std::string Flash(int n) { return "spr_waterfall_" + std::to_string(n); }
@@ -31,13 +26,6 @@ using kit::Lock;
 using kit::Sfx;
 
 constexpr const char* kSound = "aud_mmg_menter3";
-// Every call the game leaves pending, so that none outlives its game: a
-// lighting run's unlock after a win or a close would free a later action's
-// lock.
-const char* const kTimers[] = {"load", "run", "wrong", "skip", "light", "sound_1", "sound_2",
-                               "sound_3", "sound_4", "sound_5", "sound_6"};
-
-std::string TimerName(const std::string& tag) { return "tmr_waterfall_" + tag; }
 
 void Cursor(int c) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShCur(c);
@@ -49,23 +37,12 @@ void Unlock() { Lock(0); }
 
 WaterfallStones::WaterfallStones(kit::RoomKit& kit) : MmgGame("waterfall", kEvent, "std"), kit_(kit) {}
 
-void WaterfallStones::Timer(const std::string& tag, double time, std::function<void()> f) {
-  const std::string name = TimerName(tag);
-  if (eng::Exists(name)) eng::O(name).del();
-  if (CommonImpl* impl = CommonImpl::Get()) impl->StartTimer(name, time, std::move(f), false);
-}
-
-void WaterfallStones::CancelTimers() {
-  for (const char* t : kTimers)
-    if (eng::Exists(TimerName(t))) eng::O(TimerName(t)).del();
-}
-
 void WaterfallStones::Load() {
   if (won()) return;
   if (eng::Exists(kNode)) eng::O(kNode).visible(true).input(true);
   Lock(1);
   cmn().MiniGameShow({"waterfall"});
-  Timer("load", kLoadUnlock, Unlock);
+  After("load", kLoadUnlock, Unlock, true);
   Build();
   MmgGame::Load();
   Run();
@@ -95,9 +72,9 @@ void WaterfallStones::Run() {
     const double a = eng::Exists(Light(n)) ? eng::O(Light(n)).alpha() : 0;
     if (eng::Exists(Light(n)))
       eng::O(Light(n)).animate(8, {{0, 3, {a}}, {t, 3, {a}}, {t + 0.5, 3, {1}}, {t + 1, 3, {target}}});
-    if (a < 1) Timer("sound_" + std::to_string(n), t + 0.25, [] { Sfx(kSound); });
+    if (a < 1) After("sound_" + std::to_string(n), t + 0.25, [] { Sfx(kSound); });
   }
-  Timer("run", kRunUnlock, Unlock);
+  After("run", kRunUnlock, Unlock, true);
 }
 
 void WaterfallStones::Click(int n) {
@@ -118,7 +95,7 @@ void WaterfallStones::Click(int n) {
     if (eng::Exists(Light(n)))
       eng::O(Light(n)).animate(8, {{0, 3, {0}}, {kLight, 3, {1}}}, lit);
     else
-      Timer("light", kLight, lit);
+      After("light", kLight, lit);
     return;
   }
   // A wrong stone, a lit one too: all go dark and the order shows again.
@@ -131,10 +108,8 @@ void WaterfallStones::Click(int n) {
     if (eng::Exists(Light(k))) eng::O(Light(k)).stop_animation(8), eng::O(Light(k)).alpha(0);
   state = 0;
   Run();
-  Timer("wrong", kRunUnlock, Unlock);
+  After("wrong", kRunUnlock, Unlock, true);
 }
-
-void WaterfallStones::Stop() { CancelTimers(); }
 
 void WaterfallStones::OnReset() {
   state = Start();
@@ -145,11 +120,12 @@ void WaterfallStones::OnReset() {
 void WaterfallStones::OnSkip() {
   state = kStones;
   Run();
-  Timer("skip", kSkipWin, [this] { Win(); });
+  After("skip", kSkipWin, [this] { Win(); });
 }
 
+// The run's unlock must not free a lock taken after the win.
 void WaterfallStones::OnWin() {
-  CancelTimers();
+  DropPending();
   kit_.Win(kEvent);
 }
 

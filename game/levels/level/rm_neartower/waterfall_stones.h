@@ -39,8 +39,6 @@ class WaterfallStones : public MmgGame<int> {
   void Load();
   // A click on stone n (1 to 6).
   void Click(int n);
-  // The zoom-in closes: the game's pending calls go.
-  void Stop();
 
  protected:
   int Start() const override { return 0; }
@@ -54,10 +52,6 @@ class WaterfallStones : public MmgGame<int> {
   void Build();
   // Lights every stone in turn; the lit ones stay lit, the others go dark.
   void Run();
-  // A named call after `time`; one of the same name still pending is
-  // replaced.
-  void Timer(const std::string& tag, double time, std::function<void()> f);
-  void CancelTimers();
 
   kit::RoomKit& kit_;
   bool built_ = false;

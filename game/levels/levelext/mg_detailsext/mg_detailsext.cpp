@@ -88,10 +88,10 @@ Grid Insert(Grid g, Lane lane, int id) {
 }
 
 namespace {
-bool PieceId(const eng::Json& j, bool empty_ok) {
-  if (!j.is_number_integer()) return false;
-  const int v = j.get<int>();
-  return (empty_ok && v == 0) || (v >= 2 && v <= 16);
+std::optional<int> PieceId(const eng::Json& j, bool empty_ok) {
+  const std::optional<int> v = SavedWhole(j, 0, 16);
+  if (!v || !((empty_ok && *v == 0) || *v >= 2)) return std::nullopt;
+  return v;
 }
 std::optional<Grid> ReadGrid(const eng::Json& j) {
   if (!j.is_array() || j.size() != 3) return std::nullopt;
@@ -99,8 +99,9 @@ std::optional<Grid> ReadGrid(const eng::Json& j) {
   for (size_t r = 0; r < 3; ++r) {
     if (!j[r].is_array() || j[r].size() != 3) return std::nullopt;
     for (size_t c = 0; c < 3; ++c) {
-      if (!PieceId(j[r][c], true)) return std::nullopt;
-      g[r][c] = j[r][c].get<int>();
+      const std::optional<int> v = PieceId(j[r][c], true);
+      if (!v) return std::nullopt;
+      g[r][c] = *v;
     }
   }
   return g;
@@ -117,8 +118,9 @@ std::optional<State> Read(const eng::Json& j) {
   auto level = j.find("level"), rect = j.find("rect"), press = j.find("press"), save = j.find("press_save");
   if (level == j.end() || rect == j.end() || press == j.end() || save == j.end()) return std::nullopt;
   State s;
-  if (!level->is_number_integer() || level->get<int>() < 1 || level->get<int>() > 4) return std::nullopt;
-  s.level = level->get<int>();
+  const std::optional<int> lvl = SavedWhole(*level, 1, 4);
+  if (!lvl) return std::nullopt;
+  s.level = *lvl;
   auto grid = ReadGrid(*rect);
   if (!grid) return std::nullopt;
   s.rect = *grid;
@@ -127,8 +129,9 @@ std::optional<State> Read(const eng::Json& j) {
     if (!(*press)[i].is_boolean()) return std::nullopt;
     s.press[i] = (*press)[i].get<bool>();
   }
-  if (!PieceId(*save, true)) return std::nullopt;
-  s.press_save = save->get<int>();
+  const std::optional<int> held = PieceId(*save, true);
+  if (!held) return std::nullopt;
+  s.press_save = *held;
   // The targets are the game's own: a record must hold them as they are.
   for (int k = 1; k <= 3; ++k) {
     auto t = j.find("level_" + std::to_string(k));

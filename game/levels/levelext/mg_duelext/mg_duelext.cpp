@@ -49,38 +49,34 @@ std::vector<std::pair<int, int>> Pairing(int count, int most, const std::functio
 }
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto stage = j.find("stage"), intro = j.find("isStartAnimShowed"), m1 = j.find("mmg1"), m2 = j.find("mmg2");
-  if (stage == j.end() || intro == j.end() || m1 == j.end() || m2 == j.end()) return std::nullopt;
-  if (!stage->is_number_integer() || !intro->is_boolean() || !m1->is_object() || !m2->is_object()) return std::nullopt;
+  const eng::Json *intro = SavedMember(j, "isStartAnimShowed"), *m1 = SavedMember(j, "mmg1"), *m2 = SavedMember(j, "mmg2");
+  if (!intro || !m1 || !m2) return std::nullopt;
+  const std::optional<int> stage = SavedWhole(j, "stage", 1, 2);
+  const std::optional<bool> seen = SavedFlag(*intro);
+  if (!stage || !seen) return std::nullopt;
   State s;
-  s.stage = stage->get<int>();
-  s.intro_seen = intro->get<bool>();
-  if (s.stage < 1 || s.stage > 2) return std::nullopt;
-  auto sym = m1->find("sym"), pos = m1->find("pos");
-  if (sym == m1->end() || pos == m1->end() || !sym->is_number_integer() || !pos->is_array() ||
-      pos->size() != kSymbols)
-    return std::nullopt;
-  s.sym = sym->get<int>();
-  if (s.sym < 1 || s.sym > kSymbols) return std::nullopt;
+  s.stage = *stage;
+  s.intro_seen = *seen;
+  // The last symbol ends the first stage: the second one starts with it.
+  const std::optional<int> sym = SavedWhole(*m1, "sym", 1, s.stage == 1 ? kSymbols - 1 : kSymbols);
+  const eng::Json* pos = SavedMember(*m1, "pos");
+  if (!sym || !pos || !SavedList(*pos, kSymbols)) return std::nullopt;
+  s.sym = *sym;
   for (size_t k = 0; k < kSymbols; ++k) {
-    const eng::Json& p = (*pos)[k];
-    if (!p.is_object()) return std::nullopt;
-    auto x = p.find("pos_x"), y = p.find("pos_y");
-    if (x == p.end() || y == p.end() || !x->is_number() || !y->is_number()) return std::nullopt;
+    const eng::Json *x = SavedMember((*pos)[k], "pos_x"), *y = SavedMember((*pos)[k], "pos_y");
+    if (!x || !y || !x->is_number() || !y->is_number()) return std::nullopt;
     s.pos[k] = {x->get<double>(), y->get<double>()};
     if (!std::isfinite(s.pos[k].x) || !std::isfinite(s.pos[k].y)) return std::nullopt;
   }
-  auto sel = m2->find("selected"), target = m2->find("stage");
-  if (sel == m2->end() || target == m2->end() || !sel->is_array() || sel->size() != kMarks ||
-      !target->is_number_integer())
-    return std::nullopt;
+  const eng::Json* sel = SavedMember(*m2, "selected");
+  const std::optional<int> target = SavedWhole(*m2, "stage", 1, 3);
+  if (!sel || !SavedList(*sel, kMarks) || !target) return std::nullopt;
   for (size_t m = 0; m < kMarks; ++m) {
-    if (!(*sel)[m].is_boolean()) return std::nullopt;
-    s.selected[m] = (*sel)[m].get<bool>();
+    const std::optional<bool> b = SavedFlag((*sel)[m]);
+    if (!b) return std::nullopt;
+    s.selected[m] = *b;
   }
-  s.target = target->get<int>();
-  if (s.target < 1 || s.target > 3) return std::nullopt;
+  s.target = *target;
   return s;
 }
 

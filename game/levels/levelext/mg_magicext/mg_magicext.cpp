@@ -1,6 +1,7 @@
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -166,8 +167,9 @@ std::optional<State> Read(const eng::Json& j) {
       const eng::Json& cell = row[size_t(c - 1)];
       if (!cell.is_object()) return std::nullopt;
       auto type = cell.find("type");
-      if (type == cell.end() || !type->is_number_integer()) return std::nullopt;
-      const int t = type->get<int>();
+      const std::optional<int> kind = type == cell.end() ? std::nullopt : SavedWhole(*type, INT_MIN, INT_MAX);
+      if (!kind) return std::nullopt;
+      const int t = *kind;
       if (IsWall({r, c}) ? t != kWall : (t < 1 || t > kTypes)) return std::nullopt;
       s.board.Set({r, c}, t);
     }

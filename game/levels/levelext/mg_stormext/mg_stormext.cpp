@@ -64,17 +64,19 @@ bool Walkable(const Field& f, Tile t, bool key) {
 }
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto pos = j.find("playerPos"), step = j.find("step"), key = j.find("keyTaken");
-  if (pos == j.end() || step == j.end() || key == j.end()) return std::nullopt;
-  if (!pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number_integer() || !(*pos)[1].is_number_integer())
-    return std::nullopt;
-  if (!step->is_number_integer() || !key->is_boolean()) return std::nullopt;
-  State s{{(*pos)[0].get<int>(), (*pos)[1].get<int>()}, step->get<int>(), key->get<bool>()};
-  if (!OnBoard(s.player) || s.step < 0 || s.step >= kCycle) return std::nullopt;
-  // Nobody stands in a volcano or, before the win, on the exit.
+  const eng::Json* pos = SavedMember(j, "playerPos");
+  if (!pos || !SavedList(*pos, 2)) return std::nullopt;
+  const std::optional<int> r = SavedWhole((*pos)[0], 1, kRows), c = SavedWhole((*pos)[1], 1, kCols),
+                           step = SavedWhole(j, "step", 0, kCycle - 1);
+  const eng::Json* key_v = SavedMember(j, "keyTaken");
+  const std::optional<bool> key = key_v ? SavedFlag(*key_v) : std::nullopt;
+  if (!r || !c || !step || !key) return std::nullopt;
+  State s{{*r, *c}, *step, *key};
+  if (!OnBoard(s.player)) return std::nullopt;
+  // Nobody stands in a volcano, on an enemy or, before the win, on the exit.
   const int code = At(kStartField, s.player);
   if (code != Free && code != Key) return std::nullopt;
+  if (At(FieldAt(s.step), s.player) != code) return std::nullopt;
   return s;
 }
 

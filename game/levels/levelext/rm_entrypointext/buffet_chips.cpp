@@ -44,9 +44,10 @@ std::optional<Board> ReadBoard(const eng::Json& saved) {
   std::array<bool, kCount + 1> seen{};
   for (int i = 0; i < kCount; ++i) {
     const eng::Json& p = saved[size_t(i)];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer()) return std::nullopt;
-    const long long chip = p[0].get<long long>(), step = p[1].get<long long>();
-    if (chip < 0 || chip > kCount || step < 1 || step > kSteps[size_t(i)]) return std::nullopt;
+    if (!SavedList(p, 2)) return std::nullopt;
+    const std::optional<int> at = SavedWhole(p[0], 0, kCount), turn = SavedWhole(p[1], 1, kSteps[size_t(i)]);
+    if (!at || !turn) return std::nullopt;
+    const int chip = *at, step = *turn;
     if (chip > 0 && seen[size_t(chip)]) return std::nullopt;
     seen[size_t(chip)] = chip > 0;
     b[size_t(i)] = {int(chip), int(step)};

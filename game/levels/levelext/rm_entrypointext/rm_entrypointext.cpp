@@ -313,6 +313,8 @@ void RmEntrypointext::PreOpen() {
 }
 
 void RmEntrypointext::Open() {
+  // Every book found and the win lost to a quit: nothing is left to press.
+  if (search_ && search_->TakeSolvedAtLoad()) search_->Win();
   if (!eng::Exists(kInvHub)) return;
   for (const eng::Obj& item : eng::O(kInvHub).children())
     for (const eng::Obj& part : item.children())

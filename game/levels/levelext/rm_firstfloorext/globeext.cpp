@@ -41,11 +41,10 @@ std::optional<GlobeState> ReadGlobe(const eng::Json& j) {
   if (!j.is_object() || !j.contains("count") || !j.contains("status")) return std::nullopt;
   const eng::Json& c = j["count"];
   const eng::Json& st = j["status"];
-  if (!c.is_number() || !st.is_object() || st.size() != kGlobeKeys.size()) return std::nullopt;
-  const double n = c.get<double>();
-  if (n != std::floor(n) || n < 0 || n > 6) return std::nullopt;
+  const std::optional<int> n = SavedWhole(c, 0, 6);
+  if (!n || !st.is_object() || st.size() != kGlobeKeys.size()) return std::nullopt;
   GlobeState s;
-  s.count = int(n);
+  s.count = *n;
   for (const char* k : kGlobeKeys) {
     auto it = st.find(k);
     if (it == st.end() || !it->is_string() || !Known(it->get<std::string>())) return std::nullopt;
@@ -271,11 +270,15 @@ void GlobeGame::Close() {
   }
 }
 
+// The board as it plays, repaired or refused at its build; the record only
+// before that.
 void GlobeGame::Hint() const {
-  const eng::Json* saved = SavedState();
-  const std::optional<GlobeState> s = saved ? ReadGlobe(*saved) : std::nullopt;
+  const eng::Json* saved = built_ ? nullptr : SavedState();
+  const std::optional<GlobeState> s = built_ ? std::optional<GlobeState>(state) : saved ? ReadGlobe(*saved) : std::nullopt;
   for (const char* k : kGlobeKeys) {
-    const std::string st = s ? s->status.at(k) : "hide";
+    std::string st = "hide";
+    if (s)
+      if (auto it = s->status.find(k); it != s->status.end()) st = it->second;
     if (st == "win") continue;
     eng::CallIf("common_impl", "HintShowAnm", {Spr(k, st == "open" ? "open" : "hide")});
     eng::CallIf("common_impl", "HintShowAnm", {Zone(k)});

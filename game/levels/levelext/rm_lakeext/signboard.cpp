@@ -53,15 +53,13 @@ int SignStep(int n, int stop, int& dir) {
 }
 
 std::optional<SignState> ReadSign(const eng::Json& saved) {
-  if (!saved.is_object() || !saved.contains("pos") || !saved["pos"].is_array() || saved["pos"].size() != kSignParts)
-    return std::nullopt;
+  const eng::Json* pos = SavedMember(saved, "pos");
+  if (!pos || !SavedList(*pos, kSignParts)) return std::nullopt;
   SignState s;
   for (int n = 1; n <= kSignParts; ++n) {
-    const eng::Json& v = saved["pos"][size_t(n - 1)];
-    if (!v.is_number_integer()) return std::nullopt;
-    const long long stop = v.get<long long>();
-    if (stop < 1 || stop > (long long)Part(n).stops.size()) return std::nullopt;
-    s.pos[size_t(n - 1)] = int(stop);
+    const std::optional<int> stop = SavedWhole((*pos)[size_t(n - 1)], 1, int(Part(n).stops.size()));
+    if (!stop) return std::nullopt;
+    s.pos[size_t(n - 1)] = *stop;
   }
   return s;
 }
@@ -79,6 +77,7 @@ void Signboard::Build(bool slow) {
   if (built_) return;
   built_ = true;
   Load();
+  const bool solved = TakeSolvedAtLoad();
   if (won()) state = kSignGoal;
   for (int n = 1; n <= kSignParts; ++n) {
     if (eng::Exists(Light(n))) eng::O(Light(n)).input(false);
@@ -99,6 +98,8 @@ void Signboard::Build(bool slow) {
     SetAll(false);
   }
   HeadStill();
+  // Saved solved, its win lost to a quit: no turn would follow.
+  if (solved && !slow) Win();
 }
 
 void Signboard::Hover(int n, bool on) const {

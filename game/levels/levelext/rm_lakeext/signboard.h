@@ -56,6 +56,7 @@ class Signboard : public MmgGame<SignState> {
   std::optional<SignState> Read(const eng::Json& saved) const override { return ReadSign(saved); }
   eng::Json Write(const SignState& s) const override;
   bool Busy() const override { return setting_; }
+  bool LoadedSolved() const override { return state == kSignGoal; }
   void OnReset() override;
   void OnSkip() override;
   void OnWin() override;

@@ -40,12 +40,10 @@ std::optional<RackState> ReadRack(const eng::Json& saved) {
   if (!saved.is_array() || saved.size() != kRackWheels) return std::nullopt;
   RackState s;
   for (size_t i = 0; i < kRackWheels; ++i) {
-    const eng::Json& v = saved[i];
     // A whole number, written as 3 or 3.0.
-    if (!v.is_number()) return std::nullopt;
-    const double d = v.get<double>();
-    if (d != double(int(d)) || d < 1 || d > kRackValues) return std::nullopt;
-    s.wheel[i] = int(d);
+    const std::optional<int> v = SavedWhole(saved[i], 1, kRackValues);
+    if (!v) return std::nullopt;
+    s.wheel[i] = *v;
   }
   return s;
 }

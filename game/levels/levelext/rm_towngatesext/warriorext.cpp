@@ -73,11 +73,10 @@ std::optional<SwapBoard> ReadBoard(const eng::Json& saved) {
   std::array<bool, 8> seen{};
   for (size_t i = 0; i < 8; ++i) {
     const eng::Json& v = saved[i];
-    if (!v.is_number_integer()) return std::nullopt;
-    const long long s = v.get<long long>();
-    if (s < 1 || s > 8 || seen[size_t(s - 1)]) return std::nullopt;
-    seen[size_t(s - 1)] = true;
-    b.board[i] = int(s);
+    const std::optional<int> s = SavedWhole(v, 1, 8);
+    if (!s || seen[size_t(*s - 1)]) return std::nullopt;
+    seen[size_t(*s - 1)] = true;
+    b.board[i] = *s;
   }
   return b;
 }
