@@ -50,7 +50,8 @@ struct Args {
   std::string action = "quit", presses = "games";
   int every = 1, phase = 0, pass = 0, window = 12;
   double moment = -1;
-  std::string at;  // EVENT/WHEN/ACTION
+  std::string at;    // EVENT/WHEN/ACTION
+  std::string path;  // damage: only the values under this pointer
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   std::string argv;  // the command as given
 };
@@ -104,32 +105,45 @@ void ChooseOrder(uint64_t seed, size_t window) {
 
 // The events of each kit group that the story allows in either order, and
 // whether the run took the group in another order than the list's.
-void EitherCoverage(const std::vector<std::string>& done_order) {
-  std::map<std::string, size_t> at;
-  for (size_t i = 0; i < done_order.size(); ++i) at[done_order[i].substr(done_order[i].find('/') + 1)] = i;
-  int groups = 0, turned = 0;
-  std::string untouched;
+using Groups = std::vector<std::vector<std::string>>;
+
+// The groups of the running level, each in the story list's order.
+Groups EitherGroups() {
+  Groups out;
   for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
     for (const auto& t : kit->tables())
       for (size_t i = 0; i < t.steps.size();) {
         size_t j = i + 1;
         while (j < t.steps.size() && t.steps[i].either && t.steps[j].either == t.steps[i].either) ++j;
         if (j - i > 1) {
-          ++groups;
-          std::vector<std::pair<size_t, std::string>> seen;
           std::vector<std::string> story;
           for (const std::string& ev : game::G().progress_names)
             for (size_t k = i; k < j; ++k)
               if (std::string(t.steps[k].event) == ev) story.push_back(ev);
-          for (const std::string& ev : story)
-            if (at.count(ev)) seen.push_back({at[ev], ev});
-          std::vector<std::pair<size_t, std::string>> sorted = seen;
-          std::sort(sorted.begin(), sorted.end());
-          if (sorted != seen) ++turned;
-          else untouched += " " + std::string(t.steps[i].event);
+          out.push_back(story);
         }
         i = j;
       }
+  return out;
+}
+
+void EitherCoverage(const Groups& groups_list, const std::vector<std::string>& done_order) {
+  std::map<std::string, size_t> at;
+  for (size_t i = 0; i < done_order.size(); ++i) at[done_order[i].substr(done_order[i].find('/') + 1)] = i;
+  int groups = 0, turned = 0;
+  std::string untouched;
+  for (const std::vector<std::string>& story : groups_list) {
+    ++groups;
+    std::vector<std::pair<size_t, std::string>> seen;
+    for (const std::string& ev : story)
+      if (at.count(ev)) seen.push_back({at[ev], ev});
+    std::vector<std::pair<size_t, std::string>> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != seen)
+      ++turned;
+    else if (!story.empty())
+      untouched += " " + story.front();
+  }
   std::printf("either-order groups of this chapter taken out of the list's order: %d of %d%s%s\n", turned, groups,
               untouched.empty() ? "" : "; in list order:", untouched.c_str());
 }
@@ -277,6 +291,7 @@ int Interrupt(const Args& a) {
   Reach reach;
   if (cfg.reach) g.each_check = [&reach](Game& game) { return reach.Check(game); };
   if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
+  const Groups groups = EitherGroups();
   std::string at_event, at_when, at_action;
   if (!a.at.empty()) {
     const size_t s2 = a.at.rfind('/'), s1 = s2 == std::string::npos || s2 == 0 ? 0 : a.at.rfind('/', s2 - 1);
@@ -335,7 +350,7 @@ int Interrupt(const Args& a) {
   }
   std::printf("%s: %d events, %d interruptions (%d inside timed steps), ended: %s\n", a.mode.c_str(), g.events(), done,
               presses, g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
-  if (a.mode == "order") EitherCoverage(g.done_order());
+  if (a.mode == "order") EitherCoverage(groups, g.done_order());
   if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
   if (!reach.faults.empty()) {
     std::printf("FAULT (reach): %zu place(s) out of reach\n", reach.faults.size());
@@ -406,7 +421,7 @@ int Damage(const Args& a) {
             event_places[ev] = r->zz.empty() ? r->room.str() : r->zz.str();
       const std::string zz = game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : "";
       const std::string now = zz.empty() ? qvtest::Where() : zz;
-      if (now != where && Interruptible()) snaps.push_back({g.e().profiles().View(), now});
+      if (now != where && Interruptible()) snaps.push_back({g.e().profiles().Record(), now});
       where = now;
       if (a.chapter == "std" && g.Type() == "ext") break;
     }
@@ -464,6 +479,7 @@ int Damage(const Args& a) {
     const eng::Json original = base.at(eng::Json::json_pointer(Pointer(c.path)));
     for (const eng::Json& d : Damages(original)) {
       const int index = n++;
+      if (!a.path.empty() && Pointer(c.path).rfind(a.path, 0) != 0) continue;
       if (a.only_case >= 0 ? index != a.only_case
                            : Mix(a.cfg.seed * 1000003 + index) % a.sample != 0 || index % a.shards != a.shard)
         continue;
@@ -471,6 +487,7 @@ int Damage(const Args& a) {
       eng::Json rec = base;
       rec.at(eng::Json::json_pointer(Pointer(c.path))) = d;
       const std::string what = Pointer(c.path) + " = " + d.dump() + " in the save entering " + snaps[c.snap].place;
+      if (a.cfg.verbose) std::printf("case %d: %s\n", index, what.c_str());
       std::string replay = "qv-sweep damage" + Common(a) + " --case " + std::to_string(index);
       if (a.bot_sample) replay += " --bot-sample " + std::to_string(a.bot_sample);
       Game g(a.cfg);
@@ -481,7 +498,7 @@ int Damage(const Args& a) {
         eng::Engine writer(opt);
         writer.profiles().Add("Sweep");
         writer.profiles().Select("Sweep");
-        writer.profiles().Record() = rec;
+        writer.profiles().NewRecord() = rec;
         writer.profiles().Save();
       }
       std::string f = g.StartFromMenu();
@@ -523,7 +540,7 @@ int Usage() {
                "usage: qv-sweep interrupt|order|reach|damage [--chapter std|ext] [--platform pc|android] [--width W]\n"
                "  [--seed N] [--order SEED] [--verbose] [--action quit|back|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
-               "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--budget S]\n");
+               "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n");
   return 2;
 }
 
@@ -547,6 +564,7 @@ int main(int argc, char** argv) {
     else if (o == "--action" && v) a.action = argv[++i];
     else if (o == "--presses" && v) a.presses = argv[++i];
     else if (o == "--at" && v) a.at = argv[++i];
+    else if (o == "--path" && v) a.path = argv[++i];
     else if (o == "--width" && num()) a.cfg.width = d;
     else if (o == "--seed" && num()) a.cfg.seed = uint64_t(d);
     else if (o == "--order" && num()) a.cfg.order = uint64_t(d);
