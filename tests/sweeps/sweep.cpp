@@ -115,6 +115,7 @@ std::string Game::Begin() {
   e_->profiles().Select("Sweep");
   e_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
   e_->Settle(30);
+  if (PressIfReached("dialog_gdpr_button_accept")) e_->Settle(30);
   // The bot's own start from the menu: the story from its first event.
   Log("key 112");
   e_->input().Key(112);
@@ -136,6 +137,9 @@ std::string Game::StartFromMenu() {
   // The intro's film, skipped as a player skips it.
   for (int i = 0; i < 4 && qvtest::Where() != "rm_menu" && PressIfReached("obj_int_dialog_video_skip"); ++i)
     e_->Settle(30);
+  // The phone's consent, and a notice the menu shows (a record set aside), answered.
+  for (const char* b : {"dialog_gdpr_button_accept", "dialog_common_button_center"})
+    if (PressIfReached(b)) e_->Settle(30);
   if (!PressIfReached("menu_but_play")) return Report("the menu's play button cannot be pressed");
   e_->Settle(3);
   // A new game (a record set aside as damaged): the first mode, as offered.
