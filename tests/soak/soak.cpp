@@ -31,23 +31,18 @@
 #include "game/shared/interface/int_inventory.h"
 #include "game/shared/room/room.h"
 #include "tests/support/test_engine.h"
+#include "tests/support/watch.h"
 
 namespace {
 
-// The longest lock the game holds on its own clock is the maze's 2 s return;
-// blocked input with nothing pending for longer can never come back.
-constexpr double kLongestLock = 2.0;
-constexpr double kFieldH = 768;
-
-struct Fault {
-  std::string what;
-};
+using qvtest::Reachable;
+using qvtest::Target;
 
 class Player {
  public:
   // The field grows from the 4:3 middle to both sides on a wider screen.
   Player(eng::Engine& e, uint64_t seed, bool verbose)
-      : e_(e), rng_(seed), verbose_(verbose), w_(e.display().app_w), x0_((1024 - w_) / 2) {}
+      : e_(e), rng_(seed), verbose_(verbose), w_(e.display().app_w), x0_((1024 - w_) / 2), watch_(e) {}
 
   // Plays for `seconds` of simulated time; false with `fault` set on a fault.
   bool Play(double seconds, const std::string& leg) {
@@ -61,45 +56,14 @@ class Player {
   std::string fault;
 
  private:
-  struct Target {
-    std::string name;
-    eng::Point2 at;
-  };
-
   double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
-  eng::Point2 AnyPoint() { return {Uniform(x0_, x0_ + w_), Uniform(0, kFieldH)}; }
+  eng::Point2 AnyPoint() { return {Uniform(x0_, x0_ + w_), Uniform(0, qvtest::kFieldH)}; }
   size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-
-  static bool Responds(const eng::Object& o) {
-    if (o.drag) return true;
-    for (eng::Ev ev : {eng::Ev::Down, eng::Ev::Up, eng::Ev::DragStart})
-      if (const eng::Handler& h = o.handlers[size_t(ev)]; h.fn || !h.call.empty()) return true;
-    return false;
-  }
-  // What a press can reach: each object with a handler that the hit test
-  // finds at the middle of its input area, inside the field.
-  std::vector<Target> Reachable(bool full_field_too) {
-    std::vector<Target> out;
-    e_.scene().ForEach([&](eng::Object& o) {
-      if (!Responds(o) || !e_.scene().TakesInput(o)) return;
-      const eng::Rect r = e_.scene().HitArea(o);
-      if (r.w <= 0 || r.h <= 0) return;
-      if (!full_field_too && r.w >= 1024 && r.h >= kFieldH) return;
-      const eng::Point2 p = e_.scene().LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
-      if (p.x < x0_ || p.y < 0 || p.x >= x0_ + w_ || p.y >= kFieldH) return;
-      if (e_.scene().HitTest(p) == &o) out.push_back({o.name, p});
-    });
-    return out;
-  }
-  bool Locked() const { return game::CommonImpl::Get() && game::CommonImpl::Get()->LockStateNow(); }
-  std::string Where() const {
-    return game::Room::Get() ? game::Room::Get()->GetCurrent() : std::string("(no room)");
-  }
 
   void Log(const std::string& step) {
     char t[32];
     std::snprintf(t, sizeof t, "%9.2f ", e_.runtime().now());
-    recent_.push_back(t + Where() + ": " + step);
+    recent_.push_back(t + qvtest::Where() + ": " + step);
     if (recent_.size() > 25) recent_.pop_front();
     if (verbose_) std::printf("%s\n", recent_.back().c_str());
   }
@@ -107,32 +71,16 @@ class Player {
   // One frame, then the checks.
   bool Frame() {
     e_.Frame();
-    const auto& lines = e_.trace().lines();
-    for (; seen_ < lines.size(); ++seen_)
-      if (lines[seen_].rfind("script error: ", 0) == 0) return Fail(lines[seen_]);
-    if (e_.Busy()) {
-      stuck_ = 0;
-      return true;
-    }
-    // Nothing pending: is there any way on for the player?
-    stuck_ += e_.step();
-    if (stuck_ < kLongestLock) return true;
-    if (!Locked() && !Reachable(false).empty()) {
-      stuck_ = 0;
-      return true;
-    }
-    return Fail(Locked() ? "input stays locked and nothing moves" : "nothing the player can press and nothing moves");
+    const std::string why = watch_.Check();
+    return why.empty() || Fail(why);
   }
   bool Fail(const std::string& why) {
-    fault = leg_ + ": " + why + " in " + Where() + " at " + std::to_string(e_.runtime().now()) + " s";
-    const eng::Object* mid = e_.scene().HitTest({512, kFieldH / 2});
-    if (e_.level_paused()) fault += ", the level paused";
-    fault += "\n  the hit test at the middle finds " + (mid ? mid->name.str() : std::string("nothing")) + "; reachable:";
-    for (const Target& t : Reachable(true)) fault += " " + t.name;
+    fault = leg_ + ": " + why + " " + watch_.Describe();
     fault += "\n  last steps:";
     for (const std::string& s : recent_) fault += "\n    " + s;
     return false;
   }
+
   bool Frames(double seconds) {
     for (double t = 0; t < seconds; t += e_.step())
       if (!Frame()) return false;
@@ -143,7 +91,7 @@ class Player {
     const double roll = Uniform(0, 1);
     eng::Input& in = e_.input();
     if (roll < 0.45) {
-      std::vector<Target> t = Reachable(true);
+      std::vector<Target> t = Reachable(e_, true);
       if (t.empty()) return Wait();
       const Target& c = t[Pick(t.size())];
       Log("click " + c.name);
@@ -193,11 +141,11 @@ class Player {
           const eng::Point2 p = e_.scene().WorldPos(*o);
           if (e_.scene().HitTest(p) == o) from.push_back({o->name, p});
         }
-    for (const Target& t : Reachable(false))
+    for (const Target& t : Reachable(e_, false))
       if (e_.scene().Find(t.name)->drag) from.push_back(t);
     if (from.empty()) return Wait();
     const Target& a = from[Pick(from.size())];
-    std::vector<Target> to = Reachable(true);
+    std::vector<Target> to = Reachable(e_, true);
     const Target b = to.empty() || Uniform(0, 1) < 0.2
                          ? Target{"a point", AnyPoint()}
                          : to[Pick(to.size())];
@@ -220,8 +168,7 @@ class Player {
   bool verbose_;
   double w_, x0_;
   std::string leg_;
-  double stuck_ = 0;
-  size_t seen_ = 0;
+  qvtest::Watch watch_;
   std::deque<std::string> recent_;
 };
 

@@ -54,6 +54,11 @@ const char* kTimersParent = "__display_root";
 
 BotController* Bot() { return dynamic_cast<BotController*>(eng::Mod("botcontroller")); }
 
+BotSeams& BotTestSeams() {
+  static BotSeams seams;
+  return seams;
+}
+
 const std::vector<BotKey>& BotKeys() {
   static const std::vector<BotKey> keys = {
       {"no_hint_skip", &BotConfig::no_hint_skip, nullptr},

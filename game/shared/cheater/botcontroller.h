@@ -43,6 +43,15 @@ struct BotConfig {
   bool auto_bonus = false;
 };
 
+// Seams for the test sweeps, empty (off) in the shipped game: told of each
+// press, key and skip the bot makes, and asked to choose the next event
+// among those not done (in story order); nothing keeps the bot's own choice.
+struct BotSeams {
+  std::function<void(const std::string& what)> acted;
+  std::function<std::optional<std::string>(const std::vector<std::string>& open)> next;
+};
+BotSeams& BotTestSeams();
+
 // One key of the table: a flag or a number, its default and its field.
 struct BotKey {
   const char* name;

@@ -36,7 +36,10 @@ std::string SecondWord(const std::string& s) { return FirstWord(Rest(s)); }
 
 // --- synthetic input ------------------------------------------------------------------
 
-void BotController::BotMouseDown(Point p) { eng::E().input().Press(p); }
+void BotController::BotMouseDown(Point p) {
+  eng::E().input().Press(p);
+  if (BotTestSeams().acted) BotTestSeams().acted("press");
+}
 void BotController::BotMouseUp(Point p) { eng::E().input().Release(p); }
 void BotController::BotMouseMove(Point p) { eng::E().input().Move(p); }
 void BotController::BotMouseLeave(Point p) {
@@ -47,7 +50,10 @@ void BotController::BotMouseClick(Point p) {
   BotMouseDown(p);
   BotMouseUp(p);
 }
-void BotController::BotKey(int code) { eng::E().input().Key(code); }
+void BotController::BotKey(int code) {
+  eng::E().input().Key(code);
+  if (BotTestSeams().acted) BotTestSeams().acted("key " + std::to_string(code));
+}
 
 namespace {
 // Serves one drop of `obj` on the target, then puts the game's own handler
@@ -459,11 +465,13 @@ bool BotController::BotTrySkipMg(bool force) {
   if (cmn().current_mg.empty() && !force) return false;
   if (eng::Mod("int_complex_inv") && !eng::Call("int_complex_inv", "GetCurrentName").str().empty()) {
     eng::Call("level_inv", "Skip");
+    if (BotTestSeams().acted) BotTestSeams().acted("skip");
     return true;
   }
   const std::string room = CurrentRoom();
   if (!room.empty() && eng::Has(room, "Skip")) {
     eng::Call(room, "Skip");
+    if (BotTestSeams().acted) BotTestSeams().acted("skip");
     return true;
   }
   return false;

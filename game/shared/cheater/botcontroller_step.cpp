@@ -141,6 +141,13 @@ BotController::StuckAnswer BotController::BotIsStepChainLocked(const std::option
 }
 
 std::optional<std::string> BotController::BotGetNextProgresName() {
+  if (const auto& choose = BotTestSeams().next) {
+    std::vector<std::string> open;
+    for (const std::string& e : GetProgressNames())
+      if (const eng::Json* r = ProgressRecord(CurrentProgress(), e); r && Num(r, "done") == 0 && !no_hint_skips_.contains(e))
+        open.push_back(e);
+    if (std::optional<std::string> chosen = choose(open)) return chosen;
+  }
   if (CommonImpl* impl = CommonImpl::Get())
     if (auto smart = impl->smart_hint.GetNearestPrg(); smart && !smart->empty()) return smart;
   for (const std::string& e : GetProgressNames()) {

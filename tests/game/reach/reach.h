@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "game/levels/common/room_kit.h"
 
 namespace reach {
 
@@ -94,6 +97,60 @@ inline std::vector<std::string> UnreachedWhenShown(eng::Engine& e, const eng::Re
       v.o->input = v.input;
     }
   }
+  return out;
+}
+
+// Objects a place shows covered at a moment on purpose, each with the reason.
+inline const std::map<std::string, std::string> kCoveredByDesign = {
+    {"obj_int_helper", "the companion's grab area lies on it and takes its presses"},
+    // Rewards under the lid, which loses its input as they show.
+    {"spr_blazon_goldenwheel", "the lid of the board lies on it until the win takes the lid's input"},
+    {"spr_blazon_signet", "the lid of the board lies on it until the win takes the lid's input"},
+    // Finds under a zone that is pressed first and then deleted.
+    {"spr_gryphonho_lll", "its branch lies on it until pulled, and goes then"},
+    {"spr_gryphonho_jjj", "its branch lies on it until pulled, and goes then"},
+    {"spr_gryphonho_iii", "its branch lies on it until pulled, and goes then"},
+    {"anm_gryphonho_anim_gryphon_iii_stat", "its branch lies on it until pulled, and goes then"},
+    {"spr_treasuryho_aaa", "its unmark zone lies on it until pressed, and goes then"},
+    {"spr_treasuryho_kkk", "its unmark zone lies on it until pressed, and goes then"},
+    // The statue holds them: its click takes both, and its zone goes then.
+    {"gfx_statue_stick", "the statue's click zone lies on it until pressed, and goes then"},
+    {"gfx_statue_goldbutterfly", "the statue's click zone lies on it until pressed, and goes then"},
+    // Menu screens.
+    {"spr_extra_button_ho", "its door lies on it and is its press area"},
+    {"spr_extra_button_collectibles", "its door lies on it and is its press area"},
+    {"spr_extra_button_music_track1_play", "play and pause share the spot, one shown at a time"},
+};
+
+// A picture under its own pick-up zone ("spr_X" under "gfx_X"), or a
+// pick-up's object under the zone its step names, is pressed through the
+// zone.
+inline bool UnderItsOwnZone(const std::string& fault) {
+  const size_t at = fault.find(" at "), under = fault.find(" under ");
+  if (at == std::string::npos || under == std::string::npos) return false;
+  const std::string rest = fault.substr(under + 7);
+  const std::string obj = fault.substr(0, at), cover = rest.substr(0, rest.find(' '));
+  if (obj.rfind("spr_", 0) == 0 && cover == "gfx_" + obj.substr(4)) return true;
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const auto& s : t.steps)
+        if (s.form == game::kit::Form::Get && s.get_obj == obj && s.zone == cover) return true;
+  return false;
+}
+
+inline std::set<std::string> CoveredByDesign() {
+  std::set<std::string> out;
+  for (const auto& [name, why] : kCoveredByDesign) out.insert(name);
+  return out;
+}
+
+// The use zones of every kit table of the running level.
+inline std::set<std::string> UseZones() {
+  std::set<std::string> out;
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const auto& s : t.steps)
+        if (s.form == game::kit::Form::Use && !s.zone.empty()) out.insert(s.zone);
   return out;
 }
 

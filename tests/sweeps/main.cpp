@@ -1,0 +1,602 @@
+// The standing sweeps over the shipped game, with the play bot as the oracle:
+// the game is sound at a moment when the bot can still finish from there.
+//
+//   qv-sweep interrupt [--action quit|back|both] [--every N] [--phase K]
+//                      [--presses none|games|all] [--moment S] [--pass P]
+//                      [--at EVENT/WHEN/ACTION] [--order SEED]
+//   qv-sweep order --order SEED [--window W]
+//   qv-sweep reach [--order SEED]
+//   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N]
+//   common: [--chapter std|ext|both] [--platform pc|android] [--width W] [--seed N] [--verbose]
+//
+// Every fault is printed with the line that replays it alone.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "engine/input.h"
+#include "game/levels/common/common_impl.h"
+#include "game/levels/common/room_kit.h"
+#include "game/levels/common/smart_hint.h"
+#include "game/shared/cheater/botcontroller.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+#include "tests/game/reach/reach.h"
+#include "tests/sweeps/sweep.h"
+
+namespace {
+
+using sweep::Game;
+
+constexpr double kMoments[] = {0, 0.1, 0.3, 0.6, 1.1, 2};
+
+struct Args {
+  std::string mode;
+  sweep::Config cfg;
+  std::string chapter = "std";
+  std::string action = "quit", presses = "games";
+  int every = 1, phase = 0, pass = 0, window = 12;
+  double moment = -1;
+  std::string at;    // EVENT/WHEN/ACTION
+  std::string path;  // damage: only the values under this pointer
+  int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
+  std::string argv;  // the command as given
+};
+
+std::string Quote(const std::string& s) { return s.find_first_of(" /'") == std::string::npos ? s : "'" + s + "'"; }
+
+// The options that choose the game a run plays, for replay lines.
+std::string Common(const Args& a) {
+  std::string out = " --chapter " + a.chapter;
+  if (a.cfg.platform != "pc") out += " --platform " + a.cfg.platform;
+  if (a.cfg.width != 1024) out += " --width " + std::to_string(int(a.cfg.width));
+  if (a.cfg.seed != 1) out += " --seed " + std::to_string(a.cfg.seed);
+  if (a.cfg.order) out += " --order " + std::to_string(a.cfg.order);
+  return out;
+}
+
+// A place where a game or a hidden-object scene runs.
+bool InGame(const sweep::Press& p) {
+  return !game::cmn().current_mg.empty() || p.place.rfind("mg_", 0) == 0 || p.place.rfind("ho_", 0) == 0;
+}
+
+bool Interruptible() {
+  const std::string w = qvtest::Where();
+  return w.rfind("rm_", 0) == 0 ? w != "rm_credits" && w != "rm_menu" && w != "rm_intro"
+                                : w.rfind("mg_", 0) == 0 || w.rfind("ho_", 0) == 0;
+}
+
+// The bot's seeded choice: an event it can take now in the room where it
+// stands, held until done (or for a while) so that it does not turn to and
+// fro; half the time its own.
+void ChooseOrder(uint64_t seed, size_t window) {
+  struct State {
+    std::mt19937_64 rng;
+    std::string held;
+    int asked = 0;
+  };
+  auto st = std::make_shared<State>(State{std::mt19937_64(seed), "", 0});
+  game::BotTestSeams().next = [st, window](const std::vector<std::string>& open) -> std::optional<std::string> {
+    if (open.empty()) return std::nullopt;
+    if (!st->held.empty() && ++st->asked < 60 && std::find(open.begin(), open.end(), st->held) != open.end())
+      return st->held;
+    std::vector<std::string> now = sweep::OpenNow(open, window);
+    st->held.clear();
+    st->asked = 0;
+    now.erase(std::remove(now.begin(), now.end(), open.front()), now.end());
+    if (now.empty() || std::uniform_int_distribution<int>(0, 1)(st->rng) == 0) return std::nullopt;
+    st->held = now[std::uniform_int_distribution<size_t>(0, now.size() - 1)(st->rng)];
+    return st->held;
+  };
+}
+
+// The events of each kit group that the story allows in either order, and
+// whether the run took the group in another order than the list's.
+using Groups = std::vector<std::vector<std::string>>;
+
+// The groups of the running level, each in the story list's order.
+Groups EitherGroups() {
+  Groups out;
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (size_t i = 0; i < t.steps.size();) {
+        size_t j = i + 1;
+        while (j < t.steps.size() && t.steps[i].either && t.steps[j].either == t.steps[i].either) ++j;
+        if (j - i > 1) {
+          std::vector<std::string> story;
+          for (const std::string& ev : game::G().progress_names)
+            for (size_t k = i; k < j; ++k)
+              if (std::string(t.steps[k].event) == ev) story.push_back(ev);
+          out.push_back(story);
+        }
+        i = j;
+      }
+  return out;
+}
+
+void EitherCoverage(const Groups& groups_list, const std::vector<std::string>& done_order) {
+  std::map<std::string, size_t> at;
+  for (size_t i = 0; i < done_order.size(); ++i) at[done_order[i].substr(done_order[i].find('/') + 1)] = i;
+  int groups = 0, turned = 0;
+  std::string untouched;
+  for (const std::vector<std::string>& story : groups_list) {
+    ++groups;
+    std::vector<std::pair<size_t, std::string>> seen;
+    for (const std::string& ev : story)
+      if (at.count(ev)) seen.push_back({at[ev], ev});
+    std::vector<std::pair<size_t, std::string>> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != seen)
+      ++turned;
+    else if (!story.empty())
+      untouched += " " + story.front();
+  }
+  std::printf("either-order groups of this chapter taken out of the list's order: %d of %d%s%s\n", turned, groups,
+              untouched.empty() ? "" : "; in list order:", untouched.c_str());
+}
+
+// --- the stricter reach, after each finished event --------------------------------
+
+bool IsPlaceName(const std::string& n) {
+  for (const char* pre : {"rm_", "zz_", "mg_", "ho_"})
+    if (n.rfind(pre, 0) == 0) return true;
+  return false;
+}
+
+// A window, a lock or a view stands over the place for a moment (a remark does
+// not: what it covers meanwhile is a fault).
+bool Modal(eng::Engine& e) {
+  if (qvtest::Locked() || e.level_paused()) return true;
+  if (eng::Has("int_lock", "IsAnyCustomNow") && eng::Call("int_lock", "IsAnyCustomNow").truthy()) return true;
+  auto takes = [](const char* n) { return eng::Exists(n) && eng::O(n).input(); };
+  for (const char* n : {"obj_int_lock", "obj_int_lock_room", "obj_int_lock_Custom_use", "int_dialog_video",
+                        "int_dialog_story", "int_dialog_character", "int_dialog_hint", "int_dialog_ho"})
+    if (takes(n)) return true;
+  return !eng::CallIf("interface", "GetCurrentComplexInv").str().empty();
+}
+
+// The word a scenery video's name gives its place: "vid_square_..." lies in a place "*_square".
+std::string VideoPlace(const std::string& name) {
+  const size_t a = name.find('_') + 1, b = name.find('_', a);
+  return b == std::string::npos ? "" : name.substr(a, b - a);
+}
+
+struct Reach {
+  std::set<std::string> seen;
+  std::vector<std::string> faults;
+  std::pair<int, int> checked_at{-1, -1};
+  int checks = 0;
+
+  void Fault(Game& g, const std::string& f) {
+    if (seen.insert(f).second) {
+      faults.push_back(f + " (after " + g.last_event() + ")");
+      g.Log("reach: " + f);
+    }
+  }
+
+  // A scenery video that plays lies under its place.
+  void Videos(Game& g) {
+    eng::Scene& s = g.e().scene();
+    auto fault = [&](const std::string& f) { Fault(g, f); };
+    s.ForEach([&](eng::Object& o) {
+      const std::string n = o.name.str();
+      if (o.kind != eng::Kind::Video || n.rfind("vid_", 0) != 0 || !eng::Obj(n).video_playing()) return;
+      // A cut-scene or a talk plays in its dialog, out of the scene.
+      if (!s.Attached(o)) {
+        if (!Modal(g.e())) fault(n + " plays with no parent in the scene");
+        return;
+      }
+      const std::string word = VideoPlace(n);
+      bool under = false, placed = false;
+      for (const eng::Object* p = o.parent; p; p = p->parent) {
+        const std::string pn = p->name.str();
+        placed |= IsPlaceName(pn);
+        under |= IsPlaceName(pn) && pn.size() > word.size() && pn.ends_with("_" + word);
+      }
+      if (placed && !under) fault(n + " plays outside its place (" + word + ")");
+    });
+  }
+
+  // The videos at every look; the rest once after each finished event and
+  // each bot press, at the first moment nothing stands over the place.
+  std::string Check(Game& g) {
+    eng::Engine& e = g.e();
+    Videos(g);
+    if (std::pair(g.events(), g.presses()) == checked_at || Modal(e)) return "";
+    checked_at = {g.events(), g.presses()};
+    ++checks;
+    eng::Scene& s = e.scene();
+    const std::string place = qvtest::Where();
+    const std::string zz = game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : "";
+    const std::string here = zz.empty() ? place : zz;
+    const eng::Rect field = reach::FieldOf(e.display().app_w);
+    auto fault = [&](const std::string& f) { Fault(g, f); };
+    // An exit's or gate's centre, where the hint points, takes the press, and
+    // lies below the caption bar's click band.
+    std::vector<std::string> names = game::SmartHint::GetObjGates(here);
+    if (!zz.empty())
+      for (const char* c : {"obj_int_frame_subroom_right", "obj_int_frame_subroom_button"}) names.push_back(c);
+    for (const std::string& n : names) {
+      eng::Object* o = s.Find(n);
+      if (!o || !s.TakesInput(*o) || s.HitArea(*o).w <= 0) continue;
+      const eng::Rect r = s.HitArea(*o);
+      const eng::Point2 c = s.LocalToWorld(*o, {r.x + r.w / 2, r.y + r.h / 2});
+      const eng::Object* hit = s.HitTest(c);
+      if (c.x >= field.x && c.x < field.x + field.w && c.y >= 0 && c.y < 768 && hit != o)
+        fault(here + ": the centre of " + reach::Describe(e, *o));
+      if (c.y < 80) fault(here + ": the centre of " + n + " lies in the caption bar's click band (y " +
+                          std::to_string(int(c.y)) + ")");
+    }
+    // The game given to the mini-game frame has its rules for the info button.
+    if (std::string name = eng::CallIf("int_button_info", "ShowForGame").str(); !name.empty()) {
+      if (game::CurrentProgress() == "scr" && name.size() > 3 && name.ends_with("scr")) name.resize(name.size() - 3);
+      const std::string at = eng::CallIf("common_impl", "GetCurrentPlace").str();
+      const eng::Value id = eng::Has(at, "GetInfoId") ? eng::Call(at, "GetInfoId") : eng::Value();
+      const std::string text = id.is_string() && !id.str().empty() ? id.str() : "ifo_" + name;
+      if (!e.strings().Has(text)) fault(here + ": the info button's rules " + text + " are not in the string table");
+    }
+    // While a game runs, its controls, rewards and back gate stay reachable.
+    if (!game::cmn().current_mg.empty() || here.rfind("mg_", 0) == 0) {
+      std::set<std::string> covered = reach::CoveredByDesign();
+      for (const std::string& f : reach::Unreached(e, field, reach::UseZones(), covered)) {
+        const std::string name = f.substr(0, f.find(' '));
+        bool under = false;
+        for (const eng::Object* o = s.Find(name); o; o = o->parent) under |= o->name == here;
+        if (under && !reach::UnderItsOwnZone(f)) fault(here + " while its game runs: " + f);
+      }
+    }
+    return "";
+  }
+};
+
+// --- the runs ---------------------------------------------------------------------
+
+int Fail(const Args& a, Game& g, const std::string& alone) {
+  std::printf("FAULT (%s): %s\n", a.mode.c_str(), g.fault().c_str());
+  if (!alone.empty()) std::printf("  replay alone: %s\n", alone.c_str());
+  std::printf("  replay this run: %s\n", a.argv.c_str());
+  return 1;
+}
+
+std::string BeginChapter(const Args& a, Game& g) {
+  std::string f = g.Begin();
+  if (!f.empty() || a.chapter != "ext") return f;
+  // The bonus chapter from its first event, as the bot enters it at the credits.
+  g.e().input().Key(115);
+  g.e().Settle(30);
+  g.BotOn();
+  return qvtest::Where().rfind("rm_", 0) == 0 ? "" : g.Report("the bonus chapter did not start");
+}
+
+// Plays to the end with the interruptions of the plan.
+int Interrupt(const Args& a) {
+  sweep::Config cfg = a.cfg;
+  if (a.action != "quit") cfg.platform = "android";
+  if (a.at.find("/back") != std::string::npos) cfg.platform = "android";
+  Game g(cfg);
+  if (cfg.order) ChooseOrder(cfg.order, a.window);
+  Reach reach;
+  if (cfg.reach) g.each_check = [&reach](Game& game) { return reach.Check(game); };
+  if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
+  const Groups groups = EitherGroups();
+  std::string at_event, at_when, at_action;
+  if (!a.at.empty()) {
+    const size_t s2 = a.at.rfind('/'), s1 = s2 == std::string::npos || s2 == 0 ? 0 : a.at.rfind('/', s2 - 1);
+    at_event = a.at.substr(0, s1);
+    at_when = a.at.substr(s1 + 1, s2 - s1 - 1);
+    at_action = a.at.substr(s2 + 1);
+  }
+  int done = 0, presses = 0;
+  size_t seen = 0;
+  std::string last_when, last_action, last_after, armed_after, armed_when;
+  auto pick_action = [&] { return !at_action.empty() ? at_action : a.action == "both" ? (done % 2 ? "back" : "quit") : a.action; };
+  auto interrupt = [&](const std::string& after, const std::string& when) -> std::string {
+    if (!Interruptible()) return "";
+    last_action = pick_action();
+    last_when = when;
+    last_after = after;
+    ++done;
+    g.Log("interrupt: " + last_action + " at " + when + " after " + after);
+    return last_action == "quit" ? g.QuitAndRestart() : g.Back();
+  };
+  auto arm = [&](double m) {
+    const bool games_only = a.presses == "games";
+    g.ArmPress(m, [games_only](const sweep::Press& p) { return !games_only || InGame(p); });
+    armed_when = "press+" + std::to_string(m).substr(0, std::to_string(m).find('.') + 2);
+  };
+  auto moment = [&] { return a.moment >= 0 ? a.moment : kMoments[(a.pass + presses) % std::size(kMoments)]; };
+  for (;;) {
+    const Game::Stop s = g.Advance();
+    auto alone = [&] {
+      return last_when.empty() ? std::string()
+                               : "qv-sweep interrupt" + Common(a) + " --at " + Quote(last_after + "/" + last_when + "/" + last_action);
+    };
+    if (s == Game::Stop::Fault) return Fail(a, g, alone());
+    if (s == Game::Stop::End) break;
+    std::string f;
+    if (s == Game::Stop::Moment) {
+      ++presses;
+      f = interrupt(armed_after, armed_when);
+    } else if (!at_event.empty()) {
+      const auto& order = g.done_order();
+      if (std::find(order.begin() + seen, order.end(), at_event) != order.end()) {
+        if (at_when == "end")
+          f = interrupt(at_event, "end");
+        else
+          arm(std::atof(at_when.c_str() + 6));
+        armed_after = at_event;
+      }
+    } else {
+      if (g.events() % a.every == a.phase) f = interrupt(g.last_event(), "end");
+      if (f.empty() && a.presses != "none") arm(moment()), armed_after = g.last_event();
+    }
+    seen = g.done_order().size();
+    if (!f.empty()) return Fail(a, g, alone());
+    // One chapter a run unless both are asked: the bonus chapter runs apart.
+    if (a.chapter == "std" && g.Type() == "ext") break;
+  }
+  std::printf("%s: %d events, %d interruptions (%d inside timed steps), ended: %s\n", a.mode.c_str(), g.events(), done,
+              presses, g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
+  if (a.mode == "order") EitherCoverage(groups, g.done_order());
+  if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
+  if (!reach.faults.empty()) {
+    std::printf("FAULT (reach): %zu place(s) out of reach\n", reach.faults.size());
+    for (const std::string& f : reach.faults) std::printf("  %s\n", f.c_str());
+    std::printf("  replay this run: %s\n", a.argv.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// --- damaged values ---------------------------------------------------------------
+
+struct Snapshot {
+  eng::Json record;
+  std::string place;  // the place entered with this save
+};
+
+// The values a damaged record gets in turn.
+std::vector<eng::Json> Damages(const eng::Json& v) {
+  std::vector<eng::Json> out = {nullptr, true, "x", eng::Json::array(), eng::Json::object(), -1, 2.5,
+                                2147483648LL, 9223372036854775800LL, 1e308};
+  if (v.is_object() || v.is_array()) {
+    out.push_back(7);
+    out.push_back("7");
+  }
+  // A value the record holds already damages nothing.
+  out.erase(std::remove(out.begin(), out.end(), v), out.end());
+  return out;
+}
+
+// The place whose entry reads a value of progress[type][key].
+std::string PlaceOf(const std::string& key, const std::map<std::string, std::string>& event_places) {
+  for (const char* pre : {"rm_", "zz_", "mg_", "ho_"})
+    if (key.rfind(pre, 0) == 0) return key;
+  auto it = event_places.find(key);
+  return it == event_places.end() ? "" : it->second;
+}
+
+uint64_t Mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+std::string Pointer(const std::vector<std::string>& path) {
+  std::string out;
+  for (const std::string& p : path) out += "/" + p;
+  return out;
+}
+
+int Damage(const Args& a) {
+  const auto t0 = std::chrono::steady_clock::now();
+  // The saves along the bot's run: one at each place it enters.
+  std::vector<Snapshot> snaps;
+  std::map<std::string, std::string> event_places;
+  {
+    Game g(a.cfg);
+    if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
+    std::string where;
+    for (;;) {
+      const Game::Stop s = g.Advance();
+      if (s == Game::Stop::Fault) return Fail(a, g, "");
+      if (s == Game::Stop::End) break;
+      if (game::CommonImpl* impl = game::CommonImpl::Get())
+        for (const std::string& ev : game::G().progress_names)
+          if (const game::HintRecord* r = impl->Hint(ev); r && !event_places.count(ev))
+            event_places[ev] = r->zz.empty() ? r->room.str() : r->zz.str();
+      const std::string zz = game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : "";
+      const std::string now = zz.empty() ? qvtest::Where() : zz;
+      if (now != where && Interruptible()) snaps.push_back({g.e().profiles().Record(), now});
+      where = now;
+      if (a.chapter == "std" && g.Type() == "ext") break;
+    }
+  }
+  // Each value, in the save written just before its place is next entered.
+  struct Case {
+    size_t snap;
+    std::vector<std::string> path;
+  };
+  std::vector<Case> cases;
+  // Per value: the first save that holds it, and the first that enters its place.
+  std::map<std::string, std::pair<Case, bool>> found;
+  std::vector<std::string> ids;
+  std::function<void(size_t, const eng::Json&, std::vector<std::string>&, const std::string&)> walk =
+      [&](size_t k, const eng::Json& v, std::vector<std::string>& path, const std::string& place) {
+        const std::string id = Pointer(path);
+        const bool entering = place.empty() || snaps[k].place == place;
+        auto it = found.find(id);
+        if (it == found.end()) {
+          found[id] = {{k, path}, entering};
+          ids.push_back(id);
+        } else if (!it->second.second && entering) {
+          it->second = {{k, path}, true};
+        }
+        if (path.size() >= 8) return;
+        if (v.is_object())
+          for (const auto& [key, sub] : v.items()) {
+            path.push_back(key);
+            walk(k, sub, path, place);
+            path.pop_back();
+          }
+        if (v.is_array())
+          for (size_t i = 0; i < v.size() && i < 16; ++i) {
+            path.push_back(std::to_string(i));
+            walk(k, v[i], path, place);
+            path.pop_back();
+          }
+      };
+  for (size_t k = 0; k < snaps.size(); ++k) {
+    const eng::Json* prg = game::Find(snaps[k].record, {"progress"});
+    if (!prg || !prg->is_object()) continue;
+    for (const auto& [type, rec] : prg->items()) {
+      if (!rec.is_object()) continue;
+      for (const auto& [key, v] : rec.items()) {
+        std::vector<std::string> path = {"progress", type, key};
+        walk(k, v, path, key == "common" ? "" : PlaceOf(key, event_places));
+      }
+    }
+  }
+  for (const std::string& id : ids) cases.push_back(found[id].first);
+  std::printf("damage: %zu saves, %zu values\n", snaps.size(), cases.size());
+  int n = 0, run = 0, faults = 0, botted = 0;
+  for (const Case& c : cases) {
+    eng::Json base = snaps[c.snap].record;
+    const eng::Json original = base.at(eng::Json::json_pointer(Pointer(c.path)));
+    for (const eng::Json& d : Damages(original)) {
+      const int index = n++;
+      if (!a.path.empty() && Pointer(c.path).rfind(a.path, 0) != 0) continue;
+      if (a.only_case >= 0 ? index != a.only_case
+                           : Mix(a.cfg.seed * 1000003 + index) % a.sample != 0 || index % a.shards != a.shard)
+        continue;
+      ++run;
+      eng::Json rec = base;
+      rec.at(eng::Json::json_pointer(Pointer(c.path))) = d;
+      const std::string what = Pointer(c.path) + " = " + d.dump() + " in the save entering " + snaps[c.snap].place;
+      if (a.cfg.verbose) std::printf("case %d: %s\n", index, what.c_str());
+      std::string replay = "qv-sweep damage" + Common(a) + " --case " + std::to_string(index);
+      if (a.bot_sample) replay += " --bot-sample " + std::to_string(a.bot_sample);
+      Game g(a.cfg);
+      {
+        // The record on the folder as the game writes it.
+        eng::EngineOptions opt = qvtest::Options(g.dir());
+        opt.asset_roots.erase(opt.asset_roots.begin());
+        eng::Engine writer(opt);
+        writer.profiles().Add("Sweep");
+        writer.profiles().Select("Sweep");
+        writer.profiles().NewRecord() = rec;
+        writer.profiles().Save();
+      }
+      std::string f = g.StartFromMenu();
+      if (f.empty()) f = g.CheckFree(60);
+      const bool with_bot = a.bot_sample > 0 && Mix(index * 7 + a.cfg.seed) % a.bot_sample == 0;
+      if (f.empty() && with_bot) {
+        ++botted;
+        g.BotOn();
+        const std::string type = g.Type();
+        for (;;) {
+          const Game::Stop s = g.Advance();
+          if (s == Game::Stop::Fault) {
+            f = g.fault();
+            break;
+          }
+          if (s == Game::Stop::End || g.Type() != type) break;
+        }
+      }
+      if (!f.empty()) {
+        ++faults;
+        std::printf("FAULT (damage): %s%s\n  %s\n  replay alone: %s\n", what.c_str(),
+                    with_bot ? ", the bot playing on" : "", f.c_str(), replay.c_str());
+      }
+    }
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("damage: %d of %d cases run (%d with the bot on), %d fault(s), %.0f s\n", run, n, botted, faults, s);
+  return faults ? 1 : 0;
+}
+
+bool Num(const char* s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return end && !*end && std::isfinite(out) && out >= 0;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: qv-sweep interrupt|order|reach|damage [--chapter std|ext] [--platform pc|android] [--width W]\n"
+               "  [--seed N] [--order SEED] [--verbose] [--action quit|back|both] [--every N] [--phase K]\n"
+               "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
+               "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  Args a;
+  a.mode = argv[1];
+  a.argv = "qv-sweep";
+  for (int i = 1; i < argc; ++i) a.argv += " " + Quote(argv[i]);
+  for (int i = 2; i < argc; ++i) {
+    const std::string o = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    double d = 0;
+    auto num = [&] { return v && Num(v, d) && ++i; };
+    if (o == "--verbose") a.cfg.verbose = true;
+    else if (o == "--chapter" && v && (std::string(v) == "std" || std::string(v) == "ext" || std::string(v) == "both"))
+      a.chapter = argv[++i];
+    else if (o == "--platform" && v) a.cfg.platform = argv[++i];
+    else if (o == "--action" && v) a.action = argv[++i];
+    else if (o == "--presses" && v) a.presses = argv[++i];
+    else if (o == "--at" && v) a.at = argv[++i];
+    else if (o == "--path" && v) a.path = argv[++i];
+    else if (o == "--width" && num()) a.cfg.width = d;
+    else if (o == "--seed" && num()) a.cfg.seed = uint64_t(d);
+    else if (o == "--order" && num()) a.cfg.order = uint64_t(d);
+    else if (o == "--every" && num() && d >= 1) a.every = int(d);
+    else if (o == "--phase" && num()) a.phase = int(d);
+    else if (o == "--pass" && num()) a.pass = int(d);
+    else if (o == "--window" && num()) a.window = int(d);
+    else if (o == "--moment" && num()) a.moment = d;
+    else if (o == "--sample" && num() && d >= 1) a.sample = int(d);
+    else if (o == "--bot-sample" && num()) a.bot_sample = int(d);
+    else if (o == "--budget" && num()) a.cfg.budget = d;
+    else if (o == "--case" && num()) a.only_case = int(d);
+    else if (o == "--shard" && v && std::sscanf(v, "%d/%d", &a.shard, &a.shards) == 2 && a.shards > 0 && ++i) {
+    } else
+      return Usage();
+  }
+  a.phase %= a.every;
+  if (a.mode == "interrupt") return Interrupt(a);
+  if (a.mode == "order") {
+    if (!a.cfg.order) a.cfg.order = a.cfg.seed;
+    a.presses = "none";
+    a.every = 1 << 30;
+    a.phase = -1;
+    return Interrupt(a);
+  }
+  if (a.mode == "reach") {
+    a.cfg.reach = true;
+    a.presses = "none";
+    a.every = 1 << 30;
+    a.phase = -1;
+    return Interrupt(a);
+  }
+  if (a.mode == "damage") return Damage(a);
+  return Usage();
+}

@@ -1,0 +1,283 @@
+#include "tests/sweeps/sweep.h"
+
+#include <cstdio>
+
+#include "engine/api.h"
+#include "engine/input.h"
+#include "game/levels/common/room_kit.h"
+#include "game/register.h"
+#include "game/shared/cheater/botcontroller.h"
+#include "game/shared/common/common.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/hubs.h"
+#include "game/shared/common/names.h"
+#include "game/shared/common/save.h"
+
+namespace sweep {
+
+namespace {
+
+// No lock the game takes lasts this long while the bot plays on; a longer one
+// is held by nothing that will end it.
+constexpr double kLockedTooLong = 60;
+
+bool IsPlace(const std::string& p) {
+  for (const char* pre : {"rm_", "mg_", "ho_"})
+    if (p.rfind(pre, 0) == 0) return p != "rm_menu" && p != "rm_intro";
+  return false;
+}
+
+// The story events done in the record's current progress type.
+std::vector<std::string> DoneNow() {
+  std::vector<std::string> out;
+  const std::string type = game::CurrentProgress();
+  const eng::Json* prg = game::Find(game::SaveView(), {"progress", type});
+  if (!prg || !prg->is_object()) return out;
+  for (const std::string& ev : game::G().progress_names)
+    if (game::Num(game::Find(*prg, {ev}), "done") == 1) out.push_back(type + "/" + ev);
+  return out;
+}
+
+}  // namespace
+
+Game::Game(Config c) : cfg_(std::move(c)) {}
+
+Game::~Game() {
+  game::BotTestSeams() = {};
+  watch_.reset();
+  e_.reset();
+}
+
+void Game::NewEngine() {
+  watch_.reset();
+  e_.reset();
+  eng::EngineOptions opt = qvtest::Options(dir_.path());
+  // The shipped game alone: no fixture assets in front of it.
+  opt.asset_roots.erase(opt.asset_roots.begin());
+  opt.screen_w = static_cast<int>(cfg_.width);
+  opt.seed = cfg_.seed;
+  opt.platform.name = cfg_.platform;
+  opt.platform.debug = true;
+  opt.config_set = {{"bot.auto_bonus", "true"}};
+  e_ = std::make_unique<eng::Engine>(opt);
+  game::RegisterModules(e_->modules());
+  watch_ = std::make_unique<qvtest::Watch>(*e_);
+  Hook();
+}
+
+void Game::Hook() {
+  game::BotTestSeams().acted = [this](const std::string& what) {
+    const Press p{e_->runtime().now(), what, qvtest::Where()};
+    Log("bot " + what);
+    ++presses_;
+    if (armed_ && !moment_at_ && (!armed_when_ || armed_when_(p))) moment_at_ = p.at + *armed_;
+  };
+}
+
+void Game::Log(const std::string& line) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%9.2f ", e_ ? e_->runtime().now() : 0.0);
+  recent_.push_back(t + qvtest::Where() + ": " + line);
+  if (recent_.size() > 30) recent_.pop_front();
+  if (cfg_.verbose) std::printf("%s\n", recent_.back().c_str());
+}
+
+std::string Game::Recent() const {
+  std::string out;
+  for (const std::string& s : recent_) out += "\n    " + s;
+  return out;
+}
+
+std::string Game::Report(const std::string& why) {
+  fault_ = why + " " + (watch_ ? watch_->Describe() : std::string()) + "\n  last event: " +
+           (last_event_.empty() ? "(none)" : last_event_) + "\n  last steps:" + Recent();
+  return fault_;
+}
+
+std::string Game::Type() const { return game::CurrentProgress(); }
+
+bool Game::PressIfReached(const std::string& name) {
+  eng::Object* o = e_->scene().Find(name);
+  eng::Point2 at;
+  const double w = e_->display().app_w;
+  if (!o || !e_->scene().ReachPoint(*o, {(1024 - w) / 2, 0, w, 768}, at)) return false;
+  Log("press " + name);
+  e_->input().MoveTo(at);
+  e_->input().Down(at);
+  e_->input().Up(at);
+  e_->Settle(5);
+  return true;
+}
+
+std::string Game::Begin() {
+  NewEngine();
+  e_->profiles().Add("Sweep");
+  e_->profiles().Select("Sweep");
+  e_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
+  e_->Settle(30);
+  if (PressIfReached("dialog_gdpr_button_accept")) e_->Settle(30);
+  // The bot's own start from the menu: the story from its first event.
+  Log("key 112");
+  e_->input().Key(112);
+  e_->Settle(30);
+  if (!IsPlace(qvtest::Where())) return Report("the story did not start");
+  for (const std::string& d : DoneNow()) done_.insert(d);
+  BotOn();
+  return "";
+}
+
+void Game::BotOn() {
+  if (game::BotController* b = game::Bot(); b && !b->started()) b->BotStart();
+}
+
+std::string Game::StartFromMenu() {
+  NewEngine();
+  e_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
+  e_->Settle(30);
+  // The intro's film, skipped as a player skips it.
+  for (int i = 0; i < 4 && qvtest::Where() != "rm_menu" && PressIfReached("obj_int_dialog_video_skip"); ++i)
+    e_->Settle(30);
+  // The phone's consent, and a notice the menu shows (a record set aside), answered.
+  for (const char* b : {"dialog_gdpr_button_accept", "dialog_common_button_center"})
+    if (PressIfReached(b)) e_->Settle(30);
+  if (!PressIfReached("menu_but_play")) return Report("the menu's play button cannot be pressed");
+  e_->Settle(3);
+  // A new game (a record set aside as damaged): the first mode, as offered.
+  if (PressIfReached("dialog_gamemode_button_center")) e_->Settle(30);
+  const std::string type = game::CurrentProgress();
+  const std::string other = type == "std" ? "ext" : "std";
+  if (!PressIfReached("dialog_playchoice_" + type + "_button_play") &&
+      !PressIfReached("dialog_playchoice_" + other + "_button_play") && !IsPlace(qvtest::Where()))
+    return Report("the play choice offers no chapter to play");
+  e_->Settle(30);
+  if (!IsPlace(qvtest::Where())) return Report("the saved chapter did not start");
+  return "";
+}
+
+std::string Game::CheckFree(double max_settle) {
+  e_->Settle(max_settle);
+  for (double t = 0; t < qvtest::kLongestLock + 0.5; t += e_->step()) {
+    e_->Frame();
+    if (std::string why = watch_->Check(); !why.empty()) return Report(why);
+  }
+  return "";
+}
+
+std::string Game::QuitAndRestart() {
+  Log("quit");
+  e_->Close();
+  if (std::string f = StartFromMenu(); !f.empty()) return f;
+  if (std::string f = CheckFree(); !f.empty()) return f;
+  BotOn();
+  return "";
+}
+
+std::string Game::Back() {
+  // The bot's hands off while the player answers: it would press through the menu.
+  if (game::BotController* b = game::Bot(); b && b->started()) b->BotStop();
+  Log("back");
+  e_->input().Back();
+  for (double t = 0; t < 0.6; t += e_->step()) {
+    e_->Frame();
+    if (std::string why = watch_->ScriptError(); !why.empty()) return Report(why);
+  }
+  // The in-game menu that the key opens: back to the game once it is up.
+  for (double t = 0; t < 2 && e_->level_paused(); t += e_->step()) {
+    if (PressIfReached("dialog_options_button_right")) break;
+    e_->Frame();
+  }
+  if (e_->level_paused()) {
+    std::string what;
+    for (const qvtest::Target& t : qvtest::Reachable(*e_, true)) what += " " + t.name;
+    Log("the level stays paused; reachable:" + what);
+  }
+  if (std::string f = CheckFree(); !f.empty()) return f;
+  BotOn();
+  return "";
+}
+
+void Game::ArmPress(double after, std::function<bool(const Press&)> when) {
+  armed_ = after;
+  armed_when_ = std::move(when);
+  moment_at_.reset();
+}
+
+int Game::Count() {
+  int added = 0;
+  for (const std::string& d : DoneNow())
+    if (done_.insert(d).second) {
+      done_order_.push_back(d);
+      last_event_ = d;
+      Log("done " + d);
+      ++added;
+    }
+  return added;
+}
+
+Game::Stop Game::Advance() {
+  auto fail = [this](const std::string& why) {
+    Report(why);
+    return Stop::Fault;
+  };
+  for (;;) {
+    if (e_->closed()) return fail("the game closed");
+    e_->Frame();
+    ++frames_;
+    played_ += e_->step();
+    if (std::string why = watch_->ScriptError(); !why.empty()) return fail(why);
+    locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() : 0;
+    if (locked_for_ > kLockedTooLong) return fail("input stays locked and the bot waits");
+    if (moment_at_ && e_->runtime().now() + 1e-9 >= *moment_at_) {
+      Disarm();
+      return Stop::Moment;
+    }
+    if (played_ > cfg_.budget) return fail("the run took longer than " + std::to_string(int(cfg_.budget)) + " s");
+    if (frames_ % 6) continue;
+    if (each_check)
+      if (std::string why = each_check(*this); !why.empty()) return fail(why);
+    if (Count() > 0) return Stop::Event;
+    const eng::Json st = e_->modules().CallIf("botcontroller", "PlayStatus").json();
+    if (st.is_object() && st.value("stopped", false)) {
+      Count();
+      end_reason_ = st.value("reason", "stop");
+      if (st.value("ended", false)) return Stop::End;
+      return fail("the bot gave up: " + end_reason_);
+    }
+  }
+}
+
+std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window) {
+  std::vector<std::string> out;
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  if (!impl) return out;
+  auto takes = [](const std::string& n) { return !n.empty() && eng::Exists(n) && eng::O(n).input(); };
+  auto done = [impl](const std::string& ev) { return impl->IsEventDone(ev).value_or(false); };
+  const std::string room = game::Common::Get() ? game::Common::Get()->GetCurrentRoom() : "";
+  for (size_t i = 0; i < open.size() && i < window; ++i) {
+    const std::string& ev = open[i];
+    const game::HintRecord* r = impl->Hint(ev);
+    if (!r) continue;
+    // In the room where the player stands, its zoom-in's gate open.
+    const std::string place_room = r->room.str();
+    if (place_room != room) continue;
+    if (!r->zz.empty() && !takes(r->zz_gate.str()) &&
+        (!game::Common::Get() || game::Common::Get()->GetCurrentSubRoom() != r->zz.str()))
+      continue;
+    bool now = false;
+    if (r->type == "get") now = takes(r->get_obj.str());
+    if (r->type == "use") now = takes(r->use_place.str()) && impl->smart_hint.IsInvItemUsable(r->inv_obj.str());
+    if (r->type == "click" || r->type == "win") now = takes(r->use_place.str()) || impl->IsEventStart(ev);
+    if (!now) continue;
+    // And the room kit would not refuse it.
+    bool needs_done = true;
+    for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+      for (const auto& t : kit->tables())
+        for (const auto& s : t.steps)
+          if (std::string(s.event) == ev)
+            for (const std::string& n : s.needs.events) needs_done &= done(n);
+    if (needs_done) out.push_back(ev);
+  }
+  return out;
+}
+
+}  // namespace sweep
