@@ -286,6 +286,24 @@ TEST(Stable, AnItemTooEarlyIsRefusedWithItsStagesVideoAndTheLoopComesBack) {
   EXPECT_FALSE(s.Under("vid_stable_vid_griph_gyve_click", "zz_stable"));
 }
 
+// The meat's zone is the head; the animal's body around it takes the meat
+// too.
+TEST(Stable, TheMeatDroppedOnTheAnimalsBodyFeedsIt) {
+  Stable s("use_meat");
+  svtest::Spy bbt("interface", {"BBTShow"});
+  eng::Scene& scene = s->scene();
+  const eng::Object& body = *scene.Find("obj_stable_meat_zone_dop");
+  const eng::Object& head = *scene.Find("gfx_stable_meat_zone");
+  const eng::Rect b = scene.HitArea(body), h = scene.HitArea(head);
+  const double body_bottom = scene.LocalToWorld(body, {b.x, b.y + b.h}).y;
+  const double head_bottom = scene.LocalToWorld(head, {h.x, h.y + h.h}).y;
+  ASSERT_LT(head_bottom + 20, body_bottom);
+  s.DragTo("inv_meat", {qvtest::MiddleOf(s.engine(), "obj_stable_meat_zone_dop").x, (head_bottom + body_bottom) / 2});
+  EXPECT_TRUE(s.Done("use_meat"));
+  EXPECT_FALSE(s.InBar("inv_meat"));
+  EXPECT_TRUE(bbt.calls().empty()) << "no wrong-use remark";
+}
+
 TEST(Stable, TheChainKeepsItsLockTimelineAndEachStageComesBackAlone) {
   Stable s("use_meat");
   s.DragOn("inv_meat", "gfx_stable_meat_zone");

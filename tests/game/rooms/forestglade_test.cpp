@@ -229,6 +229,24 @@ TEST(Forestglade, AReloadBeforeTheBowlsTimerGivesItOnceAndLeavesTheMapFree) {
   EXPECT_FALSE(MapLocked()) << "a reload starts free and the glade no longer locks it";
 }
 
+// With a remark showing, its band lies over the top of the screen: the
+// view's close takes the first press all the same.
+TEST(Forestglade, TheVinesViewClosesAtTheFirstPressWhileARemarkShows) {
+  StoryRoom r;
+  r.Enter(kRoom, "clk_createharness");
+  ASSERT_TRUE(r.InBar("inv_vines") && r.InBar("inv_stick"));
+  eng::Call("int_inventory", "SetAutohide", {false, true});
+  eng::CallIf("interface", "InventoryShowObject", {"inv_vines"});
+  r.Settle(3);
+  r.Press("inv_vines");
+  ASSERT_EQ(eng::Call("interface", "GetCurrentComplexInv").str(), "inv_complex_vines");
+  r.DragOn("inv_stick", "inv_complex_vines", false);
+  ASSERT_TRUE(rmtest::Until(r, [&] { return qvtest::Takes(r.engine(), "obj_int_blackbartext_transpanent"); }, 3))
+      << "the wrong use's remark";
+  EXPECT_EQ(qvtest::PressOn(r.engine(), "btn_int_complex_inv_impl_close"), "btn_int_complex_inv_impl_close");
+  EXPECT_EQ(eng::Call("interface", "GetCurrentComplexInv").str(), "");
+}
+
 TEST(Forestglade, TheThicketsCloseAfterTheLaterOfTheBasreliefAndTheWolfCub) {
   for (bool basrelief_first : {true, false}) {
     SCOPED_TRACE(basrelief_first ? "basrelief before the wrench" : "basrelief after the wrench");

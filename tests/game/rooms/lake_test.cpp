@@ -227,7 +227,7 @@ TEST(Lake, TheStarsCrossedGoToTheirOwnPlacesAndTheSecondStartsThePuzzle) {
   }
 }
 
-TEST(Lake, TheHippogriffFliesToTheTowerAndTheLakeIsLitAgainOnReturn) {
+TEST(Lake, TheHippogriffFliesToTheTowerAndOnReturnItsExitTakesTheFirstPressUnderARemark) {
   StoryRoom r;
   EnterByExit(r, "use_hippogriff_lake", {"get_hippogriff"});
   r.Settle();
@@ -247,6 +247,11 @@ TEST(Lake, TheHippogriffFliesToTheTowerAndTheLakeIsLitAgainOnReturn) {
   EXPECT_EQ(eng::O("rm_lake").color()[0], 1);
   EXPECT_TRUE(r.On("grm_lake_neartower"));
   EXPECT_TRUE(eng::O("grm_lake_neartower_focus").animating(eng::Prop::Alpha)) << "its glow pulses";
+  // A wrong drop's remark lies over the top of the room meanwhile.
+  r.DragOn("inv_hippogriff", "grm_lake_square", false);
+  ASSERT_TRUE(Until(r, [&] { return qvtest::Takes(r.engine(), "obj_int_blackbartext_transpanent"); }, 3));
+  EXPECT_EQ(qvtest::PressOn(r.engine(), "grm_lake_neartower"), "grm_lake_neartower");
+  EXPECT_EQ(r.Shown(), "rm_neartower");
 }
 
 }  // namespace
