@@ -93,6 +93,20 @@ TEST(Darkstreet, AReloadShowsTheCreaturesGateBetweenTheTokensAndTheStatuetteOnly
   }
 }
 
+// A record saved with a zoom-in as its room (an older game's) opens the
+// zoom-in's room, the zoom-in shut and opened again by its gate.
+TEST(Darkstreet, ASavedZoomInAsTheRoomEntersItsRoom) {
+  StoryRoom r;
+  r.Enter("zz_signboard", "use_token1", {"use_magicbroom", "get_token2", "get_saddle"});
+  EXPECT_EQ(r.Shown(), "rm_darkstreet");
+  EXPECT_EQ(r.Zoom(), "");
+  EXPECT_EQ(r.Progress()["common"]["currentroom"], "rm_darkstreet");
+  r.OpenZoom("gzz_darkstreet_signboard");
+  EXPECT_EQ(r.Zoom(), "zz_signboard");
+  r.DragOn("inv_token1", "gfx_signboard_token1_zone");
+  EXPECT_TRUE(r.Done("use_token1"));
+}
+
 TEST(Darkstreet, TheSlotsGlowOnlyWhereATokenIsMissingAndNeverLeaveTheInputLocked) {
   for (int placed : {0, 1, 2}) {
     SCOPED_TRACE(placed);

@@ -229,6 +229,24 @@ TEST(Forestglade, AReloadBeforeTheBowlsTimerGivesItOnceAndLeavesTheMapFree) {
   EXPECT_FALSE(MapLocked()) << "a reload starts free and the glade no longer locks it";
 }
 
+// The padlock lives in the button: left inside the gryphon's scene and
+// loaded again, the game never passes the glade's entry, and the map stays
+// shut all the same.
+TEST(Forestglade, AQuitInsideTheGryphonsSceneKeepsTheMapLockedAfterTheLoad) {
+  StoryRoom r;
+  r.Enter(kRoom, "opn_gryphonho");
+  r.Press("gho_forestglade_gryphonho");
+  ASSERT_EQ(r.Shown(), "ho_gryphonho");
+  EXPECT_TRUE(MapLocked());
+  r->profiles().Save();
+  r.Reload();
+  ASSERT_EQ(r.Shown(), "ho_gryphonho");
+  EXPECT_TRUE(MapLocked());
+  svtest::Spy map("interface", {"MapShow"});
+  qvtest::PressOn(r.engine(), "obj_int_button_map");
+  EXPECT_TRUE(map.calls().empty()) << "the map stays shut";
+}
+
 // With a remark showing, its band lies over the top of the screen: the
 // view's close takes the first press all the same.
 TEST(Forestglade, TheVinesViewClosesAtTheFirstPressWhileARemarkShows) {
