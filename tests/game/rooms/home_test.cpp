@@ -191,6 +191,12 @@ TEST(Home, SelenaHandsTheBatOnceReadSkippedOrLeftMidTalk) {
     EXPECT_EQ(Calls(spy, "InventoryItemAdd(inv_bat"), 1u) << "the bat once";
     EXPECT_EQ(spy.count("BBTShow(bbt_home_after_selena1, {})"), 1u);
     EXPECT_FALSE(r.Locked());
+    // She rests as the hand-over left her, and a reload shows the same.
+    EXPECT_EQ(eng::O("anm_home_selena1").seq(), "give_end");
+    const auto live = rmtest::SceneLook({kRoom});
+    r->profiles().Save();
+    r.Reload();
+    EXPECT_EQ(rmtest::LookDiff(live, rmtest::SceneLook({kRoom})), "");
   }
 }
 

@@ -183,7 +183,9 @@ TEST(Lake, TheGoblinHandsTheMonogramOverOnceHoweverTheTalkEnds) {
       EXPECT_FALSE(eng::Exists("vid_lake_vid_static_70"));
       EXPECT_FALSE(r.Locked());
       EXPECT_EQ(r.InBar("inv_file"), !stable_done) << "the file stays while the stable needs it";
+      const auto live = rmtest::SceneLook({"rm_lake"});
       r.Reload();
+      EXPECT_EQ(rmtest::LookDiff(live, rmtest::SceneLook({"rm_lake"})), "") << "a reload shows the live lake";
       EXPECT_TRUE(r.InBar("inv_monogramp"));
       EXPECT_TRUE(eng::O("spr_lake_cell2").visible());
       EXPECT_FALSE(eng::Exists("vid_lake_vid_static_70"));

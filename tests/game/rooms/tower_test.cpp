@@ -316,10 +316,12 @@ TEST(Tower, ThePrincessHandsTheAmuletOnceAndThePortalLeavesForTheOldCastle) {
     EXPECT_EQ(r.Progress()["common"]["currentroom"], "rm_oldcastle");
     EXPECT_EQ(Calls(inv, "InventoryItemAdd(inv_protectionamulet"), 1u);
     EXPECT_EQ(eng::O(kRoom).color()[0], 0) << "the tower is left black";
-    r.Reload();
-    EXPECT_EQ(Entries("inv_protectionamulet"), 1);
     game::Common::Get()->GotoRoom(kRoom);
     r.Settle();
+    const auto live = rmtest::SceneLook({kRoom});
+    r.Reload();
+    EXPECT_EQ(Entries("inv_protectionamulet"), 1);
+    EXPECT_EQ(rmtest::LookDiff(live, rmtest::SceneLook({kRoom})), "") << "a reload shows the live tower";
     EXPECT_EQ(eng::O(kRoom).color()[0], 1);
     EXPECT_FALSE(Talking()) << "no second talk";
   }
