@@ -5,6 +5,8 @@
 #include "engine/input.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/game_table.h"
+#include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "game/shared/room/room.h"
 #include "game/shared/subroom/subroom.h"
@@ -23,8 +25,22 @@ void ClearPopup() {
 }  // namespace
 
 namespace {
-// A place stands in the level when it has its scene object or its module.
-bool IsPlace(const std::string& room) { return !room.empty() && (eng::Exists(room) || eng::Mod(room)); }
+bool IsZoomIn(const std::string& name) { return StartsWith(name, "zz_"); }
+
+// A place stands in the level when it has its scene object or its module;
+// a zoom-in opens over its room and is none.
+bool IsPlace(const std::string& room) {
+  return !room.empty() && !IsZoomIn(room) && (eng::Exists(room) || eng::Mod(room));
+}
+
+// The level's place that holds the zoom-in's gate ("gzz_" + its short name,
+// "_" and the zoom-in's); "" for none.
+std::string RoomOfZoomIn(const std::string& zz) {
+  const std::string word = ShortName(zz);
+  for (const std::string& place : G().room_names)
+    if (eng::Exists("gzz_" + ShortName(place) + "_" + word)) return place;
+  return "";
+}
 }  // namespace
 
 void Common::GotoRoom(const std::string& room, bool need_fade, bool dontsave) {
@@ -66,6 +82,11 @@ void Common::RunPendingRoomRequest() {
 
 void Common::GotoStartRoom(const std::string& room, bool forcibly) {
   std::string saved = Text(ProgressCommon(CurrentProgress()), "currentroom");
+  if (IsZoomIn(saved)) {
+    const std::string owner = RoomOfZoomIn(saved);
+    eng::Log("GotoStartRoom: the saved room " + saved + " is a zoom-in, entering " + (owner.empty() ? room : owner));
+    saved = owner;
+  }
   if (!saved.empty() && !IsPlace(saved)) {
     eng::Log("GotoStartRoom: the saved room " + saved + " is no place of the level, entering " + room);
     saved.clear();

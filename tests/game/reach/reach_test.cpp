@@ -232,6 +232,31 @@ std::vector<std::string> LyingOutOfReach(qvtest::GameEnv& env, const std::string
   return {out.begin(), out.end()};
 }
 
+// A room's exits whose centre lies in the remarks' click band: with a
+// remark showing, a press there only dismisses it. Hidden exits count too,
+// as they open later where they stand.
+std::vector<std::string> ExitsUnderTheCaption(qvtest::GameEnv& env, const std::string& room) {
+  std::vector<std::string> out;
+  eng::Scene& s = env->scene();
+  const eng::Object* band = s.Find("obj_int_blackbartext_transpanent");
+  const eng::Object* root = s.Find(room);
+  if (!band || !root) return {room + ": no caption band or no room to measure"};
+  const eng::Rect r = s.HitArea(*band);
+  const eng::Point2 a = s.LocalToWorld(*band, {r.x, r.y}), b = s.LocalToWorld(*band, {r.x + r.w, r.y + r.h});
+  std::function<void(const eng::Object&)> walk = [&](const eng::Object& o) {
+    for (const eng::Object* k : o.children) walk(*k);
+    if (o.name.str().rfind("grm_", 0) != 0 || game::EndsWith(o.name.str(), "_focus")) return;
+    const eng::Rect h = s.HitArea(o);
+    const eng::Point2 c = s.LocalToWorld(o, {h.x + h.w / 2, h.y + h.h / 2});
+    if (c.x >= std::min(a.x, b.x) && c.x <= std::max(a.x, b.x) && c.y >= std::min(a.y, b.y) &&
+        c.y <= std::max(a.y, b.y))
+      out.push_back(room + ": the exit " + o.name.str() + " at " + std::to_string(int(c.x)) + ", " +
+                    std::to_string(int(c.y)) + " lies under the caption bar's band");
+  };
+  walk(*root);
+  return out;
+}
+
 class ReachStory : public ::testing::TestWithParam<StoryPlace> {};
 
 // A room, a scene or a mini-game at its first moment, then each of its
@@ -249,6 +274,8 @@ TEST_P(ReachStory, EverythingToPressIsFoundInsideTheField) {
   ASSERT_EQ(game::Common::Get()->GetCurrentRoom(), p.place);
   std::vector<std::string> faults = Check(env, p.place, apart, true);
   for (const std::string& f : LyingOutOfReach(env, p.place, "")) faults.push_back(f);
+  if (p.place.rfind("rm_", 0) == 0)
+    for (const std::string& f : ExitsUnderTheCaption(env, p.place)) faults.push_back(f);
 
   for (const Opened& z : zooms) {
     EnterAt(env, p, p.place, z.first);

@@ -39,8 +39,7 @@ TEST(Darkstreet, TheSecondTokenTakesTheFileLightsTheGateAndEntersTheGameInEither
         r.OpenZoom("gzz_darkstreet_signboard");
         ASSERT_EQ(r.Zoom(), "zz_signboard");
         const std::string first = first1 ? "1" : "2", second = first1 ? "2" : "1";
-        eng::Call("rm_darkstreet", "use_token" + first, {"inv_token" + first});
-        r.Settle();
+        r.DragOn("inv_token" + first, "gfx_signboard_token" + first + "_zone");
         EXPECT_TRUE(r.Done("use_token" + first));
         EXPECT_FALSE(r.Locked()) << "the first token unlocks at once";
         EXPECT_FALSE(r.On("gmg_darkstreet_creatures"));
@@ -50,7 +49,7 @@ TEST(Darkstreet, TheSecondTokenTakesTheFileLightsTheGateAndEntersTheGameInEither
         bool file_before = false;
         game::cmn().AddSubscriber("use_token" + second + "_end", [&] { file_before = r.Done("get_file"); });
         svtest::Spy inv("interface", {"InventoryItemAdd"});
-        eng::Call("rm_darkstreet", "use_token" + second, {"inv_token" + second});
+        r.DragOn("inv_token" + second, "gfx_signboard_token" + second + "_zone", false);
         ASSERT_TRUE(Until(r, [&] { return r.Done("use_token" + second); }));
         EXPECT_TRUE(file_before);
         size_t files = 0;
@@ -94,6 +93,20 @@ TEST(Darkstreet, AReloadShowsTheCreaturesGateBetweenTheTokensAndTheStatuetteOnly
   }
 }
 
+// A record saved with a zoom-in as its room (an older game's) opens the
+// zoom-in's room, the zoom-in shut and opened again by its gate.
+TEST(Darkstreet, ASavedZoomInAsTheRoomEntersItsRoom) {
+  StoryRoom r;
+  r.Enter("zz_signboard", "use_token1", {"use_magicbroom", "get_token2", "get_saddle"});
+  EXPECT_EQ(r.Shown(), "rm_darkstreet");
+  EXPECT_EQ(r.Zoom(), "");
+  EXPECT_EQ(r.Progress()["common"]["currentroom"], "rm_darkstreet");
+  r.OpenZoom("gzz_darkstreet_signboard");
+  EXPECT_EQ(r.Zoom(), "zz_signboard");
+  r.DragOn("inv_token1", "gfx_signboard_token1_zone");
+  EXPECT_TRUE(r.Done("use_token1"));
+}
+
 TEST(Darkstreet, TheSlotsGlowOnlyWhereATokenIsMissingAndNeverLeaveTheInputLocked) {
   for (int placed : {0, 1, 2}) {
     SCOPED_TRACE(placed);
@@ -106,7 +119,11 @@ TEST(Darkstreet, TheSlotsGlowOnlyWhereATokenIsMissingAndNeverLeaveTheInputLocked
     // debug jump still opens it.
     if (placed == 2) eng::O("gzz_darkstreet_signboard").enable(true);
     r.OpenZoom("gzz_darkstreet_signboard");
-    eng::Call("rm_darkstreet", "idle_token");
+    // A press on an empty slot; with both filled no slot is left to press.
+    if (placed < 2)
+      r.Tap("gfx_signboard_token2_zone");
+    else
+      eng::Call("rm_darkstreet", "idle_token");
     EXPECT_EQ(r.Locked(), placed < 2);
     r->Advance(0.2);
     EXPECT_NEAR(eng::O("spr_signboard_subroot_f_light_1").alpha(), placed >= 1 ? 0 : 1, 0.1);
@@ -128,7 +145,7 @@ TEST(Darkstreet, TheNettingWaitsForTheBroomsPassAndTheCaughtBroomRestsAfterARelo
   r.Reload();
   EXPECT_TRUE(eng::O("anm_darkstreet_broom").playing());
   r->Advance(0.5);
-  eng::Call("rm_darkstreet", "use_netting", {"inv_netting"});
+  r.DragOn("inv_netting", "gfx_darkstreet_netting_zone", false);
   EXPECT_TRUE(r.Locked()) << "locked at the drop";
   EXPECT_EQ(eng::O("anm_darkstreet_broom").seq(), "static_broom") << "the running pass plays out";
   ASSERT_TRUE(Until(r, [] { return eng::O("anm_darkstreet_broom").seq() == "cath_broom"; }, 2));
@@ -150,8 +167,7 @@ struct Cellar : StoryRoom {
   Cellar() {
     Enter("rm_darkstreet", "get_horseshoe2");
     OpenZoom("gzz_darkstreet_cellar");
-    eng::Call("rm_darkstreet", "get_horseshoe2");
-    Settle();
+    Press("gfx_cellar_horseshoe2");
   }
   eng::Json& Saved() { return Progress()["win_cellarminiho"]["state"]; }
   void Find(const std::string& key) {
@@ -171,9 +187,11 @@ TEST(CellarGame, TheHorseshoeStartsItAndEachFindIsSavedTheMeatLeavingTheStreetWi
   EXPECT_FALSE(eng::Exists("spr_darkstreet_meat")) << "gone with the find, before the win";
   EXPECT_EQ(c.Saved(), (eng::Json{{"find", {{"fff", true}}}}));
   svtest::Spy hints("common_impl", {"HintShowAnm"});
-  eng::Call("rm_darkstreet", "win_cellarminiho_hint");
+  c.PressHint();
+  c.Settle();
   c.Find("aaa");
-  eng::Call("rm_darkstreet", "win_cellarminiho_hint");
+  c.PressHint();
+  c.Settle();
   EXPECT_EQ(hints.calls(), (std::vector<std::string>{"HintShowAnm(spr_cellar_aaa)", "HintShowAnm(spr_cellar_bbb)"}))
       << "the first unfound in task order";
   // Closed and opened again: the panel comes back, the cover is gone.
@@ -211,9 +229,10 @@ TEST(CellarGame, TheLastFindSavesAtOnceWinsAfterAPauseAndTheMeatComesWithTheDial
   EXPECT_FALSE(c.Locked());
   c.Settle();
   EXPECT_EQ(inv.count("InventoryItemAdd(inv_meat, spr_cellar_meat)"), 0u);
-  eng::Call("common_impl", "DialogHo_Hide");
+  c.TapWhenOffered(rmtest::kWonClose);
   c.Settle();
   EXPECT_EQ(inv.count("InventoryItemAdd(inv_meat, spr_cellar_meat)"), 1u);
+  // Asked again, as no press can: still one meat.
   eng::Call("rm_darkstreet", "win_cellarminiho");
   EXPECT_EQ(inv.count("InventoryItemAdd(inv_meat, spr_cellar_meat)"), 1u) << "one meat";
   c.Reload();
@@ -229,7 +248,7 @@ TEST(CellarGame, AQuitBeforeTheWinWinsAtTheNextOpeningAndADamagedStateStartsAfre
     c.OpenZoom("gzz_darkstreet_cellar");
     c.Settle();
     EXPECT_TRUE(c.Done("win_cellarminiho"));
-    eng::Call("common_impl", "DialogHo_Hide");
+    c.TapWhenOffered(rmtest::kWonClose);
     c.Settle();
     EXPECT_TRUE(c.InBar("inv_meat"));
   }
@@ -339,14 +358,31 @@ TEST(Stable, AnItemTooEarlyIsRefusedWithItsStagesVideoAndTheLoopComesBack) {
   EXPECT_FALSE(s.Under("vid_stable_vid_griph_gyve_click", "zz_stable"));
 }
 
+// The meat's zone is the head; the animal's body around it takes the meat
+// too.
+TEST(Stable, TheMeatDroppedOnTheAnimalsBodyFeedsIt) {
+  Stable s("use_meat");
+  svtest::Spy bbt("interface", {"BBTShow"});
+  eng::Scene& scene = s->scene();
+  const eng::Object& body = *scene.Find("obj_stable_meat_zone_dop");
+  const eng::Object& head = *scene.Find("gfx_stable_meat_zone");
+  const eng::Rect b = scene.HitArea(body), h = scene.HitArea(head);
+  const double body_bottom = scene.LocalToWorld(body, {b.x, b.y + b.h}).y;
+  const double head_bottom = scene.LocalToWorld(head, {h.x, h.y + h.h}).y;
+  ASSERT_LT(head_bottom + 20, body_bottom);
+  s.DragTo("inv_meat", {qvtest::MiddleOf(s.engine(), "obj_stable_meat_zone_dop").x, (head_bottom + body_bottom) / 2});
+  EXPECT_TRUE(s.Done("use_meat"));
+  EXPECT_FALSE(s.InBar("inv_meat"));
+  EXPECT_TRUE(bbt.calls().empty()) << "no wrong-use remark";
+}
+
 TEST(Stable, TheChainKeepsItsLockTimelineAndEachStageComesBackAlone) {
   Stable s("use_meat");
-  eng::Call("rm_darkstreet", "use_meat", {"inv_meat"});
-  s.Settle();
+  s.DragOn("inv_meat", "gfx_stable_meat_zone");
   ASSERT_TRUE(s.Done("use_meat"));
   EXPECT_TRUE(s.On("gfx_stable_file_stable_zone"));
   // The file: its animation at once, the freeing video 1.85 s later.
-  eng::Call("rm_darkstreet", "use_file_stable", {"inv_file"});
+  s.DragOn("inv_file", "gfx_stable_file_stable_zone", false);
   EXPECT_TRUE(eng::O("anm_stable_anim_use_file").playing());
   s->Advance(1.8);
   EXPECT_FALSE(s.Under("vid_stable_vid_griph_gyve_free", "zz_stable"));
@@ -357,7 +393,7 @@ TEST(Stable, TheChainKeepsItsLockTimelineAndEachStageComesBackAlone) {
   EXPECT_TRUE(s.Done("use_file_stable"));
   EXPECT_TRUE(s.Under("vid_stable_vid_griph_1_static_1", "obj_stable_vid_griph_1_root"));
   // The bridle unlocks at 0.25 s while the loops still cross-fade.
-  eng::Call("rm_darkstreet", "use_bridle", {"inv_bridle"});
+  s.DragOn("inv_bridle", "gfx_stable_bridle_zone", false);
   s->Advance(0.2);
   EXPECT_TRUE(s.Locked());
   s->Advance(0.1);
@@ -366,7 +402,7 @@ TEST(Stable, TheChainKeepsItsLockTimelineAndEachStageComesBackAlone) {
   EXPECT_LT(eng::O("vid_stable_vid_griph_1a_static_1").alpha(), 1) << "still fading in";
   s.Settle();
   // The saddle by its timer of 0.5 s.
-  eng::Call("rm_darkstreet", "use_saddle", {"inv_saddle"});
+  s.DragOn("inv_saddle", "gfx_stable_saddle_zone", false);
   s->Advance(0.45);
   EXPECT_TRUE(s.Locked());
   s->Advance(0.1);

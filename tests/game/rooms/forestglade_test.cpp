@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "game/levels/level/rm_forestglade/rm_forestglade.h"
 #include "tests/game/rooms/story_room_env.h"
@@ -13,6 +14,9 @@
 
 namespace {
 
+using rmtest::kStoryContinue;
+using rmtest::kStorySkip;
+using rmtest::kVideoSkip;
 using rmtest::StoryRoom;
 
 constexpr const char* kRoom = "rm_forestglade";
@@ -46,11 +50,17 @@ bool CompanionHere() { return eng::Exists("obj_helper_cursor_drag") && eng::O("o
 
 const char* kPourZoneName() { return "gfx_woundedgryphon_clk_drophealingpotion_zone"; }
 
-long ActionSounds() {
-  long n = 0;
-  for (const auto& s : eng::E().runtime().Sounds())
-    for (const char* p : {"/aud_use_", "/aud_clk_", "/aud_hippogriff"}) n += s.path.find(p) != std::string::npos;
-  return n;
+// The action sounds that start while the clock runs `time` seconds a frame
+// at a time, each counted once.
+size_t ActionSoundsStarted(StoryRoom& r, double time) {
+  std::set<uint64_t> started;
+  for (double t = 0; t < time; t += 0.02) {
+    for (const auto& s : eng::E().runtime().Sounds())
+      for (const char* p : {"/aud_use_", "/aud_clk_", "/aud_hippogriff"})
+        if (s.path.find(p) != std::string::npos) started.insert(s.id);
+    r->Advance(0.02);
+  }
+  return started.size();
 }
 
 TEST(Forestglade, AReloadAtEachStageRebuildsItsSetGatesGlowsPadlockCompanionAndBowl) {
@@ -70,7 +80,9 @@ TEST(Forestglade, AReloadAtEachStageRebuildsItsSetGatesGlowsPadlockCompanionAndB
   for (const Stage& st : stages) {
     SCOPED_TRACE(st.name);
     StoryRoom r;
-    r.Enter(kRoom, st.upto);
+    r.Enter(kRoom, st.upto, {}, {}, false);
+    EXPECT_EQ(ActionSoundsStarted(r, 5), 0u) << "a reload replays no sound";
+    r.Settle();
     ASSERT_EQ(r.Shown(), kRoom);
     EXPECT_EQ(SetShown(), st.set);
     EXPECT_EQ(r.On("gzz_forestglade_spinythickets"), st.thickets);
@@ -86,7 +98,6 @@ TEST(Forestglade, AReloadAtEachStageRebuildsItsSetGatesGlowsPadlockCompanionAndB
     EXPECT_EQ(MapLocked(), !st.exits) << "the padlock until the gryphon drinks";
     EXPECT_EQ(CompanionHere(), st.companion);
     EXPECT_EQ(r.InBar("inv_bowl"), st.bowl);
-    EXPECT_EQ(ActionSounds(), 0) << "a reload replays no sound";
   }
 }
 
@@ -108,13 +119,10 @@ TEST(Forestglade, TheFlashbackEndsOnceSkippedOnAnyPageOrWatchedAndOnlyThenTakesT
     r.Press("gfx_forestglade_clk_flashback2_zone");
     for (int page = 1; page < (skip_at ? skip_at : 5); ++page) {
       EXPECT_FALSE(r.Done("clk_flashback2"));
-      eng::Call("int_dialog_story", "ContinueClick");
+      r.TapWhenOffered(kStoryContinue);
       r.Settle();
     }
-    if (skip_at) {
-      eng::Call("int_dialog_story", "SkipClick");
-      eng::Call("int_dialog_story", "SkipClick");
-    }
+    if (skip_at) r.TapWhenOffered(kStorySkip);
     r.Settle();
     EXPECT_TRUE(r.Done("clk_flashback2"));
     EXPECT_FALSE(r.Locked());
@@ -179,7 +187,7 @@ TEST(Forestglade, TheGryphonHealsInEitherOrderWithOneEndStepAndTheBowlBackOnce) 
     EXPECT_EQ(bbt.count("DialogVideoShow(vid_forestglade_vid_gipogrif_crash_319, 1, function, 0)"), 1u);
     EXPECT_FALSE(r.Done("clk_drophealingpotion"));
     if (skip) {
-      eng::Call("int_dialog_video", "SkipClick");
+      r.TapWhenOffered(kVideoSkip);
       r->Advance(0.1);
       EXPECT_TRUE(r.Done("clk_drophealingpotion")) << "the skip ends it";
       EXPECT_FALSE(r.InBar("inv_bowl")) << "the bowl waits for its 10 s";
@@ -208,7 +216,7 @@ TEST(Forestglade, AReloadBeforeTheBowlsTimerGivesItOnceAndLeavesTheMapFree) {
   r.OpenZoom("gzz_forestglade_woundedgryphon");
   r.Tap(kPourZoneName());
   r->Advance(2.7);
-  eng::Call("int_dialog_video", "SkipClick");
+  r.TapWhenOffered(kVideoSkip);
   r->Advance(0.1);
   ASSERT_TRUE(r.Done("clk_drophealingpotion"));
   r->profiles().Save();
@@ -219,6 +227,42 @@ TEST(Forestglade, AReloadBeforeTheBowlsTimerGivesItOnceAndLeavesTheMapFree) {
   EXPECT_TRUE(r.InBar("inv_bowl"));
   EXPECT_FALSE(r.Lines("дважды")) << "not given a second time";
   EXPECT_FALSE(MapLocked()) << "a reload starts free and the glade no longer locks it";
+}
+
+// The padlock lives in the button: left inside the gryphon's scene and
+// loaded again, the game never passes the glade's entry, and the map stays
+// shut all the same.
+TEST(Forestglade, AQuitInsideTheGryphonsSceneKeepsTheMapLockedAfterTheLoad) {
+  StoryRoom r;
+  r.Enter(kRoom, "opn_gryphonho");
+  r.Press("gho_forestglade_gryphonho");
+  ASSERT_EQ(r.Shown(), "ho_gryphonho");
+  EXPECT_TRUE(MapLocked());
+  r->profiles().Save();
+  r.Reload();
+  ASSERT_EQ(r.Shown(), "ho_gryphonho");
+  EXPECT_TRUE(MapLocked());
+  svtest::Spy map("interface", {"MapShow"});
+  qvtest::PressOn(r.engine(), "obj_int_button_map");
+  EXPECT_TRUE(map.calls().empty()) << "the map stays shut";
+}
+
+// With a remark showing, its band lies over the top of the screen: the
+// view's close takes the first press all the same.
+TEST(Forestglade, TheVinesViewClosesAtTheFirstPressWhileARemarkShows) {
+  StoryRoom r;
+  r.Enter(kRoom, "clk_createharness");
+  ASSERT_TRUE(r.InBar("inv_vines") && r.InBar("inv_stick"));
+  eng::Call("int_inventory", "SetAutohide", {false, true});
+  eng::CallIf("interface", "InventoryShowObject", {"inv_vines"});
+  r.Settle(3);
+  r.Press("inv_vines");
+  ASSERT_EQ(eng::Call("interface", "GetCurrentComplexInv").str(), "inv_complex_vines");
+  r.DragOn("inv_stick", "inv_complex_vines", false);
+  ASSERT_TRUE(rmtest::Until(r, [&] { return qvtest::Takes(r.engine(), "obj_int_blackbartext_transpanent"); }, 3))
+      << "the wrong use's remark";
+  EXPECT_EQ(qvtest::PressOn(r.engine(), "btn_int_complex_inv_impl_close"), "btn_int_complex_inv_impl_close");
+  EXPECT_EQ(eng::Call("interface", "GetCurrentComplexInv").str(), "");
 }
 
 TEST(Forestglade, TheThicketsCloseAfterTheLaterOfTheBasreliefAndTheWolfCub) {

@@ -219,13 +219,16 @@ TEST(Crossbow, ResetAndSkipAtEitherLevel) {
     const eng::Json saved = c.level == 1 ? State(1, 20, -20) : State(2, 0, 0);
     Target r(saved);
     svtest::Spy room("rm_grievingangel", {"win_bullseye"});
-    eng::Call(kRoom, c.skip ? "Skip" : "Reset");
+    if (c.skip)
+      r.PressSkip();
+    else
+      r.Tap(rmtest::kHudReset);
     EXPECT_TRUE(r.Locked());
     if (!c.skip) {
       EXPECT_EQ(Saved(r), State(1, -100, 40)) << "saved at once";
       EXPECT_EQ(eng::O(Button(8)).animating(eng::Prop::ScaleX), c.level == 1) << "the pulse only from level 1";
     }
-    eng::Call(kRoom, c.skip ? "Skip" : "Reset");  // a second ask meanwhile
+    qvtest::PressOn(r.engine(), c.skip ? rmtest::kHudSkip : rmtest::kHudReset, 0);  // a second press meanwhile
     r->Advance(0.55);
     r.Settle();
     EXPECT_FALSE(r.Locked());
@@ -245,8 +248,9 @@ TEST(Crossbow, ResetAndSkipAtEitherLevel) {
 TEST(Crossbow, ResetAndSkipLeaveTheGameAloneWhileAZoomInIsOpen) {
   Target r(State(1, 20, -20), {"get_crossbowlaunchpad"});
   r.OpenZoom("gzz_grievingangel_wolf");
-  eng::Call(kRoom, "Skip");
-  eng::Call(kRoom, "Reset");
+  // The game's buttons stay on the HUD; pressed there, they leave it alone.
+  r.PressSkip();
+  r.Tap(rmtest::kHudReset);
   r.Settle();
   EXPECT_FALSE(r.Done("win_bullseye"));
   EXPECT_EQ(Saved(r), State(1, 20, -20));

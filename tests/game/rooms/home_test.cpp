@@ -14,6 +14,9 @@
 namespace {
 
 using eng::Json;
+using rmtest::kTalkContinue;
+using rmtest::kTalkSkip;
+using rmtest::kVideoSkip;
 using rmtest::StoryRoom;
 
 constexpr const char* kRoom = "rm_home";
@@ -61,8 +64,7 @@ TEST(Home, TheIntroEndsOnceWatchedOrSkippedAndALaterEntryPlaysNone) {
     EXPECT_EQ(eng::O("vid_home_vid_magic_246").parent().name(), kRoom);
     EXPECT_FALSE(r.Done("opn_home"));
     if (skip) {
-      eng::Call("int_dialog_video", "SkipClick");
-      eng::Call("int_dialog_video", "SkipClick");
+      r.TapWhenOffered(kVideoSkip);
       r->Advance(0.3);
       EXPECT_TRUE(r.Done("opn_home") && r.Done("clk_firstclickhome")) << "the skip ends it at once";
       EXPECT_GT(eng::O("vid_home_vid_magic_246").alpha(), 0) << "the video fades out";
@@ -88,13 +90,13 @@ TEST(Home, TheFirstTalkLeadsIntoTheBookGameHalfASecondAfterItEndsReadOrSkipped) 
     r.Tap("gfx_home_dlg_home_risalon1_zone");
     r->Advance(0.5);
     if (skip) {
-      eng::Call("int_dialog_character", "SkipClick");
+      r.TapWhenOffered(kTalkSkip);
     } else {
       for (int phrase = 1; phrase <= 3; ++phrase) {
         if (phrase == 3) {
           EXPECT_EQ(eng::O("spr_home_risalon1_book").alpha(), 1) << "the book faded in at the second phrase";
         }
-        eng::Call("int_dialog_character", "ContinueClick");
+        r.TapWhenOffered(kTalkContinue);
         if (phrase < 3) r->Advance(0.6);
       }
     }
@@ -176,10 +178,10 @@ TEST(Home, SelenaHandsTheBatOnceReadSkippedOrLeftMidTalk) {
       continue;
     }
     if (way == 1) {
-      eng::Call("int_dialog_character", "SkipClick");
+      r.TapWhenOffered(kTalkSkip);
     } else {
       for (int phrase = 1; phrase <= 2; ++phrase) {
-        eng::Call("int_dialog_character", "ContinueClick");
+        r.TapWhenOffered(kTalkContinue);
         r->Advance(0.6);
       }
     }
@@ -189,6 +191,12 @@ TEST(Home, SelenaHandsTheBatOnceReadSkippedOrLeftMidTalk) {
     EXPECT_EQ(Calls(spy, "InventoryItemAdd(inv_bat"), 1u) << "the bat once";
     EXPECT_EQ(spy.count("BBTShow(bbt_home_after_selena1, {})"), 1u);
     EXPECT_FALSE(r.Locked());
+    // She rests as the hand-over left her, and a reload shows the same.
+    EXPECT_EQ(eng::O("anm_home_selena1").seq(), "give_end");
+    const auto live = rmtest::SceneLook({kRoom});
+    r->profiles().Save();
+    r.Reload();
+    EXPECT_EQ(rmtest::LookDiff(live, rmtest::SceneLook({kRoom})), "");
   }
 }
 
@@ -345,10 +353,11 @@ TEST(TableBoard, AResetIsSavedTwiceASkipWinsUnsavedAndNeitherActsOffTheTable) {
   r.Press(Cell(3, 3));
   r.Press(Cell(1, 2));
   const Json two = Board(r)["state"];
-  eng::Call(kRoom, "Reset");
+  r.Charge("int_button_skip");
+  r.Tap(rmtest::kHudReset);
   EXPECT_EQ(Board(r)["state"][4], Json::array({4, 1})) << "saved at once";
   EXPECT_TRUE(r.Locked());
-  eng::Call(kRoom, "Skip");
+  qvtest::PressOn(r.engine(), rmtest::kHudSkip, 0);
   r->Advance(0.95);
   EXPECT_FALSE(r.Locked());
   EXPECT_FALSE(r.Done("win_table")) << "no skip while the reset plays";
@@ -357,6 +366,8 @@ TEST(TableBoard, AResetIsSavedTwiceASkipWinsUnsavedAndNeitherActsOffTheTable) {
   const Json one = Board(r)["state"];
   r.CloseZoom();
   r.OpenZoom("gzz_home_shelf");
+  // No button is offered there; asked by name, the room leaves the board.
+  EXPECT_FALSE(qvtest::Takes(r.engine(), rmtest::kHudReset) || qvtest::Takes(r.engine(), rmtest::kHudSkip));
   eng::Call(kRoom, "Reset");
   eng::Call(kRoom, "Skip");
   r.Settle();
@@ -364,7 +375,7 @@ TEST(TableBoard, AResetIsSavedTwiceASkipWinsUnsavedAndNeitherActsOffTheTable) {
   r.CloseZoom();
   r.OpenZoom("gzz_home_table");
   r.Press("gfx_table_win_table_zone");
-  eng::Call(kRoom, "Skip");
+  r.PressSkip();
   r.Settle();
   EXPECT_TRUE(r.Done("win_table"));
   EXPECT_EQ(Board(r)["state"], one) << "a skip saves nothing";

@@ -12,6 +12,9 @@
 
 namespace {
 
+using rmtest::kTalkContinue;
+using rmtest::kTalkSkip;
+using rmtest::kVideoSkip;
 using rmtest::Playing;
 using rmtest::PlayingIn;
 using rmtest::StoryRoom;
@@ -45,13 +48,6 @@ void Drag(StoryRoom& r, const std::string& item, const std::string& onto) {
   r->input().Move(to);
   r->Advance(0.5);  // the carried item follows the pointer
   r->input().Release(to);
-  r.Settle();
-}
-
-// An item the dark street gives, put into the bar where its place is still
-// a stand-in.
-void Give(StoryRoom& r, const std::string& item) {
-  if (!r.InBar(item)) eng::Call("interface", "InventoryItemAdd", {item});
   r.Settle();
 }
 
@@ -112,14 +108,15 @@ TEST(Lake, TheWellsPairInEitherOrderRaisesTheCageOnceAndAReloadKeepsIt) {
     const std::string first = handle_first ? "use_wellhandle" : "use_hook";
     const std::string second = handle_first ? "use_hook" : "use_wellhandle";
     svtest::Spy spy("interface", {"BBTShow", "DialogVideoShow"});
-    eng::Call("rm_lake", first, {handle_first ? "inv_wellhandle" : "inv_hook"});
+    const char* const zone[] = {"gfx_well_hook_zone", "gfx_well_wellhandle_zone"};
+    r.DragOn(handle_first ? "inv_wellhandle" : "inv_hook", zone[handle_first], false);
     EXPECT_TRUE(r.Locked());
     r.Settle();
     EXPECT_TRUE(r.Done(first));
     EXPECT_FALSE(r.Locked());
     EXPECT_EQ(r.Zoom(), "zz_well") << "the first of the pair keeps the well open";
     EXPECT_TRUE(eng::O("spr_lake_cell1").visible());
-    eng::Call("rm_lake", second, {handle_first ? "inv_hook" : "inv_wellhandle"});
+    r.DragOn(handle_first ? "inv_hook" : "inv_wellhandle", zone[!handle_first], false);
     ASSERT_TRUE(Until(r, [] { return Playing("vid_lake_vid_pick_92"); }, 5));
     EXPECT_EQ(r.Zoom(), "") << "the well closes before the rescue";
     EXPECT_FALSE(eng::O("gzz_lake_well").visible());
@@ -162,27 +159,22 @@ TEST(Lake, TheGoblinHandsTheMonogramOverOnceHoweverTheTalkEnds) {
       (stable_done ? also : undo).push_back("use_file_stable");
       EnterByExit(r, "use_file_lake", also, undo);
       r.Settle();
-      Give(r, "inv_file");
       ASSERT_TRUE(r.InBar("inv_file"));
-      // The stable's use of the file, where its room is still a stand-in.
-      game::CommonImpl::Get()->hint.emplace(
-          "use_file_stable", game::HintRecord{"use", "", "inv_file", "gfx_stable_file_stable_zone", "rm_darkstreet",
-                                              "zz_stable", "gzz_darkstreet_stable", {}});
       ASSERT_TRUE(r.On("gfx_lake_file_lake_zone"));
       svtest::Spy spy("interface", {"InventoryItemAdd", "BBTShow"});
       svtest::Spy marks("common_impl", {"SetEventDone"});
-      eng::Call("rm_lake", "use_file_lake", {"inv_file"});
+      r.DragOn("inv_file", "gfx_lake_file_lake_zone", false);
       game::CommonImpl* impl = game::CommonImpl::Get();
       ASSERT_TRUE(Until(r, [impl] { return impl->conversation.running(); }, 10));
       EXPECT_FALSE(eng::Exists("vid_lake_vid_go_out_100"));
       EXPECT_FALSE(r.Done("use_file_lake")) << "the talk marks the use";
       if (skipped) {
-        eng::Call("common_impl", "SkipClick");
+        r.TapWhenOffered(kTalkSkip);
       } else {
-        eng::Call("common_impl", "ContinueClick");
+        r.TapWhenOffered(kTalkContinue);
         r->Advance(0.5);
         EXPECT_EQ(eng::O("anm_lake_goblin1").seq(), "give");
-        eng::Call("common_impl", "ContinueClick");
+        r.TapWhenOffered(kTalkContinue);
         r->Advance(0.05);
         EXPECT_EQ(eng::O("anm_lake_goblin1").seq(), "give_end");
       }
@@ -201,7 +193,9 @@ TEST(Lake, TheGoblinHandsTheMonogramOverOnceHoweverTheTalkEnds) {
       EXPECT_FALSE(eng::Exists("vid_lake_vid_static_70"));
       EXPECT_FALSE(r.Locked());
       EXPECT_EQ(r.InBar("inv_file"), !stable_done) << "the file stays while the stable needs it";
+      const auto live = rmtest::SceneLook({"rm_lake"});
       r.Reload();
+      EXPECT_EQ(rmtest::LookDiff(live, rmtest::SceneLook({"rm_lake"})), "") << "a reload shows the live lake";
       EXPECT_TRUE(r.InBar("inv_monogramp"));
       EXPECT_TRUE(eng::O("spr_lake_cell2").visible());
       EXPECT_FALSE(eng::Exists("vid_lake_vid_static_70"));
@@ -245,17 +239,12 @@ TEST(Lake, TheStarsCrossedGoToTheirOwnPlacesAndTheSecondStartsThePuzzle) {
   }
 }
 
-TEST(Lake, TheHippogriffFliesToTheTowerAndTheLakeIsLitAgainOnReturn) {
+TEST(Lake, TheHippogriffFliesToTheTowerAndOnReturnItsExitTakesTheFirstPressUnderARemark) {
   StoryRoom r;
   EnterByExit(r, "use_hippogriff_lake", {"get_hippogriff"});
   r.Settle();
-  Give(r, "inv_hippogriff");
-  // The tower's use of the hippogriff, where its room is still a stand-in.
-  game::CommonImpl::Get()->hint.emplace(
-      "use_hippogriff_neartower", game::HintRecord{"use", "", "inv_hippogriff", "gfx_neartower_hippogriff_zone",
-                                                   "rm_neartower", "", "", {}});
   ASSERT_TRUE(r.InBar("inv_hippogriff"));
-  eng::Call("rm_lake", "use_hippogriff_lake", {"inv_hippogriff"});
+  r.DragOn("inv_hippogriff", "gfx_lake_hippogriff_zone", false);
   EXPECT_FALSE(r.Locked()) << "a travel locks nothing";
   ASSERT_TRUE(Until(r, [] { return Playing("vid_lake_vid_gippogrif_fly"); }, 5));
   ASSERT_TRUE(SkipOfferedAtOnce(r));
@@ -264,13 +253,18 @@ TEST(Lake, TheHippogriffFliesToTheTowerAndTheLakeIsLitAgainOnReturn) {
   EXPECT_EQ(eng::O("rm_lake").color()[0], 0) << "the lake goes black";
   r.Settle();
   EXPECT_TRUE(r.Done("use_hippogriff_lake"));
-  EXPECT_EQ(r.Shown(), "rm_neartower");
+  ASSERT_EQ(r.Shown(), "rm_neartower");
   EXPECT_TRUE(r.InBar("inv_hippogriff")) << "the tower's use is still to come";
-  game::Common::Get()->GotoRoom("rm_lake");
-  r.Settle();
+  r.Press("grm_neartower_lake");
+  ASSERT_EQ(r.Shown(), "rm_lake");
   EXPECT_EQ(eng::O("rm_lake").color()[0], 1);
   EXPECT_TRUE(r.On("grm_lake_neartower"));
   EXPECT_TRUE(eng::O("grm_lake_neartower_focus").animating(eng::Prop::Alpha)) << "its glow pulses";
+  // A wrong drop's remark lies over the top of the room meanwhile.
+  r.DragOn("inv_hippogriff", "grm_lake_square", false);
+  ASSERT_TRUE(Until(r, [&] { return qvtest::Takes(r.engine(), "obj_int_blackbartext_transpanent"); }, 3));
+  EXPECT_EQ(qvtest::PressOn(r.engine(), "grm_lake_neartower"), "grm_lake_neartower");
+  EXPECT_EQ(r.Shown(), "rm_neartower");
 }
 
 }  // namespace

@@ -283,7 +283,10 @@ TEST(Wicket, ResetBringsBackTheStartWithItsSoundAndSkipWinsOnceSavingNothing) {
     if (c.moved) r.Press(Piece(3));
     const Json saved = Record(r)["state"];
     svtest::Spy sounds("common_impl", {"SoundSfx"});
-    eng::Call(kRoom, c.skip ? "Skip" : "Reset");
+    if (c.skip)
+      r.PressSkip();
+    else
+      r.Tap(rmtest::kHudReset);
     EXPECT_TRUE(r.Locked());
     if (!c.skip) {
       EXPECT_EQ(sounds.count(c.moved ? "SoundSfx(aud_mmg_move3)" : "SoundSfx(aud_mmg_wrong)"), 1u);
@@ -301,8 +304,8 @@ TEST(Wicket, ResetBringsBackTheStartWithItsSoundAndSkipWinsOnceSavingNothing) {
     EXPECT_EQ(sounds.count("SoundSfx(aud_mmg_move3)"), 1u);
     r->Advance(1.5);
     EXPECT_FALSE(r.Done("win_wicket")) << "the lights play first";
-    eng::Call(kRoom, "Skip");
-    eng::Call(kRoom, "Reset");
+    qvtest::PressOn(r.engine(), rmtest::kHudSkip, 0);
+    qvtest::PressOn(r.engine(), rmtest::kHudReset, 0);
     r.Settle();
     EXPECT_TRUE(r.Done("win_wicket"));
     EXPECT_EQ(sounds.count("SoundSfx(aud_win_wicket)"), 1u) << "one win, whatever is pressed during the lights";

@@ -63,8 +63,7 @@ TEST(Neartower, TheArrivalEndsOnceWhetherWatchedSkippedOrSkippedThenEnded) {
     if (way == Watched) {
       ASSERT_TRUE(Until(r, [] { return !Playing(kIntro); }, 10));
     } else {
-      r->Advance(0.5);
-      eng::Call("int_dialog_video", "SkipClick");
+      r.TapWhenOffered(rmtest::kVideoSkip);
       if (way == SkippedThenEnded) eng::O(kIntro).video_seek(100000);
     }
     r->Advance(0.05);
@@ -185,7 +184,7 @@ TEST(Neartower, TheShineWonPlaysTheDoorOnceAndTheTowerMiniGameOpensTheTowerExit)
   m.Enter("mg_totower", "win_totower");
   svtest::Spy marks("common_impl", {"SetEventDone"});
   ASSERT_EQ(m.Shown(), "mg_totower");
-  eng::Call("mg_totower", "Skip");
+  m.PressSkip();
   ASSERT_TRUE(Until(m, [&] { return m.Shown() == "rm_neartower"; }, 10));
   Frames(m, 2);
   EXPECT_EQ(marks.count("SetEventDone(clk_firsttotowerwin)"), 1u);

@@ -243,6 +243,33 @@ TEST(Oldcastle, TheFluteScoresInsideTheWindowsAndSavesOnlyWhatCounts) {
 
 // A hide closes a window that is open, so the square of its note is not
 // left live for a press after the next show.
+// The game plays its own phrases: no music of the rotation over it, from
+// the flute's drop on or from an entry while it waits.
+TEST(Oldcastle, NoMusicPlaysWhileTheFluteGameIsShown) {
+  auto quiet = [](StoryRoom& r) {
+    for (double t = 0; t < 15; t += 0.1) {
+      r->Advance(0.1);
+      ASSERT_FALSE(r->runtime().ChannelPlaying(eng::SoundChannel::Music)) << "music at " << t << " s";
+    }
+    ASSERT_NE(TheFlute(), nullptr);
+    EXPECT_TRUE(TheFlute()->shown());
+    EXPECT_FALSE(r.Locked());
+  };
+  {
+    SCOPED_TRACE("the flute dropped");
+    StoryRoom r;
+    r.Enter(kRoom, "use_fluteandnotes");
+    r.DragOn("inv_fluteandnotes", "gfx_oldcastle_fluteandnotes_zone", false);
+    quiet(r);
+    EXPECT_TRUE(r.Done("use_fluteandnotes"));
+  }
+  {
+    SCOPED_TRACE("entered while it waits");
+    FluteRoom r;
+    quiet(r);
+  }
+}
+
 TEST(Oldcastle, AWindowOpenAtAHideLeavesNoFreePoint) {
   FluteRoom r(State(1, 1));
   r->Advance(4.6);

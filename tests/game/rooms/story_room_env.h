@@ -28,6 +28,18 @@
 
 namespace rmtest {
 
+// The buttons a player presses on the HUD and in the dialogs.
+inline constexpr const char* kHudSkip = "obj_int_button_skip_button";
+inline constexpr const char* kHudReset = "obj_int_button_reset";
+inline constexpr const char* kHudHint = "obj_int_button_hint_button";
+inline constexpr const char* kWonClose = "obj_int_dialog_ho_button";
+inline constexpr const char* kVideoSkip = "obj_int_dialog_video_skip";
+inline constexpr const char* kTalkSkip = "obj_int_dialog_character_skip";
+inline constexpr const char* kStorySkip = "obj_int_dialog_story_skip";
+// A press anywhere on a talk's or a story page's field goes on.
+inline constexpr const char* kTalkContinue = "obj_int_dialog_character_input";
+inline constexpr const char* kStoryContinue = "obj_int_dialog_story_input";
+
 struct StoryRoom : qvtest::GameEnv {
   // The main story by default; the bonus chapter is ("levelext", "ext").
   explicit StoryRoom(std::string level = "level", std::string type = "std", const std::string& platform = "")
@@ -109,11 +121,16 @@ struct StoryRoom : qvtest::GameEnv {
   // Drags the item from the bar and drops it on the target, as a player's
   // pointer does.
   void DragOn(const std::string& item, const std::string& target, bool settle = true) {
+    ASSERT_TRUE(eng::Exists(target)) << target;
+    DragTo(item, qvtest::MiddleOf(engine(), target), settle);
+  }
+  // The same, dropped at a point of the world.
+  void DragTo(const std::string& item, eng::Point2 to, bool settle = true) {
     eng::Call("int_inventory", "SetAutohide", {false, true});
     eng::CallIf("interface", "InventoryShowObject", {item});
     Settle(3);
     ASSERT_TRUE(InBar(item)) << item;
-    const eng::Point2 at = qvtest::MiddleOf(engine(), item), to = qvtest::MiddleOf(engine(), target);
+    const eng::Point2 at = qvtest::MiddleOf(engine(), item);
     eng::Input& in = engine().input();
     in.MoveTo(at);
     in.DragStart(*engine().scene().Find(item));
@@ -144,6 +161,26 @@ struct StoryRoom : qvtest::GameEnv {
   void Press(const std::string& obj) {
     Tap(obj);
     Settle();
+  }
+  // A dialog offers its buttons a moment after it opens: the clock runs
+  // until a press finds the button, which is then pressed.
+  void TapWhenOffered(const std::string& button, double max = 10) {
+    for (double t = 0; t < max && !qvtest::Takes(engine(), button); t += 0.05) engine().Advance(0.05);
+    Tap(button);
+  }
+  // Runs the clock until the HUD button (the hint, the skip) has
+  // recharged, as a player waits for it.
+  void Charge(const std::string& widget) {
+    for (double t = 0; t < 130 && eng::CallIf(widget, "charging").truthy(); t += 0.5) engine().Advance(0.5);
+  }
+  // The HUD's skip and hint, pressed once charged; the clock left as it is.
+  void PressSkip() {
+    Charge("int_button_skip");
+    Tap(kHudSkip);
+  }
+  void PressHint() {
+    Charge("int_button_hint");
+    Tap(kHudHint);
   }
   // An item that a place still standing in gives.
   static void Give(const std::string& item) { eng::Call("interface", "InventoryItemAdd", {item, ""}); }

@@ -79,8 +79,7 @@ TEST(Tower, ChapterOnesVideoEndsOnceWatchedOrSkippedWithNoRemarkThenTheFirstLook
     ASSERT_TRUE(eng::Exists("vid_tower_vid_outro1"));
     EXPECT_EQ(eng::O("vid_tower_vid_outro1").parent().name(), kRoom);
     if (skip) {
-      eng::Call("int_dialog_video", "SkipClick");
-      eng::Call("int_dialog_video", "SkipClick");
+      r.TapWhenOffered(rmtest::kVideoSkip);
       r->Advance(0.3);
       EXPECT_TRUE(r.Locked()) << "the video fades out under the lock";
       EXPECT_FALSE(r.Done("opn_tower"));
@@ -291,15 +290,15 @@ TEST(Tower, ThePrincessHandsTheAmuletOnceAndThePortalLeavesForTheOldCastle) {
     svtest::Spy unlocks("interface", {"LockHide"});
     ASSERT_TRUE(Playing("vid_tower_vid_princess_revival")) << "the entry starts the revival";
     EXPECT_FALSE(eng::Exists("gfx_tower_dlg_tower_princess1_zone"));
-    if (way == RevivalSkipped) eng::Call("int_dialog_video", "SkipClick");
+    if (way == RevivalSkipped) r.TapWhenOffered(rmtest::kVideoSkip);
     ASSERT_TRUE(Until(r, Talking));
     EXPECT_FALSE(eng::Exists("spr_tower_az_princess"));
     r->Advance(0.5);
     if (way == TalkSkipped) {
-      eng::Call("int_dialog_character", "SkipClick");
+      r.TapWhenOffered(rmtest::kTalkSkip);
     } else {
       for (int phrase = 1; phrase <= 3; ++phrase) {
-        eng::Call("int_dialog_character", "ContinueClick");
+        r.TapWhenOffered(rmtest::kTalkContinue);
         r->Advance(phrase < 3 ? 0.6 : 0.05);
       }
     }
@@ -317,17 +316,19 @@ TEST(Tower, ThePrincessHandsTheAmuletOnceAndThePortalLeavesForTheOldCastle) {
       EXPECT_TRUE(Playing("vid_tower_vid_princess_revival")) << "the talk starts again";
       continue;
     }
-    if (way == PortalSkipped) eng::Call("int_dialog_video", "SkipClick");
+    if (way == PortalSkipped) r.TapWhenOffered(rmtest::kVideoSkip);
     r.Settle();
     EXPECT_EQ(r.Shown(), "rm_oldcastle");
     EXPECT_TRUE(r.Done("dlg_tower_princess1") && r.Done("get_protectionamulet"));
     EXPECT_EQ(r.Progress()["common"]["currentroom"], "rm_oldcastle");
     EXPECT_EQ(Calls(inv, "InventoryItemAdd(inv_protectionamulet"), 1u);
     EXPECT_EQ(eng::O(kRoom).color()[0], 0) << "the tower is left black";
-    r.Reload();
-    EXPECT_EQ(Entries("inv_protectionamulet"), 1);
     game::Common::Get()->GotoRoom(kRoom);
     r.Settle();
+    const auto live = rmtest::SceneLook({kRoom});
+    r.Reload();
+    EXPECT_EQ(Entries("inv_protectionamulet"), 1);
+    EXPECT_EQ(rmtest::LookDiff(live, rmtest::SceneLook({kRoom})), "") << "a reload shows the live tower";
     EXPECT_EQ(eng::O(kRoom).color()[0], 1);
     EXPECT_FALSE(Talking()) << "no second talk";
   }

@@ -332,6 +332,13 @@ Table Knight() {
 
 RmForestglade::RmForestglade() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
+  // The padlock lives in the button: a load straight into the gryphon's
+  // scene never passes the glade's entry, which takes it again.
+  Def("Load", [](const Args&) -> Value {
+    if (Done("opn_forestglade") && !ld().CheckRequirements(Requirements(kPour)))
+      eng::CallIf("int_button_map_impl", "Lock");
+    return {};
+  });
 }
 
 RmForestglade::~RmForestglade() = default;

@@ -20,6 +20,7 @@ using namespace kit;
 constexpr const char* kRoom = "rm_home";
 constexpr const char* kIntro = "vid_home_vid_magic_246";
 constexpr const char* kSelena = "anm_home_anm_static_selen";
+constexpr const char* kGiving = "anm_home_selena1";
 constexpr const char* kHelmet = "anm_homefireplace_anm_use_helmet";
 constexpr const char* kCup = "anm_homefireplace_anm_idle_drink";
 constexpr const char* kMedusa = "anm_shelf_anim_shelf_medusa";
@@ -106,14 +107,19 @@ Table Room() {
     talk.gives = "get_bat";
     talk.remark = "home_after_selena1";
     talk.phrase = [](int n) {
-      if (n == 2 && eng::Exists("anm_home_selena1")) eng::O("anm_home_selena1").play("give");
-      if (n == 3 && eng::Exists("anm_home_selena1")) eng::O("anm_home_selena1").play("give_end");
+      if (n == 2 && eng::Exists(kGiving)) eng::O(kGiving).play("give");
+      if (n == 3 && eng::Exists(kGiving)) eng::O(kGiving).play("give_end");
     };
     talk.closing = [](std::function<void()> end) {
       Lock(1);
       end();
     };
     Step s = TalkOn("dlg_home_selena1", "home", std::move(talk), {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
+    // Once the bat is handed over she rests as "give_end" left her, also
+    // after a skip or a load; a running "give_end" plays out.
+    s.after_end = [] {
+      if (eng::Exists(kGiving) && !eng::O(kGiving).playing()) eng::O(kGiving).set_frame("give_end", 999);
+    };
     s.follow = [] { Loop(kSelena, "static_selen"); };
     rm.steps.push_back(std::move(s));
   }

@@ -99,7 +99,7 @@ std::vector<Table> Tables() {
     // The cage opens, the goblin walks out in place of its waiting loop,
     // and the talk follows.
     Step s = UseOn("use_file_lake", "inv_file", "lake", "anm_lake_anm_cell", "cell", "aud_use_file_lake",
-                   {Show("spr_lake_cell2")}, {On("gfx_lake_dlg_lake_goblin1_zone")});
+                   {Show("spr_lake_cell2"), Held("anm_lake_anm_cell", "cell")}, {On("gfx_lake_dlg_lake_goblin1_zone")});
     s.then = {VideoAt(kGoOut, "", kRoom, kWait)};
     s.into = "dlg_lake_goblin1";
     s.follow = [] { Apply(Delete(kGoOut)); };
@@ -128,8 +128,10 @@ std::vector<Table> Tables() {
       else
         Later(end);
     };
-    Step s = TalkOn("dlg_lake_goblin1", "lake", std::move(talk), {Delete("vid_lake_vid_static_70")},
-                    {On("spr_lake_monogramp")});
+    // The goblin stays as it handed the monogram over, also after a skip
+    // or a load.
+    Step s = TalkOn("dlg_lake_goblin1", "lake", std::move(talk),
+                    {Delete("vid_lake_vid_static_70"), Frame(kGoblin, "give_end", 0)}, {On("spr_lake_monogramp")});
     s.follow = [] { Apply(Delete(kWalk)); };
     rm.steps.push_back(std::move(s));
   }

@@ -94,12 +94,14 @@ Table Room() {
     s.after_end = [] {
       if (!Done("win_onnotes")) eng::CallIf("int_button_map_impl", "Lock");
     };
-    // The game comes up under the lock, before the use is marked.
-    s.prelude = [](std::function<void()> go) {
+    // The game comes up once the use is marked, whose call for music would
+    // play over it; its fade-in hands the input back.
+    s.unlock = [] {
       eng::CallIf(kRoom, "win_onnotes_load");
-      if (auto* r = Unit<RmOldcastle>(kRoom))
-        if (Flute* f = r->flute()) f->Show();
-      go();
+      auto* r = Unit<RmOldcastle>(kRoom);
+      Flute* f = r ? r->flute() : nullptr;
+      if (f) f->Show();
+      if (!f || !f->shown() || !eng::Exists(kOverlay)) Lock(0);
     };
     rm.steps.push_back(std::move(s));
   }

@@ -32,6 +32,7 @@ constexpr const char* kMosaic = "anm_mosaic_anm";
 constexpr const char* kStick = "anm_statue_anm_stick";
 constexpr const char* kChest = "anm_bigchest_anm";
 constexpr const char* kTalk = "dlg_tower_princess1";
+constexpr const char* kGiving = "anm_tower_princess1";
 constexpr const char* kFirstLook = "clk_firstclick5";
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
@@ -106,9 +107,9 @@ Table Room() {
     // The videos around the talk hold the input in the video dialog.
     talk.leaves_lock = true;
     talk.phrase = [](int n) {
-      if (!eng::Exists("anm_tower_princess1")) return;
-      if (n == 3) eng::O("anm_tower_princess1").play("give");
-      if (n == 4) eng::O("anm_tower_princess1").play("give_end");
+      if (!eng::Exists(kGiving)) return;
+      if (n == 3) eng::O(kGiving).play("give");
+      if (n == 4) eng::O(kGiving).play("give_end");
     };
     // The portal opens behind the closed talk.
     talk.closing = [](std::function<void()> end) {
@@ -117,6 +118,11 @@ Table Room() {
     };
     Step s = TalkOn(kTalk, "tower", std::move(talk), {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
                     {On("spr_tower_protectionamulet")});
+    // She rests as "give_end" left her, also after a skip or a load; a
+    // running "give_end" plays out.
+    s.after_end = [] {
+      if (eng::Exists(kGiving) && !eng::O(kGiving).playing()) eng::O(kGiving).set_frame("give_end", 999);
+    };
     // The story goes on in the old castle; the room stays black until its
     // next entry.
     s.follow = [] {
