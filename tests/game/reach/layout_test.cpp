@@ -131,6 +131,42 @@ TEST(Layout, ThePinTheArrowsAndEverySlotTakeTheirClicksWithTheBarOpen) {
   }
 }
 
+// The pin and the key-task button take their clicks wherever the bar
+// stands, pinned open or slid down, beside the hint, a game's skip, the menu
+// and the companion; the open bar's arrows too.
+TEST(Layout, ThePinTakesItsClickWhereverTheBarStands) {
+  for (double w : {1024.0, 1366.0})
+    for (bool game : {false, true}) {
+      SCOPED_TRACE(std::string(game ? "the door lock's skip" : "the hint") + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      // A current objective: its button stands on the bar beside the pin.
+      r.before_load = [&r] { r.save()["task_current_std"] = "leveltask_1"; };
+      r.Enter("rm_hall", "win_roomdoors");
+      for (const char* item : {"inv_crown", "inv_star2", "inv_magicwater", "inv_resinbranch", "inv_portalstone",
+                               "inv_bucket", "inv_unlittorch", "inv_rod", "inv_handle"})
+        eng::Call("interface", "InventoryItemAdd", {item, ""});
+      r.Settle();
+      Widen(r, w);
+      if (game) {
+        r.OpenZoom("gzz_hall_roomdoors");
+        r.Press("gfx_roomdoors_win_roomdoors_zone");
+        ASSERT_TRUE(r->scene().TakesInput(*r->scene().Find("obj_int_button_skip_button"))) << "the game's skip shows";
+      }
+      PinBarOpen(r);
+      svtest::Spy buttons("common_impl", {"ButtonHint_Click", "ButtonSkip_Click"});
+      for (const char* arrow : {"obj_int_inventory_btn_left", "obj_int_inventory_btn_right"})
+        EXPECT_EQ(qvtest::PressOn(r.engine(), arrow), arrow);
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_task"), "obj_int_button_task");
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_lock"), "obj_int_button_lock");
+      EXPECT_EQ(eng::O("int_inventory_impl").y(), 802) << "unpinned, the bar slides down";
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_task"), "obj_int_button_task");
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_lock"), "obj_int_button_lock");
+      EXPECT_FALSE(eng::Call("int_inventory", "GetAutohide").truthy()) << "pinned again from below";
+      EXPECT_EQ(eng::O("int_inventory_impl").y(), 699);
+      EXPECT_EQ(buttons.calls(), std::vector<std::string>{});
+    }
+}
+
 TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
   const struct {
     const char* room;
