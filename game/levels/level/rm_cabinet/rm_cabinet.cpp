@@ -141,9 +141,11 @@ Table Room() {
     s.follow = [] { ld().VidStaticPlay(SetValue(kFreedSet)); };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet", {Show("spr_cabinet_magicchains")}));
-  rm.steps.push_back(
-      PickUp("get_mothermedalion", "inv_mothermedalion", "cabinet", {Show("spr_cabinet_mothermedalion")}));
+  // Handed over in the talk, each shows as it flies; once taken, it is gone.
+  rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet",
+                            {Unless({"get_magicchains"}, Show("spr_cabinet_magicchains"))}));
+  rm.steps.push_back(PickUp("get_mothermedalion", "inv_mothermedalion", "cabinet",
+                            {Unless({"get_mothermedalion"}, Show("spr_cabinet_mothermedalion"))}));
   return rm;
 }
 

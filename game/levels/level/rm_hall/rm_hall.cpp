@@ -204,7 +204,9 @@ void RmHall::Init() {
   kit_.Clear();
   kit_.Install(Tables);
   React("win_floormosaic", [] {
-    if (Done("win_floormosaic")) Apply({Hide("gho_hall_floormosaic"), Input("gho_hall_floormosaic", false)});
+    // The scene's reward takes its gate away; what still stands closes.
+    if (Done("win_floormosaic") && eng::Exists("gho_hall_floormosaic"))
+      Apply({Hide("gho_hall_floormosaic"), Input("gho_hall_floormosaic", false)});
   });
   React("win_blazon", [] {
     if (!Done("win_blazon")) return;
