@@ -100,6 +100,9 @@ void CommonImpl::AndroidBackPressed() {
   }
   Room* r = Room::Get();
   const std::string shown = r ? r->GetCurrent() : "";
+  // A place on its way out answers no more: its question would open over
+  // the next one, or a second switch would start from it.
+  if (r && r->leaving()) return eng::Log("back key: " + shown + " is being left");
   for (const BackRow& row : BackTable()) {
     if (!row.test(shown)) continue;
     eng::Log("back key: " + std::string(row.what));

@@ -183,6 +183,8 @@ void MainItems::FlareGun() {
       if (!ld().CheckRequirements(Requirements("clk_flaregun"))) eng::O(gun).set_frame("click1", 0);
     };
     const Look fire_zone = Unless({"clk_flaregun"}, When(join, On("gfx_flaregunbase_clk_flaregun_zone")));
+    // The rocket goes when the chains meet: a load replays the rest without it.
+    auto at = [join](Look rocket_look) { return Unless(join, std::move(rocket_look)); };
     auto use = [](std::string event, std::string item, std::string anim, Looks looks, Looks opens) {
       return Step{.event = "use_" + event,
                   .form = Form::Use,
@@ -199,20 +201,21 @@ void MainItems::FlareGun() {
         use("trigger", "trigger", gun,
             {Held(gun, "use_trigger"), Hide("inv_flaregunbase_back"), Hide(layer + "2"), Show(layer + "3")},
             {fire_zone}),
-        use("shell", "shell", rocket, {Show(layer + "4"), Frame(rocket, "use_powder", 0)},
+        use("shell", "shell", rocket, {Show(layer + "4"), at(Frame(rocket, "use_powder", 0))},
             {Unless({"use_powder"}, On("gfx_flaregunbase_powder_zone"))}),
-        use("powder", "powder", rocket, {Hide(layer + "4"), Show(layer + "5"), Frame(rocket, "idle", 0)},
+        use("powder", "powder", rocket, {Hide(layer + "4"), Show(layer + "5"), at(Frame(rocket, "idle", 0))},
             {Unless({"use_fuze"}, On("gfx_flaregunbase_fuze_zone"))}),
-        use("fuze", "fuze", rocket, {Show(layer + "6"), Frame(rocket, "click", 0)},
+        use("fuze", "fuze", rocket, {Show(layer + "6"), at(Frame(rocket, "click", 0))},
             {Unless({"clk_fuse"}, On("gfx_flaregunbase_clk_fuse_zone"))}),
         {.event = "clk_fuse",
          .form = Form::Click,
          .zone = "gfx_flaregunbase_clk_fuse_zone",
          .anim = rocket,
          .seq = "click",
-         .looks = {Hide(layer + "5"), Hide(layer + "6"), Show(layer + "7"), Frame(rocket, "use_lighter", 0)},
+         .looks = {Hide(layer + "5"), Hide(layer + "6"), Show(layer + "7"), at(Frame(rocket, "use_lighter", 0))},
          .opens = {Unless({"use_lighter_flaregunbase"}, On("gfx_flaregunbase_lighter_flaregunbase_zone"))}},
-        use("lighter_flaregunbase", "lighter", rocket, {Held(rocket, "use_lighter"), Show(layer + "8")}, {fire_zone}),
+        use("lighter_flaregunbase", "lighter", rocket, {at(Held(rocket, "use_lighter")), Show(layer + "8")},
+            {fire_zone}),
         {.event = "clk_flaregun",
          .form = Form::Click,
          .zone = "gfx_flaregunbase_clk_flaregun_zone",

@@ -33,7 +33,7 @@ void Room::Init() {
   shown_.clear();
   records_.clear();
   autosave_ = false;
-  switching_ = false;
+  switching_ = leaving_ = false;
   if (eng::Load(kRoomImplPath)) eng::Call("room_impl", "Init");
 }
 
@@ -53,6 +53,7 @@ void Room::PlaceBlack() { Black().pos(512, 384).scale(21.3438, 12); }
 void Room::Switch(const std::string& place) {
   switching_ = true;
   std::string old_place = shown_;
+  leaving_ = !old_place.empty();
   records_["hide_with_black"] = {old_place, place};
   eng::Obj black = Black();
   black.attach(eng::LevelRoot());
@@ -80,6 +81,7 @@ void Room::EventAnimEnd(const std::string& event_id) {
     }
     if (autosave_) eng::E().profiles().Save();
     shown_ = t.new_place;
+    leaving_ = false;
     records_["show_with_black"] = {"", t.new_place};
     eng::Obj now(t.new_place);
     if (now.exists()) now.attach(eng::LevelRoot());

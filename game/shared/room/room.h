@@ -29,6 +29,9 @@ class Room : public eng::Module {
   void SetCurrentRoomInput(bool on);
   // From a switch's request to the end of its fade-out.
   bool switching() const { return switching_; }
+  // From a switch's request until the place it leaves has closed: what is
+  // shown is on its way out.
+  bool leaving() const { return leaving_; }
 
   // A lifecycle call wrapped by the place's "Before" and "After" hooks.
   static void Execute(const std::string& op, const std::string& place);
@@ -44,6 +47,7 @@ class Room : public eng::Module {
   std::map<std::string, Transition> records_;
   bool autosave_ = false;
   bool switching_ = false;
+  bool leaving_ = false;
 };
 
 // `room_impl`: the transition's constants and its two black-screen fades.

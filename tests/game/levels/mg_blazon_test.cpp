@@ -129,6 +129,14 @@ struct FlagsEnv : lvtest::MgEnv {
   eng::Point2 At(int k) { return eng::O(Flag(k)).world(); }
   std::optional<State> Saved() { return Read(MgEnv::Saved()); }
   void ToSlot(int k, int slot) { DragTo(Flag(k), SlotAt(slot)); }
+  // The board one flag short of the win, and that flag dropped in.
+  void Win() {
+    State almost = Target(true);
+    almost.place[16] = 0;
+    almost.pin[0] = false;
+    Enter(Write(almost));
+    ToSlot(1, 17);
+  }
 };
 
 using lvtest::Same;
@@ -320,11 +328,7 @@ TEST(BlazonGame, NothingBreaksIntoADueBump) {
 // the golden wheel leaves the wheel its click.
 TEST(BlazonGame, TheWonBoardsFlagsAreScenery) {
   FlagsEnv env;
-  State almost = Target(true);
-  almost.place[16] = 0;
-  almost.pin[0] = false;
-  env.Enter(Write(almost));
-  env.ToSlot(1, 17);
+  env.Win();
   ASSERT_EQ(env.Record()["done"], 1);
   env.Settle();
   const eng::Point2 wheel = eng::O("spr_blazon_goldenwheel").world(), from = env.At(5);
@@ -340,3 +344,26 @@ TEST(BlazonGame, TheWonBoardsFlagsAreScenery) {
 }
 
 }  // namespace
+
+// With one reward taken the bar is back; the way out lies clear of it,
+// pinned open or slid down.
+TEST(BlazonGame, TheWayOutTakesItsClickBesideTheBarAfterOneReward) {
+  for (bool pinned : {true, false}) {
+    SCOPED_TRACE(pinned ? "the bar pinned open" : "the bar slid down");
+    FlagsEnv env;
+    env.Win();
+    ASSERT_EQ(env.Record()["done"], 1);
+    env.Settle();
+    EXPECT_EQ(env.Click("spr_blazon_signet"), "spr_blazon_signet");
+    env.Settle();
+    ASSERT_TRUE(env.InBar("inv_signet"));
+    if (!pinned) {
+      EXPECT_EQ(qvtest::PressOn(env.engine(), "obj_int_button_lock"), "obj_int_button_lock");
+      env.Settle();
+      ASSERT_EQ(eng::O("int_inventory_impl").y(), 802);
+    }
+    EXPECT_EQ(qvtest::PressOn(env.engine(), "grm_blazon_hall"), "grm_blazon_hall");
+    env.Settle();
+    EXPECT_EQ(env.Shown(), "rm_hall");
+  }
+}

@@ -702,3 +702,34 @@ TEST(NamesCheck, TheReplayHubAndTheSecretGameReachOnlyWhatShips) {
 }
 
 }  // namespace
+
+// A level load touches only what its record leaves: the handlers it replays
+// never reach for an object that a pick-up or a step of another place has
+// taken away. With the whole story done, every place of both levels is
+// entered, and an object a handler could not find there is a fault.
+TEST(NamesCheck, AReloadTouchesOnlyWhatItsRecordLeaves) {
+  InEachLevel([] {
+    const std::string type = game::CurrentProgress();
+    eng::Json& progress = game::Save()["progress"][type];
+    for (const std::string& ev : game::G().progress_names) progress[ev] = {{"done", 1}, {"start", 1}};
+    progress["common"]["currentroom"] = "";
+    std::set<std::string> faults;
+    const auto& lines = eng::E().trace().lines();
+    size_t mark = lines.size();
+    auto gather = [&](const std::string& where) {
+      for (size_t i = mark; i < lines.size(); ++i)
+        if (StartsWith(lines[i], "no object ")) faults.insert(where + ": " + lines[i]);
+      mark = lines.size();
+    };
+    game::Common::Get()->LevelSwitch(type == "std" ? "level" : "levelext", {});
+    eng::E().Settle(30);
+    gather("the load");
+    for (const std::string& place : type == "std" ? game::MainPlaces() : game::BonusPlaces())
+      if (!game::IsStandIn(place)) {
+        game::Common::Get()->GotoRoom(place);
+        eng::E().Settle(30);
+        gather(place);
+      }
+    EXPECT_EQ(Joined(faults), "");
+  });
+}

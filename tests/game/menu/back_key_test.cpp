@@ -56,6 +56,23 @@ TEST(MenuBackKey, APressAtAnAwkwardMomentLeavesAWayOn) {
          EXPECT_GE(env.Until([] { return Shown() == "rm_menu" && !Switching(); }, 5), 0) << "the credits left";
          EXPECT_TRUE(Takes(env.e(), "menu_but_play"));
        }},
+      {"the main menu fades out to the credits",
+       [](MenuEnv& env) {
+         ToMainMenu(env);
+         ASSERT_EQ(PressOn(env.e(), "menu_but_credits", 0), "menu_but_credits");
+         env.Advance(0.1);
+         ASSERT_EQ(Shown(), "rm_menu");
+         ASSERT_TRUE(Switching());
+       },
+       [](MenuEnv& env) {
+         EXPECT_GE(env.Until([] { return Shown() == "rm_credits" && !Switching(); }, 5), 0);
+         env.Advance(1);
+         // No quit question waits behind the credits: the next back leaves them.
+         env.e().input().Back();
+         EXPECT_GE(env.Until([] { return Shown() == "rm_menu" && !Switching(); }, 5), 0) << "the credits left";
+         EXPECT_FALSE(Takes(env.e(), "dialog_common_button_left")) << "no quit question over the menu";
+         EXPECT_TRUE(Takes(env.e(), "menu_but_play"));
+       }},
       {"an extras section fades in",
        [](MenuEnv& env) {
          ToMainMenu(env);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <queue>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/messages.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/room_kit.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/events.h"
 #include "game/shared/common/game_table.h"
@@ -131,6 +134,42 @@ TEST(Layout, ThePinTheArrowsAndEverySlotTakeTheirClicksWithTheBarOpen) {
   }
 }
 
+// The pin and the key-task button take their clicks wherever the bar
+// stands, pinned open or slid down, beside the hint, a game's skip, the menu
+// and the companion; the open bar's arrows too.
+TEST(Layout, ThePinTakesItsClickWhereverTheBarStands) {
+  for (double w : {1024.0, 1366.0})
+    for (bool game : {false, true}) {
+      SCOPED_TRACE(std::string(game ? "the door lock's skip" : "the hint") + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      // A current objective: its button stands on the bar beside the pin.
+      r.before_load = [&r] { r.save()["task_current_std"] = "leveltask_1"; };
+      r.Enter("rm_hall", "win_roomdoors");
+      for (const char* item : {"inv_crown", "inv_star2", "inv_magicwater", "inv_resinbranch", "inv_portalstone",
+                               "inv_bucket", "inv_unlittorch", "inv_rod", "inv_handle"})
+        eng::Call("interface", "InventoryItemAdd", {item, ""});
+      r.Settle();
+      Widen(r, w);
+      if (game) {
+        r.OpenZoom("gzz_hall_roomdoors");
+        r.Press("gfx_roomdoors_win_roomdoors_zone");
+        ASSERT_TRUE(r->scene().TakesInput(*r->scene().Find("obj_int_button_skip_button"))) << "the game's skip shows";
+      }
+      PinBarOpen(r);
+      svtest::Spy buttons("common_impl", {"ButtonHint_Click", "ButtonSkip_Click"});
+      for (const char* arrow : {"obj_int_inventory_btn_left", "obj_int_inventory_btn_right"})
+        EXPECT_EQ(qvtest::PressOn(r.engine(), arrow), arrow);
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_task"), "obj_int_button_task");
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_lock"), "obj_int_button_lock");
+      EXPECT_EQ(eng::O("int_inventory_impl").y(), 802) << "unpinned, the bar slides down";
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_task"), "obj_int_button_task");
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "obj_int_button_lock"), "obj_int_button_lock");
+      EXPECT_FALSE(eng::Call("int_inventory", "GetAutohide").truthy()) << "pinned again from below";
+      EXPECT_EQ(eng::O("int_inventory_impl").y(), 699);
+      EXPECT_EQ(buttons.calls(), std::vector<std::string>{});
+    }
+}
+
 TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
   const struct {
     const char* room;
@@ -161,6 +200,97 @@ TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
 }
 
 
+// A remark's band across the top takes the presses under it while it shows.
+void ShowRemark(StoryRoom& r) {
+  eng::Call("common_impl", "ShowBbt", {"bbt_opn_hall"});
+  r.Settle(3);
+  ASSERT_TRUE(qvtest::Takes(r.engine(), "obj_int_blackbartext_transpanent")) << "the remark shows";
+}
+
+// The gates under `root` whose middle a press does not reach, each switched
+// on alone with its ancestors while it is tested; subtrees in `apart` are
+// places of their own.
+std::vector<std::string> GatesMissed(StoryRoom& r, const std::string& root, const std::set<std::string>& apart) {
+  std::vector<std::string> out;
+  eng::Scene& s = r->scene();
+  eng::Object* top = s.Find(root);
+  if (!top) return {root + " is missing"};
+  std::vector<eng::Object*> gates;
+  std::function<void(eng::Object&)> walk = [&](eng::Object& o) {
+    if (&o != top && apart.count(o.name)) return;
+    if (reach::IsGate(o.name) && !o.name.str().ends_with("_focus")) gates.push_back(&o);
+    for (eng::Object* k : o.children) walk(*k);
+  };
+  walk(*top);
+  for (eng::Object* g : gates)
+    reach::WhileShown(*g, top, [&] {
+      if (!qvtest::Takes(r.engine(), g->name)) out.push_back(reach::Describe(r.engine(), *g));
+    });
+  return out;
+}
+
+// With a remark showing, no exit of the castle's rooms and zoom-ins has its
+// middle under the band, nor has a zoom-in's close button.
+TEST(Layout, ARemarkCoversNoExitAndNoCloseButtonInTheCastle) {
+  const char* const kRooms[] = {"rm_oldcastle", "rm_nearcastle", "rm_throneroom",
+                                "rm_hall",      "rm_cabinet",    "rm_balcony"};
+  for (double w : {1024.0, 1366.0})
+    for (const char* room : kRooms) {
+      SCOPED_TRACE(std::string(room) + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      r.Enter(room, "clk_outro3");
+      ASSERT_EQ(r.Shown(), room);
+      Widen(r, w);
+      std::vector<std::pair<std::string, std::string>> zooms;
+      for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+        if (kit->owner().name() == room)
+          for (const auto& t : kit->tables())
+            if (t.place == game::kit::Place::ZoomIn) zooms.push_back({t.zz, t.zz_gate});
+      std::set<std::string> apart;
+      for (const auto& z : zooms) apart.insert(z.first);
+      ShowRemark(r);
+      std::vector<std::string> missed = GatesMissed(r, room, apart);
+      for (const auto& [zz, gate] : zooms) {
+        game::CommonImpl::Get()->Gate_MDown(gate);
+        r.Settle();
+        if (r.Zoom() != zz) {
+          missed.push_back(zz + " did not open");
+          continue;
+        }
+        ShowRemark(r);
+        for (const std::string& m : GatesMissed(r, zz, {})) missed.push_back(zz + ": " + m);
+        if (!qvtest::Takes(r.engine(), "obj_int_frame_subroom_button"))
+          missed.push_back(zz + ": " + reach::Describe(r.engine(), *r->scene().Find("obj_int_frame_subroom_button")));
+        r.CloseZoom();
+      }
+      EXPECT_EQ(missed, std::vector<std::string>{});
+    }
+}
+
+// Nor does a remark cover the close button of a compound item's view, of
+// the map or of the guide, each opened by its press.
+TEST(Layout, ARemarkCoversNoCloseButtonOfTheViewTheMapOrTheGuide) {
+  const struct {
+    const char* open;
+    const char* close;
+  } cases[] = {{"inv_bag", "btn_int_complex_inv_impl_close"},
+               {"obj_int_button_map", "obj_map_btn_close"},
+               {"obj_int_button_guide", "btn_int_strategy_guide_button_close"}};
+  for (double w : {1024.0, 1366.0})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.open) + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      r.Enter("rm_square", "use_crown");
+      Widen(r, w);
+      PinBarOpen(r);
+      ASSERT_EQ(Press(r, c.open), c.open);
+      ASSERT_TRUE(r->scene().TakesInput(*r->scene().Find(c.close))) << "open";
+      ShowRemark(r);
+      EXPECT_TRUE(qvtest::Takes(r.engine(), c.close)) << reach::Describe(r.engine(), *r->scene().Find(c.close));
+      EXPECT_EQ(qvtest::PressOn(r.engine(), c.close), c.close);
+      EXPECT_FALSE(r->scene().TakesInput(*r->scene().Find(c.close))) << "closed";
+    }
+}
 
 // The bag's cells hold a first and a second piece; the arrow at a (1 to 7,
 // 0 standing for 7) makes cells 3 + a and 7 + a active, and a press on a

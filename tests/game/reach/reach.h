@@ -57,6 +57,28 @@ inline std::vector<std::string> Unreached(eng::Engine& e, const eng::Rect& field
   return out;
 }
 
+// Runs `f` with the object and its ancestors up to `top` visible, active and
+// taking input, then puts their flags back.
+template <class F>
+void WhileShown(eng::Object& o, const eng::Object* top, F f) {
+  struct Saved {
+    eng::Object* o;
+    bool visible, active, input;
+  };
+  std::vector<Saved> saved;
+  for (eng::Object* p = &o; p; p = p->parent) {
+    saved.push_back({p, p->visible, p->active, p->input});
+    p->visible = p->active = p->input = true;
+    if (p == top) break;
+  }
+  f();
+  for (const Saved& v : saved) {
+    v.o->visible = v.visible;
+    v.o->active = v.active;
+    v.o->input = v.input;
+  }
+}
+
 // The pressable objects under `root` that take no input now, each switched
 // on alone with its ancestors up to `root` while it is tested: a handler may
 // switch it on with the rest as it stands. Subtrees whose root is in `apart`
@@ -78,25 +100,11 @@ inline std::vector<std::string> UnreachedWhenShown(eng::Engine& e, const eng::Re
     for (eng::Object* k : o.children) walk(*k);
   };
   walk(*top);
-  struct Saved {
-    eng::Object* o;
-    bool visible, active, input;
-  };
-  for (eng::Object* o : candidates) {
-    std::vector<Saved> saved;
-    for (eng::Object* p = o; p; p = p->parent) {
-      saved.push_back({p, p->visible, p->active, p->input});
-      p->visible = p->active = p->input = true;
-      if (p == top) break;
-    }
-    eng::Point2 at;
-    if (s.TakesInput(*o) && s.Invertible(*o) && !s.ReachPoint(*o, field, at)) out.push_back(Describe(e, *o));
-    for (const Saved& v : saved) {
-      v.o->visible = v.visible;
-      v.o->active = v.active;
-      v.o->input = v.input;
-    }
-  }
+  for (eng::Object* o : candidates)
+    WhileShown(*o, top, [&] {
+      eng::Point2 at;
+      if (s.TakesInput(*o) && s.Invertible(*o) && !s.ReachPoint(*o, field, at)) out.push_back(Describe(e, *o));
+    });
   return out;
 }
 

@@ -124,6 +124,14 @@ TEST(Figurines, SwapsLightTheGlowsSaveTheBoardAndTheWinComesUnsaved) {
   EXPECT_FALSE(r.Locked());
   EXPECT_TRUE(r.On("spr_artifacts_brokenkey") && r.On("spr_artifacts_decoy"));
   EXPECT_FALSE(eng::Exists("gfx_artifacts_win_artifacts_zone"));
+  // The opened case stays over the shelf, and a reload shows the same shelf.
+  EXPECT_TRUE(eng::O("anm_artifacts_anm_mmg").visible());
+  auto shelf = [] { return rmtest::SceneLook({"zz_artifacts"}, {"obj_artifacts_win_artifacts_zoom"}); };
+  const auto live = shelf();
+  r->profiles().Save();
+  r.Reload();
+  r.OpenZoom("gzz_cabinet_artifacts");
+  EXPECT_EQ(rmtest::LookDiff(live, shelf()), "");
 }
 
 TEST(Figurines, SkipWinsAfterFourSecondsOnceAndAResetOnTheBeginMovesNothing) {

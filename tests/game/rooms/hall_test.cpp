@@ -67,6 +67,12 @@ TEST(Hall, AReloadShowsTheLookThePlayLeft) {
          r.Press("obj_roomdoors_arr_2");
          r.CloseZoom();
        }},
+      {"the door lock solved by its arrows", "win_roomdoors", {}, [](StoryRoom& r) {
+         r.OpenZoom("gzz_hall_roomdoors");
+         r.Press(kDoorsZone);
+         for (int n : game::doors::kSolve) r.Press("obj_roomdoors_arr_" + std::to_string(n));
+         ASSERT_TRUE(r.Done("win_roomdoors"));
+       }},
       {"one mosaic piece", "use_mosaicbird", {}, mosaics({"mosaicbird"})},
       {"two pieces, flower first", "use_mosaicbird", {}, mosaics({"mosaicflower", "mosaicberries"})},
       {"all three, bird last", "use_mosaicbird", {}, mosaics({"mosaicberries", "mosaicflower", "mosaicbird"})},

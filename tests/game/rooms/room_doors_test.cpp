@@ -86,6 +86,7 @@ TEST(RoomDoors, TheSolutionByClicksOpensTheCabinetExit) {
   StoryRoom r;
   OpenLock(r);
   svtest::Spy wins(kRoom, {"win_roomdoors"});
+  svtest::Spy sounds("common_impl", {"SoundSfx"});
   r.Tap(Arrow(4));
   EXPECT_TRUE(r.Locked());
   EXPECT_TRUE(Saved(r).is_null()) << "saved at the move's end";
@@ -119,6 +120,10 @@ TEST(RoomDoors, TheSolutionByClicksOpensTheCabinetExit) {
   EXPECT_TRUE(r.On("grm_hall_cabinet"));
   EXPECT_FALSE(r.Locked());
   EXPECT_EQ(wins.count("win_roomdoors()"), 1u);
+  // The symbols' glow has its win sound; the doors open to their own.
+  EXPECT_EQ(sounds.count("SoundSfx(reserved/aud_mmg_win)"), 1u);
+  EXPECT_EQ(sounds.count("SoundSfx(aud_win_roomdoors)"), 0u);
+  EXPECT_EQ(sounds.count("SoundSfx(aud_opn_door3)"), 1u);
   r->profiles().Save();
   r.Reload();
   EXPECT_TRUE(r.On("grm_hall_cabinet"));

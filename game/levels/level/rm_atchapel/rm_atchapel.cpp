@@ -180,7 +180,8 @@ void RmAtchapel::Init() {
   kit_.Install(DoorToChapel);
   kit_.Install(Thickets);
   cmn().AddSubscriber("win_reaperho", [] {
-    if (Done("win_reaperho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
+    // The scene's reward takes its gate away; what still stands closes.
+    if (Done("win_reaperho") && eng::Exists(kHoGate)) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);
 }
 

@@ -159,7 +159,8 @@ Table Room() {
   }
   {
     Step s = PickUp("get_gemdragonfly", "inv_gemdragonfly", "balcony");
-    s.begins = {Appear("spr_balcony_gemdragonfly")};
+    // It shows as it is taken, never at a load, where it is gone.
+    s.poses = {Appear("spr_balcony_gemdragonfly")};
     s.follow = [] { eng::E().platform().Service("rating_prompt"); };
     rm.steps.push_back(std::move(s));
   }

@@ -37,6 +37,7 @@ constexpr const char* kLetterBig = "spr_desk_letter_big";
 
 constexpr const char* kFigurineZone = "gfx_artifacts_win_artifacts_zone";
 constexpr const char* kFigurineZoom = "obj_artifacts_win_artifacts_zoom";
+constexpr const char* kOpenedCase = "anm_artifacts_anm_mmg";
 constexpr const char* kChipsZone = "gfx_secretaire_win_secretaire_zone";
 constexpr const char* kChipsZoom = "obj_secretaire_win_secretaire_zoom";
 
@@ -140,9 +141,11 @@ Table Room() {
     s.follow = [] { kFreedSet.Play(); };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet", {Show("spr_cabinet_magicchains")}));
-  rm.steps.push_back(
-      PickUp("get_mothermedalion", "inv_mothermedalion", "cabinet", {Show("spr_cabinet_mothermedalion")}));
+  // Handed over in the talk, each shows as it flies; once taken, it is gone.
+  rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet",
+                            {Unless({"get_magicchains"}, Show("spr_cabinet_magicchains"))}));
+  rm.steps.push_back(PickUp("get_mothermedalion", "inv_mothermedalion", "cabinet",
+                            {Unless({"get_mothermedalion"}, Show("spr_cabinet_mothermedalion"))}));
   return rm;
 }
 
@@ -322,16 +325,18 @@ Table Artifacts() {
     art.steps.push_back(std::move(s));
   }
   {
+    // The opened case stays in view over the shelf, after a load too.
+    const Looks opened = {Z(kOpenedCase, 100), Show(kOpenedCase)};
     Step s = WinOf("win_artifacts", "artifacts",
-                   {Delete("spr_cabinet_door_m"), Delete("spr_cabinet_figures_of_tr"), Show("spr_cabinet_door_m_open"),
-                    Held("anm_artifacts_anm_mages", "open_mmg")},
+                   Looks{Delete("spr_cabinet_door_m"), Delete("spr_cabinet_figures_of_tr"),
+                         Show("spr_cabinet_door_m_open"), Held("anm_artifacts_anm_mages", "open_mmg"),
+                         Held(kOpenedCase, "open")} +
+                       opened,
                    {On("spr_artifacts_brokenkey"), On("spr_artifacts_decoy")});
-    s.anim = "anm_artifacts_anm_mmg";
+    s.anim = kOpenedCase;
     s.seq = "open";
     s.sound = "aud_opn_magfigurine_cabinet";
-    ClosesGame(s, "artifacts", [] {
-      if (eng::Exists("anm_artifacts_anm_mmg")) eng::O("anm_artifacts_anm_mmg").z(100).visible(true);
-    });
+    ClosesGame(s, "artifacts", [opened] { Apply(opened); });
     Play mages{"anm_artifacts_anm_mages", "open_mmg", "", {}, {}, {}, 0};
     mages.before = [] { CloseGameZoom(kFigurineZoom); };
     s.then = {std::move(mages)};

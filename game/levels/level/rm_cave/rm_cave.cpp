@@ -192,7 +192,8 @@ std::vector<Table> Tables() {
     s.event = "win_chestminiho";
     s.form = Form::Win;
     s.use_place = "obj_chest_ho_root";  // the small game has no zone of its own
-    s.begins = {Show("spr_chest_goldhorse"), Input("spr_chest_goldhorse", true)};
+    // The game's reward shows it as the win begins; once marked, the bar has it.
+    s.begins = Unless({"win_chestminiho"}, {Show("spr_chest_goldhorse"), Input("spr_chest_goldhorse", true)});
     s.opens = {On("gfx_chest_carpenter_zone")};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_goldhorse", "spr_chest_goldhorse"}); };
     s.customhint = [] { eng::CallIf(kRoom, "win_chestminiho_hint"); };

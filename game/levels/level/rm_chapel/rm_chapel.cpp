@@ -66,7 +66,8 @@ Table Altar() {
                    {Held(kLighter, "lighter"), Appear(kLight), Alpha(kLight, 1),
                     Frame("anm_altar_anm_web_hol", "web_hol", 0), Show("spr_altar_crossbowtrigger_sh"),
                     Alpha("spr_chapel_tr_pedestal", 1), Alpha("spr_chapel_crossbowtrigger", 1),
-                    Alpha("spr_chapel_basreliefpart3", 1), Appear("spr_altar_crossbowtrigger"),
+                    Alpha("spr_chapel_basreliefpart3", 1),
+                    Unless({"get_crossbowtrigger"}, Appear("spr_altar_crossbowtrigger")),
                     Appear("gfx_altar_chulk"), Alpha("gfx_altar_chulk", 1), Appear("spr_chapel_chulk"),
                     Alpha("spr_chapel_chulk", 1)},
                    {On("spr_altar_basreliefpart3"), On("spr_altar_chulk"), Input(kLighter, true)});
@@ -180,7 +181,8 @@ void RmChapel::Init() {
   kit_.Install(Chandelier);
   kit_.Install(Ornament);
   cmn().AddSubscriber("win_treasuryho", [] {
-    if (Done("win_treasuryho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
+    // The scene's reward takes its gate away; what still stands closes.
+    if (Done("win_treasuryho") && eng::Exists(kHoGate)) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);
 }
 

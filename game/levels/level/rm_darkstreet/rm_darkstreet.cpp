@@ -195,7 +195,8 @@ std::vector<Table> Tables() {
     s.event = "win_cellarminiho";
     s.form = Form::Win;
     s.use_place = "obj_cellar_ho_root";
-    s.begins = {Show("spr_cellar_meat"), Input("spr_cellar_meat", true)};
+    // The game's reward shows it as the win begins; once marked, the bar has it.
+    s.begins = Unless({"win_cellarminiho"}, {Show("spr_cellar_meat"), Input("spr_cellar_meat", true)});
     s.looks = {Delete("spr_darkstreet_meat"), Hide(kCellarGate), Input(kCellarGate, false)};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_meat", "spr_cellar_meat"}); };
     s.customhint = [] {

@@ -183,7 +183,8 @@ Table Thickets() {
   {
     Step s = UseOn("use_wrench_spinythickets", "inv_wrench", "spinythickets", kWolf, "use_allenkey",
                    "aud_use_wrench_spinythickets_forestglade",
-                   {Frame(kTrap, "trap_end", 0), Frame(kWolf, "wolf", 0), Appear("gfx_spinythickets_wolfbaby"),
+                   {Frame(kTrap, "trap_end", 0), Unless({"get_wolfbaby"}, Frame(kWolf, "wolf", 0)),
+                    Appear("gfx_spinythickets_wolfbaby"),
                     Alpha("gfx_spinythickets_wolfbaby", 1), Appear("gfx_spinythickets_basreliefpart4"),
                     Alpha("gfx_spinythickets_basreliefpart4", 1), Alpha("spr_forestglade_trap_open", 1),
                     Delete("spr_forestglade_trap_close")},

@@ -31,6 +31,8 @@ constexpr const char* kPut = "anm_truck_anm_put_hol";
 constexpr const char* kKey = "anm_balconydoors_anm_key";
 constexpr const char* kDoorsZone = "gfx_roomdoors_win_roomdoors_zone";
 constexpr const char* kDoorsZoom = "obj_roomdoors_win_roomdoors_zoom";
+constexpr const char* kChalk = "spr_hall_anm_doors_chalk";
+constexpr const char* kPen = "anm_roomdoors_anm_openpen";
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
 
@@ -161,16 +163,18 @@ std::vector<Table> Tables() {
   {
     Step s = WinOf("win_roomdoors", "roomdoors",
                    {Hide("gzz_hall_roomdoors"), Input("gzz_hall_roomdoors", false),
-                    Frame(kCabinetDoors, "doors_cabinet_grm_open", 0)},
+                    Frame(kCabinetDoors, "doors_cabinet_grm_open", 0), Delete(kChalk), Held(kPen, "openpen")},
                    {Exit(kCabinetExit)});
-    // The lock's buttons go without a second win sound, its mini-zoom shuts.
+    // The lock's own glow was its win sound: the step and its buttons go
+    // without a second one, its mini-zoom shuts.
+    s.sound = kSilent;
     s.prelude = [](std::function<void()> go) {
       cmn().MiniGameHide({"roomdoors", "mute_win"});
       CloseGameZoom(kDoorsZoom);
       go();
     };
-    Play pen{"anm_roomdoors_anm_openpen", "openpen", "aud_opn_door3"};
-    pen.before = [] { Apply(Delete("spr_hall_anm_doors_chalk")); };
+    Play pen{kPen, "openpen", "aud_opn_door3"};
+    pen.before = [] { Apply(Delete(kChalk)); };
     s.then = {Pause(0.5), pen, CloseZoomIn(0.5), Play{kCabinetDoors, "doors_cabinet_open"}};
     doors.steps.push_back(std::move(s));
   }
@@ -200,7 +204,9 @@ void RmHall::Init() {
   kit_.Clear();
   kit_.Install(Tables);
   React("win_floormosaic", [] {
-    if (Done("win_floormosaic")) Apply({Hide("gho_hall_floormosaic"), Input("gho_hall_floormosaic", false)});
+    // The scene's reward takes its gate away; what still stands closes.
+    if (Done("win_floormosaic") && eng::Exists("gho_hall_floormosaic"))
+      Apply({Hide("gho_hall_floormosaic"), Input("gho_hall_floormosaic", false)});
   });
   React("win_blazon", [] {
     if (!Done("win_blazon")) return;

@@ -137,7 +137,8 @@ std::vector<Table> Tables() {
   }
   {
     Step s = PickUp("get_monogramp", "inv_monogramp", "lake");
-    s.begins = {Appear("spr_lake_monogramp")};
+    // The talk hands it over before marking it: once marked, it is gone.
+    s.begins = {Unless({"get_monogramp"}, Appear("spr_lake_monogramp"))};
     rm.steps.push_back(std::move(s));
   }
   {
@@ -160,10 +161,8 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_angelfigurine", "inv_angelfigurine", "well",
                     {Delete("spr_lake_angelfigurine"), Delete("spr_well_angelfigurine_sh")});
-    s.begins = {Show("spr_well_angelfigurine")};
-    s.after_beg = [] {
-      if (eng::Exists("spr_well_angelfigurine")) eng::O("spr_well_angelfigurine").angle(0.0868);
-    };
+    // Shown and turned as it is taken; a load finds it gone.
+    s.poses = {Show("spr_well_angelfigurine"), Angle("spr_well_angelfigurine", 0.0868)};
     well.steps.push_back(std::move(s));
   }
   well.steps.push_back(WellPair("use_wellhandle", "use_hook", "inv_wellhandle", "anm_well_anm_handle", "lever",

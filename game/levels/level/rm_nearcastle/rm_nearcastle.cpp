@@ -183,7 +183,8 @@ Table KingStatue() {
                     Alpha("spr_nearcastle_crown", 1), Alpha("spr_nearcastle_arm1", 1), Alpha("spr_nearcastle_arm", 0),
                     Show("spr_nearcastle_eyes_king"), Alpha("spr_nearcastle_eyes_king", 1)},
                    {On("spr_kingstatue_scepter")});
-    s.begins = {Alpha("spr_kingstatue_scepter", 1), Alpha("spr_kingstatue_anm_kingstatue_crown_shadowwand", 1)};
+    s.begins = {Unless({"get_scepter"}, Alpha("spr_kingstatue_scepter", 1)),
+                Alpha("spr_kingstatue_anm_kingstatue_crown_shadowwand", 1)};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_scepter", "inv_scepter", "kingstatue",
@@ -193,7 +194,8 @@ Table KingStatue() {
                    {Held("anm_kingstatue_anm_cap", "cap"), Alpha("spr_nearcastle_cap_open", 1),
                     Delete("spr_nearcastle_cap_close")},
                    {On("spr_kingstatue_queenportrait"), On("spr_kingstatue_blazonpart4")});
-    s.begins = {Appear("spr_kingstatue_queenportrait"), Appear("spr_kingstatue_blazonpart4")};
+    s.begins = {Unless({"get_queenportrait"}, Appear("spr_kingstatue_queenportrait")),
+                Unless({"get_blazonpart4"}, Appear("spr_kingstatue_blazonpart4"))};
     t.steps.push_back(std::move(s));
   }
   {
@@ -256,9 +258,10 @@ Table Channels() {
                    {Held(crane, "use_crane"), Appear("gfx_channels_mosaicberries"), Alpha("gfx_channels_mosaicberries", 1),
                     Alpha("spr_nearcastle_valve", 1)},
                    {On("spr_channels_mosaicberries"), Alpha("spr_channels_mosaicberries", 1)});
-    s.begins = {Appear("spr_channels_mosaicberries"), Alpha("spr_channels_mosaicberries", 1),
-                Appear("spr_channels_channels_use_crane_mosaicberries_sh"),
-                Alpha("spr_channels_channels_use_crane_mosaicberries_sh", 1)};
+    s.begins = Unless({"get_mosaicberries"},
+                      {Appear("spr_channels_mosaicberries"), Alpha("spr_channels_mosaicberries", 1)}) +
+               Looks{Appear("spr_channels_channels_use_crane_mosaicberries_sh"),
+                     Alpha("spr_channels_channels_use_crane_mosaicberries_sh", 1)};
     // The touch of the faucet follows by itself; the lock is free until its
     // end a tick later.
     s.unlock = [] {

@@ -386,11 +386,14 @@ void RmNeartower::SubscribeOthers() {
     if (Done("win_shine")) Apply(On("gzz_neartower_towerenter"));
   });
   c.AddSubscriber("win_shine", [] {
-    if (Done("win_shine"))
-      Apply({Hide("gho_neartower_shine"), Input("gho_neartower_shine", false), Delete("anm_neartower_anm_magic_idle")});
+    if (!Done("win_shine")) return;
+    // The scene's reward takes its gate away; what still stands closes.
+    if (eng::Exists("gho_neartower_shine")) Apply({Hide("gho_neartower_shine"), Input("gho_neartower_shine", false)});
+    Apply(Delete("anm_neartower_anm_magic_idle"));
   }, kRoom);
   c.AddSubscriber("win_den", [] {
-    if (Done("win_den")) Apply({Hide("gho_neartower_den"), Input("gho_neartower_den", false)});
+    if (Done("win_den") && eng::Exists("gho_neartower_den"))
+      Apply({Hide("gho_neartower_den"), Input("gho_neartower_den", false)});
   }, kRoom);
   // The tower's first click opens the map's spot and the address's.
   auto back = [] {

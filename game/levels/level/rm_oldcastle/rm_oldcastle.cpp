@@ -339,7 +339,8 @@ void RmOldcastle::Init() {
   ld().NoteInit("spr_oldbooks_paper_m", "spr_oldbooks_paper_b", note);
   kit_.Install(OldBooksTable);
   cmn().AddSubscriber("win_mirrorho", [] {
-    if (Done("win_mirrorho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
+    // The scene's reward takes its gate away; what still stands closes.
+    if (Done("win_mirrorho") && eng::Exists(kHoGate)) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);
   // The HUD's buttons reach the flute only while it is on the screen and
   // no win runs.

@@ -78,7 +78,8 @@ Table OldBooksTable() {
                      {Held(kBook, "click_magmedallion"), Delete("spr_oldcastle_close_cupboard"),
                       Show("spr_oldcastle_open_cupboard"), Alpha("spr_oldcastle_open_cupboard", 1)},
                      {On("spr_oldbooks_sandpaper"), On("spr_oldbooks_panicle")});
-    s.begins = {Appear("spr_oldbooks_sandpaper"), Appear("spr_oldbooks_panicle")};
+    s.begins = {Unless({"get_sandpaper"}, Appear("spr_oldbooks_sandpaper")),
+                Unless({"get_panicle"}, Appear("spr_oldbooks_panicle"))};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_sandpaper", "inv_sandpaper", "oldbooks",

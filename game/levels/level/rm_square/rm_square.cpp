@@ -113,7 +113,8 @@ std::vector<Table> Tables() {
     s.zone = "gfx_square_rose5";
     s.from = "spr_square_rose5";
     s.reward = "inv_rose";
-    s.begins = {Appear("spr_square_rose5")};
+    // The talk hands it over before marking it: once marked, it is gone.
+    s.begins = {Unless({"get_rose5"}, Appear("spr_square_rose5"))};
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose5"}); });
     rm.steps.push_back(std::move(s));
   }
@@ -246,7 +247,8 @@ std::vector<Table> Tables() {
   plate.steps.push_back(UseOn("use_torch", "inv_torch", "plate", "anm_plate_anm_idle_ivy", "use_torch",
                               "aud_use_torch_square",
                               {Frame("anm_plate_anm_idle_ivy", "use_amulet_heart", 0), Delete("spr_square_ivy"),
-                               On("spr_plate_brokenboltcutter"), On("spr_plate_rune2"),
+                               Unless({"get_brokenboltcutter"}, On("spr_plate_brokenboltcutter")),
+                               Unless({"get_rune2"}, On("spr_plate_rune2")),
                                Show("spr_plate_brokenboltcutter_sh"), Show("spr_plate_rune2_sh")},
                               {On("gfx_plate_twoheart_zone")}));
   {

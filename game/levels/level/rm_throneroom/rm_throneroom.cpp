@@ -94,8 +94,11 @@ Table Throne() {
     Step s = ClickOn("clk_signettouch", "throne", kSignet, "open_cover", "aud_clk_signettouch_hall",
                      {Held(kSignet, "open_cover"), Delete("spr_throneroom_cover"), Alpha("spr_throneroom_cover_open", 1)},
                      {On("spr_throne_magfigurine1"), On("spr_throne_fairywings")});
-    for (const char* o : {"spr_throne_magfigurine1", "spr_throne_fairywings_sh", "spr_throne_fairywings"})
-      s.begins = s.begins + Looks{Show(o), Alpha(o, 1)};
+    // What a pick-up has taken stays gone after a load.
+    const std::pair<const char*, const char*> shown[] = {{"spr_throne_magfigurine1", "get_magfigurine1"},
+                                                         {"spr_throne_fairywings_sh", "get_fairywings"},
+                                                         {"spr_throne_fairywings", "get_fairywings"}};
+    for (const auto& [o, taken] : shown) s.begins = s.begins + Unless({taken}, Looks{Show(o), Alpha(o, 1)});
     t.steps.push_back(std::move(s));
   }
   {
@@ -239,7 +242,8 @@ void RmThroneroom::Init() {
   kit_.Install(FallenTable);
   kit_.Install(CastleModel);
   cmn().AddSubscriber("win_regaleho", [] {
-    if (Done("win_regaleho")) Apply({Hide(kHoGate), Input(kHoGate, false)});
+    // The scene's reward takes its gate away; what still stands closes.
+    if (Done("win_regaleho") && eng::Exists(kHoGate)) Apply({Hide(kHoGate), Input(kHoGate, false)});
   }, kRoom);
 }
 

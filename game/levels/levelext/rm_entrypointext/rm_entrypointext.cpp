@@ -116,7 +116,8 @@ std::vector<Table> Tables() {
   }
   {
     Step s = PickUp("get_rubybirdext", "inv_rubybirdext", "entrypointext");
-    s.begins = {Appear("spr_entrypointext_rubybirdext")};
+    // The talk hands it over before marking it: once marked, it is gone.
+    s.begins = {Unless(Requirements("get_rubybirdext"), Appear("spr_entrypointext_rubybirdext"))};
     rm.steps.push_back(std::move(s));
   }
   {

@@ -195,7 +195,8 @@ Table BarrelRows() {
                      Delete("anm_gatewayext_anm_static_cat")},
                     {On("spr_barrelext_shieldext2")});
     s.from = kBarrel;
-    s.begins = {Frame(kBarrel, "end", 0)};
+    // The cat leaves the barrel's last frame as it is taken; a load finds it gone.
+    s.poses = {Frame(kBarrel, "end", 0)};
     s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_barrelext_catext"}); };
     t.steps.push_back(std::move(s));
   }

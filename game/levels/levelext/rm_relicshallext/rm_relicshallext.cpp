@@ -171,7 +171,8 @@ Table SpinningRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Looks looks = {On("anm_spinningext_anm_static")};
+    // The rope flies from the wheel's animation, which then is gone.
+    Looks looks = Until("get_ropesext", {On("anm_spinningext_anm_static")});
     looks = looks + Until("get_ropesext", {Appear("anm_relicshallext_anim_static_rope")});
     for (const char* rope : {"spr_spinningext_rope_1", "spr_spinningext_rope_2", "spr_spinningext_rope_3",
                              "spr_spinningext_rope_4", "spr_spinningext_rope_5", "spr_spinningext_rope_6"})
