@@ -41,12 +41,6 @@ Engine::Engine(EngineOptions options)
   previous_ = g_current;
   g_current = this;
   platform_.facts = options_.platform;
-  if (options_.screen_w < kScreenWMin || options_.screen_w > kScreenWMax) {
-    trace_.Write("engine: screen width " + std::to_string(options_.screen_w) + " is outside " +
-                 std::to_string(kScreenWMin) + "-" + std::to_string(kScreenWMax) + "; " +
-                 std::to_string(kScreenWMin) + " is used");
-    options_.screen_w = kScreenWMin;
-  }
   display_.screen_w = options_.screen_w;
   display_.screen_h = options_.screen_h;
   display_.app_w = options_.screen_w;

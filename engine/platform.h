@@ -71,8 +71,9 @@ class Platform {
 // The gamma range the options offer.
 inline constexpr double kGammaMin = 0.5, kGammaMax = 1.5;
 
-// The screen widths the game field is laid out for: the 4:3 field, and the
-// wide screen's, which the field grows to on both sides.
+// The screen widths of a desktop's window that the game field is laid out
+// for: the 4:3 field, and the wide screen's, which the field grows to on both
+// sides (a phone's screen may be anything; its size comes from the device).
 inline constexpr int kScreenWMin = 1024, kScreenWMax = 1366;
 
 // Screen, window and engine settings.

@@ -441,9 +441,9 @@ TEST(FrontEnd, PlatformFactsFromTheCommandLine) {
 }
 
 // The wide screen from the command line: the engine lays the field out for
-// the width given, within its own bounds, and a width outside them is
-// refused before anything runs.
-TEST(FrontEnd, TheScreensWidthWithinTheEnginesBounds) {
+// the width given, within a desktop window's bounds, and a width outside
+// them is refused before anything runs.
+TEST(FrontEnd, TheScreensWidthWithinTheDesktopsBounds) {
   qvtest::TempDir dir;
   std::string script = dir.path() + "/wide.qvs";
   std::ofstream(script) << "show screen\n";
@@ -460,16 +460,6 @@ TEST(FrontEnd, TheScreensWidthWithinTheEnginesBounds) {
     EXPECT_EQ(f.out, "") << "nothing ran";
   }
   EXPECT_NE(Front({"--help"}).out.find("--width W"), std::string::npos);
-
-  // Another caller of the engine gets the same bounds, with a trace line.
-  eng::EngineOptions opt;
-  opt.data_dir = dir.path();
-  for (int w : {800, 4000}) {
-    opt.screen_w = w;
-    eng::Engine e(opt);
-    EXPECT_EQ(e.display().app_w, 1024) << w;
-    EXPECT_TRUE(e.trace().Contains("screen width " + std::to_string(w) + " is outside 1024-1366")) << w;
-  }
 }
 
 TEST(FrontEnd, WhatWentWrongAtStartUpIsPrintedWithOrWithoutTheTrace) {

@@ -117,7 +117,7 @@ Table Room() {
       StoryVideo(kPortal, kPortal, [] { SoundVid("aud_portal"); }, std::move(end));
     };
     Step s = TalkOn(kTalk, "tower", std::move(talk), {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
-                    {On("spr_tower_protectionamulet")});
+                    {Unless({"get_protectionamulet"}, On("spr_tower_protectionamulet"))});
     // She rests as "give_end" left her, also after a skip or a load; a
     // running "give_end" plays out.
     s.after_end = [] {
@@ -134,7 +134,7 @@ Table Room() {
   }
   {
     Step s = PickUp("get_protectionamulet", "inv_protectionamulet", "tower");
-    s.begins = {Appear("spr_tower_protectionamulet")};
+    s.poses = {Appear("spr_tower_protectionamulet")};
     s.marked_later = true;
     rm.steps.push_back(std::move(s));
   }
@@ -242,7 +242,7 @@ Table Statue() {
   }
   {
     Step s = PickUp("get_stick", "inv_stick", "statue", {Delete("spr_tower_spear")});
-    s.begins = {Angle("spr_statue_stick", -0.0534)};
+    s.poses = {Angle("spr_statue_stick", -0.0534)};
     t.steps.push_back(std::move(s));
   }
   {

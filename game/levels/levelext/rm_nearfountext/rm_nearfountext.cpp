@@ -273,7 +273,7 @@ Table RmNearfountext::GolemRows() {
   // The cup's picture waits without input, so that no hint finds it in the
   // uncut bag.
   const Looks nodes = {On("obj_golemext_groundstoneext"), On("obj_golemext_cupext2"),
-                       Input("spr_golemext_cupext2", true), On("obj_golemext_paper"),
+                       Unless({"get_cupext2"}, Input("spr_golemext_cupext2", true)), On("obj_golemext_paper"),
                        On("gfx_golemext_clk_paperext_zone")};
   {
     const char* bag = "anm_golemext_anm_bag";

@@ -237,8 +237,9 @@ Table PotionRows() {
     };
     t.steps.push_back(std::move(s));
   }
+  // Gone with the potion's flight, which takes it along.
   t.steps.push_back(UseOn("use_pounderext", "inv_pounderext", "potionsext", kPounder, "use_pounder", {},
-                          {Held(kPounder, "use_pounder"), Z(kPounder, 0)},
+                          Until("get_levitationext", {Held(kPounder, "use_pounder"), Z(kPounder, 0)}),
                           zones + Looks{Alpha("spr_ruinesext_pounder", 1)}));
   Either(t.steps, laid.events);
   std::vector<std::string> six;
