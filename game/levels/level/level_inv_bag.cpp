@@ -13,6 +13,7 @@
 #include "game/levels/level/level_inv_items.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -114,21 +115,20 @@ class BagGame : public MmgGame<BagState> {
   BagState Start() const override { return StartLayout(); }
   std::optional<BagState> Read(const eng::Json& j) const override {
     // Two permutations of 1 to 7 and an arrow of 0 to 7.
-    if (!j.is_object() || !j.contains("cells") || !j.contains("arrow")) return std::nullopt;
-    const eng::Json& cells = j["cells"];
-    const eng::Json& arrow = j["arrow"];
-    if (!cells.is_array() || cells.size() != kCells || !arrow.is_number_integer()) return std::nullopt;
+    const eng::Json* cells = FindList(&j, {"cells"});
+    const auto arrow = Whole(&j, "arrow", 0, kCells);
+    if (!cells || cells->size() != kCells || !arrow) return std::nullopt;
     BagState s;
-    s.arrow = arrow.get<int>();
-    if (s.arrow < 0 || s.arrow > kCells) return std::nullopt;
+    s.arrow = int(*arrow);
     std::array<std::array<bool, kCells>, 2> seen{};
     for (int c = 0; c < kCells; ++c) {
-      const eng::Json& pair = cells[c];
+      const eng::Json& pair = (*cells)[c];
       if (!pair.is_array() || pair.size() != 2) return std::nullopt;
       for (int l = 0; l < 2; ++l) {
-        if (!pair[l].is_number_integer()) return std::nullopt;
-        int n = pair[l].get<int>();
-        if (n < 1 || n > kCells || seen[l][n - 1]) return std::nullopt;
+        const auto cell = Whole(pair[l], 1, kCells);
+        if (!cell) return std::nullopt;
+        const int n = int(*cell);
+        if (seen[l][n - 1]) return std::nullopt;
         seen[l][n - 1] = true;
         s.cells[c][l] = n;
       }

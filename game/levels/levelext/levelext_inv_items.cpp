@@ -9,6 +9,7 @@
 #include "game/levels/common/mmg_game.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -59,13 +60,13 @@ class BagextLock : public MmgGame<Flags> {
   Flags Start() const override { return {}; }
   std::optional<Flags> Read(const eng::Json& j) const override {
     // Four flags of 0 or 1 under "button".
-    if (!j.is_object() || !j.contains("button")) return std::nullopt;
-    const eng::Json& b = j["button"];
-    if (!b.is_array() || b.size() != kButtons) return std::nullopt;
+    const eng::Json* b = FindList(&j, {"button"});
+    if (!b || b->size() != kButtons) return std::nullopt;
     Flags f{};
     for (int i = 0; i < kButtons; ++i) {
-      if (!b[i].is_number_integer() || (b[i].get<int>() != 0 && b[i].get<int>() != 1)) return std::nullopt;
-      f[i] = b[i].get<int>();
+      const auto pressed = Whole((*b)[i], 0, 1);
+      if (!pressed) return std::nullopt;
+      f[i] = int(*pressed);
     }
     return f;
   }

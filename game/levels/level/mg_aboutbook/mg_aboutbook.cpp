@@ -10,6 +10,7 @@
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game::aboutbook {
 
@@ -48,20 +49,19 @@ bool Pinned(const State& s, int symbol) { return s.lvl == 1 && (symbol == 1 || s
 Board Solution(int page) { return kPlaces[size_t(page - 1)]; }
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto lvl = j.find("lvl"), board = j.find("state");
-  if (lvl == j.end() || board == j.end() || !lvl->is_number_integer()) return std::nullopt;
+  const auto lvl = Whole(&j, "lvl", 1, kLvlMax);
+  const eng::Json* board = FindList(&j, {"state"});
+  if (!lvl || !board || board->size() != 2) return std::nullopt;
   State s;
-  s.lvl = lvl->get<int>();
-  if (s.lvl < 1 || s.lvl > kLvlMax || !board->is_array() || board->size() != 2) return std::nullopt;
+  s.lvl = int(*lvl);
   std::set<int> seen;
   for (size_t g = 0; g < 2; ++g) {
     const eng::Json& group = (*board)[g];
     if (!group.is_array() || group.size() != 2) return std::nullopt;
     for (size_t k = 0; k < 2; ++k) {
-      if (!group[k].is_number_integer()) return std::nullopt;
-      const int sym = group[k].get<int>();
-      if (sym < 0 || sym > kSymbols) return std::nullopt;
+      const auto n = Whole(group[k], 0, kSymbols);
+      if (!n) return std::nullopt;
+      const int sym = int(*n);
       if (sym != 0 && (GroupOf(s.lvl, sym) != int(g) || !seen.insert(sym).second)) return std::nullopt;
       s.board[g][k] = sym;
     }

@@ -8,6 +8,7 @@
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game::blazon {
 
@@ -82,23 +83,23 @@ std::optional<State> Read(const eng::Json& j) {
   State s;
   std::array<bool, kFull> seen{};
   for (size_t k = 0; k < size_t(kFull); ++k) {
-    const eng::Json& f = (*place)[k];
-    if (!f.is_number_integer() || !(*pin)[k].is_boolean() || !(*up)[k].is_boolean()) return std::nullopt;
-    const int flag = f.get<int>();
-    if (flag < 0 || flag > kFull) return std::nullopt;
+    const auto f = Whole((*place)[k], 0, kFull);
+    const auto lifted = Boolean((*up)[k]);
+    if (!f || !Boolean((*pin)[k]) || !lifted) return std::nullopt;
+    const int flag = int(*f);
     if (flag != 0) {
       if (seen[size_t(flag - 1)]) return std::nullopt;
       seen[size_t(flag - 1)] = true;
     }
     s.place[k] = flag;
-    s.up[k] = (*up)[k].get<bool>();
+    s.up[k] = *lifted;
   }
   // A save made between a drop and its bump has a flag in no slot marked as
   // placed; it would lie nowhere. What stands in the slots decides.
   s.pin = seen;
-  if (auto run = j.find("run"); run != j.end()) {
-    if (!run->is_boolean()) return std::nullopt;
-    s.run = run->get<bool>();
+  if (Find(j, {"run"})) {
+    s.run = Boolean(&j, "run");
+    if (!s.run) return std::nullopt;
   }
   return s;
 }

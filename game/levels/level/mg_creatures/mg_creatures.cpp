@@ -11,6 +11,7 @@
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game::creatures {
 
@@ -78,11 +79,10 @@ std::optional<State> Read(const eng::Json& j) {
   State s{};
   std::array<bool, 8> seen{};
   for (size_t t = 0; t < 8; ++t) {
-    if (!j[t].is_number_integer()) return std::nullopt;
-    const auto v = j[t].get<long long>();
-    if (v < 1 || v > 8 || seen[size_t(v - 1)]) return std::nullopt;
-    seen[size_t(v - 1)] = true;
-    s[t] = int(v);
+    const auto v = Whole(j[t], 1, 8);
+    if (!v || seen[size_t(*v - 1)]) return std::nullopt;
+    seen[size_t(*v - 1)] = true;
+    s[t] = int(*v);
   }
   return s;
 }

@@ -10,6 +10,7 @@
 #include "game/levels/common/port.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game::gatemg {
 
@@ -88,10 +89,10 @@ std::optional<State> Read(const eng::Json& j) {
   State s;
   for (size_t k = 0; k < 4; ++k) {
     const eng::Json& c = j[k];
-    if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer())
-      return std::nullopt;
-    s.keys[k] = {c[0].get<int>(), c[1].get<int>()};
-    if (s.keys[k].col < 1 || s.keys[k].col > 6 || s.keys[k].row < 1 || s.keys[k].row > 4) return std::nullopt;
+    if (!c.is_array() || c.size() != 2) return std::nullopt;
+    const auto col = Whole(c[0], 1, 6), row = Whole(c[1], 1, 4);
+    if (!col || !row) return std::nullopt;
+    s.keys[k] = {int(*col), int(*row)};
     for (size_t o = 0; o < k; ++o)
       if (s.keys[o] == s.keys[k]) return std::nullopt;
   }

@@ -15,6 +15,7 @@
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game::shieldmg {
 
@@ -94,36 +95,41 @@ std::optional<Picture> ReadPicture(const eng::Json& j) {
   for (size_t g = 0; g < 4; ++g) {
     if (!j[g].is_array() || j[g].size() != size_t(kSizes[g])) return std::nullopt;
     for (const eng::Json& v : j[g]) {
-      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 2) return std::nullopt;
-      p[g].push_back(v.get<int>());
+      const auto n = Whole(v, 0, 2);
+      if (!n) return std::nullopt;
+      p[g].push_back(int(*n));
     }
   }
   return p;
 }
 
 bool Positive(const eng::Json& v, double& out) {
-  if (!v.is_number()) return false;
-  out = v.get<double>();
-  return std::isfinite(out) && out > 0;
+  const auto d = Real(v);
+  if (!d || *d <= 0) return false;
+  out = *d;
+  return true;
 }
 
 }  // namespace
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
   State s;
   for (auto [key, pic] : {std::pair{"circles_pos", &s.pos}, {"circles_eta", &s.eta}, {"circles_win", &s.win}}) {
-    auto p = j.contains(key) ? ReadPicture(j[key]) : std::nullopt;
+    const eng::Json* saved = Find(j, {key});
+    auto p = saved ? ReadPicture(*saved) : std::nullopt;
     if (!p) return std::nullopt;
     *pic = *p;
   }
   for (auto [key, three] : {std::pair{"degr", &s.degr}, {"rad", &s.rad}}) {
-    if (!j.contains(key) || !j[key].is_array() || j[key].size() != 3) return std::nullopt;
+    const eng::Json* list = FindList(&j, {key});
+    if (!list || list->size() != 3) return std::nullopt;
     for (size_t i = 0; i < 3; ++i)
-      if (!Positive(j[key][i], (*three)[i])) return std::nullopt;
+      if (!Positive((*list)[i], (*three)[i])) return std::nullopt;
   }
-  if (!j.contains("time") || !Positive(j["time"], s.time)) return std::nullopt;
-  if (!j.contains("step") || !Positive(j["step"], s.step)) return std::nullopt;
+  for (auto [key, out] : {std::pair{"time", &s.time}, {"step", &s.step}}) {
+    const eng::Json* saved = Find(j, {key});
+    if (!saved || !Positive(*saved, *out)) return std::nullopt;
+  }
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include "game/levels/level/mg_sorcery/mg_sorcery.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -14,6 +15,7 @@
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game::sorcery {
 
@@ -87,20 +89,18 @@ std::pair<int, int> CellOf(eng::Point2 p) {
 }
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object() || !j.contains("map") || !j.contains("value")) return std::nullopt;
-  const eng::Json& v = j["value"];
-  if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kSteps) return std::nullopt;
-  const eng::Json& m = j["map"];
-  if (!m.is_array() || m.size() != kRows) return std::nullopt;
+  const auto v = Whole(&j, "value", 0, kSteps);
+  const eng::Json* m = FindList(&j, {"map"});
+  if (!v || !m || m->size() != kRows) return std::nullopt;
   State s;
-  s.value = v.get<int>();
+  s.value = int(*v);
   for (int row = 1; row <= kRows; ++row) {
-    const eng::Json& r = m[size_t(row - 1)];
+    const eng::Json& r = (*m)[size_t(row - 1)];
     if (!r.is_array() || r.size() != kCols) return std::nullopt;
     for (int col = 1; col <= kCols; ++col) {
-      const eng::Json& c = r[size_t(col - 1)];
-      if (!c.is_number_integer()) return std::nullopt;
-      const long long code = c.get<long long>();
+      const auto read = Whole(r[size_t(col - 1)], INT_MIN, INT_MAX);
+      if (!read) return std::nullopt;
+      const long long code = *read;
       const int begin = At(kBegin, col, row);
       // Borders and stones never change; a place holds nothing or its mirror.
       const auto place = PlaceAt(kBegin, col, row);

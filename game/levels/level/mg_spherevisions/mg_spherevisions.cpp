@@ -12,6 +12,7 @@
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 #include "game/shared/interface/widget_types.h"
 
 namespace game::spherevisions {
@@ -62,17 +63,12 @@ bool Solves(int vision, eng::Point2 p) {
 }
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto lvl = j.find("lvl"), st = j.find("state");
-  if (lvl == j.end() || st == j.end() || !lvl->is_number() || !st->is_object()) return std::nullopt;
-  const double l = lvl->get<double>();
-  if (l != std::floor(l) || l < 1 || l > kVisions) return std::nullopt;
-  auto x = st->find("pos_x"), y = st->find("pos_y");
-  if (x == st->end() || y == st->end() || !x->is_number() || !y->is_number()) return std::nullopt;
-  const eng::Point2 p{x->get<double>(), y->get<double>()};
-  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+  const auto lvl = Whole(&j, "lvl", 1, kVisions);
+  const eng::Json* st = FindObject(&j, {"state"});
+  const auto x = Real(st, "pos_x"), y = Real(st, "pos_y");
+  if (!lvl || !x || !y) return std::nullopt;
   // A point off the disc is held to it, as every move would.
-  return State{int(l), Clamp(p)};
+  return State{int(*lvl), Clamp(eng::Point2{*x, *y})};
 }
 
 eng::Json Write(const State& s) { return {{"lvl", s.lvl}, {"state", {{"pos_x", s.pos.x}, {"pos_y", s.pos.y}}}}; }

@@ -51,18 +51,18 @@ State Begin() {
 }
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object() || !j.contains("node") || !j.contains("map")) return std::nullopt;
-  const eng::Json& n = j["node"];
-  if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > kNodes) return std::nullopt;
+  const auto node = Whole(&j, "node", 1, kNodes);
+  if (!node) return std::nullopt;
   State s;
-  s.node = n.get<int>();
+  s.node = int(*node);
   // The record never holds a dead end nor the victory node.
   if (NodeAt(s.node).dead_end || NodeAt(s.node).victory) return std::nullopt;
-  const eng::Json& m = j["map"];
-  if (!m.is_array() || m.size() != kNodes) return std::nullopt;
+  const eng::Json* m = FindList(&j, {"map"});
+  if (!m || m->size() != kNodes) return std::nullopt;
   for (size_t i = 0; i < size_t(kNodes); ++i) {
-    if (!m[i].is_boolean()) return std::nullopt;
-    s.map[i] = m[i].get<bool>();
+    const auto on = Boolean((*m)[i]);
+    if (!on) return std::nullopt;
+    s.map[i] = *on;
   }
   return s;
 }
@@ -476,7 +476,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
       cmn().GotoRoom(parent);
       ld().Lock(0);
     });
-    Ensure(game::Save(), {"progress", type(), "common"})["currentroom"] = parent;
+    EnsureObject(game::Save(), {"progress", type(), "common"})["currentroom"] = parent;
   }
 
   std::array<eng::Point2, kNodes> stand_{}, view_{}, map_pos_{};

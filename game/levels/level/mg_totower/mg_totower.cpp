@@ -10,6 +10,7 @@
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game::totower {
 
@@ -47,17 +48,12 @@ std::optional<State> Read(const eng::Json& j) {
   if (!j.is_array() || j.size() != 4) return std::nullopt;
   State s;
   for (size_t i = 0; i < 4; ++i) {
-    const eng::Json& r = j[i];
-    if (!r.is_object()) return std::nullopt;
-    auto rot = r.find("rot"), scale = r.find("scale"), pos = r.find("pos");
-    if (rot == r.end() || scale == r.end() || pos == r.end()) return std::nullopt;
-    if (!rot->is_number_integer() || !scale->is_number() || !pos->is_number()) return std::nullopt;
-    const double tenths = scale->get<double>() * 10;
-    const double p = pos->get<double>();
-    s[i] = {rot->get<int>(), int(std::lround(tenths)), p};
-    if (s[i].rot < 0 || s[i].rot > 3 || std::abs(tenths - s[i].tenths) > 1e-6 || s[i].tenths < 5 ||
-        s[i].tenths > 15 || !(p >= 0 && p <= kSliderWidth))
-      return std::nullopt;
+    const auto rot = game::Whole(&j[i], "rot", 0, 3);
+    const auto scale = Real(&j[i], "scale", 0.5, 1.5), pos = Real(&j[i], "pos", 0, kSliderWidth);
+    if (!rot || !scale || !pos) return std::nullopt;
+    const double tenths = *scale * 10;
+    s[i] = {int(*rot), int(std::lround(tenths)), *pos};
+    if (std::abs(tenths - s[i].tenths) > 1e-6) return std::nullopt;
   }
   return s;
 }

@@ -615,11 +615,9 @@ void RmCabinet::CollectionReward() {
 
 // The first task not found in the record, in panel order.
 void RmCabinet::CollectionHint() const {
-  const eng::Json* rec = ProgressRecord("std", kCollectionWin);
-  const eng::Json* find = rec ? Find(*rec, {"state", "find"}) : nullptr;
+  const eng::Json* find = FindObject(ProgressState("std", kCollectionWin), {"find"});
   for (const std::string& k : collection_row_.keys) {
-    const bool found = find && find->is_object() && find->contains(k) && (*find)[k].is_boolean() && (*find)[k].get<bool>();
-    if (!found) {
+    if (!Flag(find, k)) {
       eng::CallIf("common_impl", "HintShowAnm", {"spr_collection_" + k});
       return;
     }

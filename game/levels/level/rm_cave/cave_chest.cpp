@@ -11,6 +11,7 @@
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -49,12 +50,6 @@ void SetAlpha(const std::string& obj, double a) {
   if (eng::Exists(obj)) eng::O(obj).alpha(a);
 }
 
-bool Whole(const eng::Json& v, int lo, int hi) {
-  if (!v.is_number_integer()) return false;
-  const long long n = v.get<long long>();
-  return n >= lo && n <= hi;
-}
-
 }  // namespace
 
 const std::array<std::vector<int>, 6> kDialSweeps = {
@@ -78,18 +73,18 @@ double DialRestAngle(int position) {
 ChestDial::ChestDial() : MmgGame("chest", "win_chest", "std") {}
 
 std::optional<DialState> ChestDial::Read(const eng::Json& saved) const {
-  if (!saved.is_object()) return std::nullopt;
-  auto seq = saved.find("seq"), pointer = saved.find("pointer"), step = saved.find("step");
-  if (seq == saved.end() || pointer == saved.end() || step == saved.end()) return std::nullopt;
-  if (!seq->is_array() || seq->size() != 6 || !pointer->is_number() || !Whole(*step, 1, 7)) return std::nullopt;
+  const eng::Json* seq = FindList(&saved, {"seq"});
+  const auto at = Real(&saved, "pointer");
+  const auto step = Whole(&saved, "step", 1, 7);
+  if (!seq || seq->size() != 6 || !at || !step) return std::nullopt;
   DialState s;
   for (size_t i = 0; i < 6; ++i) {
-    if (!Whole((*seq)[i], 0, 8)) return std::nullopt;
-    s.seq[i] = (*seq)[i].get<int>();
+    const auto n = Whole((*seq)[i], 0, 8);
+    if (!n) return std::nullopt;
+    s.seq[i] = int(*n);
   }
-  s.pointer = pointer->get<double>();
-  if (!std::isfinite(s.pointer)) return std::nullopt;
-  s.step = step->get<int>();
+  s.pointer = *at;
+  s.step = int(*step);
   return s;
 }
 

@@ -12,6 +12,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 #include "game/shared/subroom/subroom.h"
 
 namespace game {
@@ -63,9 +64,8 @@ bool TileLayoutValid(const eng::Json& saved) {
   if (!saved.is_array() || saved.size() != 7) return false;
   std::set<int> seen;
   for (const eng::Json& v : saved) {
-    if (!v.is_number_integer()) return false;
-    const int n = v.get<int>();
-    if (n < 1 || n > 7 || !seen.insert(n).second) return false;
+    const auto n = Whole(v, 1, 7);
+    if (!n || !seen.insert(int(*n)).second) return false;
   }
   return true;
 }
@@ -75,7 +75,7 @@ TileGame::TileGame(const TileBoard& board) : MmgGame(board.game, board.event, "s
 std::optional<TileLayout> TileGame::Read(const eng::Json& saved) const {
   if (!TileLayoutValid(saved)) return std::nullopt;
   TileLayout out{};
-  for (size_t i = 0; i < 7; ++i) out[i] = saved[i].get<int>();
+  for (size_t i = 0; i < 7; ++i) out[i] = int(Whole(saved[i], 1, 7).value_or(1));
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -36,10 +37,9 @@ std::optional<DoorGrid> Read(const eng::Json& j) {
     const eng::Json& row = j[r];
     if (!row.is_array() || row.size() != size_t(kCols)) return std::nullopt;
     for (size_t c = 0; c < size_t(kCols); ++c) {
-      if (!row[c].is_number_integer()) return std::nullopt;
-      const long long v = row[c].get<long long>();
-      if (v < 1 || v > kRows * kCols || !seen.insert(int(v)).second) return std::nullopt;
-      g[r][c] = int(v);
+      const auto v = Whole(row[c], 1, kRows * kCols);
+      if (!v || !seen.insert(int(*v)).second) return std::nullopt;
+      g[r][c] = int(*v);
     }
   }
   return g;

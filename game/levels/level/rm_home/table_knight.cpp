@@ -7,6 +7,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -69,12 +70,6 @@ void Wave(const std::function<std::string(int, int)>& part, bool from_corner, do
     }
 }
 
-bool WholeIn(const Json& j, int lo, int hi) {
-  if (!j.is_number()) return false;
-  const double v = j.get<double>();
-  return std::floor(v) == v && v >= lo && v <= hi;
-}
-
 }  // namespace
 
 TableKnight::TableKnight() : ChooseLoad("table", "win_table", Setup()) {}
@@ -104,14 +99,17 @@ std::optional<KnightBoard> TableKnight::Read(const Json& saved) const {
     const Json& row = saved[r];
     if (!row.is_array() || row.size() != 4) return std::nullopt;
     for (size_t c = 0; c < 4; ++c) {
-      if (!row[c].is_boolean()) return std::nullopt;
-      b.cell[r][c] = row[c].get<bool>();
+      const auto on = Boolean(row[c]);
+      if (!on) return std::nullopt;
+      b.cell[r][c] = *on;
     }
   }
   const Json& chip = saved[4];
-  if (!chip.is_array() || chip.size() != 2 || !WholeIn(chip[0], 1, 4) || !WholeIn(chip[1], 1, 4)) return std::nullopt;
-  b.r = static_cast<int>(chip[0].get<double>());
-  b.c = static_cast<int>(chip[1].get<double>());
+  if (!chip.is_array() || chip.size() != 2) return std::nullopt;
+  const auto r = Whole(chip[0], 1, 4), c = Whole(chip[1], 1, 4);
+  if (!r || !c) return std::nullopt;
+  b.r = static_cast<int>(*r);
+  b.c = static_cast<int>(*c);
   return b;
 }
 

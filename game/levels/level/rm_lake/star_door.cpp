@@ -11,6 +11,7 @@
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -101,17 +102,13 @@ std::pair<bool, int> Move(int n) {
 }
 
 std::optional<StarBoard> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto rot = j.find("stars_rot");
-  auto rays = j.find("rays_pos");
-  if (rot == j.end() || rays == j.end() || !rot->is_array() || !rays->is_array() || rot->size() != kStars ||
-      rays->size() != kRays)
-    return std::nullopt;
+  const eng::Json* rot = FindList(&j, {"stars_rot"});
+  const eng::Json* rays = FindList(&j, {"rays_pos"});
+  if (!rot || !rays || rot->size() != kStars || rays->size() != kRays) return std::nullopt;
   auto whole = [](const eng::Json& v, int lo, int hi) -> std::optional<int> {
-    if (!v.is_number_integer()) return std::nullopt;
-    const long long x = v.get<long long>();
-    if (x < lo || x > hi) return std::nullopt;
-    return int(x);
+    const auto x = Whole(v, lo, hi);
+    if (!x) return std::nullopt;
+    return int(*x);
   };
   StarBoard b;
   for (size_t i = 0; i < size_t(kStars); ++i) {

@@ -7,16 +7,16 @@
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
 namespace stones {
 
 std::optional<int> Read(const eng::Json& saved) {
-  if (!saved.is_number()) return std::nullopt;
-  const double v = saved.get<double>();
-  if (!std::isfinite(v) || v != std::floor(v) || v < 0 || v > kStones) return std::nullopt;
-  return int(v);
+  const auto n = Whole(saved, 0, kStones);
+  if (!n) return std::nullopt;
+  return int(*n);
 }
 
 std::string Light(int n) { return "spr_waterfall_" + std::to_string(n) + "b"; }

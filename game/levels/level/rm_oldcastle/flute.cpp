@@ -9,6 +9,7 @@
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -40,22 +41,11 @@ double BarValue(double score) {
   return std::clamp(kBarMin - span * score / WinCount(), kBarMax, kBarMin);
 }
 
-namespace {
-std::optional<int> Whole(const eng::Json& j, const char* key, int lo, int hi) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_number_integer()) return std::nullopt;
-  const long long v = it->get<long long>();
-  if (v < lo || v > hi) return std::nullopt;
-  return int(v);
-}
-}  // namespace
-
 std::optional<FluteState> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto step = Whole(j, "step", 1, kPhrases);
-  auto progress = Whole(j, "progress", 0, WinCount());
+  auto step = Whole(&j, "step", 1, kPhrases);
+  auto progress = Whole(&j, "progress", 0, WinCount());
   if (!step || !progress) return std::nullopt;
-  return FluteState{*step, *progress};
+  return FluteState{int(*step), int(*progress)};
 }
 
 eng::Json Write(const FluteState& s) { return {{"step", s.step}, {"progress", s.progress}}; }

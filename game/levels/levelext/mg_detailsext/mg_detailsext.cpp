@@ -10,6 +10,7 @@
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game::detailsext {
 
@@ -88,10 +89,10 @@ Grid Insert(Grid g, Lane lane, int id) {
 }
 
 namespace {
-bool PieceId(const eng::Json& j, bool empty_ok) {
-  if (!j.is_number_integer()) return false;
-  const int v = j.get<int>();
-  return (empty_ok && v == 0) || (v >= 2 && v <= 16);
+std::optional<int> PieceId(const eng::Json& j, bool empty_ok) {
+  const auto v = Whole(j, 0, 16);
+  if (!v || *v == 1 || (*v == 0 && !empty_ok)) return std::nullopt;
+  return int(*v);
 }
 std::optional<Grid> ReadGrid(const eng::Json& j) {
   if (!j.is_array() || j.size() != 3) return std::nullopt;
@@ -99,8 +100,9 @@ std::optional<Grid> ReadGrid(const eng::Json& j) {
   for (size_t r = 0; r < 3; ++r) {
     if (!j[r].is_array() || j[r].size() != 3) return std::nullopt;
     for (size_t c = 0; c < 3; ++c) {
-      if (!PieceId(j[r][c], true)) return std::nullopt;
-      g[r][c] = j[r][c].get<int>();
+      const auto id = PieceId(j[r][c], true);
+      if (!id) return std::nullopt;
+      g[r][c] = *id;
     }
   }
   return g;
@@ -113,26 +115,28 @@ eng::Json GridJson(const Grid& g) {
 }  // namespace
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto level = j.find("level"), rect = j.find("rect"), press = j.find("press"), save = j.find("press_save");
-  if (level == j.end() || rect == j.end() || press == j.end() || save == j.end()) return std::nullopt;
+  const auto level = Whole(&j, "level", 1, 4);
+  const eng::Json *rect = Find(j, {"rect"}), *save = Find(j, {"press_save"});
+  const eng::Json* press = FindList(&j, {"press"});
+  if (!level || !rect || !press || !save) return std::nullopt;
   State s;
-  if (!level->is_number_integer() || level->get<int>() < 1 || level->get<int>() > 4) return std::nullopt;
-  s.level = level->get<int>();
+  s.level = int(*level);
   auto grid = ReadGrid(*rect);
   if (!grid) return std::nullopt;
   s.rect = *grid;
-  if (!press->is_array() || press->size() != 4) return std::nullopt;
+  if (press->size() != 4) return std::nullopt;
   for (size_t i = 0; i < 4; ++i) {
-    if (!(*press)[i].is_boolean()) return std::nullopt;
-    s.press[i] = (*press)[i].get<bool>();
+    const auto down = Boolean((*press)[i]);
+    if (!down) return std::nullopt;
+    s.press[i] = *down;
   }
-  if (!PieceId(*save, true)) return std::nullopt;
-  s.press_save = save->get<int>();
+  const auto kept = PieceId(*save, true);
+  if (!kept) return std::nullopt;
+  s.press_save = *kept;
   // The targets are the game's own: a record must hold them as they are.
   for (int k = 1; k <= 3; ++k) {
-    auto t = j.find("level_" + std::to_string(k));
-    if (t == j.end() || ReadGrid(*t) != kTarget[size_t(k - 1)]) return std::nullopt;
+    const eng::Json* t = Find(j, {"level_" + std::to_string(k)});
+    if (!t || ReadGrid(*t) != kTarget[size_t(k - 1)]) return std::nullopt;
   }
   return s;
 }

@@ -1,6 +1,7 @@
 #include "game/levels/levelext/mg_magicext/mg_magicext.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -13,6 +14,7 @@
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game::magicext {
 
@@ -152,22 +154,18 @@ Drop Gravity(Board& b) {
 }
 
 std::optional<State> Read(const eng::Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto map = j.find("map"), score = j.find("score");
-  if (map == j.end() || score == j.end() || !score->is_number() || !map->is_array() || map->size() != kSize)
-    return std::nullopt;
+  const eng::Json* map = FindList(&j, {"map"});
+  const auto score = Real(&j, "score");
+  if (!map || !score || map->size() != kSize) return std::nullopt;
   State s;
-  s.score = score->get<double>();
-  if (!std::isfinite(s.score)) return std::nullopt;
+  s.score = *score;
   for (int r = 1; r <= kSize; ++r) {
     const eng::Json& row = (*map)[size_t(r - 1)];
     if (!row.is_array() || row.size() != kSize) return std::nullopt;
     for (int c = 1; c <= kSize; ++c) {
-      const eng::Json& cell = row[size_t(c - 1)];
-      if (!cell.is_object()) return std::nullopt;
-      auto type = cell.find("type");
-      if (type == cell.end() || !type->is_number_integer()) return std::nullopt;
-      const int t = type->get<int>();
+      const auto type = Whole(&row[size_t(c - 1)], "type", INT_MIN, INT_MAX);
+      if (!type) return std::nullopt;
+      const int t = int(*type);
       if (IsWall({r, c}) ? t != kWall : (t < 1 || t > kTypes)) return std::nullopt;
       s.board.Set({r, c}, t);
     }

@@ -9,6 +9,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/port.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -44,9 +45,10 @@ std::optional<Board> ReadBoard(const eng::Json& saved) {
   std::array<bool, kCount + 1> seen{};
   for (int i = 0; i < kCount; ++i) {
     const eng::Json& p = saved[size_t(i)];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer()) return std::nullopt;
-    const long long chip = p[0].get<long long>(), step = p[1].get<long long>();
-    if (chip < 0 || chip > kCount || step < 1 || step > kSteps[size_t(i)]) return std::nullopt;
+    if (!p.is_array() || p.size() != 2) return std::nullopt;
+    const auto read_chip = Whole(p[0], 0, kCount), read_step = Whole(p[1], 1, kSteps[size_t(i)]);
+    if (!read_chip || !read_step) return std::nullopt;
+    const long long chip = *read_chip, step = *read_step;
     if (chip > 0 && seen[size_t(chip)]) return std::nullopt;
     seen[size_t(chip)] = chip > 0;
     b[size_t(i)] = {int(chip), int(step)};

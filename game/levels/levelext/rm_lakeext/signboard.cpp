@@ -7,6 +7,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -53,15 +54,13 @@ int SignStep(int n, int stop, int& dir) {
 }
 
 std::optional<SignState> ReadSign(const eng::Json& saved) {
-  if (!saved.is_object() || !saved.contains("pos") || !saved["pos"].is_array() || saved["pos"].size() != kSignParts)
-    return std::nullopt;
+  const eng::Json* pos = FindList(&saved, {"pos"});
+  if (!pos || pos->size() != kSignParts) return std::nullopt;
   SignState s;
   for (int n = 1; n <= kSignParts; ++n) {
-    const eng::Json& v = saved["pos"][size_t(n - 1)];
-    if (!v.is_number_integer()) return std::nullopt;
-    const long long stop = v.get<long long>();
-    if (stop < 1 || stop > (long long)Part(n).stops.size()) return std::nullopt;
-    s.pos[size_t(n - 1)] = int(stop);
+    const auto stop = Whole((*pos)[size_t(n - 1)], 1, (long long)Part(n).stops.size());
+    if (!stop) return std::nullopt;
+    s.pos[size_t(n - 1)] = int(*stop);
   }
   return s;
 }

@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -69,12 +70,10 @@ std::optional<SwapBoard> ReadBoard(const eng::Json& saved) {
   SwapBoard b;
   std::array<bool, 8> seen{};
   for (size_t i = 0; i < 8; ++i) {
-    const eng::Json& v = saved[i];
-    if (!v.is_number_integer()) return std::nullopt;
-    const long long s = v.get<long long>();
-    if (s < 1 || s > 8 || seen[size_t(s - 1)]) return std::nullopt;
-    seen[size_t(s - 1)] = true;
-    b.board[i] = int(s);
+    const auto s = Whole(saved[i], 1, 8);
+    if (!s || seen[size_t(*s - 1)]) return std::nullopt;
+    seen[size_t(*s - 1)] = true;
+    b.board[i] = int(*s);
   }
   return b;
 }
