@@ -49,14 +49,15 @@ Json& EnsureObject(Json& root, std::initializer_list<std::string_view> path) {
 namespace {
 const Json* Member(const Json* j, std::string_view key) { return j ? Find(*j, {key}) : nullptr; }
 
-// A saved value the game cannot use: the reader's default stands in and the
-// trace says so (the record itself is left as it is). A value read at every
-// check is told once, not at every frame.
+// A saved value the game cannot use: the reader's default, when it has one,
+// stands in and the trace says so (the record itself is left as it is). A
+// value read at every check is told once, not at every frame.
 void RefusedValue(std::string_view key, const Json& v, const std::string& def) {
   std::string shown = v.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (shown.size() > 40) shown.replace(37, std::string::npos, "...");
   std::string line = "save: \"";
-  line.append(key).append("\" holds ").append(shown).append(", refused: ").append(def).append(" used instead");
+  line.append(key).append("\" holds ").append(shown).append(", refused");
+  if (!def.empty()) line.append(": ").append(def).append(" used instead");
   eng::Engine* e = eng::Engine::current();
   if (!e || e->trace().lines().empty() || e->trace().lines().back() != line) eng::Log(line);
 }
@@ -126,7 +127,7 @@ std::optional<long long> Whole(const Json* j, std::string_view key, long long lo
   const Json* v = Member(j, key);
   if (!v) return std::nullopt;
   auto n = Whole(*v, lo, hi);
-  if (!n) RefusedValue(key, *v, "nothing");
+  if (!n) RefusedValue(key, *v, "");
   return n;
 }
 
@@ -141,7 +142,7 @@ std::optional<double> Real(const Json* j, std::string_view key, double lo, doubl
   const Json* v = Member(j, key);
   if (!v) return std::nullopt;
   auto d = Real(*v, lo, hi);
-  if (!d) RefusedValue(key, *v, "nothing");
+  if (!d) RefusedValue(key, *v, "");
   return d;
 }
 
@@ -154,7 +155,7 @@ std::optional<bool> Boolean(const Json* j, std::string_view key) {
   const Json* v = Member(j, key);
   if (!v) return std::nullopt;
   auto b = Boolean(*v);
-  if (!b) RefusedValue(key, *v, "nothing");
+  if (!b) RefusedValue(key, *v, "");
   return b;
 }
 

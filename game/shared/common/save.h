@@ -36,8 +36,8 @@ const Json* FindObject(const Json* j, std::initializer_list<std::string_view> pa
 const Json* FindList(const Json* j, std::initializer_list<std::string_view> path);
 
 // Typed reads of a member; a missing member or one of another kind gives
-// `def`. A member that is there but refused also writes a trace line (as
-// do Int, Whole, Flag and Text below): a save is never damaged by the game.
+// `def`. A member that is there but refused also writes a trace line, as
+// every member form below does (Bool and Truthy refuse nothing).
 double Num(const Json* j, std::string_view key, double def = 0);
 bool Bool(const Json* j, std::string_view key, bool def = false);
 // A number of a member held to an int range (see eng::ToInt: a fraction is
