@@ -52,7 +52,7 @@ Json* ChapterCounts() {
 int CountTrue(const Json& list) {
   int n = 0;
   for (const Json& v : list)
-    if (v.is_boolean() && v.get<bool>()) ++n;
+    if (Boolean(v).value_or(false)) ++n;
   return n;
 }
 
@@ -86,11 +86,7 @@ void Achievements::CountChapter(const std::string& series) {
 }
 
 std::optional<double> Achievements::Saved(const std::string& name, const char* field) {
-  const Json* e = Find(AchievementKey("data"), {name});
-  if (!e || !e->is_object()) return {};
-  auto it = e->find(field);
-  if (it == e->end() || !it->is_number()) return {};
-  return it->get<double>();
+  return Real(FindObject(&AchievementKey("data"), {name}), field);
 }
 
 std::optional<double> Achievements::TakeSaved(const std::string& name, const char* field, bool zero_counts) {

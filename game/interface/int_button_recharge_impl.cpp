@@ -200,10 +200,8 @@ void RechargeButtonImpl::EndAnimReloadBegin() {
 // key that nothing writes, so only the sound plays.
 void RechargeButtonImpl::StartAnimReload() {
   eng::PlaySound("assets/levels/common/audio/aud_hinton_sfx", eng::SoundChannel::Effect);
-  const eng::Json* variant = Find(Save(), {"widget", "hint_type_frog"});
-  if (!variant || !variant->is_number()) return;
-  const int v = static_cast<int>(variant->get<double>());
-  if (v < 1 || v > 4) return;
+  const int v = Int(FindObject(&Save(), {"widget"}), "hint_type_frog", 1, 4, 0);
+  if (v == 0) return;
   eng::PlaySound("assets/levels/common/audio/oth/aud_hinton_sfx", eng::SoundChannel::Effect);
   eng::Obj pic("obj_int_button_hint");
   if (v == 2) {

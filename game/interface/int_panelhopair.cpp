@@ -120,7 +120,7 @@ class PairPanel : public std::enable_shared_from_this<PairPanel> {
       return;
     }
     const std::string s = parts[1], k = parts[2];
-    if (eng::Json* rec = ProgressRecord(CurrentProgress(), "win_" + s))
+    if (eng::Json* rec = ProgressRecord(CurrentProgress(), "win_" + s); rec && rec->is_object())
       (*rec)["start"] = 1;
     else
       eng::Log("pair panel: no progress win_" + s);
@@ -237,7 +237,7 @@ void PairPanel::Check(const std::string& s, bool no_anim) {
   const std::string k1 = sel.taskname[0], k2 = sel.taskname[1];
   const int n1 = sel.taskname_num[0], n2 = sel.taskname_num[1];
   if (k1 == k2) {
-    if (eng::Json* rec = ProgressRecord(CurrentProgress(), "win_" + s)) {
+    if (eng::Json* rec = ProgressRecord(CurrentProgress(), "win_" + s); rec && rec->is_object()) {
       eng::Json& found = (*rec)["found"];
       if (!found.is_array()) found = eng::Json::array();
       found.push_back(k1);
@@ -308,13 +308,7 @@ eng::Json PairSelection::json() const {
 }
 
 std::vector<std::string> MatchedPairs(const std::string& s) {
-  std::vector<std::string> keys;
-  const eng::Json* rec = ProgressRecord(CurrentProgress(), "win_" + s);
-  const eng::Json* found = rec ? Find(*rec, {"found"}) : nullptr;
-  if (found && found->is_array())
-    for (const eng::Json& f : *found)
-      if (f.is_string()) keys.push_back(f.get<std::string>());
-  return keys;
+  return Texts(ProgressRecord(CurrentProgress(), "win_" + s), "found");
 }
 
 void InstallPanelHoPair() {

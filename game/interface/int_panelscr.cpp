@@ -202,11 +202,10 @@ void IntPanelscr::ShowWinPanel() {
   eng::Obj pic(kWinPicture);
   if (pic.exists()) pic.animate(6, {{0, 2, {1.2, 1.2}}, {0.5, 2, {1, 1}}});
 
-  eng::Json& common = Ensure(Save(), {"progress", "scr", "common"});
+  eng::Json& common = EnsureObject(Save(), {"progress", "scr", "common"});
   double time = GetTime();
   common["time"] = time;
-  const eng::Json* best = Find(common, {"besttime"});
-  double besttime = best && best->is_number() ? best->get<double>() : -1;
+  double besttime = Real(&common, "besttime").value_or(-1);
   if (besttime < 0 || time < besttime) besttime = time;
   common["besttime"] = besttime;
   eng::Log("replay time " + eng::Value(time).str() + "; best time " + eng::Value(besttime).str());
@@ -217,9 +216,9 @@ void IntPanelscr::ShowWinPanel() {
   eng::CallIf("interface", "ItemPanelHide");
   eng::CallIf("interface", "WidgetSetInput", {"InterfaceWidget_BtnHint", false});
   eng::CallIf("interface", "WidgetSetVisible", {"InterfaceWidget_BtnHint", false, true});
-  eng::Json& scr = Ensure(Save(), {"progress", "scr"});
+  eng::Json& scr = EnsureObject(Save(), {"progress", "scr"});
   for (const char* event : kRunRecords) scr[event] = {{"done", 0}, {"start", 0}};
-  Ensure(Save(), {"progress", "scr", "common"})["cur_room"] = "rm_entrypointscr";
+  EnsureObject(Save(), {"progress", "scr", "common"})["cur_room"] = "rm_entrypointscr";
 }
 
 void IntPanelscr::HideWinPanel() { eng::CallIf("rm_masterscr", "go_back"); }

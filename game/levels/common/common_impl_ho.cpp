@@ -11,6 +11,7 @@
 #include "game/shared/common/device.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -118,9 +119,8 @@ void InitHo(const std::string& short_name) {
 }
 
 void ProcessHoStart(const std::string& short_name) {
-  const Json* rec = ProgressRecord(CurrentProgress(), "win_" + short_name);
-  const Json* found = rec ? Find(*rec, {"found"}) : nullptr;
-  if (!found || !found->is_array()) return;
+  const Json* found = FindList(ProgressRecord(CurrentProgress(), "win_" + short_name), {"found"});
+  if (!found) return;
   for (const Json& f : *found) {
     // A task list's find names its object, an item panel's its item.
     std::string name = f.contains("task") ? Text(&f, "object") : Text(&f, "item");
@@ -165,13 +165,13 @@ void DialogHo_Show(CommonImpl& impl) {
       eng::Log("DialogHo_Show: no progress win_" + name + " in " + type);
     const std::string exitroom = ExitRoom("ho_" + name);
     if (!exitroom.empty())
-      Ensure(Save(), {"progress", type, "common"})["currentroom"] = exitroom;
+      EnsureObject(Save(), {"progress", type, "common"})["currentroom"] = exitroom;
     else
       eng::Log("DialogHo_Show: ho_" + name + " has no exit room");
     eng::CallIf("interface_impl", "StopHoAchievements");
   } else {
     // A replayed scene starts afresh next time.
-    Ensure(Save(), {"progress", type})["win_" + name] = {{"done", 0}, {"start", 0}};
+    EnsureObject(Save(), {"progress", type})["win_" + name] = {{"done", 0}, {"start", 0}};
     if (Json* opn = ProgressRecord(type, "opn_" + name); opn && opn->is_object()) (*opn)["done"] = 0;
   }
 }

@@ -45,7 +45,7 @@ void CloseOpenZoomIn() {
 
 constexpr const char* kProvidenceArea = "obj_int_button_providence";
 
-void MarkWon(const char* type) { Ensure(Save(), {"progress", type, "common"})["gamewin"] = true; }
+void MarkWon(const char* type) { EnsureObject(Save(), {"progress", type, "common"})["gamewin"] = true; }
 
 }  // namespace
 

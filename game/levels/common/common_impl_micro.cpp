@@ -117,7 +117,7 @@ void CommonImpl::SetGHOMask() {
 
 void CommonImpl::SetMinibackPostfixForRoom(const std::string& room, const std::string& postfix,
                                            const std::string& type) {
-  Ensure(Save(), {"minibackpostfix", type})[room] = postfix;
+  EnsureObject(Save(), {"minibackpostfix", type})[room] = postfix;
 }
 
 std::string CommonImpl::GetMinibackPostfixForRoom(const std::string& room, const std::string& type) const {

@@ -152,15 +152,9 @@ const Row* SceneRow(std::string_view short_name) {
   return nullptr;
 }
 
-bool WholeIn(const Json& v, int lo, int hi) {
-  if (!v.is_number_integer()) return false;
-  const long long n = v.get<long long>();
-  return n >= lo && n <= hi;
-}
+bool WholeIn(const Json& v, int lo, int hi) { return Whole(v, lo, hi).has_value(); }
 
-bool FieldIn(const Json& obj, const char* key, int lo, int hi) {
-  return obj.is_object() && obj.contains(key) && WholeIn(obj[key], lo, hi);
-}
+bool FieldIn(const Json& obj, const char* key, int lo, int hi) { return Whole(&obj, key, lo, hi).has_value(); }
 
 Rgb PanelColour(const char* op) {
   const Json c = eng::CallIf("int_taskpanel_impl", op).json();
@@ -222,9 +216,8 @@ Json* Frame::State() {
 }
 
 bool Frame::Found(const std::string& key) {
-  Json* rec = Record();
-  const Json* found = rec ? Find(*rec, {"found"}) : nullptr;
-  if (!found || !found->is_array()) return false;
+  const Json* found = FindList(Record(), {"found"});
+  if (!found) return false;
   return std::any_of(found->begin(), found->end(), [&](const Json& f) { return FindIsOf(f, key); });
 }
 
@@ -307,8 +300,9 @@ void Frame::CheckState() {
   Json begin = BeginState();
   if (begin.is_null()) return;
   Json* rec = Record();
-  if (!rec || StateOk(rec->value("state", Json()))) return;
-  eng::Log(name() + ": the saved state " + rec->value("state", Json()).dump() + " is damaged; the scene starts afresh");
+  const Json* saved = rec ? Find(*rec, {"state"}) : nullptr;
+  if (!rec || StateOk(saved ? *saved : Json())) return;
+  eng::Log(name() + ": the saved state " + (saved ? *saved : Json()).dump() + " is damaged; the scene starts afresh");
   (*rec)["state"] = std::move(begin);
 }
 

@@ -172,44 +172,6 @@ void MmgBadStateTrace(const std::string& name, const std::string& event) {
   eng::Log("Error: the saved state of " + name + " (" + event + ") is damaged; the game starts afresh");
 }
 
-std::optional<int> SavedWhole(const eng::Json& v, int lo, int hi) {
-  if (v.is_number_unsigned()) {
-    const unsigned long long x = v.get<unsigned long long>();
-    if (hi < 0 || x > static_cast<unsigned long long>(hi) || (lo > 0 && x < static_cast<unsigned long long>(lo)))
-      return std::nullopt;
-    return int(x);
-  }
-  if (v.is_number_integer()) {
-    const long long x = v.get<long long>();
-    if (x < lo || x > hi) return std::nullopt;
-    return int(x);
-  }
-  if (!v.is_number_float()) return std::nullopt;
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || d != std::floor(d) || d < lo || d > hi) return std::nullopt;
-  return int(d);
-}
-
-std::optional<int> SavedWhole(const eng::Json& obj, std::string_view key, int lo, int hi) {
-  const eng::Json* v = SavedMember(obj, key);
-  return v ? SavedWhole(*v, lo, hi) : std::nullopt;
-}
-
-std::optional<bool> SavedFlag(const eng::Json& v) {
-  if (!v.is_boolean()) return std::nullopt;
-  return v.get<bool>();
-}
-
-const eng::Json* SavedList(const eng::Json& v, size_t n) {
-  return v.is_array() && (n == 0 || v.size() == n) ? &v : nullptr;
-}
-
-const eng::Json* SavedMember(const eng::Json& obj, std::string_view key) {
-  if (!obj.is_object()) return nullptr;
-  auto it = obj.find(std::string(key));
-  return it == obj.end() ? nullptr : &*it;
-}
-
 std::optional<std::vector<int>> ReadDistinct(const eng::Json& saved, size_t n, const std::function<bool(int)>& allowed) {
   if (!saved.is_array() || saved.size() != n) return std::nullopt;
   std::vector<int> out;

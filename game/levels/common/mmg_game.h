@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/value.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -145,19 +146,6 @@ class MmgGame : public MmgCore {
  private:
   void BadState() const;
 };
-
-// The one checked reader of saved game states: a whole number (3 or 3.0)
-// within [lo, hi], tested before any arithmetic or conversion; else nothing.
-std::optional<int> SavedWhole(const eng::Json& v, int lo, int hi);
-// The same for a member of an object (a missing member or a non-object:
-// nothing).
-std::optional<int> SavedWhole(const eng::Json& obj, std::string_view key, int lo, int hi);
-// A saved boolean; anything else nothing.
-std::optional<bool> SavedFlag(const eng::Json& v);
-// A saved array of exactly `n` entries (0: any length), else null.
-const eng::Json* SavedList(const eng::Json& v, size_t n = 0);
-// A saved object's member, or null when either is missing.
-const eng::Json* SavedMember(const eng::Json& obj, std::string_view key);
 
 // A saved list of `n` whole numbers, each one `allowed` and none twice;
 // else nothing.

@@ -11,6 +11,7 @@
 #include "game/levels/level/level_inv_items.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -110,8 +111,9 @@ class SaddlebagGame : public MmgGame<Flags> {
     if (!j.is_array() || j.size() != kPieces) return std::nullopt;
     Flags f{};
     for (int i = 0; i < kPieces; ++i) {
-      if (!j[i].is_boolean()) return std::nullopt;
-      f[i] = j[i].get<bool>();
+      const auto placed = Boolean(j[i]);
+      if (!placed) return std::nullopt;
+      f[i] = *placed;
     }
     return f;
   }

@@ -23,15 +23,11 @@ constexpr const char* kCounted[] = {"ho_without_hint", "mg_without_skip", "ho_le
 std::string Picture(const std::string& badge) { return "spr_achievements_" + badge; }
 
 bool FlagOn(const std::string& name) {
-  const Json& flags = AchievementKey("flag");
-  auto it = flags.find(name);
-  return it != flags.end() && it->is_boolean() && it->get<bool>();
+  return Flag(&AchievementKey("flag"), name);
 }
 
 double CounterOf(const std::string& name) {
-  const Json& counters = AchievementKey("counter");
-  auto it = counters.find(name);
-  return it != counters.end() && it->is_number() ? it->get<double>() : 0;
+  return Real(&AchievementKey("counter"), name).value_or(0);
 }
 }  // namespace
 
@@ -117,7 +113,7 @@ void RmAchievements::ClkAch(const std::string& badge) {
   const Json& trash = AchievementKey("morphtrash");
   int found = 0;
   for (const Json& e : trash)
-    if (e.is_boolean() && e.get<bool>()) ++found;
+    if (Boolean(e).value_or(false)) ++found;
   if (badge == "morph_all" && found < static_cast<int>(trash.size())) {
     description.text("str_achievement_morphtrash");
     description.param(0, std::to_string(found)).param(1, std::to_string(trash.size()));

@@ -44,7 +44,7 @@ void RmCollectibles::Load() {
   // An older record may hold more entries than there are miniatures.
   for (size_t i = 0; i < found.size() && i < kMiniatures; ++i) {
     const int n = static_cast<int>(i + 1);
-    const bool on = found[i].is_boolean() && found[i].get<bool>();
+    const bool on = Boolean(found[i]).value_or(false);
     eng::Obj picture(Picture(n)), glow(Picture(n) + "_focus");
     glow.alpha(0);
     picture.input(on).visible(on);

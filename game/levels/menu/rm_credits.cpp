@@ -195,10 +195,9 @@ void RmCredits::Skip() {
 void RmCredits::SaveGameWinState() {
   std::string type = WonChapter();
   if (type.empty()) return;
-  Json* common = ProgressCommon(type);
-  if (!common || !common->is_object()) common = &Ensure(Save(), {"progress", type, "common"});
-  (*common)["gamewin"] = true;
-  (*common)["gamestart"] = false;
+  Json& common = EnsureObject(Save(), {"progress", type, "common"});
+  common["gamewin"] = true;
+  common["gamestart"] = false;
   eng::E().profiles().Save();
   eng::E().SaveSettings();
 }

@@ -89,7 +89,7 @@ void TrophyScreen::ButtonMouseLeave() {
 void TrophyScreen::FirstView(const std::vector<Sparkle>& sparkles, const std::function<void(const Sparkle&)>& make) {
   Json& done = AchievementKey("done");
   for (const Sparkle& s : sparkles) {
-    bool seen = done.contains(s.mark) && done[s.mark].is_boolean() && done[s.mark].get<bool>();
+    bool seen = Flag(&done, s.mark);
     if (!seen) {
       done[s.mark] = true;
       if (make && !eng::Exists(s.fx)) make(s);

@@ -105,7 +105,7 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     Json& rec = Save();
     UpdateGameMode(GameModeOf(rec));
     rec["currentprogress"] = type;
-    Ensure(rec, {"progress", type, "common"})["chapter"] = level;
+    EnsureObject(rec, {"progress", type, "common"})["chapter"] = level;
     eng::CallIf("interface", "InventoryAutoHideLoad");
     eng::CallIf("interface", "ButtonHintReload", {Num(ProgressCommon(type), "hinttimer", 0)});
     int key = debugkey.is_nil() ? 0 : debugkey.integer();
@@ -170,7 +170,7 @@ void Common::DebugJump(const std::string& type, int key) {
   Json& rec = Save();
   if (Json* ach = Find(rec, {"achievements"}); ach && ach->is_object())
     (*ach)["data"] = {{"std", Json::object()}, {"ext", Json::object()}};
-  Json& common = Ensure(rec, {"progress", type, "common"});
+  Json& common = EnsureObject(rec, {"progress", type, "common"});
   if (!entry->startroom.empty())
     common["currentroom"] = entry->startroom;
   else if (common.is_object())

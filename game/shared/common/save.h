@@ -3,8 +3,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/value.h"
 
@@ -28,11 +30,46 @@ Json& Ensure(Json& root, std::initializer_list<std::string_view> path);
 // is no object is replaced by an empty one, with a trace line.
 Json& EnsureObject(Json& root, std::initializer_list<std::string_view> path);
 
-// Typed reads of a member; a missing member or one of another kind gives `def`.
+// Containers at a path, checked as containers: nothing when `j` is none,
+// a step is missing, or the end is not an object (an array).
+const Json* FindObject(const Json* j, std::initializer_list<std::string_view> path);
+const Json* FindList(const Json* j, std::initializer_list<std::string_view> path);
+
+// Typed reads of a member; a missing member or one of another kind gives
+// `def`. A member that is there but refused also writes a trace line, as
+// every member form below does (Bool and Truthy refuse nothing).
 double Num(const Json* j, std::string_view key, double def = 0);
 bool Bool(const Json* j, std::string_view key, bool def = false);
-// A whole number of a member, checked (see eng::ToInt): outside [lo, hi], `def`.
+// A number of a member held to an int range (see eng::ToInt: a fraction is
+// cut off): outside [lo, hi], `def`. The value form reads a list's entry.
 int Int(const Json* j, std::string_view key, int lo, int hi, int def);
+int Int(const Json& v, int lo, int hi, int def);
+// The entries of a saved state, checked before any conversion: the value
+// when it is of the kind asked for and inside [lo, hi], else nothing. The
+// value forms write no trace (the state's own reader refuses the whole
+// state and says so); the member forms do.
+// A whole number: no fraction; integers compared as stored (an unsigned
+// 2^64-1 is not -1).
+std::optional<long long> Whole(const Json& v, long long lo, long long hi);
+std::optional<long long> Whole(const Json* j, std::string_view key, long long lo, long long hi);
+// The same held to an int range, as a game's board takes it.
+std::optional<int> SavedWhole(const Json& v, int lo, int hi);
+std::optional<int> SavedWhole(const Json& obj, std::string_view key, int lo, int hi);
+// A saved array of exactly `n` entries (0: any length), else null.
+const Json* SavedList(const Json& v, size_t n = 0);
+// A saved object's member, or null when either is missing.
+const Json* SavedMember(const Json& obj, std::string_view key);
+// A number; by default any of sensible size.
+std::optional<double> Real(const Json& v, double lo = -1e300, double hi = 1e300);
+std::optional<double> Real(const Json* j, std::string_view key, double lo = -1e300, double hi = 1e300);
+std::optional<bool> Boolean(const Json& v);
+std::optional<bool> Boolean(const Json* j, std::string_view key);
+inline std::optional<bool> SavedFlag(const Json& v) { return Boolean(v); }
+// The member is the boolean true (a find list's mark, a saved switch);
+// anything else, 1 and "true" included, is not.
+bool Flag(const Json* j, std::string_view key);
+// The texts of a list member, in order; entries of another kind are left out.
+std::vector<std::string> Texts(const Json* j, std::string_view key);
 // The record's difficulty mode, 0 to 3; anything else reads as the first.
 int GameModeOf(const Json& rec);
 std::string Text(const Json* j, std::string_view key, const std::string& def = "");
@@ -48,6 +85,8 @@ bool FindIsOf(const Json& entry, const std::string& key);
 // progress[type][event] and progress[type].common.
 Json* ProgressRecord(const std::string& type, const std::string& event);
 Json* ProgressCommon(const std::string& type);
+// progress[type][event].state when it is an object, else nothing.
+const Json* ProgressState(const std::string& type, const std::string& event);
 // The save record's current progress type ("std" when it names none).
 std::string CurrentProgress();
 

@@ -120,6 +120,7 @@ TEST(CompoundBag, ADamagedStateGivesTheStartLayout) {
       {{"cells", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {6, 7}}}, {"arrow", 0}},  // piece 6 twice
       {{"cells", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}}, {"arrow", 8}},  // arrow out of range
       {{"cells", {{1, 1}}}, {"arrow", 0}},
+      {{"cells", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}}, {"arrow", 4294967296LL}},  // wraps to 0
       "solved",
   };
   for (const eng::Json& state : bad) {

@@ -27,6 +27,7 @@
 #include "game/shared/common/save.h"
 #include "game/shared/interface/int_inventory.h"
 #include "game/shared/room/room.h"
+#include "tests/game/levels/story_points.h"
 #include "tests/game/reach/reach.h"
 #include "tests/support/game_env.h"
 #include "tests/support/pointer.h"
@@ -114,32 +115,9 @@ void PassEntryShows(qvtest::GameEnv& env) {
     qvtest::PressOn(env.engine(), "obj_int_tutorial_buttons_right");
 }
 
-struct StoryPlace {
-  const char* level;
-  const char* type;  // the record's progress type
-  std::string place;
-};
-
-std::vector<StoryPlace> StoryPlaces() {
-  std::vector<StoryPlace> out;
-  for (const std::string& p : game::MainPlaces()) out.push_back({"level", "std", p});
-  for (const std::string& p : game::BonusPlaces()) out.push_back({"levelext", "ext", p});
-  return out;
-}
-
-// The place's first event in the story: its opening, its game's win or the
-// first step of its kit tables, whichever the story list holds first.
-std::string FirstEvent(const std::string& place) {
-  const std::string word = game::ShortName(place);
-  std::set<std::string> own = {"opn_" + word, "win_" + word};
-  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All()) {
-    if (kit->owner().name() != place) continue;
-    for (const std::string& ev : kit->Events()) own.insert(ev);
-  }
-  for (const std::string& ev : game::G().progress_names)
-    if (own.count(ev)) return ev;
-  return "";
-}
+using storytest::FirstEvent;
+using storytest::StoryPlace;
+using storytest::StoryPlaces;
 
 // Starts the level with every event before `upto` done, in `room`.
 void EnterAt(Env& env, const StoryPlace& p, const std::string& room, const std::string& upto) {
@@ -172,27 +150,8 @@ bool PressWhereFound(Env& env, const std::string& name) {
   return true;
 }
 
-// The first event of a table's steps that the story list holds.
-std::string FirstOf(const game::kit::Table& t) {
-  for (const std::string& ev : game::G().progress_names)
-    if (std::any_of(t.steps.begin(), t.steps.end(), [&](const auto& s) { return s.event == ev; })) return ev;
-  return "";
-}
-
-// A zoom-in or a view by its table, copied: a level load makes the kits anew.
-struct Opened {
-  std::string zz, gate, first;
-};
-
-// The tables of that kind, of one place's kits or ("") of every kit.
-std::vector<Opened> TablesOf(game::kit::Place kind, const std::string& owner) {
-  std::vector<Opened> out;
-  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
-    if (owner.empty() || kit->owner().name() == owner)
-      for (const auto& t : kit->tables())
-        if (t.place == kind) out.push_back({t.zz, t.zz_gate, FirstOf(t)});
-  return out;
-}
+using storytest::Opened;
+using storytest::TablesOf;
 
 // The fixture's start-up, then the level.
 void StartIn(Env& env, const std::string& level) {

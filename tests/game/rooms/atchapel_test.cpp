@@ -144,6 +144,35 @@ TEST(Atchapel, TheRoomMirrorsTheReapersSceneRecordAsFarAsItIsPlayed) {
   }
 }
 
+// A count past what the scene writes reads as no count, however it would
+// wrap: the room keeps the scene's items and the scene opens from it.
+TEST(Atchapel, ACountOutOfRangeMirrorsNothingAndTheSceneStillOpens) {
+  const eng::Json fresh = {{"ravens_count", 6}, {"bats_count", 6}, {"obj", eng::Json::object()}, {"obj_count", 0}};
+  const std::pair<const char*, eng::Json> cases[] = {
+      {"obj_count", 4294967308LL},        {"obj_count", 1e308},          {"obj_count", 12.5},
+      {"ravens_count", 4294967296LL},     {"bats_count", -4294967296LL}, {"ravens_count", 9223372036854775800LL},
+      {"bats_count", 18446744073709551615ULL}};
+  for (const auto& [key, bad] : cases) {
+    SCOPED_TRACE(std::string(key) + " " + bad.dump());
+    StoryRoom r;
+    r.before_load = [&] {
+      r.Progress()["win_reaperho"] = {{"done", 0}, {"start", 1}, {"state", fresh}};
+      r.Progress()["win_reaperho"]["state"][key] = bad;
+    };
+    r.Enter(kRoom, "opn_reaperho", {}, {});
+    EXPECT_FALSE(r.Lines("script error"));
+    EXPECT_TRUE(eng::Exists("spr_atchapel_birds"));
+    EXPECT_TRUE(eng::Exists("spr_atchapel_bats"));
+    EXPECT_TRUE(eng::Exists("obj_atchapel_hoitems"));
+    EXPECT_TRUE(eng::Exists("spr_atchapel_hand"));
+    EXPECT_EQ(eng::O("spr_atchapel_sinisterlantern_tr_end").alpha(), 0);
+    EXPECT_EQ(r.Progress()["win_reaperho"]["state"][key], bad) << "the record is left as it was";
+    EXPECT_EQ(qvtest::PressOn(r.engine(), kHoGate), kHoGate);
+    EXPECT_EQ(r.Shown(), "ho_reaperho");
+    EXPECT_FALSE(r.Locked());
+  }
+}
+
 TEST(Atchapel, TheDoorAndTheAxeHoldTheirLocksUntilTheirLastLookAndTheExitsPulse) {
   StoryRoom r;
   r.Enter(kRoom, "clk_bat", {}, {"use_axe_thickets", "use_axe_spinythickets"});

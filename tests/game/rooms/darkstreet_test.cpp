@@ -323,6 +323,24 @@ TEST(CellarGame, TheBackKeyOrAQuitInsideTheWinsPauseStillWins) {
   }
 }
 
+// The street reads the cellar's mark of "fff" from the cellar's record: a
+// mark of another kind is no mark, and the street starts and leads on.
+TEST(CellarGame, ADamagedMarkOfTheMeatLeavesTheStreetsStartAndItsExitsWhole) {
+  for (const eng::Json& bad : {eng::Json(1), eng::Json("x"), eng::Json(nullptr), eng::Json::array(), eng::Json::object()}) {
+    SCOPED_TRACE(bad.dump());
+    StoryRoom r;
+    const eng::Json state = {{"find", {{"aaa", true}, {"fff", bad}}}};
+    r.before_load = [&] { r.Progress()["win_cellarminiho"] = {{"done", 0}, {"start", 1}, {"state", state}}; };
+    r.Enter("rm_darkstreet", "win_cellarminiho");
+    EXPECT_FALSE(r.Lines("script error"));
+    EXPECT_TRUE(eng::Exists("spr_darkstreet_meat"));
+    EXPECT_EQ(r.Progress()["win_cellarminiho"]["state"], state) << "the record is left as it was";
+    EXPECT_FALSE(r.Locked());
+    EXPECT_EQ(qvtest::PressOn(r.engine(), "grm_darkstreet_lake"), "grm_darkstreet_lake");
+    EXPECT_EQ(Current(), "rm_lake");
+  }
+}
+
 // The stable at a stage: every event before `upto` done, the bridle and the
 // saddle held.
 struct Stable : StoryRoom {

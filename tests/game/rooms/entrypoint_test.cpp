@@ -428,7 +428,8 @@ TEST(TilePuzzles, ASavedStateIsTakenOnlyAsAnOrderingOfOneToSeven) {
     bool ok;
   } cases[] = {{"[1,2,3,4,5,6,7]", true}, {"[7,3,4,5,1,2,6]", true}, {"[1,2,3,4,5,6]", false},
                {"[1,1,3,4,5,6,7]", false}, {"[0,2,3,4,5,6,7]", false}, {"[1,2,3,4,5,6,8]", false},
-               {"[1.5,2,3,4,5,6,7]", false}, {"\"1234567\"", false}, {"{}", false}};
+               {"[1.5,2,3,4,5,6,7]", false}, {"\"1234567\"", false}, {"{}", false},
+               {"[4294967297,2,3,4,5,6,7]", false}};
   for (const Case& c : cases) EXPECT_EQ(game::TileLayoutValid(eng::Json::parse(c.text)), c.ok) << c.text;
   Room r;
   r.Mark({"clk_firstclick1", "get_goldpendant", "use_shieldpart"});

@@ -77,10 +77,8 @@ class Floormosaic : public ho::Frame {
 
  private:
   int Finds() {
-    Json* s = State();
-    if (!s || !s->is_number()) return 0;
-    const double n = s->get<double>();
-    return n >= 0 && n <= 13 ? int(n) : 0;
+    const Json* s = State();
+    return s ? int(Whole(*s, 0, 13).value_or(0)) : 0;
   }
   void SetFinds(int n) {
     if (Json* s = State()) *s = n;

@@ -102,9 +102,9 @@ class Gryphon : public ho::Frame {
 
   Json BeginState() override { return {{"objs", Json::object()}, {"count", 0}}; }
   bool StateOk(const Json& s) override {
-    if (!ho::FieldIn(s, "count", 0, kAll) || !s.contains("objs") || !s.at("objs").is_object()) return false;
-    const Json& objs = s.at("objs");
-    for (const auto& item : objs.items())
+    const Json* objs = FindObject(&s, {"objs"});
+    if (!ho::FieldIn(s, "count", 0, kAll) || !objs) return false;
+    for (const auto& item : objs->items())
       if (!item.value().is_boolean() || std::find(row().keys.begin(), row().keys.end(), item.key()) == row().keys.end())
         return false;
     return true;
@@ -127,11 +127,10 @@ class Gryphon : public ho::Frame {
  private:
   std::vector<std::string> FoundKeys() {
     std::vector<std::string> out;
-    Json* s = State();
-    const Json* objs = s && s->is_object() ? Find(*s, {"objs"}) : nullptr;
-    if (objs && objs->is_object())
-      for (const auto& [key, v] : objs->items())
-        if (v.is_boolean() && v.get<bool>()) out.push_back(key);
+    const Json* objs = FindObject(State(), {"objs"});
+    if (objs)
+      for (const auto& item : objs->items())
+        if (Boolean(item.value()).value_or(false)) out.push_back(item.key());
     return out;
   }
 

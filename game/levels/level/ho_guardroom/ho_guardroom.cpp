@@ -59,7 +59,7 @@ class Guardroom : public ho::Frame {
 
   void RestoreLook() override {
     if (Json* rec = Record())
-      if (const Json* found = Find(*rec, {"found"}); found && found->is_array())
+      if (const Json* found = FindList(rec, {"found"}))
         for (const Json& f : *found) {
           const std::string obj = f.is_object() ? Text(&f, "object") : "";
           DeleteIf(obj);

@@ -78,9 +78,9 @@ class Mirror : public ho::Frame {
   }
 
   bool StateOk(const Json& s) override {
-    return ho::FieldIn(s, "stage", 1, 4) && ho::FieldIn(s, "stage_progress", 0, 4) && s.contains("obj_found") &&
-           s.at("obj_found").is_object() && s.contains("finish") && s.at("finish").is_boolean() &&
-           s.contains("key_last") && s.at("key_last").is_string();
+    const Json* last = Find(s, {"key_last"});
+    return ho::FieldIn(s, "stage", 1, 4) && ho::FieldIn(s, "stage_progress", 0, 4) && FindObject(&s, {"obj_found"}) &&
+           Boolean(&s, "finish").has_value() && last && last->is_string();
   }
 
   void RestoreLook() override {

@@ -64,9 +64,8 @@ int Bead(const std::string& key) {
 }
 
 bool Flags(const Json& s, const char* field) {
-  const Json* l = Find(s, {field});
-  return l && l->is_array() && l->size() == kCreatures &&
-         std::all_of(l->begin(), l->end(), [](const Json& f) { return f.is_boolean(); });
+  const Json* l = FindList(&s, {field});
+  return l && l->size() == kCreatures && std::all_of(l->begin(), l->end(), [](const Json& f) { return f.is_boolean(); });
 }
 
 void Input(const std::string& obj, bool on) {
@@ -95,8 +94,8 @@ class Reaper : public ho::Frame {
         !ho::FieldIn(s, "bats_count", 0, kCreatures) || !ho::FieldIn(s, "obj_count", 0, kItems + 1) ||
         !Flags(s, "ravens") || !Flags(s, "bats"))
       return false;
-    const Json* obj = Find(s, {"obj"});
-    return obj && obj->is_object() && std::all_of(obj->begin(), obj->end(), [](const Json& f) { return f.is_boolean(); });
+    const Json* obj = FindObject(&s, {"obj"});
+    return obj && std::all_of(obj->begin(), obj->end(), [](const Json& f) { return f.is_boolean(); });
   }
 
   // Beside the recorded finds, lll's extra part went with it.
@@ -182,8 +181,8 @@ class Reaper : public ho::Frame {
   // The saved state, or nothing once the record has none.
   Json* Saved() {
     Json* rec = Record();
-    if (!rec || !rec->contains("state") || !(*rec)["state"].is_object()) return nullptr;
-    return &(*rec)["state"];
+    Json* st = rec ? Find(*rec, {"state"}) : nullptr;
+    return st && st->is_object() ? st : nullptr;
   }
   int Stage() { return Int(Saved(), "stage", 1, 4, 1); }
   int Count() { return Int(Saved(), "obj_count", 0, kItems + 1, 0); }
@@ -193,8 +192,8 @@ class Reaper : public ho::Frame {
   }
   bool Flown(const Creature& c, int n) {
     const Json* st = Saved();
-    const Json* list = st ? Find(*st, {c.flags}) : nullptr;
-    return list && list->is_array() && size_t(n - 1) < list->size() && Truthy(&(*list)[size_t(n - 1)]);
+    const Json* list = FindList(st, {c.flags});
+    return list && size_t(n - 1) < list->size() && Truthy(&(*list)[size_t(n - 1)]);
   }
 
   // The creatures' zones take clicks in their own stage only; the last

@@ -67,13 +67,7 @@ std::string Turn(const Json& st) {
   return "";
 }
 
-std::vector<std::string> Active(const Json& st) {
-  std::vector<std::string> out;
-  if (const Json* a = Find(st, {"activeTask"}); a && a->is_array())
-    for (const Json& k : *a)
-      if (k.is_string()) out.push_back(k.get<std::string>());
-  return out;
-}
+std::vector<std::string> Active(const Json& st) { return Texts(&st, "activeTask"); }
 
 class Regale : public ho::Frame {
  public:
@@ -112,12 +106,13 @@ class Regale : public ho::Frame {
 
   bool StateOk(const Json& s) override {
     if (!ho::FieldIn(s, "obj_count", 0, kTasks)) return false;
-    const Json* active = Find(s, {"activeTask"});
-    if (!active || !active->is_array() || active->empty()) return false;
-    for (const Json& k : *active)
-      if (!k.is_string() || !Place(k.get<std::string>())) return false;
-    const Json* found = Find(s, {"found"});
-    if (!found || !found->is_object()) return false;
+    const Json* active = FindList(&s, {"activeTask"});
+    const std::vector<std::string> keys = Active(s);
+    if (!active || keys.empty() || keys.size() != active->size()) return false;
+    for (const std::string& k : keys)
+      if (!Place(k)) return false;
+    const Json* found = FindObject(&s, {"found"});
+    if (!found) return false;
     for (const auto& [k, v] : found->items())
       if (!Place(k) || !v.is_boolean()) return false;
     return true;

@@ -132,7 +132,7 @@ class Secrets : public ho::Frame {
     page_ = 1;
     std::set<std::string> seen;
     if (Json* rec = Record())
-      if (const Json* found = Find(*rec, {"found"}); found && found->is_array())
+      if (const Json* found = FindList(rec, {"found"}))
         for (const Json& f : *found) {
           const std::string key = f.is_object() ? Text(&f, "task") : "";
           const auto& keys = row().keys;

@@ -71,7 +71,7 @@ class Shine : public ho::Frame {
 
   void RestoreLook() override {
     if (Json* rec = Record())
-      if (const Json* found = Find(*rec, {"found"}); found && found->is_array())
+      if (const Json* found = FindList(rec, {"found"}))
         for (const Json& f : *found) {
           const std::string obj = f.is_object() ? Text(&f, "object") : "";
           for (const std::string& o : {obj, obj + "_sh", obj + "_tr"})
@@ -229,8 +229,7 @@ class Shine : public ho::Frame {
   void ColourAll() {
     Json* s = St();
     for (const std::string& key : row().keys) {
-      const Json* v = s ? Find(*s, {key}) : nullptr;
-      const bool found = v && v->is_number() && v->get<double>() == 0;
+      const bool found = Int(s, key, 0, 1, 1) == 0;
       Paint(key, found ? done_ : normal_);
     }
   }

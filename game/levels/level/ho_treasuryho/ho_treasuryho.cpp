@@ -114,12 +114,12 @@ class Treasury : public ho::Frame {
 
   bool StateOk(const Json& s) override {
     if (!s.is_object() || !ho::FieldIn(s, "objCount", 0, kGroups * kPerGroup)) return false;
-    const Json* group = Find(s, {"group"});
-    if (!group || !group->is_array() || group->size() != size_t(kGroups)) return false;
+    const Json* group = FindList(&s, {"group"});
+    if (!group || group->size() != size_t(kGroups)) return false;
     for (const Json& left : *group)
       if (!ho::WholeIn(left, 0, kPerGroup)) return false;
-    const Json* objs = Find(s, {"objs"});
-    if (!objs || !objs->is_object()) return false;
+    const Json* objs = FindObject(&s, {"objs"});
+    if (!objs) return false;
     const std::vector<std::string>& keys = row().keys;
     for (const auto& [key, done] : objs->items())
       if (!done.is_boolean() || std::find(keys.begin(), keys.end(), key) == keys.end()) return false;
@@ -133,7 +133,7 @@ class Treasury : public ho::Frame {
 
   void RestoreLook() override {
     if (Json* rec = Record())
-      if (const Json* found = Find(*rec, {"found"}); found && found->is_array())
+      if (const Json* found = FindList(rec, {"found"}))
         for (const Json& f : *found) DeleteIf(f.is_object() ? Text(&f, "object") : "");
     for (int n = 1; n <= kGroups * kPerGroup; ++n) {
       const std::string& key = row().keys[size_t(n - 1)];
@@ -195,10 +195,9 @@ class Treasury : public ho::Frame {
   }
   int GroupLeft(int g) {
     Json* s = St();
-    const Json* group = s ? Find(*s, {"group"}) : nullptr;
-    if (!group || !group->is_array() || group->size() < size_t(g)) return 0;
-    const Json& left = (*group)[size_t(g - 1)];
-    return ho::WholeIn(left, 0, kPerGroup) ? left.get<int>() : 0;
+    const Json* group = FindList(s, {"group"});
+    if (!group || group->size() < size_t(g)) return 0;
+    return int(Whole((*group)[size_t(g - 1)], 0, kPerGroup).value_or(0));
   }
   void GroupDown(int g) {
     Json* s = St();

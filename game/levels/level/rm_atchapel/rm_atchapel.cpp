@@ -226,25 +226,15 @@ void RmAtchapel::MirrorScene() {
     SetAlpha("spr_atchapel_canine", 1);
     return;
   }
-  const eng::Json* rec = ProgressRecord(CurrentProgress(), "win_reaperho");
-  if (!rec || !rec->is_object() || !rec->contains("state") || !(*rec)["state"].is_object()) return;
-  const eng::Json& st = (*rec)["state"];
-  // A field of another type than the scene writes says nothing.
-  auto count = [&st](const char* key, int& out) {
-    auto it = st.find(key);
-    if (it == st.end() || !it->is_number()) return false;
-    out = it->get<int>();
-    return true;
-  };
-  int n = 0;
-  if (count("ravens_count", n) && n == 0) Del("spr_atchapel_birds");
-  if (count("bats_count", n) && n == 0) Del("spr_atchapel_bats");
-  if (auto obj = st.find("obj"); obj != st.end() && obj->is_object())
-    for (const char* key : {"aaa", "bbb", "ccc", "ddd", "eee", "fff", "ggg", "hhh", "iii", "jjj", "kkk", "lll"}) {
-      auto it = obj->find(key);
-      if (it != obj->end() && it->is_boolean() && it->get<bool>()) Del(std::string("spr_atchapel_") + key);
-    }
-  if (count("obj_count", n) && n >= 12) {
+  const eng::Json* st = ProgressState(CurrentProgress(), "win_reaperho");
+  if (!st) return;
+  // A count the scene never writes says nothing.
+  if (Whole(st, "ravens_count", 0, 6) == 0) Del("spr_atchapel_birds");
+  if (Whole(st, "bats_count", 0, 6) == 0) Del("spr_atchapel_bats");
+  const eng::Json* obj = FindObject(st, {"obj"});
+  for (const char* key : {"aaa", "bbb", "ccc", "ddd", "eee", "fff", "ggg", "hhh", "iii", "jjj", "kkk", "lll"})
+    if (Flag(obj, key)) Del(std::string("spr_atchapel_") + key);
+  if (Whole(st, "obj_count", 0, 13).value_or(0) >= 12) {
     SetAlpha("spr_atchapel_sinisterlantern_hand_open_light", 1);
     for (const char* o : {"spr_atchapel_sinisterlantern_tr_light", "obj_atchapel_hoitems", "spr_atchapel_hand",
                           "spr_atchapel_sinisterlantern_tr"})

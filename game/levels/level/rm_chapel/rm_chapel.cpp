@@ -195,7 +195,8 @@ void RmChapel::LoadGame() {
   game_ = std::make_unique<MiniHo>(*row);
   game_->Load();
   const eng::Json* rec = ProgressRecord(game_->ProgressType(), row->event);
-  const bool saved = rec && rec->is_object() && rec->contains("state") && !(*rec)["state"].is_null();
+  const eng::Json* st = rec ? Find(*rec, {"state"}) : nullptr;
+  const bool saved = st && !st->is_null();
   game_->Restore();
   if (!saved) game_->Save();
 }

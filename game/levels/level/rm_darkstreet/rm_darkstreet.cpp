@@ -390,12 +390,7 @@ void RmDarkstreet::PreOpen() {
   SoundEnv("aud_darkstreet_env");
   if (!Done("use_netting")) BroomStatic();
   // The cellar's find "fff" took the street's meat, saved or not yet won.
-  const eng::Json* rec = ProgressRecord("std", "win_cellarminiho");
-  if (rec && rec->is_object() && rec->contains("state")) {
-    const eng::Json& st = (*rec)["state"];
-    if (st.is_object() && st.contains("find") && st["find"].is_object() && st["find"].value("fff", false) == true)
-      Del("spr_darkstreet_meat");
-  }
+  if (Flag(FindObject(ProgressState("std", "win_cellarminiho"), {"find"}), "fff")) Del("spr_darkstreet_meat");
 }
 
 void RmDarkstreet::WaitForBroom(std::function<void()> go) {

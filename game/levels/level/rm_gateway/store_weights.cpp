@@ -9,6 +9,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -44,10 +45,9 @@ std::optional<WeightHeights> ReadHeights(const eng::Json& saved) {
   if (!saved.is_array() || saved.size() != 5) return std::nullopt;
   WeightHeights out{};
   for (size_t i = 0; i < 5; ++i) {
-    if (!saved[i].is_number()) return std::nullopt;
-    const double y = saved[i].get<double>();
-    if (!std::isfinite(y) || y < kRailLow || y > kRailHigh) return std::nullopt;
-    out[i] = y;
+    const auto y = Real(saved[i], kRailLow, kRailHigh);
+    if (!y) return std::nullopt;
+    out[i] = *y;
   }
   return out;
 }

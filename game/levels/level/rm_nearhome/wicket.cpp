@@ -11,6 +11,7 @@
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -116,11 +117,9 @@ std::optional<WicketBoard> Wicket::Read(const Json& saved) const {
   WicketBoard b;
   std::set<int> places;
   for (size_t i = 0; i < 9; ++i) {
-    const Json& e = saved[i];
-    if (!e.is_object() || !e.contains("pos_x") || !e.contains("pos_y") || !e["pos_x"].is_number() ||
-        !e["pos_y"].is_number())
-      return std::nullopt;
-    b.pos[i] = {e["pos_x"].get<double>(), e["pos_y"].get<double>()};
+    const auto x = Real(&saved[i], "pos_x"), y = Real(&saved[i], "pos_y");
+    if (!x || !y) return std::nullopt;
+    b.pos[i] = {*x, *y};
     const int place = PlaceAt(b.pos[i]);
     if (place == 0 || !places.insert(place).second) return std::nullopt;
   }

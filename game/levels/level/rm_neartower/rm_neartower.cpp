@@ -476,13 +476,7 @@ void RmNeartower::Arrive() {
 // The scene's shields go once a shield piece is freed there, won or not.
 void RmNeartower::Shields() {
   bool open = Done("win_shine");
-  if (!open && Done("opn_shine")) {
-    const eng::Json* rec = ProgressRecord("std", "win_shine");
-    if (rec && rec->is_object() && rec->contains("state")) {
-      const eng::Json& st = (*rec)["state"];
-      open = st.is_object() && st.contains("shield_open") && st["shield_open"] == true;
-    }
-  }
+  if (!open && Done("opn_shine")) open = Flag(ProgressState("std", "win_shine"), "shield_open");
   if (open)
     for (const char* s : kShields) Del(s);
 }

@@ -167,7 +167,8 @@ void RmOldcastle::LoadSkeleton() {
   skeleton_ = std::make_unique<MiniHo>(*row);
   skeleton_->Load();
   const eng::Json* rec = ProgressRecord(skeleton_->ProgressType(), kWin);
-  const bool saved = rec && rec->is_object() && rec->contains("state") && !(*rec)["state"].is_null();
+  const eng::Json* st = rec ? Find(*rec, {"state"}) : nullptr;
+  const bool saved = st && !st->is_null();
   // The sixth find is never saved: a won game shows all six found.
   const bool won = Done(kWin);
   if (won)
@@ -178,16 +179,11 @@ void RmOldcastle::LoadSkeleton() {
 
 void RmOldcastle::TrashSet() {
   const bool won = Done(kWin);
-  const eng::Json* saved = nullptr;
-  if (!won && !skeleton_)
-    if (const eng::Json* rec = ProgressRecord(CurrentProgress(), kWin); rec && rec->is_object())
-      if (auto it = rec->find("state"); it != rec->end() && it->is_object())
-        if (auto f = it->find("find"); f != it->end() && f->is_object()) saved = &*f;
+  const eng::Json* saved = !won && !skeleton_ ? FindObject(ProgressState(CurrentProgress(), kWin), {"find"}) : nullptr;
   for (const char* k : kKeys) {
     bool found = won;
     if (!found && skeleton_) found = skeleton_->found(k);
-    if (!found && saved)
-      if (auto it = saved->find(k); it != saved->end() && it->is_boolean()) found = it->get<bool>();
+    if (!found) found = Flag(saved, k);
     if (found) Del(std::string("spr_oldcastle_mag_") + k);
   }
 }

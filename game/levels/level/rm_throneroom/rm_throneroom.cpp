@@ -205,17 +205,8 @@ void MirrorScene() {
   static const char* const kTaken[] = {"ggg", "hhh", "iii", "jjj", "kkk", "lll"};
   const bool won = Done("win_regaleho");
   if (!won && !Done("opn_regaleho")) return;
-  const eng::Json* rec = ProgressRecord("std", "win_regaleho");
-  const eng::Json* found = nullptr;
-  if (rec && rec->is_object() && rec->contains("state") && (*rec)["state"].is_object() &&
-      (*rec)["state"].contains("found") && (*rec)["state"]["found"].is_object())
-    found = &(*rec)["state"]["found"];
-  auto is_found = [&](const char* key) {
-    if (won) return true;
-    if (!found || !found->contains(key)) return false;
-    const eng::Json& v = (*found)[key];
-    return v.is_boolean() && v.get<bool>();
-  };
+  const eng::Json* found = FindObject(ProgressState("std", "win_regaleho"), {"found"});
+  auto is_found = [&](const char* key) { return won || Flag(found, key); };
   for (const char* key : kPut)
     if (is_found(key)) SetAlpha(std::string("spr_throneroom_") + key, 1);
   for (const char* key : kTaken)

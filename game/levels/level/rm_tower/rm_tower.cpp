@@ -303,17 +303,7 @@ RmTower::RmTower() : eng::Module(kRoom), kit_(*this) {
 RmTower::~RmTower() = default;
 
 int RmTower::Stage() {
-  int stage = 0;
-  if (const Json* rec = ProgressRecord("std", "win_spherevisions"); rec && rec->is_object()) {
-    auto st = rec->find("state");
-    if (st != rec->end() && st->is_object()) {
-      auto lvl = st->find("lvl");
-      if (lvl != st->end() && lvl->is_number()) {
-        const double l = lvl->get<double>();
-        if (std::floor(l) == l && l >= 1 && l <= 4) stage = static_cast<int>(l);
-      }
-    }
-  }
+  int stage = static_cast<int>(Whole(ProgressState("std", "win_spherevisions"), "lvl", 1, 4).value_or(0));
   if (stage == 0 && Done("use_redcrystal") && Done("use_bluecrystal")) stage = 1;
   if (Done("win_spherevisions")) stage = 4;
   return stage;

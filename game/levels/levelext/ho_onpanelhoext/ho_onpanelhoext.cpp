@@ -91,27 +91,29 @@ struct PanelState {
     PanelState st;
     for (int s = 0; s < kStages; ++s) {
       const Json& e = j[size_t(s)];
-      if (!ho::FieldIn(e, "count", 0, kPerStage) || !e.contains("isTaskComplete")) return std::nullopt;
-      const Json& flags = e["isTaskComplete"];
-      if (!flags.is_object()) return std::nullopt;
+      const auto count = Whole(&e, "count", 0, kPerStage);
+      const Json* flags = FindObject(&e, {"isTaskComplete"});
+      if (!count || !flags) return std::nullopt;
       StageRec& r = st.stages[size_t(s)];
       int sum = 0;
       for (int i = 0; i < kPerStage; ++i) {
         const char* key = kLists[size_t(s)][size_t(i)];
         // A flag left out counts as not done.
-        if (!flags.contains(key)) continue;
-        if (!flags[key].is_boolean()) return std::nullopt;
-        r.done[size_t(i)] = flags[key].get<bool>();
+        if (!Find(*flags, {key})) continue;
+        const auto done = Boolean(flags, key);
+        if (!done) return std::nullopt;
+        r.done[size_t(i)] = *done;
         sum += r.done[size_t(i)];
       }
-      r.count = e["count"].get<int>();
+      r.count = int(*count);
       if (r.count != sum) return std::nullopt;
     }
     const Json& last = j[size_t(kStages)];
-    if (!ho::FieldIn(last, "stage", 1, kStages) || !last.contains("finish") || !last["finish"].is_boolean())
-      return std::nullopt;
-    st.stage = last["stage"].get<int>();
-    st.finish = last["finish"].get<bool>();
+    const auto stage = Whole(&last, "stage", 1, kStages);
+    const auto finished = Boolean(&last, "finish");
+    if (!stage || !finished) return std::nullopt;
+    st.stage = int(*stage);
+    st.finish = *finished;
     for (int s = 0; s + 1 < st.stage; ++s)
       if (st.stages[size_t(s)].count != kPerStage) return std::nullopt;
     if (st.finish && (st.stage != kStages || st.stages[kStages - 1].count != kPerStage)) return std::nullopt;

@@ -42,9 +42,10 @@ class Onstone : public ho::Frame {
   }
 
   bool StateOk(const Json& s) override {
-    if (!s.is_object() || !s.contains("obj") || !s.at("obj").is_object()) return false;
+    const Json* obj = FindObject(&s, {"obj"});
+    if (!obj) return false;
     // A flag left out counts as not found.
-    for (const auto& item : s.at("obj").items())
+    for (const auto& item : obj->items())
       if (!item.value().is_boolean()) return false;
     return true;
   }

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/levels/common/room_kit.h"
+#include "game/shared/common/save.h"
 
 namespace game {
 
@@ -39,17 +40,15 @@ FireState Hit(FireState s, int f) {
 }
 
 std::optional<FireState> ReadFire(const eng::Json& saved) {
-  auto unit = [](const eng::Json& v) {
-    return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0 && v.get<double>() <= 1;
-  };
-  if (!saved.is_object() || !saved.contains("progress") || !saved.contains("fire")) return std::nullopt;
-  const eng::Json& fire = saved["fire"];
-  if (!unit(saved["progress"]) || !fire.is_array() || fire.size() != kFires) return std::nullopt;
+  const auto progress = Real(&saved, "progress", 0, 1);
+  const eng::Json* fire = FindList(&saved, {"fire"});
+  if (!progress || !fire || fire->size() != kFires) return std::nullopt;
   FireState s;
-  s.progress = saved["progress"].get<double>();
+  s.progress = *progress;
   for (int f = 0; f < kFires; ++f) {
-    if (!unit(fire[f])) return std::nullopt;
-    s.fire[f] = fire[f].get<double>();
+    const auto left = Real((*fire)[f], 0, 1);
+    if (!left) return std::nullopt;
+    s.fire[f] = *left;
   }
   return s;
 }

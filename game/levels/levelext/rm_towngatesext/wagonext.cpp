@@ -136,13 +136,10 @@ void TowngatesWagon::PanelHideFast() {
 // The hint reads the record, where the winning key stays unfound: one of
 // the finds left, each as likely.
 void TowngatesWagon::Hint() const {
-  const eng::Json* rec = ProgressRecord("ext", kWin);
-  const eng::Json* find = rec ? Find(*rec, {"state", "find"}) : nullptr;
+  const eng::Json* find = FindObject(ProgressState("ext", kWin), {"find"});
   std::vector<std::string> left;
-  for (const std::string& k : row_.keys) {
-    const bool found = find && find->is_object() && find->contains(k) && (*find)[k].is_boolean() && (*find)[k].get<bool>();
-    if (!found) left.push_back(k);
-  }
+  for (const std::string& k : row_.keys)
+    if (!Flag(find, k)) left.push_back(k);
   if (left.empty()) return;
   const std::string key = left[size_t(eng::E().random().Int(1, int(left.size())) - 1)];
   eng::CallIf("common_impl", "HintShowAnm", {"spr_wagonext_" + key});
