@@ -4,6 +4,7 @@
 // test finds their pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <queue>
@@ -160,7 +161,34 @@ TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
     }
 }
 
-
+// A remark's caption takes the presses of the screen's top band while it
+// shows: an exit there would be out of reach.
+TEST(Layout, AnExitIsLeftByAClickAtItsCentreWhileARemarkShows) {
+  const struct {
+    const char* room;
+    const char* upto;
+    const char* exit;
+    const char* to;
+  } cases[] = {
+      {"rm_square", "opn_gateway", "grm_square_gateway", "rm_gateway"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exit);
+    StoryRoom r;
+    r.Enter(c.room, c.upto);
+    ASSERT_EQ(r.Shown(), c.room);
+    // A wrong drop, on the exit itself, brings a remark.
+    const std::vector<std::string> bar = Bar(r);
+    auto item = std::find_if(bar.begin(), bar.end(), [&](const std::string& n) { return r->scene().Find(n)->drag; });
+    ASSERT_NE(item, bar.end());
+    r.DragOn(*item, c.exit, false);
+    r.Settle(1);
+    ASSERT_TRUE(qvtest::Takes(r.engine(), "obj_int_blackbartext_transpanent")) << "a remark shows";
+    EXPECT_EQ(qvtest::PressOn(r.engine(), c.exit, 1), c.exit);
+    r.Settle();
+    EXPECT_EQ(r.Shown(), c.to);
+  }
+}
 
 // The bag's cells hold a first and a second piece; the arrow at a (1 to 7,
 // 0 standing for 7) makes cells 3 + a and 7 + a active, and a press on a

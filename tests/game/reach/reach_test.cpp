@@ -232,6 +232,34 @@ std::vector<std::string> LyingOutOfReach(qvtest::GameEnv& env, const std::string
   return {out.begin(), out.end()};
 }
 
+// Exits that still lie in the caption bar's click band: each is a fault of
+// its room, and its entry goes with the mend.
+const std::set<std::string> kInBandStill = {
+    "grm_lake_neartower",         "grm_stormext_entrypointext", "grm_magicext_firstfloorext",
+    "grm_detailsext_relicshallext", "grm_duelext_fountext",
+};
+
+// The exits and gates under `root` whose middle lies in the caption bar's
+// click band, where a remark takes the presses while it shows.
+std::vector<std::string> InCaptionBand(qvtest::GameEnv& env, const std::string& root) {
+  constexpr double kBand = 80;
+  std::vector<std::string> out;
+  eng::Scene& s = env->scene();
+  std::function<void(eng::Object&)> walk = [&](eng::Object& o) {
+    const eng::Rect r = s.HitArea(o);
+    if (reach::IsGate(o.name) && o.handlers[static_cast<size_t>(eng::Ev::Down)] && !kInBandStill.count(o.name) &&
+        r.w > 0 && r.h > 0) {
+      const eng::Point2 c = s.LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
+      if (c.y < kBand)
+        out.push_back(root + ": " + o.name.str() + " at y " + std::to_string(int(c.y)) +
+                      " lies in the caption bar's click band");
+    }
+    for (eng::Object* k : o.children) walk(*k);
+  };
+  if (eng::Object* top = s.Find(root)) walk(*top);
+  return out;
+}
+
 class ReachStory : public ::testing::TestWithParam<StoryPlace> {};
 
 // A room, a scene or a mini-game at its first moment, then each of its
@@ -249,6 +277,7 @@ TEST_P(ReachStory, EverythingToPressIsFoundInsideTheField) {
   ASSERT_EQ(game::Common::Get()->GetCurrentRoom(), p.place);
   std::vector<std::string> faults = Check(env, p.place, apart, true);
   for (const std::string& f : LyingOutOfReach(env, p.place, "")) faults.push_back(f);
+  for (const std::string& f : InCaptionBand(env, p.place)) faults.push_back(f);
 
   for (const Opened& z : zooms) {
     EnterAt(env, p, p.place, z.first);
@@ -267,6 +296,7 @@ TEST_P(ReachStory, EverythingToPressIsFoundInsideTheField) {
     }
     for (const std::string& f : Check(env, z.zz, {}, true)) faults.push_back(f);
     for (const std::string& f : LyingOutOfReach(env, p.place, z.zz)) faults.push_back(f);
+    for (const std::string& f : InCaptionBand(env, z.zz)) faults.push_back(f);
   }
   EXPECT_TRUE(faults.empty()) << Join(faults);
 }
