@@ -260,6 +260,28 @@ std::vector<std::string> InCaptionBand(qvtest::GameEnv& env, const std::string& 
   return out;
 }
 
+// The first pick-up of a mini-game's screen after its win, or "" for none.
+std::string FirstPickUpAfterWin(const std::string& mg) {
+  const game::CommonImpl* impl = game::CommonImpl::Get();
+  bool won = false;
+  for (const std::string& ev : game::G().progress_names) {
+    won |= ev == "win_" + game::ShortName(mg);
+    const game::HintRecord* h = won && impl ? impl->Hint(ev) : nullptr;
+    if (h && h->type == "get" && h->zz == mg) return ev;
+  }
+  return "";
+}
+
+// Whether the pick-up waits on the screen for the player's press (a game
+// that takes its own pick-ups leaves none).
+bool LeftToThePlayer(qvtest::GameEnv& env, const std::string& event) {
+  const game::HintRecord* h = game::CommonImpl::Get() ? game::CommonImpl::Get()->Hint(event) : nullptr;
+  const std::string obj = h ? h->get_obj.str() : "";
+  if (obj.rfind("spr_", 0) != 0) return false;
+  const eng::Object* zone = env->scene().Find("gfx_" + obj.substr(4));
+  return zone && env->scene().TakesInput(*zone);
+}
+
 class ReachStory : public ::testing::TestWithParam<StoryPlace> {};
 
 // A room, a scene or a mini-game at its first moment, then each of its
@@ -278,6 +300,14 @@ TEST_P(ReachStory, EverythingToPressIsFoundInsideTheField) {
   std::vector<std::string> faults = Check(env, p.place, apart, true);
   for (const std::string& f : LyingOutOfReach(env, p.place, "")) faults.push_back(f);
   for (const std::string& f : InCaptionBand(env, p.place)) faults.push_back(f);
+
+  // A mini-game that leaves its pick-ups on its screen, right after its win:
+  // the inventory bar is back and the way out stays at hand.
+  if (const std::string pick = p.place.rfind("mg_", 0) == 0 ? FirstPickUpAfterWin(p.place) : ""; !pick.empty()) {
+    EnterAt(env, p, p.place, pick);
+    if (LeftToThePlayer(env, pick))
+      for (const std::string& f : Check(env, p.place, apart, false)) faults.push_back("after its win: " + f);
+  }
 
   for (const Opened& z : zooms) {
     EnterAt(env, p, p.place, z.first);
