@@ -190,6 +190,62 @@ TEST(Layout, AnExitIsLeftByAClickAtItsCentreWhileARemarkShows) {
   }
 }
 
+std::string OpenNote() {
+  const eng::Value v = eng::CallIf("common_impl", "NoteOpened");
+  return v.truthy() ? v.str() : "";
+}
+
+// An open note lies over its whole place: every press of the place lands on
+// the note or its backdrop and closes it; then the place takes presses again.
+TEST(Layout, AnOpenNoteTakesEveryPressOfItsPlaceUntilItCloses) {
+  const struct {
+    const char* place;
+    const char* upto;
+    const char* small;
+    const char* big;
+  } cases[] = {
+      {"rm_cave", "use_secretkey", "spr_cave_portrait_small", "spr_cave_portrait_big"},
+      {"ho_guardroom", "win_guardroom", "spr_guardroom_small_plate", "spr_guardroom_big_plate"},
+  };
+  for (double w : {1024.0, 1366.0})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.place) + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      r.Enter(c.place, c.upto);
+      eng::Send(game::Event_Tutorial_Click, {{"button_id", "no"}});
+      r.Settle();
+      Widen(r, w);
+      ASSERT_EQ(r.Shown(), c.place);
+      ASSERT_EQ(qvtest::PressOn(r.engine(), c.small), c.small);
+      ASSERT_EQ(OpenNote(), c.big);
+      // What the place offers to press, each at its centre.
+      eng::Scene& s = r->scene();
+      std::vector<std::string> beside;
+      s.ForEachInDrawOrder([&](eng::Object& o) {
+        bool under = false;
+        for (const eng::Object* p = o.parent; p; p = p->parent) under |= p->name == c.place;
+        if (under && o.name != c.big && s.TakesInput(o) && s.HitArea(o).w > 0 && o.handlers[size_t(eng::Ev::Down)])
+          beside.push_back(o.name);
+      });
+      ASSERT_FALSE(beside.empty());
+      std::vector<std::string> reached, on_backdrop;
+      for (const std::string& n : beside) {
+        const eng::Object* hit = s.HitTest(qvtest::MiddleOf(r.engine(), n));
+        if (hit && hit->name == n) reached.push_back(n);
+        if (hit && hit->name == "spr_note_init_black_back") on_backdrop.push_back(n);
+      }
+      EXPECT_EQ(reached, std::vector<std::string>{}) << "reached past the open note";
+      // A press beside the note closes it and reaches nothing else.
+      ASSERT_FALSE(on_backdrop.empty());
+      const std::string shown = r.Shown(), zoom = r.Zoom();
+      EXPECT_EQ(qvtest::PressOn(r.engine(), on_backdrop.front()), "spr_note_init_black_back");
+      EXPECT_EQ(OpenNote(), "");
+      EXPECT_EQ(r.Shown(), shown);
+      EXPECT_EQ(r.Zoom(), zoom);
+      EXPECT_TRUE(qvtest::Takes(r.engine(), c.small)) << "the place takes presses again";
+    }
+}
+
 // The bag's cells hold a first and a second piece; the arrow at a (1 to 7,
 // 0 standing for 7) makes cells 3 + a and 7 + a active, and a press on a
 // piece of an active cell swaps that layer between the two. The first move
