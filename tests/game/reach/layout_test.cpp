@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <queue>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,33 @@ TEST(Layout, AnOpenNoteTakesEveryPressOfItsPlaceUntilItCloses) {
       EXPECT_EQ(r.Zoom(), zoom);
       EXPECT_TRUE(qvtest::Takes(r.engine(), c.small)) << "the place takes presses again";
     }
+}
+
+// The chest's dial lies over the zone that opens it: while the dial is open
+// every control of the chest is where a press finds it, and once the dial
+// is quit its zone opens it again.
+TEST(Layout, TheChestsDialCoversNoControlWhileOpenAndItsZoneOpensItAgainOnceQuit) {
+  const std::set<std::string> zones = reach::UseZones(), covered = reach::CoveredByDesign();
+  for (double w : {1024.0, 1366.0}) {
+    SCOPED_TRACE(w);
+    StoryRoom r;
+    r.Enter("rm_cave", "win_chest");
+    Widen(r, w);
+    PinBarOpen(r);
+    r.OpenZoom("gzz_cave_chest");
+    ASSERT_EQ(r.Zoom(), "zz_chest");
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(Press(r, "gfx_chest_win_chest_zone"), "gfx_chest_win_chest_zone") << round;
+      ASSERT_EQ(eng::CallIf("int_button_info", "ShowForGame").str(), "chest") << round;
+      std::vector<std::string> faults;
+      for (const std::string& f : reach::Unreached(r.engine(), reach::FieldOf(w), zones, covered))
+        for (const eng::Object* o = r->scene().Find(f.substr(0, f.find(' '))); o; o = o->parent)
+          if (o->name == "zz_chest") faults.push_back(f);
+      EXPECT_EQ(faults, std::vector<std::string>{}) << round;
+      EXPECT_EQ(Press(r, "obj_chest_quit"), "obj_chest_quit") << round;
+      EXPECT_EQ(eng::CallIf("int_button_info", "ShowForGame").str(), "") << round;
+    }
+  }
 }
 
 // The bag's cells hold a first and a second piece; the arrow at a (1 to 7,
