@@ -163,32 +163,37 @@ TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
 }
 
 // A remark's caption takes the presses of the screen's top band while it
-// shows: an exit there would be out of reach.
-TEST(Layout, AnExitIsLeftByAClickAtItsCentreWhileARemarkShows) {
-  const struct {
-    const char* room;
-    const char* upto;
-    const char* exit;
-    const char* to;
-  } cases[] = {
-      {"rm_square", "opn_gateway", "grm_square_gateway", "rm_gateway"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.exit);
-    StoryRoom r;
-    r.Enter(c.room, c.upto);
-    ASSERT_EQ(r.Shown(), c.room);
-    // A wrong drop, on the exit itself, brings a remark.
-    const std::vector<std::string> bar = Bar(r);
-    auto item = std::find_if(bar.begin(), bar.end(), [&](const std::string& n) { return r->scene().Find(n)->drag; });
-    ASSERT_NE(item, bar.end());
-    r.DragOn(*item, c.exit, false);
-    r.Settle(1);
-    ASSERT_TRUE(qvtest::Takes(r.engine(), "obj_int_blackbartext_transpanent")) << "a remark shows";
-    EXPECT_EQ(qvtest::PressOn(r.engine(), c.exit, 1), c.exit);
-    r.Settle();
-    EXPECT_EQ(r.Shown(), c.to);
-  }
+// shows, and the key-task dialog those of its panel below it: an exit there
+// would be out of reach meanwhile.
+TEST(Layout, AnExitIsLeftByAClickAtItsCentreWhileARemarkOrTheTaskDialogShows) {
+  for (double w : {1024.0, 1366.0})
+    for (const char* cover : {"obj_int_blackbartext_transpanent", "obj_int_dialog_task"}) {
+      SCOPED_TRACE(std::string(cover) + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      const bool task = std::string(cover) == "obj_int_dialog_task";
+      r.Enter("rm_square", task ? "use_boltcutter" : "opn_gateway");
+      Widen(r, w);
+      if (task) {
+        // The angel's release hands over the rose part that opens an objective.
+        r.OpenZoom("gzz_square_angel");
+        r.DragOn("inv_boltcutter", "gfx_angel_boltcutter_zone", false);
+        ASSERT_TRUE(rmtest::Until(r, [&] {
+          if (qvtest::Takes(r.engine(), "obj_int_dialog_character_skip")) r.Tap("obj_int_dialog_character_skip");
+          return r.Zoom().empty() && qvtest::Takes(r.engine(), cover);
+        }));
+      } else {
+        // A wrong drop, on the exit itself, brings a remark.
+        const std::vector<std::string> bar = Bar(r);
+        auto item = std::find_if(bar.begin(), bar.end(), [&](const std::string& n) { return r->scene().Find(n)->drag; });
+        ASSERT_NE(item, bar.end());
+        r.DragOn(*item, "grm_square_gateway", false);
+        r.Settle(1);
+        ASSERT_TRUE(qvtest::Takes(r.engine(), cover)) << "the remark shows";
+      }
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "grm_square_gateway", 1), "grm_square_gateway");
+      r.Settle();
+      EXPECT_EQ(r.Shown(), "rm_gateway");
+    }
 }
 
 std::string OpenNote() {
