@@ -195,10 +195,16 @@ void Notes::Open(Note& n) {
     auto place = letters_.find(n.closed + "___" + n.opened);
     if (place != letters_.end() && eng::Exists(place->second)) back.attach(eng::O(place->second));
     back.z(big.z() - 0.01);
-    if (centred)
+    if (centred) {
       back.pos(0, 0);
-    else
-      back.pos(512, 384);
+    } else {
+      // The field's middle in the frame of the place: a room may hold its
+      // origin at its own middle.
+      const eng::Obj parent = back.parent();
+      const eng::Point2 mid = parent.exists() ? eng::E().scene().WorldToLocal(*parent.get(), {512, 384})
+                                              : eng::Point2{512, 384};
+      back.pos(mid.x, mid.y);
+    }
     Fade(kBackdrop, complex.empty() ? 0.5 : 0, t);
   }
   PlayNoteSound(n.sfx_open, kOpenSound);

@@ -30,6 +30,8 @@
 #include "game/shared/common/names.h"
 #include "game/shared/interface/int_inventory.h"
 #include "tests/game/levels/story_env.h"
+#include "tests/game/rooms/story_room_env.h"
+#include "tests/support/pointer.h"
 
 namespace {
 
@@ -497,6 +499,97 @@ TEST(NamesCheck, EveryShownStringIdIsInTheStringTable) {
         need(id.is_string() && !id.str().empty() ? id.str() : "ifo_" + game::ShortName(place), place + " rules");
       }
   }
+  EXPECT_EQ(Joined(missing), "");
+}
+
+// A game the frame is given, and how a player starts it.
+struct FramedGame {
+  std::string event;  // its "win_" event
+  std::string room;   // where the player stands
+  std::string zz;     // its zoom-in or view ("" for one played in its room or place)
+  std::string gate;   // the zoom-in's gate or the view's item
+  std::string zone;   // pressed when the opening does not start it
+  bool view = false;
+};
+
+std::vector<FramedGame> FramedGames() {
+  std::vector<FramedGame> out;
+  std::map<std::string, std::string> room_of;  // a step's event to its room
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const auto& st : t.steps) {
+        if (t.place != game::kit::Place::View) room_of[st.event] = t.room;
+        if (st.form != game::kit::Form::Win) continue;
+        out.push_back({st.event, t.place == game::kit::Place::View ? "" : std::string(t.room),
+                       t.place == game::kit::Place::Room ? "" : std::string(t.zz), t.zz_gate, st.zone,
+                       t.place == game::kit::Place::View});
+      }
+  for (const std::string& place : game::G().room_names)
+    if (StartsWith(place, "mg_")) out.push_back({"win_" + game::ShortName(place), place, "", "", "", false});
+  // A view opens over the room the story stands in then.
+  std::string last;
+  for (const std::string& ev : game::G().progress_names) {
+    for (FramedGame& g : out)
+      if (g.view && g.event == ev) g.room = last;
+    if (auto it = room_of.find(ev); it != room_of.end() && StartsWith(it->second, "rm_")) last = it->second;
+  }
+  std::vector<FramedGame> listed;
+  for (const FramedGame& g : out)
+    if (!g.room.empty() && std::find(game::G().progress_names.begin(), game::G().progress_names.end(), g.event) !=
+                               game::G().progress_names.end())
+      listed.push_back(g);
+  return listed;
+}
+
+// Every game given to the frame shows its rules: each is started as a
+// player starts it (its place entered at its turn in the story, its zoom-in
+// or view opened, its zone pressed), and the info button pressed.
+TEST(NamesCheck, EveryGameGivenToTheFrameShowsItsRulesOnTheInfoButton) {
+  std::set<std::string> missing, unopened;
+  int framed = 0;
+  for (const auto& [level, type] : {std::pair{"level", "std"}, std::pair{"levelext", "ext"}}) {
+    std::vector<FramedGame> games;
+    {
+      rmtest::StoryRoom probe(level, type);
+      probe.StartLevel();
+      if (std::string(level) != "level") probe.Reload();
+      games = FramedGames();
+    }
+    for (const FramedGame& g : games) {
+      if (!Built(level, g.room)) continue;
+      rmtest::StoryRoom r(level, type);
+      r.Enter(g.room, g.event);
+      eng::Send(game::Event_Tutorial_Click, {{"button_id", "no"}});
+      r.Settle();
+      if (g.view) {
+        eng::Call("int_inventory", "SetAutohide", {false, true});
+        eng::CallIf("interface", "InventoryShowObject", {g.gate});
+        r.Settle(3);
+        if (!r.InBar(g.gate)) continue;
+        qvtest::PressOn(r.engine(), g.gate);
+        if (eng::CallIf("interface", "GetCurrentComplexInv").str() != g.zz) unopened.insert(g.zz);
+      } else if (!g.zz.empty() && r.Zoom() != g.zz) {
+        qvtest::PressOn(r.engine(), g.gate);
+        if (r.Zoom() != g.zz) unopened.insert(g.zz);
+      }
+      const auto shown_for = [] { return eng::CallIf("int_button_info", "ShowForGame").str(); };
+      if (shown_for().empty() && !g.zone.empty() && qvtest::Takes(r.engine(), g.zone))
+        qvtest::PressOn(r.engine(), g.zone);
+      const std::string game = shown_for();
+      if (game.empty()) continue;  // not one of the frame's
+      ++framed;
+      // Where no press reaches the button (a compound view's backdrop lies
+      // on it), its handler runs as a press would run it.
+      if (qvtest::Takes(r.engine(), "obj_int_button_info"))
+        qvtest::PressOn(r.engine(), "obj_int_button_info");
+      else
+        eng::Call("common_impl", "ButtonInfo_Click");
+      const std::string id = eng::Exists("txt_int_dialog") ? eng::O("txt_int_dialog").text() : "";
+      if (!eng::HasStr(id)) missing.insert(id + " (" + game + ", " + g.event + ")");
+    }
+  }
+  EXPECT_GT(framed, 0);
+  EXPECT_EQ(Joined(unopened), "");
   EXPECT_EQ(Joined(missing), "");
 }
 

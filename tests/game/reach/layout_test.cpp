@@ -4,6 +4,7 @@
 // test finds their pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -199,6 +200,39 @@ TEST(Layout, EachExitIsLeftByAClickAtItsCentreAtBothWidthsWithTheBarOpen) {
     }
 }
 
+// A remark's caption takes the presses of the screen's top band while it
+// shows, and the key-task dialog those of its panel below it: an exit there
+// would be out of reach meanwhile.
+TEST(Layout, AnExitIsLeftByAClickAtItsCentreWhileARemarkOrTheTaskDialogShows) {
+  for (double w : {1024.0, 1366.0})
+    for (const char* cover : {"obj_int_blackbartext_transpanent", "obj_int_dialog_task"}) {
+      SCOPED_TRACE(std::string(cover) + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      const bool task = std::string(cover) == "obj_int_dialog_task";
+      r.Enter("rm_square", task ? "use_boltcutter" : "opn_gateway");
+      Widen(r, w);
+      if (task) {
+        // The angel's release hands over the rose part that opens an objective.
+        r.OpenZoom("gzz_square_angel");
+        r.DragOn("inv_boltcutter", "gfx_angel_boltcutter_zone", false);
+        ASSERT_TRUE(rmtest::Until(r, [&] {
+          if (qvtest::Takes(r.engine(), "obj_int_dialog_character_skip")) r.Tap("obj_int_dialog_character_skip");
+          return r.Zoom().empty() && qvtest::Takes(r.engine(), cover);
+        }));
+      } else {
+        // A wrong drop, on the exit itself, brings a remark.
+        const std::vector<std::string> bar = Bar(r);
+        auto item = std::find_if(bar.begin(), bar.end(), [&](const std::string& n) { return r->scene().Find(n)->drag; });
+        ASSERT_NE(item, bar.end());
+        r.DragOn(*item, "grm_square_gateway", false);
+        r.Settle(1);
+        ASSERT_TRUE(qvtest::Takes(r.engine(), cover)) << "the remark shows";
+      }
+      EXPECT_EQ(qvtest::PressOn(r.engine(), "grm_square_gateway", 1), "grm_square_gateway");
+      r.Settle();
+      EXPECT_EQ(r.Shown(), "rm_gateway");
+    }
+}
 
 // A remark's band across the top takes the presses under it while it shows.
 void ShowRemark(StoryRoom& r) {
@@ -290,6 +324,88 @@ TEST(Layout, ARemarkCoversNoCloseButtonOfTheViewTheMapOrTheGuide) {
       EXPECT_EQ(qvtest::PressOn(r.engine(), c.close), c.close);
       EXPECT_FALSE(r->scene().TakesInput(*r->scene().Find(c.close))) << "closed";
     }
+}
+std::string OpenNote() {
+  const eng::Value v = eng::CallIf("common_impl", "NoteOpened");
+  return v.truthy() ? v.str() : "";
+}
+
+// An open note lies over its whole place: every press of the place lands on
+// the note or its backdrop and closes it; then the place takes presses again.
+TEST(Layout, AnOpenNoteTakesEveryPressOfItsPlaceUntilItCloses) {
+  const struct {
+    const char* place;
+    const char* upto;
+    const char* small;
+    const char* big;
+  } cases[] = {
+      {"rm_cave", "use_secretkey", "spr_cave_portrait_small", "spr_cave_portrait_big"},
+      {"ho_guardroom", "win_guardroom", "spr_guardroom_small_plate", "spr_guardroom_big_plate"},
+  };
+  for (double w : {1024.0, 1366.0})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.place) + " at " + std::to_string(int(w)));
+      StoryRoom r;
+      r.Enter(c.place, c.upto);
+      eng::Send(game::Event_Tutorial_Click, {{"button_id", "no"}});
+      r.Settle();
+      Widen(r, w);
+      ASSERT_EQ(r.Shown(), c.place);
+      ASSERT_EQ(qvtest::PressOn(r.engine(), c.small), c.small);
+      ASSERT_EQ(OpenNote(), c.big);
+      // What the place offers to press, each at its centre.
+      eng::Scene& s = r->scene();
+      std::vector<std::string> beside;
+      s.ForEachInDrawOrder([&](eng::Object& o) {
+        bool under = false;
+        for (const eng::Object* p = o.parent; p; p = p->parent) under |= p->name == c.place;
+        if (under && o.name != c.big && s.TakesInput(o) && s.HitArea(o).w > 0 && o.handlers[size_t(eng::Ev::Down)])
+          beside.push_back(o.name);
+      });
+      ASSERT_FALSE(beside.empty());
+      std::vector<std::string> reached, on_backdrop;
+      for (const std::string& n : beside) {
+        const eng::Object* hit = s.HitTest(qvtest::MiddleOf(r.engine(), n));
+        if (hit && hit->name == n) reached.push_back(n);
+        if (hit && hit->name == "spr_note_init_black_back") on_backdrop.push_back(n);
+      }
+      EXPECT_EQ(reached, std::vector<std::string>{}) << "reached past the open note";
+      // A press beside the note closes it and reaches nothing else.
+      ASSERT_FALSE(on_backdrop.empty());
+      const std::string shown = r.Shown(), zoom = r.Zoom();
+      EXPECT_EQ(qvtest::PressOn(r.engine(), on_backdrop.front()), "spr_note_init_black_back");
+      EXPECT_EQ(OpenNote(), "");
+      EXPECT_EQ(r.Shown(), shown);
+      EXPECT_EQ(r.Zoom(), zoom);
+      EXPECT_TRUE(qvtest::Takes(r.engine(), c.small)) << "the place takes presses again";
+    }
+}
+
+// The chest's dial lies over the zone that opens it: while the dial is open
+// every control of the chest is where a press finds it, and once the dial
+// is quit its zone opens it again.
+TEST(Layout, TheChestsDialCoversNoControlWhileOpenAndItsZoneOpensItAgainOnceQuit) {
+  const std::set<std::string> zones = reach::UseZones(), covered = reach::CoveredByDesign();
+  for (double w : {1024.0, 1366.0}) {
+    SCOPED_TRACE(w);
+    StoryRoom r;
+    r.Enter("rm_cave", "win_chest");
+    Widen(r, w);
+    PinBarOpen(r);
+    r.OpenZoom("gzz_cave_chest");
+    ASSERT_EQ(r.Zoom(), "zz_chest");
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(Press(r, "gfx_chest_win_chest_zone"), "gfx_chest_win_chest_zone") << round;
+      ASSERT_EQ(eng::CallIf("int_button_info", "ShowForGame").str(), "chest") << round;
+      std::vector<std::string> faults;
+      for (const std::string& f : reach::Unreached(r.engine(), reach::FieldOf(w), zones, covered))
+        for (const eng::Object* o = r->scene().Find(f.substr(0, f.find(' '))); o; o = o->parent)
+          if (o->name == "zz_chest") faults.push_back(f);
+      EXPECT_EQ(faults, std::vector<std::string>{}) << round;
+      EXPECT_EQ(Press(r, "obj_chest_quit"), "obj_chest_quit") << round;
+      EXPECT_EQ(eng::CallIf("int_button_info", "ShowForGame").str(), "") << round;
+    }
+  }
 }
 
 // The bag's cells hold a first and a second piece; the arrow at a (1 to 7,

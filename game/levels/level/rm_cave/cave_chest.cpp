@@ -45,6 +45,11 @@ std::string DigitLight(int n) { return "spr_chest_mmg_light_" + std::to_string(n
 
 void HintAt(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
 
+// The open dial lies over the zone that opens it: the zone rests meanwhile.
+void ZoneInput(bool on) {
+  if (eng::Exists(kZone)) eng::O(kZone).input(on);
+}
+
 void SetAlpha(const std::string& obj, double a) {
   if (eng::Exists(obj)) eng::O(obj).alpha(a);
 }
@@ -103,6 +108,7 @@ void ChestDial::Load() {
 void ChestDial::StartGame() {
   if (!playable()) return;
   Lock(1);
+  ZoneInput(false);
   if (eng::Exists(kOverlay)) eng::O(kOverlay).visible(true).active(true);
   kit::Fade(kOverlay, 0, 1, kFade, [] {
     cmn().MiniGameShow({"chest"});
@@ -118,6 +124,7 @@ void ChestDial::Quit() {
   kit::Fade(kOverlay, 1, 0, kFade, [] {
     Lock(0);
     if (eng::Exists(kOverlay)) eng::O(kOverlay).enable(false);
+    ZoneInput(true);
   });
 }
 
@@ -347,7 +354,10 @@ void CaveChest::LoadHo() {
 }
 
 void CaveChest::CloseZoom() {
-  if (eng::Exists(kOverlay)) eng::O(kOverlay).enable(false);
+  if (eng::Exists(kOverlay)) {
+    if (eng::O(kOverlay).visible()) ZoneInput(true);
+    eng::O(kOverlay).enable(false);
+  }
   if (ho_) ho_->PanelHideFast();
 }
 
