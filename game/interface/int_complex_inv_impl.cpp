@@ -156,7 +156,7 @@ void IntComplexInvImpl::Close(const std::string& view, const std::string& id) {
   const std::string mg = cmn().current_mg;
   if (!mg.empty()) {
     const eng::Json* win = ProgressRecord(CurrentProgress(), "win_" + mg);
-    if (win && Num(win, "start", 0) == 1 && Num(win, "done", 0) != 1) eng::CallIf("common_impl", "MiniGameHide", {mg});
+    if (FlagSet(win, "start") && !FlagSet(win, "done")) eng::CallIf("common_impl", "MiniGameHide", {mg});
   }
   v.animate(3, {{0, 0, {0, 0}}, {SHOW_ANIM_TIME, 0, {SlotX(view), kBottom}}});
 }

@@ -52,7 +52,7 @@ double AlphaOf(const std::string& name) { return eng::Exists(name) ? eng::O(name
 
 bool Done(const std::string& event) {
   const Json* rec = ProgressRecord(CurrentProgress(), event);
-  return rec && Num(rec, "done", 0) == 1;
+  return FlagSet(rec, "done");
 }
 
 bool ModeWithTasks() {

@@ -202,7 +202,7 @@ void IntPanelscr::ShowWinPanel() {
   eng::Obj pic(kWinPicture);
   if (pic.exists()) pic.animate(6, {{0, 2, {1.2, 1.2}}, {0.5, 2, {1, 1}}});
 
-  eng::Json& common = EnsureObject(Save(), {"progress", "scr", "common"});
+  eng::Json& common = CommonRecord("scr");
   double time = GetTime();
   common["time"] = time;
   double besttime = Real(&common, "besttime").value_or(-1);
@@ -218,7 +218,7 @@ void IntPanelscr::ShowWinPanel() {
   eng::CallIf("interface", "WidgetSetVisible", {"InterfaceWidget_BtnHint", false, true});
   eng::Json& scr = EnsureObject(Save(), {"progress", "scr"});
   for (const char* event : kRunRecords) scr[event] = {{"done", 0}, {"start", 0}};
-  EnsureObject(Save(), {"progress", "scr", "common"})["cur_room"] = "rm_entrypointscr";
+  CommonRecord("scr")["cur_room"] = "rm_entrypointscr";
 }
 
 void IntPanelscr::HideWinPanel() { eng::CallIf("rm_masterscr", "go_back"); }

@@ -153,7 +153,7 @@ void IntPanelsgm::SetTimer() {
   double t;
   if (clock.exists()) {
     t = clock.clock_value();
-    EnsureObject(Save(), {"progress", "sgm", "common"})["time"] = t;
+    CommonRecord("sgm")["time"] = t;
   } else {
     t = Num(ProgressCommon("sgm"), "time", 0);
   }

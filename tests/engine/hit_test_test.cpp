@@ -7,6 +7,7 @@
 
 #include "engine/api.h"
 #include "engine/input.h"
+#include "tests/support/pointer.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -224,6 +225,23 @@ TEST_F(HitTest, ADragThatIsNotHeldOutlivesItsReleaseAndTheNextPressDropsIt) {
   // The next press is a press again.
   e->input().Down({300, 300});
   EXPECT_EQ(events.back(), "down spr_other");
+}
+
+// The tests' pointer names what its press hit, also a zone that the press
+// deletes, and nothing for a press that only drops a drag.
+TEST_F(HitTest, ThePointerNamesWhatItsPressHit) {
+  Obj zone = Pad("gfx_once", level, 100, 100, 40, 40);
+  zone.on(Ev::Down, [] { eng::O("gfx_once").del(); });
+  Obj chip = Pad("spr_chip", level, 300, 300, 40, 40);
+  Obj handle = eng::Create(Kind::Sprite, "obj_handle", level);
+  handle.pos(300, 300).real_drag(false);
+  chip.on(Ev::Down, [&] { eng::StartDrag(handle); });
+  EXPECT_EQ(qvtest::PressOn(*e, "gfx_once"), "gfx_once");
+  EXPECT_FALSE(eng::Exists("gfx_once"));
+  EXPECT_EQ(qvtest::PressOn(*e, "spr_chip"), "spr_chip");
+  ASSERT_NE(e->input().dragged(), nullptr);
+  EXPECT_EQ(qvtest::PressOn(*e, "spr_chip"), "") << "the press drops the drag and reaches nothing";
+  EXPECT_EQ(e->input().dragged(), nullptr);
 }
 
 // --- the drop test -------------------------------------------------------------

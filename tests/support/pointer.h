@@ -27,13 +27,17 @@ inline bool Takes(eng::Engine& e, const std::string& name) {
 }
 
 // Moves there, presses and releases, then lets the game settle: the name of
-// what the press hit ("" for nothing).
+// what the press hit ("" for nothing), taken as it is pressed, since its
+// handler may delete it.
 inline std::string PressOn(eng::Engine& e, const std::string& name, double settle = 30) {
   if (!e.scene().Find(name)) return "(no " + name + ")";
   eng::Point2 p = MiddleOf(e, name);
   e.input().MoveTo(p);
-  const eng::Object* hit = e.input().Down(p);
-  std::string taken = hit ? hit->name : "";
+  // A drag that outlived its release ends with this press, which reaches nothing.
+  const eng::Object* held = e.input().dragged();
+  const eng::Object* hit = held && !held->real_drag ? nullptr : e.scene().HitTest(p);
+  std::string taken = hit ? hit->name.str() : "";
+  e.input().Down(p);
   e.input().Up(p);
   e.Settle(settle);
   return taken;

@@ -99,25 +99,23 @@ class ChooseLoad : public MmgGame<State> {
   // One scripted move per press, after a short pause; a press while one is
   // pending is dropped, so that no move is lost. Neither a press nor its
   // move acts while a move, a reset, a skip or the win plays: it would
-  // break into it, and it is not counted.
+  // break into it, and it is not counted. The pause is the game's own, so
+  // that no move plays once its place has closed.
   void ScriptStep() {
     if (setup_.skip_ahead) {
-      if (!Steppable() || step_ >= setup_.moves) return;
-      ++step_;
-      if (pending_) return;
-      pending_ = true;
-      kit::After(setup_.step, [this] {
-        pending_ = false;
+      if (!Steppable() || played_ >= setup_.moves) return;
+      if (step_ < setup_.moves) ++step_;
+      if (this->pending(kScriptStep)) return;
+      this->After(kScriptStep, setup_.step, [this] {
         if (!Steppable()) return;
         eng::Log(std::to_string(step_) + " step autogame");
+        played_ = step_;
         Move(step_);
       });
       return;
     }
-    if (!Steppable() || pending_ || step_ >= setup_.moves) return;
-    pending_ = true;
-    kit::After(setup_.step, [this] {
-      pending_ = false;
+    if (!Steppable() || this->pending(kScriptStep) || step_ >= setup_.moves) return;
+    this->After(kScriptStep, setup_.step, [this] {
       if (!Steppable() || step_ >= setup_.moves) return;
       const int n = ++step_;
       eng::Log(std::to_string(n) + " step autogame");
@@ -195,12 +193,13 @@ class ChooseLoad : public MmgGame<State> {
     this->Win();
   }
 
+  static constexpr const char* kScriptStep = "script";
   ChooseLoadSetup setup_;
   bool built_ = false;
-  bool pending_ = false;
   bool skipped_ = false;
   bool fake_ = false;
   int step_ = 0;
+  int played_ = 0;  // the last scripted move that played (a board ahead)
   Choice placing_ = Choice::Place;
 };
 

@@ -272,10 +272,7 @@ void CommonImpl::ProgressReset(const std::string& type, const eng::Value&) {
       }
     }
   }
-  static const std::map<std::string, std::string> kChapter = {
-      {"std", "level"}, {"ext", "levelext"}, {"scr", "levelscr"}, {"sgm", "levelsgm"}};
-  auto ch = kChapter.find(type);
-  if (ch != kChapter.end()) EnsureObject(rec, {"progress", type, "common"})["chapter"] = ch->second;
+  if (std::string chapter = ChapterOfType(type); !chapter.empty()) CommonRecord(type)["chapter"] = chapter;
   if (Json* mini = Find(rec, {"minibackpostfix"}); mini && mini->is_object()) (*mini)[type] = Json::object();
   rec["investigation"] = 1;
   rec.erase("task_current_" + type);
@@ -310,7 +307,7 @@ void CommonImpl::UpdateGameMode(int) {
 void CommonImpl::SaveInterfaceTimers() {
   if (prg().current != "sgm") return;
   eng::Value t = eng::CallIf("int_panelsgm", "GetTime");
-  if (!t.is_nil()) EnsureObject(Save(), {"progress", "sgm", "common"})["time"] = t.num();
+  if (!t.is_nil()) CommonRecord("sgm")["time"] = t.num();
 }
 
 // --- rooms and zoom-ins ------------------------------------------------------------
@@ -357,7 +354,7 @@ void CommonImpl::GotoRoom(const std::string& room, bool, bool) {
   bool menu = cmn().is_inmenunow.value_or(false);
   // The map keeps the last story room while a menu screen is shown.
   if (NamePrefix(room).value_or("") == "rm" && !IsMenuScreen(room) && !menu)
-    EnsureObject(Save(), {"progress", CurrentProgress(), "common"})["currentmaproom"] = room;
+    CommonRecord(CurrentProgress())["currentmaproom"] = room;
   if (room == "rm_credits") eng::CallIf("rm_credits", "SaveGameWinState");
 }
 

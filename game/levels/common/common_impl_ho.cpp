@@ -107,7 +107,7 @@ void UnmarkTask(const std::string& short_name, const std::string& key) {
 bool IsUnmarkedTask(const std::string& short_name, const std::string& key) {
   const Json* rec = ProgressRecord(prg().current, "win_" + short_name);
   const Json* entry = rec ? Find(*rec, {"unmark", key}) : nullptr;
-  return entry && Num(entry, "done", 0) == 1;
+  return FlagSet(entry, "done");
 }
 
 void InitHo(const std::string& short_name) {
@@ -165,7 +165,7 @@ void DialogHo_Show(CommonImpl& impl) {
       eng::Log("DialogHo_Show: no progress win_" + name + " in " + type);
     const std::string exitroom = ExitRoom("ho_" + name);
     if (!exitroom.empty())
-      EnsureObject(Save(), {"progress", type, "common"})["currentroom"] = exitroom;
+      CommonRecord(type)["currentroom"] = exitroom;
     else
       eng::Log("DialogHo_Show: ho_" + name + " has no exit room");
     eng::CallIf("interface_impl", "StopHoAchievements");

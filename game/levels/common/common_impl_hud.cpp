@@ -27,11 +27,8 @@ const NotificationScreen kScreens[] = {
 };
 
 std::string LevelModule() {
-  const std::string type = Text(&Save(), "currentprogress");
-  if (type == "ext") return "levelext";
-  if (type == "scr") return "levelscr";
-  if (type == "sgm") return "levelsgm";
-  return "level";
+  const std::string chapter = ChapterOfType(Text(&Save(), "currentprogress"));
+  return chapter.empty() ? "level" : chapter;
 }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
@@ -45,7 +42,7 @@ void CloseOpenZoomIn() {
 
 constexpr const char* kProvidenceArea = "obj_int_button_providence";
 
-void MarkWon(const char* type) { EnsureObject(Save(), {"progress", type, "common"})["gamewin"] = true; }
+void MarkWon(const char* type) { CommonRecord(type)["gamewin"] = true; }
 
 }  // namespace
 

@@ -95,7 +95,7 @@ bool MiniGameShow(CommonImpl& impl, MgBackGate& mem, const std::string& name) {
     if (!parent.empty()) LowerBackGate(mem, "grm_" + name + "_" + ShortName(parent));
   }
   bool first = false;
-  if (Num(rec, "start", 0) <= 0) {
+  if (!FlagSet(rec, "start")) {
     impl.SetEventStart(event);
     (*rec)["skiptimer"] = 1;
     first = true;
@@ -133,7 +133,7 @@ Value MiniGameHide(MgBackGate& mem, const Value& first, const Value& second) {
   const bool mute = sound.is_string() && sound.str() == "mute_win";
   bool result = false;
   Json* rec = ProgressRecord(prg().current, "win_" + name);
-  if (rec && rec->is_object() && Num(rec, "start", 0) > 0 && Num(rec, "done", 0) != 1) {
+  if (rec && rec->is_object() && FlagSet(rec, "start") && !FlagSet(rec, "done")) {
     (*rec)["skiptimer"] = eng::CallIf("interface", "ButtonSkipGetTime").num(0);
     Intf("ButtonInfoHide");
     Intf("ButtonResetHide");

@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 
-bool IsDone(const Json* rec) { return rec && Num(rec, "done", 0) == 1; }
+bool IsDone(const Json* rec) { return FlagSet(rec, "done"); }
 
 // The record of an event in the loaded level's progress type; a miss is
 // traced, since the level load creates a record for every listed event.
@@ -93,7 +93,7 @@ void CommonImpl::SetEventStart(const std::string& event) {
 
 bool CommonImpl::IsEventStart(const std::string& event) {
   const Json* rec = LoadedRecord(event, "IsEventStart");
-  return rec && Num(rec, "start", 0) > 0;
+  return FlagSet(rec, "start");
 }
 
 int CommonImpl::CountDone(const Requirements& requirements) const {

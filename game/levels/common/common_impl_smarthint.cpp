@@ -83,7 +83,7 @@ std::vector<Done> DoneStates(const std::vector<std::string>& events, const std::
   const Json* progress = Find(Save(), {"progress", prg().current});
   if (!progress || !progress->is_object()) return done;
   ForEachListed(progress->get_ref<const Json::object_t&>(), events, order, [&](uint32_t k, const Json& record) {
-    if (recs[k] && record.is_object()) done[k] = Num(&record, "done", 0) == 1 ? Done::kDone : Done::kOpen;
+    if (recs[k] && record.is_object()) done[k] = FlagSet(&record, "done") ? Done::kDone : Done::kOpen;
   });
   return done;
 }

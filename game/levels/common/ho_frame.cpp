@@ -230,7 +230,7 @@ std::vector<std::string> Frame::StepEvents() {
 int Frame::UnmarkDone(const std::string& key) {
   Json* rec = Record();
   const Json* entry = rec ? Find(*rec, {"unmark", key}) : nullptr;
-  return entry ? int(Num(entry, "done", 0)) : 0;
+  return FlagSet(entry, "done") ? 1 : 0;
 }
 
 void Frame::DeleteIf(const std::string& obj) {

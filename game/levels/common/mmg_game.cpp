@@ -25,7 +25,7 @@ std::string MmgCore::ProgressType() const {
 
 bool MmgCore::EventDone() const {
   const Json* rec = ProgressRecord(ProgressType(), event_);
-  return rec && rec->is_object() && Num(rec, "done") == 1;
+  return FlagSet(rec, "done");
 }
 
 MmgPhase MmgCore::phase() const {
@@ -81,13 +81,20 @@ void MmgCore::After(double time, std::function<void()> f, bool unlocks) {
   After("", time, std::move(f), unlocks);
 }
 
+std::string MmgCore::TimerOf(const std::string& tag) const { return "tmr_mmg_" + name_ + "_" + tag; }
+
+bool MmgCore::pending(const std::string& tag) const {
+  const std::string timer = TimerOf(tag);
+  return std::any_of(pending_.begin(), pending_.end(), [&](const Delayed& s) { return s.timer == timer; });
+}
+
 void MmgCore::After(const std::string& tag, double time, std::function<void()> f, bool unlocks) {
   CommonImpl* impl = CommonImpl::Get();
   if (!impl) return eng::Log("Error: " + name_ + ": no common_impl for a delayed step");
   // Untagged names count across games: a game of an earlier load may still
   // hold one.
   static unsigned long long steps = 0;
-  const std::string timer = "tmr_mmg_" + name_ + "_" + (tag.empty() ? std::to_string(++steps) : tag);
+  const std::string timer = TimerOf(tag.empty() ? std::to_string(++steps) : tag);
   if (!tag.empty()) {
     auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Delayed& s) { return s.timer == timer; });
     if (it != pending_.end()) pending_.erase(it);

@@ -68,8 +68,9 @@ class MmgCore {
   void After(const std::string& tag, double time, std::function<void()> f, bool unlocks = false);
   // Every pending step goes, without running.
   void DropPending();
-  // Whether a delayed step of the game's is pending.
+  // Whether a delayed step of the game's is pending (under that tag).
   bool pending() const { return !pending_.empty(); }
+  bool pending(const std::string& tag) const;
   // A loaded state that was already solved, not yet won: true once, for
   // the owner to win it as soon as its board shows.
   bool TakeSolvedAtLoad();
@@ -101,6 +102,7 @@ class MmgCore {
   };
   bool EventDone() const;
   void Ran(const std::string& timer);
+  std::string TimerOf(const std::string& tag) const;
 
   std::string name_;
   std::string event_;

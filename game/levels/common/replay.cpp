@@ -66,7 +66,7 @@ void EndReplay(bool keep_records) {
   if (!keep_records && key && key->is_string()) {
     const std::string short_name = ShortName(key->get<std::string>());
     Json* win = ProgressRecord(CurrentProgress(), "win_" + short_name);
-    if (!short_name.empty() && win && Num(win, "done") == 1) {
+    if (!short_name.empty() && FlagSet(win, "done")) {
       EnsureObject(rec, {"progress", "scr"})["win_" + short_name] = {{"done", 0}, {"start", 0}};
       if (Json* opn = ProgressRecord("scr", "opn_" + short_name); opn && opn->is_object()) (*opn)["done"] = 0;
     }

@@ -49,7 +49,9 @@ const WidgetRow kStoryWidgets[] = {
     {InterfaceWidget_Dialog_Hint, "DialogHintAdd", 20},
     {InterfaceWidget_PanelHoPair, "PanelhopairAdd", 9},
     {InterfaceWidget_Button_Task, "ButtonTaskAdd", 20},  // inside the bar's task holder
-    {InterfaceWidget_Dialog_Task, "DialogTaskAdd", 10},
+    // Under the zoom-in frame (8): its announcement lies where the frame's
+    // close button is, and a press there closes the zoom-in.
+    {InterfaceWidget_Dialog_Task, "DialogTaskAdd", 7},
 };
 
 const char* const kTipWidgets[] = {InterfaceWidget_BtnMenu, InterfaceWidget_BtnMap, InterfaceWidget_BtnGuide};

@@ -195,7 +195,7 @@ void RmCredits::Skip() {
 void RmCredits::SaveGameWinState() {
   std::string type = WonChapter();
   if (type.empty()) return;
-  Json& common = EnsureObject(Save(), {"progress", type, "common"});
+  Json& common = CommonRecord(type);
   common["gamewin"] = true;
   common["gamestart"] = false;
   eng::E().profiles().Save();

@@ -144,7 +144,7 @@ std::optional<std::string> BotController::BotGetNextProgresName() {
   if (const auto& choose = BotTestSeams().next) {
     std::vector<std::string> open;
     for (const std::string& e : GetProgressNames())
-      if (const eng::Json* r = ProgressRecord(CurrentProgress(), e); r && Num(r, "done") == 0 && !no_hint_skips_.contains(e))
+      if (const eng::Json* r = ProgressRecord(CurrentProgress(), e); r && !FlagSet(r, "done") && !no_hint_skips_.contains(e))
         open.push_back(e);
     if (std::optional<std::string> chosen = choose(open)) return chosen;
   }
@@ -152,7 +152,7 @@ std::optional<std::string> BotController::BotGetNextProgresName() {
     if (auto smart = impl->smart_hint.GetNearestPrg(); smart && !smart->empty()) return smart;
   for (const std::string& e : GetProgressNames()) {
     const eng::Json* r = ProgressRecord(CurrentProgress(), e);
-    if (!r || Num(r, "done") != 0) continue;
+    if (!r || FlagSet(r, "done")) continue;
     if (no_hint_skips_.contains(e)) {
       BotLog("BotNoHintSkips " + e);
       continue;

@@ -39,7 +39,7 @@ eng::Json* Record(const std::string& event) { return ProgressRecord(CurrentProgr
 
 bool IsDone(const std::string& event) {
   const eng::Json* r = Record(event);
-  return r && game::Num(r, "done") == 1;
+  return game::FlagSet(r, "done");
 }
 
 bool IsTutorial(const std::string& event) { return StartsWith(event, "tutorial_"); }

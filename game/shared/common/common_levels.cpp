@@ -27,16 +27,22 @@ std::vector<Json*> RecordsOf(Json& progress, const std::vector<std::string>& eve
   return records;
 }
 
-// A record's "done" is 1 or its "start" above 0, read as Num reads them, in
-// one pass over its few members.
-bool DoneOrStarted(const Json& record) {
-  auto num = [](const Json& v) { return v.is_number() ? v.get<double>() : v.is_boolean() && v.get<bool>() ? 1 : 0; };
-  double done = 0, start = 0;
-  for (const auto& [key, value] : record.get_ref<const Json::object_t&>()) {
-    if (key == "done") done = num(value);
-    else if (key == "start") start = num(value);
+// A record's done and start are 0 or 1; anything else is repaired, with a
+// trace line. A damaged done is not done: the step is played again, and
+// the handlers of the events around it rebuild the rest. A damaged start
+// holds where the record keeps a begun game's progress.
+void RepairFlags(const std::string& type, const std::string& event, Json& record) {
+  auto repair = [&](const char* key, int to) {
+    eng::Log("LevelLoad: /progress/" + type + "/" + event + "/" + key + " is " + record[key].dump() +
+             ", not 0 or 1; " + std::to_string(to) + " used instead");
+    record[key] = to;
+  };
+  if (!EventFlag(&record, "done")) repair("done", 0);
+  if (!EventFlag(&record, "start")) {
+    const bool begun = FlagSet(&record, "done") || record.contains("state") || record.contains("skiptimer") ||
+                       record.contains("found");
+    repair("start", begun ? 1 : 0);
   }
-  return done == 1 || start > 0;
 }
 
 }  // namespace
@@ -105,18 +111,19 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     Json& rec = Save();
     UpdateGameMode(GameModeOf(rec));
     rec["currentprogress"] = type;
-    EnsureObject(rec, {"progress", type, "common"})["chapter"] = level;
+    Json& progress = EnsureObject(rec, {"progress", type});
+    CommonRecord(type)["chapter"] = level;
     eng::CallIf("interface", "InventoryAutoHideLoad");
     eng::CallIf("interface", "ButtonHintReload", {Num(ProgressCommon(type), "hinttimer", 0)});
     int key = debugkey.is_nil() ? 0 : debugkey.integer();
     if (key > 0) DebugJump(type, key);
-    Json& progress = Ensure(rec, {"progress", type});
     const std::vector<Json*> records = RecordsOf(progress, g.progress_names);
     for (size_t k = 0; k < g.progress_names.size(); ++k) {
       const std::string& ev = g.progress_names[k];
       Json& r = records.empty() ? progress[ev] : *records[k];
       if (!r.is_object()) r = {{"done", 0}, {"start", 0}};
-      if (DoneOrStarted(r)) cmn_->queue.AddSubscribersToQueue(ev);
+      RepairFlags(type, ev, r);
+      if (FlagSet(&r, "done") || FlagSet(&r, "start")) cmn_->queue.AddSubscribersToQueue(ev);
     }
   }
   prg_->current = type;
@@ -170,13 +177,13 @@ void Common::DebugJump(const std::string& type, int key) {
   Json& rec = Save();
   if (Json* ach = Find(rec, {"achievements"}); ach && ach->is_object())
     (*ach)["data"] = {{"std", Json::object()}, {"ext", Json::object()}};
-  Json& common = EnsureObject(rec, {"progress", type, "common"});
+  Json& progress = EnsureObject(rec, {"progress", type});
+  Json& common = CommonRecord(type);
   if (!entry->startroom.empty())
     common["currentroom"] = entry->startroom;
-  else if (common.is_object())
+  else
     common.erase("currentroom");
   int mark = entry->prg_elem.empty() ? 0 : 1;
-  Json& progress = Ensure(rec, {"progress", type});
   for (const std::string& ev : G().progress_names) {
     if (ev == entry->prg_elem) mark = 0;
     progress[ev] = {{"done", mark}, {"start", mark}};
@@ -185,25 +192,44 @@ void Common::DebugJump(const std::string& type, int key) {
 }
 
 namespace {
-// The record's progress type has its common record with a playable chapter.
-bool HasChapter(const Json& rec) {
-  const Json* chapter = Find(rec, {"progress", CurrentProgress(), "common", "chapter"});
-  return chapter && chapter->is_string() && chapter->get<std::string>() != "menu" &&
-         IsKnownLevel(chapter->get<std::string>());
+// A record whose progress parts are damaged keeps all the rest: only the
+// damaged part is made afresh, with a trace line. Without the chapter of
+// its progress, "New game" would send the player back to the menu for ever.
+// Gives whether it repaired anything.
+bool RepairProgress(Json& rec) {
+  bool repaired = false;
+  const std::string current = Text(&rec, "currentprogress");
+  if (ChapterOfType(current).empty()) {
+    repaired = true;
+    eng::Log("MenuLoad: the progress type \"" + current + "\" is none of the game's; \"std\" used instead");
+    rec["currentprogress"] = "std";
+  }
+  EnsureObject(rec, {"progress"});
+  for (const char* type : {"std", "ext", "scr", "sgm"}) {
+    Json& progress = EnsureObject(rec, {"progress", type});
+    const std::string chapter = ChapterOfType(type);
+    auto common = progress.find("common");
+    if (common == progress.end() || !common->is_object()) {
+      repaired = true;
+      eng::Log(std::string("MenuLoad: /progress/") + type + "/common is " +
+               (common == progress.end() ? "missing" : common->type_name()) + "; it starts afresh");
+      progress["common"] = {{"gamestart", false}, {"gamewin", false}, {"chapter", chapter}, {"hinttimer", 0}};
+    } else if (Text(&*common, "chapter") != chapter) {
+      repaired = true;
+      eng::Log(std::string("MenuLoad: the chapter of ") + type + " is \"" + Text(&*common, "chapter") + "\"; \"" +
+               chapter + "\" used instead");
+      (*common)["chapter"] = chapter;
+    }
+  }
+  return repaired;
 }
 }  // namespace
 
 void Common::MenuLoad(const eng::Value& fromgame, const std::vector<std::string>& screens) {
   eng::Engine& e = eng::E();
   eng::LoadResult loaded = e.profiles().Load();
-  // A record without the chapter of its progress would send "New game"
-  // back to the menu for ever; it is kept aside and replaced like a
-  // damaged one.
-  if (loaded == eng::LoadResult::Ok && !HasChapter(Save())) {
-    eng::Log("MenuLoad: the current profile's save record has no chapter to play");
-    e.profiles().SetAsideRecord();
-    loaded = eng::LoadResult::Failed;
-  }
+  // The repair is saved at once: the profile check loads the record again.
+  if (loaded == eng::LoadResult::Ok && RepairProgress(Save())) e.profiles().Save();
   if (loaded != eng::LoadResult::Ok) {
     eng::Log(loaded == eng::LoadResult::Failed ? "MenuLoad: the current profile's save record cannot be loaded"
                                                : "MenuLoad: the current profile has no save record");

@@ -110,14 +110,14 @@ void Common::SaveInterfaceTimers() {
   std::string type = CurrentProgress();
   if (!cmn_->current_mg.empty()) {
     std::string ev = "win_" + cmn_->current_mg;
-    if (Json* r = ProgressRecord(type, ev); r && Num(r, "start") == 1 && Num(r, "done") == 0) {
+    if (Json* r = ProgressRecord(type, ev); FlagSet(r, "start") && !FlagSet(r, "done")) {
       double v = eng::CallIf("interface", "ButtonSkipGetTime").num(0);
       (*r)["skiptimer"] = v;
       eng::Log("save skip for < " + ev + " > =  " + eng::Value(v).str());
     }
   }
   double hint = eng::CallIf("interface", "ButtonHintGetTime").num(0);
-  Ensure(Save(), {"progress", type, "common"})["hinttimer"] = hint;
+  CommonRecord(type)["hinttimer"] = hint;
   eng::Log("Save HINT = " + eng::Value(hint).str());
   eng::CallIf("common_impl", "SaveInterfaceTimers");
 }

@@ -60,7 +60,7 @@ void Common::GotoRoom(const std::string& room, bool need_fade, bool dontsave) {
   if (!cmn_->is_inmenunow.value_or(false) && !dontsave) {
     prev_room_ = shown;
     logical_room_ = room;
-    Ensure(Save(), {"progress", CurrentProgress(), "common"})["currentroom"] = room;
+    CommonRecord(CurrentProgress())["currentroom"] = room;
     CallRoomEventHandlers(room);
   }
   eng::CallIf("interface", "CheaterUpdateRoom", {room});

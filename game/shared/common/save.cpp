@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "engine/api.h"
 #include "engine/engine.h"
@@ -233,6 +234,17 @@ bool Truthy(const Json* j) {
   return true;
 }
 
+std::optional<int> EventFlag(const Json* rec, std::string_view key) {
+  const Json* v = rec ? Find(*rec, {key}) : nullptr;
+  if (!v) return 0;
+  if (!v->is_number()) return std::nullopt;
+  const double d = v->get<double>();
+  if (d == 0 || d == 1) return static_cast<int>(d);
+  return std::nullopt;
+}
+
+bool FlagSet(const Json* rec, std::string_view key) { return EventFlag(rec, key) == 1; }
+
 Json* ProgressRecord(const std::string& type, const std::string& event) {
   return Find(Save(), {"progress", type, event});
 }
@@ -242,6 +254,7 @@ Json* ProgressCommon(const std::string& type) { return Find(Save(), {"progress",
 const Json* ProgressState(const std::string& type, const std::string& event) {
   return FindObject(ProgressRecord(type, event), {"state"});
 }
+Json& CommonRecord(const std::string& type) { return EnsureObject(Save(), {"progress", type, "common"}); }
 
 const Json& SaveView() { return eng::E().profiles().View(); }
 
@@ -252,6 +265,7 @@ std::string CurrentProgress() {
 
 namespace {
 const char* const kChapters[] = {"level", "levelext", "levelscr", "levelsgm"};
+const char* const kTypes[] = {"std", "ext", "scr", "sgm"};
 
 bool IsWord(const std::string& s) {
   for (unsigned char c : s)
@@ -269,6 +283,12 @@ bool IsKnownChapter(const std::string& chapter) {
   for (const char* c : kChapters)
     if (chapter == c) return true;
   return false;
+}
+
+std::string ChapterOfType(const std::string& type) {
+  for (size_t i = 0; i < std::size(kTypes); ++i)
+    if (type == kTypes[i]) return kChapters[i];
+  return "";
 }
 
 std::string SavedChapter(const std::string& chapter, const std::string& def) {

@@ -82,11 +82,19 @@ bool Truthy(const Json* j);
 // key. The scenes and both panels go by this one rule.
 bool FindIsOf(const Json& entry, const std::string& key);
 
+// A progress record's "done" or "start": 0 when missing, 0 or 1 as saved
+// (1.0 too), and nothing for anything else (a damaged flag).
+std::optional<int> EventFlag(const Json* rec, std::string_view key);
+// The flag is set: exactly 1. A damaged flag is not set.
+bool FlagSet(const Json* rec, std::string_view key);
+
 // progress[type][event] and progress[type].common.
 Json* ProgressRecord(const std::string& type, const std::string& event);
 Json* ProgressCommon(const std::string& type);
 // progress[type][event].state when it is an object, else nothing.
 const Json* ProgressState(const std::string& type, const std::string& event);
+// progress[type].common to write into (see EnsureObject).
+Json& CommonRecord(const std::string& type);
 // The save record's current progress type ("std" when it names none).
 std::string CurrentProgress();
 
@@ -96,6 +104,8 @@ std::string CurrentProgress();
 // A chapter: one of the story levels' folders ("level", "levelext",
 // "levelscr", "levelsgm").
 bool IsKnownChapter(const std::string& chapter);
+// The chapter of a progress type ("std": "level"), "" for no type.
+std::string ChapterOfType(const std::string& type);
 std::string SavedChapter(const std::string& chapter, const std::string& def = "");
 // A place of a chapter: a name whose module that chapter's folder holds
 // (every name of a level's room table has one).

@@ -112,9 +112,9 @@ void Interface::TaskPanelShow(eng::Json& list) {
     if (!task.is_object()) continue;
     std::string key = Text(&task, "name");
     int count = Int(&task, "count", INT_MIN, INT_MAX, 0);
-    if (record && Num(record, "start", 0) == 1) {
+    if (FlagSet(record, "start")) {
       const eng::Json* unmark = Find(*record, {"unmark", key});
-      if (Num(&task, "marked", 0) == 1 && unmark && Num(unmark, "done", 0) == 1) task["marked"] = 0;
+      if (Num(&task, "marked", 0) == 1 && FlagSet(unmark, "done")) task["marked"] = 0;
       if (const eng::Json* found = FoundList(record))
         for (const eng::Json& f : *found)
           if (FindIsOf(f, key)) --count;
@@ -162,7 +162,7 @@ void Interface::CompleteScene(bool lock) {
   auto rel = G().relations.find(scene);
   if (rel != G().relations.end()) exitroom = Text(&rel->second, "exitroom");
   if (!exitroom.empty())
-    Ensure(Save(), {"progress", type, "common"})["currentroom"] = exitroom;
+    CommonRecord(type)["currentroom"] = exitroom;
   else
     eng::Log("hidden-object scene " + scene + " won without an exit room");
   eng::Call(scene, "HoComplete");

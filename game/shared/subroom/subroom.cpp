@@ -44,6 +44,7 @@ Subroom* Subroom::Get() { return eng::Engine::current() ? eng::E().modules().Fin
 
 void Subroom::Init() {
   zz_.clear();
+  defined_.clear();
   start_ = end_ = {};
   open_anim = close_anim = false;
   if (eng::Exists("subroom")) eng::O("subroom").attach(eng::LevelRoot());
@@ -51,6 +52,9 @@ void Subroom::Init() {
 }
 
 SubroomTable* Subroom::Define(const std::string& name) {
+  if (defined_.count(name))
+    if (auto* t = eng::E().modules().Find<SubroomTable>(name)) return t;
+  defined_.insert(name);
   return static_cast<SubroomTable*>(eng::E().modules().Put(std::make_unique<SubroomTable>(name)));
 }
 

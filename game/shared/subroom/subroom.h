@@ -1,6 +1,7 @@
 // The zoom-in layer `subroom`: one close-up at a time over the shown place.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "engine/module.h"
@@ -24,7 +25,9 @@ class Subroom : public eng::Module {
   static Subroom* Get();
 
   void Init();
-  // Creates the empty table of a zoom-in, replacing an earlier one.
+  // Creates the empty table of a zoom-in, replacing one of an earlier level
+  // load; a second definition in the same load gives the table it made, so
+  // that nothing set there is lost.
   SubroomTable* Define(const std::string& name);
   // Opens when no zoom-in is open or closing; gives whether it did.
   bool Open(const std::string& name, eng::Point2 start, eng::Point2 end);
@@ -41,6 +44,7 @@ class Subroom : public eng::Module {
   static void Lifecycle(const std::string& op, const std::string& zz);
   std::string zz_;
   eng::Point2 start_, end_;
+  std::set<std::string> defined_;  // in this level load
 };
 
 class SubroomImpl : public eng::Module {

@@ -252,41 +252,64 @@ TEST(Profiles, ALevelStartedWithoutARecordSavesNothing) {
   EXPECT_EQ(game::Text(game::ProgressCommon("std"), "currentroom"), "") << "the unsaved play is not the profile's";
 }
 
-// A readable record that has no chapter for its progress is set aside and
-// replaced by a new one at the menu's start; a whole one is kept.
-TEST(Profiles, MenuLoadReplacesARecordWithoutAChapter) {
+// A readable record whose progress parts are damaged keeps everything else
+// at the menu's start: only the damaged part is made afresh, with a trace
+// line, and nothing is set aside.
+TEST(Profiles, MenuLoadRepairsOnlyTheDamagedPartOfTheProgress) {
+  const Json whole = {{"chapter", "level"}, {"currentroom", "rm_fxyard"}, {"gamestart", true}};
   struct Case {
     const char* what;
     Json record;
-    bool replaced;
+    const char* trace;
+    Json std_common;  // what the main story's common part reads after
   } cases[] = {
-      {"skeleton", {{"gamemode", 0}, {"progress", {{"std", {{"common", {{"currentroom", "rm_fxyard"}}}}}}}}, true},
-      {"no progress type",
-       {{"currentprogress", "ext"}, {"progress", {{"std", {{"common", {{"chapter", "level"}}}}}}}},
-       true},
-      {"chapter not a level", {{"progress", {{"std", {{"common", {{"chapter", "menu"}}}}}}}}, true},
-      {"whole", {{"marker", "keep"}, {"progress", {{"std", {{"common", {{"chapter", "level"}}}}}}}}, false},
+      {"no chapter",
+       {{"progress", {{"std", {{"common", {{"currentroom", "rm_fxyard"}, {"gamestart", true}}}}}}}},
+       "MenuLoad: the chapter of std is \"\"; \"level\" used instead",
+       whole},
+      {"a chapter that is not the type's",
+       {{"progress", {{"std", {{"common", {{"chapter", "menu"}, {"currentroom", "rm_fxyard"}, {"gamestart", true}}}}}}}},
+       "MenuLoad: the chapter of std is \"menu\"; \"level\" used instead",
+       whole},
+      {"no common part for the current type",
+       {{"currentprogress", "ext"}, {"progress", {{"std", {{"common", whole}}}}}},
+       "MenuLoad: /progress/ext/common is missing; it starts afresh",
+       whole},
+      {"a common part that is no record",
+       {{"progress", {{"std", {{"common", Json::array()}, {"get_fxkey", {{"done", 1}, {"start", 1}}}}}}}},
+       "MenuLoad: /progress/std/common is array; it starts afresh",
+       {{"gamestart", false}, {"gamewin", false}, {"chapter", "level"}, {"hinttimer", 0}}},
+      {"a progress type that is none",
+       {{"currentprogress", "xyz"}, {"progress", {{"std", {{"common", whole}}}}}},
+       "MenuLoad: the progress type \"xyz\" is none of the game's; \"std\" used instead",
+       whole},
+      {"whole", {{"progress", {{"std", {{"common", whole}}}}}}, "", whole},
   };
-  for (const Case& c : cases) {
+  for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     qvtest::TempDir dir;
     const std::string file = dir.path() + "/p1.json";
     std::ofstream(dir.path() + "/profiles.json")
         << R"({"format": 1, "profiles": [{"id": "p1", "name": "Tester"}], "current": "p1", "next": 2})";
-    const std::string old = Json{{"format", 1}, {"name", "Tester"}, {"record", c.record}}.dump();
-    std::ofstream(file) << old;
+    c.record["marker"] = "keep";
+    std::ofstream(file) << Json{{"format", 1}, {"name", "Tester"}, {"record", c.record}}.dump();
     qvtest::GameEnv env(qvtest::Options(dir.path()), /*profile=*/false);
     env.Start();
     env.Settle();
     ASSERT_EQ(env->profiles().Load(), eng::LoadResult::Ok);
-    EXPECT_EQ(game::Text(game::ProgressCommon("std"), "chapter"), "level");
-    EXPECT_EQ(env.save().contains("marker"), !c.replaced);
-    EXPECT_EQ(std::filesystem::exists(file + ".damaged-1"), c.replaced);
-    if (c.replaced) {
-      std::ifstream kept(file + ".damaged-1");
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old) << "the old record is kept aside";
-      EXPECT_EQ(game::CurrentProgress(), "std");
-    }
+    EXPECT_EQ(env.save()["marker"], "keep");
+    EXPECT_FALSE(std::filesystem::exists(file + ".damaged-1")) << "nothing is set aside";
+    if (*c.trace) EXPECT_TRUE(env->trace().Contains(c.trace));
+    std::ifstream disk(file);
+    const Json saved = Json::parse(disk, nullptr, false);
+    EXPECT_EQ(saved["record"]["progress"][game::CurrentProgress()]["common"], *game::ProgressCommon(game::CurrentProgress()))
+        << "the repair is saved at once";
+    for (const auto& [key, value] : c.std_common.items()) EXPECT_EQ(env.save()["progress"]["std"]["common"][key], value) << key;
+    const std::pair<const char*, const char*> chapters[] = {
+        {"std", "level"}, {"ext", "levelext"}, {"scr", "levelscr"}, {"sgm", "levelsgm"}};
+    for (const auto& [type, chapter] : chapters) EXPECT_EQ(game::Text(game::ProgressCommon(type), "chapter"), chapter);
+    if (c.record["progress"]["std"].contains("get_fxkey"))
+      EXPECT_EQ(env.save()["progress"]["std"]["get_fxkey"]["done"], 1) << "the events' records are kept";
   }
 }
 

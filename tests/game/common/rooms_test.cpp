@@ -11,6 +11,7 @@
 #include "game/shared/room/room.h"
 #include "game/shared/subroom/subroom.h"
 #include "tests/support/game_env.h"
+#include "tests/support/pointer.h"
 
 namespace {
 
@@ -229,6 +230,29 @@ TEST(ZoomIn, ASecondOpeningIsRefusedAndNamesNothing) {
   Common::Get()->GotoSubRoom("zz_fxother");
   EXPECT_EQ(Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
   EXPECT_EQ(game::Subroom::Get()->open_zoom(), "zz_fxbox");
+}
+
+// A room that defines its zoom-in a second time in the same load adds to
+// the table: what it set first still runs. The next load starts afresh.
+TEST(ZoomIn, ASecondDefinitionKeepsWhatTheFirstSet) {
+  qvtest::GameEnv env;
+  env.hooks().init["rm_fxhall"] = [] {
+    game::Subroom::Get()->Define("zz_fxbox")->Def("Open", [](const eng::Args&) -> eng::Value {
+      eng::Log("fixture: zz_fxbox.Open of the second definition");
+      return {};
+    });
+  };
+  env.StartLevel();
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    size_t mark = env->trace().lines().size();
+    ASSERT_EQ(qvtest::PressOn(env.engine(), "gzz_fxhall_fxbox"), "gzz_fxhall_fxbox");
+    EXPECT_EQ(Steps(env, mark), (Lines{"zz_fxbox.PreOpen", "zz_fxbox.Open of the second definition"}));
+    ASSERT_EQ(qvtest::PressOn(env.engine(), "obj_int_frame_subroom_button"), "obj_int_frame_subroom_button");
+    EXPECT_EQ(Steps(env, mark), (Lines{"zz_fxbox.PreClose", "zz_fxbox.Close"}));
+    Common::Get()->LevelSwitch("level", {});
+    env.Settle();
+  }
 }
 
 TEST(Cursors, LoadedInOrderAndSetByPolicy) {

@@ -477,7 +477,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
       cmn().GotoRoom(parent);
       ld().Lock(0);
     });
-    Ensure(game::Save(), {"progress", type(), "common"})["currentroom"] = parent;
+    game::CommonRecord(type())["currentroom"] = parent;
   }
 
   std::array<eng::Point2, kNodes> stand_{}, view_{}, map_pos_{};

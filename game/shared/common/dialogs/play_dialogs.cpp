@@ -88,7 +88,7 @@ void PlayChoiceDialog::Play(const std::string& type) {
   Hide();
   Json& rec = Save();
   rec["currentprogress"] = type;
-  Ensure(rec, {"progress", type, "common"})["gamestart"] = true;
+  CommonRecord(type)["gamestart"] = true;
   SetCursor(CURSOR_DEFAULT);
   cmn().is_inmenunow = false;
   Analytics(6);
@@ -140,7 +140,7 @@ void GameModeDialog::Close(const eng::Value& side_arg) {
   if (side == "center") {
     SetCursor(CURSOR_NULL);
     std::string type = CurrentProgress();
-    Ensure(Save(), {"progress", type, "common"})["gamestart"] = true;
+    CommonRecord(type)["gamestart"] = true;
     cmn().is_inmenunow = false;
     if (c) c->LevelSwitch(Text(ProgressCommon(type), "chapter"), {});
   }
