@@ -4,10 +4,11 @@
 //   qv-sweep interrupt [--action quit|back|both] [--every N] [--phase K]
 //                      [--presses none|games|all] [--moment S] [--pass P]
 //                      [--at EVENT/WHEN/ACTION] [--order SEED]
-//   qv-sweep order --order SEED [--window W]
+//   qv-sweep order --order SEED [--window W] [--cover FILE]
+//   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N]
-//   common: [--chapter std|ext|both] [--platform pc|android] [--width W] [--seed N] [--verbose]
+//   common: [--chapter std|ext|both] [--platform pc|android] [--width W] [--seed N] [--verbose] [--trace]
 //
 // Every fault is printed with the line that replays it alone.
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "tests/game/reach/reach.h"
+#include "tests/sweeps/order.h"
 #include "tests/sweeps/sweep.h"
 
 namespace {
@@ -48,10 +50,11 @@ struct Args {
   sweep::Config cfg;
   std::string chapter = "std";
   std::string action = "quit", presses = "games";
-  int every = 1, phase = 0, pass = 0, window = 12;
+  int every = 1, phase = 0, pass = 0, window = 40;
   double moment = -1;
   std::string at;    // EVENT/WHEN/ACTION
   std::string path;  // damage: only the values under this pointer
+  std::string cover;  // order: the file the groups taken out of order go to
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   std::string argv;  // the command as given
 };
@@ -77,75 +80,6 @@ bool Interruptible() {
   const std::string w = qvtest::Where();
   return w.rfind("rm_", 0) == 0 ? w != "rm_credits" && w != "rm_menu" && w != "rm_intro"
                                 : w.rfind("mg_", 0) == 0 || w.rfind("ho_", 0) == 0;
-}
-
-// The bot's seeded choice: an event it can take now in the room where it
-// stands, held until done (or for a while) so that it does not turn to and
-// fro; half the time its own.
-void ChooseOrder(uint64_t seed, size_t window) {
-  struct State {
-    std::mt19937_64 rng;
-    std::string held;
-    int asked = 0;
-  };
-  auto st = std::make_shared<State>(State{std::mt19937_64(seed), "", 0});
-  game::BotTestSeams().next = [st, window](const std::vector<std::string>& open) -> std::optional<std::string> {
-    if (open.empty()) return std::nullopt;
-    if (!st->held.empty() && ++st->asked < 60 && std::find(open.begin(), open.end(), st->held) != open.end())
-      return st->held;
-    std::vector<std::string> now = sweep::OpenNow(open, window);
-    st->held.clear();
-    st->asked = 0;
-    now.erase(std::remove(now.begin(), now.end(), open.front()), now.end());
-    if (now.empty() || std::uniform_int_distribution<int>(0, 1)(st->rng) == 0) return std::nullopt;
-    st->held = now[std::uniform_int_distribution<size_t>(0, now.size() - 1)(st->rng)];
-    return st->held;
-  };
-}
-
-// The events of each kit group that the story allows in either order, and
-// whether the run took the group in another order than the list's.
-using Groups = std::vector<std::vector<std::string>>;
-
-// The groups of the running level, each in the story list's order.
-Groups EitherGroups() {
-  Groups out;
-  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
-    for (const auto& t : kit->tables())
-      for (size_t i = 0; i < t.steps.size();) {
-        size_t j = i + 1;
-        while (j < t.steps.size() && t.steps[i].either && t.steps[j].either == t.steps[i].either) ++j;
-        if (j - i > 1) {
-          std::vector<std::string> story;
-          for (const std::string& ev : game::G().progress_names)
-            for (size_t k = i; k < j; ++k)
-              if (std::string(t.steps[k].event) == ev) story.push_back(ev);
-          out.push_back(story);
-        }
-        i = j;
-      }
-  return out;
-}
-
-void EitherCoverage(const Groups& groups_list, const std::vector<std::string>& done_order) {
-  std::map<std::string, size_t> at;
-  for (size_t i = 0; i < done_order.size(); ++i) at[done_order[i].substr(done_order[i].find('/') + 1)] = i;
-  int groups = 0, turned = 0;
-  std::string untouched;
-  for (const std::vector<std::string>& story : groups_list) {
-    ++groups;
-    std::vector<std::pair<size_t, std::string>> seen;
-    for (const std::string& ev : story)
-      if (at.count(ev)) seen.push_back({at[ev], ev});
-    std::vector<std::pair<size_t, std::string>> sorted = seen;
-    std::sort(sorted.begin(), sorted.end());
-    if (sorted != seen)
-      ++turned;
-    else if (!story.empty())
-      untouched += " " + story.front();
-  }
-  std::printf("either-order groups of this chapter taken out of the list's order: %d of %d%s%s\n", turned, groups,
-              untouched.empty() ? "" : "; in list order:", untouched.c_str());
 }
 
 // --- the stricter reach, after each finished event --------------------------------
@@ -262,7 +196,25 @@ struct Reach {
   }
 };
 
-// --- the runs ---------------------------------------------------------------------
+// --- the runs -------------------------------------------------------------------
+
+// Prints the groups that the run took out of the list's order and, with
+// `--cover FILE`, writes them for the check over all seeds.
+bool Covered(const Args& a, const std::vector<sweep::Group>& groups, const std::vector<std::string>& done) {
+  const std::set<std::string> turned = sweep::Turned(groups, done);
+  std::string names;
+  for (const std::string& t : turned) names += "\n  " + t;
+  std::printf("either-order groups taken out of the list's order: %zu of %zu%s\n", turned.size(), groups.size(),
+              names.c_str());
+  if (a.cover.empty()) return true;
+  std::ofstream out(a.cover);
+  for (const sweep::Group& g : groups) out << "group " << g.name << "\n";
+  for (const std::string& t : turned) out << "turned " << t << "\n";
+  out.close();
+  if (out) return true;
+  std::printf("FAULT (order): %s cannot be written\n", a.cover.c_str());
+  return false;
+}
 
 int Fail(const Args& a, Game& g, const std::string& alone) {
   std::printf("FAULT (%s): %s\n", a.mode.c_str(), g.fault().c_str());
@@ -287,11 +239,11 @@ int Interrupt(const Args& a) {
   if (a.action != "quit") cfg.platform = "android";
   if (a.at.find("/back") != std::string::npos) cfg.platform = "android";
   Game g(cfg);
-  if (cfg.order) ChooseOrder(cfg.order, a.window);
+  if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, [&g](const std::string& s) { g.Log(s); });
   Reach reach;
   if (cfg.reach) g.each_check = [&reach](Game& game) { return reach.Check(game); };
   if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
-  const Groups groups = EitherGroups();
+  const std::vector<sweep::Group> groups = sweep::Groups();
   std::string at_event, at_when, at_action;
   if (!a.at.empty()) {
     const size_t s2 = a.at.rfind('/'), s1 = s2 == std::string::npos || s2 == 0 ? 0 : a.at.rfind('/', s2 - 1);
@@ -350,7 +302,7 @@ int Interrupt(const Args& a) {
   }
   std::printf("%s: %d events, %d interruptions (%d inside timed steps), ended: %s\n", a.mode.c_str(), g.events(), done,
               presses, g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
-  if (a.mode == "order") EitherCoverage(groups, g.done_order());
+  if (a.mode == "order" && !Covered(a, groups, g.done_order())) return 1;
   if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
   if (!reach.faults.empty()) {
     std::printf("FAULT (reach): %zu place(s) out of reach\n", reach.faults.size());
@@ -387,13 +339,6 @@ std::string PlaceOf(const std::string& key, const std::map<std::string, std::str
     if (key.rfind(pre, 0) == 0) return key;
   auto it = event_places.find(key);
   return it == event_places.end() ? "" : it->second;
-}
-
-uint64_t Mix(uint64_t x) {
-  x += 0x9e3779b97f4a7c15ULL;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
 }
 
 std::string Pointer(const std::vector<std::string>& path) {
@@ -481,7 +426,7 @@ int Damage(const Args& a) {
       const int index = n++;
       if (!a.path.empty() && Pointer(c.path).rfind(a.path, 0) != 0) continue;
       if (a.only_case >= 0 ? index != a.only_case
-                           : Mix(a.cfg.seed * 1000003 + index) % a.sample != 0 || index % a.shards != a.shard)
+                           : sweep::Mix(a.cfg.seed * 1000003 + index) % a.sample != 0 || index % a.shards != a.shard)
         continue;
       ++run;
       eng::Json rec = base;
@@ -503,7 +448,7 @@ int Damage(const Args& a) {
       }
       std::string f = g.StartFromMenu();
       if (f.empty()) f = g.CheckFree(60);
-      const bool with_bot = a.bot_sample > 0 && Mix(index * 7 + a.cfg.seed) % a.bot_sample == 0;
+      const bool with_bot = a.bot_sample > 0 && sweep::Mix(index * 7 + a.cfg.seed) % a.bot_sample == 0;
       if (f.empty() && with_bot) {
         ++botted;
         g.BotOn();
@@ -538,7 +483,7 @@ bool Num(const char* s, double& out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: qv-sweep interrupt|order|reach|damage [--chapter std|ext] [--platform pc|android] [--width W]\n"
-               "  [--seed N] [--order SEED] [--verbose] [--action quit|back|both] [--every N] [--phase K]\n"
+               "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
                "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n");
   return 2;
@@ -550,6 +495,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   Args a;
   a.mode = argv[1];
+  if (a.mode == "cover") return sweep::Cover(std::vector<std::string>(argv + 2, argv + argc));
   a.argv = "qv-sweep";
   for (int i = 1; i < argc; ++i) a.argv += " " + Quote(argv[i]);
   for (int i = 2; i < argc; ++i) {
@@ -558,6 +504,7 @@ int main(int argc, char** argv) {
     double d = 0;
     auto num = [&] { return v && Num(v, d) && ++i; };
     if (o == "--verbose") a.cfg.verbose = true;
+    else if (o == "--trace") a.cfg.trace = a.cfg.verbose = true;
     else if (o == "--chapter" && v && (std::string(v) == "std" || std::string(v) == "ext" || std::string(v) == "both"))
       a.chapter = argv[++i];
     else if (o == "--platform" && v) a.cfg.platform = argv[++i];
@@ -565,6 +512,7 @@ int main(int argc, char** argv) {
     else if (o == "--presses" && v) a.presses = argv[++i];
     else if (o == "--at" && v) a.at = argv[++i];
     else if (o == "--path" && v) a.path = argv[++i];
+    else if (o == "--cover" && v) a.cover = argv[++i];
     else if (o == "--width" && num()) a.cfg.width = d;
     else if (o == "--seed" && num()) a.cfg.seed = uint64_t(d);
     else if (o == "--order" && num()) a.cfg.order = uint64_t(d);
@@ -585,6 +533,8 @@ int main(int argc, char** argv) {
   if (a.mode == "interrupt") return Interrupt(a);
   if (a.mode == "order") {
     if (!a.cfg.order) a.cfg.order = a.cfg.seed;
+    // A failed run leaves no file behind for the check over all seeds.
+    if (!a.cover.empty()) std::remove(a.cover.c_str());
     a.presses = "none";
     a.every = 1 << 30;
     a.phase = -1;

@@ -49,6 +49,7 @@ Game::~Game() {
 }
 
 void Game::NewEngine() {
+  traced_ = 0;
   watch_.reset();
   e_.reset();
   eng::EngineOptions opt = qvtest::Options(dir_.path());
@@ -59,6 +60,9 @@ void Game::NewEngine() {
   opt.platform.name = cfg_.platform;
   opt.platform.debug = true;
   opt.config_set = {{"bot.auto_bonus", "true"}};
+  // The hint's way leads to the list's next: in another order it would take
+  // the player away from the event chosen.
+  if (cfg_.order) opt.config_set.push_back({"bot.hint_on_step", "false"});
   e_ = std::make_unique<eng::Engine>(opt);
   game::RegisterModules(e_->modules());
   watch_ = std::make_unique<qvtest::Watch>(*e_);
@@ -68,7 +72,8 @@ void Game::NewEngine() {
 void Game::Hook() {
   game::BotTestSeams().acted = [this](const std::string& what) {
     const Press p{e_->runtime().now(), what, qvtest::Where()};
-    Log("bot " + what);
+    const eng::Object* at = what == "press" ? e_->scene().HitTest(e_->input().cursor()) : nullptr;
+    Log("bot " + what + (at ? " on " + at->name.str() : ""));
     ++presses_;
     if (armed_ && !moment_at_ && (!armed_when_ || armed_when_(p))) moment_at_ = p.at + *armed_;
   };
@@ -91,6 +96,13 @@ std::string Game::Recent() const {
 std::string Game::Report(const std::string& why) {
   fault_ = why + " " + (watch_ ? watch_->Describe() : std::string()) + "\n  last event: " +
            (last_event_.empty() ? "(none)" : last_event_) + "\n  last steps:" + Recent();
+  // The trace's last lines: the bot's reasons and the game's refusals.
+  if (e_) {
+    const auto& lines = e_->trace().lines();
+    fault_ += "\n  the trace's last lines:";
+    for (size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+      fault_ += "\n    " + lines[i].substr(0, 240);
+  }
   return fault_;
 }
 
@@ -224,6 +236,9 @@ Game::Stop Game::Advance() {
     e_->Frame();
     ++frames_;
     played_ += e_->step();
+    if (cfg_.trace)
+      for (const auto& lines = e_->trace().lines(); traced_ < lines.size(); ++traced_)
+        std::printf("  | %s\n", lines[traced_].c_str());
     if (std::string why = watch_->ScriptError(); !why.empty()) return fail(why);
     locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() : 0;
     if (locked_for_ > kLockedTooLong) return fail("input stays locked and the bot waits");
@@ -244,40 +259,6 @@ Game::Stop Game::Advance() {
       return fail("the bot gave up: " + end_reason_);
     }
   }
-}
-
-std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window) {
-  std::vector<std::string> out;
-  game::CommonImpl* impl = game::CommonImpl::Get();
-  if (!impl) return out;
-  auto takes = [](const std::string& n) { return !n.empty() && eng::Exists(n) && eng::O(n).input(); };
-  auto done = [impl](const std::string& ev) { return impl->IsEventDone(ev).value_or(false); };
-  const std::string room = game::Common::Get() ? game::Common::Get()->GetCurrentRoom() : "";
-  for (size_t i = 0; i < open.size() && i < window; ++i) {
-    const std::string& ev = open[i];
-    const game::HintRecord* r = impl->Hint(ev);
-    if (!r) continue;
-    // In the room where the player stands, its zoom-in's gate open.
-    const std::string place_room = r->room.str();
-    if (place_room != room) continue;
-    if (!r->zz.empty() && !takes(r->zz_gate.str()) &&
-        (!game::Common::Get() || game::Common::Get()->GetCurrentSubRoom() != r->zz.str()))
-      continue;
-    bool now = false;
-    if (r->type == "get") now = takes(r->get_obj.str());
-    if (r->type == "use") now = takes(r->use_place.str()) && impl->smart_hint.IsInvItemUsable(r->inv_obj.str());
-    if (r->type == "click" || r->type == "win") now = takes(r->use_place.str()) || impl->IsEventStart(ev);
-    if (!now) continue;
-    // And the room kit would not refuse it.
-    bool needs_done = true;
-    for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
-      for (const auto& t : kit->tables())
-        for (const auto& s : t.steps)
-          if (std::string(s.event) == ev)
-            for (const std::string& n : s.needs.events) needs_done &= done(n);
-    if (needs_done) out.push_back(ev);
-  }
-  return out;
 }
 
 }  // namespace sweep

@@ -22,6 +22,8 @@ struct Config {
   std::string platform = "pc";
   double width = 1024;
   bool verbose = false;
+  // The game's trace lines printed as they come.
+  bool trace = false;
   // Simulated seconds a run may take before it counts as stuck.
   double budget = 6000;
   // Checks of the stricter reach after each finished event.
@@ -109,10 +111,16 @@ class Game {
   std::optional<double> moment_at_;
   double locked_for_ = 0, played_ = 0;
   long frames_ = 0;
+  size_t traced_ = 0;
   int presses_ = 0;
 };
 
-// The events a player could take now, as the bot's seeded choice sees them.
-std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window);
+// A seeded draw: the same number gives the same value on every machine.
+inline uint64_t Mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
 
 }  // namespace sweep

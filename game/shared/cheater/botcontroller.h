@@ -44,11 +44,13 @@ struct BotConfig {
 };
 
 // Seams for the test sweeps, empty (off) in the shipped game: told of each
-// press, key and skip the bot makes, and asked to choose the next event
-// among those not done (in story order); nothing keeps the bot's own choice.
+// press, key and skip the bot makes, asked to choose the next event among
+// those not done (in story order; nothing keeps the bot's own choice), and
+// asked whether the toucher may press an object (false passes it by).
 struct BotSeams {
   std::function<void(const std::string& what)> acted;
   std::function<std::optional<std::string>(const std::vector<std::string>& open)> next;
+  std::function<bool(const std::string& obj)> touches;
 };
 BotSeams& BotTestSeams();
 

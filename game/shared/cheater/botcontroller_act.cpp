@@ -303,7 +303,7 @@ bool BotController::BotTryTouch() {
   BotToucherGetObjs(eng::O(place), list);
   for (const std::string& o : list) {
     int& n = touched_[o];
-    if (n >= cfg_.all_objs_touch) continue;
+    if (n >= cfg_.all_objs_touch || (BotTestSeams().touches && !BotTestSeams().touches(o))) continue;
     if (BotTryObjClick(o, false, "BotTryTouch Error: >> " + o)) {
       ++n;
       return true;

@@ -225,6 +225,15 @@ void BotController::BotStep() {
     }
     return;
   }
+  // A press on a notification opened a collection screen over the story:
+  // its button goes back to the room it was opened from.
+  if (const std::string shown = ShownRoom(); shown == "rm_achievements" || shown == "rm_collectibles") {
+    BotLog("BotStep: " + shown + " стоит над игрой, выходим из него");
+    BotTryObjClick("spr_" + shown.substr(3) + "_button_main_menu");
+    BotStepWait();
+    step_ended_ = true;
+    return;
+  }
   const LockAnswer lock = BotIsGameLocked();
   if (!lock.locked)
     BotStepLog("\n\nBotStep: новый шаг; предыдущий прогресс >> " + Previous("FIRST_STEP") + "\n");

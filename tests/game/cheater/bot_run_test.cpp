@@ -198,6 +198,33 @@ TEST(BotRun, KeyBAfterABrokenStepStartsAfresh) {
   EXPECT_FALSE(bot->started());
 }
 
+// A press on a notification opens a collection screen over the chapter:
+// the bot leaves it by the screen's own button, back in the room it was
+// opened from, and plays on.
+TEST(BotRun, ACollectionScreenOverTheChapterIsLeftByItsButton) {
+  for (const char* kind : {"achievement", "morphing"}) {
+    SCOPED_TRACE(kind);
+    ConsoleEnv env(Keys({}));
+    Chapter(env.hooks(), {"cup", "ring"}, false);
+    env.StartLevel();
+    BotController* bot = game::Bot();
+    bot->BotTryStartStop();
+    for (int i = 0; i < 200 && Done("std", "get_cup") != 1; ++i) env->Advance(0.1);
+    ASSERT_EQ(Done("std", "get_cup"), 1);
+    eng::Call("common_impl", "PanelNotification_Click", {kind});
+    env->Advance(0.1);
+    const std::string screen = game::Room::Get()->GetCurrent();
+    ASSERT_TRUE(screen == "rm_achievements" || screen == "rm_collectibles") << screen;
+    std::string shown_at_ring;
+    for (int i = 0; i < 600 && bot->started(); ++i) {
+      env->Advance(0.1);
+      if (shown_at_ring.empty() && Done("std", "get_ring") == 1) shown_at_ring = game::Room::Get()->GetCurrent();
+    }
+    EXPECT_EQ(shown_at_ring, "rm_fxhall") << "the ring taken in its room, the screen gone";
+    EXPECT_EQ(Count(env, "стандартный клик не удался"), 0u) << "no press forced through the screen";
+  }
+}
+
 // A first entry without a hint record: the bot walks to the room through
 // its gate; when the entry marks nothing, it waits there once and then gives
 // the event up (left open); when the entry marks it, it goes on.

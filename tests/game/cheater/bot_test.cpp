@@ -304,6 +304,28 @@ TEST(BotRegistries, OnePerKindAndClickerEntries) {
   EXPECT_TRUE(env.Traced("AddActionHandler win_globeext!"));
 }
 
+// The toucher presses each touchable object of the place once, in scene
+// order, and passes by those the sweeps' seam keeps for the story.
+TEST(BotTouch, OncePerObjectPastWhatTheSeamKeeps) {
+  ConsoleEnv env(With({}));
+  env.StartLevel();
+  BotController* bot = game::Bot();
+  std::vector<std::string> pressed;
+  for (const char* n : {"spr_fxhall_kept", "spr_fxhall_vase"}) {
+    const std::string name = n;
+    eng::Obj o = eng::Create(eng::Kind::Sprite, name, eng::O("rm_fxhall"));
+    o.pos(name == "spr_fxhall_kept" ? -100 : 100, 150).size(40, 40).input(true).z(50);
+    o.on(eng::Ev::Down, [&pressed, name] { pressed.push_back(name); });
+  }
+  // The fixture's own door is kept too: it would leave the hall.
+  game::BotTestSeams().touches = [](const std::string& obj) { return obj == "spr_fxhall_vase"; };
+  EXPECT_TRUE(bot->BotTryTouch());
+  env->Frame();
+  EXPECT_FALSE(bot->BotTryTouch()) << "each object once";
+  game::BotTestSeams() = {};
+  EXPECT_EQ(pressed, std::vector<std::string>{"spr_fxhall_vase"});
+}
+
 // An inventory use: into view without a phantom item, one use-place click,
 // then the drag, whose drop handler finds the item on the place and which
 // puts it back where it was held; the next step comes one interval after the drop.
