@@ -299,7 +299,9 @@ TEST(Profiles, MenuLoadRepairsOnlyTheDamagedPartOfTheProgress) {
     ASSERT_EQ(env->profiles().Load(), eng::LoadResult::Ok);
     EXPECT_EQ(env.save()["marker"], "keep");
     EXPECT_FALSE(std::filesystem::exists(file + ".damaged-1")) << "nothing is set aside";
-    if (*c.trace) EXPECT_TRUE(env->trace().Contains(c.trace));
+    if (*c.trace) {
+      EXPECT_TRUE(env->trace().Contains(c.trace));
+    }
     std::ifstream disk(file);
     const Json saved = Json::parse(disk, nullptr, false);
     EXPECT_EQ(saved["record"]["progress"][game::CurrentProgress()]["common"], *game::ProgressCommon(game::CurrentProgress()))
@@ -308,8 +310,9 @@ TEST(Profiles, MenuLoadRepairsOnlyTheDamagedPartOfTheProgress) {
     const std::pair<const char*, const char*> chapters[] = {
         {"std", "level"}, {"ext", "levelext"}, {"scr", "levelscr"}, {"sgm", "levelsgm"}};
     for (const auto& [type, chapter] : chapters) EXPECT_EQ(game::Text(game::ProgressCommon(type), "chapter"), chapter);
-    if (c.record["progress"]["std"].contains("get_fxkey"))
+    if (c.record["progress"]["std"].contains("get_fxkey")) {
       EXPECT_EQ(env.save()["progress"]["std"]["get_fxkey"]["done"], 1) << "the events' records are kept";
+    }
   }
 }
 
