@@ -4,7 +4,7 @@
 //   qv-sweep interrupt [--action quit|back|both] [--every N] [--phase K]
 //                      [--presses none|games|all] [--moment S] [--pass P]
 //                      [--at EVENT/WHEN/ACTION] [--order SEED]
-//   qv-sweep order --order SEED [--window W] [--cover FILE]
+//   qv-sweep order --order SEED [--window W] [--cover FILE] [--turn GROUP]...
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N]
@@ -55,6 +55,7 @@ struct Args {
   std::string at;    // EVENT/WHEN/ACTION
   std::string path;  // damage: only the values under this pointer
   std::string cover;  // order: the file the groups taken out of order go to
+  std::vector<std::string> turn;  // groups the run must take out of the list's order
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   std::string argv;  // the command as given
 };
@@ -206,6 +207,11 @@ bool Covered(const Args& a, const std::vector<sweep::Group>& groups, const std::
   for (const std::string& t : turned) names += "\n  " + t;
   std::printf("either-order groups taken out of the list's order: %zu of %zu%s\n", turned.size(), groups.size(),
               names.c_str());
+  for (const std::string& t : a.turn)
+    if (!turned.count(t)) {
+      std::printf("FAULT (order): the run took %s in the list's order\n", t.c_str());
+      return false;
+    }
   if (a.cover.empty()) return true;
   std::ofstream out(a.cover);
   for (const sweep::Group& g : groups) out << "group " << g.name << "\n";
@@ -302,7 +308,7 @@ int Interrupt(const Args& a) {
   }
   std::printf("%s: %d events, %d interruptions (%d inside timed steps), ended: %s\n", a.mode.c_str(), g.events(), done,
               presses, g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
-  if (a.mode == "order" && !Covered(a, groups, g.done_order())) return 1;
+  if ((a.mode == "order" || !a.turn.empty()) && !Covered(a, groups, g.done_order())) return 1;
   if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
   if (!reach.faults.empty()) {
     std::printf("FAULT (reach): %zu place(s) out of reach\n", reach.faults.size());
@@ -485,6 +491,7 @@ int Usage() {
                "usage: qv-sweep interrupt|order|reach|damage [--chapter std|ext] [--platform pc|android] [--width W]\n"
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
+               "  [--cover FILE] [--turn GROUP]\n"
                "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n");
   return 2;
 }
@@ -513,6 +520,7 @@ int main(int argc, char** argv) {
     else if (o == "--at" && v) a.at = argv[++i];
     else if (o == "--path" && v) a.path = argv[++i];
     else if (o == "--cover" && v) a.cover = argv[++i];
+    else if (o == "--turn" && v) a.turn.push_back(argv[++i]);
     else if (o == "--width" && num()) a.cfg.width = d;
     else if (o == "--seed" && num()) a.cfg.seed = uint64_t(d);
     else if (o == "--order" && num()) a.cfg.order = uint64_t(d);

@@ -146,12 +146,18 @@ std::string Game::StartFromMenu() {
   NewEngine();
   e_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
   e_->Settle(30);
-  // The intro's film, skipped as a player skips it.
-  for (int i = 0; i < 4 && qvtest::Where() != "rm_menu" && PressIfReached("obj_int_dialog_video_skip"); ++i)
-    e_->Settle(30);
-  // The phone's consent, and a notice the menu shows (a record set aside), answered.
-  for (const char* b : {"dialog_gdpr_button_accept", "dialog_common_button_center"})
-    if (PressIfReached(b)) e_->Settle(30);
+  // The phone's consent, the intro's film and a notice the menu shows (a
+  // record set aside), answered as a player does, in whatever order they come.
+  for (int i = 0; i < 8; ++i) {
+    bool answered = false;
+    for (const char* b : {"dialog_gdpr_button_accept", "obj_int_dialog_video_skip", "dialog_common_button_center"})
+      if (PressIfReached(b)) {
+        e_->Settle(30);
+        answered = true;
+        break;
+      }
+    if (!answered) break;
+  }
   if (!PressIfReached("menu_but_play")) return Report("the menu's play button cannot be pressed");
   e_->Settle(3);
   // A new game (a record set aside as damaged): the first mode, as offered.

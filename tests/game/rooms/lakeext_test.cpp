@@ -11,6 +11,7 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
 #include "tests/game/rooms/story_room_env.h"
+#include "tests/support/pointer.h"
 #include "tests/game/services/services_env.h"
 
 namespace {
@@ -148,6 +149,29 @@ TEST(Lakeext, TheAxesSpokesComeOnTheirTimesOrWithTheSignboardsClosing) {
     EXPECT_EQ(eng::O("anm_spokeext").frame(), 2) << "parts 3 and 4 counted";
     EXPECT_TRUE(r.On("spr_signboardext_southext"));
   }
+}
+
+// A quit between the axe's drop and its spokes' fall loses their timers:
+// after the restart the spokes lie on the signboard and a press takes each.
+TEST(Lakeext, SpokesLeftByAQuitAreTakenByAPressAfterTheRestart) {
+  Lake r;
+  r.Enter(kRoom, "use_axeext", {}, {"get_spokeext1"});
+  r.OpenZoom(kSign);
+  StoryRoom::Give("inv_axeext");
+  r.DragOn("inv_axeext", "gfx_signboardext_axeext_zone", false);
+  ASSERT_TRUE(r.Until([&] { return r.Done("use_axeext"); }, 3.5));
+  ASSERT_FALSE(r.Done("get_spokeext3"));
+  r->profiles().Save();
+  r.Reload();
+  r.OpenZoom(kSign);
+  for (const char* n : {"3", "4"}) {
+    SCOPED_TRACE(n);
+    const std::string spoke = std::string("spr_signboardext_spokeext") + n;
+    EXPECT_NE(qvtest::PressOn(r.engine(), spoke), "zz_signboardext") << "the spoke takes the press";
+    r.Settle();
+    EXPECT_TRUE(r.Done(std::string("get_spokeext") + n));
+  }
+  EXPECT_TRUE(r.InBar("inv_spokeext"));
 }
 
 // The well's chain, each zone on only after the step before; the water

@@ -354,6 +354,9 @@ void CaveChest::LoadHo() {
 }
 
 void CaveChest::CloseZoom() {
+  // A win that began completes: its fades and the lid's animation stop
+  // with the chest's close.
+  FinishWin();
   if (eng::Exists(kOverlay)) {
     if (eng::O(kOverlay).visible()) ZoneInput(true);
     eng::O(kOverlay).enable(false);
@@ -376,20 +379,23 @@ void CaveChest::WinChest() {
   After(1.5, [this] {
     kit::Fade(kOverlay, 1, 0, kFade, [this] {
       Sfx("aud_opn_chest");
-      ld().AnimPlay("anm_chest_anm", "open_cap", [this] {
-        chest_running_ = false;
-        cmn().SetEventDone("win_chest");
-        cmn().CallEventHandler("win_chest_end");
-        Lock(0);
-        kit_.CloseIfComplete("win_chest");
-        if (dial_) {
-          dial_->state = {};
-          dial_->Save();
-          dial_->WinEnded();
-        }
-      });
+      ld().AnimPlay("anm_chest_anm", "open_cap", [this] { FinishWin(); });
     });
   });
+}
+
+void CaveChest::FinishWin() {
+  if (!chest_running_) return;
+  chest_running_ = false;
+  cmn().SetEventDone("win_chest");
+  cmn().CallEventHandler("win_chest_end");
+  Lock(0);
+  kit_.CloseIfComplete("win_chest");
+  if (dial_) {
+    dial_->state = {};
+    dial_->Save();
+    dial_->WinEnded();
+  }
 }
 
 void CaveChest::Reward() {

@@ -95,6 +95,8 @@ class CaveChest {
   void WinChest();
 
  private:
+  void FinishWin();
+
   eng::Module& room_;
   kit::RoomKit& kit_;
   std::unique_ptr<ChestDial> dial_;
