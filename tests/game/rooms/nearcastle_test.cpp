@@ -56,6 +56,20 @@ void ReadTalk(StoryRoom& r, int phrases, int skip_at) {
   }
 }
 
+// A quit between the faucet's use and the touch that follows it by itself:
+// the touch comes at the next entry, the berries taken or not.
+TEST(Nearcastle, AFaucetsTouchLostToAQuitComesAtTheNextEntry) {
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "berries taken" : "berries left");
+    StoryRoom r;
+    r.Enter("rm_nearcastle", "clk_faucetetouch", taken ? std::vector<std::string>{"get_mosaicberries"}
+                                                       : std::vector<std::string>{});
+    ASSERT_TRUE(r.Done("use_faucet"));
+    EXPECT_TRUE(Until(r, [&] { return r.Done("clk_faucetetouch") && !r.Locked(); }, 3));
+    EXPECT_FALSE(eng::Exists("spr_nearcastle_grass"));
+  }
+}
+
 // The cut-scene at the first entry, watched or skipped, runs its end once
 // and leads into the first talk; until that talk ends, every entry plays it
 // again.

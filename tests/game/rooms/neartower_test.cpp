@@ -96,6 +96,17 @@ TEST(Neartower, TheArrivalEndsOnceWhetherWatchedSkippedOrSkippedThenEnded) {
   EXPECT_TRUE(r.On("gho_neartower_shine"));
 }
 
+// A quit after the stones' win, before the waterfall faded as the zoom-in
+// closed: the next entry lets the waterfall go and leaves the input free.
+TEST(Neartower, AWaterfallLeftStandingByAQuitGoesAtTheNextEntry) {
+  StoryRoom r;
+  r.Enter("rm_neartower", "clk_firstclick4");
+  ASSERT_TRUE(r.Done("win_waterfall"));
+  EXPECT_TRUE(Until(r, [&] { return r.Done("clk_firstclick4") && !r.Locked(); }, 3));
+  EXPECT_FALSE(eng::Exists("spr_neartower_waterfall"));
+  EXPECT_FALSE(eng::Exists("anm_neartower_anm_waterfall"));
+}
+
 TEST(Neartower, TheTigerSnarlsAtAClickAndItsLoopPausesInsideAZoomIn) {
   StoryRoom r;
   r.Enter("rm_neartower", "get_stone", {}, {}, false);

@@ -451,6 +451,9 @@ void RmNearcastle::PreOpen() {
 void RmNearcastle::Open() {
   kit_.Enter("opn_nearcastle", kRoom, false);
   if (!Done(kFirst)) CutScene();
+  // The faucet's touch follows its use by itself: a quit between the two
+  // leaves it to the next entry.
+  if (Done("use_faucet") && !Done("clk_faucetetouch")) kit_.Click("clk_faucetetouch");
 }
 
 }  // namespace game

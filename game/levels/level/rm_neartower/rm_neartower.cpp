@@ -428,6 +428,9 @@ void RmNeartower::PreOpen() {
 void RmNeartower::Open() {
   Arrive();
   if (Done("win_shine") && !Done("clk_aftershineend")) kit_.Click("clk_aftershineend");
+  // A quit between the stones' win and the waterfall's fade left the
+  // waterfall standing: it goes at the next entry.
+  if (Done("win_waterfall") && !Done("clk_firstclick4")) kit_.Click("clk_firstclick4");
 }
 
 void RmNeartower::PreClose() {
