@@ -12,6 +12,7 @@
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "game/shared/room/room.h"
+#include "game/levels/common/common_impl.h"
 #include "tests/game/levels/mg_env.h"
 
 namespace {
@@ -146,6 +147,26 @@ TEST(MgFrame, ALoadAfterTheWinReplaysTheLookWithoutMusicOrButtons) {
     eng::Call(env.module(), "Reset");
     env.Settle();
     EXPECT_TRUE(env.Saved().is_null());
+  }
+}
+
+// A quit after the win was marked but before the step it calls ended:
+// entered again, the game plays that step and returns.
+TEST(MgFrame, AFollowUpLeftByAQuitAfterTheWinComesAtTheNextEntry) {
+  for (const Row& r : Rows()) {
+    if (!r.returns || r.followups.size() != 1) continue;
+    SCOPED_TRACE(r.game);
+    lvtest::MgEnv env(r.game);
+    env.Enter();
+    env.Record() = {{"done", 1}, {"start", 1}, {"skiptimer", 1}};
+    env.Progress()[r.followups[0]] = {{"done", 0}, {"start", 0}};
+    env.Progress()["common"]["currentroom"] = env.module();
+    env.Reload();
+    ContinueStories();
+    env.Settle();
+    EXPECT_EQ(env.Progress()[r.followups[0]]["done"], 1);
+    EXPECT_EQ(env.Shown(), r.parent);
+    EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
   }
 }
 

@@ -186,6 +186,22 @@ TEST(ShieldGame, SkipIsTheWinAndReturnsAfterTheFinalPicture) {
   EXPECT_EQ(env.Win()["state"], saved) << "Skip changes no value";
 }
 
+// A quit after the win was marked, inside its final picture: the game
+// entered again plays the picture's end and returns to the balcony.
+TEST(ShieldGame, AWinLeftInsideItsFinalPictureEndsAtTheNextEntry) {
+  ShieldEnv env;
+  env.Enter();
+  eng::Call("mg_shieldmg", "Skip");
+  env.Advance(0.6);
+  ASSERT_EQ(env.Win()["done"], 1);
+  ASSERT_EQ(env.Progress()["clk_shieldmg"]["done"], 0);
+  env.Progress()["common"]["currentroom"] = "mg_shieldmg";
+  env.Reload();
+  EXPECT_EQ(env.Progress()["clk_shieldmg"]["done"], 1);
+  EXPECT_EQ(env.Shown(), "rm_balcony");
+  EXPECT_FALSE(env.Locked());
+}
+
 TEST(ShieldGame, ResetWritesTheBeginStateAndABadRecordStartsAfresh) {
   ShieldEnv env;
   env.Enter();

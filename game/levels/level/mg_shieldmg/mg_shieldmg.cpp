@@ -206,6 +206,13 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
     eng::E().platform().touch_drag = false;
     if (eng::Exists("int_button_reset_impl")) eng::O("int_button_reset_impl").y(-200);
   }
+  // A quit inside the win's final picture left its end undone: the picture
+  // plays again and ends as it would have.
+  void Opened() override {
+    if (!cmn().IsEventDone("win_shieldmg") || cmn().IsEventDone("clk_shieldmg") || type() == "scr") return;
+    ld().Lock(1);
+    ClkShieldmg();
+  }
   void PreCloseDeparture() override {
     eng::E().platform().touch_drag = true;
     if (eng::Exists("int_button_reset_impl")) eng::O("int_button_reset_impl").y(0);
