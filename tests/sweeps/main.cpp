@@ -92,9 +92,11 @@ bool IsPlaceName(const std::string& n) {
 }
 
 // A window, a lock or a view stands over the place for a moment (a remark does
-// not: what it covers meanwhile is a fault).
+// not: what it covers meanwhile is a fault). An open note is such a view: it
+// lies over its whole place, and the player's next press closes it.
 bool Modal(eng::Engine& e) {
   if (qvtest::Locked() || e.level_paused()) return true;
+  if (const game::CommonImpl* impl = game::CommonImpl::Get(); impl && !impl->notes.opened().empty()) return true;
   if (eng::Has("int_lock", "IsAnyCustomNow") && eng::Call("int_lock", "IsAnyCustomNow").truthy()) return true;
   auto takes = [](const char* n) { return eng::Exists(n) && eng::O(n).input(); };
   for (const char* n : {"obj_int_lock", "obj_int_lock_room", "obj_int_lock_Custom_use", "int_dialog_video",
@@ -160,8 +162,11 @@ struct Reach {
     const eng::Rect field = reach::FieldOf(e.display().app_w);
     auto fault = [&](const std::string& f) { Fault(g, f); };
     // An exit's or gate's centre, where the hint points, takes the press, and
-    // lies below the caption bar's click band.
-    std::vector<std::string> names = game::SmartHint::GetObjGates(here);
+    // lies below the caption bar's click band. While a game runs in a room or
+    // a zoom-in, its board lies over the place and the game's buttons stand in
+    // for the hint: the place's exits wait for its end.
+    const bool board = !game::cmn().current_mg.empty() && here.rfind("mg_", 0) != 0;
+    std::vector<std::string> names = board ? std::vector<std::string>{} : game::SmartHint::GetObjGates(here);
     if (!zz.empty())
       for (const char* c : {"obj_int_frame_subroom_right", "obj_int_frame_subroom_button"}) names.push_back(c);
     for (const std::string& n : names) {
@@ -184,9 +189,13 @@ struct Reach {
       if (!e.strings().Has(text)) fault(here + ": the info button's rules " + text + " are not in the string table");
     }
     // While a game runs, its controls, rewards and back gate stay reachable.
+    // A board open over the place refuses every drop: its use zones are off
+    // meanwhile.
     if (!game::cmn().current_mg.empty() || here.rfind("mg_", 0) == 0) {
       std::set<std::string> covered = reach::CoveredByDesign();
-      for (const std::string& f : reach::Unreached(e, field, reach::UseZones(), covered)) {
+      const game::CommonImpl* impl = game::CommonImpl::Get();
+      const std::set<std::string> zones = impl && impl->UseItemLock ? std::set<std::string>{} : reach::UseZones();
+      for (const std::string& f : reach::Unreached(e, field, zones, covered)) {
         const std::string name = f.substr(0, f.find(' '));
         bool under = false;
         for (const eng::Object* o = s.Find(name); o; o = o->parent) under |= o->name == here;

@@ -37,6 +37,14 @@ std::string VideoOf(const std::string& voice) {
   return "vid_" + RoomWord() + "_" + (StartsWith(voice, "aud_") ? "vid_" + voice.substr(4) : voice);
 }
 
+// A phrase's video leaves the talk stopped: a voice cut short leaves none
+// playing unseen.
+void TakeAway(const std::string& video) {
+  if (!eng::Exists(video)) return;
+  eng::O(video).video_stop();
+  eng::O(video).detach();
+}
+
 std::string VoiceAt(const Conversation& c, int n) {
   const auto& v = c.DialogCharacterVoice;
   return n >= 1 && n <= static_cast<int>(v.size()) ? v[static_cast<size_t>(n - 1)] : std::string();
@@ -79,7 +87,7 @@ void PhraseVoice(const Conversation& c, int n) {
     svc::Sound("SoundVoice", {0});
     std::string video = VideoOf(prev);
     bool last = c.max_number && n >= *c.max_number;
-    Fade(video, eng::O(video).alpha(), last ? 1 : 0, kRootFade, [video] { eng::Obj(video).detach(); });
+    Fade(video, eng::O(video).alpha(), last ? 1 : 0, kRootFade, [video] { TakeAway(video); });
   }
   if (cur.empty()) return;
   const std::string video = VideoOf(cur);
@@ -191,8 +199,7 @@ void EndFaded(const std::vector<std::string>& videos) {
   c.answer_text.reset();
   if (eng::Exists(kChoiceList))
     for (eng::Obj child : eng::O(kChoiceList).children()) child.alpha(0).input(false);
-  for (const std::string& v : videos)
-    if (eng::Exists(v)) eng::O(v).detach();
+  for (const std::string& v : videos) TakeAway(v);
   c.DialogCharacterVoice.clear();
   c.ending = false;
 }

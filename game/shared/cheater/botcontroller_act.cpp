@@ -67,8 +67,12 @@ void WrapDrop(const std::string& obj, std::function<eng::Point2()> drop_at) {
     d.on(eng::Ev::Drop, own);
     const eng::Point2 at = drop_at();
     d.pos(at.x, at.y);
+    const std::string from = d.parent().exists() ? d.parent().name() : "";
     if (own) eng::E().Run(own, "drop on " + obj);
-    if (eng::Exists(obj)) eng::O(obj).pos(held.x, held.y);
+    // A drop that put the object back under its own rest keeps the place the
+    // game gave it there.
+    if (eng::Exists(obj) && eng::O(obj).parent().exists() && eng::O(obj).parent().name() == from)
+      eng::O(obj).pos(held.x, held.y);
   });
 }
 

@@ -136,7 +136,11 @@ void IntDialogVideo::OnAnimEnd(const std::string& id, const eng::Json& params) {
     eng::Obj(kSkip).input(true);
   } else if (id == "hide") {
     const std::string object = object_.value_or("");
-    if (!object.empty() && eng::Exists(object) && eng::O(object).parent().name() == name()) eng::O(object).detach();
+    // A skipped cut-scene leaves with its video stopped: none plays on unseen.
+    if (!object.empty() && eng::Exists(object) && eng::O(object).parent().name() == name()) {
+      eng::O(object).video_stop();
+      eng::O(object).detach();
+    }
     KeepAwake(false);
     ReportDialogClosed(object);
     object_.reset();

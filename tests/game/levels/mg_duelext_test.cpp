@@ -198,6 +198,9 @@ TEST(DuelSymbols, TheLastSetPlaysTheOutroWhoseFinishRunsOnce) {
   ASSERT_TRUE(eng::O("vid_duelext_vid_outro").video_playing());
   EXPECT_TRUE(lvtest::Same(eng::O("vid_duelext_vid_outro").world(), {512, 384})) << "the outro fills the screen";
   EXPECT_EQ(env.Click("obj_int_dialog_video_skip"), "obj_int_dialog_video_skip");
+  env->Advance(1);
+  ASSERT_TRUE(eng::Exists("vid_duelext_vid_outro"));
+  EXPECT_FALSE(eng::O("vid_duelext_vid_outro").video_playing()) << "the skipped outro stops as its dialog closes";
   env.Settle();
   env->Advance(10);
   env.Settle();

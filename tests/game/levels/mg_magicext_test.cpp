@@ -218,9 +218,10 @@ TEST(MatchThreeGame, ASwapWithoutARunTurnsBackAndSavesNothing) {
   EXPECT_EQ(env.BoardSaved().t, Of(stuck).t);
 }
 
-// While the game runs its back gate lies above the board, at both widths:
-// every top-row block takes its click, and the gate still leaves.
-TEST(MatchThreeGame, TheTopRowTakesItsClicksBelowTheBackGate) {
+// While the game runs its back gate lies beside the board, below the caption
+// band, at both widths: every top-row block takes its click, and the gate
+// still leaves.
+TEST(MatchThreeGame, TheTopRowTakesItsClicksBesideTheBackGate) {
   for (double w : {1024.0, 1366.0}) {
     SCOPED_TRACE(w);
     MatchEnv env;

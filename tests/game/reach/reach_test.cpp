@@ -191,13 +191,6 @@ std::vector<std::string> LyingOutOfReach(qvtest::GameEnv& env, const std::string
   return {out.begin(), out.end()};
 }
 
-// Exits that still lie in the caption bar's click band: each is a fault of
-// its room, and its entry goes with the mend.
-const std::set<std::string> kInBandStill = {
-    "grm_stormext_entrypointext", "grm_magicext_firstfloorext",
-    "grm_detailsext_relicshallext", "grm_duelext_fountext",
-};
-
 // The exits and gates under `root` whose middle lies in the caption bar's
 // click band, where a remark takes the presses while it shows.
 std::vector<std::string> InCaptionBand(qvtest::GameEnv& env, const std::string& root) {
@@ -206,8 +199,7 @@ std::vector<std::string> InCaptionBand(qvtest::GameEnv& env, const std::string& 
   eng::Scene& s = env->scene();
   std::function<void(eng::Object&)> walk = [&](eng::Object& o) {
     const eng::Rect r = s.HitArea(o);
-    if (reach::IsGate(o.name) && o.handlers[static_cast<size_t>(eng::Ev::Down)] && !kInBandStill.count(o.name) &&
-        r.w > 0 && r.h > 0) {
+    if (reach::IsGate(o.name) && o.handlers[static_cast<size_t>(eng::Ev::Down)] && r.w > 0 && r.h > 0) {
       const eng::Point2 c = s.LocalToWorld(o, {r.x + r.w / 2, r.y + r.h / 2});
       if (c.y < kBand)
         out.push_back(root + ": " + o.name.str() + " at y " + std::to_string(int(c.y)) +

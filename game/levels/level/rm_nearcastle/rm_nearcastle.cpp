@@ -387,7 +387,11 @@ void RmNearcastle::CutScene() {
     Lock(1);
     eng::CallIf("interface", "DialogVideoHide");
     Fade(kAngel, 1, 0, 0.7, [this] {
-      if (eng::Exists(kAngel)) eng::O(kAngel).detach();
+      // Skipped, the video would play on out of the scene.
+      if (eng::Exists(kAngel)) {
+        eng::O(kAngel).video_stop();
+        eng::O(kAngel).detach();
+      }
       Lock(0);
       kit_.Release(kFirst);
       eng::CallIf(kRoom, "dlg_nearcastle_princ2");
