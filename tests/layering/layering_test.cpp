@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,17 +57,25 @@ std::optional<Floor> FloorOf(std::string_view path) {
   return std::nullopt;
 }
 
-// The file a line includes by a quoted name, or "".
-std::string QuotedInclude(const std::string& line) {
+constexpr const char* kRoots[] = {"engine", "game", "apps", "tests", "bench", "fuzz"};
+
+// The repo's file a line includes, or "": every quoted name, and a name in
+// angle brackets under one of the repo's folders.
+std::string IncludedFile(const std::string& line) {
   size_t i = line.find_first_not_of(" \t");
   if (i == std::string::npos || line[i] != '#') return "";
   i = line.find_first_not_of(" \t", i + 1);
   constexpr std::string_view kWord = "include";
   if (i == std::string::npos || line.compare(i, kWord.size(), kWord) != 0) return "";
   i = line.find_first_not_of(" \t", i + kWord.size());
-  if (i == std::string::npos || line[i] != '"') return "";
-  const size_t end = line.find('"', i + 1);
-  return end == std::string::npos ? "" : line.substr(i + 1, end - i - 1);
+  if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return "";
+  const size_t end = line.find(line[i] == '"' ? '"' : '>', i + 1);
+  if (end == std::string::npos) return "";
+  const std::string name = line.substr(i + 1, end - i - 1);
+  if (line[i] == '"') return name;
+  for (const char* root : kRoots)
+    if (name.starts_with(std::string(root) + "/")) return name;
+  return "";
 }
 
 // Why `from` may not include `to`, or "" where it may.
@@ -77,6 +86,20 @@ std::string Climb(std::string_view from, std::string_view to) {
   if (f->rank == kTop) return "";
   if (t->rank < f->rank || (t->rank == f->rank && t->room == f->room)) return "";
   return "includes " + std::string(to) + " of " + t->room + " from " + f->room;
+}
+
+// A line the reader misses is a climb the check never sees.
+TEST(Layering, ReadsEveryIncludeOfTheRepo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"#include \"game/shared/common/common.h\"", "game/shared/common/common.h"},
+      {"  #  include\t\"engine/api.h\"  // why", "engine/api.h"},
+      {"#include <game/levels/common/sound.h>", "game/levels/common/sound.h"},
+      {"#include <vector>", ""},
+      {"#include <gtest/gtest.h>", ""},
+      {"// #include \"game/levels/common/sound.h\"", ""},
+      {"#define INCLUDE \"game/x.h\"", ""},
+  };
+  for (const auto& [line, file] : cases) EXPECT_EQ(IncludedFile(line), file) << line;
 }
 
 TEST(Layering, FloorsAllowDownwardAndOwnIncludesOnly) {
@@ -118,7 +141,7 @@ TEST(Layering, NoSourceIncludesAHigherFloor) {
   const fs::path root = QV_SOURCE_ROOT;
   std::vector<std::string> climbs;
   size_t files = 0;
-  for (const char* top : {"engine", "game", "apps", "tests", "bench", "fuzz"}) {
+  for (const char* top : kRoots) {
     if (!fs::exists(root / top)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       const std::string ext = entry.path().extension().string();
@@ -128,7 +151,7 @@ TEST(Layering, NoSourceIncludesAHigherFloor) {
       std::ifstream in(entry.path());
       std::string line;
       for (int n = 1; std::getline(in, line); ++n) {
-        const std::string to = QuotedInclude(line);
+        const std::string to = IncludedFile(line);
         if (to.empty()) continue;
         if (std::string why = Climb(from, to); !why.empty())
           climbs.push_back(from + ":" + std::to_string(n) + ": " + why);
