@@ -1,6 +1,9 @@
 #include "game/register.h"
 
 #include "engine/module.h"
+#include "game/debug/bot/botcontroller.h"
+#include "game/debug/bot/botcontroller_impl.h"
+#include "game/debug/console/cheater.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ho_frame.h"
 #include "game/levels/common/story_places.h"
@@ -68,11 +71,8 @@
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
 #include "game/levels/levelsgm/levelsgm.h"
 #include "game/levels/menu/menu.h"
-#include "game/shared/cheater/cheater.h"
-#include "game/shared/cheater/botcontroller.h"
-#include "game/shared/cheater/botcontroller_impl.h"
 #include "game/shared/common/common.h"
-#include "game/shared/interface/register.h"
+#include "game/register_interface.h"
 #include "game/shared/room/room.h"
 #include "game/shared/subroom/subroom.h"
 

@@ -15,7 +15,7 @@
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/smart_hint.h"
 #include "game/levels/common/story_order.h"
-#include "game/shared/cheater/botcontroller.h"
+#include "game/debug/bot/botcontroller.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/names.h"

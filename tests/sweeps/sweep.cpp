@@ -6,7 +6,7 @@
 #include "engine/input.h"
 #include "game/levels/common/room_kit.h"
 #include "game/register.h"
-#include "game/shared/cheater/botcontroller.h"
+#include "game/debug/bot/botcontroller.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"

@@ -31,8 +31,6 @@
 
 namespace game {
 
-inline constexpr const char* kCommonImplPath = "assets/levels/common/mod_common_impl";
-
 // One story action: what the player has to do and where.
 struct HintRecord {
   HintStr type;  // "get", "use", "click", "win"

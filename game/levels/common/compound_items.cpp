@@ -1,8 +1,6 @@
 #include "game/levels/common/compound_items.h"
 
 #include "engine/engine.h"
-#include "game/levels/level/level_inv_items.h"
-#include "game/levels/levelext/levelext_inv_items.h"
 
 namespace game {
 
@@ -18,9 +16,9 @@ class NoItems : public CompoundItems {
 
 }  // namespace
 
-std::unique_ptr<CompoundItems> MakeCompoundItems(eng::Module& inv, const std::string& chapter) {
-  if (chapter == "level") return std::make_unique<MainItems>(inv);
-  if (chapter == "levelext") return std::make_unique<BonusItems>(inv);
+std::unique_ptr<CompoundItems> MakeCompoundItems(eng::Module& inv, const std::string& chapter,
+                                                 CompoundItemsMaker make) {
+  if (make) return make(inv);
   eng::Log("Error: no compound items for the chapter " + chapter);
   return std::make_unique<NoItems>();
 }

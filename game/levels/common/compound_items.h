@@ -23,8 +23,12 @@ class CompoundItems {
   virtual std::vector<std::string> Events() const = 0;
 };
 
-// The items of a chapter ("level" or "levelext"), acting on `inv`; never
-// null: a chapter without items gets one that does nothing.
-std::unique_ptr<CompoundItems> MakeCompoundItems(eng::Module& inv, const std::string& chapter);
+// A chapter's own items, acting on its inventory module.
+using CompoundItemsMaker = std::unique_ptr<CompoundItems> (*)(eng::Module& inv);
+
+// The items `make` gives for `chapter`; never null: a chapter without a
+// maker gets items that do nothing.
+std::unique_ptr<CompoundItems> MakeCompoundItems(eng::Module& inv, const std::string& chapter,
+                                                 CompoundItemsMaker make);
 
 }  // namespace game

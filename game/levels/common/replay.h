@@ -1,31 +1,10 @@
-// The scenes a player may replay on their own (progress type "scr"), and the
-// one way a replay ends: shared by the extras screen, the gates and the
-// replay level.
+// The one way a replay ends, beside the scenes a player may replay: shared by
+// the extras screen, the gates and the replay level.
 #pragma once
 
-#include <array>
-#include <string>
+#include "game/shared/common/replay_scenes.h"
 
 namespace game {
-
-struct ReplayScene {
-  const char* name;
-  bool bonus;  // the scene lives in the bonus chapter's folder
-};
-
-inline constexpr int kReplayCount = 13;
-
-// In the order the extras' lists show them (position = index + 1).
-const std::array<ReplayScene, kReplayCount>& ReplayMiniGames();
-const std::array<ReplayScene, kReplayCount>& ReplayHoScenes();
-
-// The folder suffix of a replayed scene's module: "ext" for a bonus-chapter
-// scene of the lists, "" for every other name.
-std::string ReplayFolderSuffix(const std::string& scene);
-// One of the 26 scenes of the two lists.
-bool IsReplayScene(const std::string& scene);
-// The replay level's own room, entered when no scene is replayed.
-inline constexpr const char* kReplayHub = "rm_secretroomscr";
 
 // Ends the replay under way: unless `keep_records`, a won scene's replay
 // records go back to their start (its "win_" record anew, the "done" of its

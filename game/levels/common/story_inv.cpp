@@ -10,8 +10,9 @@
 
 namespace game {
 
-StoryInv::StoryInv(const std::string& name, const std::string& chapter, std::vector<MultiPartItem> items)
-    : eng::Module(name), compound_(MakeCompoundItems(*this, chapter)), items_(std::move(items)) {
+StoryInv::StoryInv(const std::string& name, const std::string& chapter, CompoundItemsMaker make,
+                   std::vector<MultiPartItem> items)
+    : eng::Module(name), compound_(MakeCompoundItems(*this, chapter, make)), items_(std::move(items)) {
   // The HUD's buttons reach the puzzle of the view on screen.
   Def("Reset", [this](const eng::Args&) -> eng::Value { return compound_->Reset(), eng::Value(); });
   Def("Skip", [this](const eng::Args&) -> eng::Value { return compound_->Skip(), eng::Value(); });

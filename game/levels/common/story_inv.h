@@ -27,8 +27,9 @@ struct MultiPartItem {
 
 class StoryInv : public eng::Module, public LevelInvUseAdd {
  public:
-  // `chapter` picks the compound items the module holds.
-  StoryInv(const std::string& name, const std::string& chapter, std::vector<MultiPartItem> items);
+  // `make` gives the chapter's compound items the module holds.
+  StoryInv(const std::string& name, const std::string& chapter, CompoundItemsMaker make,
+           std::vector<MultiPartItem> items);
 
   // The collector's work for one arrived part.
   void Collect(const MultiPartItem& item, const std::string& event);

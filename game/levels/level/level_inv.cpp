@@ -3,12 +3,15 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/level/level_inv_items.h"
 
 namespace game {
 
 namespace {
 
-std::vector<MultiPartItem> MainItems() {
+std::unique_ptr<CompoundItems> MakeItems(eng::Module& inv) { return std::make_unique<MainItems>(inv); }
+
+std::vector<MultiPartItem> MultiPartItems() {
   return {
       {"ProcessGetKeypartAll", "inv_keypart", {"get_keypart1", "get_keypart2", "get_keypart3"}},
       {"ProcessGetMagfigurineAll",
@@ -39,7 +42,7 @@ void KingAmuletOnWrongGate() {
 
 }  // namespace
 
-LevelInv::LevelInv() : StoryInv("level_inv", "level", MainItems()) {
+LevelInv::LevelInv() : StoryInv("level_inv", "level", MakeItems, MultiPartItems()) {
   auto act = [](const char* place, const char* action, const char* item = "") {
     return StoryInv::PlaceAction(place, action, item);
   };

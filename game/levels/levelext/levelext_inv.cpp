@@ -2,13 +2,16 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/levelext/levelext_inv_items.h"
 #include "game/shared/common/common.h"
 
 namespace game {
 
 namespace {
 
-std::vector<MultiPartItem> BonusItems() {
+std::unique_ptr<CompoundItems> MakeItems(eng::Module& inv) { return std::make_unique<BonusItems>(inv); }
+
+std::vector<MultiPartItem> MultiPartItems() {
   return {
       {"ProcessGetSpokeextAll",
        "inv_spokeext",
@@ -23,7 +26,7 @@ std::vector<MultiPartItem> BonusItems() {
 
 }  // namespace
 
-LevelextInv::LevelextInv() : StoryInv("levelext_inv", "levelext", BonusItems()) {
+LevelextInv::LevelextInv() : StoryInv("levelext_inv", "levelext", MakeItems, MultiPartItems()) {
   Def("Init", this, &LevelextInv::Init);
   Def("ProcessUseChecker", [this](const eng::Args& a) -> eng::Value {
     return UseCheck(eng::Arg(a, 0).str(), eng::Arg(a, 1).str(), TextList(eng::Arg(a, 2)));

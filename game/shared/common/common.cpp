@@ -9,7 +9,6 @@
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
-#include "game/levels/common/common_impl.h"
 #include "game/shared/interface/widget_types.h"
 #include "game/shared/room/room.h"
 #include "game/shared/subroom/subroom.h"

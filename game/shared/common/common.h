@@ -15,6 +15,7 @@
 namespace game {
 
 inline constexpr const char* kCommonPath = "assets/shared/mod_common";
+inline constexpr const char* kCommonImplPath = "assets/levels/common/mod_common_impl";
 
 // A debug chapter jump of a function key.
 struct CheaterKey {

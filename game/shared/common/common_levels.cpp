@@ -1,12 +1,12 @@
 // Level switching, level loading and the menu's entry operations.
 #include "engine/api.h"
 #include "engine/engine.h"
-#include "game/levels/common/replay.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/name_order.h"
 #include "game/shared/common/names.h"
+#include "game/shared/common/replay_scenes.h"
 #include "game/shared/common/save.h"
 
 namespace game {

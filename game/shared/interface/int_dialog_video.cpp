@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/messages.h"
-#include "game/levels/common/sound.h"
 #include "game/shared/common/device.h"
 #include "game/shared/interface/dialog_look.h"
 #include "game/shared/interface/interface.h"
@@ -93,7 +92,12 @@ void IntDialogVideo::SkipClick() {
   SetSkipClicked(true);
   if (!skip_.is_fn()) return;
   // The intro's video keeps its sound through its own ending.
-  if (eng::CallIf("room", "GetCurrent").str() != kIntroRoom) SoundVid(0);
+  if (eng::CallIf("room", "GetCurrent").str() != kIntroRoom) {
+    if (eng::Mod("common_impl"))
+      eng::CallIf("common_impl", "SoundVid", {0});
+    else
+      eng::Log("SoundVid: no sound service runs");
+  }
   eng::Value f = skip_;
   f();
 }

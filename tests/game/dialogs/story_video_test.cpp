@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,24 @@ TEST(VideoDialog, ASkipStopsTheVideosSoundExceptInTheIntro) {
     EXPECT_EQ(skipped, 1) << intro;
     EXPECT_EQ(game::SoundIsPlaying("aud_fxhall_vid_cutscene"), intro) << intro;
   }
+}
+
+// The dialog reaches the sound service by name: without it, a skip still
+// ends the video and says why its sound stays.
+TEST(VideoDialog, ASkipWithoutTheSoundServiceEndsTheVideoAndTracesIt) {
+  qvtest::GameEnv env;
+  Props(env);
+  int skipped = 0;
+  eng::Call("interface", "DialogVideoShow", {kVideo, 1, eng::Value([&] { ++skipped; })});
+  env->Advance(0.61);
+  env->modules().Unload("common_impl");
+  ASSERT_EQ(eng::Mod("common_impl"), nullptr);
+  size_t mark = 0;
+  env.TraceSince(mark);
+  Click(env, "obj_int_dialog_video_skip");
+  EXPECT_EQ(skipped, 1);
+  const std::vector<std::string> lines = env.TraceSince(mark);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "SoundVid: no sound service runs"), lines.end());
 }
 
 }  // namespace
