@@ -24,8 +24,6 @@ constexpr const char* kOutroZone = "gfx_balcony_clk_outro3_zone";
 constexpr const char* kShieldGate = "gmg_balcony_shieldmg";
 constexpr const char* kShieldEnv = "aud_shield_env";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // The scenery loops, one video each: the list is the key the service keeps
 // the loop under.
 struct LoopRow {

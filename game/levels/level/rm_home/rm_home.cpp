@@ -34,8 +34,6 @@ constexpr const char* kPotionZone = "gfx_basement_potionofdecrease_zone";
 constexpr const char* kGameZone = "gfx_table_win_table_zone";
 constexpr const char* kGameZoom = "obj_table_win_table_zoom";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // The basement's two scenery sets, the sheriff without and with the axe.
 const VideoSet kList1 = {kStat};
 const VideoSet kList2 = {kStatAxe};

@@ -31,8 +31,6 @@ constexpr const char* kGateAnim = "anm_castlegate_anm_castlegate";
 
 const VideoSet kCouples = {kCouple};
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 void CloseIfShown(const std::string& zz) {
   Common* c = Common::Get();
   if (c && c->GetCurrentSubRoom() == zz)

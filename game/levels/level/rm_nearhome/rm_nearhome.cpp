@@ -24,8 +24,6 @@ constexpr const char* kDoor = "anm_doortohome_anm";
 constexpr const char* kPumpkin = "anm_wicket_anm_pumpkin";
 constexpr const char* kHomeGlow = "grm_nearhome_home_focus";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));

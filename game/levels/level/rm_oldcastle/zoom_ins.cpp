@@ -22,8 +22,6 @@ constexpr const char* kTablet = "anm_oldbooks_anm_idle_oldtablet1";
 constexpr const char* kWin = "win_skeleton";
 const char* const kKeys[] = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // Exactly one of the touch and the win done.
 bool SkeletonRunning() { return ld().CheckRequirements({"clk_skeletontouch", kWin}, true) == 1; }
 

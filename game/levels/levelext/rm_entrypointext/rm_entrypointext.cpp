@@ -36,8 +36,6 @@ constexpr const char* kWindow = "anm_entrypointext_open_window";
 constexpr const char* kMain = "anm_entrypointext_anm_entrypoint";
 constexpr const char* kStormGate = "gmg_entrypointext_stormext";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // Level loads so far: a callback of an earlier load (the room is made anew
 // at each) ends without touching the story.
 int& Loads() {

@@ -33,8 +33,6 @@ constexpr const char* kMagicGate = "gmg_firstfloorext_magicext";
 constexpr const char* kWings = "anm_unicornext_anm_get_wings";
 constexpr const char* kWall = "anm_wallext_anm";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 void Add(const std::string& item, const std::string& from) {
   eng::CallIf("interface", "InventoryItemAdd", {item, from});
 }

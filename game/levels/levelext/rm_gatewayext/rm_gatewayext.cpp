@@ -33,8 +33,6 @@ constexpr const char* kBarrelGate = "gzz_gatewayext_barrelext";
 constexpr const char* kHose = "anm_craneext_anm_hose";
 constexpr const char* kBarrel = "anm_barrelext_anm_barrele";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 const VideoSet kGuardians = {"vid_gatewayext_vid_guardian_1_static_65", "vid_gatewayext_vid_guardian_2_static_125"};
 
 void ExitTop(double y) {

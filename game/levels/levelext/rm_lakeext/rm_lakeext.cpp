@@ -27,8 +27,6 @@ constexpr const char* kWell = "anm_wellext_anm";
 constexpr const char* kWellStatic = "anm_wellext_anm_well_static";
 constexpr const char* kDoors = "anm_towerdoorsext_anm";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // The axe's two spokes, each handed over this long after the drop.
 constexpr std::pair<double, const char*> kSpokes[] = {{3.75, "get_spokeext3"}, {6.80, "get_spokeext4"}};
 std::string SpokeTimer(const std::string& ev) { return "tmr_lakeext_" + ev; }

@@ -49,8 +49,6 @@ constexpr const char* kMouse = "anm_racksext_anm_mouse";
 constexpr const char* kCatZone = "gfx_racksext_catext_zone";
 constexpr const char* kVault = "use_vaultwheelext";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 
 const VideoSet kGolemSet = {"vid_nearfountext_vid_golem_stat_83"};
 const VideoSet kPrincessSet1 = {kPrincess1};

@@ -29,8 +29,6 @@ constexpr const char* kCup1 = "anm_trophysext_anm_cup1";
 constexpr const char* kMedal = "anm_trophysext_anm_medal";
 constexpr const char* kDoor = "anm_balconydoorsext_anm_door";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
          Looks looks = {}, Looks opens = {}) {
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), {}, std::move(looks),

@@ -45,8 +45,6 @@ constexpr const char* kStairsStill = "vid_ruinesext_vid_stairs_static_29";
 
 VideoSet Set(const char* video) { return {video}; }
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 
 // The ruins' look after the potion or the ropes, looping.
 void RuinsLook(const char* seq) {
