@@ -270,7 +270,6 @@ RmBalcony::RmBalcony() : eng::Module(kRoom), kit_(*this) {
 RmBalcony::~RmBalcony() = default;
 
 void RmBalcony::Init() {
-  arrived_ = false;
   DefineZoomIns();
   DeclareLoops();
   Def("SwitchFrase", [this](const Args& a) -> Value {
@@ -341,8 +340,7 @@ void RmBalcony::Open() {
 
 void RmBalcony::FirstEntry() {
   PlayVideo(CutScene("vid_balcony_vid_looking_out", "aud_looking_out", 0.5), [this] {
-    if (arrived_ || Done("opn_balcony")) return;
-    arrived_ = true;
+    if (Done("opn_balcony")) return;
     cmn().SetEventDone("opn_balcony");
     cmn().CallEventHandler("opn_balcony");
     if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);

@@ -344,7 +344,7 @@ RmForestglade::~RmForestglade() = default;
 
 void RmForestglade::Init() {
   pages_.reset();
-  flashback_ending_ = pour_ended_ = pour_live_ = false;
+  pour_ended_ = pour_live_ = false;
   DefineZoomIns();
   DeclareSets();
   DefineActions();
@@ -406,7 +406,6 @@ void RmForestglade::Open() {
 // A flashback click: its pages stand in for the animation, without a lock.
 void RmForestglade::Flashback() {
   if (!kit_.Claim("clk_flashback2")) return;
-  flashback_ending_ = false;
   cmn().CallEventHandler("clk_flashback2_beg");
   eng::Module* impl = eng::Mod("common_impl");
   if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
@@ -421,9 +420,9 @@ void RmForestglade::Flashback() {
 }
 
 void RmForestglade::FlashbackEnd() {
-  // The last page's continue and the dialog's skip both end here, once.
-  if (flashback_ending_ || Done("clk_flashback2")) return;
-  flashback_ending_ = true;
+  // The last page's continue and the dialog's skip both end here: the
+  // claim, freed by the finish, lets only the first through.
+  if (!kit_.Running("clk_flashback2")) return;
   kit_.Finish("clk_flashback2");
   eng::CallIf("common_impl", "FlashbackHide");
   ld().ShowBbt("after_flashback2");

@@ -51,12 +51,7 @@ Table RoomRows() {
     // The view leans in on the guardian, holds and comes back.
     s.prelude = [](std::function<void()> go) {
       Sfx("aud_clk_firstentergatewayext");
-      if (!eng::Exists(kRoom)) return go();
-      eng::Obj room(kRoom);
-      room.animate(3, {{0, 0, {0, 0}}, {0.4, 0, {-68, -38}}, {1.4, 0, {-68, -38}}, {1.8, 1, {0, 0}}}, {},
-                   {false, true});
-      room.animate(6, {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
-                   [go = std::move(go)] { go(); });
+      LeanIn(kRoom, {.dx = -68, .dy = -38}, std::move(go));
     };
     s.follow = [] { ld().ShowBbt("bbt_gatewayext_guard"); };
     rm.steps.push_back(std::move(s));

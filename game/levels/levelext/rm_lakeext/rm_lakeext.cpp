@@ -50,11 +50,10 @@ Table RoomRows() {
   // The view leans in and comes back; the entry is marked at its end.
   s.prelude = [](std::function<void()> go) {
     Sfx("aud_clk_firstenterlakeext");
-    Anim(kRoom, 6, {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
-         [go = std::move(go)] {
-           if (auto* r = Unit<RmLakeext>(kRoom)) r->kit().Enter(kOpn, kRoom);
-           go();
-         });
+    LeanIn(kRoom, {}, [go = std::move(go)] {
+      if (auto* r = Unit<RmLakeext>(kRoom)) r->kit().Enter(kOpn, kRoom);
+      go();
+    });
   };
   rm.steps.push_back(std::move(s));
   return rm;
