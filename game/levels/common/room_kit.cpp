@@ -47,6 +47,11 @@ void Lock(int on) {
 
 void Sfx(const std::string& name) { eng::CallIf("common_impl", "SoundSfx", {name}); }
 
+bool Done(const std::string& event) {
+  CommonImpl* impl = CommonImpl::Get();
+  return impl && impl->IsEventDone(event).value_or(false);
+}
+
 void After(double time, std::function<void()> f) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->StartTimer("", time, std::move(f), false);
 }
@@ -253,6 +258,21 @@ void Fade(const std::string& obj, double from, double to, double time, std::func
   eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
 }
 
+void LeanIn(const std::string& room, Lean lean, std::function<void()> end) {
+  if (!eng::Exists(room)) {
+    if (end) After(0, std::move(end));
+    return;
+  }
+  const double back = 0.4 + lean.hold;
+  eng::Obj o(room);
+  // The shift goes with the growth, so that the spot stays where it leans.
+  if (lean.dx != 0 || lean.dy != 0)
+    o.animate(3, {{0, 2, {0, 0}}, {0.4, 0, {lean.dx, lean.dy}}, {back, 0, {lean.dx, lean.dy}}, {back + 0.4, 1, {0, 0}}},
+              {}, {.relative = true});
+  o.animate(6, {{0, 2, {1, 1}}, {0.4, 0, {lean.scale, lean.scale}}, {back, 0, {lean.scale, lean.scale}}, {back + 0.4, 1, {1, 1}}},
+            end ? eng::Handler(std::move(end)) : eng::Handler());
+}
+
 void DefLifecycle(eng::Module& room, Lifecycle ops) {
   std::pair<const char*, std::function<void()>> defs[] = {
       {"Init", std::move(ops.init)},          {"Load", {}},
@@ -415,6 +435,12 @@ Step PickUp(Name event, Name reward, std::string_view place, Looks looks,
   return s;
 }
 
+Step PickUpWith(Name event, Name reward, std::string_view place, Looks begins, Looks looks, Looks opens) {
+  Step s = PickUp(event, reward, place, std::move(looks), std::move(opens));
+  s.begins = std::move(begins);
+  return s;
+}
+
 namespace {
 // A use's or a click's step, its zone given.
 Step Action(Form form, Name event, Name zone, Name anim, Name seq, Sound sound, Looks looks, Looks opens) {
@@ -556,11 +582,6 @@ const Table* RoomKit::TableOf(const std::string& event) const {
 }
 
 std::string RoomKit::Who() const { return "room kit of " + owner_.name() + ": "; }
-
-bool RoomKit::Done(const std::string& event) const {
-  CommonImpl* impl = CommonImpl::Get();
-  return impl && impl->CheckRequirements(Requirements(event));
-}
 
 void RoomKit::Prune(Table& table) const {
   for (Step& s : table.steps) {
@@ -1109,6 +1130,13 @@ void RoomKit::Win(const std::string& event) {
   Lock(1);
   if (!s->game.empty()) cmn().MiniGameHide({s->game, true});
   Start(*s, [this, event] { Finish(event); });
+}
+
+void RoomKit::GetTurned(const std::string& event, const std::string& obj, const std::string& place) {
+  const bool turn = !Done(event) && !running_.count(event) && eng::Exists(obj) && (place.empty() || eng::Exists(place));
+  const double angle = turn ? eng::O(obj).world_angle() - (place.empty() ? 0 : eng::O(place).world_angle()) : 0;
+  Get(event);
+  if (turn && eng::Exists(obj)) eng::O(obj).angle(angle);
 }
 
 void RoomKit::Get(const std::string& event) {

@@ -4,17 +4,32 @@
 // by hand only what departs from the forms.
 //
 // Which form serves which need:
-// - a step of the story: a Step in a Table (PickUp, UseOn, ClickOn, WinOf,
-//   TalkOn, FirstEntry build the usual ones), its lasting looks as Looks and
-//   its stages as Play (animations, pauses, fades, videos on a spot or in
-//   the video dialog, a zoom-in's close);
-// - a conversation: TalkFrame; a room's first-click intro: IntroFrame;
-// - an answer to what is not usable yet: Refusal;
-// - the HUD's reset and skip on a place's game: PlaceButtons;
-// - a looping scenery video, one or a few in turn: VideoSet, declared with
-//   Scenery, also where a stage or a refusal stands in for it;
-// - what a step does beside its handlers: its hooks (prelude,
-//   before_unlock, follow, unlock), each said where it runs.
+//   a step of the story     Step in a Table: PickUp, PickUpWith, UseOn,
+//                           ClickOn, WinOf, TalkOn, FirstEntry; its hooks (prelude,
+//                           before_unlock, follow, unlock), each said where
+//                           it runs
+//   tables                  RoomTable, ZoomInTable, ViewTable; MoveTables,
+//                           Moved for braced lists
+//   lasting looks           Look (On, Off, Show, ..., Angle) in Looks; Apply
+//   looks held for a while  When (once done), Unless (until done)
+//   is an event done        Done; a list of events: CheckRequirements
+//   runs once               RoomKit::Claim / Release, the one re-entry guard
+//   either order            Either, Step::either
+//   stages of a step        Play: Pause, FadeTo, VideoAt, InDialog,
+//                           CloseZoomIn, CloseZoomInThen; PlayVideo by hand
+//   scenery videos          VideoSet, declared with Scenery
+//   intros, first entries   IntroFrame (Step::intro), FirstEntry,
+//                           RoomKit::Enter
+//   conversations           TalkFrame (Step::talk)
+//   what is not usable yet  Refusal, RoomKit::DefRefusal
+//   zoom-ins                ZoomInTable, CloseZoomIn, CloseIfComplete,
+//                           GateCheck; a game's small zoom: CloseGameZoom
+//   mini-games              WinOf, Step::game; HUD reset and skip:
+//                           PlaceButtons, RoomKit::DefButtons
+//   input lock              Lock; Step::unlocked, Step::unlock hand it on
+//   the view leans in       LeanIn
+//   posed and turned items  Step::poses, Angle; a flight's kept tilt:
+//                           TurnAsIn before it, RoomKit::GetTurned around it
 #pragma once
 
 #include <concepts>
@@ -122,6 +137,10 @@ Looks operator+(Looks a, Looks&& b);
 // `time` seconds (0: at the next update).
 void Lock(int on);
 void Sfx(const std::string& name);
+// Whether the event is done in the current progress, by its record's flag:
+// the one question every place asks of a single event. A missing record
+// reads as not done, with a trace line (a list of events: CheckRequirements).
+bool Done(const std::string& event);
 void After(double time, std::function<void()> f);
 // A callback at the next update, as the sequences wait for one.
 void Later(std::function<void()> f);
@@ -154,6 +173,15 @@ std::shared_ptr<void> FlashbackSteps(int count, std::function<void()> end, std::
 // Fades the object's alpha over `time`, then runs `end`; a missing object
 // only ends, at the next update.
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end = {});
+// The view leaning in on a spot of a room and back: the room moves by
+// (dx, dy) and grows to `scale` in 0.4 s, holds `hold` s, comes back in
+// 0.4 s, then `end` runs; a missing room only ends, at the next update.
+struct Lean {
+  double dx = 0, dy = 0;
+  double scale = 1.1;
+  double hold = 1.0;
+};
+void LeanIn(const std::string& room, Lean lean, std::function<void()> end = {});
 
 // A scenery set: the videos (one or several) that take turns on one spot,
 // looping between two points of the story. Every place names its sets by
@@ -510,6 +538,10 @@ Step FirstEntry(std::string_view room);
 // the event's item word flies into the bar, "gfx_" plus the same is its zone.
 Step PickUp(Name event, Name reward, std::string_view place, Looks looks = {},
             Looks opens = {}, Requirements needs = {});
+// A pick-up whose begin handler also takes `begins` off the scene (the
+// objects that lie on or with it).
+Step PickUpWith(Name event, Name reward, std::string_view place, Looks begins, Looks looks = {},
+                Looks opens = {});
 // A use by the usual names: the drop zone "gfx_" plus the place's short
 // name, "_", the event's word and "_zone".
 Step UseOn(Name event, Name item, std::string_view place, Name anim, Name seq,
@@ -605,6 +637,10 @@ class RoomKit {
   void Click(const std::string& event);
   // Marks the event done and runs its bare handlers; one done does nothing.
   void Get(const std::string& event);
+  // A pick-up whose object flies with the turn it had as seen from `place`
+  // (an ancestor; "": the screen): measured before the Get and put back
+  // once the flight has taken it out of its turned parents.
+  void GetTurned(const std::string& event, const std::string& obj, const std::string& place = "");
   void Win(const std::string& event);
   // A conversation: its begin handlers, the unlock (unless it leaves the
   // lock), its end trigger defined anew and the dialog started; refused
@@ -660,7 +696,6 @@ class RoomKit {
   };
   struct Names;
   static const Names& Lasting(const eng::KeptText& event);
-  bool Done(const std::string& event) const;
   const Entry* EntryOf(std::string_view event) const;
   std::string Who() const;
   void Subscribe(CmnHub& hub, const Names& ev, const Step& s, EventQueue::Name bound);

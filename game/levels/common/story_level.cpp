@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/room_kit.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
@@ -159,7 +160,6 @@ const TutorialRecord* Tutorials::Find(const std::string& name) const {
   return nullptr;
 }
 
-bool Tutorials::Done(const std::string& event) const { return cmn().IsEventDone(event); }
 void Tutorials::MarkDone(const std::string& event) const { cmn().SetEventDone(event); }
 
 int Tutorials::GameMode() { return GameModeOf(Save()); }
@@ -216,7 +216,7 @@ bool Tutorials::Offer(const std::string& name, const std::vector<double>& offset
   if (!r->uncecked) {
     if (mode == 3 && !CustomSwitch("tutorial")) MarkDone(name);
     // A tip offered before the question is answered is lost for good.
-    if (Done(name) || !Done(question_)) {
+    if (kit::Done(name) || !kit::Done(question_)) {
       MarkDone(name);
       return false;
     }
@@ -230,7 +230,7 @@ bool Tutorials::Offer(const std::string& name, const std::vector<double>& offset
 
 bool Tutorials::GameModeCheck(const std::string& name) {
   if (GameMode() == 3 && !CustomSwitch("tutorial")) MarkDone(name);
-  return !Done(name) && Done(question_);
+  return !kit::Done(name) && kit::Done(question_);
 }
 
 bool Tutorials::ShowStep(const std::string& name, const std::vector<double>& offsets) {
@@ -276,7 +276,7 @@ bool Tutorials::QuestionDue(const std::string& opening) {
     return false;
   }
   if (mode == 3 && !CustomSwitch("tutorial")) MarkAllDone();
-  return Done(opening) && !Done(question_);
+  return kit::Done(opening) && !kit::Done(question_);
 }
 
 void Tutorials::QuestionNo() {

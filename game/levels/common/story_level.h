@@ -106,7 +106,6 @@ class Tutorials {
 
   // Whether the tip's input-taking menu, map and guide buttons get it back.
   static void WidgetsInput(bool on);
-  bool Done(const std::string& event) const;
   void MarkDone(const std::string& event) const;
   static int GameMode();
   static bool CustomSwitch(const std::string& name);

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/room_kit.h"
 #include "game/levels/common/story_places.h"
 #include "game/levels/level/level_inv.h"
 #include "game/shared/common/common.h"
@@ -83,7 +84,7 @@ void Level::Start(const eng::Value& param) {
 void Level::HelperAdd() { eng::CallIf("interface", "HelperAdd", {14}); }
 
 void Level::NotificationFirst(const std::string& tip) {
-  if (!tips_.Done("tutorial_question")) return;
+  if (!kit::Done("tutorial_question")) return;
   if (tips_.Offer(tip)) tips_.HoldPanel(tip);
 }
 
@@ -99,7 +100,7 @@ void Level::DefineTips() {
   auto when = [t](const char* event, const char* tip, std::function<std::vector<double>()> offsets = {}) {
     std::string ev = event, name = tip;
     return eng::Fn([t, ev, name, offsets](const Args&) -> Value {
-      if (ev.empty() || t->Done(ev)) t->Offer(name, offsets ? offsets() : std::vector<double>{});
+      if (ev.empty() || kit::Done(ev)) t->Offer(name, offsets ? offsets() : std::vector<double>{});
       return {};
     });
   };
@@ -139,7 +140,7 @@ void Level::DefineTips() {
        {}},
       {"tutorial_task",
        [t](const Args&) -> Value {
-         if (t->Done("tutorial_hint") && t->Offer("tutorial_task"))
+         if (kit::Done("tutorial_hint") && t->Offer("tutorial_task"))
            eng::CallIf("int_inventory_impl", "TempLock", {true});
          return {};
        },
@@ -161,9 +162,9 @@ void Level::DefineTips() {
       {"tutorial_deploy",
        [t](const Args&) -> Value {
          // The arrow points at the bag once it is found, else at the amulet.
-         const char* item = t->Done("get_bag")              ? "inv_bag"
-                            : t->Done("get_princessamulet") ? "inv_princessamulet"
-                                                            : nullptr;
+         const char* item = kit::Done("get_bag")              ? "inv_bag"
+                            : kit::Done("get_princessamulet") ? "inv_princessamulet"
+                                                              : nullptr;
          if (item) t->Offer("tutorial_deploy", {0, Tutorials::SlotX(item)});
          return {};
        },

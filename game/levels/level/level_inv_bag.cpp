@@ -302,7 +302,7 @@ BagGame* The(std::unique_ptr<MmgCore>& p) { return static_cast<BagGame*>(p.get()
 
 // The bag's puzzle, made by its first load in a level.
 void LoadBag() {
-  if (!ld().CheckRequirements(Requirements("use_crown")) || ld().CheckRequirements(Requirements("win_bag"))) return;
+  if (!kit::Done("use_crown") || kit::Done("win_bag")) return;
   MainItems* items = MainItems::Running();
   if (!items) return;
   if (!items->bag) items->bag = std::make_unique<BagGame>(items->inv);
@@ -385,7 +385,7 @@ void MainItems::Bag() {
   Op("bag_preopen", [](const eng::Args&) { LoadBag(); });
   // The HUD's buttons reach the puzzle only while it is unwon.
   puzzles["inv_complex_bag"] = [this](bool reset) {
-    if (!bag || ld().CheckRequirements(Requirements("win_bag"))) return;
+    if (!bag || kit::Done("win_bag")) return;
     if (reset)
       The(bag)->Reset();
     else

@@ -109,7 +109,7 @@ void MainItems::Lantern() {
   ld().NoteRemovable(scrap, [this] { kit.Click("clk_note"); });
   if (CommonImpl* impl = CommonImpl::Get())
     impl->ZRMeventAdd("CloseAfter", "inv_complex_lantern", [scrap, scrap_x] {
-      if (!ld().CheckRequirements(Requirements("clk_note")) && eng::Exists(scrap)) eng::O(scrap).x(*scrap_x);
+      if (!kit::Done("clk_note") && eng::Exists(scrap)) eng::O(scrap).x(*scrap_x);
     });
   Install(+[] {
     const std::string anm = "anm_lantern_anm";

@@ -46,9 +46,9 @@ void BookPreopen() {
     return;
   }
   eng::O(book).set_frame("idle", 0);
-  eng::O("spr_book_inv_book_fly_amulet").visible(ld().CheckRequirements(Requirements("use_sealoffreedom")));
-  eng::O("spr_book_inv_book_strong_amulet").visible(ld().CheckRequirements(Requirements("use_sealofstrength")));
-  eng::O("spr_book_inv_book_love_amulet").visible(ld().CheckRequirements(Requirements("use_sealoflove")));
+  eng::O("spr_book_inv_book_fly_amulet").visible(kit::Done("use_sealoffreedom"));
+  eng::O("spr_book_inv_book_strong_amulet").visible(kit::Done("use_sealofstrength"));
+  eng::O("spr_book_inv_book_love_amulet").visible(kit::Done("use_sealoflove"));
 }
 
 }  // namespace
@@ -242,7 +242,7 @@ void MainItems::Crossbow() {
                    {.obj = screw, .seq = "screw1", .unless = trigger}},
           .follow =
               [trigger] {
-                if (!ld().CheckRequirements(trigger) || ld().CheckRequirements(Requirements("clk_crossboltsset")))
+                if (!ld().CheckRequirements(trigger) || kit::Done("clk_crossboltsset"))
                   return;
                 cmn().CallEventHandler("clk_crossboltsset_beg");
                 cmn().SetEventDone("clk_crossboltsset");

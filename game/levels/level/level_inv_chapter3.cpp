@@ -180,7 +180,7 @@ void MainItems::FlareGun() {
       if (!ld().CheckRequirements(join)) return;
       if (eng::Exists("anm_flaregunbase_anm_fire")) eng::O("anm_flaregunbase_anm_fire").attach(eng::O(gun));
       Del(rocket);
-      if (!ld().CheckRequirements(Requirements("clk_flaregun"))) eng::O(gun).set_frame("click1", 0);
+      if (!kit::Done("clk_flaregun")) eng::O(gun).set_frame("click1", 0);
     };
     const Look fire_zone = Unless({"clk_flaregun"}, When(join, On("gfx_flaregunbase_clk_flaregun_zone")));
     // The rocket goes when the chains meet: a load replays the rest without it.

@@ -53,7 +53,7 @@ double TouchOffset() {
 }
 
 bool BothShoes() { return ld().CheckRequirements(Requirements({"use_horseshoe1", "use_horseshoe2"})); }
-bool Won() { return ld().CheckRequirements(Requirements("win_saddlebag")); }
+bool Won() { return kit::Done("win_saddlebag"); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/room_kit.h"
 #include "game/levels/common/story_places.h"
 #include "game/levels/levelext/levelext_inv.h"
 #include "game/shared/common/common.h"
@@ -78,7 +79,7 @@ Levelext::Levelext() : eng::Module("levelext"), tips_(BonusTutorials()) {
        [t](const Args&) -> Value { return t->QuestionNo(), Value(); }},
       {"tutorial_newho3_1",
        [t](const Args&) -> Value {
-         if (t->Done("tutorial_question")) t->ShowStep("tutorial_newho3_1");
+         if (kit::Done("tutorial_question")) t->ShowStep("tutorial_newho3_1");
          return {};
        },
        close, {}},
@@ -86,13 +87,13 @@ Levelext::Levelext() : eng::Module("levelext"), tips_(BonusTutorials()) {
        [t](const Args&) -> Value {
          const eng::Json* rec = ProgressRecord(prg().current.empty() ? "ext" : prg().current, "win_magicskullsext");
          const int stage = rec ? Int(Find(*rec, {"state"}), "task_index", -1000000, 1000000, 0) : 0;
-         if (t->Done("tutorial_newho3_1") && stage == 2) t->ShowStep("tutorial_newho3_2");
+         if (kit::Done("tutorial_newho3_1") && stage == 2) t->ShowStep("tutorial_newho3_2");
          return {};
        },
        close_then("tutorial_newho3_3"), {}},
       {"tutorial_newho3_3",
        [t](const Args&) -> Value {
-         if (t->Done("tutorial_newho3_2")) t->ShowStep("tutorial_newho3_3");
+         if (kit::Done("tutorial_newho3_2")) t->ShowStep("tutorial_newho3_3");
          return {};
        },
        close, {}},

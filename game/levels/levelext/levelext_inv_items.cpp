@@ -240,7 +240,7 @@ void BonusItems::Bag() {
   };
   Install(std::move(steps), "bagext");
   Op("bagext_preopen", [load](const eng::Args&) {
-    if (ld().CheckRequirements(Requirements("use_codeext")) && !ld().CheckRequirements(Requirements("win_bagext"))) load();
+    if (kit::Done("use_codeext") && !kit::Done("win_bagext")) load();
   });
   Op("bagext_hint", [this](const eng::Args&) {
     if (const Step* s = kit.Find("win_bagext"); s && s->customhint) s->customhint();

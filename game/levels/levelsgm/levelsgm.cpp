@@ -107,11 +107,11 @@ void Levelsgm::First(const Tip& tip) {
     if (custom_off)
       for (const Tip& t : Tips()) cmn().SetEventDone(t.name);
   } else {
-    if (!cmn().IsEventDone(tip.after)) return;
+    if (!kit::Done(tip.after)) return;
     if (custom_off) cmn().SetEventDone(tip.name);
-    if (!cmn().IsEventDone(kOpening)) return;
+    if (!kit::Done(kOpening)) return;
   }
-  if (cmn().IsEventDone(tip.name)) return;
+  if (kit::Done(tip.name)) return;
   eng::Value arrows;
   if (tip.arrow) {
     const double offset = WideScreenOffset();

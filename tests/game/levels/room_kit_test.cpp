@@ -19,6 +19,7 @@
 #include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
+#include "game/shared/common/save.h"
 #include "game/shared/subroom/subroom.h"
 #include "tests/support/game_env.h"
 
@@ -538,8 +539,6 @@ std::string LookOf(const std::vector<std::pair<std::string, bool>>& scene) {
   return out;
 }
 
-bool Done(const std::string& e) { return cmn().IsEventDone(e); }
-
 // Records the calls of the operation as fixture lines ("op arg", with the
 // second argument where there is one), the operation still run.
 void Journal(const std::string& module, const std::string& op) {
@@ -759,6 +758,55 @@ std::vector<FormRow> Forms() {
       env.Settle();
       EXPECT_TRUE(Done("get_fxvial"));
       EXPECT_EQ(Lines(env, "posed at -0.361500"), 1);
+    };
+    rows.push_back(f);
+  }
+  {
+    // A pick-up that takes what lies with it as it begins; its looks and
+    // opens keep their places after the taken ones.
+    Step s = PickUpWith("get_fxcup", "", "fxhall", {Delete("spr_fxhall_saucer")}, {Show("spr_fxhall_next")},
+                        {On("spr_fxhall_both")});
+    FormRow f{"a pick-up taking its fellows", {"opn_fxhall", "get_fxcup"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_fxcup", true});
+    f.scene.push_back({"spr_fxhall_fxcup", true});
+    f.scene.push_back({"spr_fxhall_saucer", true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "get_fxcup");
+      env.Settle();
+      EXPECT_TRUE(Done("get_fxcup"));
+      EXPECT_FALSE(eng::Exists("spr_fxhall_saucer"));
+      EXPECT_TRUE(eng::O("spr_fxhall_next").visible());
+      EXPECT_TRUE(eng::O("spr_fxhall_both").input());
+    };
+    rows.push_back(f);
+  }
+  {
+    // Turned pick-ups fly with the turn they had under turned parents, as
+    // seen from the screen or from an ancestor; a done one is left alone.
+    FormRow f{"turned pick-ups", {"opn_fxhall", "get_fxpin", "get_fxnail"},
+              {PickUp("get_fxpin", "", "fxhall"), PickUp("get_fxnail", "", "fxhall")}, hall, {}, {}};
+    for (const char* o : {"gfx_fxhall_fxpin", "gfx_fxhall_fxnail", "obj_fxhall_tilt", "obj_fxhall_inner",
+                          "spr_fxhall_fxpin", "spr_fxhall_fxnail"})
+      f.scene.push_back({o, true});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::O("obj_fxhall_tilt").angle(0.3);
+      eng::O("obj_fxhall_inner").attach(eng::O("obj_fxhall_tilt"));
+      eng::O("obj_fxhall_inner").angle(0.1);
+      for (const char* o : {"spr_fxhall_fxpin", "spr_fxhall_fxnail"}) {
+        eng::O(o).attach(eng::O("obj_fxhall_inner"));
+        eng::O(o).angle(0.2);
+      }
+      Kit()->GetTurned("get_fxpin", "spr_fxhall_fxpin");
+      EXPECT_NEAR(eng::O("spr_fxhall_fxpin").angle(), 0.6, 1e-9);
+      Kit()->GetTurned("get_fxnail", "spr_fxhall_fxnail", "obj_fxhall_tilt");
+      EXPECT_NEAR(eng::O("spr_fxhall_fxnail").angle(), 0.3, 1e-9);
+      env.Settle();
+      EXPECT_TRUE(Done("get_fxpin") && Done("get_fxnail"));
+      if (eng::Exists("spr_fxhall_fxpin")) {
+        eng::O("spr_fxhall_fxpin").angle(0.2);
+        Kit()->GetTurned("get_fxpin", "spr_fxhall_fxpin");
+        EXPECT_NEAR(eng::O("spr_fxhall_fxpin").angle(), 0.2, 1e-9) << "done: not turned";
+      }
     };
     rows.push_back(f);
   }
@@ -1629,4 +1677,50 @@ TEST(RoomKit, ClosingAGamesZoomInPressesItsOverlayOnlyWhileOpen) {
   EXPECT_EQ(presses, 1);
   EXPECT_FALSE(overlay.input());
   CloseGameZoom("obj_no_such_zoom");
+}
+
+// One event's question, by its record's flag: a flag saved as anything but
+// 0 or 1 reads as not done, and so does a record the level lacks, with a
+// trace line.
+TEST(RoomKit, DoneReadsTheRecordsFlagAndADamagedOrMissingOneIsNotDone) {
+  Fixture f;
+  const struct {
+    game::Json flag;
+    bool done;
+  } cases[] = {{1, true}, {1.0, true}, {0, false}, {2, false}, {"1", false}, {true, false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag.dump());
+    (*game::ProgressRecord(game::CurrentProgress(), "get_fxcoin"))["done"] = c.flag;
+    EXPECT_EQ(game::kit::Done("get_fxcoin"), c.done);
+  }
+  size_t mark = 0;
+  f.env.TraceSince(mark);
+  EXPECT_FALSE(game::kit::Done("get_fxnothing"));
+  const std::vector<std::string> lines = f.env.TraceSince(mark);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("unexist progress get_fxnothing") != std::string::npos; }));
+}
+
+// A lean moves the room with its growth, brings it back exactly and ends
+// once; on a missing room it only ends, at the next update.
+TEST(RoomKit, ALeanShiftsAndGrowsTheRoomThenBringsItBackAndEnds) {
+  Fixture f;
+  eng::Obj room("rm_fxhall");
+  const double x = room.x(), y = room.y();
+  int ended = 0;
+  game::kit::LeanIn("rm_fxhall", {.dx = -50, .dy = -20, .scale = 1.2, .hold = 1.0}, [&ended] { ++ended; });
+  f.env->Advance(0.9);
+  EXPECT_NEAR(room.scale_x(), 1.2, 1e-6);
+  EXPECT_NEAR(room.x(), x - 50, 1e-6);
+  EXPECT_NEAR(room.y(), y - 20, 1e-6);
+  EXPECT_EQ(ended, 0);
+  f.env->Advance(1.0);
+  EXPECT_NEAR(room.scale_x(), 1, 1e-6);
+  EXPECT_NEAR(room.x(), x, 1e-6);
+  EXPECT_NEAR(room.y(), y, 1e-6);
+  EXPECT_EQ(ended, 1);
+  game::kit::LeanIn("rm_fxnowhere", {}, [&ended] { ++ended; });
+  EXPECT_EQ(ended, 1);
+  f.env->Advance(0.1);
+  EXPECT_EQ(ended, 2);
 }

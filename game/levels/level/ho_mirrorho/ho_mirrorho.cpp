@@ -246,8 +246,8 @@ class Mirror : public ho::Frame {
     Fade(kVictory3, 1, 0, 0.5);
     Fade(kVictory, 1, 0, 0.5);
     if (eng::Exists(kStone) && eng::Exists(kRoot)) {
-      const double angle = eng::O(kStone).world_angle() - eng::O(kRoot).world_angle();
-      eng::O(kStone).scale(0.88).angle(angle);
+      kit::TurnAsIn(kStone, kRoot);
+      eng::O(kStone).scale(0.88);
     }
   }
 

@@ -29,8 +29,6 @@ constexpr const char* kAngelGlow = "grm_atchapel_grievingangel_focus";
 
 const Requirements kReaperUses = {"use_stoneofforce", "use_skullamulet", "use_bonywings", "use_feathers"};
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 void HornFlight(Step& s) {
   const std::string ev = s.event;
   s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetHornAll", {ev}); });

@@ -24,8 +24,6 @@ constexpr const char* kOutroZone = "gfx_balcony_clk_outro3_zone";
 constexpr const char* kShieldGate = "gmg_balcony_shieldmg";
 constexpr const char* kShieldEnv = "aud_shield_env";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // The scenery loops, one video each: the list is the key the service keeps
 // the loop under.
 struct LoopRow {
@@ -272,7 +270,6 @@ RmBalcony::RmBalcony() : eng::Module(kRoom), kit_(*this) {
 RmBalcony::~RmBalcony() = default;
 
 void RmBalcony::Init() {
-  arrived_ = false;
   DefineZoomIns();
   DeclareLoops();
   Def("SwitchFrase", [this](const Args& a) -> Value {
@@ -343,8 +340,7 @@ void RmBalcony::Open() {
 
 void RmBalcony::FirstEntry() {
   PlayVideo(CutScene("vid_balcony_vid_looking_out", "aud_looking_out", 0.5), [this] {
-    if (arrived_ || Done("opn_balcony")) return;
-    arrived_ = true;
+    if (Done("opn_balcony")) return;
     cmn().SetEventDone("opn_balcony");
     cmn().CallEventHandler("opn_balcony");
     if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);

@@ -29,7 +29,6 @@ class RmBalcony : public eng::Module {
   void FirstEntry();
 
   kit::RoomKit kit_;
-  bool arrived_ = false;  // the first entry's cut-scene ended, once
 };
 
 }  // namespace game

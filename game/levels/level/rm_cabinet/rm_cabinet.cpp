@@ -46,8 +46,6 @@ const VideoSet kFreedSet = {kFreedLoop};
 
 const std::vector<std::string> kPortraits = {"use_osvaldportrait", "use_kingportrait", "use_queenportrait"};
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // The cabinet's own use: the room copy shown and the action's last frame.
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
          Looks looks, Looks opens = {}) {

@@ -24,8 +24,6 @@ constexpr const char* kLight = "pfx_altar_light_pm";
 constexpr const char* kCupid = "anm_chandelier_anm_static_cupidon";
 constexpr const char* kHoGate = "gho_chapel_treasuryho";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // The altar's effect objects, and theirs in turn: only gfx_, pfx_ and fx_
 // children are switched or looked into.
 void AltarPfxActive(const eng::Obj& root, bool value) {

@@ -28,8 +28,6 @@ constexpr const char* kMeatVideo = "vid_stable_vid_griph_gyve_meat";
 constexpr const char* kFreeVideo = "vid_stable_vid_griph_gyve_free";
 constexpr const char* kHippogriff = "spr_stable_hippogriff";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // The hippogriff's looping videos, one per stage and view.
 struct StageSet {
   const char* video;

@@ -34,8 +34,6 @@ constexpr const char* kCrash = "vid_forestglade_vid_gipogrif_crash_319";
 constexpr const char* kDoor = "anm_fallenknight_anm_open_door";
 constexpr const char* kLion = "anm_fallenknight_anm_lion_amulet";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // The glade's four scenery sets, one after the other as the story goes.
 const VideoSet kSet1 = {"vid_forestglade_vid_gipogrif_static_tree_98"};
 const VideoSet kSet2 = {"vid_forestglade_vid_gipogrif_static_liafs_98"};
@@ -255,7 +253,7 @@ Table Gryphon() {
     // once the home has used it, it stays gone.
     s.after_logic = [] {
       const RmForestglade* r = Unit<RmForestglade>(kRoom);
-      if (!r || r->pour_live() || ld().CheckRequirements(Requirements("use_bowl_homefireplace"))) return;
+      if (!r || r->pour_live() || Done("use_bowl_homefireplace")) return;
       eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
     };
     t.steps.push_back(std::move(s));
@@ -336,7 +334,7 @@ RmForestglade::RmForestglade() : eng::Module(kRoom), kit_(*this) {
   // The padlock lives in the button: a load straight into the gryphon's
   // scene never passes the glade's entry, which takes it again.
   Def("Load", [](const Args&) -> Value {
-    if (Done("opn_forestglade") && !ld().CheckRequirements(Requirements(kPour)))
+    if (Done("opn_forestglade") && !Done(kPour))
       eng::CallIf("int_button_map_impl", "Lock");
     return {};
   });
@@ -346,7 +344,7 @@ RmForestglade::~RmForestglade() = default;
 
 void RmForestglade::Init() {
   pages_.reset();
-  flashback_ending_ = pour_ended_ = pour_live_ = false;
+  pour_ended_ = pour_live_ = false;
   DefineZoomIns();
   DeclareSets();
   DefineActions();
@@ -356,10 +354,10 @@ void RmForestglade::Init() {
   kit_.Install(Gryphon);
   kit_.Install(Knight);
   cmn().AddSubscriber("win_gryphonho", [] {
-    if (!ld().CheckRequirements(Requirements("win_gryphonho"))) return;
+    if (!Done("win_gryphonho")) return;
     if (eng::Exists(kHoGate)) eng::O(kHoGate).visible(false).input(false);
     Apply(On("gzz_forestglade_woundedgryphon"));
-    if (ld().CheckRequirements(Requirements(kPour))) return;
+    if (Done(kPour)) return;
     kSet2.Detach();
     kSet3.Play();
   }, kRoom);
@@ -395,7 +393,7 @@ void RmForestglade::DefineActions() {
 void RmForestglade::PreOpen() {
   SoundEnv("aud_forestglade_env");
   // Until the gryphon drinks, the glade is left only by its own gates.
-  if (!ld().CheckRequirements(Requirements(kPour))) eng::CallIf("int_button_map_impl", "Lock");
+  if (!Done(kPour)) eng::CallIf("int_button_map_impl", "Lock");
 }
 
 void RmForestglade::Open() {
@@ -408,7 +406,6 @@ void RmForestglade::Open() {
 // A flashback click: its pages stand in for the animation, without a lock.
 void RmForestglade::Flashback() {
   if (!kit_.Claim("clk_flashback2")) return;
-  flashback_ending_ = false;
   cmn().CallEventHandler("clk_flashback2_beg");
   eng::Module* impl = eng::Mod("common_impl");
   if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
@@ -423,9 +420,9 @@ void RmForestglade::Flashback() {
 }
 
 void RmForestglade::FlashbackEnd() {
-  // The last page's continue and the dialog's skip both end here, once.
-  if (flashback_ending_ || Done("clk_flashback2")) return;
-  flashback_ending_ = true;
+  // The last page's continue and the dialog's skip both end here: the
+  // claim, freed by the finish, lets only the first through.
+  if (!kit_.Running("clk_flashback2")) return;
   kit_.Finish("clk_flashback2");
   eng::CallIf("common_impl", "FlashbackHide");
   ld().ShowBbt("after_flashback2");

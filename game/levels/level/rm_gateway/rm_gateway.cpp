@@ -24,8 +24,6 @@ constexpr const char* kValveDop = "anm_fontain_anm_valve_dop";
 constexpr const char* kWater = "anm_gateway_anim_static_water";
 constexpr const char* kStoreZone = "gfx_store_win_store_zone";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 void TouchDrag(bool on) { eng::E().platform().touch_drag = on; }
 
 void RoseFlight(Step& s) {

@@ -22,8 +22,6 @@ constexpr const char* kGame = "obj_grievingangel_win_bullseye_nozoom";
 constexpr const char* kGuard = "anm_petrifiedguard_anm";
 constexpr const char* kWolf = "anm_wolf_anm";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));

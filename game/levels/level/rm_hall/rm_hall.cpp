@@ -34,8 +34,6 @@ constexpr const char* kDoorsZoom = "obj_roomdoors_win_roomdoors_zoom";
 constexpr const char* kChalk = "spr_hall_anm_doors_chalk";
 constexpr const char* kPen = "anm_roomdoors_anm_openpen";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 void Collect(Step& s, const char* collector) {
   const std::string ev = s.event;
   s.flight_end = Value([ev, collector] { eng::CallIf("level_inv", collector, {ev}); });

@@ -34,8 +34,6 @@ constexpr const char* kPotionZone = "gfx_basement_potionofdecrease_zone";
 constexpr const char* kGameZone = "gfx_table_win_table_zone";
 constexpr const char* kGameZoom = "obj_table_win_table_zoom";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // The basement's two scenery sets, the sheriff without and with the axe.
 const VideoSet kList1 = {kStat};
 const VideoSet kList2 = {kStatAxe};
@@ -410,7 +408,6 @@ RmHome::~RmHome() = default;
 
 void RmHome::Init() {
   table_.reset();
-  intro_ended_ = false;
   DefineZoomIns();
   Declare({.set = kList1, .owner = "zz_basement", .after = {"use_helper_basement"}, .until = {"use_potionofdecrease"}});
   Declare({.set = kList2, .owner = "zz_basement", .after = {"use_potionofdecrease"}, .until = {"use_grindstone"}});
@@ -504,7 +501,6 @@ void RmHome::Open() {
 // ends it once.
 void RmHome::Intro() {
   if (!kit_.Claim("clk_firstclickhome")) return;
-  intro_ended_ = false;
   cmn().CallEventHandler("clk_firstclickhome_beg");
   std::function<void()> end = [this] { IntroEnd(); };
   eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(end), 0});
@@ -518,8 +514,9 @@ void RmHome::Intro() {
 }
 
 void RmHome::IntroEnd() {
-  if (intro_ended_ || Done("clk_firstclickhome")) return;
-  intro_ended_ = true;
+  // The video's end and the dialog's skip both come here: the claim, freed
+  // at once, lets only the first through.
+  if (!kit_.Running("clk_firstclickhome")) return;
   kit_.Release("clk_firstclickhome");
   cmn().SetEventDone("opn_home");
   cmn().SetEventDone("clk_firstclickhome");

@@ -38,7 +38,6 @@ class RmHome : public eng::Module {
 
   kit::RoomKit kit_;
   std::unique_ptr<TableKnight> table_;
-  bool intro_ended_ = false;
 };
 
 }  // namespace game

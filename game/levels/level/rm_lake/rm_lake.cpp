@@ -24,8 +24,6 @@ constexpr const char* kWalk = "vid_lake_goblin_walk_52";
 constexpr const char* kGoblin = "anm_lake_goblin1";
 constexpr const char* kNoZoom = "obj_todarkstreet_win_todarkstreet_nozoom";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 const VideoSet kWait = {kWaiting};
 
 void CloseDoorZoom() {

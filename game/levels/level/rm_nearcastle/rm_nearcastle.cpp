@@ -31,8 +31,6 @@ constexpr const char* kGateAnim = "anm_castlegate_anm_castlegate";
 
 const VideoSet kCouples = {kCouple};
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 void CloseIfShown(const std::string& zz) {
   Common* c = Common::Get();
   if (c && c->GetCurrentSubRoom() == zz)
@@ -361,12 +359,7 @@ void RmNearcastle::DefineActions() {
     return kit_.Get("get_blazonpart1"), Value();
   });
   Def("get_mosaicberries", [this](const Args&) -> Value {
-    const std::string berries = "spr_channels_mosaicberries";
-    const bool turn = !Done("get_mosaicberries") && eng::Exists(berries) && eng::Exists("zz_channels");
-    const double angle = turn ? eng::O(berries).world_angle() - eng::O("zz_channels").world_angle() : 0;
-    kit_.Get("get_mosaicberries");
-    if (turn && eng::Exists(berries)) eng::O(berries).angle(angle);
-    return {};
+    return kit_.GetTurned("get_mosaicberries", "spr_channels_mosaicberries", "zz_channels"), Value();
   });
 }
 

@@ -24,8 +24,6 @@ constexpr const char* kDoor = "anm_doortohome_anm";
 constexpr const char* kPumpkin = "anm_wicket_anm_pumpkin";
 constexpr const char* kHomeGlow = "grm_nearhome_home_focus";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
@@ -34,16 +32,10 @@ Table Room() {
     Step s = ClickOn(kFirstClick, "nearhome", "", "", kSilent, {},
                      {On("gzz_nearhome_wicket"), On("gzz_nearhome_doortohome"), On("gzz_nearhome_figurine")});
     s.prelude = [](std::function<void()> go) {
-      auto arrived = [go = std::move(go)] {
+      LeanIn(kRoom, {}, [go = std::move(go)] {
         if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
         go();
-      };
-      if (!eng::Exists(kRoom)) {
-        Later(arrived);
-        return;
-      }
-      eng::O(kRoom).animate("scale_xy", {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
-                            arrived);
+      });
     };
     rm.steps.push_back(std::move(s));
   }

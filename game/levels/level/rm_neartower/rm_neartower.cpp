@@ -34,8 +34,6 @@ constexpr const char* kTotowerGate = "gmg_neartower_totower";
 constexpr double kStashX = 805, kStashY = 563;
 const char* const kShields[] = {"spr_neartower_shield_tr", "spr_neartower_shield2_tr"};
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // The tiger's loop.
 const VideoSet kTigerSet = {kTiger};
 

@@ -34,8 +34,6 @@ constexpr const char* kFirstClick = "clk_firstclickcastle";
 constexpr const char* kTalk1 = "dlg_oldcastle_princess2";
 constexpr const char* kTalk2 = "dlg_oldcastle_princwithprincess";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 const VideoSet kLoop1 = {kPrincess}, kLoop2 = {kSnakePrince}, kLoop3 = {kTogether};
 
 void PlaySeq(const std::string& obj, const std::string& seq) {

@@ -33,8 +33,6 @@ class RmOldcastle : public eng::Module {
   // found objects deleted.
   void LoadSkeleton();
   void TrashSet();
-  // A pick-up whose flying sprite keeps the tilt it had in the zoom-in.
-  void GetTilted(const std::string& event, const std::string& sprite);
 
  private:
   void Init();

@@ -22,8 +22,6 @@ constexpr const char* kTablet = "anm_oldbooks_anm_idle_oldtablet1";
 constexpr const char* kWin = "win_skeleton";
 const char* const kKeys[] = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // Exactly one of the touch and the win done.
 bool SkeletonRunning() { return ld().CheckRequirements({"clk_skeletontouch", kWin}, true) == 1; }
 
@@ -154,12 +152,6 @@ Table SkeletonTable() {
   return t;
 }
 
-void RmOldcastle::GetTilted(const std::string& event, const std::string& sprite) {
-  const double angle = eng::Exists(sprite) ? eng::O(sprite).world_angle() : 0;
-  kit_.Get(event);
-  if (eng::Exists(sprite)) eng::O(sprite).angle(angle);
-}
-
 void RmOldcastle::LoadSkeleton() {
   if (skeleton_ || !Done("clk_skeletontouch")) return;
   const MiniHoRow* row = MiniHoMember("skeleton");
@@ -215,8 +207,8 @@ void RmOldcastle::DefineZoomIns() {
     kit_.CloseIfComplete(kWin);
     return {};
   });
-  Def("get_chip2", [this](const Args&) -> Value { return GetTilted("get_chip2", "spr_skeleton_chip2"), Value(); });
-  Def("get_glue", [this](const Args&) -> Value { return GetTilted("get_glue", "spr_skeleton_glue"), Value(); });
+  Def("get_chip2", [this](const Args&) -> Value { return kit_.GetTurned("get_chip2", "spr_skeleton_chip2"), Value(); });
+  Def("get_glue", [this](const Args&) -> Value { return kit_.GetTurned("get_glue", "spr_skeleton_glue"), Value(); });
 }
 
 }  // namespace game

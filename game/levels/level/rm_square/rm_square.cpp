@@ -32,8 +32,6 @@ constexpr const char* kRelease = "vid_square_vid_angel_is_fly";
 constexpr const char* kClosing = "vid_square_vid_angel_is_fly_2";
 constexpr const char* kGateGame = "gmg_square_gatemg";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 const VideoSet kIdle = {"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"};
 
 void Widgets(bool visible) {

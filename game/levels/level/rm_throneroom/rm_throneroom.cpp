@@ -23,8 +23,6 @@ constexpr const char* kPage = "anm_throneroom_pageboy";
 constexpr const char* kHoGate = "gho_throneroom_regaleho";
 constexpr const char* kSignet = "anm_throne_anm_use_signet";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));

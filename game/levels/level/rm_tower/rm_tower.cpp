@@ -35,8 +35,6 @@ constexpr const char* kTalk = "dlg_tower_princess1";
 constexpr const char* kGiving = "anm_tower_princess1";
 constexpr const char* kFirstLook = "clk_firstclick5";
 
-bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
-
 // Between the mosaic part's use and the game's win.
 bool MosaicRunning() { return Done("use_mosaicpart") && !Done("win_mosaic"); }
 

@@ -36,8 +36,6 @@ constexpr const char* kWindow = "anm_entrypointext_open_window";
 constexpr const char* kMain = "anm_entrypointext_anm_entrypoint";
 constexpr const char* kStormGate = "gmg_entrypointext_stormext";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // Level loads so far: a callback of an earlier load (the room is made anew
 // at each) ends without touching the story.
 int& Loads() {
@@ -408,16 +406,8 @@ void RmEntrypointext::SearchFinish() {
   After(0.5, [load = Loads()] {
     if (load != Loads()) return;
     ld().ShowBbt("bbt_after_winbookshoext");
-    if (!eng::Exists(kRoom)) {
-      cmn().CallEventHandler("win_bookshoext_end");
-      Lock(0);
-      return;
-    }
     // The camera leans in on the sofa and the buffet, holds, and comes back.
-    eng::Obj root(kRoom);
-    root.animate(3, {{0, 0, {0, 0}}, {0.4, 0, {-350, -150}}, {1.9, 0, {-350, -150}}, {2.3, 1, {0, 0}}}, {},
-                 {false, true});
-    root.animate(6, {{0, 2, {1, 1}}, {0.4, 0, {1.3, 1.3}}, {1.9, 0, {1.3, 1.3}}, {2.3, 1, {1, 1}}}, [] {
+    LeanIn(kRoom, {.dx = -350, .dy = -150, .scale = 1.3, .hold = 1.5}, [] {
       cmn().CallEventHandler("win_bookshoext_end");
       Lock(0);
     });

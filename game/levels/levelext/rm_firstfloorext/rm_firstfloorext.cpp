@@ -33,19 +33,8 @@ constexpr const char* kMagicGate = "gmg_firstfloorext_magicext";
 constexpr const char* kWings = "anm_unicornext_anm_get_wings";
 constexpr const char* kWall = "anm_wallext_anm";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 void Add(const std::string& item, const std::string& from) {
   eng::CallIf("interface", "InventoryItemAdd", {item, from});
-}
-
-// A pick-up turned as it lies within its zoom-in, so that it flies as seen.
-void PoseIn(const std::string& obj, const std::string& zz, double scale = 0) {
-  if (!eng::Exists(obj)) return;
-  eng::Obj o(obj);
-  const double zz_angle = eng::Exists(zz) ? eng::O(zz).world_angle() : 0;
-  if (scale > 0) o.scale(scale);
-  o.angle(o.world_angle() - zz_angle);
 }
 
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
@@ -212,7 +201,10 @@ void RmFirstfloorext::Init() {
     const std::string event = ev, sprite = obj;
     const double s = scale;
     Def(event, [this, event, sprite, s](const Args&) -> Value {
-      if (!Done(event) && !kit_.Running(event)) PoseIn(sprite, "zz_unicornext", s);
+      if (!Done(event) && !kit_.Running(event)) {
+        if (s > 0 && eng::Exists(sprite)) eng::O(sprite).scale(s);
+        TurnAsIn(sprite, "zz_unicornext");
+      }
       kit_.Get(event);
       return {};
     });
@@ -467,7 +459,7 @@ void RmFirstfloorext::Wings(const std::string& obj) {
     if (!obj.empty() && eng::Exists(obj)) eng::O(obj).visible(true);
     cmn().SetEventDone(ev);
     Del("spr_firstfloorext_medalionwings");
-    PoseIn("spr_unicornext_medalionwingsext", "zz_unicornext");
+    TurnAsIn("spr_unicornext_medalionwingsext", "zz_unicornext");
     kit_.Logic(ev);
     Fade(kWings, 1, 0, 0.4);
     Lock(0);
@@ -485,7 +477,7 @@ void RmFirstfloorext::Awl() {
   ld().AnimPlay(kWall, "get_awl", [this, ev] {
     const char* awl = "spr_wallext_awlext";
     if (eng::Exists(awl)) {
-      PoseIn(awl, "zz_wallext");
+      TurnAsIn(awl, "zz_wallext");
       if (eng::Exists("obj_wallext_awlext") && eng::Exists("zz_wallext")) {
         const eng::Point2 at = eng::O("obj_wallext_awlext").pos_in(eng::O("zz_wallext"));
         eng::Obj a(awl);

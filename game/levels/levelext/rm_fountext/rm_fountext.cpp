@@ -22,8 +22,6 @@ constexpr const char* kVideo = "vid_fountext_vid_fairy";
 constexpr const char* kDuelGate = "gmg_fountext_duelext";
 constexpr const char* kMusic = "aud_duelext_mus";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 void Widgets(bool shown) {
   if (CommonImpl* impl = CommonImpl::Get())
     impl->SetWidgetsVisible(Value(shown ? "DialogVideoHide" : "DialogVideoShow"), Value(shown ? 1 : 0), false);

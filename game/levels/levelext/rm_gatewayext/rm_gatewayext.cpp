@@ -33,8 +33,6 @@ constexpr const char* kBarrelGate = "gzz_gatewayext_barrelext";
 constexpr const char* kHose = "anm_craneext_anm_hose";
 constexpr const char* kBarrel = "anm_barrelext_anm_barrele";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 const VideoSet kGuardians = {"vid_gatewayext_vid_guardian_1_static_65", "vid_gatewayext_vid_guardian_2_static_125"};
 
 void ExitTop(double y) {
@@ -53,12 +51,7 @@ Table RoomRows() {
     // The view leans in on the guardian, holds and comes back.
     s.prelude = [](std::function<void()> go) {
       Sfx("aud_clk_firstentergatewayext");
-      if (!eng::Exists(kRoom)) return go();
-      eng::Obj room(kRoom);
-      room.animate(3, {{0, 0, {0, 0}}, {0.4, 0, {-68, -38}}, {1.4, 0, {-68, -38}}, {1.8, 1, {0, 0}}}, {},
-                   {false, true});
-      room.animate(6, {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
-                   [go = std::move(go)] { go(); });
+      LeanIn(kRoom, {.dx = -68, .dy = -38}, std::move(go));
     };
     s.follow = [] { ld().ShowBbt("bbt_gatewayext_guard"); };
     rm.steps.push_back(std::move(s));

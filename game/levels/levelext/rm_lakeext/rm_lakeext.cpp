@@ -27,8 +27,6 @@ constexpr const char* kWell = "anm_wellext_anm";
 constexpr const char* kWellStatic = "anm_wellext_anm_well_static";
 constexpr const char* kDoors = "anm_towerdoorsext_anm";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // The axe's two spokes, each handed over this long after the drop.
 constexpr std::pair<double, const char*> kSpokes[] = {{3.75, "get_spokeext3"}, {6.80, "get_spokeext4"}};
 std::string SpokeTimer(const std::string& ev) { return "tmr_lakeext_" + ev; }
@@ -52,11 +50,10 @@ Table RoomRows() {
   // The view leans in and comes back; the entry is marked at its end.
   s.prelude = [](std::function<void()> go) {
     Sfx("aud_clk_firstenterlakeext");
-    Anim(kRoom, 6, {{0, 2, {1, 1}}, {0.4, 0, {1.1, 1.1}}, {1.4, 0, {1.1, 1.1}}, {1.8, 1, {1, 1}}},
-         [go = std::move(go)] {
-           if (auto* r = Unit<RmLakeext>(kRoom)) r->kit().Enter(kOpn, kRoom);
-           go();
-         });
+    LeanIn(kRoom, {}, [go = std::move(go)] {
+      if (auto* r = Unit<RmLakeext>(kRoom)) r->kit().Enter(kOpn, kRoom);
+      go();
+    });
   };
   rm.steps.push_back(std::move(s));
   return rm;

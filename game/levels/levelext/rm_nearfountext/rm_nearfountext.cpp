@@ -6,7 +6,6 @@
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/sound.h"
-#include "game/levels/levelext/bonus_rows.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
@@ -18,8 +17,6 @@ namespace {
 using eng::Args;
 using eng::Value;
 using namespace kit;
-using bonus::Take;
-using bonus::Until;
 
 constexpr const char* kRoom = "rm_nearfountext";
 constexpr const char* kOpn = "opn_nearfountext";
@@ -49,8 +46,6 @@ constexpr const char* kMouse = "anm_racksext_anm_mouse";
 constexpr const char* kCatZone = "gfx_racksext_catext_zone";
 constexpr const char* kVault = "use_vaultwheelext";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 
 const VideoSet kGolemSet = {"vid_nearfountext_vid_golem_stat_83"};
 const VideoSet kPrincessSet1 = {kPrincess1};
@@ -59,13 +54,13 @@ const VideoSet kPrincessSet2 = {"vid_nearfountext_vid_princess_stat_2_50", "vid_
 
 Table MechanismRows() {
   Table t = ZoomInTable(kRoom, "zz_mechanismext", "gzz_nearfountext_mechanismext");
-  t.steps.push_back(Take("get_spearext", "inv_spearext", "mechanismext",
-                         {Delete("spr_mechanismext_spearext_sh"), Delete("spr_nearfountext_spearext")},
-                         {Input("obj_mechanismext_spear_click", false), Alpha("anm_mechanismext_anm_arrow", 0),
+  t.steps.push_back(PickUpWith("get_spearext", "inv_spearext", "mechanismext",
+                               {Delete("spr_mechanismext_spearext_sh"), Delete("spr_nearfountext_spearext")},
+                               {Input("obj_mechanismext_spear_click", false), Alpha("anm_mechanismext_anm_arrow", 0),
                           On("gfx_mechanismext_magicdiscext_zone")}));
   t.steps.push_back(UseOn("use_magicdiscext", "inv_magicdiscext", "mechanismext", "anm_mechanismext_anm_click",
                           "use_magicdisc", {}, {},
-                          Until(kHoWon, {On(kHoGate)}) + Looks{Alpha("spr_nearfountext_magicdisc", 1)}));
+                          Unless(kHoWon, Looks{On(kHoGate)}) + Looks{Alpha("spr_nearfountext_magicdisc", 1)}));
   return t;
 }
 
@@ -158,8 +153,8 @@ Table RmNearfountext::RoomRows() {
       ld().AnimPlay("anm_nearfountext_princessext3", "give_end");
       Apply({On("spr_nearfountext_discbaseext"), Alpha("spr_nearfountext_discbaseext", 1)});
     };
-    rm.steps.push_back(TalkOn(kTalk3, "nearfountext", talk, Until(kFountainFirst, {On(kPrincessBbt)}),
-                              Until("get_discbaseext", {On("spr_nearfountext_discbaseext")})));
+    rm.steps.push_back(TalkOn(kTalk3, "nearfountext", talk, Unless(kFountainFirst, Looks{On(kPrincessBbt)}),
+                              Unless("get_discbaseext", Looks{On("spr_nearfountext_discbaseext")})));
   }
   {
     Step s = PickUp("get_discbaseext", "inv_discbaseext", "nearfountext");
@@ -187,13 +182,13 @@ Table RmNearfountext::RacksRows() {
                              On("gfx_racksext_harpyamuletext_zone"), On("gfx_racksext_phoenixamuletext_zone")},
                             {On(kCatZone), Alpha("spr_nearfountext_potionamulet", 0)}));
   t.steps.push_back(UseOn("use_catext", "inv_catext", "racksext", kMouse, "cat", {}, {Frame(kMouse, "cat", 0)},
-                          Until("get_potionamuletext", {On("spr_racksext_potionamuletext")}) +
+                          Unless("get_potionamuletext", Looks{On("spr_racksext_potionamuletext")}) +
                               Looks{Alpha("spr_nearfountext_potionamulet", 1)}));
-  t.steps.push_back(Take("get_potionamuletext", "inv_potionamuletext", "racksext",
-                         {Delete("spr_nearfountext_potionamulet")}));
+  t.steps.push_back(PickUpWith("get_potionamuletext", "inv_potionamuletext", "racksext",
+                               {Delete("spr_nearfountext_potionamulet")}));
   {
     Step s = UseOn(kVault, "inv_vaultwheelext", "racksext", kCode, "code", {}, {Held(kCode, "code")},
-                   Until(kWin, {On(kLockZone)}) + Looks{Alpha("spr_nearfountext_code", 1)});
+                   Unless(kWin, Looks{On(kLockZone)}) + Looks{Alpha("spr_nearfountext_code", 1)});
     // The overlay is set up anew at every load until the lock is open.
     s.after_logic = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit(kWin);
@@ -209,15 +204,15 @@ Table RmNearfountext::RacksRows() {
   }
   {
     Step s = WinOf(kWin, "racksext", {Held(kCode, "code_open")},
-                   Until("get_pliersext", {On("spr_racksext_pliersext")}) +
-                       Until("get_airstoneext", {On("spr_racksext_airstoneext")}));
+                   Unless("get_pliersext", Looks{On("spr_racksext_pliersext")}) +
+                       Unless("get_airstoneext", Looks{On("spr_racksext_airstoneext")}));
     s.begins = {Alpha("spr_nearfountext_code", 0), Alpha("spr_nearfountext_door_code", 0)};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(Take("get_pliersext", "inv_pliersext", "racksext",
-                         {Delete("spr_racksext_shadow_pliers"), Delete("spr_nearfountext_pliers")}));
-  t.steps.push_back(Take("get_airstoneext", "inv_airstoneext", "racksext",
-                         {Delete("spr_racksext_shadow_stone_air"), Delete("spr_nearfountext_stone")}));
+  t.steps.push_back(PickUpWith("get_pliersext", "inv_pliersext", "racksext",
+                               {Delete("spr_racksext_shadow_pliers"), Delete("spr_nearfountext_pliers")}));
+  t.steps.push_back(PickUpWith("get_airstoneext", "inv_airstoneext", "racksext",
+                               {Delete("spr_racksext_shadow_stone_air"), Delete("spr_nearfountext_stone")}));
   Either(t.steps, {"get_pliersext", "get_airstoneext"});
   struct Amulet {
     const char *event, *item, *anim, *seq, *single, *picture, *other;
@@ -234,7 +229,7 @@ Table RmNearfountext::RacksRows() {
     Step s = UseOn(a.event, a.item, "racksext", a.anim, a.seq, {},
                    Unless(Requirements(a.other), {Frame(hh, a.single, 0), Delete(a.anim)}) +
                        When(both, Looks{Held(hh, "bird_amulet_open")}),
-                   When(both, Until("get_inkext", {On("spr_racksext_inkext")})) +
+                   When(both, Unless("get_inkext", Looks{On("spr_racksext_inkext")})) +
                        Looks{Alpha(a.picture, 1)});
     s.begins = {Delete("obj_racksext_anm_hh")};
     s.after_logic = [both] {
@@ -261,15 +256,15 @@ Table RmNearfountext::RacksRows() {
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, both.events);
-  t.steps.push_back(Take("get_inkext", "inv_inkext", "racksext", {Delete("spr_nearfountext_ink")}));
+  t.steps.push_back(PickUpWith("get_inkext", "inv_inkext", "racksext", {Delete("spr_nearfountext_ink")}));
   return t;
 }
 
 Table RmNearfountext::GolemRows() {
   Table t = ZoomInTable(kRoom, "zz_golemext", kGolemGate);
-  t.steps.push_back(Take("get_harpyamuletext", "inv_harpyamuletext", "golemext",
-                         {Delete("spr_nearfountext_harpyamuletext_g")}, {On("gfx_golemext_scissorsext_zone")},
-                         {Alpha("spr_golenext_harpyamuletext_sh", 0)}));
+  t.steps.push_back(PickUpWith("get_harpyamuletext", "inv_harpyamuletext", "golemext",
+                               {Delete("spr_nearfountext_harpyamuletext_g")}, {On("gfx_golemext_scissorsext_zone")},
+                               {Alpha("spr_golenext_harpyamuletext_sh", 0)}));
   // The cup's picture waits without input, so that no hint finds it in the
   // uncut bag.
   const Looks nodes = {On("obj_golemext_groundstoneext"), On("obj_golemext_cupext2"),
@@ -314,13 +309,13 @@ Table RmNearfountext::GolemRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = Take("get_groundstoneext", "inv_groundstoneext", "golemext", {Delete("spr_nearfountext_groundstoneext_g")},
-                  {Input("obj_golemext_groundstoneext", false)});
+    Step s = PickUpWith("get_groundstoneext", "inv_groundstoneext", "golemext", {Delete("spr_nearfountext_groundstoneext_g")},
+                        {Input("obj_golemext_groundstoneext", false)});
     s.get_obj = "obj_golemext_groundstoneext";
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(Take("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
-                         {Input("obj_golemext_cupext2", false)}));
+  t.steps.push_back(PickUpWith("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
+                               {Input("obj_golemext_cupext2", false)}));
   Either(t.steps, {"clk_paperext", "get_groundstoneext", "get_cupext2"});
   const Requirements both = {"use_sphereext", "use_golemheartext"};
   const Requirements all = {"use_sphereext", "use_golemheartext", "clk_golemheartext"};
@@ -370,9 +365,9 @@ Table RmNearfountext::GolemRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = Take("get_parchmentext", "inv_parchmentext", "golemext", {Delete("spr_nearfountext_golem2_g")},
-                  {Input("obj_golemext_parchment", false)},
-                  {On("gfx_golemext_golemorderext_zone"), Alpha("spr_nearfountext_golem1_g", 1)});
+    Step s = PickUpWith("get_parchmentext", "inv_parchmentext", "golemext", {Delete("spr_nearfountext_golem2_g")},
+                        {Input("obj_golemext_parchment", false)},
+                        {On("gfx_golemext_golemorderext_zone"), Alpha("spr_nearfountext_golem1_g", 1)});
     s.inv = [] { NotDraggable("inv_parchmentext", "spr_golemext_parchmentext"); };
     s.after_logic = [] {
       if (eng::Exists("spr_golemext_parchmentext")) eng::O("spr_golemext_parchmentext").angle(0.14);

@@ -29,23 +29,10 @@ constexpr const char* kCup1 = "anm_trophysext_anm_cup1";
 constexpr const char* kMedal = "anm_trophysext_anm_medal";
 constexpr const char* kDoor = "anm_balconydoorsext_anm_door";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
          Looks looks = {}, Looks opens = {}) {
   return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), {}, std::move(looks),
                std::move(opens));
-}
-
-// Looks that hold only until the pick-up `ev` has taken the object.
-Looks Until(const char* ev, Looks looks) { return Unless(Requirements(ev), std::move(looks)); }
-
-// A pick-up whose begin handler takes its zone and these objects.
-Step Take(std::string event, std::string reward, const std::string& place, Looks begins,
-          Looks opens = {}) {
-  Step s = PickUp(std::move(event), std::move(reward), place, {}, std::move(opens));
-  s.begins = std::move(begins);
-  return s;
 }
 
 const Requirements kMedals = {"use_goldenmedalext", "use_bronzemedalext", "use_silvermedalext"};
@@ -55,8 +42,8 @@ Table TrophyRows() {
   Table t = ZoomInTable(kRoom, "zz_trophysext", "gzz_relicshallext_trophysext");
   {
     // The shield takes its click itself; it has no zone of its own.
-    Step s = Take("get_shieldext1", "inv_shieldext1", "trophysext",
-                  {Delete("spr_relicshallext_shieldext1"), Delete("spr_trophysext_shadow_shieldext1")});
+    Step s = PickUpWith("get_shieldext1", "inv_shieldext1", "trophysext",
+                        {Delete("spr_relicshallext_shieldext1"), Delete("spr_trophysext_shadow_shieldext1")});
     s.zone.clear();
     t.steps.push_back(std::move(s));
   }
@@ -101,16 +88,16 @@ Table TrophyRows() {
   }
   Either(t.steps, kMedals.events);
   {
-    Step s = Take("get_sketchext3", "inv_sketchext", "trophysext",
-                  {Delete("spr_trophysext_shadow_sketche"), Delete("spr_relicshallext_scetch"), Alpha(kCup1, 1)});
+    Step s = PickUpWith("get_sketchext3", "inv_sketchext", "trophysext",
+                        {Delete("spr_trophysext_shadow_sketche"), Delete("spr_relicshallext_scetch"), Alpha(kCup1, 1)});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext3"}); });
     t.steps.push_back(std::move(s));
   }
   {
     Step s = Use("use_cupext1", "inv_cupext1", "trophysext", kCup1, "potion_cup",
                  {Alpha(kCup1, 1), Z(kCup1, 10), Held(kCup1, "potion_cup"), Delete("anm_trophysext_anm_statics2")},
-                 Until("get_brushext", {On("spr_trophysext_brushext")}) +
-                     Until("get_coinext", {On("spr_trophysext_coinext")}) +
+                 Unless("get_brushext", Looks{On("spr_trophysext_brushext")}) +
+                     Unless("get_coinext", Looks{On("spr_trophysext_coinext")}) +
                      Looks{Alpha("spr_relicshallext_potion_cup", 1)});
     s.begins = {Delete("obj_trophysext_cupext1_zone2"), Delete("spr_relicshallext_zz_cup_door"),
                 Alpha("spr_trophysext_cup1_tag", 1), Delete("anm_trophysext_anm_hh_cup1")};
@@ -120,15 +107,15 @@ Table TrophyRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(Take("get_brushext", "inv_brushext", "trophysext",
-                         {Delete("spr_trophysext_shadow_brush"), Delete("spr_relicshallext_brush")}));
-  t.steps.push_back(Take("get_coinext", "inv_coinext", "trophysext", {Delete("spr_trophysext_shadow_coin")}));
+  t.steps.push_back(PickUpWith("get_brushext", "inv_brushext", "trophysext",
+                               {Delete("spr_trophysext_shadow_brush"), Delete("spr_relicshallext_brush")}));
+  t.steps.push_back(PickUpWith("get_coinext", "inv_coinext", "trophysext", {Delete("spr_trophysext_shadow_coin")}));
   Either(t.steps, {"get_brushext", "get_coinext"});
   {
     const char* cup2 = "anm_trophysext_anm_cup2";
     Step s = Use("use_cupext2", "inv_cupext2", "trophysext", cup2, "life_cup", {Held(cup2, "life_cup"), Z(cup2, 11)},
-                 Until("get_firestoneext", {On("spr_trophysext_firestoneext")}) +
-                     Until("get_vaultwheelext", {On("spr_trophysext_vaultwheelext")}) +
+                 Unless("get_firestoneext", Looks{On("spr_trophysext_firestoneext")}) +
+                     Unless("get_vaultwheelext", Looks{On("spr_trophysext_vaultwheelext")}) +
                      Looks{Alpha("spr_relicshallext_life_cup", 1)});
     s.begins = {Delete("obj_trophysext_cupext2_zone2"), Delete("anm_trophysext_anm_cup2_1")};
     s.prelude = [cup2](std::function<void()> go) {
@@ -137,9 +124,9 @@ Table TrophyRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(Take("get_firestoneext", "inv_firestoneext", "trophysext",
-                         {Delete("spr_trophysext_shadow_firestone")}));
-  t.steps.push_back(Take("get_vaultwheelext", "inv_vaultwheelext", "trophysext", {Delete("spr_trophysext_shadow_cod")}));
+  t.steps.push_back(PickUpWith("get_firestoneext", "inv_firestoneext", "trophysext",
+                               {Delete("spr_trophysext_shadow_firestone")}));
+  t.steps.push_back(PickUpWith("get_vaultwheelext", "inv_vaultwheelext", "trophysext", {Delete("spr_trophysext_shadow_cod")}));
   Either(t.steps, {"get_firestoneext", "get_vaultwheelext"});
   return t;
 }
@@ -151,13 +138,13 @@ Table SpinningRows() {
   const char* hh = "anm_spinningext_anm_hh";
   {
     Step s = ClickOn("clk_milkpourext", "spinningext", milk, "use_milk", {}, {Held(milk, "use_milk")},
-                     Until("get_milkext", {On("spr_spinningext_milkext"), Appear("spr_spinningext_plate_sh"),
-                                           Alpha("spr_relicshallext_plate_milk", 1)}));
+                     Unless("get_milkext", Looks{On("spr_spinningext_milkext"), Appear("spr_spinningext_plate_sh"),
+                                                 Alpha("spr_relicshallext_plate_milk", 1)}));
     s.begins = {Delete("spr_relicshallext_jug_milk")};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(Take("get_milkext", "inv_milkext", "spinningext",
-                         {Delete("spr_relicshallext_plate"), Delete("spr_relicshallext_plate_milk"),
+  t.steps.push_back(PickUpWith("get_milkext", "inv_milkext", "spinningext",
+                               {Delete("spr_relicshallext_plate"), Delete("spr_relicshallext_plate_milk"),
                           Alpha("spr_spinningext_plate_sh", 0)}));
   {
     Step s = Use("use_spokeext", "inv_spokeext", "spinningext", wheel, "use_spoke",
@@ -172,32 +159,32 @@ Table SpinningRows() {
   }
   {
     // The rope flies from the wheel's animation, which then is gone.
-    Looks looks = Until("get_ropesext", {On("anm_spinningext_anm_static")});
-    looks = looks + Until("get_ropesext", {Appear("anm_relicshallext_anim_static_rope")});
+    Looks looks = Unless("get_ropesext", Looks{On("anm_spinningext_anm_static")});
+    looks = looks + Unless("get_ropesext", Looks{Appear("anm_relicshallext_anim_static_rope")});
     for (const char* rope : {"spr_spinningext_rope_1", "spr_spinningext_rope_2", "spr_spinningext_rope_3",
                              "spr_spinningext_rope_4", "spr_spinningext_rope_5", "spr_spinningext_rope_6"})
       looks.push_back(Alpha(rope, 0));
     looks.push_back(Held(wheel, "use_web"));
     Step s = Use("use_webext", "inv_webext", "spinningext", wheel, "use_web", looks,
-                 Until("get_tuftext", {On("spr_spinningext_web")}) +
+                 Unless("get_tuftext", Looks{On("spr_spinningext_web")}) +
                      Looks{On("spr_spinningext_webext"), Alpha("spr_relicshallext_web", 1),
                                        Alpha("spr_relicshallext_spoke", 1)} +
-                     Until("get_ropesext", {Input("obj_spinningext_rope_hint", true)}));
-    s.begins = Until("get_tuftext", {On("spr_spinningext_web")});
+                     Unless("get_ropesext", Looks{Input("obj_spinningext_rope_hint", true)}));
+    s.begins = Unless("get_tuftext", Looks{On("spr_spinningext_web")});
     t.steps.push_back(std::move(s));
   }
   {
     // The rope flies from the wheel's animation, not from its hint object.
-    Step s = Take("get_ropesext", "inv_ropesext", "spinningext",
-                  {Delete("spr_relicshallext_rope"), Delete("anm_relicshallext_anim_static_rope"),
+    Step s = PickUpWith("get_ropesext", "inv_ropesext", "spinningext",
+                        {Delete("spr_relicshallext_rope"), Delete("anm_relicshallext_anim_static_rope"),
                    Alpha("obj_spinningext_ropesext_sh", 0), Input("obj_spinningext_ropesext_sh", false)},
-                  {Delete("obj_spinningext_rope_hint")});
+                        {}, {Delete("obj_spinningext_rope_hint")});
     s.from = "anm_spinningext_anm_static";
     s.get_obj = "obj_spinningext_rope_hint";
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = Take("get_tuftext", "inv_tuftext", "spinningext", {Delete("spr_relicshallext_web")});
+    Step s = PickUpWith("get_tuftext", "inv_tuftext", "spinningext", {Delete("spr_relicshallext_web")});
     s.from = "spr_spinningext_web";
     // The tuft turns as it flies to the bar.
     s.after_logic = [] {
@@ -217,9 +204,9 @@ void IntoDetails() {
 
 Table BakeRows() {
   Table t = ZoomInTable(kRoom, "zz_bakeext", "gzz_relicshallext_bakeext");
-  t.steps.push_back(Take("get_oilext", "inv_oilext", "bakeext",
-                         {Delete("spr_bakeext_oilext_sh"), Delete("spr_relicshallext_oil")},
-                         {On("gfx_bakeext_bucketext_zone")}));
+  t.steps.push_back(PickUpWith("get_oilext", "inv_oilext", "bakeext",
+                               {Delete("spr_bakeext_oilext_sh"), Delete("spr_relicshallext_oil")}, {},
+                               {On("gfx_bakeext_bucketext_zone")}));
   const Look gate = Unless(Requirements("get_detailsext"), When(kBake, On(kDetailsGate)));
   const char* bucket = "anm_bakeext_use_bucket";
   {
@@ -245,9 +232,9 @@ Table BakeRows() {
 Table BalconyRows() {
   Table t = ZoomInTable(kRoom, "zz_balconydoorsext", "gzz_relicshallext_balconydoorsext");
   const char* flower = "anm_balconydoorsext_anm_get_flower";
-  t.steps.push_back(Take("get_flowerext", "inv_flowerext", "balconydoorsext",
-                         {Delete("spr_relicshallext_flower"), Delete("spr_relicshallext_liana_start")},
-                         {Alpha("spr_relicshallext_liana_end", 1)}));
+  t.steps.push_back(PickUpWith("get_flowerext", "inv_flowerext", "balconydoorsext",
+                               {Delete("spr_relicshallext_flower"), Delete("spr_relicshallext_liana_start")}, {},
+                               {Alpha("spr_relicshallext_liana_end", 1)}));
   t.steps.back().looks = {Held(flower, "get_flower"), Z(flower, 4), On("gfx_balconydoorsext_balconykeyext_zone"),
                           Alpha("spr_balconydoorsext_flower", 0)};
   t.steps.push_back(Use("use_balconykeyext", "inv_balconykeyext", "balconydoorsext", kDoor, "use_key",
@@ -318,7 +305,7 @@ Table RmRelicshallext::RoomRows() {
       Apply({On("spr_relicshallext_potionlistext"), Alpha("spr_relicshallext_potionlistext", 1)});
     };
     rm.steps.push_back(TalkOn(kTalk, "relicshallext", std::move(talk), {},
-                              {Until("get_potionlistext", {On("spr_relicshallext_potionlistext")})}));
+                              {Unless("get_potionlistext", Looks{On("spr_relicshallext_potionlistext")})}));
   }
   {
     Step s = PickUp("get_potionlistext", "inv_potionlistext", "relicshallext", {},
@@ -414,8 +401,7 @@ void RmRelicshallext::Flower() {
   const std::string ev = "get_flowerext";
   if (!kit_.Claim(ev)) return;
   const char* flower = "spr_balconydoorsext_flowerext";
-  if (eng::Exists(flower) && eng::Exists("zz_balconydoorsext"))
-    eng::O(flower).angle(eng::O(flower).world_angle() - eng::O("zz_balconydoorsext").world_angle());
+  TurnAsIn(flower, "zz_balconydoorsext");
   Lock(1);
   Sfx("aud_clk_balconydoorext");
   ld().AnimPlay("anm_balconydoorsext_anm_get_flower", "get_flower", [this, ev, flower] {

@@ -7,7 +7,6 @@
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/sound.h"
-#include "game/levels/levelext/bonus_rows.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
 
@@ -18,8 +17,6 @@ namespace {
 using eng::Args;
 using eng::Value;
 using namespace kit;
-using bonus::Take;
-using bonus::Until;
 
 constexpr const char* kRoom = "rm_ruinesext";
 constexpr const char* kOpn = "opn_ruinesext";
@@ -45,8 +42,6 @@ constexpr const char* kStairsStill = "vid_ruinesext_vid_stairs_static_29";
 
 VideoSet Set(const char* video) { return {video}; }
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 
 // The ruins' look after the potion or the ropes, looping.
 void RuinsLook(const char* seq) {
@@ -65,11 +60,7 @@ Table RoomRows() {
     // back; the step ends with the move.
     s.prelude = [](std::function<void()> go) {
       if (eng::Exists(kWaving)) eng::O(kWaving).video_play();
-      if (!eng::Exists(kRoom)) return go();
-      eng::Obj room(kRoom);
-      room.animate(0, {{0, 2, {0}}, {0.4, 0, {-120}}, {1.4, 0, {-120}}, {1.8, 1, {0}}}, {}, {false, true});
-      room.animate(6, {{0, 2, {1, 1}}, {0.4, 0, {1.15, 1.15}}, {1.4, 0, {1.15, 1.15}}, {1.8, 1, {1, 1}}},
-                   [go = std::move(go)] { go(); });
+      LeanIn(kRoom, {.dx = -120, .scale = 1.15}, std::move(go));
     };
     s.follow = [] {
       Set(kPrincessStill).Play();
@@ -119,9 +110,9 @@ Table RoomRows() {
 Table BreakageRows() {
   Table t = ZoomInTable(kRoom, "zz_breakageext", "gzz_ruinesext_breakageext");
   {
-    Step s = Take("get_spokeext2", "inv_spokeext", "breakageext",
-                  {Delete("spr_ruinesext_spokeext2"), Delete("spr_breakageext_spokeext2_sh")},
-                  {Input("obj_breakageext_spokeext2", false)});
+    Step s = PickUpWith("get_spokeext2", "inv_spokeext", "breakageext",
+                        {Delete("spr_ruinesext_spokeext2"), Delete("spr_breakageext_spokeext2_sh")},
+                        {Input("obj_breakageext_spokeext2", false)});
     s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {"get_spokeext2"}); });
     t.steps.push_back(std::move(s));
   }
@@ -140,8 +131,8 @@ Table BreakageRows() {
                              Alpha("spr_ruinesext_castr2", 1), Alpha("spr_ruinesext_castr1", 0)}));
   {
     Step s = ClickOn("clk_pen_rewext", "breakageext", kBreakage, "use_grid2", {},
-                     Until("get_golemheartext", {On("spr_breakageext_golemheartext")}) +
-                         Until("get_scissorsext", {On("spr_breakageext_scissorsext")}) +
+                     Unless("get_golemheartext", Looks{On("spr_breakageext_golemheartext")}) +
+                         Unless("get_scissorsext", Looks{On("spr_breakageext_scissorsext")}) +
                          Looks{Alpha("spr_ruinesext_golemheartext", 1),
                                            Alpha("spr_ruinesext_scissorsext_sh", 1), Held(kBreakage, "use_grid2"),
                                            Alpha("spr_breakageext_grid", 1), Alpha("spr_breakageext_grid_sh", 1),
@@ -150,10 +141,10 @@ Table BreakageRows() {
     s.begins = {Delete("gfx_breakageext_clk_penext_zone")};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(Take("get_golemheartext", "inv_golemheartext", "breakageext", {Delete("spr_ruinesext_golemheartext")},
-                         {}, {Alpha("spr_breakageext_golemheartext_sh", 0)}));
-  t.steps.push_back(Take("get_scissorsext", "inv_scissorsext", "breakageext", {Delete("spr_ruinesext_scissorsext_sh")},
-                         {}, {Alpha("spr_breakageext_scissorsext_sh", 0)}));
+  t.steps.push_back(PickUpWith("get_golemheartext", "inv_golemheartext", "breakageext", {Delete("spr_ruinesext_golemheartext")},
+                               {}, {Alpha("spr_breakageext_golemheartext_sh", 0)}));
+  t.steps.push_back(PickUpWith("get_scissorsext", "inv_scissorsext", "breakageext", {Delete("spr_ruinesext_scissorsext_sh")},
+                               {}, {Alpha("spr_breakageext_scissorsext_sh", 0)}));
   Either(t.steps, {"get_golemheartext", "get_scissorsext"});
   return t;
 }
@@ -161,8 +152,8 @@ Table BreakageRows() {
 Table GuardRows() {
   Table t = ZoomInTable(kRoom, "zz_guardext", "gzz_ruinesext_guardext");
   {
-    Step s = Take("get_compassbaseext", "inv_compassbaseext", "guardext", {Delete("spr_ruinesext_compassbaseext")},
-                  {Delete("obj_guardext_compassbaseext"), Held(kCompassAnim, "get_compassbase")});
+    Step s = PickUpWith("get_compassbaseext", "inv_compassbaseext", "guardext", {Delete("spr_ruinesext_compassbaseext")},
+                        {Delete("obj_guardext_compassbaseext"), Held(kCompassAnim, "get_compassbase")});
     s.from = kCompass;
     s.get_obj = "spr_guardext_compassbaseext";
     // A compound item: it flies in from its logic and is opened, never
@@ -176,7 +167,7 @@ Table GuardRows() {
     Step s = UseOn("use_pliersext", "inv_pliersext", "guardext", pliers, "use_pliers", "aud_use_pliersext",
                    {Held(pliers, "use_pliers"), Alpha("spr_ruinesext_phoenixamuletext1", 0),
                     Alpha("spr_ruinesext_tr_phoenixamuletext", 1)},
-                   Until("get_phoenixamuletext", {On("spr_guardext_phoenixamuletext")}));
+                   Unless("get_phoenixamuletext", Looks{On("spr_guardext_phoenixamuletext")}));
     // The amulet can be taken while the pliers still work.
     s.prelude = [](std::function<void()> go) {
       Apply(On("spr_guardext_phoenixamuletext"));
@@ -184,8 +175,8 @@ Table GuardRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(Take("get_phoenixamuletext", "inv_phoenixamuletext", "guardext",
-                         {Delete("spr_ruinesext_phoenixamuletext"), Alpha("spr_guardext_phoenixamuletext_sh", 0)}));
+  t.steps.push_back(PickUpWith("get_phoenixamuletext", "inv_phoenixamuletext", "guardext",
+                               {Delete("spr_ruinesext_phoenixamuletext"), Alpha("spr_guardext_phoenixamuletext_sh", 0)}));
   return t;
 }
 
@@ -216,8 +207,8 @@ std::string ClickAnim(const Ingredient& i) { return std::string("anm_potionsext_
 
 Table PotionRows() {
   Table t = ZoomInTable(kRoom, "zz_potionsext", "gzz_ruinesext_potionsext");
-  t.steps.push_back(Take("get_cupext1", "inv_cupext1", "potionsext",
-                         {Delete("spr_potionsext_cup1_sh"), Delete("spr_ruinesext_cupext1")}));
+  t.steps.push_back(PickUpWith("get_cupext1", "inv_cupext1", "potionsext",
+                               {Delete("spr_potionsext_cup1_sh"), Delete("spr_ruinesext_cupext1")}));
   const Requirements laid = {"use_ingredientsext", "use_pounderext"};
   Looks zones;
   for (const Ingredient& i : Ingredients()) zones.push_back(On(std::string("gfx_potionsext_") + i.event + "_zone"));
@@ -239,7 +230,7 @@ Table PotionRows() {
   }
   // Gone with the potion's flight, which takes it along.
   t.steps.push_back(UseOn("use_pounderext", "inv_pounderext", "potionsext", kPounder, "use_pounder", {},
-                          Until("get_levitationext", {Held(kPounder, "use_pounder"), Z(kPounder, 0)}),
+                          Unless("get_levitationext", Looks{Held(kPounder, "use_pounder"), Z(kPounder, 0)}),
                           zones + Looks{Alpha("spr_ruinesext_pounder", 1)}));
   Either(t.steps, laid.events);
   std::vector<std::string> six;

@@ -31,8 +31,6 @@ constexpr const char* kEye = "anm_squareext_eye";
 constexpr const char* kRoot = "anm_squareext_root_static";
 constexpr const char* kSceneGate = "gho_squareext_onstoneext";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 // Level loads so far: a callback of an earlier load ends without touching
 // the story.
 int& Loads() {

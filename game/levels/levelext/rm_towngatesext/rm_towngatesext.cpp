@@ -27,8 +27,6 @@ constexpr const char* kCover = "anm_warriorext_anm_cover";
 constexpr const char* kSwapZone = "gfx_warriorext_win_warriorext_zone";
 constexpr const char* kOverlay = "obj_warriorext_win_warriorext_zoom";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 Table RoomRows() {
   Table rm = RoomTable(kRoom);
   Step opn = FirstEntry(kRoom);

@@ -24,8 +24,6 @@ constexpr const char* kPanel = "spr_wagonext_win_wagonext_taskpanel";
 constexpr const char* kPick = "spr_wagonext_pickext";
 constexpr const char* kBox = "anm_wagonext_anm_box";
 
-bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
-
 TowngatesWagon* Wagon() {
   auto* r = Unit<RmTowngatesext>(kRoom);
   return r ? r->wagon_zoom() : nullptr;

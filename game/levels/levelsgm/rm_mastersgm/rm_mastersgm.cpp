@@ -31,7 +31,7 @@ std::string RoomShort(const std::string& room) { return ShortName(room); }
 std::string Resource(const std::string& room) { return kFolder + room + "/anim_morph_" + RoomShort(room); }
 std::string Reader(const std::string& room) { return "anm_" + RoomShort(room) + "_init"; }
 void Panel(const char* op, const eng::Args& args = {}) { eng::CallIf(kPanel, op, args); }
-bool Done(const std::string& event) { return cmn().IsEventDone(event); }
+using kit::Done;
 }  // namespace
 
 const std::vector<RmMastersgm::Quest>& RmMastersgm::Quests() {
