@@ -78,6 +78,8 @@ bool InGame(const sweep::Press& p) {
 }
 
 bool Interruptible() {
+  // A won chapter is over: the menu offers to play it anew, not to go on.
+  if (game::Flag(game::ProgressCommon(game::CurrentProgress()), "gamewin")) return false;
   const std::string w = qvtest::Where();
   return w.rfind("rm_", 0) == 0 ? w != "rm_credits" && w != "rm_menu" && w != "rm_intro"
                                 : w.rfind("mg_", 0) == 0 || w.rfind("ho_", 0) == 0;
