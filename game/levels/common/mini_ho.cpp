@@ -374,7 +374,7 @@ void MiniHo::ShowReward() {
   const std::string owner = row_.owner, event = row_.event;
   if (CommonImpl* impl = CommonImpl::Get()) {
     // A win completed as its zoom-in closes closes nothing more.
-    if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_" + row_.place) impl->CloseSubRoom();
+    kit::CloseZoom("zz_" + row_.place);
     if (eng::Exists(row_.reward_zone)) eng::O(row_.reward_zone).del();
     impl->DialogHo_Hide_Custom = [owner, event] { eng::CallIf(owner, event); };
   }
@@ -399,7 +399,7 @@ void MiniHo::Reward() {
     cmn().CallEventHandler(row_.event + "_end");
     Lock(0);
     WinEnded();
-    if (row_.reward_next_frame) ld().CloseSubRoom();
+    if (row_.reward_next_frame) kit::CloseZoom();
   };
   if (row_.reward_next_frame)
     kit::Later(end);

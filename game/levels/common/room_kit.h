@@ -37,6 +37,7 @@
 namespace game {
 class CmnHub;
 class CommonImpl;
+class SubroomTable;
 }  // namespace game
 
 namespace game::kit {
@@ -141,6 +142,14 @@ void Press(const std::string& obj);
 // overlay's press toggles, and a win reached with the zoom already shut (a
 // direct call, a click that closed it) must not open it over the place.
 void CloseGameZoom(const std::string& overlay);
+// A zoom-in's table for this level load, each hook (PreOpen, Open,
+// PreClose, Close) empty but those the place sets on it, before or after;
+// null, with a trace line, without the zoom-in layer.
+SubroomTable* ZoomIn(const std::string& zz);
+void BareZoomIns(std::initializer_list<const char*> zzs);
+// Closes the zoom-in shown, while it is `zz` when one is named; nothing when
+// none is shown. The gate named is hidden first, shown or not.
+void CloseZoom(const std::string& zz = {}, const std::string& gate = {});
 // Turns the object to its angle as seen from `place` (an ancestor), so that
 // it keeps its look once a flight takes it out of its turned parents.
 void TurnAsIn(const std::string& obj, const std::string& place);
@@ -339,6 +348,11 @@ Play CloseZoomIn(double wait = 0);
 // A video stage played by a hand-written action: `end` runs once, at the
 // video's end or the dialog's skip, whichever comes first.
 void PlayVideo(const Play& video, std::function<void()> end);
+// A story video in the video dialog (`shown` the video), or in the room
+// behind it (`shown` ""), the dialog's skip after `skip_delay`: it starts at
+// the next update with `sounds`, and its end or the skip runs `end` once.
+void DialogVideo(const std::string& video, const std::string& shown, std::function<void()> sounds,
+                 std::function<void()> end, double skip_delay = 0);
 // A close whose step goes on once the zoom-in's Close has run (at once when
 // the zoom-in was not open).
 Play CloseZoomInThen();

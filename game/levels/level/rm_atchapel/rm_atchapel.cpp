@@ -186,14 +186,11 @@ void RmAtchapel::Init() {
 }
 
 void RmAtchapel::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   const std::pair<const char*, const char*> zooms[] = {
       {"zz_thickets", ""}, {"zz_doortochapel", "clk_firstclickdoortochapel"}, {"zz_reaper", "clk_firstclickreaper"}};
   for (const auto& [zz, first] : zooms) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     const std::string look = first;
     // The first look plays as soon as the zoom-in has grown.
     t->Def("Open", [this, look](const Args&) -> Value {
@@ -279,8 +276,7 @@ void RmAtchapel::Axe(const std::string& item) {
     if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);
     cmn().SetEventDone("use_axe_thickets");
     cmn().CallEventHandler("use_axe_thickets_end");
-    Common* c = Common::Get();
-    if (c && c->GetCurrentSubRoom() == "zz_thickets") ld().CloseSubRoom();
+    CloseZoom("zz_thickets");
     ld().StartTimer(0.51, [this] {
       auto end = [this] {
         kit_.Release("use_axe_thickets");

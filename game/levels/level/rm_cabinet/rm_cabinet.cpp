@@ -527,12 +527,9 @@ void RmCabinet::Init() {
 }
 
 void RmCabinet::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   for (const std::string zz : {"zz_secretaire", "zz_artifacts", "zz_desk", "zz_collection"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     if (zz == "zz_secretaire") {
       t->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kRoom, "win_secretaire_load"), Value(); });
       t->Def("Close", [this](const Args&) -> Value {
@@ -583,8 +580,7 @@ void RmCabinet::CollectionWin(MiniHo& g) {
   g.Save();
   After(0.4, [] {
     CommonImpl* impl = CommonImpl::Get();
-    if (eng::Exists(kCollectionGate)) eng::O(kCollectionGate).visible(false).input(false);
-    if (impl) impl->CloseSubRoom();
+    CloseZoom({}, kCollectionGate);
     Del("gfx_collection_stoneforce");
     const bool dialog = eng::Has("int_dialog_ho", "Show");
     if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kCollectionWin); };
@@ -666,7 +662,7 @@ void RmCabinet::Portrait(const std::string& event, const std::string& item) {
 
 void RmCabinet::Flashback(std::function<void()> go) {
   finishing_ = false;
-  ld().CloseSubRoom();
+  CloseZoom();
   After(0.5, [this, go] {
     auto finish = [this, go] { FlashbackFinish(go); };
     eng::Module* impl = eng::Mod("common_impl");

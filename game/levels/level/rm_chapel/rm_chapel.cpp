@@ -202,13 +202,10 @@ void RmChapel::LoadGame() {
 }
 
 void RmChapel::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* ornament = sub->Define("zz_ornament");
-  for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) ornament->Def(op, none);
+  if (!Subroom::Get()) return;
+  ZoomIn("zz_ornament");
 
-  SubroomTable* chandelier = sub->Define("zz_chandelier");
+  SubroomTable* chandelier = ZoomIn("zz_chandelier");
   chandelier->Def("PreOpen", [this](const Args&) -> Value {
     if (Running()) {
       LoadGame();
@@ -228,9 +225,8 @@ void RmChapel::DefineZoomIns() {
     if (Running() && game_) game_->PanelHide({}, 0.2);
     return {};
   });
-  chandelier->Def("Close", none);
 
-  SubroomTable* altar = sub->Define(kAltar);
+  SubroomTable* altar = ZoomIn(kAltar);
   altar->Def("PreOpen", [](const Args&) -> Value { return AltarBake(true), Value(); });
   altar->Def("PreClose", [](const Args&) -> Value { return AltarBake(true), Value(); });
   altar->Def("Open", [](const Args&) -> Value {

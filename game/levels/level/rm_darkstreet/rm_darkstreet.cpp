@@ -344,14 +344,9 @@ void RmDarkstreet::InitVideos() {
 }
 
 void RmDarkstreet::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_stable", "zz_shop", "zz_signboard"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* cellar = sub->Define("zz_cellar");
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_stable", "zz_shop", "zz_signboard"});
+  SubroomTable* cellar = ZoomIn("zz_cellar");
   cellar->Def("PreOpen", [this](const Args&) -> Value { return LoadCellar(), Value(); });
   cellar->Def("Open", [this](const Args&) -> Value {
     // A quit between the last find and its win: the win comes now.
@@ -362,7 +357,6 @@ void RmDarkstreet::DefineZoomIns() {
     if (cellar_) cellar_->PanelHideFast();
     return {};
   });
-  cellar->Def("Close", none);
 }
 
 void RmDarkstreet::DefineActions() {
@@ -469,8 +463,7 @@ void RmDarkstreet::GetHippogriff() {
 // signboard has shrunk; an unfinished signboard closes first, its gate kept.
 void RmDarkstreet::EnterCreatures() {
   Lock(1);
-  if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_signboard")
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+  CloseZoom("zz_signboard");
   After(0.51, [] {
     if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kCreaturesGate);
     Lock(0);

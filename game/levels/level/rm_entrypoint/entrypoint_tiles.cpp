@@ -368,8 +368,7 @@ void EntrypointTiles::WinKnight() {
   cmn().CallEventHandler("win_knight_beg");
   cmn().MiniGameHide({"knight", "mute_win"});
   Lock(1);
-  if (eng::Exists("gzz_entrypoint_knight")) eng::O("gzz_entrypoint_knight").visible(false).input(false);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+  kit::CloseZoom({}, "gzz_entrypoint_knight");
   Sfx("aud_shield_move");
   ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this] {
     knight_running_ = false;

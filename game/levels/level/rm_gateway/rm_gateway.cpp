@@ -250,14 +250,9 @@ void RmGateway::Init() {
 }
 
 void RmGateway::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_house", "zz_fontain", "zz_coach"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* store = sub->Define("zz_store");
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_house", "zz_fontain", "zz_coach"});
+  SubroomTable* store = ZoomIn("zz_store");
   store->Def("PreOpen", [this](const Args&) -> Value {
     for (const char* o : {"spr_store_netting", "spr_store_netting_sh", "anm_store_anm_use_handle"})
       if (eng::Exists(o)) eng::O(o).alpha(1);
@@ -268,8 +263,6 @@ void RmGateway::DefineZoomIns() {
     return {};
   });
   store->Def("PreClose", [](const Args&) -> Value { return TouchDrag(true), Value(); });
-  store->Def("Open", none);
-  store->Def("Close", none);
   store->Def("SmartScreenShotStep", [this](const Args&) -> Value {
     if (weights_) weights_->DebugStep();
     return {};

@@ -233,12 +233,9 @@ void RmHall::Init() {
 }
 
 void RmHall::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   for (const std::string zz : {"zz_roomdoors", "zz_balconydoors", "zz_truck", "zz_floorzz", "zz_blazonzz"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     // The lock is built at the first opening of its zoom-in, chalked or not.
     if (zz == "zz_roomdoors") t->Def("PreOpen", [this](const Args&) -> Value { return LoadDoors(), Value(); });
   }

@@ -40,10 +40,6 @@ bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev
 const VideoSet kList1 = {kStat};
 const VideoSet kList2 = {kStatAxe};
 
-void Widgets(bool visible) {
-  ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
-}
-
 void SkullFlight(Step& s) {
   const std::string ev = s.event;
   s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSkullAll", {ev}); });
@@ -449,10 +445,8 @@ void RmHome::Init() {
 }
 
 void RmHome::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* fire = sub->Define("zz_homefireplace");
+  if (!Subroom::Get()) return;
+  SubroomTable* fire = ZoomIn("zz_homefireplace");
   fire->Def("Open", [](const Args&) -> Value {
     SoundEnv("aud_fireplace_env", 1);
     if (Done("use_helmetwithwater")) SoundEnv("aud_boiling_env", 1);
@@ -463,14 +457,9 @@ void RmHome::DefineZoomIns() {
     if (Done("use_helmetwithwater")) SoundEnv("aud_boiling_env", 0);
     return {};
   });
-  for (const char* op : {"PreOpen", "Close"}) fire->Def(op, none);
-  SubroomTable* table = sub->Define("zz_table");
+  SubroomTable* table = ZoomIn("zz_table");
   table->Def("PreOpen", [this](const Args&) -> Value { return LoadTable(), Value(); });
-  for (const char* op : {"Open", "PreClose", "Close"}) table->Def(op, none);
-  for (const char* zz : {"zz_shelf", "zz_basement"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  BareZoomIns({"zz_shelf", "zz_basement"});
 }
 
 void RmHome::DefineActions() {
@@ -491,7 +480,7 @@ void RmHome::PreOpen() {
   SoundEnv("aud_home_env");
   if (!Done("opn_home")) {
     Attach(kIntro, kRoom);
-    Widgets(false);
+    CutSceneWidgets(false);
   }
   Loop(kSelena, "static_selen");
 }
@@ -531,7 +520,7 @@ void RmHome::IntroEnd() {
     Lock(0);
     Del(kIntro);
   });
-  Widgets(true);
+  CutSceneWidgets(true);
 }
 
 void RmHome::LoadTable() {
@@ -556,8 +545,7 @@ void RmHome::Grindstone() {
     kList2.Detach();
     Apply({Delete("spr_home_dog"), Appear("spr_basement_axe")});
     cmn().CallEventHandler("get_axe");
-    Common* c = Common::Get();
-    if (c && c->GetCurrentSubRoom() == "zz_basement") ld().CloseSubRoom();
+    CloseZoom("zz_basement");
     Apply(Appear("spr_basement_helper"));
     std::function<void()> end = [this] {
       Lock(0);

@@ -33,12 +33,6 @@ const VideoSet kCouples = {kCouple};
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
 
-void CloseIfShown(const std::string& zz) {
-  Common* c = Common::Get();
-  if (c && c->GetCurrentSubRoom() == zz)
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-}
-
 // A light over a taken item flashes out.
 void LightOut(const std::string& light) {
   if (eng::Exists(light)) eng::O(light).animate(8, {{0, 0, {1}}, {0.3, 0, {0}}});
@@ -299,7 +293,7 @@ Table Channels() {
     s.unlock = [] {};
     s.follow = [] {
       if (eng::Exists(kDive)) eng::O(kDive).detach();
-      CloseIfShown("zz_channels");
+      CloseZoom("zz_channels");
       ld().StartTimer(0.51, [] {
         Lock(0);
         if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kMgGate);
@@ -338,15 +332,10 @@ void RmNearcastle::Init() {
 }
 
 void RmNearcastle::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_channels", "zz_kingrose", "zz_kingstatue", "zz_castlegate"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_channels", "zz_kingrose", "zz_kingstatue", "zz_castlegate"});
   // The fountain's own sound over the square's.
-  SubroomTable* rose = sub->Define("zz_kingrose");
+  SubroomTable* rose = ZoomIn("zz_kingrose");
   rose->Def("Open", [](const Args&) -> Value { return SoundEnv("aud_fountain_kingrose_env", 1), Value(); });
   rose->Def("PreClose", [](const Args&) -> Value { return SoundEnv("aud_fountain_kingrose_env", 0), Value(); });
 }

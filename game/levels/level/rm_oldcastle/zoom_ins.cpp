@@ -189,15 +189,9 @@ void RmOldcastle::TrashSet() {
 }
 
 void RmOldcastle::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* skeleton = nullptr;
-  for (const char* zz : {"zz_oldbooks", "zz_skeleton", "zz_mirror"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-    if (std::string(zz) == "zz_skeleton") skeleton = t;
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_oldbooks", "zz_mirror"});
+  SubroomTable* skeleton = ZoomIn("zz_skeleton");
   skeleton->Def("PreOpen", [this](const Args&) -> Value {
     LoadSkeleton();
     if (SkeletonRunning() && skeleton_) skeleton_->PanelShow({});

@@ -250,18 +250,13 @@ void RmGatewayext::Init() {
 }
 
 void RmGatewayext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_craneext", "zz_windowext", "zz_barrelext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  sub->Define("zz_craneext")->Def("PreOpen", [](const Args&) -> Value {
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_craneext", "zz_windowext", "zz_barrelext"});
+  ZoomIn("zz_craneext")->Def("PreOpen", [](const Args&) -> Value {
     if (Done(kValve) && eng::Exists(kHose)) eng::O(kHose).play("water", {}, true);
     return {};
   });
-  sub->Define("zz_windowext")->Def("PreOpen", [](const Args&) -> Value {
+  ZoomIn("zz_windowext")->Def("PreOpen", [](const Args&) -> Value {
     if (eng::Exists("anm_windowext_anm_use_glove")) eng::O("anm_windowext_anm_use_glove").alpha(1);
     return {};
   });

@@ -206,17 +206,13 @@ void RmTowngatesext::WarriorWin() {
 }
 
 void RmTowngatesext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   for (const char* zz : {"zz_loopholeext", "zz_warriorext", "zz_archext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     if (std::string(zz) == "zz_warriorext")
       t->Def("PreOpen", [this](const Args&) -> Value { return LoadWarrior(), Value(); });
   }
-  SubroomTable* wagon = sub->Define("zz_wagonext");
-  for (const char* op : {"Open", "PreClose"}) wagon->Def(op, none);
+  SubroomTable* wagon = ZoomIn("zz_wagonext");
   wagon->Def("PreOpen", [this](const Args&) -> Value {
     if (eng::Exists("anm_wagonext_anm_door")) eng::O("anm_wagonext_anm_door").alpha(1);
     if (wagon_) wagon_->Load(false);
