@@ -140,9 +140,7 @@ Table Chandelier() {
     // The action is the room's own: the game's dialog calls it as it closes.
     Step s = WinOf("win_chandelier", "chandelier");
     s.after_logic = [] { NotDraggable("inv_plafond", "spr_chandelier_win"); };
-    s.customhint = [] {
-      if (MiniHo* game = LoadedGame()) game->Hint();
-    };
+    s.customhint = [] { MiniHo::HintOf("chandelier"); };
     t.steps.push_back(std::move(s));
   }
   return t;
@@ -190,15 +188,7 @@ bool RmChapel::Running() const { return Done("use_frostyscroll") && !Done("win_c
 
 void RmChapel::LoadGame() {
   if (game_ || !Running()) return;
-  const MiniHoRow* row = MiniHoMember("chandelier");
-  if (!row) return;
-  game_ = std::make_unique<MiniHo>(*row);
-  game_->Load();
-  const eng::Json* rec = ProgressRecord(game_->ProgressType(), row->event);
-  const eng::Json* st = rec ? Find(*rec, {"state"}) : nullptr;
-  const bool saved = st && !st->is_null();
-  game_->Restore();
-  if (!saved) game_->Save();
+  game_ = MiniHo::Build("chandelier");
 }
 
 void RmChapel::DefineZoomIns() {

@@ -158,9 +158,7 @@ Table Mosaic() {
     s.anim = kMosaic;
     s.seq = "use_win";
     s.sound = "aud_win_mosaic_tower";
-    s.customhint = [] {
-      if (MiniHo* game = LoadedMosaic()) game->Hint();
-    };
+    s.customhint = [] { MiniHo::HintOf("mosaic"); };
     s.follow = [] {
       if (MiniHo* game = LoadedMosaic()) game->WinEnded();
     };
@@ -351,14 +349,8 @@ void RmTower::React() {
 // starts too, from the saved finds; its panel shows while it runs.
 void RmTower::LoadMosaic() {
   if (!mosaic_) {
-    const MiniHoRow* row = MiniHoMember("mosaic");
-    if (!row) {
-      eng::Log("rm_tower: no mosaic game");
-      return;
-    }
-    mosaic_ = std::make_unique<MiniHo>(*row);
-    mosaic_->Load();
-    mosaic_->Restore();
+    mosaic_ = MiniHo::Build("mosaic");
+    if (!mosaic_) return;
   }
   if (MosaicRunning()) mosaic_->PanelShow({});
 }
