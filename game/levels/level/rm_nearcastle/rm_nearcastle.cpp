@@ -365,11 +365,7 @@ void RmNearcastle::CutScene() {
   if (eng::Exists(kCouple)) eng::O(kCouple).active(false);
   Lock(0);
   CutSceneWidgets(false);
-  // The end comes from the video or from the dialog's skip, once.
-  auto over = std::make_shared<bool>(false);
-  auto end = [this, over] {
-    if (*over) return;
-    *over = true;
+  DialogVideo(kAngel, "", [] { SoundVid("aud_angel_is_defeated"); }, [this] {
     cmn().CallEventHandler(std::string(kFirst) + "_end");
     if (eng::Exists(kCouple)) eng::O(kCouple).active(true);
     kCouples.Show(0.5, 0);
@@ -381,16 +377,6 @@ void RmNearcastle::CutScene() {
       kit_.Release(kFirst);
       eng::CallIf(kRoom, "dlg_nearcastle_princ2");
     });
-  };
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end))});
-  if (!eng::Exists(kAngel)) {
-    Later(end);
-    return;
-  }
-  eng::O(kAngel).animate(7, {{0, 0, {0}}, {0, 0, {0}}}, [end, over] {
-    if (*over) return;
-    if (eng::Exists(kAngel)) eng::O(kAngel).video_play(end);
-    SoundVid("aud_angel_is_defeated");
   });
 }
 
