@@ -210,14 +210,8 @@ Table BarrelRows() {
 RmGatewayext::RmGatewayext() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }, [this] { PreClose(); },
                        [this] { Close(); }});
-  Def("Reset", [this](const Args&) -> Value {
-    if (fire_mmg_ && fire_) fire_->Reset();
-    return {};
-  });
-  Def("Skip", [this](const Args&) -> Value {
-    if (fire_mmg_ && fire_) fire_->Skip();
-    return {};
-  });
+  kit_.DefButtons({{kRoom, [this] { if (fire_mmg_ && fire_) fire_->Reset(); },
+                    [this] { if (fire_mmg_ && fire_) fire_->Skip(); }}});
 }
 
 RmGatewayext::~RmGatewayext() = default;
