@@ -61,6 +61,13 @@ bool IsReplayScene(const std::string& scene) {
   return false;
 }
 
+std::string ReplayStartPlace(const std::string& place, const std::string& who) {
+  if (place.empty() || place == kReplayHub) return kReplayHub;
+  if (IsReplayScene(place)) return place;
+  eng::Log(who + ": no replay scene " + place + ", entering the hub");
+  return kReplayHub;
+}
+
 void ClearReplayRecords(const std::string& short_name, const std::string& type) {
   EnsureObject(Save(), {"progress", type})["win_" + short_name] = {{"done", 0}, {"start", 0}};
   if (Json* opn = ProgressRecord(type, "opn_" + short_name); opn && opn->is_object()) (*opn)["done"] = 0;

@@ -26,6 +26,10 @@ std::string ReplayFolderSuffix(const std::string& scene);
 bool IsReplayScene(const std::string& scene);
 // The replay level's own room, entered when no scene is replayed.
 inline constexpr const char* kReplayHub = "rm_secretroomscr";
+// The place a replay level enters: the scene named where it is one of the
+// lists', else the hub. The name comes from the save record and becomes a
+// module path: another is refused with a trace line under `who`.
+std::string ReplayStartPlace(const std::string& place, const std::string& who);
 
 // Ends the replay under way: unless `keep_records`, a won scene's replay
 // records go back to their start (its "win_" record anew, the "done" of its
