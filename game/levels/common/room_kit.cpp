@@ -82,6 +82,14 @@ void CloseGameZoom(const std::string& overlay) {
   if (eng::Exists(overlay) && eng::O(overlay).input()) Press(overlay);
 }
 
+void WinButtons(const std::string& game, bool muted, const std::string& overlay) {
+  if (muted)
+    cmn().MiniGameHide({game, "mute_win"});
+  else
+    cmn().MiniGameHide({game, true});
+  if (!overlay.empty()) CloseGameZoom(overlay);
+}
+
 SubroomTable* ZoomIn(const std::string& zz) {
   Subroom* layer = Subroom::Get();
   if (!layer) {
@@ -1153,7 +1161,7 @@ void RoomKit::Win(const std::string& event) {
   const Step* s = Find(event);
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
-  if (!s->game.empty()) cmn().MiniGameHide({s->game, true});
+  if (!s->game.empty()) WinButtons(s->game, false);
   Start(*s, [this, event] { Finish(event); });
 }
 

@@ -142,6 +142,9 @@ void Press(const std::string& obj);
 // overlay's press toggles, and a win reached with the zoom already shut (a
 // direct call, a click that closed it) must not open it over the place.
 void CloseGameZoom(const std::string& overlay);
+// A game's win takes its HUD buttons away, with the win sound or muted where
+// the win plays its own; its small zoom-in, when named, shuts by its overlay.
+void WinButtons(const std::string& game, bool muted, const std::string& overlay = {});
 // A zoom-in's table for this level load, each hook (PreOpen, Open,
 // PreClose, Close) empty but those the place sets on it, before or after;
 // null, with a trace line, without the zoom-in layer.

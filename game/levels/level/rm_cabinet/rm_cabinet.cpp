@@ -77,7 +77,7 @@ void OpensGame(Step& s, const std::string& win, const std::string& zone) {
 // closes, then the win's own animations.
 void ClosesGame(Step& s, const std::string& game, std::function<void()> first) {
   s.prelude = [game, first](std::function<void()> go) {
-    cmn().MiniGameHide({game, "mute_win"});
+    WinButtons(game, true);
     first();
     go();
   };

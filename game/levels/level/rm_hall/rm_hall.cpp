@@ -169,8 +169,7 @@ std::vector<Table> Tables() {
     // without a second one, its mini-zoom shuts.
     s.sound = kSilent;
     s.prelude = [](std::function<void()> go) {
-      cmn().MiniGameHide({"roomdoors", "mute_win"});
-      CloseGameZoom(kDoorsZoom);
+      WinButtons("roomdoors", true, kDoorsZoom);
       go();
     };
     Play pen{kPen, "openpen", "aud_opn_door3"};

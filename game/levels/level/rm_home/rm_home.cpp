@@ -278,8 +278,7 @@ Table TableTop() {
     s.sound = "aud_chess_opn";
     // The board's buttons go without a sound, and its mini-zoom closes.
     s.prelude = [](std::function<void()> go) {
-      cmn().MiniGameHide({"table", "mute_win"});
-      CloseGameZoom(kGameZoom);
+      WinButtons("table", true, kGameZoom);
       go();
     };
     t.steps.push_back(std::move(s));

@@ -423,7 +423,7 @@ void RmEntrypointext::ChipsFinish() {
   if (!kit_.Claim("win_buffetext")) return;
   if (eng::Exists("spr_buffetext_limonext")) eng::O("spr_buffetext_limonext").visible(true);
   kit_.Beg("win_buffetext", true);
-  cmn().MiniGameHide({"buffetext", "mute_win"});
+  WinButtons("buffetext", true);
   // A win from outside the puzzle (its skip, a debug call) may find the
   // mini-zoom closed: a press would open it over the lemon for good.
   if (BuffetChips::ZoomOpen()) Press(kChipsZoom);

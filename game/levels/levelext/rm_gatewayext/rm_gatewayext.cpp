@@ -352,7 +352,7 @@ void RmGatewayext::FireWin() {
   fire_winning_ = true;
   kit_.Beg(kWin, true);
   Lock(1);
-  cmn().MiniGameHide({"gatewayext", true});
+  WinButtons("gatewayext", false);
   Fade(kLayer, 1, 0, 0.5, [this] { FireWinEnd(); });
   SoundEnv("aud_water_env", 0);
   FireHose::StopHose();

@@ -343,7 +343,7 @@ void RmLakeext::BoardWin() {
     if (board_) board_->WinEnded();
     kit_.CloseIfComplete(kWin);
   });
-  cmn().MiniGameHide({"signboardext", true});
+  WinButtons("signboardext", false);
 }
 
 void RmLakeext::Idle(const std::string& remark) {

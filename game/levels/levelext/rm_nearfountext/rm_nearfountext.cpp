@@ -513,8 +513,7 @@ void RmNearfountext::LockWin() {
   if (!lock_ || lock_->phase() != MmgPhase::Winning || lock_winning_ || Done(kWin)) return;
   lock_winning_ = true;
   kit_.Beg(kWin, true);
-  cmn().MiniGameHide({"racksext", "mute_win"});
-  CloseGameZoom(kOverlay);
+  WinButtons("racksext", true, kOverlay);
   Lock(1);
   Apply({On("spr_racksext_pliersext"), On("spr_racksext_airstoneext")});
   Sfx("aud_opn_racksext");

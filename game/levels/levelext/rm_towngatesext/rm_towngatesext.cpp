@@ -192,8 +192,7 @@ void RmTowngatesext::WarriorWin() {
   if (!warrior_ || warrior_->phase() != MmgPhase::Winning || warrior_winning_ || Done(kWarriorWin)) return;
   warrior_winning_ = true;
   kit_.Beg(kWarriorWin, true);
-  cmn().MiniGameHide({"warriorext", "mute_win"});
-  CloseGameZoom(kOverlay);
+  WinButtons("warriorext", true, kOverlay);
   Lock(1);
   Sfx("aud_opn_rune_box");
   ld().AnimPlay(kCover, "open_cover", [this] {
