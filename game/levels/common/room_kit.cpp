@@ -90,6 +90,10 @@ void WinButtons(const std::string& game, bool muted, const std::string& overlay)
   if (!overlay.empty()) CloseGameZoom(overlay);
 }
 
+void Collected(Step& s, const std::string& collector) {
+  s.flight_end = Value([ev = s.event.str(), collector] { eng::CallIf("level_inv", collector, {ev}); });
+}
+
 SubroomTable* ZoomIn(const std::string& zz) {
   Subroom* layer = Subroom::Get();
   if (!layer) {

@@ -523,6 +523,9 @@ Table ZoomInTable(Name room, Name zz, Name gate);
 Table ViewTable(Name module, std::string_view item, std::vector<Step> steps = {});
 // A room's first entry: "opn_" plus the room's short name.
 Step FirstEntry(std::string_view room);
+// A piece of a set: its flight's end hands the step's event to `collector`
+// of the level's inventory, which joins the pieces once all are in.
+void Collected(Step& s, const std::string& collector);
 // A pick-up by the usual names: "spr_" plus the place's short name, "_" and
 // the event's item word flies into the bar, "gfx_" plus the same is its zone.
 Step PickUp(Name event, Name reward, std::string_view place, Looks looks = {},

@@ -31,11 +31,6 @@ const Requirements kReaperUses = {"use_stoneofforce", "use_skullamulet", "use_bo
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
 
-void HornFlight(Step& s) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetHornAll", {ev}); });
-}
-
 // The reaper's four uses: the scene's gate opens with the fourth, whichever
 // it is.
 Step ReaperUse(const std::string& word, Looks looks, Looks opens = {}) {
@@ -70,7 +65,7 @@ Table Reaper() {
   }
   {
     Step s = PickUp("get_horn1", "inv_horn", "reaper", {Delete("spr_reaper_horn1_sh"), Delete("spr_atchapel_horn1")});
-    HornFlight(s);
+    Collected(s, "ProcessGetHornAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ReaperUse("stoneofforce",
@@ -148,7 +143,7 @@ Table Thickets() {
     Step s = PickUp("get_horn2", "inv_horn", "thickets",
                     {Delete("spr_thickets_horn2_tr"), Delete("spr_thickets_horn2_sh"), Delete("spr_atchapel_horn2")},
                     {On("gfx_thickets_axe_thickets_zone")});
-    HornFlight(s);
+    Collected(s, "ProcessGetHornAll");
     s.follow = [] { ld().Anim.Need(kAxeAnim, "idle_axe", Value()); };
     t.steps.push_back(std::move(s));
   }

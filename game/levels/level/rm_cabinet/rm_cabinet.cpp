@@ -59,7 +59,7 @@ Step Use(std::string event, std::string item, const std::string& place, std::str
 
 Step KeyPart(const std::string& event, const std::string& place, Looks looks, Looks opens = {}) {
   Step s = PickUp(event, "inv_keypart", place, std::move(looks), std::move(opens));
-  s.flight_end = Value([event] { eng::CallIf("level_inv", "ProcessGetKeypartAll", {event}); });
+  Collected(s, "ProcessGetKeypartAll");
   return s;
 }
 

@@ -28,11 +28,6 @@ bool Done(const std::string& ev) { return cmn().IsEventDone(ev); }
 
 void TouchDrag(bool on) { eng::E().platform().touch_drag = on; }
 
-void RoseFlight(Step& s) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetRoseAll", {ev}); });
-}
-
 // The filled bucket under the spout, once the valve and the bucket are both
 // in: the same look whichever of the two comes last.
 void FullBucket() {
@@ -99,7 +94,7 @@ std::vector<Table> Tables() {
   Table coach = ZoomInTable(kRoom, "zz_coach", "gzz_gateway_coach");
   {
     Step s = PickUp("get_rose3", "inv_rose", "coach", {Delete("spr_coach_rose3_sh"), Delete("spr_gateway_zz_c_rose")});
-    RoseFlight(s);
+    Collected(s, "ProcessGetRoseAll");
     coach.steps.push_back(std::move(s));
   }
   coach.steps.push_back(UseOn("use_goldhorse", "inv_goldhorse", "coach", "anm_coach_anm_use_horse", "use_horse",
@@ -135,7 +130,7 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_rose4", "inv_rose", "fontain",
                     {Delete("spr_fountain_rose_shadow"), Delete("spr_gateway_zz_f_rose")});
-    RoseFlight(s);
+    Collected(s, "ProcessGetRoseAll");
     fontain.steps.push_back(std::move(s));
   }
   {

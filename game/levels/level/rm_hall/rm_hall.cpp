@@ -36,11 +36,6 @@ constexpr const char* kPen = "anm_roomdoors_anm_openpen";
 
 bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev)); }
 
-void Collect(Step& s, const char* collector) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev, collector] { eng::CallIf("level_inv", collector, {ev}); });
-}
-
 // One of the amulet's three pieces, in any order: the last one opens it.
 Step Mosaic(const std::string& piece, const std::string& anim, const std::string& seq, const std::string& mark) {
   const std::vector<std::string> all = {"use_mosaicbird", "use_mosaicberries", "use_mosaicflower"};
@@ -127,7 +122,7 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_blazonpart3", "inv_blazonpart", "balconydoors");
     s.begins = {Delete("spr_balconydoors_blazonpart3_sh")};
-    Collect(s, "ProcessGetBlazonpartAll");
+    Collected(s, "ProcessGetBlazonpartAll");
     balcony.steps.push_back(std::move(s));
   }
   balcony.steps.push_back(UseOn("use_triplekey", "inv_triplekey", "balconydoors", kKey, "key",
@@ -146,7 +141,7 @@ std::vector<Table> Tables() {
     Step s = PickUp("get_magfigurine2", "inv_magfigurine", "roomdoors", {Input("obj_roomdoors_handle_idle", true)},
                     {On("gfx_roomdoors_chulk_zone")});
     s.begins = {Delete("spr_hall_mage_2")};
-    Collect(s, "ProcessGetMagfigurineAll");
+    Collected(s, "ProcessGetMagfigurineAll");
     doors.steps.push_back(std::move(s));
   }
   {

@@ -40,11 +40,6 @@ bool Done(const std::string& ev) { return ld().CheckRequirements(Requirements(ev
 const VideoSet kList1 = {kStat};
 const VideoSet kList2 = {kStatAxe};
 
-void SkullFlight(Step& s) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSkullAll", {ev}); });
-}
-
 // A use whose item leaves after its last use, by the usual count.
 Step Standard(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
               Looks looks, Looks opens) {
@@ -128,7 +123,7 @@ Table Fireplace() {
   {
     Step s = PickUp("get_skull3", "inv_skull", "homefireplace",
                     {Delete("spr_homefireplace_skull3_sh"), Delete("spr_home_skull3")});
-    SkullFlight(s);
+    Collected(s, "ProcessGetSkullAll");
     t.steps.push_back(std::move(s));
   }
   {
@@ -248,7 +243,7 @@ Table TableTop() {
                              {On("spr_table_skull4"), On("spr_table_needlethread")}));
   {
     Step s = pick("skull4", "inv_skull", {Delete("spr_table_skull4_sh")});
-    SkullFlight(s);
+    Collected(s, "ProcessGetSkullAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("needlethread", "inv_needlethread", {Delete("spr_table_needlethread_sh")}));
