@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/replay.h"
 #include "game/levels/common/services_common.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/device.h"
@@ -171,8 +172,7 @@ void DialogHo_Show(CommonImpl& impl) {
     eng::CallIf("interface_impl", "StopHoAchievements");
   } else {
     // A replayed scene starts afresh next time.
-    EnsureObject(Save(), {"progress", type})["win_" + name] = {{"done", 0}, {"start", 0}};
-    if (Json* opn = ProgressRecord(type, "opn_" + name); opn && opn->is_object()) (*opn)["done"] = 0;
+    ClearReplayRecords(name, type);
   }
 }
 

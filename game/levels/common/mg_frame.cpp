@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/replay.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
@@ -32,8 +33,6 @@ namespace {
 
 using eng::Args;
 using eng::Value;
-
-constexpr const char* kReplayHub = "rm_secretroomscr";
 
 }  // namespace
 

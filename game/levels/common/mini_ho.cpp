@@ -60,7 +60,41 @@ void LineColour(const std::string& line, const std::array<double, 3>& to) {
 
 }  // namespace
 
-MiniHo::MiniHo(const MiniHoRow& row) : MmgGame(row.name, row.event), row_(row) { ClosesWith("zz_" + row.place); }
+namespace {
+// The games alive, oldest first: a member's hint reaches its place's game.
+std::vector<MiniHo*>& Live() {
+  static std::vector<MiniHo*> live;
+  return live;
+}
+}  // namespace
+
+MiniHo::MiniHo(const MiniHoRow& row) : MmgGame(row.name, row.event), row_(row) {
+  ClosesWith("zz_" + row.place);
+  Live().push_back(this);
+}
+
+MiniHo::~MiniHo() { std::erase(Live(), this); }
+
+std::unique_ptr<MiniHo> MiniHo::Build(const std::string& member, const std::function<void(MiniHo&)>& prepare) {
+  const MiniHoRow* row = MiniHoMember(member);
+  if (!row) {
+    eng::Log("mini_ho: no game " + member);
+    return nullptr;
+  }
+  auto g = std::make_unique<MiniHo>(*row);
+  g->Load();
+  const bool saved = g->SavedState() != nullptr;
+  if (prepare) prepare(*g);
+  g->Restore();
+  if (row->save_fresh && !saved && !g->won()) g->Save();
+  return g;
+}
+
+void MiniHo::HintOf(const std::string& member) {
+  const MiniHoRow* row = MiniHoMember(member);
+  for (MiniHo* g : Live())
+    if (&g->row_ == row) return g->Hint();
+}
 
 int MiniHo::Number(const std::string& key) const {
   for (size_t i = 0; i < row_.keys.size(); ++i)
@@ -374,7 +408,7 @@ void MiniHo::ShowReward() {
   const std::string owner = row_.owner, event = row_.event;
   if (CommonImpl* impl = CommonImpl::Get()) {
     // A win completed as its zoom-in closes closes nothing more.
-    if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_" + row_.place) impl->CloseSubRoom();
+    kit::CloseZoom("zz_" + row_.place);
     if (eng::Exists(row_.reward_zone)) eng::O(row_.reward_zone).del();
     impl->DialogHo_Hide_Custom = [owner, event] { eng::CallIf(owner, event); };
   }
@@ -399,7 +433,7 @@ void MiniHo::Reward() {
     cmn().CallEventHandler(row_.event + "_end");
     Lock(0);
     WinEnded();
-    if (row_.reward_next_frame) ld().CloseSubRoom();
+    if (row_.reward_next_frame) kit::CloseZoom();
   };
   if (row_.reward_next_frame)
     kit::Later(end);
@@ -534,6 +568,7 @@ MiniHoRow Chandelier() {
   r.park_found = true;
   r.lines_at_once = true;
   r.reward_next_frame = true;
+  r.save_fresh = true;
   r.extra = {{"ccc", {"obj_chandelier_ccc_dopzone_1"}},
              {"ddd", {"obj_chandelier_ddd_dopzone_1"}},
              {"fff", {"spr_chandelier_fff_sh"}}};
@@ -572,6 +607,7 @@ MiniHoRow Skeleton() {
   r.park_found = true;
   r.restore_in_place = true;
   r.fade_interp = 1;
+  r.save_fresh = true;
   r.found = [](const std::string&) { eng::CallIf("rm_oldcastle", "miniho_skeleton_trashset"); };
   r.restored = [](const std::string& key, bool found) {
     if (!found) return;
@@ -610,11 +646,37 @@ MiniHoRow Skeleton() {
   return r;
 }
 
+
+// The dark street's cellar: a dark cover, the hint in task order and the
+// last find saved; the street's meat goes with its find, before the win.
+MiniHoRow Cellar() {
+  MiniHoRow r;
+  r.name = "cellarminiho";
+  r.event = "win_cellarminiho";
+  r.place = "cellar";
+  r.owner = "rm_darkstreet";
+  r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
+  r.panel = "spr_cellar_task_panel";
+  r.reward = "spr_cellar_meat";
+  r.reward_zone = "gfx_cellar_meat";
+  r.cover = "spr_cellar_ho_close_dark";
+  r.begin_wait = 0.5;
+  r.gate = "gzz_darkstreet_cellar";
+  r.hint_in_order = true;
+  r.save_last = true;
+  r.found = [](const std::string& key) {
+    if (key == "fff") kit::Del("spr_darkstreet_meat");
+  };
+  return r;
+}
+
 }  // namespace
 
 const MiniHoRow* MiniHoMember(const std::string& game) {
-  static const std::map<std::string, MiniHoRow> members = {
-      {"chandelier", Chandelier()}, {"mosaic", Mosaic()}, {"skeleton", Skeleton()}};
+  static const std::map<std::string, MiniHoRow> members = {{"chandelier", Chandelier()},
+                                                           {"mosaic", Mosaic()},
+                                                           {"skeleton", Skeleton()},
+                                                           {"cellarminiho", Cellar()}};
   auto it = members.find(game);
   return it == members.end() ? nullptr : &it->second;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,15 +118,26 @@ struct MiniHoRow {
   int fade_interp = 0;
   // The owner's own look of each task as the game is restored.
   std::function<void(const std::string& key, bool found)> restored{};
+  // A board built with no saved state is written back at once.
+  bool save_fresh = false;
 };
 
 // The small hidden-object games of the story rooms, by their short names
-// ("chandelier", "mosaic", "skeleton"); null for another.
+// ("chandelier", "mosaic", "skeleton", "cellarminiho"); null for another.
 const MiniHoRow* MiniHoMember(const std::string& game);
 
 class MiniHo : public MmgGame<MiniHoState> {
  public:
   explicit MiniHo(const MiniHoRow& row);
+  ~MiniHo() override;
+
+  // A member's game as its place builds it once per level load: its saved
+  // state loaded, `prepare` given the loaded game, the board restored and,
+  // where the row says so, a fresh board saved. Null, with a trace line, for
+  // no such member.
+  static std::unique_ptr<MiniHo> Build(const std::string& member, const std::function<void(MiniHo&)>& prepare = {});
+  // The hint of the member's game built in this level load; none before.
+  static void HintOf(const std::string& member);
 
   const MiniHoRow& row() const { return row_; }
   int left() const;

@@ -19,6 +19,7 @@
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
+#include "game/shared/subroom/subroom.h"
 
 namespace game::kit {
 
@@ -84,6 +85,44 @@ void Press(const std::string& obj) {
 
 void CloseGameZoom(const std::string& overlay) {
   if (eng::Exists(overlay) && eng::O(overlay).input()) Press(overlay);
+}
+
+void WinButtons(const std::string& game, bool muted, const std::string& overlay) {
+  if (muted)
+    cmn().MiniGameHide({game, "mute_win"});
+  else
+    cmn().MiniGameHide({game, true});
+  if (!overlay.empty()) CloseGameZoom(overlay);
+}
+
+void Collected(Step& s, const std::string& collector) {
+  s.flight_end = Value([ev = s.event.str(), collector] { eng::CallIf("level_inv", collector, {ev}); });
+}
+
+SubroomTable* ZoomIn(const std::string& zz) {
+  Subroom* layer = Subroom::Get();
+  if (!layer) {
+    eng::Log("kit: no zoom-in layer for " + zz);
+    return nullptr;
+  }
+  SubroomTable* t = layer->Define(zz);
+  for (const char* op : {"PreOpen", "Open", "PreClose", "Close"})
+    if (!t->Has(op)) t->Def(op, [](const Args&) -> Value { return {}; });
+  return t;
+}
+
+void BareZoomIns(std::initializer_list<const char*> zzs) {
+  for (const char* zz : zzs) ZoomIn(zz);
+}
+
+void CloseZoom(const std::string& zz, const std::string& gate) {
+  if (!gate.empty() && eng::Exists(gate)) eng::O(gate).visible(false).input(false);
+  Common* c = Common::Get();
+  if (!c || !c->IsInSubRoom() || (!zz.empty() && c->GetCurrentSubRoom() != zz)) return;
+  if (CommonImpl* impl = CommonImpl::Get())
+    impl->CloseSubRoom();
+  else
+    c->CloseSubRoom();
 }
 
 void TurnAsIn(const std::string& obj, const std::string& place) {
@@ -243,6 +282,25 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
 }  // namespace
 
 void PlayVideo(const Play& video, std::function<void()> end) { StartVideo(video, std::move(end)); }
+
+void DialogVideo(const std::string& video, const std::string& shown, std::function<void()> sounds,
+                 std::function<void()> end, double skip_delay) {
+  auto over = std::make_shared<bool>(false);
+  std::function<void()> once = [over, end = std::move(end)] {
+    if (*over) return;
+    *over = true;
+    if (end) end();
+  };
+  eng::CallIf("interface", "DialogVideoShow", {shown, 1, Value(once), skip_delay});
+  Later([video, once, over, sounds = std::move(sounds)] {
+    if (*over) return;
+    if (eng::Exists(video))
+      eng::O(video).video_play(once);
+    else
+      Later(once);
+    if (sounds) sounds();
+  });
+}
 
 void Fade(const std::string& obj, double from, double to, double time, std::function<void()> end) {
   if (!eng::Exists(obj)) {
@@ -1128,7 +1186,7 @@ void RoomKit::Win(const std::string& event) {
   const Step* s = Find(event);
   cmn().CallEventHandler(event + "_beg");
   Lock(1);
-  if (!s->game.empty()) cmn().MiniGameHide({s->game, true});
+  if (!s->game.empty()) WinButtons(s->game, false);
   Start(*s, [this, event] { Finish(event); });
 }
 
@@ -1268,10 +1326,8 @@ void RoomKit::Intro(const std::string& event) {
   }
   cmn().CallEventHandler(event + "_beg");
   CutSceneWidgets(false);
-  auto over = std::make_shared<bool>(false);
-  auto end = [this, event, over] {
-    if (*over || !Running(event)) return;
-    *over = true;
+  auto end = [this, event] {
+    if (!Running(event)) return;
     const Step* st = Find(event);
     if (!st) return;
     const bool first = st->intro.marks_first;
@@ -1299,18 +1355,12 @@ void RoomKit::Intro(const std::string& event) {
       if (const Step* last = Find(event); last && last->follow) last->follow();
     });
   };
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end)), 0});
-  const Name video = s->intro.video, voice = s->intro.voice;
+  const Name voice = s->intro.voice;
   const std::string sound = s->sound.For(event);
-  Later([end, over, video, sound, voice] {
-    if (*over) return;
-    if (eng::Exists(video))
-      eng::O(video).video_play(end);
-    else
-      Later(end);
+  DialogVideo(s->intro.video.str(), "", [sound, voice] {
     if (!sound.empty()) SoundVid(sound);
     if (!voice.empty()) SoundVoice(voice);
-  });
+  }, end);
 }
 
 // The intro's marks and handlers: the main story's rooms mark the first

@@ -52,6 +52,7 @@
 namespace game {
 class CmnHub;
 class CommonImpl;
+class SubroomTable;
 }  // namespace game
 
 namespace game::kit {
@@ -160,6 +161,17 @@ void Press(const std::string& obj);
 // overlay's press toggles, and a win reached with the zoom already shut (a
 // direct call, a click that closed it) must not open it over the place.
 void CloseGameZoom(const std::string& overlay);
+// A game's win takes its HUD buttons away, with the win sound or muted where
+// the win plays its own; its small zoom-in, when named, shuts by its overlay.
+void WinButtons(const std::string& game, bool muted, const std::string& overlay = {});
+// A zoom-in's table for this level load, each hook (PreOpen, Open,
+// PreClose, Close) empty but those the place sets on it, before or after;
+// null, with a trace line, without the zoom-in layer.
+SubroomTable* ZoomIn(const std::string& zz);
+void BareZoomIns(std::initializer_list<const char*> zzs);
+// Closes the zoom-in shown, while it is `zz` when one is named; nothing when
+// none is shown. The gate named is hidden first, shown or not.
+void CloseZoom(const std::string& zz = {}, const std::string& gate = {});
 // Turns the object to its angle as seen from `place` (an ancestor), so that
 // it keeps its look once a flight takes it out of its turned parents.
 void TurnAsIn(const std::string& obj, const std::string& place);
@@ -367,6 +379,11 @@ Play CloseZoomIn(double wait = 0);
 // A video stage played by a hand-written action: `end` runs once, at the
 // video's end or the dialog's skip, whichever comes first.
 void PlayVideo(const Play& video, std::function<void()> end);
+// A story video in the video dialog (`shown` the video), or in the room
+// behind it (`shown` ""), the dialog's skip after `skip_delay`: it starts at
+// the next update with `sounds`, and its end or the skip runs `end` once.
+void DialogVideo(const std::string& video, const std::string& shown, std::function<void()> sounds,
+                 std::function<void()> end, double skip_delay = 0);
 // A close whose step goes on once the zoom-in's Close has run (at once when
 // the zoom-in was not open).
 Play CloseZoomInThen();
@@ -534,6 +551,9 @@ Table ZoomInTable(Name room, Name zz, Name gate);
 Table ViewTable(Name module, std::string_view item, std::vector<Step> steps = {});
 // A room's first entry: "opn_" plus the room's short name.
 Step FirstEntry(std::string_view room);
+// A piece of a set: its flight's end hands the step's event to `collector`
+// of the level's inventory, which joins the pieces once all are in.
+void Collected(Step& s, const std::string& collector);
 // A pick-up by the usual names: "spr_" plus the place's short name, "_" and
 // the event's item word flies into the bar, "gfx_" plus the same is its zone.
 Step PickUp(Name event, Name reward, std::string_view place, Looks looks = {},

@@ -57,13 +57,7 @@ Levelscr::Levelscr() : eng::Module("levelscr") {
 }
 
 std::string Levelscr::StartPlace(const eng::Value& param) {
-  const std::string place = param.is_nil() ? "" : param.str();
-  if (place.empty() || place == kReplayHub) return kReplayHub;
-  if (IsReplayScene(place)) return place;
-  // The name comes from the save record and becomes a module path: only the
-  // lists' scenes are taken.
-  eng::Log("levelscr: no replay scene " + place + ", entering the hub");
-  return kReplayHub;
+  return ReplayStartPlace(param.is_nil() ? "" : param.str(), "levelscr");
 }
 
 void Levelscr::Start(const eng::Value& param) {

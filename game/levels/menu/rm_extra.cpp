@@ -517,7 +517,7 @@ void RmExtra::ButtonMouseEnter(const std::string& b) {
   } else {
     SetCursor(CURSOR_HAND);
   }
-  ld().Anim.Light("spr_extra_button_" + b + "_focus", true);
+  FocusGlow("spr_extra_button_" + b + "_focus", true);
   eng::Obj text("txt_extra_button_" + b);
   if (text.exists()) {
     auto c = text.color();
@@ -530,7 +530,7 @@ void RmExtra::ButtonMouseEnter(const std::string& b) {
 void RmExtra::ButtonMouseLeave(const std::string& b) {
   SetCursor(CURSOR_DEFAULT);
   eng::CallIf("interface", "PopupHide");
-  ld().Anim.Light("spr_extra_button_" + b + "_focus", false);
+  FocusGlow("spr_extra_button_" + b + "_focus", false);
   eng::Obj text("txt_extra_button_" + b);
   if (text.exists()) {
     auto c = text.color();
@@ -607,7 +607,7 @@ void RmExtra::PlayExtra(const std::string& t) {
     MessageBox::ShowType(t == "ext" ? "unlockextra" : "unlockscr");
     return;
   }
-  Json& common = EnsureObject(Save(), {"progress", t, "common"});
+  Json& common = CommonRecord(t);
   if (Won(t.c_str()) && !Truthy(Find(common, {"gamestart"}))) {
     MessageBox::ShowType("finish" + t);
     return;

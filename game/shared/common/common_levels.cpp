@@ -136,9 +136,8 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     eng::Log("LevelLoad: autosave stays off without a loaded record");
   eng::CallIf("common_impl", "SmartHint_Init");
 
-  if (type == "scr" && (startroom == kReplayHub || !IsReplayScene(startroom))) {
+  if (type == "scr" && ReplayStartPlace(startroom, "LevelLoad") == kReplayHub) {
     // The hub is one of the level's own rooms, loaded above.
-    if (startroom != kReplayHub) eng::Log("LevelLoad: no replay scene " + startroom + ", entering the hub");
     GotoRoom(kReplayHub, false, true);
   } else if (type == "scr") {
     const std::string& scene = startroom;

@@ -1,5 +1,7 @@
 #include "game/shared/common/replay_scenes.h"
 
+#include "engine/engine.h"
+
 namespace game {
 
 const std::array<ReplayScene, kReplayCount>& ReplayMiniGames() {
@@ -52,6 +54,13 @@ bool IsReplayScene(const std::string& scene) {
     for (const ReplayScene& s : *list)
       if (scene == s.name) return true;
   return false;
+}
+
+std::string ReplayStartPlace(const std::string& place, const std::string& who) {
+  if (place.empty() || place == kReplayHub) return kReplayHub;
+  if (IsReplayScene(place)) return place;
+  eng::Log(who + ": no replay scene " + place + ", entering the hub");
+  return kReplayHub;
 }
 
 }  // namespace game

@@ -26,5 +26,9 @@ std::string ReplayFolderSuffix(const std::string& scene);
 bool IsReplayScene(const std::string& scene);
 // The replay level's own room, entered when no scene is replayed.
 inline constexpr const char* kReplayHub = "rm_secretroomscr";
+// The place a replay level enters: the scene named where it is one of the
+// lists', else the hub. The name comes from the save record and becomes a
+// module path: another is refused with a trace line under `who`.
+std::string ReplayStartPlace(const std::string& place, const std::string& who);
 
 }  // namespace game

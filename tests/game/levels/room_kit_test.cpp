@@ -1724,3 +1724,73 @@ TEST(RoomKit, ALeanShiftsAndGrowsTheRoomThenBringsItBackAndEnds) {
   f.env->Advance(0.1);
   EXPECT_EQ(ended, 2);
 }
+
+// A zoom-in's table: a hook the place set stays, whether set before or after
+// the form, and the others answer empty. A close asked late (a timer, a
+// video's end) shuts only the zoom-in it names, never one the player opened
+// meanwhile, and none at all when nothing is shown.
+TEST(RoomKit, AZoomInKeepsItsOwnHooksAndALateCloseShutsOnlyTheOneNamed) {
+  Fixture f;
+  int opened = 0, pre_closed = 0;
+  game::SubroomTable* box = ZoomIn("zz_fxbox");
+  ASSERT_TRUE(box);
+  box->Def("Open", [&opened](const eng::Args&) -> eng::Value { return ++opened, eng::Value(); });
+  ZoomIn("zz_fxbox")->Def("PreClose", [&pre_closed](const eng::Args&) -> eng::Value {
+    return ++pre_closed, eng::Value();
+  });
+  ZoomIn("zz_fxbox");
+  for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) EXPECT_TRUE(box->Has(op)) << op;
+
+  CloseZoom("zz_fxbox");
+  EXPECT_EQ(pre_closed, 0) << "nothing shown: nothing closes";
+  eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+  f.env.Settle();
+  ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+  EXPECT_EQ(opened, 1) << "its own hook kept";
+  CloseZoom("zz_fxother");
+  f.env.Settle();
+  EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox") << "another zoom-in's close";
+  EXPECT_EQ(pre_closed, 0);
+  CloseZoom("zz_fxbox", "gzz_fxhall_fxbox");
+  f.env.Settle();
+  EXPECT_FALSE(game::Common::Get()->IsInSubRoom());
+  EXPECT_EQ(pre_closed, 1);
+  EXPECT_FALSE(eng::O("gzz_fxhall_fxbox").visible()) << "its gate hidden";
+  CloseZoom();
+  f.env.Settle();
+  EXPECT_EQ(pre_closed, 1);
+}
+
+// A story video in the video dialog: its sounds start with it a frame
+// later, and the skip and the video's own end, in either order, give one
+// end; a missing video still ends, once, at a later update.
+TEST(RoomKit, ADialogVideoEndsOnceBySkipOrEndAndAMissingOneStillEnds) {
+  for (bool skip_first : {true, false}) {
+    SCOPED_TRACE(skip_first ? "skipped, then ended" : "ended, then skipped");
+    Fixture f;
+    eng::Create(eng::Kind::Video, "vid_fxhall_story", eng::O("rm_fxhall")).size(40, 40);
+    auto skip = DialogSkip(1);
+    int sounds = 0, ends = 0;
+    DialogVideo("vid_fxhall_story", "", [&sounds] { ++sounds; }, [&ends] { ++ends; }, 1);
+    EXPECT_EQ(sounds, 0);
+    f.env->Advance(0.1);
+    ASSERT_TRUE(skip->is_fn());
+    EXPECT_TRUE(eng::O("vid_fxhall_story").video_playing());
+    EXPECT_EQ(sounds, 1);
+    if (skip_first) (*skip)();
+    eng::O("vid_fxhall_story").video_seek(100000);
+    f.env.Settle();
+    if (!skip_first) (*skip)();
+    f.env.Settle();
+    EXPECT_EQ(ends, 1);
+  }
+  Fixture f;
+  auto skip = DialogSkip(0);
+  int ends = 0;
+  DialogVideo("vid_fxhall_none", "", {}, [&ends] { ++ends; });
+  EXPECT_EQ(ends, 0);
+  f.env.Settle();
+  EXPECT_EQ(ends, 1);
+  (*skip)();
+  EXPECT_EQ(ends, 1);
+}

@@ -29,10 +29,6 @@ constexpr const char* kAngelGlow = "grm_atchapel_grievingangel_focus";
 
 const Requirements kReaperUses = {"use_stoneofforce", "use_skullamulet", "use_bonywings", "use_feathers"};
 
-void HornFlight(Step& s) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetHornAll", {ev}); });
-}
 
 // The reaper's four uses: the scene's gate opens with the fourth, whichever
 // it is.
@@ -68,7 +64,7 @@ Table Reaper() {
   }
   {
     Step s = PickUp("get_horn1", "inv_horn", "reaper", {Delete("spr_reaper_horn1_sh"), Delete("spr_atchapel_horn1")});
-    HornFlight(s);
+    Collected(s, "ProcessGetHornAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ReaperUse("stoneofforce",
@@ -146,7 +142,7 @@ Table Thickets() {
     Step s = PickUp("get_horn2", "inv_horn", "thickets",
                     {Delete("spr_thickets_horn2_tr"), Delete("spr_thickets_horn2_sh"), Delete("spr_atchapel_horn2")},
                     {On("gfx_thickets_axe_thickets_zone")});
-    HornFlight(s);
+    Collected(s, "ProcessGetHornAll");
     s.follow = [] { ld().Anim.Need(kAxeAnim, "idle_axe", Value()); };
     t.steps.push_back(std::move(s));
   }
@@ -184,14 +180,11 @@ void RmAtchapel::Init() {
 }
 
 void RmAtchapel::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   const std::pair<const char*, const char*> zooms[] = {
       {"zz_thickets", ""}, {"zz_doortochapel", "clk_firstclickdoortochapel"}, {"zz_reaper", "clk_firstclickreaper"}};
   for (const auto& [zz, first] : zooms) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     const std::string look = first;
     // The first look plays as soon as the zoom-in has grown.
     t->Def("Open", [this, look](const Args&) -> Value {
@@ -277,8 +270,7 @@ void RmAtchapel::Axe(const std::string& item) {
     if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);
     cmn().SetEventDone("use_axe_thickets");
     cmn().CallEventHandler("use_axe_thickets_end");
-    Common* c = Common::Get();
-    if (c && c->GetCurrentSubRoom() == "zz_thickets") ld().CloseSubRoom();
+    CloseZoom("zz_thickets");
     ld().StartTimer(0.51, [this] {
       auto end = [this] {
         kit_.Release("use_axe_thickets");

@@ -232,8 +232,7 @@ std::vector<Table> ZoomIns() {
                    "aud_use_protectionamulet_balcony", {Held("anm_rodzz_anim_hh_amulet", "use_amulet")},
                    {When(kRod, On(kShieldGate))});
     Play wait = Pause(1, [] {
-      Common* c = Common::Get();
-      if (c && c->GetCurrentSubRoom() == "zz_rodzz") ld().CloseSubRoom();
+      CloseZoom("zz_rodzz");
       LoopDetach(kLoops[5].video);
       Attach(kKingVoice, kKingRoot);
     });
@@ -291,22 +290,17 @@ void RmBalcony::Init() {
 }
 
 void RmBalcony::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const std::string zz : {"zz_rodzz", "zz_aquarium", "zz_tub"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_rodzz", "zz_aquarium", "zz_tub"});
   // The zoom-in's close starts the room's loops again, the king's second
   // among them while the amulet's action has him speak.
-  if (auto* t = static_cast<SubroomTable*>(eng::Mod("zz_rodzz")))
+  if (SubroomTable* t = ZoomIn("zz_rodzz"))
     t->Def("Close", [this](const Args&) -> Value {
       if (kit_.Running("use_protectionamulet")) LoopDetach(kLoops[5].video);
       return {};
     });
   // Until the poison is in, the tub's water moves at every opening.
-  if (auto* t = static_cast<SubroomTable*>(eng::Mod("zz_tub")))
+  if (SubroomTable* t = ZoomIn("zz_tub"))
     t->Def("PreOpen", [](const Args&) -> Value {
       if (!Done("use_poison") && eng::Exists("anm_tub_anm")) {
         eng::Obj tub("anm_tub_anm");

@@ -57,7 +57,7 @@ Step Use(std::string event, std::string item, const std::string& place, std::str
 
 Step KeyPart(const std::string& event, const std::string& place, Looks looks, Looks opens = {}) {
   Step s = PickUp(event, "inv_keypart", place, std::move(looks), std::move(opens));
-  s.flight_end = Value([event] { eng::CallIf("level_inv", "ProcessGetKeypartAll", {event}); });
+  Collected(s, "ProcessGetKeypartAll");
   return s;
 }
 
@@ -75,7 +75,7 @@ void OpensGame(Step& s, const std::string& win, const std::string& zone) {
 // closes, then the win's own animations.
 void ClosesGame(Step& s, const std::string& game, std::function<void()> first) {
   s.prelude = [game, first](std::function<void()> go) {
-    cmn().MiniGameHide({game, "mute_win"});
+    WinButtons(game, true);
     first();
     go();
   };
@@ -525,12 +525,9 @@ void RmCabinet::Init() {
 }
 
 void RmCabinet::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   for (const std::string zz : {"zz_secretaire", "zz_artifacts", "zz_desk", "zz_collection"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     if (zz == "zz_secretaire") {
       t->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kRoom, "win_secretaire_load"), Value(); });
       t->Def("Close", [this](const Args&) -> Value {
@@ -581,8 +578,7 @@ void RmCabinet::CollectionWin(MiniHo& g) {
   g.Save();
   After(0.4, [] {
     CommonImpl* impl = CommonImpl::Get();
-    if (eng::Exists(kCollectionGate)) eng::O(kCollectionGate).visible(false).input(false);
-    if (impl) impl->CloseSubRoom();
+    CloseZoom({}, kCollectionGate);
     Del("gfx_collection_stoneforce");
     const bool dialog = eng::Has("int_dialog_ho", "Show");
     if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kCollectionWin); };
@@ -664,7 +660,7 @@ void RmCabinet::Portrait(const std::string& event, const std::string& item) {
 
 void RmCabinet::Flashback(std::function<void()> go) {
   finishing_ = false;
-  ld().CloseSubRoom();
+  CloseZoom();
   After(0.5, [this, go] {
     auto finish = [this, go] { FlashbackFinish(go); };
     eng::Module* impl = eng::Mod("common_impl");

@@ -370,7 +370,7 @@ void CaveChest::WinChest() {
   if (eng::Exists(kZone)) eng::O(kZone).del();
   cmn().CallEventHandler("win_chest_beg");
   Lock(1);
-  cmn().MiniGameHide({"chest", true});
+  kit::WinButtons("chest", false);
   // A win skipped with the dial closed still plays through its fades.
   if (eng::Exists(kOverlay)) eng::O(kOverlay).active(true);
   const std::vector<eng::KeyList> wave = ld().Anim.Liquid(1.5, 8, 0, 1, 0.9);

@@ -119,8 +119,7 @@ std::vector<Table> Tables() {
       Mirror(kDiamond);
       if (RmCave* r = Loaded()) r->FlashbackDone();
       // Closed whether complete or not.
-      if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_treasury")
-        if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
+      CloseZoom("zz_treasury");
     };
     treasury.steps.push_back(std::move(s));
   }
@@ -284,10 +283,8 @@ void RmCave::Init() {
 }
 
 void RmCave::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* treasury = sub->Define("zz_treasury");
+  if (!Subroom::Get()) return;
+  SubroomTable* treasury = ZoomIn("zz_treasury");
   treasury->Def("PreOpen", [](const Args&) -> Value {
     if (cmn().IsEventDone("use_rose") && !cmn().IsEventDone("clk_preflashback1")) {
       if (eng::Exists(kArmlet)) eng::O(kArmlet).set_frame("clikc_armlet", 0);
@@ -296,7 +293,7 @@ void RmCave::DefineZoomIns() {
     }
     return {};
   });
-  SubroomTable* chest = sub->Define("zz_chest");
+  SubroomTable* chest = ZoomIn("zz_chest");
   chest->Def("PreOpen", [this](const Args&) -> Value {
     if (!chest_) return {};
     chest_->LoadHo();
@@ -307,14 +304,7 @@ void RmCave::DefineZoomIns() {
     if (chest_) chest_->CloseZoom();
     return {};
   });
-  SubroomTable* fireplace = sub->Define("zz_fireplace");
-  for (SubroomTable* t : {treasury, chest, fireplace}) {
-    t->Def("Open", none);
-    t->Def("PreClose", none);
-  }
-  treasury->Def("Close", none);
-  fireplace->Def("PreOpen", none);
-  fireplace->Def("Close", none);
+  ZoomIn("zz_fireplace");
 }
 
 void RmCave::Open() {
@@ -336,7 +326,7 @@ void RmCave::ClkFlashback() {
               {"obj_treasury_vid_flashback1_root", Value([this] { FlashbackEnd(); }), "vid_treasury_vid_flashback_",
                "str_treasury_vid_flashback_", "vid_cave_vid_flashback_rupert2_", 0, "aud_flashback_rupert2_",
                Value()});
-  if (CommonImpl* ci = CommonImpl::Get()) ci->CloseSubRoom();
+  CloseZoom();
   After(0.5, [this, frame] {
     Lock(0);
     if (!frame) {

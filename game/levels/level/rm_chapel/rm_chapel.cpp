@@ -138,9 +138,7 @@ Table Chandelier() {
     // The action is the room's own: the game's dialog calls it as it closes.
     Step s = WinOf("win_chandelier", "chandelier");
     s.after_logic = [] { NotDraggable("inv_plafond", "spr_chandelier_win"); };
-    s.customhint = [] {
-      if (MiniHo* game = LoadedGame()) game->Hint();
-    };
+    s.customhint = [] { MiniHo::HintOf("chandelier"); };
     t.steps.push_back(std::move(s));
   }
   return t;
@@ -188,25 +186,14 @@ bool RmChapel::Running() const { return Done("use_frostyscroll") && !Done("win_c
 
 void RmChapel::LoadGame() {
   if (game_ || !Running()) return;
-  const MiniHoRow* row = MiniHoMember("chandelier");
-  if (!row) return;
-  game_ = std::make_unique<MiniHo>(*row);
-  game_->Load();
-  const eng::Json* rec = ProgressRecord(game_->ProgressType(), row->event);
-  const eng::Json* st = rec ? Find(*rec, {"state"}) : nullptr;
-  const bool saved = st && !st->is_null();
-  game_->Restore();
-  if (!saved) game_->Save();
+  game_ = MiniHo::Build("chandelier");
 }
 
 void RmChapel::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* ornament = sub->Define("zz_ornament");
-  for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) ornament->Def(op, none);
+  if (!Subroom::Get()) return;
+  ZoomIn("zz_ornament");
 
-  SubroomTable* chandelier = sub->Define("zz_chandelier");
+  SubroomTable* chandelier = ZoomIn("zz_chandelier");
   chandelier->Def("PreOpen", [this](const Args&) -> Value {
     if (Running()) {
       LoadGame();
@@ -226,9 +213,8 @@ void RmChapel::DefineZoomIns() {
     if (Running() && game_) game_->PanelHide({}, 0.2);
     return {};
   });
-  chandelier->Def("Close", none);
 
-  SubroomTable* altar = sub->Define(kAltar);
+  SubroomTable* altar = ZoomIn(kAltar);
   altar->Def("PreOpen", [](const Args&) -> Value { return AltarBake(true), Value(); });
   altar->Def("PreClose", [](const Args&) -> Value { return AltarBake(true), Value(); });
   altar->Def("Open", [](const Args&) -> Value {

@@ -197,10 +197,7 @@ std::vector<Table> Tables() {
     s.begins = Unless({"win_cellarminiho"}, {Show("spr_cellar_meat"), Input("spr_cellar_meat", true)});
     s.looks = {Delete("spr_darkstreet_meat"), Hide(kCellarGate), Input(kCellarGate, false)};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_meat", "spr_cellar_meat"}); };
-    s.customhint = [] {
-      RmDarkstreet* r = Loaded();
-      if (MiniHo* ho = r ? r->cellar() : nullptr) ho->Hint();
-    };
+    s.customhint = [] { MiniHo::HintOf("cellarminiho"); };
     cellar.steps.push_back(std::move(s));
   }
 
@@ -278,31 +275,6 @@ std::vector<Table> Tables() {
 
 }  // namespace
 
-const MiniHoRow& CellarHoRow() {
-  static const MiniHoRow row = [] {
-    MiniHoRow r;
-    r.name = "cellarminiho";
-    r.event = "win_cellarminiho";
-    r.place = "cellar";
-    r.owner = kRoom;
-    r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
-    r.panel = "spr_cellar_task_panel";
-    r.reward = "spr_cellar_meat";
-    r.reward_zone = "gfx_cellar_meat";
-    r.cover = kCover;
-    r.begin_wait = 0.5;
-    r.gate = kCellarGate;
-    r.hint_in_order = true;
-    r.save_last = true;
-    // The street's meat goes with its find, before the game is won.
-    r.found = [](const std::string& key) {
-      if (key == "fff") Del("spr_darkstreet_meat");
-    };
-    return r;
-  }();
-  return row;
-}
-
 RmDarkstreet::RmDarkstreet() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { kit_.Enter("opn_darkstreet", kRoom); }, {},
                        [] {
@@ -342,14 +314,9 @@ void RmDarkstreet::InitVideos() {
 }
 
 void RmDarkstreet::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_stable", "zz_shop", "zz_signboard"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* cellar = sub->Define("zz_cellar");
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_stable", "zz_shop", "zz_signboard"});
+  SubroomTable* cellar = ZoomIn("zz_cellar");
   cellar->Def("PreOpen", [this](const Args&) -> Value { return LoadCellar(), Value(); });
   cellar->Def("Open", [this](const Args&) -> Value {
     // A quit between the last find and its win: the win comes now.
@@ -360,7 +327,6 @@ void RmDarkstreet::DefineZoomIns() {
     if (cellar_) cellar_->PanelHideFast();
     return {};
   });
-  cellar->Def("Close", none);
 }
 
 void RmDarkstreet::DefineActions() {
@@ -369,10 +335,7 @@ void RmDarkstreet::DefineActions() {
   Def("cellar_door_idle", [this](const Args&) -> Value { return CellarDoorIdle(), Value(); });
   Def("win_cellarminiho", [this](const Args&) -> Value { return CellarReward(), Value(); });
   Def("win_cellarminiho_load", [this](const Args&) -> Value { return LoadCellar(), Value(); });
-  Def("win_cellarminiho_hint", [this](const Args&) -> Value {
-    if (cellar_) cellar_->Hint();
-    return {};
-  });
+  Def("win_cellarminiho_hint", [](const Args&) -> Value { return MiniHo::HintOf("cellarminiho"), Value(); });
   Def("get_hippogriff", [this](const Args&) -> Value { return GetHippogriff(), Value(); });
 }
 
@@ -441,9 +404,8 @@ void RmDarkstreet::CellarDoorIdle() {
 
 void RmDarkstreet::LoadCellar() {
   if (!cellar_) {
-    cellar_ = std::make_unique<MiniHo>(CellarHoRow());
-    cellar_->Load();
-    cellar_->Restore();
+    cellar_ = MiniHo::Build("cellarminiho");
+    if (!cellar_) return;
   }
   if (Done("get_horseshoe2") != Done("win_cellarminiho")) {
     cellar_->PanelShow({});
@@ -467,8 +429,7 @@ void RmDarkstreet::GetHippogriff() {
 // signboard has shrunk; an unfinished signboard closes first, its gate kept.
 void RmDarkstreet::EnterCreatures() {
   Lock(1);
-  if (Common* c = Common::Get(); c && c->GetCurrentSubRoom() == "zz_signboard")
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+  CloseZoom("zz_signboard");
   After(0.51, [] {
     if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kCreaturesGate);
     Lock(0);

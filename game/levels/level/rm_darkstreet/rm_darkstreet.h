@@ -17,7 +17,6 @@ namespace game {
 inline constexpr const char* kDarkstreetPath = "assets/levels/level/rm_darkstreet/mod_darkstreet";
 
 // The cellar's six finds; its reward is the meat.
-const MiniHoRow& CellarHoRow();
 
 class RmDarkstreet : public eng::Module {
  public:

@@ -345,8 +345,7 @@ void EntrypointTiles::WinWindow() {
   if (cmn().IsEventDone("win_window") || window_running_) return;
   window_running_ = true;
   cmn().CallEventHandler("win_window_beg");
-  cmn().MiniGameHide({"window", "mute_win"});
-  kit::CloseGameZoom("obj_window_win_window_zoom");
+  kit::WinButtons("window", true, "obj_window_win_window_zoom");
   Lock(1);
   if (eng::Exists("anm_window_anm_box")) eng::O("anm_window_anm_box").set_frame("cover_open", 0);
   After(1, [this] {
@@ -366,10 +365,9 @@ void EntrypointTiles::WinKnight() {
   if (cmn().IsEventDone("win_knight") || knight_running_) return;
   knight_running_ = true;
   cmn().CallEventHandler("win_knight_beg");
-  cmn().MiniGameHide({"knight", "mute_win"});
+  kit::WinButtons("knight", true);
   Lock(1);
-  if (eng::Exists("gzz_entrypoint_knight")) eng::O("gzz_entrypoint_knight").visible(false).input(false);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+  kit::CloseZoom({}, "gzz_entrypoint_knight");
   Sfx("aud_shield_move");
   ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this] {
     knight_running_ = false;

@@ -253,22 +253,14 @@ void RmEntrypoint::Init() {
 }
 
 void RmEntrypoint::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* knight = sub->Define("zz_knight");
+  if (!Subroom::Get()) return;
+  SubroomTable* knight = ZoomIn("zz_knight");
   knight->Def("PreOpen", [this](const Args&) -> Value { return eng::CallIf(kRoom, "win_knight_load"), Value(); });
   knight->Def("Open", [](const Args&) -> Value { return Tip("tutorial_mg"), Value(); });
-  SubroomTable* basrelief = sub->Define("zz_basrelief");
-  basrelief->Def("PreOpen", none);
-  basrelief->Def("Open", none);
-  SubroomTable* window = sub->Define("zz_window");
+  ZoomIn("zz_basrelief");
+  SubroomTable* window = ZoomIn("zz_window");
   window->Def("PreOpen", [this](const Args&) -> Value { return eng::CallIf(kRoom, "win_window_load"), Value(); });
   window->Def("Open", [](const Args&) -> Value { return Tip("tutorial_get"), Value(); });
-  for (SubroomTable* t : {knight, basrelief, window}) {
-    t->Def("PreClose", none);
-    t->Def("Close", none);
-  }
 }
 
 void RmEntrypoint::DefineSequences() {

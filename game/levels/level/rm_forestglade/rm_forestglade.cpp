@@ -364,16 +364,10 @@ void RmForestglade::Init() {
 }
 
 void RmForestglade::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_fallenknight", "zz_woundedgryphon"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* spiny = sub->Define("zz_spinythickets");
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_fallenknight", "zz_woundedgryphon"});
+  SubroomTable* spiny = ZoomIn("zz_spinythickets");
   spiny->Def("PreOpen", [](const Args&) -> Value { return SetAlpha(kSpiny, 1), Value(); });
-  for (const char* op : {"Open", "PreClose", "Close"}) spiny->Def(op, none);
 }
 
 void RmForestglade::DefineActions() {
@@ -444,7 +438,7 @@ void RmForestglade::Pour() {
       Apply(Delete("spr_woundedgryphon_gryphon_bowl_sh"));
     });
     ld().AnimPlay(kGryphon, "gryphon_bowl2", [this] {
-      ld().CloseSubRoom();
+      CloseZoom();
       ld().StartTimer(0.51, [this] {
         Lock(0);
         std::function<void()> end = [this] { PourEnd(); };

@@ -26,11 +26,6 @@ constexpr const char* kStoreZone = "gfx_store_win_store_zone";
 
 void TouchDrag(bool on) { eng::E().platform().touch_drag = on; }
 
-void RoseFlight(Step& s) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetRoseAll", {ev}); });
-}
-
 // The filled bucket under the spout, once the valve and the bucket are both
 // in: the same look whichever of the two comes last.
 void FullBucket() {
@@ -97,7 +92,7 @@ std::vector<Table> Tables() {
   Table coach = ZoomInTable(kRoom, "zz_coach", "gzz_gateway_coach");
   {
     Step s = PickUp("get_rose3", "inv_rose", "coach", {Delete("spr_coach_rose3_sh"), Delete("spr_gateway_zz_c_rose")});
-    RoseFlight(s);
+    Collected(s, "ProcessGetRoseAll");
     coach.steps.push_back(std::move(s));
   }
   coach.steps.push_back(UseOn("use_goldhorse", "inv_goldhorse", "coach", "anm_coach_anm_use_horse", "use_horse",
@@ -133,7 +128,7 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_rose4", "inv_rose", "fontain",
                     {Delete("spr_fountain_rose_shadow"), Delete("spr_gateway_zz_f_rose")});
-    RoseFlight(s);
+    Collected(s, "ProcessGetRoseAll");
     fontain.steps.push_back(std::move(s));
   }
   {
@@ -248,14 +243,9 @@ void RmGateway::Init() {
 }
 
 void RmGateway::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_house", "zz_fontain", "zz_coach"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* store = sub->Define("zz_store");
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_house", "zz_fontain", "zz_coach"});
+  SubroomTable* store = ZoomIn("zz_store");
   store->Def("PreOpen", [this](const Args&) -> Value {
     for (const char* o : {"spr_store_netting", "spr_store_netting_sh", "anm_store_anm_use_handle"})
       if (eng::Exists(o)) eng::O(o).alpha(1);
@@ -266,8 +256,6 @@ void RmGateway::DefineZoomIns() {
     return {};
   });
   store->Def("PreClose", [](const Args&) -> Value { return TouchDrag(true), Value(); });
-  store->Def("Open", none);
-  store->Def("Close", none);
   store->Def("SmartScreenShotStep", [this](const Args&) -> Value {
     if (weights_) weights_->DebugStep();
     return {};

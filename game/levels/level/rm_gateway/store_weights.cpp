@@ -247,7 +247,7 @@ void StoreWeights::WinSequence() {
   cmn().CallEventHandler("win_store_beg");
   Lock(1);
   TouchDrag(true);
-  cmn().MiniGameHide({"store", true});
+  kit::WinButtons("store", false);
   if (eng::Exists(kZone)) eng::O(kZone).del();
   Sfx("aud_store_opn_gateway");
   if (!eng::Exists(kDoor)) {

@@ -211,14 +211,9 @@ void RmGrievingangel::Load() {
 }
 
 void RmGrievingangel::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_wolf", "zz_petrifiedguard", "zz_stand"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  sub->Define("zz_wolf")->Def("PreOpen", [](const Args&) -> Value {
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_wolf", "zz_petrifiedguard", "zz_stand"});
+  ZoomIn("zz_wolf")->Def("PreOpen", [](const Args&) -> Value {
     if (!Done("use_wolfbaby") && eng::Exists(kWolf)) eng::O(kWolf).play("static_wolf");
     return {};
   });

@@ -34,10 +34,6 @@ constexpr const char* kDoorsZoom = "obj_roomdoors_win_roomdoors_zoom";
 constexpr const char* kChalk = "spr_hall_anm_doors_chalk";
 constexpr const char* kPen = "anm_roomdoors_anm_openpen";
 
-void Collect(Step& s, const char* collector) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev, collector] { eng::CallIf("level_inv", collector, {ev}); });
-}
 
 // One of the amulet's three pieces, in any order: the last one opens it.
 Step Mosaic(const std::string& piece, const std::string& anim, const std::string& seq, const std::string& mark) {
@@ -125,7 +121,7 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_blazonpart3", "inv_blazonpart", "balconydoors");
     s.begins = {Delete("spr_balconydoors_blazonpart3_sh")};
-    Collect(s, "ProcessGetBlazonpartAll");
+    Collected(s, "ProcessGetBlazonpartAll");
     balcony.steps.push_back(std::move(s));
   }
   balcony.steps.push_back(UseOn("use_triplekey", "inv_triplekey", "balconydoors", kKey, "key",
@@ -144,7 +140,7 @@ std::vector<Table> Tables() {
     Step s = PickUp("get_magfigurine2", "inv_magfigurine", "roomdoors", {Input("obj_roomdoors_handle_idle", true)},
                     {On("gfx_roomdoors_chulk_zone")});
     s.begins = {Delete("spr_hall_mage_2")};
-    Collect(s, "ProcessGetMagfigurineAll");
+    Collected(s, "ProcessGetMagfigurineAll");
     doors.steps.push_back(std::move(s));
   }
   {
@@ -167,8 +163,7 @@ std::vector<Table> Tables() {
     // without a second one, its mini-zoom shuts.
     s.sound = kSilent;
     s.prelude = [](std::function<void()> go) {
-      cmn().MiniGameHide({"roomdoors", "mute_win"});
-      CloseGameZoom(kDoorsZoom);
+      WinButtons("roomdoors", true, kDoorsZoom);
       go();
     };
     Play pen{kPen, "openpen", "aud_opn_door3"};
@@ -231,12 +226,9 @@ void RmHall::Init() {
 }
 
 void RmHall::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   for (const std::string zz : {"zz_roomdoors", "zz_balconydoors", "zz_truck", "zz_floorzz", "zz_blazonzz"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     // The lock is built at the first opening of its zoom-in, chalked or not.
     if (zz == "zz_roomdoors") t->Def("PreOpen", [this](const Args&) -> Value { return LoadDoors(), Value(); });
   }

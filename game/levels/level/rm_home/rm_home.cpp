@@ -38,15 +38,6 @@ constexpr const char* kGameZoom = "obj_table_win_table_zoom";
 const VideoSet kList1 = {kStat};
 const VideoSet kList2 = {kStatAxe};
 
-void Widgets(bool visible) {
-  ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
-}
-
-void SkullFlight(Step& s) {
-  const std::string ev = s.event;
-  s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSkullAll", {ev}); });
-}
-
 // A use whose item leaves after its last use, by the usual count.
 Step Standard(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
               Looks looks, Looks opens) {
@@ -130,7 +121,7 @@ Table Fireplace() {
   {
     Step s = PickUp("get_skull3", "inv_skull", "homefireplace",
                     {Delete("spr_homefireplace_skull3_sh"), Delete("spr_home_skull3")});
-    SkullFlight(s);
+    Collected(s, "ProcessGetSkullAll");
     t.steps.push_back(std::move(s));
   }
   {
@@ -250,7 +241,7 @@ Table TableTop() {
                              {On("spr_table_skull4"), On("spr_table_needlethread")}));
   {
     Step s = pick("skull4", "inv_skull", {Delete("spr_table_skull4_sh")});
-    SkullFlight(s);
+    Collected(s, "ProcessGetSkullAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("needlethread", "inv_needlethread", {Delete("spr_table_needlethread_sh")}));
@@ -280,8 +271,7 @@ Table TableTop() {
     s.sound = "aud_chess_opn";
     // The board's buttons go without a sound, and its mini-zoom closes.
     s.prelude = [](std::function<void()> go) {
-      cmn().MiniGameHide({"table", "mute_win"});
-      CloseGameZoom(kGameZoom);
+      WinButtons("table", true, kGameZoom);
       go();
     };
     t.steps.push_back(std::move(s));
@@ -446,10 +436,8 @@ void RmHome::Init() {
 }
 
 void RmHome::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* fire = sub->Define("zz_homefireplace");
+  if (!Subroom::Get()) return;
+  SubroomTable* fire = ZoomIn("zz_homefireplace");
   fire->Def("Open", [](const Args&) -> Value {
     SoundEnv("aud_fireplace_env", 1);
     if (Done("use_helmetwithwater")) SoundEnv("aud_boiling_env", 1);
@@ -460,14 +448,9 @@ void RmHome::DefineZoomIns() {
     if (Done("use_helmetwithwater")) SoundEnv("aud_boiling_env", 0);
     return {};
   });
-  for (const char* op : {"PreOpen", "Close"}) fire->Def(op, none);
-  SubroomTable* table = sub->Define("zz_table");
+  SubroomTable* table = ZoomIn("zz_table");
   table->Def("PreOpen", [this](const Args&) -> Value { return LoadTable(), Value(); });
-  for (const char* op : {"Open", "PreClose", "Close"}) table->Def(op, none);
-  for (const char* zz : {"zz_shelf", "zz_basement"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  BareZoomIns({"zz_shelf", "zz_basement"});
 }
 
 void RmHome::DefineActions() {
@@ -488,7 +471,7 @@ void RmHome::PreOpen() {
   SoundEnv("aud_home_env");
   if (!Done("opn_home")) {
     Attach(kIntro, kRoom);
-    Widgets(false);
+    CutSceneWidgets(false);
   }
   Loop(kSelena, "static_selen");
 }
@@ -528,7 +511,7 @@ void RmHome::IntroEnd() {
     Lock(0);
     Del(kIntro);
   });
-  Widgets(true);
+  CutSceneWidgets(true);
 }
 
 void RmHome::LoadTable() {
@@ -553,8 +536,7 @@ void RmHome::Grindstone() {
     kList2.Detach();
     Apply({Delete("spr_home_dog"), Appear("spr_basement_axe")});
     cmn().CallEventHandler("get_axe");
-    Common* c = Common::Get();
-    if (c && c->GetCurrentSubRoom() == "zz_basement") ld().CloseSubRoom();
+    CloseZoom("zz_basement");
     Apply(Appear("spr_basement_helper"));
     std::function<void()> end = [this] {
       Lock(0);

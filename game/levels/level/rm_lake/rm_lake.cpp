@@ -26,13 +26,6 @@ constexpr const char* kNoZoom = "obj_todarkstreet_win_todarkstreet_nozoom";
 
 const VideoSet kWait = {kWaiting};
 
-void CloseDoorZoom() {
-  if (eng::Exists("gzz_lake_todarkstreet")) eng::O("gzz_lake_todarkstreet").visible(false).input(false);
-  Common* c = Common::Get();
-  if (c && c->GetCurrentSubRoom() == "zz_todarkstreet")
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-}
-
 // One of the well's handle and hook: the second closes the well, its gate
 // hidden, and the goblin's rescue follows in the video dialog.
 Step WellPair(const std::string& ev, const std::string& other, const std::string& item, const std::string& anim,
@@ -184,7 +177,7 @@ std::vector<Table> Tables() {
     s.sound = "aud_opn_gate_lake";
     // The door opens in the room, its zoom-in shut first.
     s.prelude = [](std::function<void()> go) {
-      CloseDoorZoom();
+      CloseZoom("zz_todarkstreet", "gzz_lake_todarkstreet");
       go();
     };
     door.steps.push_back(std::move(s));
@@ -245,12 +238,9 @@ void RmLake::Init() {
 }
 
 void RmLake::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   for (const std::string zz : {"zz_treasurychest", "zz_todarkstreet", "zz_well"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     // The door's puzzle is built at its first opening, the stars placed or not.
     if (zz == "zz_todarkstreet")
       t->Def("PreOpen", [](const Args&) -> Value { return eng::CallIf(kRoom, "win_todarkstreet_load"), Value(); });

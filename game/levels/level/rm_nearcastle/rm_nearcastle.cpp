@@ -31,11 +31,6 @@ constexpr const char* kGateAnim = "anm_castlegate_anm_castlegate";
 
 const VideoSet kCouples = {kCouple};
 
-void CloseIfShown(const std::string& zz) {
-  Common* c = Common::Get();
-  if (c && c->GetCurrentSubRoom() == zz)
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-}
 
 // A light over a taken item flashes out.
 void LightOut(const std::string& light) {
@@ -297,7 +292,7 @@ Table Channels() {
     s.unlock = [] {};
     s.follow = [] {
       if (eng::Exists(kDive)) eng::O(kDive).detach();
-      CloseIfShown("zz_channels");
+      CloseZoom("zz_channels");
       ld().StartTimer(0.51, [] {
         Lock(0);
         if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kMgGate);
@@ -336,15 +331,10 @@ void RmNearcastle::Init() {
 }
 
 void RmNearcastle::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_channels", "zz_kingrose", "zz_kingstatue", "zz_castlegate"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_channels", "zz_kingrose", "zz_kingstatue", "zz_castlegate"});
   // The fountain's own sound over the square's.
-  SubroomTable* rose = sub->Define("zz_kingrose");
+  SubroomTable* rose = ZoomIn("zz_kingrose");
   rose->Def("Open", [](const Args&) -> Value { return SoundEnv("aud_fountain_kingrose_env", 1), Value(); });
   rose->Def("PreClose", [](const Args&) -> Value { return SoundEnv("aud_fountain_kingrose_env", 0), Value(); });
 }
@@ -369,11 +359,7 @@ void RmNearcastle::CutScene() {
   if (eng::Exists(kCouple)) eng::O(kCouple).active(false);
   Lock(0);
   CutSceneWidgets(false);
-  // The end comes from the video or from the dialog's skip, once.
-  auto over = std::make_shared<bool>(false);
-  auto end = [this, over] {
-    if (*over) return;
-    *over = true;
+  DialogVideo(kAngel, "", [] { SoundVid("aud_angel_is_defeated"); }, [this] {
     cmn().CallEventHandler(std::string(kFirst) + "_end");
     if (eng::Exists(kCouple)) eng::O(kCouple).active(true);
     kCouples.Show(0.5, 0);
@@ -389,16 +375,6 @@ void RmNearcastle::CutScene() {
       kit_.Release(kFirst);
       eng::CallIf(kRoom, "dlg_nearcastle_princ2");
     });
-  };
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end))});
-  if (!eng::Exists(kAngel)) {
-    Later(end);
-    return;
-  }
-  eng::O(kAngel).animate(7, {{0, 0, {0}}, {0, 0, {0}}}, [end, over] {
-    if (*over) return;
-    if (eng::Exists(kAngel)) eng::O(kAngel).video_play(end);
-    SoundVid("aud_angel_is_defeated");
   });
 }
 

@@ -199,18 +199,14 @@ void RmNearhome::Init() {
 }
 
 void RmNearhome::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* wicket = sub->Define("zz_wicket");
+  if (!Subroom::Get()) return;
+  SubroomTable* wicket = ZoomIn("zz_wicket");
   wicket->Def("PreOpen", [this](const Args&) -> Value {
     if (Done("use_skull") && !Done("win_wicket")) LoadWicket();
     return {};
   });
-  for (const char* op : {"Open", "PreClose", "Close"}) wicket->Def(op, none);
-  SubroomTable* door = sub->Define("zz_doortohome");
-  for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) door->Def(op, none);
-  SubroomTable* figurine = sub->Define("zz_figurine");
+  ZoomIn("zz_doortohome");
+  SubroomTable* figurine = ZoomIn("zz_figurine");
   figurine->Def("PreOpen", [](const Args&) -> Value {
     if (Done("clk_goddescrown")) SoundEnv("aud_fountain_zz_env", 1);
     return {};
@@ -219,7 +215,6 @@ void RmNearhome::DefineZoomIns() {
     if (Done("clk_goddescrown")) SoundEnv("aud_fountain_zz_env", 0);
     return {};
   });
-  for (const char* op : {"Open", "Close"}) figurine->Def(op, none);
 }
 
 void RmNearhome::DefineActions() {

@@ -321,23 +321,17 @@ void RmNeartower::Init() {
 }
 
 void RmNeartower::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_stonestash", "zz_towerenter", "zz_flowers", "zz_waterfall", "zz_grotto"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_stonestash", "zz_towerenter", "zz_flowers", "zz_waterfall", "zz_grotto"});
   // A preview left without the address is undone: it must be played again.
-  sub->Define("zz_stonestash")->Def("PreOpen", [](const Args&) -> Value {
+  ZoomIn("zz_stonestash")->Def("PreOpen", [](const Args&) -> Value {
     if (!Done("get_brilliant") || Done("clk_parentaddrespreview")) return {};
     if (eng::Exists(kBlackness)) eng::O(kBlackness).alpha(0);
     if (eng::Exists(kLetter)) eng::O(kLetter).alpha(0).input(false);
     Apply({On(kPreviewZone), Alpha(kSmallLetter, 1)});
     return {};
   });
-  SubroomTable* fall = sub->Define("zz_waterfall");
-  for (const char* op : {"Open", "PreClose"}) fall->Def(op, none);
+  SubroomTable* fall = ZoomIn("zz_waterfall");
   fall->Def("PreOpen", [](const Args&) -> Value {
     if (Done("use_stone")) eng::CallIf(kRoom, "win_waterfall_load");
     return {};
@@ -446,10 +440,7 @@ void RmNeartower::PreClose() {
 void RmNeartower::Arrive() {
   if (Done("opn_neartower")) return;
   Lock(0);
-  auto over = std::make_shared<bool>(false);
-  auto end = [over] {
-    if (*over) return;
-    *over = true;
+  DialogVideo(kIntro, "", [] { SoundVid("aud_oswald_neartower"); }, [] {
     Lock(1);
     cmn().SetEventDone("opn_neartower");
     cmn().CallEventHandler("opn_neartower");
@@ -462,15 +453,6 @@ void RmNeartower::Arrive() {
     CutSceneWidgets(true);
     kTigerSet.Show();
     kTigerSet.Play();
-  };
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(std::function<void()>(end))});
-  Later([over, end] {
-    if (*over) return;
-    if (eng::Exists(kIntro))
-      eng::O(kIntro).video_play(end);
-    else
-      Later(end);
-    SoundVid("aud_oswald_neartower");
   });
 }
 

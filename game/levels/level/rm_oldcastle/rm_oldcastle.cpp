@@ -263,8 +263,7 @@ Table Mirror() {
     Play set = Pause(0, [] {
       cmn().SetEventDone("clk_chipset");
       cmn().CallEventHandler("clk_chipset_end");
-      Common* c = Common::Get();
-      if (c && c->GetCurrentSubRoom() == "zz_mirror") ld().CloseSubRoom();
+      CloseZoom("zz_mirror");
     });
     set.when = {"use_glue_mirror"};
     s.then = {std::move(fixed), std::move(loose), std::move(set)};
@@ -287,8 +286,7 @@ Table Mirror() {
     s.then = {FadeTo(kGlassWay2, 0, 1, 0.3), heal};
     // The mirror closes whatever is left in it.
     s.follow = [] {
-      Common* c = Common::Get();
-      if (c && c->GetCurrentSubRoom() == "zz_mirror") ld().CloseSubRoom();
+      CloseZoom("zz_mirror");
     };
     t.steps.push_back(std::move(s));
   }

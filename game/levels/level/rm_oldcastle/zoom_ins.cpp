@@ -131,10 +131,7 @@ Table SkeletonTable() {
                     Show("spr_oldcastle_mag_handle_end"), Alpha("spr_oldcastle_mag_handle_end", 1)},
                    {On("gfx_skeleton_sharphairpin_skeleton_zone")});
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_magmedallion", "spr_skeleton_win"}); };
-    s.customhint = [] {
-      if (auto* r = Unit<RmOldcastle>(kRoom))
-        if (MiniHo* game = r->skeleton()) game->Hint();
-    };
+    s.customhint = [] { MiniHo::HintOf("skeleton"); };
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_sharphairpin_skeleton", "inv_sharphairpin", "skeleton", "anm_skeleton_anm_sharphairpin",
@@ -154,19 +151,11 @@ Table SkeletonTable() {
 
 void RmOldcastle::LoadSkeleton() {
   if (skeleton_ || !Done("clk_skeletontouch")) return;
-  const MiniHoRow* row = MiniHoMember("skeleton");
-  if (!row) return;
-  skeleton_ = std::make_unique<MiniHo>(*row);
-  skeleton_->Load();
-  const eng::Json* rec = ProgressRecord(skeleton_->ProgressType(), kWin);
-  const eng::Json* st = rec ? Find(*rec, {"state"}) : nullptr;
-  const bool saved = st && !st->is_null();
   // The sixth find is never saved: a won game shows all six found.
-  const bool won = Done(kWin);
-  if (won)
-    for (const char* k : kKeys) skeleton_->state.find[k] = true;
-  skeleton_->Restore();
-  if (!saved && !won) skeleton_->Save();
+  skeleton_ = MiniHo::Build("skeleton", [](MiniHo& g) {
+    if (Done(kWin))
+      for (const char* k : kKeys) g.state.find[k] = true;
+  });
 }
 
 void RmOldcastle::TrashSet() {
@@ -181,15 +170,9 @@ void RmOldcastle::TrashSet() {
 }
 
 void RmOldcastle::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* skeleton = nullptr;
-  for (const char* zz : {"zz_oldbooks", "zz_skeleton", "zz_mirror"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-    if (std::string(zz) == "zz_skeleton") skeleton = t;
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_oldbooks", "zz_mirror"});
+  SubroomTable* skeleton = ZoomIn("zz_skeleton");
   skeleton->Def("PreOpen", [this](const Args&) -> Value {
     LoadSkeleton();
     if (SkeletonRunning() && skeleton_) skeleton_->PanelShow({});

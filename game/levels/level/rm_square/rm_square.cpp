@@ -34,11 +34,6 @@ constexpr const char* kGateGame = "gmg_square_gatemg";
 
 const VideoSet kIdle = {"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"};
 
-void Widgets(bool visible) {
-  if (CommonImpl* impl = CommonImpl::Get())
-    impl->SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
-}
-
 // The video dialog with no video of its own, input blocked, `skip` on its
 // button 1 s after it has shown.
 void VideoDialog(const std::string& video, std::function<void()> skip) {
@@ -92,14 +87,7 @@ std::vector<Table> Tables() {
     };
     // The closing video plays in the video dialog, skippable.
     talk.closing = [](std::function<void()> end) {
-      VideoDialog(kClosing, end);
-      Later([end] {
-        if (eng::Exists(kClosing))
-          eng::O(kClosing).video_play(end);
-        else
-          end();
-        SoundVid("aud_angel2");
-      });
+      DialogVideo(kClosing, kClosing, [] { SoundVid("aud_angel2"); }, end, 1);
     };
     Step s = TalkOn("dlg_square_angel1", "square", std::move(talk));
     s.follow = [] { eng::CallIf("interface", "DialogVideoHide"); };
@@ -324,19 +312,13 @@ void RmSquare::Init() {
 }
 
 void RmSquare::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  SubroomTable* angel = sub->Define("zz_angel");
+  if (!Subroom::Get()) return;
+  SubroomTable* angel = ZoomIn("zz_angel");
   angel->Def("Open", [this](const Args&) -> Value {
     if (!Done("clk_firstenterzzagel")) kit_.Click("clk_firstenterzzagel");
     return {};
   });
-  for (const char* op : {"PreOpen", "PreClose", "Close"}) angel->Def(op, none);
-  for (const char* zz : {"zz_plate", "zz_grill", "zz_togateway"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  BareZoomIns({"zz_plate", "zz_grill", "zz_togateway"});
 }
 
 void RmSquare::DefineActions() {
@@ -375,7 +357,7 @@ void RmSquare::OpeningPrepare() {
   VideoDialog("", [this] { OpeningEnd(); });
   Attach(kOpening, kRoom);
   if (eng::Exists(kOpening)) eng::O(kOpening).alpha(1);
-  Widgets(false);
+  CutSceneWidgets(false);
 }
 
 // The first-click intro: its video plays in the video dialog.
@@ -403,7 +385,7 @@ void RmSquare::OpeningEnd() {
   Lock(0);
   eng::CallIf("interface", "DialogVideoHide");
   Fade(kOpening, 1, 0, 0.5, [] { Apply(Delete(kOpening)); });
-  Widgets(true);
+  CutSceneWidgets(true);
   kIdle.Show();
   kIdle.Play();
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
@@ -413,7 +395,6 @@ void RmSquare::OpeningEnd() {
 void RmSquare::FollowGate() {
   // Entering the game under an open zoom-in would leave it open: it closes
   // first, its gate kept, and the game follows its close.
-  Common* c = Common::Get();
   Subroom* sub = Subroom::Get();
   const bool zoom_busy = sub && (!sub->open_zoom().empty() || sub->close_anim);
   if (!zoom_busy) {
@@ -421,8 +402,7 @@ void RmSquare::FollowGate() {
     return;
   }
   gate_pending_ = true;
-  if (c && c->GetCurrentSubRoom() == "zz_togateway")
-    if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+  CloseZoom("zz_togateway");
 }
 
 }  // namespace game

@@ -78,11 +78,7 @@ Table Throne() {
     // The page boy comes out only once the throne is shut: the talk marks
     // the cookie with its own end.
     Step s = UseOn("use_cookie", "inv_cookie", "throne", kThrone, "use_cookie", "aud_use_cookie");
-    s.then = {Pause(0.6, [] {
-      Common* c = Common::Get();
-      if (c && c->GetCurrentSubRoom() == "zz_throne")
-        if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-    })};
+    s.then = {Pause(0.6, [] { CloseZoom("zz_throne"); })};
     s.into = "dlg_throneroom_pageboy";
     t.steps.push_back(std::move(s));
   }
@@ -237,13 +233,8 @@ void RmThroneroom::Init() {
 }
 
 void RmThroneroom::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_castlemodel", "zz_fallentable", "zz_doorzz", "zz_throne"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_castlemodel", "zz_fallentable", "zz_doorzz", "zz_throne"});
 }
 
 void RmThroneroom::PreOpen() {

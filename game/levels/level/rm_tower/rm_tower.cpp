@@ -38,32 +38,6 @@ constexpr const char* kFirstLook = "clk_firstclick5";
 // Between the mosaic part's use and the game's win.
 bool MosaicRunning() { return Done("use_mosaicpart") && !Done("win_mosaic"); }
 
-void Widgets(bool visible) {
-  ld().SetWidgetsVisible(Value(visible ? "DialogVideoHide" : "DialogVideoShow"), Value(visible ? 1 : 0), false);
-}
-
-// A story video in the video dialog, or behind it in the room (`shown` ""):
-// started a frame later with its sounds; its end and the dialog's skip run
-// `end` once.
-void StoryVideo(const std::string& video, const std::string& shown, std::function<void()> sounds,
-                std::function<void()> end) {
-  auto over = std::make_shared<bool>(false);
-  std::function<void()> once = [over, end = std::move(end)] {
-    if (*over) return;
-    *over = true;
-    end();
-  };
-  eng::CallIf("interface", "DialogVideoShow", {shown, 1, Value(once), 0});
-  Later([video, once, over, sounds = std::move(sounds)] {
-    if (*over) return;
-    if (eng::Exists(video))
-      eng::O(video).video_play(once);
-    else
-      Later(once);
-    if (sounds) sounds();
-  });
-}
-
 Table Room() {
   Table rm = RoomTable(kRoom);
   {
@@ -112,7 +86,7 @@ Table Room() {
     // The portal opens behind the closed talk.
     talk.closing = [](std::function<void()> end) {
       Attach(kPortal, kRoom);
-      StoryVideo(kPortal, kPortal, [] { SoundVid("aud_portal"); }, std::move(end));
+      DialogVideo(kPortal, kPortal, [] { SoundVid("aud_portal"); }, std::move(end));
     };
     Step s = TalkOn(kTalk, "tower", std::move(talk), {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
                     {Unless({"get_protectionamulet"}, On("spr_tower_protectionamulet"))});
@@ -182,9 +156,7 @@ Table Mosaic() {
     s.anim = kMosaic;
     s.seq = "use_win";
     s.sound = "aud_win_mosaic_tower";
-    s.customhint = [] {
-      if (MiniHo* game = LoadedMosaic()) game->Hint();
-    };
+    s.customhint = [] { MiniHo::HintOf("mosaic"); };
     s.follow = [] {
       if (MiniHo* game = LoadedMosaic()) game->WinEnded();
     };
@@ -330,20 +302,14 @@ void RmTower::Init() {
 }
 
 void RmTower::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_bigchest", "zz_statue"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* mosaic = sub->Define("zz_mosaic");
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_bigchest", "zz_statue"});
+  SubroomTable* mosaic = ZoomIn("zz_mosaic");
   mosaic->Def("PreOpen", [this](const Args&) -> Value { return LoadMosaic(), Value(); });
   mosaic->Def("Close", [this](const Args&) -> Value {
     if (mosaic_) mosaic_->PanelHideFast();
     return {};
   });
-  for (const char* op : {"Open", "PreClose"}) mosaic->Def(op, none);
 }
 
 void RmTower::DefineActions() {
@@ -381,14 +347,8 @@ void RmTower::React() {
 // starts too, from the saved finds; its panel shows while it runs.
 void RmTower::LoadMosaic() {
   if (!mosaic_) {
-    const MiniHoRow* row = MiniHoMember("mosaic");
-    if (!row) {
-      eng::Log("rm_tower: no mosaic game");
-      return;
-    }
-    mosaic_ = std::make_unique<MiniHo>(*row);
-    mosaic_->Load();
-    mosaic_->Restore();
+    mosaic_ = MiniHo::Build("mosaic");
+    if (!mosaic_) return;
   }
   if (MosaicRunning()) mosaic_->PanelShow({});
 }
@@ -415,8 +375,8 @@ void RmTower::Open() {
 // Chapter 1 ends on the first entry: its last video behind the dialog.
 void RmTower::Outro() {
   outro_ending_ = false;
-  Widgets(false);
-  StoryVideo(kOutro, "", [] {
+  CutSceneWidgets(false);
+  DialogVideo(kOutro, "", [] {
     SoundVid("aud_outro_tower");
     SoundVoice("aud_outro_tower_voc");
   }, [this] { OutroEnd(); });
@@ -428,7 +388,7 @@ void RmTower::OutroEnd() {
   eng::CallIf("interface", "DialogVideoHide");
   Lock(1);
   if (eng::Exists(kOutro)) eng::O(kOutro).video_pause();
-  Widgets(true);
+  CutSceneWidgets(true);
   Fade(kOutro, 1, 0, 0.5, [] {
     Lock(0);
     Del(kOutro);
@@ -452,7 +412,7 @@ void RmTower::Princess() {
   if (reviving_ || Done(kTalk) || !Done("win_sorcery") || kit_.Running(kTalk)) return;
   reviving_ = true;
   cmn().CallEventHandler(std::string(kTalk) + "_beg");
-  StoryVideo(kRevival, kRevival, [] { SoundVid("aud_book_magic"); }, [this] {
+  DialogVideo(kRevival, kRevival, [] { SoundVid("aud_book_magic"); }, [this] {
     reviving_ = false;
     Apply({Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")});
     eng::CallIf("interface", "DialogVideoHide");

@@ -254,14 +254,9 @@ void RmEntrypointext::Init() {
 }
 
 void RmEntrypointext::DefineZoomIns() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_windowsillext", "zz_buffetext", "zz_sofaext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  sub->Define("zz_buffetext")->Def("PreOpen", [this](const Args&) -> Value {
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_windowsillext", "zz_buffetext", "zz_sofaext"});
+  ZoomIn("zz_buffetext")->Def("PreOpen", [this](const Args&) -> Value {
     LoadChips();
     for (const char* o : {kDoor1, kDoor2, kDoors})
       if (eng::Exists(o)) eng::O(o).alpha(1);
@@ -418,7 +413,7 @@ void RmEntrypointext::ChipsFinish() {
   if (!kit_.Claim("win_buffetext")) return;
   if (eng::Exists("spr_buffetext_limonext")) eng::O("spr_buffetext_limonext").visible(true);
   kit_.Beg("win_buffetext", true);
-  cmn().MiniGameHide({"buffetext", "mute_win"});
+  WinButtons("buffetext", true);
   // A win from outside the puzzle (its skip, a debug call) may find the
   // mini-zoom closed: a press would open it over the lemon for good.
   if (BuffetChips::ZoomOpen()) Press(kChipsZoom);

@@ -377,15 +377,9 @@ Table RmFirstfloorext::GlobeRows() {
 }
 
 void RmFirstfloorext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_wallext", "zz_unicornext", "zz_skullszzext", "zz_globeext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* globe = sub->Define("zz_globeext");
-  for (const char* op : {"Open"}) globe->Def(op, none);
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_wallext", "zz_unicornext", "zz_skullszzext", "zz_globeext"});
+  SubroomTable* globe = ZoomIn("zz_globeext");
   globe->Def("PreOpen", [this](const Args&) -> Value { return globe_->PreOpen(), Value(); });
   globe->Def("PreClose", [this](const Args&) -> Value { return globe_->PreClose(), Value(); });
   globe->Def("Close", [this](const Args&) -> Value { return globe_->Close(), Value(); });

@@ -203,14 +203,8 @@ Table BarrelRows() {
 RmGatewayext::RmGatewayext() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }, [this] { PreClose(); },
                        [this] { Close(); }});
-  Def("Reset", [this](const Args&) -> Value {
-    if (fire_mmg_ && fire_) fire_->Reset();
-    return {};
-  });
-  Def("Skip", [this](const Args&) -> Value {
-    if (fire_mmg_ && fire_) fire_->Skip();
-    return {};
-  });
+  kit_.DefButtons({{kRoom, [this] { if (fire_mmg_ && fire_) fire_->Reset(); },
+                    [this] { if (fire_mmg_ && fire_) fire_->Skip(); }}});
 }
 
 RmGatewayext::~RmGatewayext() = default;
@@ -243,18 +237,13 @@ void RmGatewayext::Init() {
 }
 
 void RmGatewayext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_craneext", "zz_windowext", "zz_barrelext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  sub->Define("zz_craneext")->Def("PreOpen", [](const Args&) -> Value {
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_craneext", "zz_windowext", "zz_barrelext"});
+  ZoomIn("zz_craneext")->Def("PreOpen", [](const Args&) -> Value {
     if (Done(kValve) && eng::Exists(kHose)) eng::O(kHose).play("water", {}, true);
     return {};
   });
-  sub->Define("zz_windowext")->Def("PreOpen", [](const Args&) -> Value {
+  ZoomIn("zz_windowext")->Def("PreOpen", [](const Args&) -> Value {
     if (eng::Exists("anm_windowext_anm_use_glove")) eng::O("anm_windowext_anm_use_glove").alpha(1);
     return {};
   });
@@ -356,7 +345,7 @@ void RmGatewayext::FireWin() {
   fire_winning_ = true;
   kit_.Beg(kWin, true);
   Lock(1);
-  cmn().MiniGameHide({"gatewayext", true});
+  WinButtons("gatewayext", false);
   Fade(kLayer, 1, 0, 0.5, [this] { FireWinEnd(); });
   SoundEnv("aud_water_env", 0);
   FireHose::StopHose();

@@ -289,14 +289,9 @@ void RmLakeext::Init() {
 }
 
 void RmLakeext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_towerdoorsext", "zz_wellext", "zz_signboardext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* sign = sub->Define("zz_signboardext");
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_towerdoorsext", "zz_wellext", "zz_signboardext"});
+  SubroomTable* sign = ZoomIn("zz_signboardext");
   sign->Def("PreOpen", [this](const Args&) -> Value {
     if (ld().CheckRequirements(Placed())) LoadBoard(false);
     return {};
@@ -345,7 +340,7 @@ void RmLakeext::BoardWin() {
     if (board_) board_->WinEnded();
     kit_.CloseIfComplete(kWin);
   });
-  cmn().MiniGameHide({"signboardext", true});
+  WinButtons("signboardext", false);
 }
 
 void RmLakeext::Idle(const std::string& remark) {

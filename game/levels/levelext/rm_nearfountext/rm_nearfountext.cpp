@@ -387,11 +387,7 @@ Table RmNearfountext::GolemRows() {
       go();
     };
     // Closed whether complete or not; the golem rises in the room.
-    Play close = Pause(0.5, [] {
-      Common* c = Common::Get();
-      if (c && c->GetCurrentSubRoom() == "zz_golemext")
-        if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
-    });
+    Play close = Pause(0.5, [] { CloseZoom("zz_golemext"); });
     s.then = {close, VideoAt(kRevived, "")};
     s.follow = [] {
       if (eng::Exists(kRevived)) eng::O(kRevived).detach();
@@ -403,15 +399,9 @@ Table RmNearfountext::GolemRows() {
 }
 
 void RmNearfountext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_golemext", "zz_racksext", "zz_mechanismext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
-  SubroomTable* racks = sub->Define("zz_racksext");
-  for (const char* op : {"PreClose", "Close"}) racks->Def(op, none);
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_golemext", "zz_racksext", "zz_mechanismext"});
+  SubroomTable* racks = ZoomIn("zz_racksext");
   // The lock is built at the first opening of each load; once won it shows
   // the goal, which the win does not save.
   racks->Def("PreOpen", [this](const Args&) -> Value {
@@ -518,8 +508,7 @@ void RmNearfountext::LockWin() {
   if (!lock_ || lock_->phase() != MmgPhase::Winning || lock_winning_ || Done(kWin)) return;
   lock_winning_ = true;
   kit_.Beg(kWin, true);
-  cmn().MiniGameHide({"racksext", "mute_win"});
-  CloseGameZoom(kOverlay);
+  WinButtons("racksext", true, kOverlay);
   Lock(1);
   Apply({On("spr_racksext_pliersext"), On("spr_racksext_airstoneext")});
   Sfx("aud_opn_racksext");

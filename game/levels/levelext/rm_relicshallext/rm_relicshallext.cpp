@@ -319,13 +319,8 @@ Table RmRelicshallext::RoomRows() {
 }
 
 void RmRelicshallext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_balconydoorsext", "zz_trophysext", "zz_bakeext", "zz_spinningext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"Open", "PreOpen", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_balconydoorsext", "zz_trophysext", "zz_bakeext", "zz_spinningext"});
 }
 
 // Until the talk after it has ended, every entry shows the video of the
@@ -422,11 +417,7 @@ void RmRelicshallext::KeyTurn() {
   cmn().CallEventHandler(ev + "_beg");
   Lock(1);
   ld().AnimPlay(kDoor, "click_key", [this, ev] {
-    if (eng::Exists("gzz_relicshallext_balconydoorsext"))
-      eng::O("gzz_relicshallext_balconydoorsext").visible(false).input(false);
-    Common* c = Common::Get();
-    if (c && c->GetCurrentSubRoom() == "zz_balconydoorsext")
-      if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
+    CloseZoom("zz_balconydoorsext", "gzz_relicshallext_balconydoorsext");
     cmn().CallEventHandler(ev + "_med");
     Fade("spr_relicshallext_close_door", 1, 0, 0.4);
     Fade("spr_relicshallext_key", 1, 0, 0.2);

@@ -311,13 +311,8 @@ void RmRuinesext::Init() {
 }
 
 void RmRuinesext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_potionsext", "zz_guardext", "zz_breakageext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_potionsext", "zz_guardext", "zz_breakageext"});
 }
 
 void RmRuinesext::PreOpen() {

@@ -275,13 +275,8 @@ void RmSquareext::Init() {
 }
 
 void RmSquareext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
-  for (const char* zz : {"zz_secondfloorext", "zz_treeext", "zz_magicstoneext", "zz_gatesext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
-  }
+  if (!Subroom::Get()) return;
+  BareZoomIns({"zz_secondfloorext", "zz_treeext", "zz_magicstoneext", "zz_gatesext"});
 }
 
 // Defined before the tables, so that the kit keeps these actions.
@@ -325,7 +320,7 @@ void RmSquareext::UpperPick(const std::string& event) {
     return;
   }
   Lock(1);
-  if (impl) impl->CloseSubRoom();
+  CloseZoom();
   if (eng::Exists(kUpperGate)) eng::O(kUpperGate).visible(false).input(false);
   ld().AnimPlay(kWindow, "az_window1", [this, event, load = Loads()] {
     if (load == Loads()) kit_.Finish(event);

@@ -190,8 +190,7 @@ void RmTowngatesext::WarriorWin() {
   if (!warrior_ || warrior_->phase() != MmgPhase::Winning || warrior_winning_ || Done(kWarriorWin)) return;
   warrior_winning_ = true;
   kit_.Beg(kWarriorWin, true);
-  cmn().MiniGameHide({"warriorext", "mute_win"});
-  CloseGameZoom(kOverlay);
+  WinButtons("warriorext", true, kOverlay);
   Lock(1);
   Sfx("aud_opn_rune_box");
   ld().AnimPlay(kCover, "open_cover", [this] {
@@ -204,17 +203,13 @@ void RmTowngatesext::WarriorWin() {
 }
 
 void RmTowngatesext::InitZz() {
-  Subroom* sub = Subroom::Get();
-  if (!sub) return;
-  auto none = [](const Args&) -> Value { return {}; };
+  if (!Subroom::Get()) return;
   for (const char* zz : {"zz_loopholeext", "zz_warriorext", "zz_archext"}) {
-    SubroomTable* t = sub->Define(zz);
-    for (const char* op : {"PreOpen", "Open", "PreClose", "Close"}) t->Def(op, none);
+    SubroomTable* t = ZoomIn(zz);
     if (std::string(zz) == "zz_warriorext")
       t->Def("PreOpen", [this](const Args&) -> Value { return LoadWarrior(), Value(); });
   }
-  SubroomTable* wagon = sub->Define("zz_wagonext");
-  for (const char* op : {"Open", "PreClose"}) wagon->Def(op, none);
+  SubroomTable* wagon = ZoomIn("zz_wagonext");
   wagon->Def("PreOpen", [this](const Args&) -> Value {
     if (eng::Exists("anm_wagonext_anm_door")) eng::O("anm_wagonext_anm_door").alpha(1);
     if (wagon_) wagon_->Load(false);

@@ -156,7 +156,7 @@ void TowngatesWagon::Win(MiniHo& g) {
     cmn().SetEventDone("get_pickext");
     After(0.6, [latest] {
       CommonImpl* impl = CommonImpl::Get();
-      if (impl) impl->CloseSubRoom();
+      CloseZoom();
       Del("fx_item_name_collectblick_spr_wagonext_" + latest);
       Del("gfx_wagonext_pickext");
       const bool dialog = eng::Has("int_dialog_ho", "Show");

@@ -67,8 +67,8 @@ void Input(const std::string& obj, bool on) {
   if (eng::Exists(obj)) eng::O(obj).input(on);
 }
 
-Json& SecretCommon() { return EnsureObject(Save(), {"progress", "sgm", "common"}); }
-Json& ReplayCommon() { return EnsureObject(Save(), {"progress", "scr", "common"}); }
+Json& SecretCommon() { return CommonRecord("sgm"); }
+Json& ReplayCommon() { return CommonRecord("scr"); }
 
 // A time of the record: a finite number of seconds, at least 0.
 std::optional<double> Seconds(const Json* j, const char* key) {
@@ -80,11 +80,6 @@ std::optional<double> Seconds(const Json* j, const char* key) {
 }
 
 bool Won(const std::string& event) { return ld().CheckRequirements(Requirements(event)); }
-
-void ClearRecords(const std::string& short_name) {
-  EnsureObject(Save(), {"progress", "scr"})["win_" + short_name] = {{"done", 0}, {"start", 0}};
-  if (Json* opn = ProgressRecord("scr", "opn_" + short_name); opn && opn->is_object()) (*opn)["done"] = 0;
-}
 
 void MarkWon(const std::string& short_name) {
   Json& rec = Ensure(Save(), {"progress", "scr", "win_" + short_name});
@@ -462,7 +457,7 @@ void RmSecretroomscr::Reset() {
 void RmSecretroomscr::ResetHoGame() {
   const std::string short_name = ShortName(Shown(2));
   if (!Won("win_" + short_name)) return;
-  ClearRecords(short_name);
+  ClearReplayRecords(short_name);
   const std::string chapter = SavedChapter(Text(&ReplayCommon(), "chapter"), "levelscr");
   if (Common* c = Common::Get()) c->LevelSwitch(chapter, eng::Value(kRoot));
 }
@@ -526,18 +521,12 @@ void RmSecretroomscr::ButtonDownExit() {
 void RmSecretroomscr::ButtonMouseEnter(const std::string& b) {
   SoundSfx(eng::Value("aud_guidance"));
   SetCursor(CURSOR_HAND);
-  const std::string glow = "spr_secretroomscr_button_" + b + "_focus";
-  if (!eng::Exists(glow)) return;
-  const double a = eng::O(glow).alpha();
-  Fade(glow, a, 1, 0.3 * (1 - a));
+  FocusGlow("spr_secretroomscr_button_" + b + "_focus", true);
 }
 
 void RmSecretroomscr::ButtonMouseLeave(const std::string& b) {
   SetCursor(CURSOR_DEFAULT);
-  const std::string glow = "spr_secretroomscr_button_" + b + "_focus";
-  if (!eng::Exists(glow)) return;
-  const double a = eng::O(glow).alpha();
-  Fade(glow, a, 0, 0.3 * a);
+  FocusGlow("spr_secretroomscr_button_" + b + "_focus", false);
 }
 
 void RmSecretroomscr::GotoRoom(const std::string& place) {

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
+#include "game/levels/common/replay.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/sound.h"
 #include "game/levels/levelsgm/levelsgm.h"
@@ -26,7 +27,7 @@ constexpr const char* kClock = "tmr_panelsgm_timer_state";
 constexpr const char* kWin = "winsgm";
 constexpr const char* kFolder = "assets/levels/levelsgm/";
 
-Json& Secret() { return EnsureObject(Save(), {"progress", "sgm", "common"}); }
+Json& Secret() { return CommonRecord("sgm"); }
 std::string RoomShort(const std::string& room) { return ShortName(room); }
 std::string Resource(const std::string& room) { return kFolder + room + "/anim_morph_" + RoomShort(room); }
 std::string Reader(const std::string& room) { return "anm_" + RoomShort(room) + "_init"; }
@@ -329,7 +330,7 @@ void RmMastersgm::StartNewQuest(const std::string& quest) {
     sgm["time"] = eng::CallIf(kPanel, "GetTime").num(Num(&sgm, "time", 0));
     sgm["gamewin"] = true;
     sgm["gamestart"] = false;
-    EnsureObject(Save(), {"progress", "scr", "common"})["ShowTime"] = true;
+    CommonRecord("scr")["ShowTime"] = true;
     Panel("SetCurQuest", {"", ""});
     Panel("AnimPrgBar", {eng::Value(eng::Fn([](const eng::Args&) -> eng::Value {
             ld().Lock(0);
@@ -383,13 +384,6 @@ std::string GateTarget(const std::string& gate) {
   return parts.size() >= 3 ? parts[2] : "";
 }
 
-void Glow(const std::string& gate, bool on) {
-  eng::Obj glow(gate + "_focus");
-  if (!glow.exists()) return;
-  const double a = glow.alpha();
-  const double time = on ? std::sqrt(1 - std::clamp(a, 0.0, 1.0)) / 3 : a;
-  glow.animate("alpha", {{0, 0, {a}}, {time, 2, {on ? 1.0 : 0.0}}});
-}
 }  // namespace
 
 void RmMastersgm::GateDown(const std::string& gate) { GotoRoom("rm_" + GateTarget(gate)); }
@@ -398,14 +392,14 @@ void RmMastersgm::GateEnter(const std::string& gate, const eng::Value& cursor) {
   std::string target = GateTarget(gate);
   if (target.size() > 3 && target.compare(target.size() - 3, 3, "sgm") == 0) target.resize(target.size() - 3);
   eng::CallIf("common_impl", "PopupShow", {target});
-  Glow(gate, true);
+  FocusGlow(gate + "_focus", true);
   ld().ShCur(cursor.is_nil() ? CURSOR_UP : cursor.integer(CURSOR_UP));
 }
 
 void RmMastersgm::GateLeave(const std::string& gate, const eng::Value& cursor) {
   eng::CallIf("common_impl", "PopupHide");
   ld().ShCur(cursor.is_nil() ? CURSOR_DEFAULT : cursor.integer(CURSOR_DEFAULT));
-  Glow(gate, false);
+  FocusGlow(gate + "_focus", false);
 }
 
 }  // namespace game
