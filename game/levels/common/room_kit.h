@@ -19,13 +19,20 @@
 //                           CloseZoomIn, CloseZoomInThen; PlayVideo by hand
 //   scenery videos          VideoSet, declared with Scenery
 //   intros, first entries   IntroFrame (Step::intro), FirstEntry,
-//                           RoomKit::Enter
+//                           RoomKit::Enter; a story video in the video
+//                           dialog that ends once: DialogVideo; the HUD
+//                           around a cut-scene: CutSceneWidgets
 //   conversations           TalkFrame (Step::talk)
 //   what is not usable yet  Refusal, RoomKit::DefRefusal
 //   zoom-ins                ZoomInTable, CloseZoomIn, CloseIfComplete,
-//                           GateCheck; a game's small zoom: CloseGameZoom
+//                           GateCheck; a game's small zoom: CloseGameZoom;
+//                           hooks: ZoomIn, BareZoomIns; a close asked late
+//                           that shuts only the one named: CloseZoom
 //   mini-games              WinOf, Step::game; HUD reset and skip:
-//                           PlaceButtons, RoomKit::DefButtons
+//                           PlaceButtons, RoomKit::DefButtons; the win's
+//                           buttons away: WinButtons; small hidden-object
+//                           games: MiniHo rows (mini_ho.h)
+//   multi-part items        Collected (a piece's flight to its collector)
 //   input lock              Lock; Step::unlocked, Step::unlock hand it on
 //   the view leans in       LeanIn
 //   posed and turned items  Step::poses, Angle; a flight's kept tilt:
