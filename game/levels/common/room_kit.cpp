@@ -525,7 +525,6 @@ void RoomKit::Clear() {
   deleted_.clear();
   after_close_.clear();
   locks_.clear();
-  carried_.clear();
 }
 
 std::vector<std::string> RoomKit::Events() const {
@@ -759,7 +758,6 @@ void RoomKit::TakeLock(const std::string& event) {
 void RoomKit::Release(const std::string& event) {
   running_.erase(event);
   locks_.erase(event);
-  carried_.erase(event);
 }
 
 bool RoomKit::Ready(const std::string& event) const {
@@ -972,8 +970,6 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
       const Table* t = TableOf(ev);
       Common* c = Common::Get();
       const bool open = t && c && c->GetCurrentSubRoom() == t->zz;
-      // The step goes on past its own close: its lock with it.
-      carried_.insert(ev);
       CloseUnchecked(ev);
       if (p.wait < 0 && open) {
         after_close_[t->zz] = std::move(next);
@@ -1049,7 +1045,6 @@ void RoomKit::Mark(const Step* s, const std::string& event) {
 void RoomKit::Finish(const std::string& event) {
   running_.erase(event);
   closing_.erase(event);
-  carried_.erase(event);
   const Step* s = Find(event);
   Mark(s, event);
   cmn().CallEventHandler(event + "_end");

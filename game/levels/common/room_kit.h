@@ -598,12 +598,10 @@ class RoomKit {
   bool Claim(const std::string& event);
   void Release(const std::string& event);
   // The input lock of a claimed action, held for its event: freed once, by
-  // its Finish or Release, its zoom-in's close or the level's end, and
-  // never another action's. `past_close`: the action closes its own zoom-in
-  // and goes on, its lock kept to its end. Answers whether the lock was free.
-  bool Hold(const std::string& event, bool past_close = false) {
+  // its Finish or Release or by the level's end, and never another
+  // action's. Answers whether the lock was free.
+  bool Hold(const std::string& event) {
     TakeLock(event);
-    if (past_close) carried_.insert(event);
     return locks_[event].fresh();
   }
   bool Running(const std::string& event) const { return running_.count(event) > 0; }
@@ -707,12 +705,11 @@ class RoomKit {
 
   std::map<std::string, std::function<void()>> after_close_;  // by zoom-in
   // The input lock of each running step (and refusal), by its event: freed
-  // by its end, by its zoom-in's close, by the level's end.
+  // by its end or by the level's end.
   std::map<std::string, HeldLock> locks_;
-  std::set<std::string> carried_;  // steps past their own zoom-in's close
   void TakeLock(const std::string& event);
-  // Freed early (a dialog takes the input over, a close cut the step short);
-  // the step keeps its place, so that its end frees nothing else.
+  // Freed early (a dialog takes the input over); the step keeps its place,
+  // so that its end frees nothing else.
   void FreeLock(const std::string& event) {
     if (auto it = locks_.find(event); it != locks_.end()) it->second.Release();
   }

@@ -434,7 +434,7 @@ void RmRelicshallext::KeyTurn() {
   const std::string ev = "clk_balconykeyclkext";
   if (!kit_.Claim(ev)) return;
   cmn().CallEventHandler(ev + "_beg");
-  kit_.Hold(ev, true);
+  kit_.Hold(ev);
   ld().AnimPlay(kDoor, "click_key", [this, ev] {
     if (eng::Exists("gzz_relicshallext_balconydoorsext"))
       eng::O("gzz_relicshallext_balconydoorsext").visible(false).input(false);

@@ -326,7 +326,7 @@ void RmSquareext::UpperPick(const std::string& event) {
     kit_.Finish(event);
     return;
   }
-  kit_.Hold(event, true);
+  kit_.Hold(event);
   if (impl) impl->CloseSubRoom();
   if (eng::Exists(kUpperGate)) eng::O(kUpperGate).visible(false).input(false);
   ld().AnimPlay(kWindow, "az_window1", [this, event, load = Loads()] {
