@@ -22,10 +22,14 @@ namespace game {
 // afresh at every level.
 CommonImpl::CommonImpl() : eng::Module("common_impl") {
   DefineOperations();
+  lock_book_ = this;
   if (eng::Engine::current()) eng::E().modules().Put(std::make_unique<Port>());
 }
 
-CommonImpl::~CommonImpl() { DropHints(hint); }
+CommonImpl::~CommonImpl() {
+  if (lock_book_ == this) lock_book_ = nullptr;
+  DropHints(hint);
+}
 
 CommonImpl* CommonImpl::Get() {
   return eng::Engine::current() ? eng::E().modules().Find<CommonImpl>("common_impl") : nullptr;

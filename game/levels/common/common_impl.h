@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,7 +136,17 @@ class CommonImpl : public eng::Module {
   void LockCustom(const std::string& name, int state);
   // An empty name draws an anonymous one.
   void StartTimer(const std::string& timer_name, double time, std::function<void()> endtrig, bool locked);
-  bool LockStateNow() const { return lock_state_now_; }
+  // Whether the general blocker is on: a bare lock or any step's hold.
+  bool LockStateNow() const { return lock_state_now_ || !holds_.empty(); }
+  // The holds of HeldLock; a hold not in the book (freed, or of an earlier
+  // level) frees nothing.
+  std::uint64_t Hold();
+  void Unhold(std::uint64_t id);
+  bool Holds(std::uint64_t id) const { return holds_.count(id) > 0; }
+  // The bare lock alone goes; the steps' holds stay.
+  void DropBareLock();
+  // The running module that keeps the book, looked up without the modules.
+  static CommonImpl* LockBook() { return lock_book_; }
 
   // --- black-bar remarks ---
   void ShowBbt(const std::string& id, const std::string& character = "", const std::string& voice = "",
@@ -294,6 +305,8 @@ class CommonImpl : public eng::Module {
   std::unique_ptr<LdHub> ld_;
   std::unique_ptr<IntHub> int_;
   bool lock_state_now_ = false;
+  std::set<std::uint64_t> holds_;
+  static inline CommonImpl* lock_book_ = nullptr;
   // Open actions of compound items by item; unset until built, which
   // levels without the markers never do.
   std::optional<std::map<std::string, std::vector<HintStr>>> inv_plus_;

@@ -91,7 +91,7 @@ void CommonImpl::AndroidBackPressed() {
   // The whole lock goes, its state with its blocker: a state left on would
   // refuse every later locked action once the press has cut short the
   // sequence that would have ended it (a window closed while it opened).
-  if (lock_state_now_ || (eng::Exists(kLockBlocker) && eng::O(kLockBlocker).input())) Lock(0);
+  if (LockStateNow() || (eng::Exists(kLockBlocker) && eng::O(kLockBlocker).input())) Lock(0);
   if (eng::CallIf("int_window", "GetIntShown").truthy()) return;
   Common* c = Common::Get();
   if (c && c->IsInSubRoom()) {

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -40,13 +41,56 @@ bool CommonImpl::Lock(int state) {
   if (state == 0) {
     eng::CallIf("interface", "LockHide");
     lock_state_now_ = false;
+    holds_.clear();
   } else if (state == 1) {
     eng::CallIf("interface", "LockShow");
-    answer = !lock_state_now_;
+    answer = !LockStateNow();
     lock_state_now_ = true;
   }
   Indicate("spr_cheater_current_lock", state);
   return answer;
+}
+
+std::uint64_t CommonImpl::Hold() {
+  // Counted across levels: a hold of a level that is over never matches.
+  static std::uint64_t serial = 0;
+  const std::uint64_t id = ++serial;
+  holds_.insert(id);
+  eng::CallIf("interface", "LockShow");
+  Indicate("spr_cheater_current_lock", 1);
+  return id;
+}
+
+void CommonImpl::Unhold(std::uint64_t id) {
+  if (holds_.erase(id) == 0 || LockStateNow()) return;
+  eng::CallIf("interface", "LockHide");
+  Indicate("spr_cheater_current_lock", 0);
+}
+
+void CommonImpl::DropBareLock() {
+  if (!lock_state_now_) return;
+  lock_state_now_ = false;
+  if (LockStateNow()) return;
+  eng::CallIf("interface", "LockHide");
+  Indicate("spr_cheater_current_lock", 0);
+}
+
+HeldLock HeldLock::Take() {
+  CommonImpl* impl = CommonImpl::LockBook();
+  if (!impl || !eng::Engine::current()) return {};
+  const bool fresh = !impl->LockStateNow();
+  return HeldLock(impl->Hold(), fresh);
+}
+
+void HeldLock::Release() {
+  const std::uint64_t id = std::exchange(id_, 0);
+  if (id == 0 || !eng::Engine::current()) return;
+  if (CommonImpl* impl = CommonImpl::LockBook()) impl->Unhold(id);
+}
+
+bool HeldLock::held() const {
+  CommonImpl* impl = CommonImpl::LockBook();
+  return id_ != 0 && impl && impl->Holds(id_);
 }
 
 void CommonImpl::LockRm(int state) {

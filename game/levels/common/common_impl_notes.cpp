@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/held_lock.h"
 #include "game/levels/common/services_common.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
@@ -306,7 +307,7 @@ void Notes::Scale(const std::string& event, const std::string& source_name) {
     return;
   }
   const double t = 0.3;
-  impl_.Lock(1);
+  SharedLock lock = TakeShared();
   eng::Obj small(source_name), b(big);
   const std::string shadow = source_name + "_shadow";
   auto fade_small = [&](double from, double to) {
@@ -319,16 +320,16 @@ void Notes::Scale(const std::string& event, const std::string& source_name) {
     b.alpha(1).input(true).rect(-1000, -1000, 2000, 2000);
     b.animate(3, {{0, 0, {small.x(), small.y()}}, {t, 3, {0, 0}}});
     Grow(big, 0, 1, t, 3);
-    impl_.StartTimer("", t, [this, big] {
-      impl_.Lock(0);
+    impl_.StartTimer("", t, [big, lock] {
+      lock->Release();
       if (eng::Exists(big)) eng::O(big).input(true);
     }, false);
   } else {
     fade_small(0, 1);
     b.animate(3, {{0, 0, {0, 0}}, {t, 3, {impl_.note_scale.pos_x, impl_.note_scale.pos_y}}});
     Grow(big, 1, 0, t, 3);
-    impl_.StartTimer("", t, [this, big] {
-      impl_.Lock(0);
+    impl_.StartTimer("", t, [big, lock] {
+      lock->Release();
       if (eng::Exists(big)) eng::O(big).input(false).alpha(0);
     }, false);
   }

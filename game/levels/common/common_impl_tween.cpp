@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/held_lock.h"
 #include "game/levels/common/ld_toolkit.h"
 #include "game/levels/common/sound.h"
 
@@ -442,13 +443,13 @@ void LdAnim::ObjLevitation(const std::string& obj, const std::string& channel, c
 }
 
 void LdAnim::Need(const std::string& anim_obj, const std::string& anim_func, const eng::Value& bbt_need) {
-  ld().Lock(1);
-  ld().AnimPlay(anim_obj, anim_func, [bbt_need] {
+  SharedLock lock = TakeShared();
+  ld().AnimPlay(anim_obj, anim_func, [bbt_need, lock] {
     if (bbt_need.is_fn())
       bbt_need();
     else if (bbt_need.is_string())
       ld().ShowBbt(bbt_need.str());
-    ld().Lock(0);
+    lock->Release();
   });
 }
 
@@ -465,11 +466,11 @@ void LdAnim::PlayCheck(const std::string& anim_obj, const std::string& anim_func
 
 void LdAnim::PlayFromStatic(const std::string& obj, const std::string& anmfunc_play, const std::string& anmfunc_after,
                             Callback func_after, bool donotlock) {
-  if (!donotlock) ld().Lock(1);
-  ld().AnimPlay(obj, anmfunc_play, [obj, anmfunc_after, func_after, donotlock] {
+  SharedLock lock = donotlock ? nullptr : TakeShared();
+  ld().AnimPlay(obj, anmfunc_play, [obj, anmfunc_after, func_after, lock] {
     if (eng::Exists(obj)) eng::O(obj).play(anmfunc_after);
     if (func_after) func_after();
-    if (!donotlock) ld().Lock(0);
+    if (lock) lock->Release();
   });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game::cview {
 
@@ -70,16 +71,16 @@ std::function<void()> HintAt(const std::string& obj) {
 }
 
 void IdleAnim(const std::string& obj, const std::string& seq, const std::string& sound, const std::string& remark) {
-  ld().Lock(1);
+  SharedLock lock = TakeShared();
   if (!sound.empty()) eng::CallIf("common_impl", "SoundSfx", {sound});
   // The reaction changes nothing: the part shows again what it showed, as a
   // reload would.
   const eng::Obj o(obj);
   const std::string was = o.exists() ? o.seq() : "";
   const int at = o.exists() ? o.frame() : 0;
-  ld().AnimPlay(obj, seq, [obj, was, at, remark] {
+  ld().AnimPlay(obj, seq, [obj, was, at, remark, lock] {
     if (!was.empty() && eng::Exists(obj)) eng::O(obj).set_frame(was, at);
-    ld().Lock(0);
+    lock->Release();
     if (!remark.empty()) ld().ShowBbt(remark);
   });
 }

@@ -395,9 +395,9 @@ void MiniHo::OnWin() {
     row_.win(*this);
     return;
   }
-  Lock(1);
+  LockInput();
   After(0.3, [this] {
-    Lock(0);
+    UnlockInput();
     if (eng::Exists(row_.gate)) eng::O(row_.gate).visible(false).input(false);
     PanelHide({});
     ShowReward();
@@ -427,11 +427,11 @@ void MiniHo::Reward() {
   if (phase() != MmgPhase::Winning) return;
   if (eng::Exists(row_.reward)) eng::O(row_.reward).visible(true).input(true);
   cmn().CallEventHandler(row_.event + "_beg");
-  Lock(1);
+  LockInput();
   auto end = [this] {
     cmn().SetEventDone(row_.event);
     cmn().CallEventHandler(row_.event + "_end");
-    Lock(0);
+    UnlockInput();
     WinEnded();
     if (row_.reward_next_frame) kit::CloseZoom();
   };
@@ -444,7 +444,7 @@ void MiniHo::Reward() {
 void MiniHo::Unmark(const std::string& key) {
   const MiniHoLock* l = LockOf(key);
   if (!l || !playable() || unmark(key) != 1) return;
-  Lock(1);
+  LockInput();
   if (eng::Exists(l->control)) eng::O(l->control).del();
   if (!l->sound.empty()) Sfx(l->sound);
   LineColour(Line(Number(key)), Normal());
@@ -453,7 +453,7 @@ void MiniHo::Unmark(const std::string& key) {
     state.unmark[l->key] = 0;
     TaskInput(l->key, !found(l->key));
     Save();
-    Lock(0);
+    UnlockInput();
   });
 }
 
@@ -482,13 +482,13 @@ void MiniHo::PanelHideFast() {
 
 void MiniHo::Begin() {
   if (!playable()) return;
-  Lock(1);
+  LockInput();
   state = Start();
   Save();
   // Left before the panel shows, the zoom-in takes the wait along.
   After(row_.begin_wait, [this] {
     if (!row_.cover.empty()) kit::Fade(row_.cover, 1, 0, 0.5);
-    PanelShow([] { Lock(0); }, 0.5);
+    PanelShow([this] { UnlockInput(); }, 0.5);
   }, true);
 }
 
@@ -586,6 +586,7 @@ MiniHoRow Mosaic() {
   r.line_picture = "spr_mosaic_task_";
   r.find_shrinks = true;
   r.win = [](MiniHo& g) {
+    // Held on into the tower's own win action, whose end frees it.
     Lock(1);
     g.state.find[g.latest()] = false;
     g.Save();
@@ -632,14 +633,14 @@ MiniHoRow Skeleton() {
     });
   };
   r.win = [](MiniHo& g) {
-    Lock(1);
+    g.LockInput();
     g.PanelHide({});
     ld().AnimPlay("anm_skeleton_anm_bone_hand", "bone_hand", [&g] {
       kit::Del("spr_oldcastle_mag_handle_start");
       if (eng::Exists("spr_oldcastle_mag_handle_end")) eng::O("spr_oldcastle_mag_handle_end").visible(true).alpha(1);
       g.After(1, [&g] {
         g.ShowReward();
-        Lock(0);
+        g.UnlockInput();
       });
     });
   };

@@ -122,13 +122,32 @@ void MmgCore::DropPending() {
     if (eng::Exists(s.timer)) eng::O(s.timer).del();
   }
   pending_.clear();
-  if (unlock) eng::CallIf("common_impl", "Lock", {0});
+  if (!unlock) return;
+  // A game still on a bare lock frees it as before.
+  if (owns_lock_)
+    lock_.Release();
+  else
+    eng::CallIf("common_impl", "Lock", {0});
+}
+
+bool MmgCore::LockInput() {
+  owns_lock_ = true;
+  // On already, by the game or by another: nothing more is taken, so that a
+  // refused press leaves no hold behind.
+  HeldLock taken = HeldLock::Take();
+  const bool fresh = taken.fresh();
+  if (fresh) lock_ = std::move(taken);
+  return fresh;
 }
 
 // A win or a move left half-way would hold the game for good: winning or
 // moving, nothing could reset, skip or win it again.
 void MmgCore::PlaceClosed() {
-  if (phase_ != MmgPhase::Winning && phase_ != MmgPhase::Moving) return DropPending();
+  if (phase_ != MmgPhase::Winning && phase_ != MmgPhase::Moving) {
+    DropPending();
+    lock_.Release();
+    return;
+  }
   // Run what is pending at once, soonest first; a step may add another.
   auto left = [](const Delayed& s) { return eng::Exists(s.timer) ? eng::O(s.timer).timer_remaining() : 0.0; };
   for (int guard = 0; !pending_.empty() && guard < 256; ++guard) {
@@ -139,6 +158,8 @@ void MmgCore::PlaceClosed() {
     Ran(timer);
   }
   DropPending();
+  // Nothing of the game's holds the input once its place has closed.
+  lock_.Release();
   // A skip whose wait was not the game's own: its win comes now.
   if (phase_ == MmgPhase::Winning && !win_started_) Win();
 }

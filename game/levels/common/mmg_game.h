@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/value.h"
+#include "game/levels/common/held_lock.h"
 #include "game/shared/common/save.h"
 
 namespace game {
@@ -68,6 +69,12 @@ class MmgCore {
   void After(const std::string& tag, double time, std::function<void()> f, bool unlocks = false);
   // Every pending step goes, without running.
   void DropPending();
+  // The game's own input lock, held until UnlockInput, until a delayed step
+  // that would have freed it is dropped, until its place closes or the game
+  // goes. LockInput answers whether the lock was free before (a second
+  // press while a move runs does nothing).
+  bool LockInput();
+  void UnlockInput() { lock_.Release(); }
   // Whether a delayed step of the game's is pending (under that tag).
   bool pending() const { return !pending_.empty(); }
   bool pending(const std::string& tag) const;
@@ -111,6 +118,8 @@ class MmgCore {
   bool win_started_ = false;
   bool solved_at_load_ = false;
   std::vector<Delayed> pending_;
+  HeldLock lock_;
+  bool owns_lock_ = false;  // on the hold, not on bare pairs
   // Hooks and timers outlive nothing: they test this first.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

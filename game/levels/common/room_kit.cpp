@@ -226,9 +226,9 @@ namespace {
 // A video stage: `next` runs once, at the video's end or the dialog's skip,
 // whichever comes first; none for a video that only starts with the first.
 // A travel hides the dialog itself, once it has passed its exit. In the
-// dialog the step's own lock goes as the video starts; a step that took
-// none leaves the lock as it is.
-void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = false, bool locked = true) {
+// dialog the step's own lock goes as the video starts (`unlock`).
+void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = false,
+                std::function<void()> unlock = {}) {
   if (!p.replaces.empty()) {
     p.replaces.Hide();
     p.replaces.Detach();
@@ -244,7 +244,8 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
     once->over = true;
     if (once->next) once->next();
   };
-  const bool dialog = p.dialog, hide = p.dialog && !keep_dialog, unlock = p.dialog && locked;
+  const bool dialog = p.dialog, hide = p.dialog && !keep_dialog;
+  if (!dialog) unlock = {};
   const Name video = p.obj, sound = p.sound;
   if (dialog)
     eng::CallIf("interface", "DialogVideoShow", {video.str(), 1, Value([once, end, hide] {
@@ -256,10 +257,10 @@ void StartVideo(const Play& p, std::function<void()> next, bool keep_dialog = fa
   else if (!p.spot.empty())
     Attach(video, p.spot);
   const Name voice = p.voice;
-  After(dialog ? p.start_after : 0, [once, end, dialog, hide, unlock, video, sound, voice] {
+  After(dialog ? p.start_after : 0, [once, end, dialog, hide, unlock = std::move(unlock), video, sound, voice] {
     if (once->over) return;
     // The dialog blocks the scene itself and its skip button must answer.
-    if (unlock) Lock(0);
+    if (unlock) unlock();
     if (!voice.empty()) SoundVoice(voice);
     if (!sound.empty()) {
       if (dialog)
@@ -607,6 +608,7 @@ void RoomKit::Clear() {
   traced_.clear();
   deleted_.clear();
   after_close_.clear();
+  locks_.clear();
 }
 
 std::vector<std::string> RoomKit::Events() const {
@@ -810,9 +812,13 @@ void RoomKit::Put(const std::vector<Look>& looks) const {
 void RoomKit::Refused() const {
   CommonImpl* impl = CommonImpl::Get();
   if (!impl || !impl->LockStateNow()) return;
-  for (const RoomKit* kit : Kits())
-    if (!kit->running_.empty()) return;
-  Lock(0);
+  // It goes now, or with the running action that holds the input.
+  bool running = false, held = false;
+  for (const RoomKit* kit : Kits()) {
+    running = running || !kit->running_.empty();
+    for (const auto& own : kit->locks_) held = held || own.second.held();
+  }
+  if (!running || held) impl->DropBareLock();
 }
 
 bool RoomKit::Claim(const std::string& event) {
@@ -821,7 +827,17 @@ bool RoomKit::Claim(const std::string& event) {
   return true;
 }
 
-void RoomKit::Release(const std::string& event) { running_.erase(event); }
+void RoomKit::TakeLock(const std::string& event) {
+  locks_[event] = HeldLock::Take();
+  // A bare lock on was handed to the step by its caller, or by the action
+  // it goes on from: it goes with the step's own.
+  if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+}
+
+void RoomKit::Release(const std::string& event) {
+  running_.erase(event);
+  locks_.erase(event);
+}
 
 bool RoomKit::Ready(const std::string& event) const {
   const Step* s = Find(event);
@@ -1028,7 +1044,7 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
     case Play::Pause: ld().StartTimer(p.wait, std::move(next)); break;
     case Play::Fading: Fade(p.obj, p.from, p.to, p.wait, std::move(next)); break;
     case Play::Anim: ld().AnimPlay(p.obj, p.seq, std::move(next)); break;
-    case Play::Video: StartVideo(p, std::move(next), !s.travel.empty(), s.travel.empty() && !s.unlocked); break;
+    case Play::Video: StartVideo(p, std::move(next), !s.travel.empty(), [this, ev] { FreeLock(ev); }); break;
     case Play::Closing: {
       const Table* t = TableOf(ev);
       Common* c = Common::Get();
@@ -1114,10 +1130,21 @@ void RoomKit::Finish(const std::string& event) {
   if (s && s->before_unlock) s->before_unlock();
   // A step that took no lock frees none: it could be another action's.
   const bool took_none = s && (!s->travel.empty() || (s->form == Form::Talk && s->talk.leaves_lock));
-  if (s && s->unlock)
+  auto own = locks_.find(event);
+  const bool holds = own != locks_.end();
+  if (s && s->unlock) {
+    // Handed on: the lock outlives the step, and what it starts frees it.
+    if (holds && own->second.held()) Lock(1);
+    if (holds) locks_.erase(own);
     s->unlock();
-  else if (!took_none)
+  } else if (holds) {
+    locks_.erase(own);
+    // A bare lock taken while it ran was handed to it.
+    if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+  } else if (!took_none) {
+    // A hand-written action's bare lock, or a talk closing's.
     Lock(0);
+  }
   if (s && s->companion) eng::CallIf("interface", "HelperReturn");
   if (const Step* st = Find(event); st && st->form == Form::Talk) {
     if (!st->talk.remark.empty()) ld().ShowBbt(st->talk.remark);
@@ -1157,7 +1184,7 @@ void RoomKit::Use(const std::string& event, const std::string& item) {
   cmn().CallEventHandler(event + "_inv");
   cmn().CallEventHandler(event + "_beg");
   const bool travel = !s->travel.empty();
-  if (!travel && !s->unlocked) Lock(1);
+  if (!travel && !s->unlocked) TakeLock(event);
   Start(*s, [this, event, item, travel] {
     if (!item.empty()) eng::O(item).visible(true);
     if (travel)
@@ -1174,7 +1201,7 @@ void RoomKit::Click(const std::string& event) {
   }
   const Step* s = Find(event);
   cmn().CallEventHandler(event + "_beg");
-  if (!s->unlocked) Lock(1);
+  if (!s->unlocked) TakeLock(event);
   Start(*s, [this, event] { Finish(event); });
 }
 
@@ -1185,7 +1212,7 @@ void RoomKit::Win(const std::string& event) {
   }
   const Step* s = Find(event);
   cmn().CallEventHandler(event + "_beg");
-  Lock(1);
+  TakeLock(event);
   if (!s->game.empty()) WinButtons(s->game, false);
   Start(*s, [this, event] { Finish(event); });
 }
@@ -1210,7 +1237,7 @@ void RoomKit::Get(const std::string& event) {
     Put(s->poses);
     cmn().CallEventHandler(event + "_inv");
     cmn().CallEventHandler(event + "_beg");
-    Lock(1);
+    TakeLock(event);
     Start(*s, [this, event] { Finish(event); });
     return;
   }
@@ -1336,7 +1363,7 @@ void RoomKit::Intro(const std::string& event) {
       IntroMarks(event);
     else
       CutSceneWidgets(true);
-    Lock(1);
+    TakeLock(event);
     Fade(st->intro.video, 1, 0, st->intro.fade, [this, event, first] {
       running_.erase(event);
       if (!first) IntroMarks(event);
@@ -1344,14 +1371,14 @@ void RoomKit::Intro(const std::string& event) {
       if (!after) return;
       if (first) {
         CutSceneWidgets(true);
-        Lock(0);
+        locks_.erase(event);
       }
       Del(after->intro.video);
       if (!after->intro.remark.empty())
         ld().ShowBbt(after->intro.remark);
       else if (CommonImpl* impl = CommonImpl::Get(); impl && TableOf(event))
         impl->ShowBbtOpn(TableOf(event)->room);
-      if (!first) Lock(0);
+      if (!first) locks_.erase(event);
       if (const Step* last = Find(event); last && last->follow) last->follow();
     });
   };
@@ -1408,7 +1435,7 @@ void RoomKit::Refuse(const std::string& name) {
   if (it == refusals_.end() || running_.count(name)) return;
   running_.insert(name);
   const Refusal& r = it->second;
-  Lock(1);
+  TakeLock(name);
   auto end = [this, name] {
     running_.erase(name);
     auto at = refusals_.find(name);
@@ -1421,7 +1448,7 @@ void RoomKit::Refuse(const std::string& name) {
     }
     ld().ShowBbt(RefusalRemark(rr));
     if (!rr.set.empty()) rr.set.Play();
-    Lock(0);
+    locks_.erase(name);
   };
   if (!r.set.empty()) r.set.Detach();
   const std::string sound = r.sound.For(name);

@@ -33,7 +33,13 @@
 //                           buttons away: WinButtons; small hidden-object
 //                           games: MiniHo rows (mini_ho.h)
 //   multi-part items        Collected (a piece's flight to its collector)
-//   input lock              Lock; Step::unlocked, Step::unlock hand it on
+//   input lock              a step's own hold (HeldLock, held_lock.h): the
+//                           kit takes one for each step that locks,
+//                           RoomKit::Hold for a claimed hand-written action,
+//                           MmgCore::LockInput for a game, TakeShared for
+//                           callbacks; freed once by whatever ends it, never
+//                           another's. A bare Lock only for a lock that
+//                           outlives its step; Step::unlock hands it on
 //   the view leans in       LeanIn
 //   posed and turned items  Step::poses, Angle; a flight's kept tilt:
 //                           TurnAsIn before it, RoomKit::GetTurned around it
@@ -52,6 +58,7 @@
 #include <vector>
 
 #include "engine/module.h"
+#include "game/levels/common/held_lock.h"
 #include "game/levels/common/kit_name.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/shared/common/event_queue.h"
@@ -655,6 +662,13 @@ class RoomKit {
   // any kit runs was its caller's, handed to the step, and goes with it.
   bool Claim(const std::string& event);
   void Release(const std::string& event);
+  // The input lock of a claimed action, held for its event: freed once, by
+  // its Finish or Release or by the level's end, and never another
+  // action's. Answers whether the lock was free.
+  bool Hold(const std::string& event) {
+    TakeLock(event);
+    return locks_[event].fresh();
+  }
   bool Running(const std::string& event) const { return running_.count(event) > 0; }
   // Whether the step's own prerequisites are done (see Step::needs).
   bool Ready(const std::string& event) const;
@@ -758,6 +772,15 @@ class RoomKit {
   std::map<std::string, Refusal> refusals_;
 
   std::map<std::string, std::function<void()>> after_close_;  // by zoom-in
+  // The input lock of each running step (and refusal), by its event: freed
+  // by its end or by the level's end.
+  std::map<std::string, HeldLock> locks_;
+  void TakeLock(const std::string& event);
+  // Freed early (a dialog takes the input over); the step keeps its place,
+  // so that its end frees nothing else.
+  void FreeLock(const std::string& event) {
+    if (auto it = locks_.find(event); it != locks_.end()) it->second.Release();
+  }
   std::set<std::string> running_;
   std::set<std::string> leading_;  // uses whose talk may start now
   std::set<std::string> handed_;   // talks whose item was handed over

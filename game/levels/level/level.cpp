@@ -9,6 +9,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/hubs.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -130,9 +131,9 @@ void Level::DefineTips() {
       {"tutorial_hint", when("get_shieldpart", "tutorial_hint", right),
        [t](const Args&) -> Value {
          t->Close();
-         ld().Lock(1);
-         ld().StartTimer(0.3, [] {
-           ld().Lock(0);
+         SharedLock lock = TakeShared();
+         ld().StartTimer(0.3, [lock] {
+           lock->Release();
            eng::CallIf("level", "tutorial_task.first");
          });
          return {};

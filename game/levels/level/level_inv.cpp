@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/level/level_inv_items.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -36,8 +37,8 @@ std::vector<MultiPartItem> MultiPartItems() {
 
 // The castle gate waves its flags at the king's amulet and changes nothing.
 void KingAmuletOnWrongGate() {
-  ld().Lock(1);
-  ld().AnimPlay("anm_castlegate_anm_castlegate", "hhflags", [] { ld().Lock(0); });
+  SharedLock lock = TakeShared();
+  ld().AnimPlay("anm_castlegate_anm_castlegate", "hhflags", [lock] { lock->Release(); });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/levels/level/level_inv_items.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -77,9 +78,9 @@ class BagGame : public MmgGame<BagState> {
 
   // Every opening of the view while the game is unwon, and the crown's end.
   void Open() {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     cmn().MiniGameShow({"bag"});
-    ld().StartTimer(1, [] { ld().Lock(0); });
+    ld().StartTimer(1, [lock] { lock->Release(); });
     eng::O(kRoot).input(true);
     if (!bound_) Bind();
     Load();
@@ -190,12 +191,12 @@ class BagGame : public MmgGame<BagState> {
     if (!playable()) return;
     int next = state.arrow - 1;
     while (next < 1) next += kCells;
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     Sfx("aud_mmg_clk2");
     eng::Obj arrow(kArrow);
     double a = arrow.angle();
-    arrow.animate("angle", {{0, 0, {a}}, {0.2, 0, {a - kArrowStep}}}, [next] {
-      ld().Lock(0);
+    arrow.animate("angle", {{0, 0, {a}}, {0.2, 0, {a - kArrowStep}}}, [next, lock] {
+      lock->Release();
       eng::O(kArrow).angle(next * kArrowStep);
     });
     state.arrow = next;

@@ -6,6 +6,7 @@
 #include "game/levels/common/compound_view.h"
 #include "game/levels/level/level_inv_items.h"
 #include "game/shared/common/hubs.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -190,12 +191,12 @@ void MainItems::Crossbow() {
   });
   Op("idle_brokencrossbow", [](const eng::Args& a) {
     const std::string remark = eng::Arg(a, 0).str();
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     eng::CallIf("common_impl", "SoundSfx", {"aud_xx_crossbow"});
     eng::O("obj_brokencrossbow_anm_pivot")
         .animate("pos_y", {{0, 0, {0}}, {0.2, 0, {20}}, {0.4, 0, {0}}},
-                 [remark] {
-                   ld().Lock(0);
+                 [remark, lock] {
+                   lock->Release();
                    ld().ShowBbt(remark);
                  },
                  {false, true});

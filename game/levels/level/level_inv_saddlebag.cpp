@@ -183,7 +183,7 @@ class SaddlebagGame : public MmgGame<Flags> {
   // Reset and Skip: every piece flies along a spiral to where the state puts
   // it, and the objects stand where they stood when it ends.
   void Animate(std::function<void()> then) {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     Lights(0);
     for (int n = 1; n <= kPieces; ++n) {
       eng::Obj loose(Child(kStart, n)), image(Child(kFinish, n));
@@ -201,8 +201,8 @@ class SaddlebagGame : public MmgGame<Flags> {
         eng::O(Child(kFinish, n)).pos(ip.x, ip.y);
       });
     }
-    ld().StartTimer(kTime, [this, then = std::move(then)] {
-      ld().Lock(0);
+    ld().StartTimer(kTime, [this, then = std::move(then), lock] {
+      lock->Release();
       Lights();
       then();
     });

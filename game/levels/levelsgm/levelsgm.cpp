@@ -128,10 +128,10 @@ void Levelsgm::Click(const Tip& tip) {
   cmn().SetEventDone(tip.name);
   if (!*tip.next) return;
   const std::string next = std::string(tip.next) + ".first";
-  ld().Lock(1);
-  kit::After(0.3, [next] {
+  SharedLock lock = TakeShared();
+  kit::After(0.3, [next, lock] {
     eng::CallIf("levelsgm", next);
-    ld().Lock(0);
+    lock->Release();
   });
 }
 

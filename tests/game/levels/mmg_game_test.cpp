@@ -2,8 +2,11 @@
 // once, Reset and Skip only while the game can be played.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
+#include "game/levels/common/common_impl.h"
 #include "game/levels/common/mmg_game.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
@@ -124,6 +127,47 @@ TEST_F(MmgGameTest, ResetAndSkipActOnlyWhilePlayableAndTheWinRunsOnce) {
   EXPECT_FALSE(later.Skip());
   EXPECT_FALSE(later.Win());
   EXPECT_EQ(later.resets + later.skips + later.wins, 0);
+}
+
+
+// The game's own lock goes with its move's end, a dropped step that would
+// have ended it, its place's close or the game itself, and a late end never
+// takes another action's lock with it.
+TEST_F(MmgGameTest, TheGamesLockGoesWithWhateverEndsItsMoveAndNeverAnothers) {
+  using ToyPtr = std::unique_ptr<Toy>;
+  struct Case {
+    const char* name;
+    std::function<void(ToyPtr&, qvtest::GameEnv&)> cut;
+  };
+  const Case cases[] = {
+      {"its move's end", [](ToyPtr&, qvtest::GameEnv& env) { env.Settle(); }},
+      {"its step dropped", [](ToyPtr& t, qvtest::GameEnv&) { t->DropPending(); }},
+      {"its place closed", [](ToyPtr& t, qvtest::GameEnv&) { t->PlaceClosed(); }},
+      {"a bare unlock (the back key's)", [](ToyPtr&, qvtest::GameEnv&) { game::CommonImpl::Get()->Lock(0); }},
+      {"the game gone", [](ToyPtr& t, qvtest::GameEnv&) { t.reset(); }},
+  };
+  auto locked = [] { return game::CommonImpl::Get()->LockStateNow(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto toy = std::make_unique<Toy>();
+    toy->Load();
+    ASSERT_TRUE(toy->LockInput());
+    EXPECT_FALSE(toy->LockInput()) << "a second press finds the move running";
+    Toy* t = toy.get();
+    toy->After("move", 1.0, [t] { t->UnlockInput(); }, true);
+    env->Advance(0.3);
+    ASSERT_TRUE(locked());
+    c.cut(toy, env);
+    EXPECT_FALSE(locked());
+    ASSERT_TRUE(game::CommonImpl::Get()->Lock(1)) << "another action's lock";
+    env.Settle();
+    if (toy) {
+      toy->DropPending();
+      toy->UnlockInput();
+    }
+    EXPECT_TRUE(locked()) << "the game's late end leaves it on";
+    game::CommonImpl::Get()->Lock(0);
+  }
 }
 
 }  // namespace

@@ -493,6 +493,47 @@ TEST(RoomKit, AZoomInLosesItsGateAndClosesWhenCompleteAndAFirstEntryCountsOnce) 
 }
 
 
+// A step's own lock goes with whatever ends the step, once, and never takes
+// another action's with it: here a lid opened in the hall's box.
+TEST(RoomKit, AStepsLockGoesWithWhateverEndsItAndNeverAnothers) {
+  struct Case {
+    const char* name;
+    std::function<void(Fixture&)> cut;  // mid-step
+  };
+  const Case cases[] = {
+      {"its own end", [](Fixture& f) { f.env.Settle(); }},
+      {"a bare unlock (the back key's)", [](Fixture&) { Lock(0); }},
+      {"the level's end", [](Fixture& f) { f.Reload(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    eng::Obj anm = eng::Create(eng::Kind::Anim, "anm_fxbox_anm", eng::O("zz_fxbox")).pos(0, 0).size(60, 60);
+    anm.get()->sequences["open"] = {10, 10};
+    eng::Create(eng::Kind::Sprite, "gfx_fxbox_clk_fxknock_zone", eng::O("zz_fxbox")).pos(0, 0).size(60, 60);
+    Table zz = ZoomInTable("rm_fxhall", "zz_fxbox", "gzz_fxhall_fxbox");
+    zz.steps = {ClickOn("clk_fxknock", "fxbox", "anm_fxbox_anm", "open")};
+    Kit()->Clear();
+    Kit()->Install(zz);
+    eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+    f.env.Settle();
+    ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+
+    eng::Call("rm_fxhall", "clk_fxknock");
+    f.env->Advance(0.3);
+    ASSERT_TRUE(CommonImpl::Get()->LockStateNow()) << "the lid is opening";
+    c.cut(f);
+    EXPECT_FALSE(CommonImpl::Get()->LockStateNow()) << "nothing holds the input once the step is cut short";
+    game::HeldLock next = game::HeldLock::Take();
+    EXPECT_TRUE(next.fresh()) << "the next action gets the lock";
+    f.env.Settle();
+    EXPECT_TRUE(next.held()) << "the step's late end leaves the next action's lock on";
+    EXPECT_TRUE(CommonImpl::Get()->LockStateNow());
+    next.Release();
+    EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -49,11 +49,11 @@ class Floormosaic : public ho::Frame {
     if (key == kLast && finds < kCoverAt) return;
     const std::string obj = Obj(key);
     if (finds == kCoverAt) {
-      ld().Lock(1);
+      SharedLock lock = TakeShared();
       ld().FxBlickAnmObj(obj, true);
       if (eng::Exists(obj))
-        eng::O(obj).animate("alpha", {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [this, key, obj] {
-          ld().Lock(0);
+        eng::O(obj).animate("alpha", {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [this, key, obj, lock] {
+          lock->Release();
           if (eng::Exists(obj)) eng::O(obj).visible(false).active(false);
           ReportItem(key, obj);
         });

@@ -222,14 +222,14 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
   }
 
   void OnReset() override {
-    ld().Lock(1);
+    LockInput();
     state = State{};
     Save();
     const double w = FlagWidth();
     for (int k = 1; k <= kFull; ++k) {
       Slide(Holder(k), {TrayX(k, kFull, w), kTrayY}, 0.3, [this, k] {
         FadeTo(Holder(k), {{0, 0, {1}}, {0.25, 0, {0}}, {0.7, 0, {1}}});
-        ld().StartTimer(0.7, [this] { model_callback("reset", kFull, [] { ld().Lock(0); }); });
+        ld().StartTimer(0.7, [this] { model_callback("reset", kFull, [this] { UnlockInput(); }); });
       });
       if (eng::Exists(Holder(k))) eng::O(Holder(k)).scale(kDn).z(k);
       if (eng::Exists(SlotObj(k))) eng::O(SlotObj(k)).input(true);
@@ -295,7 +295,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
   }
   // The input comes back only once no bump is due.
   void Unlock() {
-    if (!bumping_) ld().Lock(0);
+    if (!bumping_) UnlockInput();
   }
   // Out from the board's layer onto the layer the cache opens on.
   void Lift(int k) {
@@ -396,7 +396,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
   }
 
   void Drop(int k, eng::Point2 p) {
-    ld().Lock(1);
+    LockInput();
     BeginMove();
     if (SoundSfxTick("aud_mmg_clk11", 0.3)) SoundSfx("aud_mmg_clk11");
     const Origin from = origin_[size_t(k - 1)];
@@ -462,7 +462,7 @@ class MgBlazon : public MgFrame, public MmgGame<State> {
       return;
     }
     Save();
-    ld().Lock(0);
+    UnlockInput();
   }
 
   // The flashes as they stand now: a light still fading out counts.

@@ -201,7 +201,7 @@ class MgCreatures : public MgFrame, public MmgGame<State> {
 
   // A click on token t; the debug step runs it whatever the input lock.
   void Move(int t) {
-    ld().Lock(1);
+    LockInput();
     BeginMove();
     ld().StartTimer(kMoveEnd, [this] { MoveEnd(); });
     const State at_click = state;
@@ -250,12 +250,12 @@ class MgCreatures : public MgFrame, public MmgGame<State> {
       return;
     }
     Save();
-    ld().Lock(0);
+    UnlockInput();
   }
 
   // Reset and Skip: every token spirals into the centre and out to its slot.
   void Transition() {
-    ld().Lock(1);
+    LockInput();
     BeginMove();
     kit::Sfx("reserved/aud_mgenter_sfx");
     for (int t = 1; t <= 8; ++t) {
@@ -288,7 +288,7 @@ class MgCreatures : public MgFrame, public MmgGame<State> {
       return;
     }
     Save();
-    ld().Lock(0);
+    UnlockInput();
   }
 
   // The debug console's autoplay: the five clicks of the solution. While a

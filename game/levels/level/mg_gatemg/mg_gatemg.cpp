@@ -169,7 +169,7 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
   }
 
   void OnReset() override {
-    ld().Lock(1);
+    LockInput();
     state = Begin();
     MoveAll(0.5);
     for (int k = 0; k < 4; ++k) {
@@ -178,18 +178,18 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
         if (eng::Exists(obj)) eng::O(obj).animate(8, {{0, 0, {a}}, {0.25, 0, {1}}, {0.5, 0, {0}}});
     }
     ld().StartTimer(0.5, [this] {
-      ld().Lock(0);
+      UnlockInput();
       Save();
     });
   }
 
   void OnSkip() override {
-    ld().Lock(1);
+    LockInput();
     state = Solved();
     MoveAll(0.5);
     for (int k = 0; k < 4; ++k) FadeAlpha(Lit(k), 1, 0.5);
     ld().StartTimer(0.5, [this] {
-      ld().Lock(0);
+      UnlockInput();
       Win();
     });
   }
@@ -208,7 +208,7 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
   }
 
   void Press(int n) {
-    if (phase() != MmgPhase::Idle || !ld().Lock(1)) return;
+    if (phase() != MmgPhase::Idle || !LockInput()) return;
     BeginMove();
     const Move mv = MoveOf(state, n);
     if (mv.d == 0) {
@@ -245,7 +245,7 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
   void EndOfMove() {
     SoundSfxStop("aud_move_lever", 0.25);
     SoundSfx("aud_mmg_clk8");
-    ld().Lock(0);
+    UnlockInput();
     EndMove();
     WinCheck();
     if (gatemg::Open(state)) {

@@ -229,11 +229,11 @@ class MgSorcery : public MgFrame, public MmgGame<State> {
   MgSorcery() : MgFrame(Row(), *this), MmgGame<State>("mg_sorcery", "win_sorcery") {
     // Reset and Skip act only when the input lock was free; it stays on.
     Def("Reset", [this](const eng::Args&) -> eng::Value {
-      if (playable() && ld().Lock(1)) MmgCore::Reset();
+      if (playable() && LockInput()) MmgCore::Reset();
       return {};
     });
     Def("Skip", [this](const eng::Args&) -> eng::Value {
-      if (playable() && ld().Lock(1)) MmgCore::Skip();
+      if (playable() && LockInput()) MmgCore::Skip();
       return {};
     });
     eng::Fn close = Op("Close");
@@ -431,7 +431,7 @@ class MgSorcery : public MgFrame, public MmgGame<State> {
       Win();
       SendHome();
     } else if (bar_.IsEmpty()) {
-      ld().Lock(1);
+      LockInput();
       DoReset();
     } else {
       EventEnd();
@@ -448,7 +448,7 @@ class MgSorcery : public MgFrame, public MmgGame<State> {
       return;
     }
     Save();
-    ld().Lock(0);
+    UnlockInput();
   }
 
   // The caller holds the input lock.

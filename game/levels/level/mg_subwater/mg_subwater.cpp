@@ -471,11 +471,11 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
       handlers();
       if (eng::Exists(kPlayer)) eng::O(kPlayer).del();
     }
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     const std::string parent = row().parent;
-    ld().StartTimer(2, [parent] {
+    ld().StartTimer(2, [parent, lock] {
       cmn().GotoRoom(parent);
-      ld().Lock(0);
+      lock->Release();
     });
     game::CommonRecord(type())["currentroom"] = parent;
   }

@@ -135,14 +135,14 @@ class MgTotower : public MgFrame, public MmgGame<State> {
   void OnReset() override {
     state = Begin();
     Save();
-    ld().Lock(1);
+    LockInput();
     SetAll(true);
-    ld().StartTimer(1, [] { ld().Lock(0); });
+    ld().StartTimer(1, [this] { UnlockInput(); });
   }
 
   void OnSkip() override {
     state = Solved();
-    ld().Lock(1);
+    LockInput();
     SetAll(true);
     ld().StartTimer(1, [this] { Win(); });
   }
@@ -197,14 +197,14 @@ class MgTotower : public MgFrame, public MmgGame<State> {
   }
 
   void Turn(int i) {
-    if (!ld().Lock(1)) return;
+    if (!LockInput()) return;
     Wrong(i);
     Part& p = state[size_t(i)];
     p.rot = p.rot == 0 ? 3 : p.rot - 1;
     SoundSfx("aud_mmg_clk1");
     const double from = eng::Exists(PartObj(i)) ? eng::O(PartObj(i)).angle() : 0;
     Keys(PartObj(i), 7, {{0, 0, {from}}, {0.3, 0, {from - kQuarter}}}, [this, i] {
-      ld().Lock(0);
+      UnlockInput();
       if (eng::Exists(PartObj(i))) eng::O(PartObj(i)).angle(state[size_t(i)].rot * kQuarter);
       MoveEnd();
     });

@@ -242,7 +242,7 @@ void RmAtchapel::Nettle(const std::string& item) {
   if (!item.empty() && eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler("use_nettle_inv");
   cmn().CallEventHandler("use_nettle_beg");
-  Lock(1);
+  kit_.Hold("use_nettle");
   Sfx("aud_use_nettle_atchapel");
   ld().AnimPlay(kStatic, "use_net", [this, item] {
     Del(kFireflyStatic);
@@ -251,7 +251,6 @@ void RmAtchapel::Nettle(const std::string& item) {
     if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);
     cmn().SetEventDone("use_nettle");
     kit_.Release("use_nettle");
-    Lock(0);
     kit_.CloseIfComplete("use_nettle");
   });
 }

@@ -330,13 +330,13 @@ void ChipsTrack::Drop() {
   const eng::Point2 at = ChipAt(chip);
   const int land = stepped_ ? Landing(track_, state, chip, at, way_) : state[size_t(chip - 1)];
   state[size_t(chip - 1)] = land;
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   BeginMove();
   Hover(chip, false);
   const std::string name = Chip(chip);
   const eng::Point2 to = track_.points.count(land) ? track_.points.at(land) : at;
-  auto end = [this, name] {
-    kit::Lock(0);
+  auto end = [this, name, lock] {
+    lock->Release();
     EndMove();
     WinTest();
     SoundSfxStop(kMoveSound);
@@ -394,9 +394,9 @@ void ChipsTrack::ClearSelection() {
 void ChipsTrack::PlayWin(bool, std::function<void()> end) {
   Wave();
   kit::Sfx("reserved/aud_mmg_win");
-  kit::Lock(1);
-  kit::After(2 * kTime, [end = std::move(end)] {
-    kit::Lock(0);
+  SharedLock lock = TakeShared();
+  kit::After(2 * kTime, [end = std::move(end), lock] {
+    lock->Release();
     end();
   });
 }

@@ -232,7 +232,7 @@ void Figurines::Click(int n) {
   kit::Sfx("aud_clk_magfigurine_cabinet");
   const int s1 = SlotOf(a), s2 = SlotOf(b);
   std::swap(state[size_t(s1 - 1)], state[size_t(s2 - 1)]);
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   BeginMove();
   MoveTo(a, kMove, true);
   MoveTo(b, kMove, true);
@@ -243,7 +243,7 @@ void Figurines::Click(int n) {
     if (s >= 1) off.insert(s);
   Links(kMove / 3, 0, off);
   selected_ = 0;
-  kit::After(kMove, [this, a, b] {
+  kit::After(kMove, [this, a, b, lock] {
     for (int m : {a, b}) {
       eng::Obj l(Mage(m) + "_light");
       if (!l.exists()) continue;
@@ -252,7 +252,7 @@ void Figurines::Click(int n) {
       l.alpha(0);
     }
     Links(kMove);
-    kit::Lock(0);
+    lock->Release();
     EndMove();
     WinTest();
   });

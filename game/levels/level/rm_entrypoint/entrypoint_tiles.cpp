@@ -13,6 +13,7 @@
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -182,7 +183,7 @@ void TileGame::Click(const std::string& name) {
     return;
   }
   Highlight(chosen_, 0);
-  Lock(1);
+  SharedLock lock = TakeShared();
   Sfx("aud_mmg_clk4");
   const int s1 = SlotOf(tile), s2 = SlotOf(chosen_);
   std::swap(state[s1 - 1], state[s2 - 1]);
@@ -196,7 +197,7 @@ void TileGame::Click(const std::string& name) {
   }
   chosen_ = 0;
   BeginMove();
-  After(kMove, [this, s1, s2] {
+  After(kMove, [this, s1, s2, lock] {
     if (board_.pairs) {
       for (int n : {s1, s2, s1 - 1, s2 - 1})
         if (n >= 1 && eng::Exists(LightName(n))) eng::O(LightName(n)).alpha(LightRule(n) ? 1 : 0);
@@ -206,7 +207,7 @@ void TileGame::Click(const std::string& name) {
       for (int n : {s1, s2})
         if (eng::Exists(LightName(n))) eng::O(LightName(n)).alpha(LightRule(n) ? 1 : 0);
     }
-    Lock(0);
+    lock->Release();
     EndMove();
     WinCheck(false);
   });
@@ -366,14 +367,14 @@ void EntrypointTiles::WinKnight() {
   knight_running_ = true;
   cmn().CallEventHandler("win_knight_beg");
   kit::WinButtons("knight", true);
-  Lock(1);
+  SharedLock lock = TakeShared();
   kit::CloseZoom({}, "gzz_entrypoint_knight");
   Sfx("aud_shield_move");
-  ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this] {
+  ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this, lock] {
     knight_running_ = false;
     cmn().SetEventDone("win_knight");
     cmn().CallEventHandler("win_knight_end");
-    Lock(0);
+    lock->Release();
     eng::CallIf("level", "tutorial_navigation.first");
     if (knight_) knight_->WinEnded();
   });

@@ -366,10 +366,9 @@ void RmEntrypoint::IntroEnd() {
 void RmEntrypoint::GetHelper() {
   if (!kit_.Claim("get_helper")) return;
   cmn().CallEventHandler("get_helper_beg");
-  Lock(1);
+  kit_.Hold("get_helper");
   auto end = [this] {
     kit_.Release("get_helper");
-    Lock(0);
     cmn().SetEventDone("get_helper");
     cmn().CallEventHandler("get_helper_end");
     eng::CallIf("interface", "HelperReturn");

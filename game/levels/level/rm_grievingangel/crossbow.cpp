@@ -7,6 +7,7 @@
 #include "game/levels/common/common_impl.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/hubs.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -245,7 +246,7 @@ void Crossbow::Click(const std::string& button) {
   // Out of the circle: refused without a word.
   if (!Inside(x, y)) return;
   kit::Sfx("aud_mmg_clk2");
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   BeginMove();
   state.x = x;
   state.y = y;
@@ -253,8 +254,8 @@ void Crossbow::Click(const std::string& button) {
     eng::Obj aim(kAim);
     aim.animate(3, {{0, 3, {aim.x(), aim.y()}}, {kTime, 3, {double(x), double(y)}}});
   }
-  kit::After(kTime, [this] {
-    kit::Lock(0);
+  kit::After(kTime, [this, lock] {
+    lock->Release();
     EndMove();
     if (state.x == 0 && state.y == 0)
       NextLevel(kTime);

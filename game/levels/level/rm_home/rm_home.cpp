@@ -8,6 +8,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -73,9 +74,9 @@ Table Room() {
                      On("gzz_home_table"), On("gzz_home_basement")});
     // Half a second on, the book game opens by its own gate.
     s.follow = [] {
-      Lock(1);
-      After(0.5, [] {
-        Lock(0);
+      SharedLock lock = TakeShared();
+      After(0.5, [lock] {
+        lock->Release();
         if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown("gmg_home_aboutbook");
       });
     };

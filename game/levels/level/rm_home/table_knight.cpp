@@ -216,7 +216,7 @@ void TableKnight::ChipTo(double time, bool knight) {
 void TableKnight::Click(int r, int c) {
   if (!playable() || r < 1 || r > 4 || c < 1 || c > 4) return;
   BeginMove();
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   kit::Sfx("aud_chess_clk");
   bool& v = state.cell[size_t(r - 1)][size_t(c - 1)];
   v = !v;
@@ -227,8 +227,8 @@ void TableKnight::Click(int r, int c) {
   const std::string value = ValueSprite(r, c);
   const double to = v ? 0 : 1;
   kit::After(0.6, [value, to] { AlphaTo(value, to, kBase); });
-  kit::After(kMove, [this] {
-    kit::Lock(0);
+  kit::After(kMove, [this, lock] {
+    lock->Release();
     EndMove();
     WinTest();
   });

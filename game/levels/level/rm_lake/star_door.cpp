@@ -260,13 +260,13 @@ void StarDoor::ClickStar(int n) {
   int& r = state.rot[size_t(n - 1)];
   r = (r + 3) % 4;
   SetStar(n, kMove);
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   BeginMove();
   const std::string colour = kStarSpr + std::to_string(n);
   if (eng::Exists(colour)) eng::O(colour).animate("angle", {{0, 0, {0}}, {0.15, 3, {-kQuarter}}, {kMove, 3, {0}}});
   WinTest();
-  kit::After(kMove, [this] {
-    kit::Lock(0);
+  kit::After(kMove, [this, lock] {
+    lock->Release();
     EndMove();
     WinTest();
   });
@@ -298,13 +298,13 @@ void StarDoor::ClickRay(int n) {
     return;
   }
   ClearSelection();
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   BeginMove();
   std::swap(state.rays[size_t(c - 1)], state.rays[size_t(n - 1)]);
   SetRay(c, kMove);
   SetRay(n, kMove);
-  kit::After(kMove, [this] {
-    kit::Lock(0);
+  kit::After(kMove, [this, lock] {
+    lock->Release();
     EndMove();
     WinTest();
   });

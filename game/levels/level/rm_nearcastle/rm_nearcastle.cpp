@@ -384,7 +384,7 @@ void RmNearcastle::PourWater(const std::string& item) {
   if (!item.empty() && eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler(ev + "_inv");
   cmn().CallEventHandler(ev + "_beg");
-  Lock(1);
+  kit_.Hold(ev);
   auto flown = [this, ev, item] {
     eng::CallIf("int_helper", "HelperReturn");
     if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);

@@ -7,6 +7,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -224,9 +225,9 @@ void RmNearhome::DefineActions() {
   // The pumpkin rattles the nailer stuck in it: no event.
   Def("idle_nailer", [](const Args&) -> Value {
     if (!eng::Exists(kPumpkin)) return {};
-    Lock(1);
+    SharedLock lock = TakeShared();
     Sfx("aud_xx_metal14");
-    ld().AnimPlay(kPumpkin, "idle_pumpkin", [] { Lock(0); });
+    ld().AnimPlay(kPumpkin, "idle_pumpkin", [lock] { lock->Release(); });
     return {};
   });
 }

@@ -501,7 +501,7 @@ void RmNeartower::GetAddress() {
   const std::string ev = "get_parentsaddress";
   if (!kit_.Claim(ev)) return;
   cmn().CallEventHandler(ev + "_beg");
-  Lock(1);
+  kit_.Hold(ev);
   kit_.Finish(ev);
 }
 

@@ -22,7 +22,6 @@ std::string Flash(int n) { return "spr_waterfall_" + std::to_string(n); }
 namespace {
 
 using namespace stones;
-using kit::Lock;
 using kit::Sfx;
 
 constexpr const char* kSound = "aud_mmg_menter3";
@@ -31,8 +30,6 @@ void Cursor(int c) {
   if (CommonImpl* impl = CommonImpl::Get()) impl->ShCur(c);
 }
 
-void Unlock() { Lock(0); }
-
 }  // namespace
 
 WaterfallStones::WaterfallStones(kit::RoomKit& kit) : MmgGame("waterfall", kEvent, "std"), kit_(kit) {}
@@ -40,9 +37,9 @@ WaterfallStones::WaterfallStones(kit::RoomKit& kit) : MmgGame("waterfall", kEven
 void WaterfallStones::Load() {
   if (won()) return;
   if (eng::Exists(kNode)) eng::O(kNode).visible(true).input(true);
-  Lock(1);
+  LockInput();
   cmn().MiniGameShow({"waterfall"});
-  After("load", kLoadUnlock, Unlock, true);
+  After("load", kLoadUnlock, [this] { UnlockInput(); }, true);
   Build();
   MmgGame::Load();
   Run();
@@ -66,7 +63,7 @@ void WaterfallStones::Build() {
 void WaterfallStones::Run() {
   for (int n = 1; n <= kStones; ++n)
     if (eng::Exists(Flash(n)) && !eng::O(Flash(n)).animating(eng::Prop::Alpha)) eng::O(Flash(n)).alpha(0);
-  Lock(1);
+  LockInput();
   for (int n = 1; n <= kStones; ++n) {
     const double t = kStep * n, target = n <= state ? 1 : 0;
     const double a = eng::Exists(Light(n)) ? eng::O(Light(n)).alpha() : 0;
@@ -74,19 +71,19 @@ void WaterfallStones::Run() {
       eng::O(Light(n)).animate(8, {{0, 3, {a}}, {t, 3, {a}}, {t + 0.5, 3, {1}}, {t + 1, 3, {target}}});
     if (a < 1) After("sound_" + std::to_string(n), t + 0.25, [] { Sfx(kSound); });
   }
-  After("run", kRunUnlock, Unlock, true);
+  After("run", kRunUnlock, [this] { UnlockInput(); }, true);
 }
 
 void WaterfallStones::Click(int n) {
   if (phase() != MmgPhase::Idle || n < 1 || n > kStones) return;
-  Lock(1);
+  LockInput();
   if (n == state + 1) {
     ++state;
     BeginMove();
     Sfx(kSound);
     auto lit = [this] {
       EndMove();
-      Lock(0);
+      UnlockInput();
       if (state == kStones)
         Win();
       else
@@ -108,7 +105,7 @@ void WaterfallStones::Click(int n) {
     if (eng::Exists(Light(k))) eng::O(Light(k)).stop_animation(8), eng::O(Light(k)).alpha(0);
   state = 0;
   Run();
-  After("wrong", kRunUnlock, Unlock, true);
+  After("wrong", kRunUnlock, [this] { UnlockInput(); }, true);
 }
 
 void WaterfallStones::OnReset() {

@@ -10,6 +10,7 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -364,9 +365,9 @@ void RmOldcastle::DefineActions() {
     return {};
   });
   Def("clk_chipset_idle", [](const Args&) -> Value {
-    Lock(1);
+    SharedLock lock = TakeShared();
     Sfx("aud_xx_chip");
-    ld().AnimPlay(kGlass, "idle_glass", [] { Lock(0); });
+    ld().AnimPlay(kGlass, "idle_glass", [lock] { lock->Release(); });
     return {};
   });
 }

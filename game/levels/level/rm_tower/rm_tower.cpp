@@ -13,6 +13,7 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -140,8 +141,8 @@ Table Mosaic() {
     s.follow = [] {
       MiniHo* game = LoadedMosaic();
       if (!game) return;
-      Lock(1);
-      game->PanelShow([] { Lock(0); }, 0.5);
+      SharedLock lock = TakeShared();
+      game->PanelShow([lock] { lock->Release(); }, 0.5);
     };
     t.steps.push_back(std::move(s));
   }
@@ -386,11 +387,11 @@ void RmTower::OutroEnd() {
   if (outro_ending_ || Done("opn_tower")) return;
   outro_ending_ = true;
   eng::CallIf("interface", "DialogVideoHide");
-  Lock(1);
+  SharedLock lock = TakeShared();
   if (eng::Exists(kOutro)) eng::O(kOutro).video_pause();
   CutSceneWidgets(true);
-  Fade(kOutro, 1, 0, 0.5, [] {
-    Lock(0);
+  Fade(kOutro, 1, 0, 0.5, [lock] {
+    lock->Release();
     Del(kOutro);
     cmn().SetEventDone("opn_tower");
     cmn().CallEventHandler("opn_tower");

@@ -243,9 +243,9 @@ class Skulls : public ho::Frame {
     Write("skull_state", s);
     ApplyFace(s);
     kit::Sfx("aud_clk_knobext");
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     if (eng::Exists(Button(b)))
-      eng::O(Button(b)).animate("alpha", {{0, 0, {1}}, {0.2, 0, {0.6}}, {0.4, 0, {1}}}, [] { ld().Lock(0); });
+      eng::O(Button(b)).animate("alpha", {{0, 0, {1}}, {0.2, 0, {0.6}}, {0.4, 0, {1}}}, [lock] { lock->Release(); });
     else
       ld().Lock(0);
   }
@@ -257,8 +257,8 @@ class Skulls : public ho::Frame {
     ReportTask(obj, At(n).key, true);
     Next(n);
     ld().FxAnmObj(obj);
-    ld().Lock(1);
-    ld().StartTimer(kT, [] { ld().Lock(0); });
+    SharedLock lock = TakeShared();
+    ld().StartTimer(kT, [lock] { lock->Release(); });
   }
 
   void Drop(int n) {

@@ -378,17 +378,17 @@ class Onpanel : public ho::Frame {
   }
 
   void Stage2Win() {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     if (eng::Exists(StagePanel(2))) {
       eng::O(StagePanel(2)).animate("alpha", {{0, 0, {1}}, {0.5, 0, {0}}});
       eng::O(StagePanel(2)).animate("y", {{0, 0, {0}}, {0.5, 0, {200}}});
     }
     Enable(StagePanel(3), true);
-    kit::Fade(StagePanel(3), 0, 1, 0.5, [this] {
+    kit::Fade(StagePanel(3), 0, 1, 0.5, [this, lock] {
       work_.stage = 3;
       Save();
       SetAll();
-      ld().Lock(0);
+      lock->Release();
     });
   }
 
@@ -472,15 +472,15 @@ class Onpanel : public ho::Frame {
   }
 
   void Mismatch(const std::string& obj) {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     const std::string chosen = choice_->obj, first = Light(chosen), second = Light(obj);
     if (eng::Exists(first))
       eng::O(first).animate("color", {{0, 0, {1, 1, 1}}, {0.3, 0, {1, 0, 0}}, {1.0, 0, {1, 0, 0}}, {1.3, 0, {1, 1, 1}}},
-                            [this, first] {
+                            [this, first, lock] {
                               if (eng::Exists(first))
                                 eng::O(first).animate("alpha", {{0, 0, {eng::O(first).alpha()}}, {0.3, 0, {0}}});
                               choice_.reset();
-                              ld().Lock(0);
+                              lock->Release();
                             });
     else
       kit::After(1.3, [this] {

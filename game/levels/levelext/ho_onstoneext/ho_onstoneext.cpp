@@ -97,11 +97,11 @@ class Onstone : public ho::Frame {
       ReportTask(obj, key, true);
       FadeIn(obj);
       DeleteIf(kAnimZone);
-      ld().Lock(1);
+      SharedLock lock = TakeShared();
       if (eng::Exists(kDialog)) eng::O(kDialog).animate("y", {{0, 0, {10}}, {0.666, 0, {150}}});
-      ld().AnimPlay(kAnim, "victory", [this] {
+      ld().AnimPlay(kAnim, "victory", [this, lock] {
         Show(Obj("mmm"), true);
-        ld().Lock(0);
+        lock->Release();
       });
     } else {
       ld().Lock(1);

@@ -86,8 +86,8 @@ void BookshelfSearch::Hint() const {
 void BookshelfSearch::OnWin() {
   // The last find is saved too, before the pause.
   Save();
-  kit::Lock(1);
-  kit::After(0.3, [this] {
+  SharedLock lock = TakeShared();
+  kit::After(0.3, [this, lock] {
     if (eng::Exists(row().reward_zone)) eng::O(row().reward_zone).del();
     CommonImpl* impl = CommonImpl::Get();
     const bool dialog = eng::Has("int_dialog_ho", "Show");
@@ -95,7 +95,7 @@ void BookshelfSearch::OnWin() {
     if (dialog) eng::Call("int_dialog_ho", "Show", {row().reward});
     cmn().SetEventDone(event());
     cmn().SetEventDone("get_booksext");
-    kit::Lock(0);
+    lock->Release();
     Hide();
     if (!dialog) {
       // Without the dialog nothing would close it: the reward comes at once.

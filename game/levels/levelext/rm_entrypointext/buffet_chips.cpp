@@ -9,6 +9,7 @@
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/port.h"
 #include "game/shared/common/cursors.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -243,10 +244,10 @@ void BuffetChips::Turn(int s) {
   k.step = k.step % kSteps[size_t(s - 1)] + 1;
   SetAng(s, kTurn);
   turning_ = true;
-  kit::Lock(1);
-  kit::After(kTurn, [this] {
+  SharedLock lock = TakeShared();
+  kit::After(kTurn, [this, lock] {
     turning_ = false;
-    kit::Lock(0);
+    lock->Release();
     WinTest();
   });
 }

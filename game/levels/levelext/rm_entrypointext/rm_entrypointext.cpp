@@ -417,7 +417,7 @@ void RmEntrypointext::ChipsFinish() {
   // A win from outside the puzzle (its skip, a debug call) may find the
   // mini-zoom closed: a press would open it over the lemon for good.
   if (BuffetChips::ZoomOpen()) Press(kChipsZoom);
-  Lock(1);
+  kit_.Hold("win_buffetext");
   Apply(Frame(kBasket, "open_breadbasket", 0));
   After(0.5, [this, load = Loads()] {
     if (load != Loads()) return;

@@ -447,7 +447,7 @@ void RmFirstfloorext::Wings(const std::string& obj) {
   if (!kit_.Claim(ev)) return;
   if (!obj.empty() && eng::Exists(obj)) eng::O(obj).visible(false);
   cmn().CallEventHandler(ev + "_beg");
-  Lock(1);
+  kit_.Hold(ev);
   Sfx("aud_clk_horse1");
   ld().AnimPlay(kWings, "get_wings", [this, ev, obj] {
     if (!obj.empty() && eng::Exists(obj)) eng::O(obj).visible(true);
@@ -456,7 +456,6 @@ void RmFirstfloorext::Wings(const std::string& obj) {
     TurnAsIn("spr_unicornext_medalionwingsext", "zz_unicornext");
     kit_.Logic(ev);
     Fade(kWings, 1, 0, 0.4);
-    Lock(0);
     kit_.Release(ev);
   });
 }
@@ -466,7 +465,7 @@ void RmFirstfloorext::Awl() {
   const std::string ev = "get_awlext";
   if (!kit_.Claim(ev)) return;
   cmn().CallEventHandler(ev + "_beg");
-  Lock(1);
+  kit_.Hold(ev);
   Sfx("aud_get_awlext");
   ld().AnimPlay(kWall, "get_awl", [this, ev] {
     const char* awl = "spr_wallext_awlext";
@@ -481,7 +480,6 @@ void RmFirstfloorext::Awl() {
     }
     cmn().SetEventDone(ev);
     cmn().CallEventHandler(ev + "_end");
-    Lock(0);
     kit_.Release(ev);
   });
 }

@@ -362,7 +362,7 @@ void RmLakeext::Sketch() {
   const std::string ev = "get_sketchext1";
   if (!kit_.Claim(ev)) return;
   cmn().CallEventHandler(ev + "_beg");
-  Lock(1);
+  kit_.Hold(ev);
   Sfx("aud_clk_sketchext1");
   ld().AnimPlay(kDoors, "get_scetch", [this, ev] {
     const std::string sketch = "spr_towerdoorsext_sketchext1";
@@ -371,7 +371,6 @@ void RmLakeext::Sketch() {
     cmn().SetEventDone(ev);
     cmn().CallEventHandler(ev + "_inv");
     cmn().CallEventHandler(ev + "_end");
-    Lock(0);
     kit_.Release(ev);
   });
 }

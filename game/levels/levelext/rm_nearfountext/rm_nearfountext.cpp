@@ -9,6 +9,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -441,7 +442,7 @@ void RmNearfountext::UseDevice(const std::string& item) {
   if (eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler(std::string(kDevice) + "_inv");
   cmn().CallEventHandler(std::string(kDevice) + "_beg");
-  Lock(1);
+  kit_.Hold(kDevice);
   kPrincessSet1.Detach();
   Attach(kJoins, kRoom);
   if (!eng::Exists(kJoins)) return Later([this] { DeviceEnd(); });
@@ -457,7 +458,6 @@ void RmNearfountext::DeviceEnd() {
   device_over_ = true;
   if (eng::Exists(device_item_)) eng::O(device_item_).visible(true);
   cmn().CallEventHandler(std::string(kDevice) + "_end");
-  Lock(0);
   if (eng::Exists(kJoins)) eng::O(kJoins).detach();
   kPrincessSet2.Play();
   kit_.Release(kDevice);
@@ -468,10 +468,10 @@ void RmNearfountext::DeviceEnd() {
 void RmNearfountext::SpearClick() {
   if (spear_click_ || Done("get_spearext")) return;
   spear_click_ = true;
-  Lock(1);
-  ld().AnimPlay("anm_mechanismext_anm_arrow", "click", [this] {
+  SharedLock lock = TakeShared();
+  ld().AnimPlay("anm_mechanismext_anm_arrow", "click", [this, lock] {
     spear_click_ = false;
-    Lock(0);
+    lock->Release();
     if (eng::Exists("spr_mechanismext_spearext")) eng::O("spr_mechanismext_spearext").visible(true);
     eng::CallIf(kRoom, "get_spearext");
   });

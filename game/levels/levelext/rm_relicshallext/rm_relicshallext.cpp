@@ -8,6 +8,7 @@
 #include "game/shared/common/common.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -381,13 +382,13 @@ void RmRelicshallext::FoundVideoEnd() {
 void RmRelicshallext::EmptyStand() {
   if (reacting_ || !eng::Exists("anm_trophysext_anm_hh_cup1")) return;
   reacting_ = true;
-  Lock(1);
+  SharedLock lock = TakeShared();
   Sfx("aud_xx_part2");
   SetAlpha(kCup1, 0);
-  ld().AnimPlay("anm_trophysext_anm_hh_cup1", "hh_potion_cup", [this] {
+  ld().AnimPlay("anm_trophysext_anm_hh_cup1", "hh_potion_cup", [this, lock] {
     reacting_ = false;
     ld().ShowBbt("need_cupext1");
-    Lock(0);
+    lock->Release();
   });
 }
 
@@ -397,14 +398,13 @@ void RmRelicshallext::Flower() {
   if (!kit_.Claim(ev)) return;
   const char* flower = "spr_balconydoorsext_flowerext";
   TurnAsIn(flower, "zz_balconydoorsext");
-  Lock(1);
+  kit_.Hold(ev);
   Sfx("aud_clk_balconydoorext");
   ld().AnimPlay("anm_balconydoorsext_anm_get_flower", "get_flower", [this, ev, flower] {
     cmn().SetEventDone(ev);
     cmn().CallEventHandler(ev);
     if (eng::Exists(flower)) eng::O(flower).visible(true).active(true);
     SetAlpha("spr_balconydoorsext_flower", 0);
-    Lock(0);
     kit_.Release(ev);
   });
 }
@@ -415,7 +415,7 @@ void RmRelicshallext::KeyTurn() {
   const std::string ev = "clk_balconykeyclkext";
   if (!kit_.Claim(ev)) return;
   cmn().CallEventHandler(ev + "_beg");
-  Lock(1);
+  kit_.Hold(ev);
   ld().AnimPlay(kDoor, "click_key", [this, ev] {
     CloseZoom("zz_balconydoorsext", "gzz_relicshallext_balconydoorsext");
     cmn().CallEventHandler(ev + "_med");
@@ -425,7 +425,6 @@ void RmRelicshallext::KeyTurn() {
     Fade("spr_relicshallext_open_door", 0, 1, 0.4, [this, ev] {
       cmn().SetEventDone(ev);
       cmn().CallEventHandler(ev + "_end");
-      Lock(0);
       kit_.Release(ev);
     });
   });

@@ -319,7 +319,7 @@ void RmSquareext::UpperPick(const std::string& event) {
     kit_.Finish(event);
     return;
   }
-  Lock(1);
+  kit_.Hold(event);
   CloseZoom();
   if (eng::Exists(kUpperGate)) eng::O(kUpperGate).visible(false).input(false);
   ld().AnimPlay(kWindow, "az_window1", [this, event, load = Loads()] {

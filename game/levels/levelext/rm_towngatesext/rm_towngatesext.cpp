@@ -8,6 +8,7 @@
 #include "game/levels/common/sound.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/subroom/subroom.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -191,13 +192,13 @@ void RmTowngatesext::WarriorWin() {
   warrior_winning_ = true;
   kit_.Beg(kWarriorWin, true);
   WinButtons("warriorext", true, kOverlay);
-  Lock(1);
+  SharedLock lock = TakeShared();
   Sfx("aud_opn_rune_box");
-  ld().AnimPlay(kCover, "open_cover", [this] {
+  ld().AnimPlay(kCover, "open_cover", [this, lock] {
     warrior_winning_ = false;
     cmn().SetEventDone(kWarriorWin);
     cmn().CallEventHandler(std::string(kWarriorWin) + "_end");
-    Lock(0);
+    lock->Release();
     kit_.CloseIfComplete(kWarriorWin);
   });
 }

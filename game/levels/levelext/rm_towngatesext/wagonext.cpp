@@ -7,6 +7,7 @@
 #include "game/levels/levelext/rm_towngatesext/rm_towngatesext.h"
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/save.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -179,11 +180,11 @@ void TowngatesWagon::Reward() {
   if (!game_ || game_->phase() != MmgPhase::Winning || rewarding_) return;
   rewarding_ = true;
   kit_.Beg(kWin, true);
-  Lock(1);
-  ld().AnimPlay("", "", [this] {
+  SharedLock lock = TakeShared();
+  ld().AnimPlay("", "", [this, lock] {
     cmn().SetEventDone(kWin);
     cmn().CallEventHandler(std::string(kWin) + "_end");
-    Lock(0);
+    lock->Release();
     kit_.CloseIfComplete(kWin);
     // Its event is marked with the win: only the flight is left.
     if (eng::Exists("inv_pickext") && eng::O("inv_pickext").parent().name() == "levelext_inv_hub")

@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/shared/common/cursors.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -188,15 +189,15 @@ void WarriorSwap::Click(int slot) {
   }
   const int other = chosen_;
   chosen_ = 0;
-  Lock(1);
+  SharedLock lock = TakeShared();
   BeginMove();
   std::swap(state.board[size_t(other - 1)], state.board[size_t(slot - 1)]);
   Sfx("aud_mmg_clk11");
   SetPos(other, kTime);
   SetPos(slot, kTime);
   After(kTime / 2, [this] { Lights(kTime / 2); });
-  After(kTime, [this] {
-    Lock(0);
+  After(kTime, [this, lock] {
+    lock->Release();
     EndMove();
     WinTest();
   });
