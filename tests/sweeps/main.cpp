@@ -191,8 +191,8 @@ struct Reach {
       if (!e.strings().Has(text)) fault(here + ": the info button's rules " + text + " are not in the string table");
     }
     // While a game runs, its controls, rewards and back gate stay reachable.
-    // A board open over the place refuses every drop: its use zones are off
-    // meanwhile.
+    // A board open over the place refuses every drop: its use zones, and
+    // what lies under the board, are off meanwhile.
     if (!game::cmn().current_mg.empty() || here.rfind("mg_", 0) == 0) {
       std::set<std::string> covered = reach::CoveredByDesign();
       const game::CommonImpl* impl = game::CommonImpl::Get();
@@ -201,7 +201,15 @@ struct Reach {
         const std::string name = f.substr(0, f.find(' '));
         bool under = false;
         for (const eng::Object* o = s.Find(name); o; o = o->parent) under |= o->name == here;
-        if (under && !reach::UnderItsOwnZone(f)) fault(here + " while its game runs: " + f);
+        // What lies under the open board itself (another step's pick-up or
+        // zone) waits for the board to close, as the drops do.
+        const size_t at = f.rfind(" under ");
+        const std::string cover = at == std::string::npos ? "" : f.substr(at + 7, f.find(' ', at + 7) - at - 7);
+        bool under_board = impl && impl->UseItemLock && cover.rfind("obj_", 0) == 0 &&
+                           cover.find("_win_") != std::string::npos && cover.ends_with("_zoom");
+        // The board's own controls stay its own: they must be reached.
+        for (const eng::Object* o = s.Find(name); o && under_board; o = o->parent) under_board = o->name != cover;
+        if (under && !under_board && !reach::UnderItsOwnZone(f)) fault(here + " while its game runs: " + f);
       }
     }
     return "";
