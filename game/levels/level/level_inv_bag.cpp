@@ -378,7 +378,7 @@ void MainItems::Bag() {
                .reward = t == "rose2" ? "inv_rose" : "inv_" + t,
                .from = "spr_bag_" + t};
       if (t == "rose2")
-        get.flight_end = eng::Value([] { eng::CallIf(kMainInventory, "ProcessGetRoseAll", {"get_rose2"}); });
+        kit::Collected(get, "ProcessGetRoseAll");
       steps.push_back(std::move(get));
     }
     return View(std::move(steps), "bag");

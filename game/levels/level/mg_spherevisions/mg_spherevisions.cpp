@@ -110,9 +110,9 @@ void Show(const std::string& obj, bool on) {
   if (eng::Exists(obj)) eng::O(obj).visible(on).input(on).active(on);
 }
 
-kit::Step Pickup(const std::string& item, const std::string& reward, eng::Value flight_end) {
+kit::Step Pickup(const std::string& item, const std::string& reward, const std::string& collector = "") {
   kit::Step s = kit::PickUp("get_" + item, reward, "spherevisions", {kit::Delete("spr_spherevisions_" + item + "_sh_x2")});
-  s.flight_end = std::move(flight_end);
+  if (!collector.empty()) kit::Collected(s, collector);
   return s;
 }
 
@@ -121,10 +121,8 @@ MgRow Row() {
   r.name = "spherevisions";
   r.parent = "rm_tower";
   r.ambience = "aud_magic_env";
-  r.followups = kit::Moved({Pickup("mosaicpart2", "inv_mosaicpart", eng::Value([] {
-                                     eng::CallIf("level_inv", "ProcessGetMosaicpartAll", {"get_mosaicpart2"});
-                                   })),
-                            Pickup("treasuremap", "inv_treasuremap", eng::Value())});
+  r.followups = kit::Moved({Pickup("mosaicpart2", "inv_mosaicpart", "ProcessGetMosaicpartAll"),
+                            Pickup("treasuremap", "inv_treasuremap")});
   return r;
 }
 

@@ -129,7 +129,7 @@ MgRow Row() {
     return s;
   };
   kit::Step key = pickup("get_keypart2", "inv_keypart", "keypart2");
-  key.flight_end = eng::Value([] { eng::CallIf("level_inv", "ProcessGetKeypartAll", {"get_keypart2"}); });
+  kit::Collected(key, "ProcessGetKeypartAll");
   kit::Step diadem = pickup("get_magicdiadem", "inv_magicdiadem", "magicdiadem");
   r.followups.push_back(std::move(key));
   r.followups.push_back(std::move(diadem));

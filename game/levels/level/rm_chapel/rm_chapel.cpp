@@ -85,7 +85,7 @@ Table Altar() {
     Step s = PickUp("get_basreliefpart3", "inv_basreliefpart", "altar",
                     {Alpha("spr_chapel_basreliefpart3", 0), Hide("spr_chapel_basreliefpart3"),
                      Alpha("spr_altar_basreliefpart3_sh", 0), Tag("obj_altar_basreliefpart3", "basreliefpart3")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart3"}); });
+    Collected(s, "ProcessGetBasreliefpartAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_crossbowtrigger", "inv_crossbowtrigger", "altar",

@@ -132,7 +132,7 @@ std::vector<Table> Tables() {
   }
   {
     Step s = PickUp("get_rose1", "inv_rose", "window", {});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose1"}); });
+    Collected(s, "ProcessGetRoseAll");
     window.steps.push_back(std::move(s));
   }
   window.steps.push_back(PickUp("get_cup2", "inv_cup2", "window", {Delete("spr_window_sh_cup2")}));

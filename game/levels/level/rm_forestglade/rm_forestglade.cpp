@@ -54,10 +54,6 @@ void DeclareSets() {
   Declare(last);
 }
 
-void Basrelief4Flight(Step& s) {
-  s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart4"}); });
-}
-
 // The sprite animation keeps the sequence the scene or the last play gave
 // it; its end shows that sequence's last frame.
 void HoldCurrent(const std::string& obj) {
@@ -165,7 +161,7 @@ Table Thickets() {
     Step s = PickUp("get_basreliefpart4", "inv_basreliefpart", "spinythickets",
                     {Delete("spr_spinythickets_basreliefpart4_sh"), Delete("obj_spinythickets_basrelief4_dop"),
                      Delete("spr_forestglade_basreliefpart4")});
-    Basrelief4Flight(s);
+    Collected(s, "ProcessGetBasreliefpartAll");
     t.steps.push_back(std::move(s));
   }
   {

@@ -103,7 +103,7 @@ Table Stand() {
   {
     Step s = PickUp("get_basreliefpart2", "inv_basreliefpart", "stand",
                     {Delete("spr_grievingangel_basreliefpart2"), Delete("spr_stand_basreliefpart2_sh")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart2"}); });
+    Collected(s, "ProcessGetBasreliefpartAll");
     t.steps.push_back(std::move(s));
   }
   {

@@ -282,7 +282,7 @@ Table TableTop() {
                             {On("spr_table_basreliefpart1"), On("spr_table_magicglove")}));
   {
     Step s = pick("basreliefpart1", "inv_basreliefpart", {Delete("spr_table_basreliefpart1_sh")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBasreliefpartAll", {"get_basreliefpart1"}); });
+    Collected(s, "ProcessGetBasreliefpartAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(pick("magicglove", "inv_magicglove", {Delete("spr_table_magicglove_sh")}));

@@ -124,7 +124,7 @@ Table CastleGate() {
                     {Delete("spr_nearcastle_flags1"), Hide("spr_castlegate_shadow_blazonpart1"),
                      Alpha("spr_castlegate_shadow_blazonpart1", 0)},
                     {On("gfx_castlegate_kingamulet_zone")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBlazonpartAll", {"get_blazonpart1"}); });
+    Collected(s, "ProcessGetBlazonpartAll");
     t.steps.push_back(std::move(s));
   }
   // The second amulet, whichever it is, makes the gate's lock live.
@@ -193,7 +193,7 @@ Table KingStatue() {
   }
   {
     Step s = PickUp("get_blazonpart4", "inv_blazonpart", "kingstatue", {Delete("spr_kingstatue_blazonpart4_sh")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBlazonpartAll", {"get_blazonpart4"}); });
+    Collected(s, "ProcessGetBlazonpartAll");
     t.steps.push_back(std::move(s));
   }
   {
@@ -219,7 +219,7 @@ Table KingRose() {
   }
   {
     Step s = PickUp("get_blazonpart2", "inv_blazonpart", "kingrose", {Delete("spr_nearcastle_flags")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetBlazonpartAll", {"get_blazonpart2"}); });
+    Collected(s, "ProcessGetBlazonpartAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_waterbucket", "inv_waterbucket", "kingrose"));

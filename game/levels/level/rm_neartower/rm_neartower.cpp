@@ -231,7 +231,7 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_mosaicpart3", "inv_mosaicpart", "stonestash",
                     {Delete("spr_zz_stonestash_mosaicpart_sh"), Delete("spr_neartower_zz_stone_g")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetMosaicpartAll", {"get_mosaicpart3"}); });
+    Collected(s, "ProcessGetMosaicpartAll");
     stash.steps.push_back(std::move(s));
   }
   const std::string click = "anm_stonestash_anm_click", use = "anm_stonestash_anm_use";

@@ -182,7 +182,7 @@ Table Room() {
   }
   {
     Step s = PickUp("get_chip3", "inv_chip", "oldcastle");
-    s.flight_end = ChipFlight("get_chip3");
+    Collected(s, "ProcessGetChipAll");
     rm.steps.push_back(std::move(s));
   }
   {

@@ -50,9 +50,6 @@ class RmOldcastle : public eng::Module {
   bool rescued_ = false;
 };
 
-// The landing of a chip's flight: the three parts make one item.
-eng::Value ChipFlight(const std::string& event);
-
 // The tables of the two zoom-ins beside the mirror.
 kit::Table OldBooksTable();
 kit::Table SkeletonTable();

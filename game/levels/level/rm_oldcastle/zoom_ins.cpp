@@ -52,16 +52,12 @@ Step TabletPart(const std::string& event, const std::string& other, const std::s
 
 }  // namespace
 
-Value ChipFlight(const std::string& event) {
-  return Value([event] { eng::CallIf("level_inv", "ProcessGetChipAll", {event}); });
-}
-
 Table OldBooksTable() {
   Table t = ZoomInTable(kRoom, "zz_oldbooks", "gzz_oldcastle_oldbooks");
   {
     Step s = PickUp("get_chip1", "inv_chip", "oldbooks", {Delete("spr_oldbooks_chip_sh"), Delete("spr_oldcastle_chip")},
                     {On("gfx_oldbooks_tabletpiece_zone"), On("gfx_oldbooks_oldtablet_zone")});
-    s.flight_end = ChipFlight("get_chip1");
+    Collected(s, "ProcessGetChipAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_magmedallion", "inv_magmedallion", "oldbooks", kBook, "use_magmedallion",
@@ -99,7 +95,7 @@ Table OldBooksTable() {
                     {Hide("spr_oldbooks_magicnotes_sh"), Delete("spr_oldcastle_note")});
     s.zone = "gfx_oldbooks_magicnotes";
     s.from = "spr_oldbooks_magicnotes";
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetFluteandnotesAll", {"get_fluteandnotes2"}); });
+    Collected(s, "ProcessGetFluteandnotesAll");
     t.steps.push_back(std::move(s));
   }
   return t;
@@ -141,7 +137,7 @@ Table SkeletonTable() {
                           {On("spr_skeleton_chip2"), On("spr_skeleton_glue")}));
   {
     Step s = PickUp("get_chip2", "inv_chip", "skeleton", {Hide("spr_skeleton_sharphairpin_chip2_sh")});
-    s.flight_end = ChipFlight("get_chip2");
+    Collected(s, "ProcessGetChipAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_glue", "inv_glue", "skeleton",

@@ -101,7 +101,7 @@ std::vector<Table> Tables() {
     s.reward = "inv_rose";
     // The talk hands it over before marking it: once marked, it is gone.
     s.begins = {Unless({"get_rose5"}, Appear("spr_square_rose5"))};
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRoseAll", {"get_rose5"}); });
+    Collected(s, "ProcessGetRoseAll");
     rm.steps.push_back(std::move(s));
   }
   {

@@ -97,7 +97,7 @@ Table Throne() {
   }
   {
     Step s = PickUp("get_magfigurine1", "inv_magfigurine", "throne", {Delete("spr_throneroom_magfigurine1")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetMagfigurineAll", {"get_magfigurine1"}); });
+    Collected(s, "ProcessGetMagfigurineAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_fairywings", "inv_fairywings", "throne",

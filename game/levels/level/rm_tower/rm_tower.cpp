@@ -259,7 +259,7 @@ Table Chest() {
       PickUp("get_goddesscrown", "inv_goddesscrown", "bigchest", {Delete("spr_bigchest_goddesscrown_sh")}));
   {
     Step s = PickUp("get_skull2", "inv_skull", "bigchest", {Delete("spr_bigchest_skull_sh")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSkullAll", {"get_skull2"}); });
+    Collected(s, "ProcessGetSkullAll");
     t.steps.push_back(std::move(s));
   }
   return t;

@@ -315,7 +315,7 @@ Table RmFirstfloorext::GlobeRows() {
   {
     Step s = PickUp("get_knobext1", "inv_knobext", "globeext",
                     {Delete("spr_globeext_knob_sh"), Delete("spr_firstfloorext_knob")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetKnobextAll", {"get_knobext1"}); });
+    Collected(s, "ProcessGetKnobextAll");
     t.steps.push_back(std::move(s));
   }
   const char* miniho = "anm_globeext_anm_miniho";

@@ -163,7 +163,7 @@ Table BarrelRows() {
   {
     Step s = PickUp("get_ringext3", "inv_ringext", "barrelext",
                     {Delete("spr_barrelext_shadow_ringext3"), Delete("spr_gatewayext_ring")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRingextAll", {"get_ringext3"}); });
+    Collected(s, "ProcessGetRingextAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_cogext", "inv_cogext", "barrelext", {Delete("spr_barrelext_cogext_sh")}));

@@ -154,7 +154,7 @@ Table SignRows() {
   for (const char* n : {"3", "4"}) {
     const std::string ev = std::string("get_spokeext") + n;
     Step s = PickUp(ev, "inv_spokeext", "signboardext");
-    s.flight_end = Value([ev] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {ev}); });
+    Collected(s, "ProcessGetSpokeextAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_southext", "inv_southext", "signboardext",
@@ -215,7 +215,7 @@ Table WellRows() {
                      Delete("spr_wellext_bucketext_ghost"), Delete("spr_lakeext_spokeext1")},
                     {On("spr_wellext_bucketext"), Alpha("spr_wellext_bucketext", 1)});
     s.begins = {Tag("obj_wellext_obj_7436", "obj_7436"), Tag("obj_wellext_spokeext1_tr", "spokeext1_tr")};
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {"get_spokeext1"}); });
+    Collected(s, "ProcessGetSpokeextAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_bucketext", "inv_bucketext", "wellext", {Delete("spr_lakeext_bucket_2")}));
@@ -229,7 +229,7 @@ Table DoorRows() {
                     {Frame(kDoors, "use_key", 0), Delete("spr_lakeext_sketchext1")},
                     {On("gfx_towerdoorsext_towerkeyext_zone")});
     s.live = true;
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext1"}); });
+    Collected(s, "ProcessGetSketchextAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_towerkeyext", "inv_towerkeyext", "towerdoorsext", kDoors, "use_key",

@@ -91,7 +91,7 @@ Table TrophyRows() {
   {
     Step s = PickUpWith("get_sketchext3", "inv_sketchext", "trophysext",
                         {Delete("spr_trophysext_shadow_sketche"), Delete("spr_relicshallext_scetch"), Alpha(kCup1, 1)});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext3"}); });
+    Collected(s, "ProcessGetSketchextAll");
     t.steps.push_back(std::move(s));
   }
   {

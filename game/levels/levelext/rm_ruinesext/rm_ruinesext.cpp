@@ -113,7 +113,7 @@ Table BreakageRows() {
     Step s = PickUpWith("get_spokeext2", "inv_spokeext", "breakageext",
                         {Delete("spr_ruinesext_spokeext2"), Delete("spr_breakageext_spokeext2_sh")},
                         {Input("obj_breakageext_spokeext2", false)});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSpokeextAll", {"get_spokeext2"}); });
+    Collected(s, "ProcessGetSpokeextAll");
     t.steps.push_back(std::move(s));
   }
   {

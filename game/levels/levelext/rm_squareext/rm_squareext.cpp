@@ -126,7 +126,7 @@ Table StoneRows() {
     Step s = PickUp("get_heartext2", "inv_heartext", "magicstoneext",
                     {Delete("spr_magicstoneext_heartext2_sh"), Delete("spr_magicstoneext_h_sh"),
                      Delete("anm_magicstoneext_anm_2"), Delete("spr_squareext_heartext2")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetHeartextAll", {"get_heartext2"}); });
+    Collected(s, "ProcessGetHeartextAll");
     t.steps.push_back(std::move(s));
   }
   for (const char* w : {"star", "moon", "sun"}) t.steps.push_back(Symbol(w));
@@ -199,7 +199,7 @@ Table TreeRows() {
                            {Delete("spr_treeext_moonext_tr"), Delete("spr_treeext_moonext_sh")}));
   {
     Step s = PickUp("get_ringext2", "inv_ringext", "treeext", {Delete("spr_treeext_ringext2_sh")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetRingextAll", {"get_ringext2"}); });
+    Collected(s, "ProcessGetRingextAll");
     t.steps.push_back(std::move(s));
   }
   return t;
@@ -239,7 +239,7 @@ Table UpperRows() {
     Step s = PickUp("get_knobext2", "inv_knobext", "secondfloorext");
     s.begins = {Delete("spr_secondfloorext_knobext2_tr"), Delete("spr_secondfloorext_knobext2_sh")};
     s.live = true;
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetKnobextAll", {"get_knobext2"}); });
+    Collected(s, "ProcessGetKnobextAll");
     s.after_end = closed(s.event);
     t.steps.push_back(std::move(s));
   }

@@ -89,7 +89,7 @@ Table LoopholeRows() {
   {
     Step s = PickUp("get_sketchext2", "inv_sketchext", "loopholeext",
                     {Delete("spr_loopholeext_sketchext2_sh"), Delete("spr_towngatesext_sketchext2")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetSketchextAll", {"get_sketchext2"}); });
+    Collected(s, "ProcessGetSketchextAll");
     lh.steps.push_back(std::move(s));
   }
   return lh;

@@ -74,7 +74,7 @@ Table TowngatesWagon::Rows() {
                     {Delete("spr_wagonext_chain_sh"), Delete("spr_wagonext_heartext1_sh"), Delete("spr_wagonext_chain"),
                      Delete("spr_towngatesext_amulet")},
                     {On("gfx_wagonext_handleext_zone")});
-    s.flight_end = Value([] { eng::CallIf("level_inv", "ProcessGetHeartextAll", {"get_heartext1"}); });
+    Collected(s, "ProcessGetHeartextAll");
     t.steps.push_back(std::move(s));
   }
   {
