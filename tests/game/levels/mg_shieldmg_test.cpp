@@ -191,7 +191,7 @@ TEST(ShieldGame, SkipIsTheWinAndReturnsAfterTheFinalPicture) {
 TEST(ShieldGame, AWinLeftInsideItsFinalPictureEndsAtTheNextEntry) {
   ShieldEnv env;
   env.Enter();
-  eng::Call("mg_shieldmg", "Skip");
+  ASSERT_EQ(qvtest::PressSkip(env.engine(), 0), "obj_int_button_skip_button");
   env.Advance(0.6);
   ASSERT_EQ(env.Win()["done"], 1);
   ASSERT_EQ(env.Progress()["clk_shieldmg"]["done"], 0);
