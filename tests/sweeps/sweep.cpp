@@ -164,10 +164,17 @@ std::string Game::StartFromMenu() {
   if (PressIfReached("dialog_gamemode_button_center")) e_->Settle(30);
   const std::string type = game::CurrentProgress();
   const std::string other = type == "std" ? "ext" : "std";
+  const bool won = game::Flag(game::ProgressCommon(type), "gamewin") && !game::Flag(game::ProgressCommon(type), "gamestart");
   if (!PressIfReached("dialog_playchoice_" + type + "_button_play") &&
       !PressIfReached("dialog_playchoice_" + other + "_button_play") && !IsPlace(qvtest::Where()))
     return Report("the play choice offers no chapter to play");
   e_->Settle(30);
+  // A won chapter not begun again is offered anew, as the player would take it;
+  // only a won flag itself may make that offer.
+  if (!IsPlace(qvtest::Where()) && won && PressIfReached("dialog_common_button_left")) {
+    e_->Settle(3);
+    if (PressIfReached("dialog_gamemode_button_center")) e_->Settle(30);
+  }
   if (!IsPlace(qvtest::Where())) return Report("the saved chapter did not start");
   return "";
 }

@@ -117,7 +117,7 @@ void HudClicks::CheaterKeyPress(int code) {
       break;
     }
     case 85:
-      MarkWon(Truthy(Find(Save(), {"progress", "std", "common", "gamewin"})) ? "ext" : "std");
+      MarkWon(Flag(FindObject(&Save(), {"progress", "std", "common"}), "gamewin") ? "ext" : "std");
       break;
     case 73:
       MarkWon("std");

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/story_order.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/device.h"
 #include "game/shared/common/hubs.h"
@@ -165,6 +166,13 @@ void CommonImpl::DefineProgressOperations() {
     return {};
   });
   Def("IsEventStart", [this](const Args& a) -> Value { return IsEventStart(Arg(a, 0).str()); });
+  // A damaged record's event, told done by a later step (the level load's repair).
+  Def("ShownDoneBy", [this](const Args& a) -> Value {
+    const std::string type = CurrentProgress();
+    return Value(order::ShownDoneBy(Arg(a, 0).str(), [&type](const std::string& ev) {
+      return IsDone(ProgressRecord(type, ev));
+    }));
+  });
   Def("IsSubscribersIncluded", [this](const Args&) -> Value { return subscribers_included; });
   Def("CheckRequirements", [this](const Args& a) -> Value {
     Requirements r = Requirements::From(Arg(a, 0));

@@ -194,6 +194,42 @@ std::vector<const kit::Table*> RunningTables() {
   return out;
 }
 
+std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done) {
+  const std::vector<const kit::Table*> tables = RunningTables();
+  const kit::Step* own = nullptr;
+  std::vector<std::string> gives;  // what `event` gives, when nothing else gives it
+  std::map<std::string, int> givers;
+  for (const kit::Table* t : tables)
+    for (const kit::Step& s : t->steps) {
+      if (s.event == event) own = &s;
+      if (s.form == kit::Form::Get && !s.reward.empty()) {
+        ++givers[s.reward];
+        if (s.event == event) gives.push_back(s.reward);
+      }
+    }
+  for (const ho::Row& r : ho::Scenes())
+    if (!r.reward.empty()) {
+      ++givers[r.reward];
+      if (r.win() == event) gives.push_back(r.reward);
+    }
+  auto only_from_event = [&](const std::string& item) {
+    return std::find(gives.begin(), gives.end(), item) != gives.end() && givers[item] == 1;
+  };
+  auto waits_for = [](const kit::Step& s, const std::string& e) {
+    return std::find(s.needs.events.begin(), s.needs.events.end(), e) != s.needs.events.end();
+  };
+  for (const kit::Table* t : tables) {
+    const bool base = BaseOf(*t, tables) == event;
+    for (const kit::Step& s : t->steps) {
+      if (s.event == event || !done(s.event)) continue;
+      if (base || (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
+          (s.form == kit::Form::Use && only_from_event(s.item)))
+        return s.event;
+    }
+  }
+  return "";
+}
+
 std::vector<std::string> LevelFaults() {
   const Story story = RunningStory();
   const std::vector<const kit::Table*> tables = RunningTables();

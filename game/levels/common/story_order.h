@@ -4,6 +4,7 @@
 // what it builds on brings back a finished item or the wrong look.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>
 // were made.
 const Story& RunningStory();
 std::vector<const kit::Table*> RunningTables();
+
+// A done step of the running level's tables that shows `event` was done
+// ("" for none): one that waits for it (its needs, unless it is a partner
+// that waits for this one in turn, or the base of its table), or one that
+// drops the item only `event` gives. `done` says whether an event is done.
+std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done);
 
 // Every fault of the running level: each table against the story (a view
 // and a mini-game's pick-ups in their base's chapter), and each use after a

@@ -62,7 +62,7 @@ const char* ListFolder(const std::string& section) {
   return section == "mg" ? "assets/levels/menu/rm_extra/mini_games/" : "assets/levels/menu/rm_extra/hidden_object/";
 }
 
-bool Won(const char* type) { return Truthy(Find(Save(), {"progress", type, "common", "gamewin"})); }
+bool Won(const char* type) { return Flag(FindObject(&Save(), {"progress", type, "common"}), "gamewin"); }
 }  // namespace
 
 const std::array<RmExtra::Section, RmExtra::kSections>& RmExtra::Sections() {
@@ -608,7 +608,7 @@ void RmExtra::PlayExtra(const std::string& t) {
     return;
   }
   Json& common = CommonRecord(t);
-  if (Won(t.c_str()) && !Truthy(Find(common, {"gamestart"}))) {
+  if (Won(t.c_str()) && !Flag(&common, "gamestart")) {
     MessageBox::ShowType("finish" + t);
     return;
   }

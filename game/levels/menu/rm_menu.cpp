@@ -127,9 +127,9 @@ void RmMenu::WonNotice() {
   Json& rec = Save();
   if (!rec.is_object() || !rec.contains("progress")) return;
   const Json* std_common = ProgressCommon("std");
-  bool started = std_common && Truthy(Find(*std_common, {"gamestart"}));
-  bool won = std_common && Truthy(Find(*std_common, {"gamewin"}));
-  if (started || !won || Truthy(Find(rec, {"bonusunlock"}))) return;
+  bool started = std_common && Flag(std_common, "gamestart");
+  bool won = std_common && Flag(std_common, "gamewin");
+  if (started || !won || Flag(&rec, "bonusunlock")) return;
   if (Common* c = Cmn()) c->DialogWindowShow("common", eng::Value("complete_std"), true);
   rec["bonusunlock"] = true;
   eng::E().profiles().Save();

@@ -28,21 +28,24 @@ std::vector<Json*> RecordsOf(Json& progress, const std::vector<std::string>& eve
 }
 
 // A record's done and start are 0 or 1; anything else is repaired, with a
-// trace line. A damaged done is not done: the step is played again, and
-// the handlers of the events around it rebuild the rest. A damaged start
-// holds where the record keeps a begun game's progress.
-void RepairFlags(const std::string& type, const std::string& event, Json& record) {
+// trace line. A damaged done is not done, unless a later step shows it was
+// (see LevelLoad): the step is played again, and the handlers of the events
+// around it rebuild the rest. A damaged start holds where the record keeps a
+// begun game's progress. Returns whether done was damaged.
+bool RepairFlags(const std::string& type, const std::string& event, Json& record) {
   auto repair = [&](const char* key, int to) {
     eng::Log("LevelLoad: /progress/" + type + "/" + event + "/" + key + " is " + record[key].dump() +
              ", not 0 or 1; " + std::to_string(to) + " used instead");
     record[key] = to;
   };
-  if (!EventFlag(&record, "done")) repair("done", 0);
+  const bool damaged = !EventFlag(&record, "done");
+  if (damaged) repair("done", 0);
   if (!EventFlag(&record, "start")) {
     const bool begun = FlagSet(&record, "done") || record.contains("state") || record.contains("skiptimer") ||
                        record.contains("found");
     repair("start", begun ? 1 : 0);
   }
+  return damaged;
 }
 
 }  // namespace
@@ -118,12 +121,32 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     int key = debugkey.is_nil() ? 0 : debugkey.integer();
     if (key > 0) DebugJump(type, key);
     const std::vector<Json*> records = RecordsOf(progress, g.progress_names);
+    auto record = [&](size_t k) -> Json& { return records.empty() ? progress[g.progress_names[k]] : *records[k]; };
+    std::vector<size_t> damaged;
     for (size_t k = 0; k < g.progress_names.size(); ++k) {
       const std::string& ev = g.progress_names[k];
-      Json& r = records.empty() ? progress[ev] : *records[k];
-      if (!r.is_object()) r = {{"done", 0}, {"start", 0}};
-      RepairFlags(type, ev, r);
-      if (FlagSet(&r, "done") || FlagSet(&r, "start")) cmn_->queue.AddSubscribersToQueue(ev);
+      Json& r = record(k);
+      bool lost = !r.is_object() && !r.is_null();
+      if (!r.is_object()) {
+        if (lost) eng::Log("LevelLoad: /progress/" + type + "/" + ev + " is " + r.dump() + ", not a record");
+        r = {{"done", 0}, {"start", 0}};
+      }
+      if ((RepairFlags(type, ev, r) || lost) && !FlagSet(&r, "done")) damaged.push_back(k);
+    }
+    // A damaged step that later steps build on was done: last first, so that
+    // a step told done tells of those before it.
+    for (auto it = damaged.rbegin(); it != damaged.rend(); ++it) {
+      const std::string& ev = g.progress_names[*it];
+      const std::string by = eng::CallIf("common_impl", "ShownDoneBy", {ev}).str();
+      if (by.empty()) continue;
+      eng::Log("LevelLoad: /progress/" + type + "/" + ev + " done, as " + by + " is");
+      Json& r = record(*it);
+      r["done"] = 1;
+      r["start"] = 1;
+    }
+    for (size_t k = 0; k < g.progress_names.size(); ++k) {
+      const Json& r = record(k);
+      if (FlagSet(&r, "done") || FlagSet(&r, "start")) cmn_->queue.AddSubscribersToQueue(g.progress_names[k]);
     }
   }
   prg_->current = type;
@@ -281,8 +304,8 @@ void Common::OnMenuFirstOpen() {
 
 void Common::MenuPlay() {
   const Json* std_common = ProgressCommon("std");
-  bool started = std_common && Truthy(Find(*std_common, {"gamestart"}));
-  bool won = std_common && Truthy(Find(*std_common, {"gamewin"}));
+  bool started = std_common && Flag(std_common, "gamestart");
+  bool won = std_common && Flag(std_common, "gamewin");
   if (!started && !won)
     DialogWindowShow("gamemode", eng::Value("newgame"), true);
   else

@@ -32,7 +32,7 @@ void Common::ProfileInit() {
 
 void Common::ProgressReset(const std::string& type, const Json* kept) {
   Json& rec = Save();
-  bool gamewin = kept && Truthy(Find(*kept, {"gamewin"}));
+  bool gamewin = kept && Flag(kept, "gamewin");
   Ensure(rec, {"progress"})[type] = {
       {"common", {{"gamestart", false}, {"gamewin", gamewin}, {"chapter", "level"}, {"hinttimer", 0}}}};
   rec["inventory_autohide"] = false;

@@ -395,3 +395,34 @@ TEST(Dialogs, PlayChoiceButtonsReachTheMainStory) {
   EXPECT_EQ(m.env.save()["currentprogress"], "std");
   EXPECT_EQ(game::Room::Get()->GetCurrent(), "rm_fxyard") << "where the player stood";
 }
+
+// Only a won flag that is the boolean true offers a chapter anew or the
+// bonus panel: any other kind is refused with a trace line. Under way, play
+// goes on where the player stood; not under way, it is a new game.
+TEST(Dialogs, ADamagedWonFlagNeitherOffersTheChapterAnewNorShowsTheBonusPanel) {
+  const Json damaged[] = {Json::object(), Json::array(), "x", -1, 2.5, 1, 2147483648LL, 1e308};
+  for (const Json& v : damaged)
+    for (bool started : {true, false}) {
+      SCOPED_TRACE(v.dump() + (started ? " under way" : " not under way"));
+      Menu m;
+      m.env.save()["progress"]["std"]["common"] = {
+          {"gamestart", started}, {"gamewin", v}, {"chapter", "level"}, {"currentroom", "rm_fxyard"}};
+      size_t mark = m.env->trace().lines().size();
+      Common::Get()->MenuPlay();
+      m.env.Settle();
+      bool traced = false;
+      for (size_t i = mark; i < m.env->trace().lines().size(); ++i)
+        traced |= m.env->trace().lines()[i].find("\"gamewin\" holds") != std::string::npos;
+      EXPECT_TRUE(traced);
+      if (!started) {
+        EXPECT_TRUE(m.Shown("gamemode")) << "a new game";
+        continue;
+      }
+      ASSERT_TRUE(m.Shown("playchoice"));
+      EXPECT_FALSE(eng::O("spr_dialog_playchoice_ext").visible()) << "the bonus panel is a won story's";
+      m.Click("dialog_playchoice_std_button_play");
+      m.env.Settle();
+      EXPECT_NE(Handler<game::MessageBox>("common")->current, "reset") << "no offer to play anew";
+      EXPECT_EQ(game::Room::Get()->GetCurrent(), "rm_fxyard") << "where the player stood";
+    }
+}

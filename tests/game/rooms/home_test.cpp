@@ -419,3 +419,42 @@ TEST(TableBoard, ABoardSavedSolvedWinsAsItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A step's damaged record counts as done where a later done step shows it:
+// one of its table waits for it (the book game's pick-up for its win), or a
+// use drops the one item it gives. Otherwise it is played again.
+TEST(LoadRepair, ADamagedStepIsDoneWhereALaterStepShowsIt) {
+  struct Case {
+    const char* what;
+    const char* damaged;
+    Json value;  // the record, or its done when `whole` is false
+    bool whole;
+    const char* upto;  // every step before it done
+    bool done;
+  };
+  const Case cases[] = {
+      {"the book's win, its pick-up done", "win_aboutbook", nullptr, false, "get_skull3", true},
+      {"the book's win as a number, its pick-up done", "win_aboutbook", 7, true, "get_skull3", true},
+      {"the book's win, nothing after it done", "win_aboutbook", "x", false, "win_aboutbook", false},
+      {"the firefly, its use done", "get_firefly", -1, true, "get_bonywings", true},
+      {"the firefly, its use not done", "get_firefly", -1, true, "use_firefly", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoryRoom r;
+    r.before_load = [&r, &c] {
+      if (c.whole)
+        r.Progress()[c.damaged] = c.value;
+      else
+        r.Progress()[c.damaged]["done"] = c.value;
+    };
+    r.Enter(kRoom, c.upto);
+    EXPECT_EQ(r.Done(c.damaged), c.done);
+    EXPECT_EQ(r.Lines(std::string("/") + c.damaged + " done, as "), c.done);
+    EXPECT_TRUE(r.Lines(std::string("/") + c.damaged + (c.whole ? " is " : "/done is "))) << "the damage is told";
+  }
+}
+
+}  // namespace

@@ -272,7 +272,7 @@ void RmSecretroomscr::PreOpen() {
 void RmSecretroomscr::Open() {
   eng::CallIf("interface", "WidgetSetInput", {InterfaceWidget_BtnHint, false});
   const Json& sgm = SecretCommon();
-  if (!Truthy(Find(sgm, {"gamewin"})) || Truthy(Find(sgm, {"gamestart"}))) return;
+  if (!Flag(&sgm, "gamewin") || Flag(&sgm, "gamestart")) return;
   const std::optional<double> time = Seconds(&sgm, "time");
   if (!time) {
     eng::Log("rm_secretroomscr: the won secret game has no time");
@@ -403,12 +403,12 @@ void RmSecretroomscr::PlayScene(int tab) {
 void RmSecretroomscr::PlaySg() {
   Click();
   Json& sgm = SecretCommon();
-  if (Truthy(Find(sgm, {"gamewin"}))) {
+  if (Flag(&sgm, "gamewin")) {
     MessageBox::ShowType("finishsgm");
     return;
   }
   for (int pass = 0; pass < 2; ++pass) {
-    if (!Truthy(Find(sgm, {"gamestart"}))) {
+    if (!Flag(&sgm, "gamestart")) {
       sgm["gamestart"] = true;
       sgm["cur_quest"] = "portrait";
       for (const char* f : {"failed_without_hint", "failed_less_6min", "failed_less_12min"}) sgm[f] = false;

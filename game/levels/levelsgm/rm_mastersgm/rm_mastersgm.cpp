@@ -208,7 +208,7 @@ void RmMastersgm::LoadCurQuest() {
   if (!q) {
     // Every object collected but the game not won: the player left during
     // the last object's fade, before the win was recorded. It completes now.
-    if (current.empty() && Truthy(Find(Secret(), {"gamestart"})) && !Truthy(Find(Secret(), {"gamewin"}))) {
+    if (current.empty() && Flag(&Secret(), "gamestart") && !Flag(&Secret(), "gamewin")) {
       eng::Log("rm_mastersgm: every object is collected; the secret game is won");
       ld().Lock(1);
       Panel("SetPrgBar", {Quests().back().position});

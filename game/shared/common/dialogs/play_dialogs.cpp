@@ -26,7 +26,7 @@ std::string DefaultPicture(const std::string& type) {
 
 void PlayChoiceDialog::Open(const eng::Value&, const eng::Value&) {
   const Json* std_common = ProgressCommon("std");
-  bool std_won = std_common && Truthy(Find(*std_common, {"gamewin"}));
+  bool std_won = std_common && Flag(std_common, "gamewin");
   eng::Obj std_panel("spr_dialog_playchoice_std"), ext_panel("spr_dialog_playchoice_ext");
   if (std_won) {
     std_panel.x(-230);
@@ -45,7 +45,7 @@ void PlayChoiceDialog::Open(const eng::Value&, const eng::Value&) {
     eng::Obj play("txt_" + base + "_button_play"), picture("spr_" + base + "_miniback");
     eng::Obj reset("spr_" + base + "_button_reset"), label("txt_" + base + "_button_reset");
     eng::Obj cover("spr_" + base + "_button_reset_off");
-    if (pc && Truthy(Find(*pc, {"gamestart"}))) {
+    if (pc && Flag(pc, "gamestart")) {
       play.text("str_dialog_playchoice_continue").font_size(16);
       std::string room = Text(pc, "currentroom");
       std::string postfix = eng::CallIf("common_impl", "GetMinibackPostfixForRoom", {room, type}).str();
@@ -69,8 +69,8 @@ void PlayChoiceDialog::ButtonMouseDown(const std::string& button, const eng::Val
   if (button == "center") Close({});
   if (button == "play") {
     const Json* pc = ProgressCommon(type);
-    bool started = pc && Truthy(Find(*pc, {"gamestart"}));
-    bool won = pc && Truthy(Find(*pc, {"gamewin"}));
+    bool started = pc && Flag(pc, "gamestart");
+    bool won = pc && Flag(pc, "gamewin");
     if (!started && won)
       Reset(type);
     else
