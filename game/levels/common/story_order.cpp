@@ -220,9 +220,12 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
   };
   for (const kit::Table* t : tables) {
     const bool base = BaseOf(*t, tables) == event;
+    // An intro's click is marked with its room's first entry.
+    const bool intro = own && !own->intro.video.empty() &&
+                       std::any_of(t->steps.begin(), t->steps.end(), [&](const kit::Step& s) { return &s == own; });
     for (const kit::Step& s : t->steps) {
       if (s.event == event || !done(s.event)) continue;
-      if (base || (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
+      if (base || (intro && s.form == kit::Form::Open) || (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
           (s.form == kit::Form::Use && only_from_event(s.item)))
         return s.event;
     }

@@ -423,8 +423,9 @@ TEST(TableBoard, ABoardSavedSolvedWinsAsItShows) {
 namespace {
 
 // A step's damaged record counts as done where a later done step shows it:
-// one of its table waits for it (the book game's pick-up for its win), or a
-// use drops the one item it gives. Otherwise it is played again.
+// one of its table waits for it (the book game's pick-up for its win), a
+// use drops the one item it gives, or it is an intro whose room's first
+// entry is done. Otherwise it is played again.
 TEST(LoadRepair, ADamagedStepIsDoneWhereALaterStepShowsIt) {
   struct Case {
     const char* what;
@@ -440,6 +441,7 @@ TEST(LoadRepair, ADamagedStepIsDoneWhereALaterStepShowsIt) {
       {"the book's win, nothing after it done", "win_aboutbook", "x", false, "win_aboutbook", false},
       {"the firefly, its use done", "get_firefly", -1, true, "get_bonywings", true},
       {"the firefly, its use not done", "get_firefly", -1, true, "use_firefly", false},
+      {"the lake's intro, marked with its first entry", "clk_firstclick3", 2.5, false, "get_twig", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
