@@ -38,11 +38,7 @@ std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s;
-    s.event = "clk_firstclick2";
-    s.form = Form::Click;
-    s.zone = "gfx_square_clk_firstclick2_zone";
-    s.sound = "aud_oswald_square";
+    Step s = ClickOn("clk_firstclick2", "square", {}, {}, "aud_oswald_square");
     // The dialog is there as the room fades in; the entry was marked at the
     // Open. The opening ends as its video does, with the input free; only
     // the fade goes on.
@@ -155,16 +151,11 @@ std::vector<Table> Tables() {
                             {Held("anm_togateway_anm_idle_grille", "use_key"), Show("spr_square_key_tr")},
                             {On("gfx_togateway_clk_bronzekey_zone")}));
   {
-    Step s;
-    s.event = "clk_bronzekey";
-    s.form = Form::Click;
-    s.zone = "gfx_togateway_clk_bronzekey_zone";
-    s.anim = "anm_togateway_anm_idle_grille";
-    s.seq = "use_key1";
-    s.sound = "aud_clk_bronzekey_square";
-    s.looks = {Held("anm_togateway_anm_idle_grille", "use_key1"), Show("spr_square_mmgback"),
-               Delete("spr_square_key_tr")};
-    s.opens = {On(kGateGame)};
+    Step s = ClickOn("clk_bronzekey", "togateway", "anm_togateway_anm_idle_grille", "use_key1",
+                     "aud_clk_bronzekey_square",
+                     {Held("anm_togateway_anm_idle_grille", "use_key1"), Show("spr_square_mmgback"),
+                      Delete("spr_square_key_tr")},
+                     {On(kGateGame)});
     s.follow = [] { eng::CallIf(kRoom, "FollowGate"); };
     tog.steps.push_back(std::move(s));
   }
@@ -178,19 +169,10 @@ std::vector<Table> Tables() {
                               {Held("anm_grill_anm_idle_grill", "use_rod"), Show("spr_square_rod1tr_1"),
                                Delete("spr_grill_crown_sh")},
                               {On("gfx_grill_clk_rod_zone")}));
-  {
-    Step s;
-    s.event = "clk_rod";
-    s.form = Form::Click;
-    s.zone = "gfx_grill_clk_rod_zone";
-    s.anim = "anm_grill_anm_idle_grill";
-    s.seq = "use_rod1";
-    s.sound = "aud_clk_rod_square";
-    s.looks = {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"), Delete("spr_square_rod1tr_1"),
-               Show("spr_square_rod1tr")};
-    s.opens = {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")};
-    grill.steps.push_back(std::move(s));
-  }
+  grill.steps.push_back(ClickOn("clk_rod", "grill", "anm_grill_anm_idle_grill", "use_rod1", "aud_clk_rod_square",
+                                {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"),
+                                 Delete("spr_square_rod1tr_1"), Show("spr_square_rod1tr")},
+                                {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")}));
   {
     Step s = PickUp("get_crown", "inv_crown", "grill",
                     {Delete("spr_square_crown"), Delete("spr_grill_crown_sh2"), Delete("gfx_grill_crown")});
