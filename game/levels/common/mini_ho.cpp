@@ -545,14 +545,21 @@ void ChandelierBlick(const std::string& obj, bool sound) {
   ld().StartTimer(kGuard, 0, [] {});
 }
 
-// What the three story members share: six keys named by the game, the hint
-// in task order, and the winning find never saved as made.
-MiniHoRow Member(const std::string& game, const std::string& owner) {
+// A game of `owner`'s in the zoom-in `place`, won by its "win_" event.
+MiniHoRow Row(const std::string& game, const std::string& place, const std::string& owner) {
   MiniHoRow r;
   r.name = game;
   r.event = "win_" + game;
-  r.place = game;
+  r.place = place;
   r.owner = owner;
+  return r;
+}
+
+// What the story members named as their zoom-ins share: six keys named by
+// the game, the hint in task order, and the winning find never saved as
+// made.
+MiniHoRow Member(const std::string& game, const std::string& owner) {
+  MiniHoRow r = Row(game, game, owner);
   r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
   r.panel = "spr_" + game + "_task_panel";
   r.hint_in_order = true;
@@ -651,11 +658,7 @@ MiniHoRow Skeleton() {
 // The dark street's cellar: a dark cover, the hint in task order and the
 // last find saved; the street's meat goes with its find, before the win.
 MiniHoRow Cellar() {
-  MiniHoRow r;
-  r.name = "cellarminiho";
-  r.event = "win_cellarminiho";
-  r.place = "cellar";
-  r.owner = "rm_darkstreet";
+  MiniHoRow r = Row("cellarminiho", "cellar", "rm_darkstreet");
   r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
   r.panel = "spr_cellar_task_panel";
   r.reward = "spr_cellar_meat";
@@ -671,13 +674,45 @@ MiniHoRow Cellar() {
   return r;
 }
 
+// The cave chest's contents: the first find waits behind the golden horse's
+// control, which the find of "e" offers.
+MiniHoRow Chest() {
+  MiniHoRow r = Row("chestminiho", "chest", "rm_cave");
+  r.keys = {"a", "b", "c", "d", "e", "f"};
+  r.locks = {{"a", "e", "obj_chest_a_unmark", "anm_chest_anm_open_gold_horse", "open_gold_horse", "open_gold_end",
+              "aud_move_ho_parts"}};
+  r.root = "obj_chest_ho_root";
+  r.panel = "spr_chest_task_panel";
+  r.reward = "spr_chest_goldhorse";
+  r.reward_zone = "gfx_chest_goldhorse";
+  return r;
+}
+
+// The cabinet's collection: picture lines under a lower panel, and a win of
+// the cabinet's own, which also gives the stone.
+MiniHoRow Collection() {
+  MiniHoRow r = Member("collection", "rm_cabinet");
+  r.root = "obj_collection_win_collection_root";
+  r.panel = "spr_collection_win_collection_taskpanel";
+  r.reward = "spr_collection_stoneforce";
+  r.reward_zone = "gfx_collection_stoneforce";
+  r.gate = "gzz_cabinet_collection";
+  r.line_picture = "spr_collection_task_";
+  r.panel_y = 190;
+  r.find_shrinks = true;
+  r.win = [](MiniHo&) { eng::CallIf("rm_cabinet", "win_collection_won"); };
+  return r;
+}
+
 }  // namespace
 
 const MiniHoRow* MiniHoMember(const std::string& game) {
   static const std::map<std::string, MiniHoRow> members = {{"chandelier", Chandelier()},
                                                            {"mosaic", Mosaic()},
                                                            {"skeleton", Skeleton()},
-                                                           {"cellarminiho", Cellar()}};
+                                                           {"cellarminiho", Cellar()},
+                                                           {"chestminiho", Chest()},
+                                                           {"collection", Collection()}};
   auto it = members.find(game);
   return it == members.end() ? nullptr : &it->second;
 }

@@ -123,7 +123,8 @@ struct MiniHoRow {
 };
 
 // The small hidden-object games of the story rooms, by their short names
-// ("chandelier", "mosaic", "skeleton", "cellarminiho"); null for another.
+// ("chandelier", "mosaic", "skeleton", "cellarminiho", "chestminiho",
+// "collection"); null for another.
 const MiniHoRow* MiniHoMember(const std::string& game);
 
 class MiniHo : public MmgGame<MiniHoState> {

@@ -609,6 +609,7 @@ void RoomKit::Clear() {
   deleted_.clear();
   after_close_.clear();
   locks_.clear();
+  intros_ended_.clear();
 }
 
 std::vector<std::string> RoomKit::Events() const {
@@ -1337,10 +1338,14 @@ void CutSceneWidgets(bool shown) {
     impl->SetWidgetsVisible(Value(shown ? "DialogVideoHide" : "DialogVideoShow"), Value(shown ? 1 : 0), false);
 }
 
-void RoomKit::IntroReady(const std::string& event) const {
+void RoomKit::IntroReady(const std::string& event) {
   const Step* s = Find(event);
   const Table* t = TableOf(event);
-  if (!s || !t || s->intro.video.empty() || Done(event) || !eng::Exists(s->intro.video)) return;
+  if (!s || !t || s->intro.video.empty() || Done(event)) return;
+  if (s->intro.early)
+    eng::CallIf("interface", "DialogVideoShow",
+                {"", 1, Value(std::function<void()>([this, event] { IntroEnd(event); })), s->intro.skip_delay});
+  if (!eng::Exists(s->intro.video)) return;
   Attach(s->intro.video, t->room);
   eng::O(s->intro.video).alpha(1);
 }
@@ -1351,47 +1356,76 @@ void RoomKit::Intro(const std::string& event) {
     Refused();
     return;
   }
+  intros_ended_.erase(event);
   cmn().CallEventHandler(event + "_beg");
   CutSceneWidgets(false);
-  auto end = [this, event] {
-    if (!Running(event)) return;
-    const Step* st = Find(event);
-    if (!st) return;
-    const bool first = st->intro.marks_first;
-    eng::CallIf("interface", "DialogVideoHide");
-    if (first)
-      IntroMarks(event);
-    else
-      CutSceneWidgets(true);
-    TakeLock(event);
-    Fade(st->intro.video, 1, 0, st->intro.fade, [this, event, first] {
-      running_.erase(event);
-      if (!first) IntroMarks(event);
-      const Step* after = Find(event);
-      if (!after) return;
-      if (first) {
-        CutSceneWidgets(true);
-        locks_.erase(event);
-      }
-      Del(after->intro.video);
-      if (!after->intro.remark.empty())
-        ld().ShowBbt(after->intro.remark);
-      else if (CommonImpl* impl = CommonImpl::Get(); impl && TableOf(event))
-        impl->ShowBbtOpn(TableOf(event)->room);
-      if (!first) locks_.erase(event);
-      if (const Step* last = Find(event); last && last->follow) last->follow();
-    });
-  };
   const Name voice = s->intro.voice;
   const std::string sound = s->sound.For(event);
-  DialogVideo(s->intro.video.str(), "", [sound, voice] {
+  std::function<void()> sounds = [sound, voice] {
     if (!sound.empty()) SoundVid(sound);
     if (!voice.empty()) SoundVoice(voice);
-  }, end);
+  };
+  std::function<void()> end = [this, event] { IntroEnd(event); };
+  const std::string video = s->intro.video.str();
+  if (!s->intro.early) {
+    DialogVideo(video, "", sounds, end, s->intro.skip_delay);
+    return;
+  }
+  // The dialog opened with the room: only the video is left to start.
+  Later([this, event, video, sounds, end] {
+    if (intros_ended_.count(event) || !Running(event)) return;
+    if (eng::Exists(video))
+      eng::O(video).video_play(end);
+    else
+      Later(end);
+    sounds();
+  });
+}
+
+// The video's end or the dialog's skip, once.
+void RoomKit::IntroEnd(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s || !Running(event) || !intros_ended_.insert(event).second) return;
+  const bool first = s->intro.marks_first, free = s->intro.free_fade, at_once = s->intro.at_once;
+  auto remark = [this, event] {
+    const Step* st = Find(event);
+    if (!st) return;
+    if (!st->intro.remark.empty())
+      ld().ShowBbt(st->intro.remark);
+    else if (CommonImpl* impl = CommonImpl::Get(); impl && TableOf(event))
+      impl->ShowBbtOpn(TableOf(event)->room);
+  };
+  auto follow = [this, event] {
+    if (const Step* st = Find(event); st && st->follow) st->follow();
+  };
+  eng::CallIf("interface", "DialogVideoHide");
+  if (first) IntroMarks(event);
+  if (!first || free) CutSceneWidgets(true);
+  if (!free) TakeLock(event);
+  if (at_once) {
+    remark();
+    follow();
+  }
+  Fade(s->intro.video.str(), 1, 0, s->intro.fade, [this, event, first, free, at_once, remark, follow] {
+    running_.erase(event);
+    intros_ended_.erase(event);
+    if (!first) IntroMarks(event);
+    const Step* after = Find(event);
+    if (!after) return;
+    if (first && !free) {
+      CutSceneWidgets(true);
+      locks_.erase(event);
+    }
+    Del(after->intro.video);
+    if (!at_once) remark();
+    if (!first) locks_.erase(event);
+    if (!at_once) follow();
+  });
 }
 
 // The intro's marks and handlers: the main story's rooms mark the first
-// entry and then the click, the bonus chapter's the click first.
+// entry and then the click, the bonus chapter's the click first; a room
+// that lists them marks those alone.
 void RoomKit::IntroMarks(const std::string& event) {
   const Step* s = Find(event);
   const Table* t = TableOf(event);
@@ -1399,10 +1433,16 @@ void RoomKit::IntroMarks(const std::string& event) {
   std::string entry;
   for (const Step& e : t->steps)
     if (e.form == Form::Open) entry = e.event;
-  const bool first = s->intro.marks_first;
-  if (!first && !entry.empty()) cmn().SetEventDone(entry);
-  cmn().SetEventDone(event);
-  if (first && !entry.empty()) cmn().SetEventDone(entry);
+  const std::vector<std::string>& listed = s->intro.marks;
+  if (!listed.empty()) {
+    for (const std::string& m : listed) cmn().SetEventDone(m);
+    if (std::find(listed.begin(), listed.end(), entry) == listed.end()) entry.clear();
+  } else {
+    const bool first = s->intro.marks_first;
+    if (!first && !entry.empty()) cmn().SetEventDone(entry);
+    cmn().SetEventDone(event);
+    if (first && !entry.empty()) cmn().SetEventDone(entry);
+  }
   cmn().CallEventHandler(event + "_end");
   if (!entry.empty()) cmn().CallEventHandler(entry);
 }

@@ -18,10 +18,13 @@
 //   stages of a step        Play: Pause, FadeTo, VideoAt, InDialog,
 //                           CloseZoomIn, CloseZoomInThen; PlayVideo by hand
 //   scenery videos          VideoSet, declared with Scenery
-//   intros, first entries   IntroFrame (Step::intro), FirstEntry,
-//                           RoomKit::Enter; a story video in the video
-//                           dialog that ends once: DialogVideo; the HUD
-//                           around a cut-scene: CutSceneWidgets
+//   intros, first entries   IntroFrame (Step::intro: the marks' order, a
+//                           fade that leaves the input free, the dialog
+//                           ready from the PreOpen), RoomKit::IntroReady
+//                           and Intro, FirstEntry, RoomKit::Enter; a story
+//                           video in the video dialog that ends once:
+//                           DialogVideo; the HUD around a cut-scene:
+//                           CutSceneWidgets
 //   conversations           TalkFrame (Step::talk)
 //   what is not usable yet  Refusal, RoomKit::DefRefusal
 //   zoom-ins                ZoomInTable, CloseZoomIn, CloseIfComplete,
@@ -42,7 +45,8 @@
 //                           outlives its step; Step::unlock hands it on
 //   the view leans in       LeanIn
 //   posed and turned items  Step::poses, Angle; a flight's kept tilt:
-//                           TurnAsIn before it, RoomKit::GetTurned around it
+//                           TurnAsIn before it, RoomKit::GetTurned around a
+//                           pick-up by hand
 #pragma once
 
 #include <concepts>
@@ -352,6 +356,20 @@ struct IntroFrame {
   double fade = 0.3;
   bool marks_first = false;
   Name remark{};
+  // The marks in their order where a room orders them otherwise (its first
+  // entry marked apart, at its Open): given, they are the whole list, and
+  // the entry's handlers run only when it is among them.
+  std::vector<std::string> marks{};
+  // The fade takes no lock: the HUD comes back as the dialog hides, and the
+  // input stays free.
+  bool free_fade = false;
+  // The remark and the step's `follow` come as the video ends, not once it
+  // has faded.
+  bool at_once = false;
+  // The dialog opens from the room's PreOpen (IntroReady), so that it is
+  // there as the room fades in; its skip shows after `skip_delay`.
+  bool early = false;
+  double skip_delay = 0;
 };
 
 // One stage of an action; it plays only when `when` is done and `unless`
@@ -708,7 +726,7 @@ class RoomKit {
   void Enter(const std::string& event, const std::string& room, bool remark = true);
   // A first-click intro (see Step::intro): its video shown from the room's
   // PreOpen, played from its Open; both do nothing once the click is done.
-  void IntroReady(const std::string& event) const;
+  void IntroReady(const std::string& event);
   void Intro(const std::string& event);
 
   // The handlers. The begin, end and logic handlers of a win act only when
@@ -765,7 +783,9 @@ class RoomKit {
 
   void Travel(const std::string& event);
   void Mark(const Step* s, const std::string& event);
+  void IntroEnd(const std::string& event);
   void IntroMarks(const std::string& event);
+  std::set<std::string> intros_ended_;  // intros past their video's end
   void Refused() const;
   void CloseUnchecked(const std::string& event);
   void Refuse(const std::string& name);

@@ -1407,6 +1407,54 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // An intro whose dialog opens with the room and which is over as its
+    // video ends: the click alone marked (the room marks its entry itself),
+    // the HUD back, the remark and what follows at once, with the input
+    // free; only the fade goes on, and the video goes once faded.
+    Step s = ClickOn("clk_fxopening", "fxhall", "", "", "aud_fxopening", {Show("spr_fxhall_both")},
+                     {On("spr_fxhall_next")});
+    s.intro = {.video = "vid_fxhall_opening", .voice = "aud_fxopening_voc", .marks_first = true,
+               .remark = "fxhall_after_opening", .marks = {"clk_fxopening"}, .free_fade = true, .at_once = true,
+               .early = true, .skip_delay = 1};
+    s.follow = [] { eng::Log(std::string("fixture: followed") + (Locked() ? " locked" : " free")); };
+    FormRow f{"an intro ready with its room, over as its video ends", {"opn_fxhall", "clk_fxopening"},
+              {FirstEntry("rm_fxhall"), s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxopening_zone", true});
+    f.scene.push_back({"vid_fxhall_opening", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(1);
+      Journal("interface", "BBTShow");
+      Journal("common_impl", "SetEventDone");
+      Journal("interface", "WidgetSetVisible");
+      Kit()->IntroReady("clk_fxopening");  // the room's PreOpen
+      ASSERT_TRUE(skip->is_fn()) << "the dialog is there before the intro starts";
+      EXPECT_EQ(eng::O("vid_fxhall_opening").parent().name(), "rm_fxhall");
+      eng::Call("rm_fxhall", "clk_fxopening");  // its Open
+      env->Advance(0.1);
+      EXPECT_TRUE(eng::O("vid_fxhall_opening").video_playing());
+      EXPECT_TRUE(game::SoundIsPlaying("aud_fxopening_voc"));
+      (*skip)();
+      EXPECT_TRUE(Done("clk_fxopening"));
+      EXPECT_FALSE(Done("opn_fxhall")) << "the entry is not among its marks";
+      EXPECT_FALSE(Locked()) << "the fade takes no lock";
+      const std::string hud_back = "WidgetSetVisible InterfaceWidget_Inventory true";
+      const std::set<std::string> wanted = {"SetEventDone clk_fxopening", "SetEventDone opn_fxhall", hud_back,
+                                            "BBTShow bbt_fxhall_after_opening {}", "followed free"};
+      EXPECT_EQ(Among(env, wanted), (std::vector<std::string>{"SetEventDone clk_fxopening", hud_back,
+                                                              "BBTShow bbt_fxhall_after_opening {}", "followed free"}))
+          << "all as the video ends";
+      env->Advance(0.15);
+      ASSERT_TRUE(eng::Exists("vid_fxhall_opening")) << "in sight through the fade";
+      EXPECT_NEAR(eng::O("vid_fxhall_opening").alpha(), 0.5, 0.1);
+      eng::O("vid_fxhall_opening").video_seek(100000);  // its own end comes too
+      env.Settle();
+      EXPECT_FALSE(eng::Exists("vid_fxhall_opening"));
+      EXPECT_EQ(Among(env, wanted).size(), 4u) << "one ending";
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1);
+    };
+    rows.push_back(f);
+  }
+  {
     // An item freed at once comes in the end step before the unlock; what
     // follows the action comes after it.
     Step s = Use("use_fxfree");

@@ -431,24 +431,6 @@ Table Secretaire() {
 
 RmCabinet::RmCabinet() : eng::Module(kRoom), kit_(*this) {
   DefLifecycle(*this, {[this] { Init(); }, [this] { PreOpen(); }, [this] { Open(); }});
-
-  MiniHoRow& r = collection_row_;
-  r.name = "collection";
-  r.event = kCollectionWin;
-  r.place = "collection";
-  r.owner = kRoom;
-  r.keys = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
-  r.root = kCollectionRoot;
-  r.panel = kCollectionPanel;
-  r.reward = kStone;
-  r.reward_zone = "gfx_collection_stoneforce";
-  r.gate = kCollectionGate;
-  r.hint_in_order = true;
-  r.win_unfound = true;
-  r.line_picture = "spr_collection_task_";
-  r.panel_y = 190;
-  r.find_shrinks = true;
-  r.win = [this](MiniHo& g) { CollectionWin(g); };
 }
 
 RmCabinet::~RmCabinet() = default;
@@ -477,6 +459,11 @@ void RmCabinet::Init() {
 
   // The hand-written actions, kept by the kit.
   Def(kCollectionWin, [this](const Args&) -> Value { return CollectionReward(), Value(); });
+  // The game's row leaves its win to the cabinet.
+  Def("win_collection_won", [this](const Args&) -> Value {
+    if (collection_) CollectionWin(*collection_);
+    return {};
+  });
   for (const std::string& p : kPortraits)
     Def(p, [this, p](const Args& a) -> Value { return Portrait(p, eng::Arg(a, 0).str()), Value(); });
   Def("get_osvaldletter", [this](const Args&) -> Value { return TakeLetter(), Value(); });
@@ -560,9 +547,8 @@ void RmCabinet::Open() {
 // opening while the doors stand open and the game is unwon.
 void RmCabinet::CollectionLoad() {
   if (!collection_) {
-    collection_ = std::make_unique<MiniHo>(collection_row_);
-    collection_->Load();
-    collection_->Restore();
+    collection_ = MiniHo::Build("collection");
+    if (!collection_) return;
   }
   if (Done("use_gembettle") && Done("use_gemdragonfly") && !Done(kCollectionWin) && collection_->playable() &&
       !kit_.Running("use_gembettle") && !kit_.Running("use_gemdragonfly"))
@@ -617,14 +603,16 @@ void RmCabinet::CollectionReward() {
 // The first task the board has not found, in panel order: the saved
 // record as the game took it, refused or not.
 void RmCabinet::CollectionHint() const {
+  const MiniHoRow* row = MiniHoMember("collection");
+  if (!row) return;
   std::unique_ptr<MiniHo> read;
   const MiniHo* g = collection_.get();
   if (!g) {
-    read = std::make_unique<MiniHo>(collection_row_);
+    read = std::make_unique<MiniHo>(*row);
     read->Load();
     g = read.get();
   }
-  for (const std::string& k : collection_row_.keys)
+  for (const std::string& k : row->keys)
     if (!g->found(k)) {
       eng::CallIf("common_impl", "HintShowAnm", {"spr_collection_" + k});
       return;

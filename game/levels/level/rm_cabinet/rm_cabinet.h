@@ -46,7 +46,6 @@ class RmCabinet : public eng::Module {
   void TakeLetter();
 
   kit::RoomKit kit_;
-  MiniHoRow collection_row_;
   std::unique_ptr<MiniHo> collection_;
   std::unique_ptr<Figurines> figurines_;
   std::unique_ptr<ChipsTrack> chips_;

@@ -275,27 +275,6 @@ void ChestDial::Hint() const {
   HintAt(kZone);
 }
 
-// --- the small hidden-object game ---
-
-const MiniHoRow& ChestHoRow() {
-  static const MiniHoRow row = [] {
-    MiniHoRow r;
-    r.name = "chestminiho";
-    r.event = "win_chestminiho";
-    r.place = "chest";
-    r.owner = kRoom;
-    r.keys.assign(kChestTasks.begin(), kChestTasks.end());
-    r.locks = {{"a", "e", "obj_chest_a_unmark", "anm_chest_anm_open_gold_horse", "open_gold_horse", "open_gold_end",
-                "aud_move_ho_parts"}};
-    r.root = kHoRoot;
-    r.panel = "spr_chest_task_panel";
-    r.reward = "spr_chest_goldhorse";
-    r.reward_zone = "gfx_chest_goldhorse";
-    return r;
-  }();
-  return row;
-}
-
 // --- the room's side ---
 
 CaveChest::CaveChest(eng::Module& room, kit::RoomKit& kit) : room_(room), kit_(kit) {
@@ -346,9 +325,8 @@ void CaveChest::LoadDial() {
 
 void CaveChest::LoadHo() {
   if (!ho_) {
-    ho_ = std::make_unique<ChestHo>(ChestHoRow());
-    ho_->Load();
-    ho_->Restore();
+    ho_ = MiniHo::Build("chestminiho");
+    if (!ho_) return;
   }
   if (cmn().IsEventDone("get_unlittorch") && !cmn().IsEventDone("win_chestminiho")) ho_->PanelShow({});
 }

@@ -73,11 +73,8 @@ class ChestDial : public MmgGame<DialState> {
 
 // --- the small hidden-object game ---
 
-inline constexpr std::array<const char*, 6> kChestTasks = {"a", "b", "c", "d", "e", "f"};
+// The chest's contents, the member "chestminiho" of the small games.
 using ChestHo = MiniHo;
-// The chest's contents: six finds, the first behind the golden horse's
-// control, which the find of "e" offers.
-const MiniHoRow& ChestHoRow();
 
 // Both games, built on first need in a level load, and the room's
 // operations that reach them.

@@ -50,12 +50,9 @@ std::vector<Table> Tables() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s;
-    s.event = "clk_firstclick1";
-    s.form = Form::Click;
-    s.zone = "gfx_entrypoint_clk_firstclick1_zone";
-    s.opens = {On("gzz_entrypoint_knight"), On("gzz_entrypoint_basrelief"),
-               On("gfx_entrypoint_helper_entrypoint_zone"), On("gfx_entrypoint_lasso_zone")};
+    Step s = ClickOn("clk_firstclick1", "entrypoint", {}, {}, {}, {},
+                     {On("gzz_entrypoint_knight"), On("gzz_entrypoint_basrelief"),
+                      On("gfx_entrypoint_helper_entrypoint_zone"), On("gfx_entrypoint_lasso_zone")});
     s.follow = [] { Tip("tutorial_helper"); };
     rm.steps.push_back(std::move(s));
   }

@@ -63,17 +63,11 @@ void HoldCurrent(const std::string& obj) {
 Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
-  {
-    // The flashback's pages stand in for the click's animation.
-    Step s;
-    s.event = "clk_flashback2";
-    s.form = Form::Click;
-    s.zone = "gfx_forestglade_clk_flashback2_zone";
-    s.looks = {Appear("gfx_forestglade_vines"), Alpha("gfx_forestglade_vines", 1)};
-    s.opens = {On("gfx_forestglade_stick_forestglade_zone"), On("gfx_forestglade_sherifharness_zone"),
-               On("gzz_forestglade_spinythickets"), On("spr_forestglade_vines")};
-    rm.steps.push_back(std::move(s));
-  }
+  // The flashback's pages stand in for the click's animation.
+  rm.steps.push_back(ClickOn("clk_flashback2", "forestglade", {}, {}, {},
+                             {Appear("gfx_forestglade_vines"), Alpha("gfx_forestglade_vines", 1)},
+                             {On("gfx_forestglade_stick_forestglade_zone"), On("gfx_forestglade_sherifharness_zone"),
+                              On("gzz_forestglade_spinythickets"), On("spr_forestglade_vines")}));
   rm.steps.push_back(UseOn("use_stick_forestglade", "inv_stick", "forestglade", kNest, "az_nest",
                            "aud_use_stick_forestglade",
                            {Frame(kSpiny, "click1", 0), Delete("gfx_spinythickets_axe_spinythickets_zone_pre"),

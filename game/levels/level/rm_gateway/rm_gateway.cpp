@@ -107,19 +107,11 @@ std::vector<Table> Tables() {
   coach.steps.push_back(UseOn("use_diamond", "inv_diamond", "coach", "anm_coach_anm_use_diamond", "diamond_use",
                               "aud_use_diamond_gateway", {Held("anm_coach_anm_use_diamond", "diamond_use")},
                               {On("gfx_coach_clk_diamondtouch_zone")}));
-  {
-    Step s;
-    s.event = "clk_diamondtouch";
-    s.form = Form::Click;
-    s.zone = "gfx_coach_clk_diamondtouch_zone";
-    s.anim = "anm_coach_anm_use_diamond";
-    s.seq = "diamond_click";
-    s.sound = "aud_clk_diamondtouch_gateway";
-    s.looks = {Held("anm_coach_anm_use_diamond", "diamond_click"), Show("spr_gateway_coach_openbox"),
-               Alpha("spr_gateway_coach_openbox", 1), Delete("spr_gateway_coach_closebox")};
-    s.opens = {On("spr_coach_feather")};
-    coach.steps.push_back(std::move(s));
-  }
+  coach.steps.push_back(ClickOn("clk_diamondtouch", "coach", "anm_coach_anm_use_diamond", "diamond_click",
+                                "aud_clk_diamondtouch_gateway",
+                                {Held("anm_coach_anm_use_diamond", "diamond_click"), Show("spr_gateway_coach_openbox"),
+                                 Alpha("spr_gateway_coach_openbox", 1), Delete("spr_gateway_coach_closebox")},
+                                {On("spr_coach_feather")}));
   coach.steps.push_back(PickUp("get_feather", "inv_feather", "coach",
                                {Hide("spr_coach_feather_sh"), Tag("obj_coach_feather_dop", "feather"),
                                 Delete("spr_gateway_feather")}));

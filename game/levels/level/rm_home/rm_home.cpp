@@ -51,8 +51,11 @@ Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    // The intro video is the room's own (Intro); the table gives its handlers.
-    Step s = ClickOn("clk_firstclickhome", "home");
+    // Marked as the video ends, the entry first; the HUD comes back at once
+    // and the fade leaves the input free.
+    Step s = ClickOn("clk_firstclickhome", "home", {}, {}, "aud_clk_firstclickhome_home");
+    s.intro = {.video = kIntro, .fade = 0.5, .marks_first = true, .marks = {"opn_home", "clk_firstclickhome"},
+               .free_fade = true};
     s.opens = {On("gfx_home_dlg_home_risalon1_zone")};
     rm.steps.push_back(std::move(s));
   }
@@ -455,7 +458,6 @@ void RmHome::DefineZoomIns() {
 }
 
 void RmHome::DefineActions() {
-  Def("clk_firstclickhome", [this](const Args&) -> Value { return Intro(), Value(); });
   Def("win_table_load", [this](const Args&) -> Value { return LoadTable(), Value(); });
   Def("use_grindstone", [this](const Args& a) -> Value {
     if (kit_.Claim("use_grindstone")) {
@@ -471,48 +473,14 @@ void RmHome::DefineActions() {
 void RmHome::PreOpen() {
   SoundEnv("aud_home_env");
   if (!Done("opn_home")) {
-    Attach(kIntro, kRoom);
+    kit_.IntroReady("clk_firstclickhome");
     CutSceneWidgets(false);
   }
   Loop(kSelena, "static_selen");
 }
 
 void RmHome::Open() {
-  if (!Done("opn_home")) Intro();
-}
-
-// The first entry's intro plays in the video dialog; its end or its skip
-// ends it once.
-void RmHome::Intro() {
-  if (!kit_.Claim("clk_firstclickhome")) return;
-  cmn().CallEventHandler("clk_firstclickhome_beg");
-  std::function<void()> end = [this] { IntroEnd(); };
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value(end), 0});
-  Later([end] {
-    if (eng::Exists(kIntro))
-      eng::O(kIntro).video_play(end);
-    else
-      end();
-    SoundVid("aud_clk_firstclickhome_home");
-  });
-}
-
-void RmHome::IntroEnd() {
-  // The video's end and the dialog's skip both come here: the claim, freed
-  // at once, lets only the first through.
-  if (!kit_.Running("clk_firstclickhome")) return;
-  kit_.Release("clk_firstclickhome");
-  cmn().SetEventDone("opn_home");
-  cmn().SetEventDone("clk_firstclickhome");
-  cmn().CallEventHandler("clk_firstclickhome_end");
-  cmn().CallEventHandler("opn_home");
-  eng::CallIf("interface", "DialogVideoHide");
-  Fade(kIntro, 1, 0, 0.5, [] {
-    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
-    Lock(0);
-    Del(kIntro);
-  });
-  CutSceneWidgets(true);
+  if (!Done("opn_home")) kit_.Intro("clk_firstclickhome");
 }
 
 void RmHome::LoadTable() {

@@ -30,8 +30,6 @@ class RmHome : public eng::Module {
   void DefineActions();
   void PreOpen();
   void Open();
-  void Intro();
-  void IntroEnd();
   void LoadTable();
   void Grindstone();
   void SheriffWaits();

@@ -75,15 +75,10 @@ std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s;
-    s.event = "clk_firstclick3";
-    s.form = Form::Click;
-    s.zone = "gfx_lake_clk_firstclick3_zone";
+    Step s = ClickOn("clk_firstclick3", "lake", {}, {}, "aud_oswald_lake", {Show("spr_lake_cell1")},
+                     {On("gfx_lake_hippogriff_zone"), On("gzz_lake_treasurychest"), On("gzz_lake_todarkstreet"),
+                      On("gzz_lake_well")});
     s.intro.video = kIntro;
-    s.sound = "aud_oswald_lake";
-    s.looks = {Show("spr_lake_cell1")};
-    s.opens = {On("gfx_lake_hippogriff_zone"), On("gzz_lake_treasurychest"), On("gzz_lake_todarkstreet"),
-               On("gzz_lake_well")};
     rm.steps.push_back(std::move(s));
   }
   {

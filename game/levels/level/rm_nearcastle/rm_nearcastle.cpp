@@ -345,8 +345,7 @@ void RmNearcastle::DefineActions() {
   Def("use_sherifwithbucket", [this](const Args& a) -> Value { return PourWater(eng::Arg(a, 0).str()), Value(); });
   // Posed pick-ups: the sprite keeps the turn it had in the zoom-in.
   Def("get_blazonpart1", [this](const Args&) -> Value {
-    if (!Done("get_blazonpart1")) TurnAsIn("spr_castlegate_blazonpart1", "zz_castlegate");
-    return kit_.Get("get_blazonpart1"), Value();
+    return kit_.GetTurned("get_blazonpart1", "spr_castlegate_blazonpart1", "zz_castlegate"), Value();
   });
   Def("get_mosaicberries", [this](const Args&) -> Value {
     return kit_.GetTurned("get_mosaicberries", "spr_channels_mosaicberries", "zz_channels"), Value();

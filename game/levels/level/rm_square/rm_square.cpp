@@ -34,20 +34,21 @@ constexpr const char* kGateGame = "gmg_square_gatemg";
 
 const VideoSet kIdle = {"vid_square_vid_angel_chain_1_statics_49", "vid_square_vid_angel_chain_2_statics_41"};
 
-// The video dialog with no video of its own, input blocked, `skip` on its
-// button 1 s after it has shown.
-void VideoDialog(const std::string& video, std::function<void()> skip) {
-  eng::CallIf("interface", "DialogVideoShow", {video, 1, Value(std::move(skip)), 1});
-}
-
 std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s;
-    s.event = "clk_firstclick2";
-    s.form = Form::Click;
-    s.zone = "gfx_square_clk_firstclick2_zone";
+    Step s = ClickOn("clk_firstclick2", "square", {}, {}, "aud_oswald_square");
+    // The dialog is there as the room fades in; the entry was marked at the
+    // Open. The opening ends as its video does, with the input free; only
+    // the fade goes on.
+    s.intro = {.video = kOpening, .voice = "aud_oswald_square_voc", .fade = 0.5, .marks_first = true,
+               .marks = {"clk_firstclick2"}, .free_fade = true, .at_once = true, .early = true, .skip_delay = 1};
+    s.follow = [] {
+      kIdle.Show();
+      kIdle.Play();
+      SoundEnv("aud_fire_env", 1);
+    };
     // The loop plays by its own settings once it hangs under the fire.
     s.after_end = [] {
       Attach(kFireLoop, kFireRoot);
@@ -150,16 +151,11 @@ std::vector<Table> Tables() {
                             {Held("anm_togateway_anm_idle_grille", "use_key"), Show("spr_square_key_tr")},
                             {On("gfx_togateway_clk_bronzekey_zone")}));
   {
-    Step s;
-    s.event = "clk_bronzekey";
-    s.form = Form::Click;
-    s.zone = "gfx_togateway_clk_bronzekey_zone";
-    s.anim = "anm_togateway_anm_idle_grille";
-    s.seq = "use_key1";
-    s.sound = "aud_clk_bronzekey_square";
-    s.looks = {Held("anm_togateway_anm_idle_grille", "use_key1"), Show("spr_square_mmgback"),
-               Delete("spr_square_key_tr")};
-    s.opens = {On(kGateGame)};
+    Step s = ClickOn("clk_bronzekey", "togateway", "anm_togateway_anm_idle_grille", "use_key1",
+                     "aud_clk_bronzekey_square",
+                     {Held("anm_togateway_anm_idle_grille", "use_key1"), Show("spr_square_mmgback"),
+                      Delete("spr_square_key_tr")},
+                     {On(kGateGame)});
     s.follow = [] { eng::CallIf(kRoom, "FollowGate"); };
     tog.steps.push_back(std::move(s));
   }
@@ -173,19 +169,10 @@ std::vector<Table> Tables() {
                               {Held("anm_grill_anm_idle_grill", "use_rod"), Show("spr_square_rod1tr_1"),
                                Delete("spr_grill_crown_sh")},
                               {On("gfx_grill_clk_rod_zone")}));
-  {
-    Step s;
-    s.event = "clk_rod";
-    s.form = Form::Click;
-    s.zone = "gfx_grill_clk_rod_zone";
-    s.anim = "anm_grill_anm_idle_grill";
-    s.seq = "use_rod1";
-    s.sound = "aud_clk_rod_square";
-    s.looks = {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"), Delete("spr_square_rod1tr_1"),
-               Show("spr_square_rod1tr")};
-    s.opens = {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")};
-    grill.steps.push_back(std::move(s));
-  }
+  grill.steps.push_back(ClickOn("clk_rod", "grill", "anm_grill_anm_idle_grill", "use_rod1", "aud_clk_rod_square",
+                                {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"),
+                                 Delete("spr_square_rod1tr_1"), Show("spr_square_rod1tr")},
+                                {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")}));
   {
     Step s = PickUp("get_crown", "inv_crown", "grill",
                     {Delete("spr_square_crown"), Delete("spr_grill_crown_sh2"), Delete("gfx_grill_crown")});
@@ -290,7 +277,7 @@ RmSquare::RmSquare() : eng::Module(kRoom), kit_(*this) {
 RmSquare::~RmSquare() = default;
 
 void RmSquare::Init() {
-  opening_ended_ = gate_pending_ = false;
+  gate_pending_ = false;
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
@@ -322,7 +309,6 @@ void RmSquare::DefineZoomIns() {
 }
 
 void RmSquare::DefineActions() {
-  Def("clk_firstclick2", [this](const Args&) -> Value { return ClkFirstclick2(), Value(); });
   Def("use_rod", [this](const Args& a) -> Value {
     if (!Done("use_rod")) Apply(Delete("spr_grill_crown_sh"));
     kit_.Use("use_rod", eng::Arg(a, 0).str());
@@ -341,55 +327,16 @@ void RmSquare::DefineActions() {
 
 void RmSquare::PreOpen() {
   SoundEnv("aud_square_env");
-  if (!Done("clk_firstclick2"))
-    OpeningPrepare();
-  else if (!Done("use_bucket"))
+  if (!Done("clk_firstclick2")) {
+    kit_.IntroReady("clk_firstclick2");
+    CutSceneWidgets(false);
+  } else if (!Done("use_bucket"))
     SoundEnv("aud_fire_env", 1);
 }
 
 void RmSquare::Open() {
   if (!Done("opn_square")) kit_.Enter("opn_square", kRoom, false);
-  if (!Done("clk_firstclick2")) ClkFirstclick2();
-}
-
-void RmSquare::OpeningPrepare() {
-  opening_ended_ = false;
-  VideoDialog("", [this] { OpeningEnd(); });
-  Attach(kOpening, kRoom);
-  if (eng::Exists(kOpening)) eng::O(kOpening).alpha(1);
-  CutSceneWidgets(false);
-}
-
-// The first-click intro: its video plays in the video dialog.
-void RmSquare::ClkFirstclick2() {
-  if (!kit_.Claim("clk_firstclick2")) return;
-  cmn().CallEventHandler("clk_firstclick2_beg");
-  Later([this] {
-    if (opening_ended_) return;
-    if (eng::Exists(kOpening))
-      eng::O(kOpening).video_play([this] { OpeningEnd(); });
-    else
-      Later([this] { OpeningEnd(); });
-    SoundVid("aud_oswald_square");
-    SoundVoice("aud_oswald_square_voc");
-  });
-}
-
-void RmSquare::OpeningEnd() {
-  // The skip button and the video's end both lead here: one ending.
-  if (opening_ended_ || Done("clk_firstclick2")) return;
-  opening_ended_ = true;
-  kit_.Release("clk_firstclick2");
-  cmn().SetEventDone("clk_firstclick2");
-  cmn().CallEventHandler("clk_firstclick2_end");
-  Lock(0);
-  eng::CallIf("interface", "DialogVideoHide");
-  Fade(kOpening, 1, 0, 0.5, [] { Apply(Delete(kOpening)); });
-  CutSceneWidgets(true);
-  kIdle.Show();
-  kIdle.Play();
-  if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
-  SoundEnv("aud_fire_env", 1);
+  if (!Done("clk_firstclick2")) kit_.Intro("clk_firstclick2");
 }
 
 void RmSquare::FollowGate() {

@@ -26,15 +26,10 @@ class RmSquare : public eng::Module {
   void PreOpen();
   void Open();
 
-  // The opening: prepared by PreOpen, started by Open, one ending.
-  void OpeningPrepare();
-  void ClkFirstclick2();
-  void OpeningEnd();
   // After the key's turn: the gate game, once no zoom-in is in the way.
   void FollowGate();
 
   kit::RoomKit kit_;
-  bool opening_ended_ = false;
   bool gate_pending_ = false;
 };
 

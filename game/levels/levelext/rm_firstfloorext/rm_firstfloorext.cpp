@@ -201,12 +201,8 @@ void RmFirstfloorext::Init() {
     const std::string event = ev, sprite = obj;
     const double s = scale;
     Def(event, [this, event, sprite, s](const Args&) -> Value {
-      if (!Done(event) && !kit_.Running(event)) {
-        if (s > 0 && eng::Exists(sprite)) eng::O(sprite).scale(s);
-        TurnAsIn(sprite, "zz_unicornext");
-      }
-      kit_.Get(event);
-      return {};
+      if (s > 0 && !Done(event) && !kit_.Running(event) && eng::Exists(sprite)) eng::O(sprite).scale(s);
+      return kit_.GetTurned(event, sprite, "zz_unicornext"), Value();
     });
   }
   Def("win_globeext_load", [this](const Args&) -> Value { return globe_->Build(), Value(); });

@@ -223,11 +223,7 @@ void RmGatewayext::Init() {
   // look as the flight takes it out of them.
   for (const char* w : {"bronzemedalext", "unicornhornext", "glassext", "axeext"}) {
     const std::string ev = std::string("get_") + w, sprite = std::string("spr_windowext_") + w;
-    Def(ev, [this, ev, sprite](const Args&) -> Value {
-      if (!Done(ev) && !kit_.Running(ev)) TurnAsIn(sprite, "zz_windowext");
-      kit_.Get(ev);
-      return {};
-    });
+    Def(ev, [this, ev, sprite](const Args&) -> Value { return kit_.GetTurned(ev, sprite, "zz_windowext"), Value(); });
   }
   kit_.Clear();
   kit_.Install(RoomRows);

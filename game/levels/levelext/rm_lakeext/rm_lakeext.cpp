@@ -268,11 +268,7 @@ void RmLakeext::Init() {
                                    {"get_spokeext3", "spr_signboardext_spokeext3"},
                                    {"get_spokeext4", "spr_signboardext_spokeext4"}}) {
     const std::string e = ev, s = sprite;
-    Def(e, [this, e, s](const Args&) -> Value {
-      if (!Done(e)) TurnAsIn(s, "zz_signboardext");
-      kit_.Get(e);
-      return {};
-    });
+    Def(e, [this, e, s](const Args&) -> Value { return kit_.GetTurned(e, s, "zz_signboardext"), Value(); });
   }
   kit_.Clear();
   kit_.Install(RoomRows);

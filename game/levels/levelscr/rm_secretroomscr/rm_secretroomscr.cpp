@@ -68,6 +68,15 @@ void Input(const std::string& obj, bool on) {
 }
 
 Json& SecretCommon() { return CommonRecord("sgm"); }
+
+// A secret game as it begins: the first quest, no failures, the clock at
+// naught, in the first room.
+void FreshSecretGame(Json& sgm) {
+  sgm["cur_quest"] = "portrait";
+  for (const char* f : {"failed_without_hint", "failed_less_6min", "failed_less_12min"}) sgm[f] = false;
+  sgm["time"] = 0;
+  sgm["cur_room"] = kSecretStart;
+}
 Json& ReplayCommon() { return CommonRecord("scr"); }
 
 // A time of the record: a finite number of seconds, at least 0.
@@ -410,10 +419,7 @@ void RmSecretroomscr::PlaySg() {
   for (int pass = 0; pass < 2; ++pass) {
     if (!Flag(&sgm, "gamestart")) {
       sgm["gamestart"] = true;
-      sgm["cur_quest"] = "portrait";
-      for (const char* f : {"failed_without_hint", "failed_less_6min", "failed_less_12min"}) sgm[f] = false;
-      sgm["time"] = 0;
-      sgm["cur_room"] = kSecretStart;
+      FreshSecretGame(sgm);
     }
     if (Text(&sgm, "cur_room").empty() || Text(&sgm, "cur_quest").empty())
       sgm["gamestart"] = false;
@@ -427,10 +433,8 @@ void RmSecretroomscr::ResetSecretGame() {
   Json& sgm = SecretCommon();
   sgm["gamestart"] = false;
   sgm["gamewin"] = false;
-  for (const char* f : {"failed_without_hint", "failed_less_6min", "failed_less_12min"}) sgm[f] = false;
-  sgm["cur_quest"] = "portrait";
-  sgm["time"] = 0;
-  for (const char* f : {"cur_room", "currentmaproom", "currentroom"}) sgm[f] = kSecretStart;
+  FreshSecretGame(sgm);
+  for (const char* f : {"currentmaproom", "currentroom"}) sgm[f] = kSecretStart;
   Json& records = EnsureObject(Save(), {"progress", "sgm"});
   for (auto& [key, rec] : records.items())
     if (key.rfind("get_", 0) == 0 && rec.is_object()) rec["done"] = 0;
