@@ -542,6 +542,39 @@ TEST(RoomKit, AChainedStepComesWithItsStepAndTheNextEntryRunsOneAQuitLeftUndone)
 }
 
 
+// A chain that waits for its zoom-in to shut: the gem taken in the box
+// knocks on the hall's chest only once the box is closed, while a second
+// gem keeps the box open.
+TEST(RoomKit, AChainedStepThatWaitsForItsZoomInRunsAtTheClose) {
+  Fixture f;
+  Table zz = ZoomInTable("rm_fxhall", "zz_fxbox", "gzz_fxhall_fxbox");
+  // The second gem under any event of the fixture's list.
+  for (const char* word : {"fxcoin", "fxyard"}) {
+    eng::Create(eng::Kind::Sprite, std::string("spr_fxbox_") + word, eng::O("zz_fxbox")).pos(0, 0).size(60, 60);
+    eng::Create(eng::Kind::Sprite, std::string("gfx_fxbox_") + word, eng::O("zz_fxbox")).pos(0, 0).size(60, 60);
+  }
+  Step gem = PickUp("get_fxcoin", "inv_fxcoin", "fxbox");
+  gem.chained = {"clk_fxknock"};
+  gem.chain_at = ChainAt::ZoomClosed;
+  Step other = PickUp("opn_fxyard", "inv_fxyard", "fxbox");
+  zz.steps = {gem, other};
+  Kit()->Install(zz);
+  eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+  f.env.Settle();
+  ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+
+  eng::Call("rm_fxhall", "get_fxcoin");
+  f.env.Settle();
+  EXPECT_TRUE(cmn().IsEventDone("get_fxcoin"));
+  EXPECT_FALSE(cmn().IsEventDone("clk_fxknock") || Kit()->Running("clk_fxknock")) << "the box still shows";
+  game::Common::Get()->CloseSubRoom();
+  f.env.Settle();
+  EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "");
+  EXPECT_TRUE(cmn().IsEventDone("clk_fxknock")) << "the close runs the knock";
+  EXPECT_EQ(eng::O("spr_fxhall_open").alpha(), 0.5);
+}
+
+
 // A step's own lock goes with whatever ends the step, once, and never takes
 // another action's with it: here a lid opened in the hall's box.
 TEST(RoomKit, AStepsLockGoesWithWhateverEndsItAndNeverAnothers) {
