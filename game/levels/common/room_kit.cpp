@@ -608,6 +608,8 @@ void RoomKit::Clear() {
   traced_.clear();
   deleted_.clear();
   after_close_.clear();
+  chain_close_.clear();
+  entry_hooks_.clear();
   locks_.clear();
   intros_ended_.clear();
 }
@@ -705,13 +707,27 @@ void RoomKit::Add(const Table& t) {
       // The run's copy of the name: the handler fits in its std::function.
       const std::string* zz = &EventQueue::NameOf(EventQueue::Intern(t.zz));
       impl->ZRMeventAdd("CloseAfter", *zz, [this, zz] {
-        auto it = after_close_.find(*zz);
-        if (it == after_close_.end()) return;
-        std::function<void()> next = std::move(it->second);
-        after_close_.erase(it);
-        next();
+        if (auto it = after_close_.find(*zz); it != after_close_.end()) {
+          std::function<void()> next = std::move(it->second);
+          after_close_.erase(it);
+          next();
+        }
+        if (auto it = chain_close_.find(*zz); it != chain_close_.end()) {
+          const std::vector<std::string> ended = std::move(it->second);
+          chain_close_.erase(it);
+          for (const std::string& ev : ended) RunChained(ev);
+        }
       });
     }
+  // A room's tables catch up as the room opens (its zoom-ins' steps too),
+  // a view's as the view opens.
+  if (const std::string place = t.place == Place::View ? t.zz.str() : t.room.str();
+      !place.empty() && entry_hooks_.insert(place).second)
+    if (CommonImpl* impl = CommonImpl::Get())
+      impl->ZRMeventAdd("OpenAfter", place, [this, place] {
+        // The hook outlives a kit that a test drops.
+        if (std::find(Kits().begin(), Kits().end(), this) != Kits().end()) CatchUp(place);
+      });
   // A kit is made anew at every level start: room for its usual tables and
   // steps up front, not a block for each growth.
   if (tables_.size() == tables_.capacity()) tables_.reserve(std::max<size_t>(8, 2 * tables_.size()));
@@ -1128,7 +1144,8 @@ void RoomKit::Finish(const std::string& event) {
   const Step* s = Find(event);
   Mark(s, event);
   cmn().CallEventHandler(event + "_end");
-  if (s && s->before_unlock) s->before_unlock();
+  if (s && s->chain_at == ChainAt::BeforeUnlock) RunChained(event);
+  if (const Step* st = Find(event); st && st->before_unlock) st->before_unlock();
   // A step that took no lock frees none: it could be another action's.
   const bool took_none = s && (!s->travel.empty() || (s->form == Form::Talk && s->talk.leaves_lock));
   auto own = locks_.find(event);
@@ -1152,11 +1169,54 @@ void RoomKit::Finish(const std::string& event) {
     for (const std::string& m : st->talk.marks_last) cmn().SetEventDone(m);
   }
   CloseIfComplete(event);
+  GoOn(event, true);
   const Step* st = Find(event);
-  if (st && st->follow) st->follow();
   if (st && !st->into.empty()) {
     leading_.insert(event);
     Talk(st->into);
+  }
+}
+
+void RoomKit::GoOn(const std::string& event, bool finished) {
+  const Step* s = Find(event);
+  if (!s) return;
+  if (s->chain_at == ChainAt::ZoomClosed) {
+    const Table* t = TableOf(event);
+    Subroom* layer = Subroom::Get();
+    // Shown or still shrinking: its Close runs them.
+    if (t && t->place == Place::ZoomIn && layer && layer->open_zoom() == t->zz)
+      chain_close_[t->zz].push_back(event);
+    else
+      RunChained(event);
+  } else if (s->chain_at == ChainAt::Follow || !finished) {
+    RunChained(event);
+  }
+  if (const Step* st = Find(event); st && st->follow) st->follow();
+}
+
+void RoomKit::RunChained(const std::string& event, bool undone_only) {
+  const Step* s = Find(event);
+  if (!s || s->chained.empty()) return;
+  // A copy: a chained step may end a level start that clears the tables.
+  const std::vector<std::string> next = s->chained;
+  const Table* t = TableOf(event);
+  const std::string module = t ? t->module.str() : owner_.name();
+  for (const std::string& ev : next)
+    if (!undone_only || (!Done(ev) && !running_.count(ev))) eng::CallIf(module, ev);
+}
+
+void RoomKit::CatchUp(const std::string& place) {
+  std::vector<std::string> ended;
+  for (const Table& t : tables())
+    if ((t.place == Place::View ? t.zz.str() : t.room.str()) == place)
+      for (const Step& s : t.steps)
+        if (!s.chained.empty() && Done(s.event) &&
+            std::any_of(s.chained.begin(), s.chained.end(),
+                        [this](const std::string& next) { return !Done(next) && !running_.count(next); }))
+          ended.push_back(s.event);
+  for (const std::string& ev : ended) {
+    eng::Log("kit: " + ev + " ended without its chained steps; they run at the entry of " + place);
+    RunChained(ev, true);
   }
 }
 
@@ -1246,7 +1306,7 @@ void RoomKit::Get(const std::string& event) {
   cmn().SetEventDone(event);
   cmn().CallEventHandler(event);
   CloseIfComplete(event);
-  if (const Step* st = Find(event); st && st->follow) st->follow();
+  GoOn(event, false);
 }
 
 void RoomKit::CloseIfComplete(const std::string& event) {
@@ -1396,7 +1456,7 @@ void RoomKit::IntroEnd(const std::string& event) {
       impl->ShowBbtOpn(TableOf(event)->room);
   };
   auto follow = [this, event] {
-    if (const Step* st = Find(event); st && st->follow) st->follow();
+    GoOn(event, false);
   };
   eng::CallIf("interface", "DialogVideoHide");
   if (first) IntroMarks(event);

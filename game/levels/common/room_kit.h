@@ -8,6 +8,8 @@
 //                           ClickOn, WinOf, TalkOn, FirstEntry; its hooks (prelude,
 //                           before_unlock, follow, unlock), each said where
 //                           it runs
+//   a step that runs more   Step::chained (where: ChainAt); the next entry
+//                           runs one a quit left undone
 //   tables                  RoomTable, ZoomInTable, ViewTable; MoveTables,
 //                           Moved for braced lists
 //   lasting looks           Look (On, Off, Show, ..., Angle) in Looks; Apply
@@ -294,6 +296,11 @@ class Sound {
 };
 inline const Sound kSilent = Sound::None();
 
+// Where a step's end runs its chained steps: just ahead of `follow`, just
+// ahead of `before_unlock`, or once the step's zoom-in has shut (at once
+// when it is not shown).
+enum class ChainAt { Follow, BeforeUnlock, ZoomClosed };
+
 // Open is a room's first entry ("opn_" plus its short name); Talk a
 // conversation, recorded as a click.
 enum class Form { Get, Use, Click, Win, Open, Talk };
@@ -474,6 +481,13 @@ struct Step {
   // goes on from the ended action: a remark, the next action, a game).
   std::function<void()> before_unlock{};
   std::function<void()> follow{};
+  // The steps this one's end runs by itself, in order, by their actions (a
+  // pick-up that comes with a use, a remark after a click), where
+  // `chain_at` says; a pick-up runs them with its follow-up. A quit between
+  // the two leaves one undone: the place's next entry runs it (a room's
+  // entry for its zoom-ins' steps too).
+  std::vector<std::string> chained{};
+  ChainAt chain_at = ChainAt::Follow;
   // In place of the live end step's unlock: the step hands the lock on, and
   // whatever it starts unlocks, at once or later.
   std::function<void()> unlock{};
@@ -782,6 +796,13 @@ class RoomKit {
   void HandOver(const Step& s);
 
   void Travel(const std::string& event);
+  // The chained steps, then `follow`: what goes on from an ended step.
+  void GoOn(const std::string& event, bool finished);
+  void RunChained(const std::string& event, bool undone_only = false);
+  // The place's entry: each done step's chained steps still undone run.
+  void CatchUp(const std::string& place);
+  std::map<std::string, std::vector<std::string>> chain_close_;  // by zoom-in
+  std::set<std::string> entry_hooks_;  // places whose entry runs CatchUp
   void Mark(const Step* s, const std::string& event);
   void IntroEnd(const std::string& event);
   void IntroMarks(const std::string& event);

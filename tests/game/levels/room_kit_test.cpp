@@ -110,15 +110,20 @@ Table LastingHall() {
   return t;
 }
 
+Table ChainedHall();
+
 struct Fixture {
-  explicit Fixture(Place place = Place::Room, std::string bound = "rm_fxhall", bool lasting = false) {
+  explicit Fixture(Place place = Place::Room, std::string bound = "rm_fxhall", bool lasting = false,
+                   Table (*make)() = nullptr) {
     env.hooks().events = {"opn_fxhall", "get_fxcoin", "get_fxkey", "use_fxkey", "clk_fxknock", "win_fxchest",
                           "opn_fxyard"};
-    env.hooks().init["rm_fxhall"] = [place, bound, lasting] {
+    env.hooks().init["rm_fxhall"] = [place, bound, lasting, make] {
       HallScene();
       Kit() = std::make_unique<RoomKit>(*eng::Mod("rm_fxhall"));
       if (lasting)
         Kit()->Install(LastingHall);
+      else if (make)
+        Kit()->Install(make());
       else
         Kit()->Install(HallTable(place, bound));
     };
@@ -490,6 +495,83 @@ TEST(RoomKit, AZoomInLosesItsGateAndClosesWhenCompleteAndAFirstEntryCountsOnce) 
   const auto lines = f.env.TraceSince(mark);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("no first entry opn_nowhere") != std::string::npos; }));
+}
+
+
+// The hall with the knock run by the use's end, playing the chest's wide
+// opening first: its mark comes a while after the use's.
+Table ChainedHall() {
+  Table t = HallTable(Place::Room, "rm_fxhall");
+  t.steps[1].chained = {"clk_fxknock"};
+  t.steps[2].anim = "anm_fxhall_anm";
+  t.steps[2].seq = "open_wide";
+  return t;
+}
+
+// Live, the knock comes by itself with the use. A quit while it plays (the
+// save holds the use done, the knock not) leaves it to the next entry,
+// which plays it once; a later entry has nothing left to run.
+TEST(RoomKit, AChainedStepComesWithItsStepAndTheNextEntryRunsOneAQuitLeftUndone) {
+  Fixture f(Place::Room, "rm_fxhall", false, ChainedHall);
+  f.Click("gfx_fxhall_fxkey");
+  f.Drop("inv_fxkey", "gfx_fxhall_fxkey_zone");
+  for (int i = 0; i < 600 && !cmn().IsEventDone("use_fxkey"); ++i) f.env->Frame();
+  ASSERT_TRUE(cmn().IsEventDone("use_fxkey"));
+  EXPECT_TRUE(Kit()->Running("clk_fxknock")) << "the use's end runs the knock";
+  EXPECT_EQ(eng::O("anm_fxhall_anm").seq(), "open_wide");
+  EXPECT_FALSE(cmn().IsEventDone("clk_fxknock"));
+
+  size_t mark = 0;
+  f.env.TraceSince(mark);
+  f.Reload();  // the quit: the level ends with the save as written
+  auto caught_up = [&] {
+    const auto lines = f.env.TraceSince(mark);
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("use_fxkey ended without its chained steps") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(caught_up(), 1);
+  f.env.Settle();
+  EXPECT_TRUE(cmn().IsEventDone("clk_fxknock")) << "the next entry plays the knock the quit cut";
+  EXPECT_EQ(eng::O("spr_fxhall_open").alpha(), 0.5);
+  EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+
+  f.Reload();
+  EXPECT_EQ(caught_up(), 0) << "nothing is left to run";
+  EXPECT_EQ(eng::O("spr_fxhall_open").alpha(), 0.5);
+}
+
+
+// A chain that waits for its zoom-in to shut: the gem taken in the box
+// knocks on the hall's chest only once the box is closed, while a second
+// gem keeps the box open.
+TEST(RoomKit, AChainedStepThatWaitsForItsZoomInRunsAtTheClose) {
+  Fixture f;
+  Table zz = ZoomInTable("rm_fxhall", "zz_fxbox", "gzz_fxhall_fxbox");
+  // The second gem under any event of the fixture's list.
+  for (const char* word : {"fxcoin", "fxyard"}) {
+    eng::Create(eng::Kind::Sprite, std::string("spr_fxbox_") + word, eng::O("zz_fxbox")).pos(0, 0).size(60, 60);
+    eng::Create(eng::Kind::Sprite, std::string("gfx_fxbox_") + word, eng::O("zz_fxbox")).pos(0, 0).size(60, 60);
+  }
+  Step gem = PickUp("get_fxcoin", "inv_fxcoin", "fxbox");
+  gem.chained = {"clk_fxknock"};
+  gem.chain_at = ChainAt::ZoomClosed;
+  Step other = PickUp("opn_fxyard", "inv_fxyard", "fxbox");
+  zz.steps = {gem, other};
+  Kit()->Install(zz);
+  eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
+  f.env.Settle();
+  ASSERT_EQ(game::Common::Get()->GetCurrentSubRoom(), "zz_fxbox");
+
+  eng::Call("rm_fxhall", "get_fxcoin");
+  f.env.Settle();
+  EXPECT_TRUE(cmn().IsEventDone("get_fxcoin"));
+  EXPECT_FALSE(cmn().IsEventDone("clk_fxknock") || Kit()->Running("clk_fxknock")) << "the box still shows";
+  game::Common::Get()->CloseSubRoom();
+  f.env.Settle();
+  EXPECT_EQ(game::Common::Get()->GetCurrentSubRoom(), "");
+  EXPECT_TRUE(cmn().IsEventDone("clk_fxknock")) << "the close runs the knock";
+  EXPECT_EQ(eng::O("spr_fxhall_open").alpha(), 0.5);
 }
 
 

@@ -214,10 +214,7 @@ std::vector<Table> ZoomIns() {
     Step s = UseOn("use_hasp", "inv_hasp", "aquarium", "anm_aquarium_anm_use", "use_1", "aud_use_hasp_balcony",
                    {Delete("anm_aquarium_anm_use")},
                    {On("spr_aquarium_gunbarrel"), On("spr_aquarium_knightfigurine")});
-    s.follow = [] {
-      eng::CallIf(kRoom, "get_gunbarrel");
-      eng::CallIf(kRoom, "get_knightfigurine");
-    };
+    s.chained = {"get_gunbarrel", "get_knightfigurine"};
     aquarium.steps.push_back(std::move(s));
   }
   aquarium.steps.push_back(PickUp("get_gunbarrel", "inv_gunbarrel", "aquarium", {Delete("spr_balcony_gunbarrel")}));
@@ -237,10 +234,10 @@ std::vector<Table> ZoomIns() {
       Attach(kKingVoice, kKingRoot);
     });
     s.then = {wait, VideoAt(kKingVoice, "")};
+    s.chained = {"get_gemdragonfly"};
     s.follow = [] {
       Del(kKingVoice);
       LoopPlay(kLoops[6].video);
-      eng::CallIf(kRoom, "get_gemdragonfly");
     };
     rod.steps.push_back(std::move(s));
   }

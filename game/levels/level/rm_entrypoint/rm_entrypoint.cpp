@@ -69,8 +69,8 @@ std::vector<Table> Tables() {
         ld().Anim.SwitchByAlpha("spr_entrypoint_rope", kRopeVideo, 0.5);
     };
     s.then = {std::move(rope)};
+    s.chained = {"get_lasso"};
     s.follow = [] {
-      eng::CallIf(kRoom, "get_lasso");
       Del(kRopeVideo);
       ld().ShowBbt("bbt_entrypoint_after_use_helper");
     };

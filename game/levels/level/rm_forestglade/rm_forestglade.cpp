@@ -182,7 +182,8 @@ Table Thickets() {
       if (eng::Exists(kTrap)) eng::O(kTrap).set_frame("", 0);
       go();
     };
-    s.before_unlock = [] { eng::CallIf(kRoom, "get_wolfbaby"); };
+    s.chained = {"get_wolfbaby"};
+    s.chain_at = ChainAt::BeforeUnlock;
     t.steps.push_back(std::move(s));
   }
   {

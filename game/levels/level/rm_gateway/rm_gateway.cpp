@@ -126,7 +126,7 @@ std::vector<Table> Tables() {
   {
     Step s = UseOn("use_wrench_fontain", "inv_wrench", "fontain", "anm_fontain_anm_wrench", "wrench",
                    "aud_use_wrench_gateway", {Delete("anm_fontain_anm_wrench")}, {On("spr_fontain_bolt")});
-    s.follow = [] { eng::CallIf(kRoom, "get_bolt"); };
+    s.chained = {"get_bolt"};
     fontain.steps.push_back(std::move(s));
   }
   {

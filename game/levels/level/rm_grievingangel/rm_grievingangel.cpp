@@ -30,7 +30,7 @@ Table Room() {
                      {Frame(kAngel, "gave", 0)},
                      {On("gzz_grievingangel_wolf"), On("gzz_grievingangel_petrifiedguard"), On("gzz_grievingangel_stand")});
     // The companion speaks at once: both events are done together.
-    s.follow = [] { eng::CallIf(kRoom, "dlg_grievingangel_rupert2"); };
+    s.chained = {"dlg_grievingangel_rupert2"};
     rm.steps.push_back(std::move(s));
   }
   {

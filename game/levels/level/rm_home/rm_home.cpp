@@ -132,7 +132,7 @@ Table Fireplace() {
     Step s = Standard("use_scarf", "inv_scarf", "homefireplace", "anm_homefireplace_anm_jade", "use_scarf",
                       {Delete("anm_homefireplace_anm_jade"), Delete("spr_home_jade")},
                       {On("spr_homefireplace_jade"), On("gfx_homefireplace_helmetwithwater_zone")});
-    s.follow = [] { eng::CallIf(kRoom, "get_jade"); };
+    s.chained = {"get_jade"};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_jade", "inv_jade", "homefireplace"));
@@ -163,7 +163,8 @@ Table Fireplace() {
     s.follow = [] {
       Apply(Z(kCup, 1));
       if (!Done("use_mint")) return;
-      // The scoop ends the cup step too.
+      // The scoop ends the cup step too; the drink left by a quit comes with
+      // the cup step's chain at the next entry.
       cmn().CallEventHandler("clk_droptocup_beg");
       cmn().SetEventDone("clk_droptocup");
       cmn().CallEventHandler("clk_droptocup_end");
@@ -174,7 +175,7 @@ Table Fireplace() {
   {
     Step s = ClickOn("clk_droptocup", "homefireplace", kHelmet, "use_drink", "aud_clk_droptocup_home",
                      {Delete("spr_home_cup"), Held(kHelmet, "use_mint")}, {On("spr_homefireplace_drink")});
-    s.follow = [] { eng::CallIf(kRoom, "get_drink"); };
+    s.chained = {"get_drink"};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_drink", "inv_drink", "homefireplace"));
@@ -221,14 +222,15 @@ Table Shelf() {
   {
     Step s = Standard("use_magicglove", "inv_magicglove", "shelf", kMedusa, "use_frostscroll1", {},
                       {On("spr_shelf_frostyscroll")});
-    // The scroll flies in by itself, turned as it lies.
-    s.follow = [] {
-      Apply(Angle("spr_shelf_frostyscroll", -0.2989));
-      eng::CallIf(kRoom, "get_frostyscroll");
-    };
+    // The scroll flies in by itself.
+    s.chained = {"get_frostyscroll"};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(pick("frostyscroll", {Delete("spr_home_frostyscroll1")}));
+  {
+    Step s = pick("frostyscroll", {Delete("spr_home_frostyscroll1")});
+    s.poses = {Angle("spr_shelf_frostyscroll", -0.2989)};  // turned as it lies
+    t.steps.push_back(std::move(s));
+  }
   return t;
 }
 

@@ -256,11 +256,10 @@ Table Channels() {
                Looks{Appear("spr_channels_channels_use_crane_mosaicberries_sh"),
                      Alpha("spr_channels_channels_use_crane_mosaicberries_sh", 1)};
     // The touch of the faucet follows by itself; the lock is free until its
-    // end a tick later.
-    s.unlock = [] {
-      eng::CallIf(kRoom, "clk_faucetetouch");
-      Lock(0);
-    };
+    // end a tick later: the bare unlock frees the touch's hold too.
+    s.chained = {"clk_faucetetouch"};
+    s.chain_at = ChainAt::BeforeUnlock;
+    s.unlock = [] { Lock(0); };
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ClickOn("clk_faucetetouch", "channels", "", "", kSilent,
@@ -423,9 +422,6 @@ void RmNearcastle::PreOpen() {
 void RmNearcastle::Open() {
   kit_.Enter("opn_nearcastle", kRoom, false);
   if (!Done(kFirst)) CutScene();
-  // The faucet's touch follows its use by itself: a quit between the two
-  // leaves it to the next entry.
-  if (Done("use_faucet") && !Done("clk_faucetetouch")) kit_.Click("clk_faucetetouch");
 }
 
 }  // namespace game

@@ -78,7 +78,7 @@ Table Figurine() {
     Step s = UseOn("use_helmet", "inv_helmet", "figurine", kHelmet, "use_helmet", "aud_use_helmet_nearhome",
                    {Held(kHelmet, "use_helmet")}, {On("spr_figurine_helmetwithwater")});
     // Filling the helmet also takes it.
-    s.follow = [] { eng::CallIf(kRoom, "get_helmetwithwater"); };
+    s.chained = {"get_helmetwithwater"};
     t.steps.push_back(std::move(s));
   }
   {

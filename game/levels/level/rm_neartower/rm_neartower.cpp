@@ -192,6 +192,9 @@ std::vector<Table> Tables() {
   {
     Step s = WinOf("win_waterfall", "waterfall", {}, {On("gho_neartower_den")});
     s.game = "waterfall";
+    // The waterfall fades once the player is back in the room.
+    s.chained = {"clk_firstclick4"};
+    s.chain_at = ChainAt::ZoomClosed;
     s.follow = [] {
       RmNeartower* r = Loaded();
       if (WaterfallStones* g = r ? r->stones() : nullptr) g->WinEnded();
@@ -332,20 +335,14 @@ void RmNeartower::DefineZoomIns() {
     return {};
   });
   SubroomTable* fall = ZoomIn("zz_waterfall");
+  // The stones load at every open after the stone: no mark for a quit to
+  // leave undone.
   fall->Def("PreOpen", [](const Args&) -> Value {
     if (Done("use_stone")) eng::CallIf(kRoom, "win_waterfall_load");
     return {};
   });
   fall->Def("Close", [this](const Args&) -> Value {
     if (stones_) stones_->PlaceClosed();
-    auto first_click = [this] {
-      if (Done("win_waterfall") && !Done("clk_firstclick4")) kit_.Click("clk_firstclick4");
-    };
-    // A win that the close completed ends with the close itself.
-    if (kit_.Running("win_waterfall"))
-      kit::Later(first_click);
-    else
-      first_click();
     return {};
   });
 }
@@ -420,9 +417,6 @@ void RmNeartower::PreOpen() {
 void RmNeartower::Open() {
   Arrive();
   if (Done("win_shine") && !Done("clk_aftershineend")) kit_.Click("clk_aftershineend");
-  // A quit between the stones' win and the waterfall's fade left the
-  // waterfall standing: it goes at the next entry.
-  if (Done("win_waterfall") && !Done("clk_firstclick4")) kit_.Click("clk_firstclick4");
 }
 
 void RmNeartower::PreClose() {

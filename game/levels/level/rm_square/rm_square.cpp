@@ -62,7 +62,7 @@ std::vector<Table> Tables() {
   {
     Step s = UseOn("use_unlittorch", "inv_unlittorch", "square", "anm_square_anm_use", "use_torch",
                    "aud_use_unlittorch_square", {}, {On("spr_square_torch"), On("gfx_square_bucket_zone")});
-    s.follow = [] { eng::CallIf(kRoom, "get_torch"); };
+    s.chained = {"get_torch"};
     rm.steps.push_back(std::move(s));
   }
   {

@@ -167,9 +167,7 @@ Table Mosaic() {
     Step s = PickUp("get_bigchestkey", "inv_bigchestkey", "mosaic",
                     {Delete("spr_mosaic_bigchestkey_sh"), Delete("spr_tower_chestkey")});
     // One click on the key takes the potion too.
-    s.follow = [] {
-      if (!Done("get_healingpotion")) eng::CallIf(kRoom, "get_healingpotion");
-    };
+    s.chained = {"get_healingpotion"};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_healingpotion", "inv_healingpotion", "mosaic",
