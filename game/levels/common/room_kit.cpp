@@ -853,6 +853,7 @@ void RoomKit::TakeLock(const std::string& event) {
 
 void RoomKit::Release(const std::string& event) {
   running_.erase(event);
+  closing_.erase(event);
   locks_.erase(event);
 }
 
@@ -1376,7 +1377,7 @@ void RoomKit::Phrase(const std::string& who, int n) {
 
 void RoomKit::TalkEnd(const std::string& event) {
   const Step* s = Find(event);
-  if (!s || !Running(event) || !closing_.insert(event).second) return;
+  if (!s || !Ending(event)) return;
   // Skipped before its last phrase, the talk still hands its item over.
   HandOver(*s);
   for (const TalkFrame::Gift& g : s->talk.gifts) {
@@ -1387,6 +1388,7 @@ void RoomKit::TalkEnd(const std::string& event) {
   auto end = [this, event] {
     if (Running(event)) Finish(event);
   };
+  if (s->talk.closing_locks) TakeLock(event);
   if (s->talk.closing)
     s->talk.closing(end);
   else

@@ -15,7 +15,8 @@
 //   lasting looks           Look (On, Off, Show, ..., Angle) in Looks; Apply
 //   looks held for a while  When (once done), Unless (until done)
 //   is an event done        Done; a list of events: CheckRequirements
-//   runs once               RoomKit::Claim / Release, the one re-entry guard
+//   runs once               RoomKit::Claim / Release, the one re-entry guard;
+//                           an action with two ends: RoomKit::Ending
 //   either order            Either, Step::either
 //   stages of a step        Play: Pause, FadeTo, VideoAt, InDialog,
 //                           CloseZoomIn, CloseZoomInThen; PlayVideo by hand
@@ -40,7 +41,8 @@
 //   multi-part items        Collected (a piece's flight to its collector)
 //   input lock              a step's own hold (HeldLock, held_lock.h): the
 //                           kit takes one for each step that locks,
-//                           RoomKit::Hold for a claimed hand-written action,
+//                           RoomKit::Hold for a claimed hand-written action
+//                           (RoomKit::FreeLock where a frame takes over),
 //                           MmgCore::LockInput for a game, TakeShared for
 //                           callbacks; freed once by whatever ends it, never
 //                           another's. A bare Lock only for a lock that
@@ -332,6 +334,9 @@ struct TalkFrame {
   std::function<void(int)> phrase{};
   // Played after the talk, before the end step; calls `end` once it is over.
   std::function<void(std::function<void()> end)> closing{};
+  // The closing holds the input (a video in the room): by the talk's own
+  // hold, freed by its end step or by whatever cuts the closing short.
+  bool closing_locks = false;
   // Whether the talk may start now; refused otherwise.
   std::function<bool()> may_start{};
   // Further hand-overs, each a pick-up's bare handlers run at its phrase (0:
@@ -701,7 +706,16 @@ class RoomKit {
     TakeLock(event);
     return locks_[event].fresh();
   }
+  // Freed early (a dialog or a frame takes the input over); the step keeps
+  // its claim and its place, so that its end frees nothing else.
+  void FreeLock(const std::string& event) {
+    if (auto it = locks_.find(event); it != locks_.end()) it->second.Release();
+  }
   bool Running(const std::string& event) const { return running_.count(event) > 0; }
+  // A claimed action with more than one way to its end (a frame's last page
+  // and its skip, a video's end and its dialog's skip): true for the first
+  // only, until the action's Finish or Release.
+  bool Ending(const std::string& event) { return Running(event) && closing_.insert(event).second; }
   // Whether the step's own prerequisites are done (see Step::needs).
   bool Ready(const std::string& event) const;
 
@@ -817,15 +831,10 @@ class RoomKit {
   // by its end or by the level's end.
   std::map<std::string, HeldLock> locks_;
   void TakeLock(const std::string& event);
-  // Freed early (a dialog takes the input over); the step keeps its place,
-  // so that its end frees nothing else.
-  void FreeLock(const std::string& event) {
-    if (auto it = locks_.find(event); it != locks_.end()) it->second.Release();
-  }
   std::set<std::string> running_;
   std::set<std::string> leading_;  // uses whose talk may start now
   std::set<std::string> handed_;   // talks whose item was handed over
-  std::set<std::string> closing_;  // talks past their end trigger
+  std::set<std::string> closing_;  // actions past their end (a talk's end trigger)
   std::set<std::string> traced_;  // objects already traced as missing
   // Objects a table deletes, gathered and sorted before their first use: a
   // later look on them is quiet. Views of the run's names.

@@ -61,9 +61,9 @@ Levelext::Levelext() : eng::Module("levelext"), tips_(BonusTutorials()) {
     std::string op = std::string(next) + ".first";
     return eng::Fn([t, op](const Args&) -> Value {
       t->Close();
-      ld().Lock(1);
-      ld().StartTimer(0.3, [op] {
-        ld().Lock(0);
+      SharedLock lock = TakeShared();
+      ld().StartTimer(0.3, [op, lock] {
+        lock->Release();
         eng::CallIf("levelext", op);
       });
       return {};

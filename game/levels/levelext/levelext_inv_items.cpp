@@ -81,13 +81,13 @@ class BagextLock : public MmgGame<Flags> {
  private:
   void Press(int n) {
     if (!playable()) return;
-    ld().Lock(1);
+    LockInput();
     ++pushes_;
     const bool down = state[n - 1] == 0;
     state[n - 1] = down ? 1 : 0;
     Sfx(down ? "aud_clk_button1" : "aud_clk_button2");
     ld().AnimPlay(Button(n), (down ? "click_button" : "revers_button") + std::to_string(n), [this, n] {
-      ld().Lock(0);
+      UnlockInput();
       Check(n);
     });
   }

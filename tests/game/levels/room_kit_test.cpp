@@ -1078,6 +1078,37 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A talk whose closing holds the input does so by the talk's own hold:
+    // a bare unlock inside the closing (the back key's) frees it, and the
+    // closing's late end then leaves the next action's lock on.
+    TalkFrame talk;
+    talk.who = "fxbard";
+    talk.phrases = 2;
+    talk.closing_locks = true;
+    talk.closing = [](std::function<void()> end) { After(1, std::move(end)); };
+    Step bard = TalkOn("dlg_fxhall_fxbard", "fxhall", talk, {Show("spr_fxhall_bard")});
+    FormRow f{"a talk whose closing holds the input", {"opn_fxhall", "dlg_fxhall_fxbard"}, {bard}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxbard_zone", true});
+    f.scene.push_back({"spr_fxhall_bard", false});
+    f.play = [](qvtest::GameEnv& env) {
+      eng::Call("rm_fxhall", "dlg_fxhall_fxbard");
+      env->Advance(1);
+      ASSERT_TRUE(CommonImpl::Get()->conversation.running());
+      eng::Call("common_impl", "ContinueClick");
+      env->Advance(0.5);
+      EXPECT_TRUE(CommonImpl::Get()->LockStateNow()) << "the closing holds the input";
+      EXPECT_FALSE(Done("dlg_fxhall_fxbard"));
+      Lock(0);
+      game::HeldLock next = game::HeldLock::Take();
+      env.Settle();
+      EXPECT_TRUE(Done("dlg_fxhall_fxbard")) << "the closing still ends the talk";
+      EXPECT_TRUE(next.held()) << "and frees no lock but its own";
+      next.Release();
+      EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+    };
+    rows.push_back(f);
+  }
+  {
     // A talk that names its pick-up among its other marks marks it once.
     TalkFrame talk;
     talk.who = "fxmaid";

@@ -275,3 +275,39 @@ TEST(Atchapel, TheUnicornIsTakenLikeAClickAndTheDoorChainReloadsAsPlayed) {
 }
 
 }  // namespace
+
+// The phone's back key inside the axe's last flash frees the input; the
+// axe's end, held while the door's zoom-in is open, comes during the bat's
+// last stages and leaves the bat's lock on, and both steps complete.
+TEST(Atchapel, TheAxesLateEndAfterTheBackKeyLeavesTheBatsLockOn) {
+  StoryRoom r("level", "std", "android");
+  r.Enter(kRoom, "clk_bat", {}, {"use_axe_thickets", "use_axe_spinythickets"});
+  StoryRoom::Give("inv_axe");
+  r.OpenZoom("gzz_atchapel_thickets");
+  r.DragOn("inv_axe", "gfx_thickets_axe_thickets_zone", false);
+  ASSERT_TRUE(Until(r, [&] { return r.Zoom().empty() && r.Done("use_axe_thickets"); }, 5));
+  r->Advance(0.6);  // into the exit's flash
+  ASSERT_TRUE(r.Locked());
+  r->input().Back();
+  // and back to the game from the menu it opened
+  r.TapWhenOffered("dialog_options_button_right", 2);
+  ASSERT_TRUE(Until(r, [&] { return qvtest::Takes(r.engine(), "gzz_atchapel_doortochapel"); }, 2));
+  ASSERT_FALSE(r.Locked()) << "the back key frees the input";
+  r.Tap("gzz_atchapel_doortochapel");
+  ASSERT_TRUE(Until(r, [&] { return qvtest::Takes(r.engine(), "gfx_doortochapel_clk_bat_zone"); }, 2));
+  r.Tap("gfx_doortochapel_clk_bat_zone");
+  r->Advance(0.05);
+  game::kit::RoomKit& kit = r->modules().Find<game::RmAtchapel>(kRoom)->kit();
+  ASSERT_TRUE(kit.Running("clk_bat"));
+  bool free_early = false;
+  for (double t = 0; t < 5 && kit.Running("clk_bat"); t += 0.05) {
+    free_early |= !r.Locked();
+    r->Advance(0.05);
+  }
+  EXPECT_FALSE(free_early) << "the bat's step holds the input to its end";
+  r.Settle();
+  EXPECT_FALSE(r.Locked());
+  EXPECT_TRUE(r.Done("clk_bat"));
+  EXPECT_FALSE(kit.Running("use_axe_thickets")) << "the axe's use ended";
+  EXPECT_TRUE(r.On("grm_atchapel_grievingangel"));
+}

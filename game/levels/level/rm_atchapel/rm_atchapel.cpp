@@ -263,7 +263,7 @@ void RmAtchapel::Axe(const std::string& item) {
   if (!item.empty() && eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler("use_axe_thickets_inv");
   cmn().CallEventHandler("use_axe_thickets_beg");
-  Lock(1);
+  kit_.Hold("use_axe_thickets");
   Sfx("aud_use_axe_thickets_atchapel");
   ld().AnimPlay(kAxeAnim, "use_axe", [this, item] {
     if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);
@@ -271,10 +271,7 @@ void RmAtchapel::Axe(const std::string& item) {
     cmn().CallEventHandler("use_axe_thickets_end");
     CloseZoom("zz_thickets");
     ld().StartTimer(0.51, [this] {
-      auto end = [this] {
-        kit_.Release("use_axe_thickets");
-        Lock(0);
-      };
+      auto end = [this] { kit_.Release("use_axe_thickets"); };
       if (!eng::Exists(kAngelGlow)) return end();
       eng::O(kAngelGlow).animate(8, {{0, 0, {0}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, end);
     });

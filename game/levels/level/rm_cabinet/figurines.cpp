@@ -259,7 +259,7 @@ void Figurines::Click(int n) {
 }
 
 void Figurines::PlayWin(bool skipped, std::function<void()> end) {
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   kit::Sfx("reserved/aud_mmg_win");
   if (eng::Exists(kBallLight)) eng::O(kBallLight).animate("alpha", {{0, 0, {0}}, {1, 2, {1}}, {2.5, 2, {0}}});
   const int waves[2][5] = {{1, 2, 3, 4, 5}, {11, 10, 9, 8, 7}};
@@ -275,8 +275,8 @@ void Figurines::PlayWin(bool skipped, std::function<void()> end) {
       else
         g.animate("alpha", {{0, 0, {1}}, {1.5 + f + 0.01, 3, {1}}, {1.5 + f + 0.8333, 3, {0}}});
     }
-  kit::After(kWin, [end = std::move(end)] {
-    kit::Lock(0);
+  kit::After(kWin, [lock, end = std::move(end)] {
+    lock->Release();
     end();
   });
 }

@@ -34,6 +34,7 @@ constexpr const char* kDeskGate = "gzz_cabinet_desk";
 constexpr const char* kBox = "anm_desk_anm_box";
 constexpr const char* kLetter = "spr_desk_osvaldletter";
 constexpr const char* kLetterBig = "spr_desk_letter_big";
+constexpr const char* kFlashback = "clk_flashback3";
 
 constexpr const char* kFigurineZone = "gfx_artifacts_win_artifacts_zone";
 constexpr const char* kFigurineZoom = "obj_artifacts_win_artifacts_zoom";
@@ -238,8 +239,8 @@ Table Collection() {
     RmCabinet* r = Unit<RmCabinet>(kRoom);
     MiniHo* g = r ? r->collection() : nullptr;
     if (!g) return;
-    Lock(1);
-    g->PanelShow([] { Lock(0); }, 0.5);
+    SharedLock lock = TakeShared();
+    g->PanelShow([lock] { lock->Release(); }, 0.5);
   };
   coll.steps.push_back(Gem("use_gembettle", "use_gemdragonfly", "anm_collection_anm_door1", "use_beetle",
                            "spr_cabinet_beetle", begin_game, show_panel));
@@ -274,7 +275,7 @@ Table Desk() {
   }
   Either(desk.steps, kPortraits);
   {
-    Step s = ClickOn("clk_flashback3", "desk", kBox, "open_box", "aud_opn_rune_box",
+    Step s = ClickOn(kFlashback, "desk", kBox, "open_box", "aud_opn_rune_box",
                      {Delete("obj_desk_idle_box"), Show("spr_cabinet_boxdesk_open"), Show("spr_cabinet_osvaldletter"),
                       Show("spr_cabinet_magicnecklace"), Held(kBox, "open_box")},
                      {On(kLetter), On("spr_desk_magicnecklace")});
@@ -440,7 +441,7 @@ void RmCabinet::Init() {
   figurines_ = std::make_unique<Figurines>();
   chips_ = std::make_unique<ChipsTrack>();
   pages_.reset();
-  finishing_ = rewarding_ = false;
+  rewarding_ = false;
   DefineZoomIns();
   ld().NoteInit(kLetter, kLetterBig, NoteReaction{"", {}, {}, [] {
                                                     ld().ShowBbt("desk_note");
@@ -469,10 +470,9 @@ void RmCabinet::Init() {
   Def("get_osvaldletter", [this](const Args&) -> Value { return TakeLetter(), Value(); });
   Def("get_flashhelmet", [this](const Args&) -> Value {
     if (!kit_.Claim("get_flashhelmet")) return {};
-    Lock(1);
+    kit_.Hold("get_flashhelmet");
     Del("gfx_secretaire_flashhelmet");
     ld().AnimPlay("anm_secretaire_casket", "lamp_light", [this] {
-      Lock(0);
       kit_.Release("get_flashhelmet");
       kit_.Get("get_flashhelmet");
     });
@@ -558,11 +558,11 @@ void RmCabinet::CollectionLoad() {
 // The sixth find: saved with five, so that an unwon record always leaves a
 // find to make; both events are marked before the dialog.
 void RmCabinet::CollectionWin(MiniHo& g) {
-  Lock(1);
+  SharedLock lock = TakeShared();
   const std::string latest = g.latest();
   g.state.find[latest] = false;
   g.Save();
-  After(0.4, [] {
+  After(0.4, [lock] {
     CommonImpl* impl = CommonImpl::Get();
     CloseZoom({}, kCollectionGate);
     Del("gfx_collection_stoneforce");
@@ -571,7 +571,7 @@ void RmCabinet::CollectionWin(MiniHo& g) {
     if (dialog) eng::Call("int_dialog_ho", "Show", {kStone});
     cmn().SetEventDone(kCollectionWin);
     cmn().SetEventDone("get_stoneforce");
-    Lock(0);
+    lock->Release();
     if (!dialog) {
       // Without the dialog nothing would close it: the reward comes at once.
       eng::Log(std::string(kRoom) + ": no scene-won dialog; the stone comes at once");
@@ -586,11 +586,11 @@ void RmCabinet::CollectionReward() {
   if (!collection_ || collection_->phase() != MmgPhase::Winning || rewarding_) return;
   rewarding_ = true;
   kit_.Beg(kCollectionWin, true);
-  Lock(1);
-  ld().AnimPlay("", "", [this] {
+  SharedLock lock = TakeShared();
+  ld().AnimPlay("", "", [this, lock] {
     cmn().SetEventDone(kCollectionWin);
     cmn().CallEventHandler(std::string(kCollectionWin) + "_end");
-    Lock(0);
+    lock->Release();
     kit_.CloseIfComplete(kCollectionWin);
     // Its event is marked with the win: only the flight is left.
     if (eng::Exists("inv_stoneforce") && eng::O("inv_stoneforce").parent().name() == "level_inv_hub")
@@ -628,7 +628,7 @@ void RmCabinet::Portrait(const std::string& event, const std::string& item) {
   if (eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler(event + "_inv");
   cmn().CallEventHandler(event + "_beg");
-  Lock(1);
+  kit_.Hold(event);
   if (eng::Exists(anim)) eng::O(anim).z(8);
   Sfx("aud_" + event + "_cabinet");
   ld().AnimPlay(anim, seq, [this, event, item, anim] {
@@ -638,7 +638,7 @@ void RmCabinet::Portrait(const std::string& event, const std::string& item) {
       if (p != event) others.push_back(p);
     if (ld().CheckRequirements(Requirements(others))) {
       kit_.Release(event);
-      eng::Call(kRoom, "clk_flashback3");
+      eng::Call(kRoom, kFlashback);
       return;
     }
     if (eng::Exists(item)) eng::O(item).visible(true);
@@ -647,12 +647,12 @@ void RmCabinet::Portrait(const std::string& event, const std::string& item) {
 }
 
 void RmCabinet::Flashback(std::function<void()> go) {
-  finishing_ = false;
   CloseZoom();
   After(0.5, [this, go] {
     auto finish = [this, go] { FlashbackFinish(go); };
     eng::Module* impl = eng::Mod("common_impl");
-    Lock(0);
+    // The flashback's frame takes the input over.
+    kit_.FreeLock(kFlashback);
     if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
       eng::Log("rm_cabinet: no flashback frame; the flashback ends at once");
       finish();
@@ -668,9 +668,8 @@ void RmCabinet::Flashback(std::function<void()> go) {
 // The last page's continue and the skip both end here, once: the desk
 // opens again from its gate and the rune box opens.
 void RmCabinet::FlashbackFinish(std::function<void()> go) {
-  if (finishing_) return;
-  finishing_ = true;
-  Lock(1);
+  if (!kit_.Ending(kFlashback)) return;
+  kit_.Hold(kFlashback);
   eng::CallIf("common_impl", "FlashbackHide");
   After(0.6, [] {
     if (CommonImpl* impl = CommonImpl::Get(); impl && eng::Exists(kDeskGate))

@@ -263,7 +263,6 @@ RmCave::RmCave() : eng::Module(kRoom), kit_(*this) {
 RmCave::~RmCave() = default;
 
 void RmCave::Init() {
-  flashback_ending_ = false;
   flashback_show_.reset();
   DefineZoomIns();
   ld().NoteInit("spr_fireplace_note_small", "spr_fireplace_note_big");
@@ -316,9 +315,8 @@ void RmCave::Open() {
 // marks it.
 void RmCave::ClkFlashback() {
   if (!kit_.Claim("clk_flashback1")) return;
-  flashback_ending_ = false;
   cmn().CallEventHandler("clk_flashback1_beg");
-  Lock(1);
+  kit_.Hold("clk_flashback1");
   eng::Module* impl = eng::Mod("common_impl");
   const bool frame = impl && impl->Has("FlashbackInit") && impl->Has("FlashbackShow");
   if (frame)
@@ -328,7 +326,7 @@ void RmCave::ClkFlashback() {
                Value()});
   CloseZoom();
   After(0.5, [this, frame] {
-    Lock(0);
+    kit_.FreeLock("clk_flashback1");
     if (!frame) {
       // Without the flashback's frame the story goes on as after its last panel.
       eng::Log("rm_cave: no flashback frame; the armlet's story ends at once");
@@ -345,9 +343,9 @@ void RmCave::ClkFlashback() {
 }
 
 void RmCave::FlashbackEnd() {
-  if (!kit_.Running("clk_flashback1") || flashback_ending_) return;
-  flashback_ending_ = true;
-  Lock(1);
+  // The last page's continue and the dialog's skip: the first ends it.
+  if (!kit_.Ending("clk_flashback1")) return;
+  kit_.Hold("clk_flashback1");
   eng::CallIf("common_impl", "FlashbackHide");
   After(0.5, [this] { FlashbackReopen(); });
 }
@@ -365,7 +363,6 @@ void RmCave::FlashbackReopen() {
 }
 
 void RmCave::FlashbackDone() {
-  flashback_ending_ = false;
   kit_.Release("clk_flashback1");
 }
 

@@ -36,7 +36,6 @@ class RmCave : public eng::Module {
 
   kit::RoomKit kit_;
   std::unique_ptr<CaveChest> chest_;
-  bool flashback_ending_ = false;
   std::shared_ptr<void> flashback_show_;
 };
 

@@ -380,13 +380,13 @@ void RmDarkstreet::IdleToken() {
   for (int n : {1, 2})
     if (!Done("use_token" + std::to_string(n))) glows.push_back("spr_signboard_subroot_f_light_" + std::to_string(n));
   if (glows.empty()) return;
-  Lock(1);
+  SharedLock lock = TakeShared();
   Sfx("aud_xx_glow1");
   for (const std::string& g : glows) {
     if (eng::Exists(g)) eng::O(g).animate(8, {{0, 0, {0}}, {0.2, 0, {1}}, {0.4, 0, {0}}});
-    After(0.4, [] {
+    After(0.4, [lock] {
       ld().ShowBbt("need_token2");
-      Lock(0);
+      lock->Release();
     });
   }
 }
@@ -428,11 +428,11 @@ void RmDarkstreet::GetHippogriff() {
 // The second token takes the player into the creatures game once the
 // signboard has shrunk; an unfinished signboard closes first, its gate kept.
 void RmDarkstreet::EnterCreatures() {
-  Lock(1);
+  SharedLock lock = TakeShared();
   CloseZoom("zz_signboard");
-  After(0.51, [] {
+  After(0.51, [lock] {
     if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kCreaturesGate);
-    Lock(0);
+    lock->Release();
   });
 }
 

@@ -22,7 +22,6 @@ namespace {
 using eng::Args;
 using eng::Value;
 using kit::After;
-using kit::Lock;
 using kit::Sfx;
 
 constexpr const char* kRoom = "rm_entrypoint";
@@ -231,9 +230,10 @@ void TileGame::OnWin() {
     if (!board_.pairs && eng::Exists(LightName(i)))
       eng::O(LightName(i)).animate(8, {{0, 3, {1}}, {kBase, 3, {0}}});
   }
-  Lock(1);
+  // The room's win takes the lock over.
+  LockInput();
   After(kWave, [this] {
-    Lock(0);
+    UnlockInput();
     eng::CallIf(kRoom, board_.event);
   });
 }
@@ -244,7 +244,7 @@ void TileGame::Move(bool skip) {
   const bool empty = !skip && state == board_.start;
   state = skip ? kSolved : board_.start;
   if (!skip) Save();
-  Lock(1);
+  LockInput();
   if (!board_.pairs) {
     Sfx("aud_mmg_move1");
     for (int n = 1; n <= 7; ++n) {
@@ -267,7 +267,7 @@ void TileGame::Move(bool skip) {
 }
 
 void TileGame::Settle(bool skip) {
-  Lock(0);
+  UnlockInput();
   Place();
   WinCheck(skip);
 }
@@ -347,15 +347,15 @@ void EntrypointTiles::WinWindow() {
   window_running_ = true;
   cmn().CallEventHandler("win_window_beg");
   kit::WinButtons("window", true, "obj_window_win_window_zoom");
-  Lock(1);
+  SharedLock lock = TakeShared();
   if (eng::Exists("anm_window_anm_box")) eng::O("anm_window_anm_box").set_frame("cover_open", 0);
-  After(1, [this] {
+  After(1, [this, lock] {
     Sfx("aud_opn_rune_box");
-    ld().AnimPlay("anm_window_anm_box", "cover_open", [this] {
+    ld().AnimPlay("anm_window_anm_box", "cover_open", [this, lock] {
       window_running_ = false;
       cmn().SetEventDone("win_window");
       cmn().CallEventHandler("win_window_end");
-      Lock(0);
+      lock->Release();
       kit_.CloseIfComplete("win_window");
       if (window_) window_->WinEnded();
     });

@@ -227,7 +227,7 @@ RmEntrypoint::RmEntrypoint() : eng::Module(kRoom), kit_(*this) {
 RmEntrypoint::~RmEntrypoint() = default;
 
 void RmEntrypoint::Init() {
-  intro_ending_ = flashback_ending_ = false;
+  intro_ending_ = false;
   DefineZoomIns();
   DefineSequences();
   puzzles_ = std::make_unique<EntrypointTiles>(*this, kit_);
@@ -331,10 +331,9 @@ void RmEntrypoint::IntroEnd() {
   intro_ending_ = true;
   eng::CallIf("interface", "DialogVideoSubtitleHide");
   SoundVid(0);
-  Lock(1);
+  SharedLock lock = TakeShared();
   eng::CallIf("interface", "DialogVideoHide");
   for (const char* w : kIntroWidgets) eng::CallIf("interface", "WidgetSetVisible", {w, true, true});
-  Lock(1);
   if (eng::Exists(kContinue)) eng::O(kContinue).active(false).visible(false);
   if (eng::Exists(kVideoInput)) eng::O(kVideoInput).off(eng::Ev::Down);
   std::string video = kIntro;
@@ -347,9 +346,9 @@ void RmEntrypoint::IntroEnd() {
   cmn().CallEventHandler("get_helper_beg");
   cmn().CallEventHandler("get_helper_end");
   if (eng::Exists(video)) eng::O(video).video_pause();
-  kit::Fade(video, 1, 0, 0.4, [video] {
+  kit::Fade(video, 1, 0, 0.4, [video, lock] {
     if (eng::Exists(video)) eng::O(video).del();
-    Lock(0);
+    lock->Release();
     cmn().SetEventDone("opn_entrypoint");
     cmn().SetEventDone("get_helper");
     cmn().CallEventHandler("opn_entrypoint");
@@ -381,13 +380,12 @@ void RmEntrypoint::GetHelper() {
 void RmEntrypoint::ClkFirstclick1() {
   if (!kit_.Claim("clk_firstclick1")) return;
   cmn().CallEventHandler("clk_firstclick1_beg");
-  Lock(1);
+  kit_.Hold("clk_firstclick1");
   Later([this] {
     eng::Module* impl = eng::Mod("common_impl");
     if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
       // Without the flashback's frame the story goes on as after its last slide.
       eng::Log("rm_entrypoint: no flashback frame; the first look ends at once");
-      Lock(0);
       FlashbackEnd();
       return;
     }
@@ -395,19 +393,18 @@ void RmEntrypoint::ClkFirstclick1() {
               {"obj_entrypoint_vid_flashback1_root", Value([this] { FlashbackEnd(); }),
                "vid_entrypoint_vid_flashback_", "str_entrypoint_vid_flashback_",
                "vid_entrypoint_vid_rupert_flashback_", 0, "aud_flashback_rupert1_", Value()});
-    Lock(0);
+    kit_.FreeLock("clk_firstclick1");
     flashback_show_ = FlashbackSteps(kFlashbackSlides, [this] { FlashbackEnd(); });
   });
 }
 
 void RmEntrypoint::FlashbackEnd() {
-  if (cmn().IsEventDone("clk_firstclick1") || flashback_ending_) return;
-  flashback_ending_ = true;
-  Lock(1);
+  // The last slide's continue and the dialog's skip: the first ends it.
+  if (!kit_.Ending("clk_firstclick1")) return;
+  kit_.Hold("clk_firstclick1");
   eng::CallIf("common_impl", "FlashbackHide");
   if (CommonImpl* impl = CommonImpl::Get())
     impl->StartTimer("", 0.6, [this] {
-      flashback_ending_ = false;
       flashback_show_.reset();
       kit_.Finish("clk_firstclick1");
     }, false);

@@ -43,7 +43,6 @@ class RmEntrypoint : public eng::Module {
 
   kit::RoomKit kit_;
   bool intro_ending_ = false;
-  bool flashback_ending_ = false;
   std::shared_ptr<void> flashback_show_;
   std::unique_ptr<EntrypointTiles> puzzles_;
 };

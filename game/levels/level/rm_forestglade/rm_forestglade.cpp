@@ -335,7 +335,7 @@ RmForestglade::~RmForestglade() = default;
 
 void RmForestglade::Init() {
   pages_.reset();
-  pour_ended_ = pour_live_ = false;
+  pour_live_ = false;
   DefineZoomIns();
   DeclareSets();
   DefineActions();
@@ -366,10 +366,10 @@ void RmForestglade::DefineActions() {
   Def(kPour, [this](const Args&) -> Value { return Pour(), Value(); });
   // The gryphon flinches: no event, no remark.
   Def("idle_gryphon", [](const Args&) -> Value {
-    Lock(1);
-    ld().AnimPlay(kGryphon, "gryphon_bowl", [] {
+    SharedLock lock = TakeShared();
+    ld().AnimPlay(kGryphon, "gryphon_bowl", [lock] {
       if (eng::Exists(kGryphon)) eng::O(kGryphon).play("gryphon_static2");
-      Lock(0);
+      lock->Release();
     });
     return {};
   });
@@ -418,9 +418,8 @@ void RmForestglade::FlashbackEnd() {
 // timer, a close without the completion test, then the crash video.
 void RmForestglade::Pour() {
   if (!kit_.Claim(kPour)) return;
-  pour_ended_ = false;
   cmn().CallEventHandler(std::string(kPour) + "_beg");
-  Lock(1);
+  kit_.Hold(kPour);
   Sfx("aud_clk_drophealingpotion_forestglade");
   ld().AnimPlay(kPotion, "potion2", [this] {
     Apply({Delete(kPotion), Show("obj_woundedgryphon_gryphon_bowl_sh"), Show("obj_woundedgryphon_gryphon_bowl")});
@@ -431,7 +430,8 @@ void RmForestglade::Pour() {
     ld().AnimPlay(kGryphon, "gryphon_bowl2", [this] {
       CloseZoom();
       ld().StartTimer(0.51, [this] {
-        Lock(0);
+        // The video dialog takes the input over.
+        kit_.FreeLock(kPour);
         std::function<void()> end = [this] { PourEnd(); };
         eng::CallIf("interface", "DialogVideoShow", {kCrash, 1, Value(end), 0});
         Later([end] {
@@ -448,15 +448,13 @@ void RmForestglade::Pour() {
 
 void RmForestglade::PourEnd() {
   // The video's end and the dialog's skip: one end step, whichever first.
-  if (pour_ended_ || !kit_.Running(kPour)) return;
-  pour_ended_ = true;
+  if (!kit_.Ending(kPour)) return;
   cmn().SetEventDone(kPour);
   pour_live_ = true;
   kit_.Logic(kPour);
   pour_live_ = false;
   kit_.End(kPour);
   kit_.Release(kPour);
-  Lock(0);
   kSet3.Detach();
   kSet4.Play();
   eng::CallIf("interface", "DialogVideoHide");

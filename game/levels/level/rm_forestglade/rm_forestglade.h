@@ -35,8 +35,6 @@ class RmForestglade : public eng::Module {
 
   kit::RoomKit kit_;
   std::shared_ptr<void> pages_;
-  // The pouring's end step runs once, at the crash video's end or its skip.
-  bool pour_ended_ = false;
   // The pouring's own end step gives the bowl back by its timer, not by
   // the logic handler that a level load replays.
   bool pour_live_ = false;

@@ -58,7 +58,6 @@ namespace {
 
 using namespace weights;
 using kit::After;
-using kit::Lock;
 using kit::Sfx;
 
 constexpr const char* kDrag = "obj_store_drag";
@@ -200,7 +199,7 @@ void StoreWeights::SetAll(bool slow) {
     WinCheck(0);
     return;
   }
-  Lock(1);
+  LockInput();
   BeginMove();
   for (int w = 0; w < 5; ++w) MoveY(Weight(w), state[size_t(w)], kShowTime);
   WinCheck(kShowTime);
@@ -211,7 +210,7 @@ void StoreWeights::SetAll(bool slow) {
       return;
     }
     Save();
-    Lock(0);
+    UnlockInput();
   });
 }
 
@@ -245,7 +244,7 @@ void StoreWeights::OnWin() { WinSequence(); }
 
 void StoreWeights::WinSequence() {
   cmn().CallEventHandler("win_store_beg");
-  Lock(1);
+  LockInput();
   TouchDrag(true);
   kit::WinButtons("store", false);
   if (eng::Exists(kZone)) eng::O(kZone).del();
@@ -268,7 +267,7 @@ void StoreWeights::WinEnd() {
   cmn().CallEventHandler("win_store_end");
   kit_.Get("get_wrench");
   kit::CloseGameZoom(kOverlay);
-  Lock(0);
+  UnlockInput();
   kit_.CloseIfComplete("win_store");
   WinEnded();
 }

@@ -284,14 +284,13 @@ void RmHall::KeyTouch() {
   const std::string ev = "clk_triplekeytouch";
   if (!kit_.Claim(ev)) return;
   cmn().CallEventHandler(ev + "_beg");
-  Lock(1);
+  kit_.Hold(ev);
   Sfx("aud_clk_triplekeytouch_hall");
   ld().AnimPlay(kKey, "key1", [this, ev] {
     ld().AnimPlay("anm_balconydoors_hh_door", "open_door", [this, ev] {
       kit_.Release(ev);
       cmn().SetEventDone(ev);
       cmn().CallEventHandler(ev + "_end");
-      Lock(0);
       if (eng::Exists(kRightDoor)) eng::O(kRightDoor).play("door_balcony1_right");
       kit_.CloseIfComplete(ev);
     });

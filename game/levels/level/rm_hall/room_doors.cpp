@@ -128,7 +128,7 @@ void RoomDoors::Place(std::optional<double> time) {
 void RoomDoors::Click(int n) {
   if (n < 1 || n > kArrows || phase() != MmgPhase::Idle) return;
   start_ = true;
-  kit::Lock(1);
+  LockInput();
   BeginMove();
   kit::Sfx("aud_mmg_clk4");
   // The symbol that leaves at the far end comes in at the near one; its
@@ -162,7 +162,7 @@ void RoomDoors::Click(int n) {
 }
 
 void RoomDoors::PlayWin(bool, std::function<void()> end) {
-  kit::Lock(1);
+  LockInput();
   kit::Sfx("reserved/aud_mmg_win");
   for (int k = 9; k <= 12; ++k) {
     const std::string glow = Symbol(k) + "_light";
@@ -170,8 +170,12 @@ void RoomDoors::PlayWin(bool, std::function<void()> end) {
     eng::O(glow).blend(2);
     ld().Anim.Light(glow, true, 2, 1);
   }
-  // The glow holds before the doors open; the input stays locked.
-  kit::After(kHold, std::move(end));
+  // The glow holds before the doors open; the input stays locked, and the
+  // room's win takes it over.
+  kit::After(kHold, [this, end = std::move(end)] {
+    UnlockInput();
+    end();
+  });
 }
 
 void RoomDoors::Move(int n) {

@@ -51,7 +51,7 @@ class RoomDoors : public ChooseLoad<DoorGrid> {
   bool Solved() const override { return doors::Solved(state); }
   void PlayWin(bool skipped, std::function<void()> end) override;
   void Move(int n) override;
-  void Unsolved() override { kit::Lock(0); }
+  void Unsolved() override { UnlockInput(); }
 
  private:
   bool start_ = false;

@@ -495,7 +495,7 @@ void RmHome::LoadTable() {
 void RmHome::Grindstone() {
   cmn().CallEventHandler("use_grindstone_inv");
   cmn().CallEventHandler("use_grindstone_beg");
-  Lock(1);
+  kit_.Hold("use_grindstone");
   if (eng::Exists(kDog)) {
     eng::O(kDog).visible(true).alpha(0).x(1);
     eng::O(kDog).set_frame("use_grindstone", 0);
@@ -510,7 +510,6 @@ void RmHome::Grindstone() {
     CloseZoom("zz_basement");
     Apply(Appear("spr_basement_helper"));
     std::function<void()> end = [this] {
-      Lock(0);
       if (eng::Exists("inv_grindstone")) eng::O("inv_grindstone").visible(true);
       kit_.Release("use_grindstone");
       cmn().SetEventDone("get_axe");
@@ -532,11 +531,11 @@ void RmHome::SheriffWaits() {
   SetAlpha(kSheriffVisit, 1);
   Attach(kSheriffVisit, "zz_basement");
   if (eng::Exists(kPotionZone)) eng::O(kPotionZone).visible(false);
-  Lock(1);
-  Later([] {
-    auto end = [] {
+  SharedLock lock = TakeShared();
+  Later([lock] {
+    auto end = [lock] {
       if (eng::Exists(kPotionZone)) eng::O(kPotionZone).visible(true);
-      Lock(0);
+      lock->Release();
       if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
       kList1.Play();
       ld().ShowBbt("need_potionofdecrease");

@@ -105,8 +105,8 @@ std::vector<Table> Tables() {
       if (n == 3) eng::O(kGoblin).set_frame("give_end", 0);
     };
     // The goblin walks off before the talk's marks.
+    talk.closing_locks = true;
     talk.closing = [](std::function<void()> end) {
-      Lock(1);
       Apply(Delete("vid_lake_vid_static_70"));
       Attach(kWalk, kRoom);
       if (eng::Exists(kWalk))

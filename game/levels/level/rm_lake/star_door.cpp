@@ -318,7 +318,7 @@ void StarDoor::Hover(int n, bool in) {
 }
 
 void StarDoor::PlayWin(bool skipped, std::function<void()> end) {
-  kit::Lock(1);
+  SharedLock lock = TakeShared();
   kit::Sfx("reserved/aud_mmg_win");
   ClearSelection();
   kit::After(skipped ? 0.3 : 0, [] {
@@ -331,8 +331,8 @@ void StarDoor::PlayWin(bool skipped, std::function<void()> end) {
     }
     kit::Sfx("aud_clk_star_lake");
   });
-  kit::After(skipped ? 1.2 : 0.9, [end = std::move(end)] {
-    kit::Lock(0);
+  kit::After(skipped ? 1.2 : 0.9, [lock, end = std::move(end)] {
+    lock->Release();
     end();
   });
 }

@@ -361,7 +361,7 @@ void RmNearcastle::CutScene() {
     cmn().CallEventHandler(std::string(kFirst) + "_end");
     if (eng::Exists(kCouple)) eng::O(kCouple).active(true);
     kCouples.Show(0.5, 0);
-    Lock(1);
+    kit_.Hold(kFirst);
     eng::CallIf("interface", "DialogVideoHide");
     Fade(kAngel, 1, 0, 0.7, [this] {
       // Skipped, the video would play on out of the scene.
@@ -369,7 +369,6 @@ void RmNearcastle::CutScene() {
         eng::O(kAngel).video_stop();
         eng::O(kAngel).detach();
       }
-      Lock(0);
       kit_.Release(kFirst);
       eng::CallIf(kRoom, "dlg_nearcastle_princ2");
     });

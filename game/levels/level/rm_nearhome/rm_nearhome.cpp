@@ -251,7 +251,7 @@ void RmNearhome::UseSkull(const std::string& item) {
   if (!item.empty() && eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler("use_skull_inv");
   cmn().CallEventHandler("use_skull_beg");
-  Lock(1);
+  kit_.Hold("use_skull");
   Sfx("aud_use_skull_nearhome");
   ld().AnimPlay(kPumpkin, "use_pumpkin", [this, item] {
     LoadWicket();

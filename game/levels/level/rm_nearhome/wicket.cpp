@@ -212,7 +212,6 @@ void Wicket::Preview(std::function<void()> end) {
     } else {
       state = Start();
       Save();
-      kit::Lock(0);
     }
     if (end) end();
   };
@@ -228,7 +227,7 @@ void Wicket::Press(int k) {
   if (k < 1 || k >= kGap || !playable() || phase() != MmgPhase::Idle || !ld().CheckRequirements(setup().needs))
     return;
   BeginMove();
-  kit::Lock(1);
+  LockInput();
   // The places by where the objects stand: a piece between places has none.
   const int from = PlaceAt(PosOf(Piece(k))), gap = PlaceAt(PosOf(Piece(kGap)));
   if (from == 0 || gap == 0 || !Joined(from, gap)) {
@@ -252,7 +251,7 @@ void Wicket::Press(int k) {
       kit::Sfx("aud_xx_glow");
     }
     WinTest();
-    kit::Lock(0);
+    UnlockInput();
   };
   if (!eng::Exists(Piece(k))) {
     kit::Later(std::move(arrived));
@@ -268,7 +267,7 @@ void Wicket::Wrong(int k) {
   if (eng::Exists(Face(k))) eng::O(Face(k)).animate("scale_xy", pulse);
   auto done = [this] {
     EndMove();
-    kit::Lock(0);
+    UnlockInput();
   };
   if (eng::Exists(Piece(k)))
     eng::O(Piece(k)).animate("scale_xy", pulse, done);
@@ -297,7 +296,11 @@ void Wicket::Move(int n) {
 }
 
 // The room's win action plays the lights; the game only hands over.
-void Wicket::PlayWin(bool, std::function<void()> end) { end(); }
+// The room's win takes the press's lock over.
+void Wicket::PlayWin(bool, std::function<void()> end) {
+  UnlockInput();
+  end();
+}
 
 void Wicket::Lights() {
   const std::vector<eng::KeyList> keys = ld().Anim.Liquid(2.4, 8, 0, 1, 0.85, false);

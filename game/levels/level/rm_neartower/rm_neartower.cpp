@@ -435,13 +435,13 @@ void RmNeartower::Arrive() {
   if (Done("opn_neartower")) return;
   Lock(0);
   DialogVideo(kIntro, "", [] { SoundVid("aud_oswald_neartower"); }, [] {
-    Lock(1);
+    SharedLock lock = TakeShared();
     cmn().SetEventDone("opn_neartower");
     cmn().CallEventHandler("opn_neartower");
     eng::CallIf("interface", "DialogVideoHide");
-    Fade(kIntro, 1, 0, 0.5, [] {
+    Fade(kIntro, 1, 0, 0.5, [lock] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
-      Lock(0);
+      lock->Release();
       Del(kIntro);
     });
     CutSceneWidgets(true);
@@ -473,7 +473,7 @@ void RmNeartower::Preview() {
     return;
   }
   if (eng::Exists(kPreviewZone)) eng::O(kPreviewZone).active(false).visible(false).input(false);
-  Lock(1);
+  kit_.Hold(ev);
   Sfx("aud_get_parentsaddress_neartower");
   Animate(kBlackness, 8, {{0, 0, {0}}, {0.3, 0, {0.5}}});
   Animate(kSmallLetter, 8, {{0, 0, {1}}, {0.5, 0, {0}}});
@@ -485,7 +485,6 @@ void RmNeartower::Preview() {
     Animate("spr_stonestash_parentsaddress_light", 8, {{0, 0, {0}}, {0.35, 0, {1}}, {0.7, 0, {0}}}, [this, ev] {
       kit_.Release(ev);
       cmn().CallEventHandler(ev + "_end");
-      Lock(0);
       kit_.CloseIfComplete(ev);
     });
   });

@@ -140,7 +140,8 @@ void Flute::Show() {
     eng::Obj o(kOverlay);
     if (eng::Exists(kRoom)) o.attach(eng::O(kRoom));
     o.enable(true).alpha(0).animate(8, {{0, 0, {0}}, {0.5, 0, {1}}}, [this] {
-      kit::Lock(0);
+      // The use's lock, handed on to the fade-in; a step's own hold stays.
+      if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
       Run();
     });
   }
@@ -167,7 +168,6 @@ void Flute::Hide(std::function<void()> end) {
       o.enable(false);
     }
     if (end) end();
-    kit::Lock(0);
   };
   if (eng::Exists(kOverlay))
     eng::O(kOverlay).animate(8, {{0, 0, {1}}, {0.5, 0, {0}}}, over);
@@ -298,7 +298,7 @@ void Flute::Miss(int lane) {
 
 void Flute::OnReset() {
   resetting_ = true;
-  kit::Lock(1);
+  LockInput();
   MovePointer(flute::BarValue(0));
   kit::Del(kStepTimer);
   SoundSfxStop(Music(state.step), 1);
@@ -308,7 +308,7 @@ void Flute::OnReset() {
     CloseWindows();
     StopNotes(true);
     kit::Fade(kNotes, 0, 1, 0.3, [this] {
-      kit::Lock(0);
+      UnlockInput();
       resetting_ = false;
       state = Start();
       Run();

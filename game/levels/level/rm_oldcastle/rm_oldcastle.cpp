@@ -354,6 +354,7 @@ void RmOldcastle::DefineActions() {
   Def(kFirstClick, [this](const Args&) -> Value {
     if (Done(kFirstClick) || Done(kTalk1) || kit_.Running(kTalk1)) return {};
     cmn().CallEventHandler(std::string(kFirstClick) + "_beg");
+    // Handed to the talk, which frees it as it starts.
     Lock(1);
     kit_.Talk(kTalk1);
     return {};

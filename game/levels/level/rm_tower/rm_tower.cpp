@@ -279,7 +279,6 @@ int RmTower::Stage() {
 }
 
 void RmTower::Init() {
-  outro_ending_ = reviving_ = false;
   mosaic_.reset();
   DefineZoomIns();
   NoteReaction read;
@@ -373,7 +372,6 @@ void RmTower::Open() {
 
 // Chapter 1 ends on the first entry: its last video behind the dialog.
 void RmTower::Outro() {
-  outro_ending_ = false;
   CutSceneWidgets(false);
   DialogVideo(kOutro, "", [] {
     SoundVid("aud_outro_tower");
@@ -381,9 +379,9 @@ void RmTower::Outro() {
   }, [this] { OutroEnd(); });
 }
 
+// Once per video: the dialog's video ends once, by its end or its skip.
 void RmTower::OutroEnd() {
-  if (outro_ending_ || Done("opn_tower")) return;
-  outro_ending_ = true;
+  if (Done("opn_tower")) return;
   eng::CallIf("interface", "DialogVideoHide");
   SharedLock lock = TakeShared();
   if (eng::Exists(kOutro)) eng::O(kOutro).video_pause();
@@ -408,11 +406,11 @@ void RmTower::FirstLook() {
 // The princess wakes in a video, then talks; the kit runs the talk and its
 // end, which opens the portal.
 void RmTower::Princess() {
-  if (reviving_ || Done(kTalk) || !Done("win_sorcery") || kit_.Running(kTalk)) return;
-  reviving_ = true;
+  // The talk's claim spans the video, which hands it to the talk.
+  if (!Done("win_sorcery") || !kit_.Claim(kTalk)) return;
   cmn().CallEventHandler(std::string(kTalk) + "_beg");
   DialogVideo(kRevival, kRevival, [] { SoundVid("aud_book_magic"); }, [this] {
-    reviving_ = false;
+    kit_.Release(kTalk);
     Apply({Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")});
     eng::CallIf("interface", "DialogVideoHide");
     kit_.Talk(kTalk);

@@ -41,8 +41,6 @@ class RmTower : public eng::Module {
   void LoadMosaic();
 
   kit::RoomKit kit_;
-  bool outro_ending_ = false;
-  bool reviving_ = false;
   std::unique_ptr<MiniHo> mosaic_;
 };
 

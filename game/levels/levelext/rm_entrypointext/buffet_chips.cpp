@@ -260,7 +260,7 @@ void BuffetChips::OnReset() {
   // Nothing to put back: the sockets only wiggle.
   state = Begin();
   Save();
-  kit::Lock(1);
+  LockInput();
   BeginMove();
   for (int i = 1; i <= kCount; ++i) {
     if (!eng::Exists(Sock(i))) continue;
@@ -269,7 +269,7 @@ void BuffetChips::OnReset() {
                             {false, true});
   }
   kit::After(kTime, [this] {
-    kit::Lock(0);
+    UnlockInput();
     EndMove();
     WinTest();
   });

@@ -336,7 +336,6 @@ void RmEntrypointext::IntroStep() {
   intro_ending_ = true;
   eng::CallIf("interface", "DialogVideoSubtitleHide");
   SoundVid(0);
-  Lock(1);
   eng::CallIf("interface", "DialogVideoHide");
   ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(1), false);
   IntroEnd();
@@ -344,13 +343,13 @@ void RmEntrypointext::IntroStep() {
 
 void RmEntrypointext::IntroEnd() {
   SoundTheme(0);
-  Lock(1);
+  SharedLock lock = TakeShared();
   if (eng::Exists(kIntro)) eng::O(kIntro).video_pause();
-  Fade(kIntro, 1, 0, 0.4, [load = Loads()] {
+  Fade(kIntro, 1, 0, 0.4, [load = Loads(), lock] {
     // A level switch under way ends the intro of the level left.
     if (load != Loads()) return;
     Del(kIntro);
-    Lock(0);
+    lock->Release();
     cmn().SetEventDone("opn_entrypointext");
     cmn().CallEventHandler("opn_entrypointext");
     if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
@@ -381,14 +380,14 @@ void RmEntrypointext::TalkFinish(std::function<void()> end) {
   if (eng::Exists(kWindowVideo)) eng::O(kWindowVideo).video_stop();
   eng::CallIf("interface", "DialogVideoHide");
   end();
-  Lock(1);
-  After(0.5, [this, load = Loads()] {
+  SharedLock lock = TakeShared();
+  After(0.5, [this, load = Loads(), lock] {
     if (load != Loads()) return;
     ld().ShowBbt("bbt_after_vidwindowext");
     if (search_)
-      search_->Show([] { Lock(0); }, 0.5);
+      search_->Show([lock] { lock->Release(); }, 0.5);
     else
-      Lock(0);
+      lock->Release();
   });
 }
 
@@ -396,15 +395,15 @@ void RmEntrypointext::SearchFinish() {
   if (search_finishing_ || !Done("win_bookshoext")) return;
   search_finishing_ = true;
   kit_.Beg("win_bookshoext", true);
-  Lock(1);
+  SharedLock lock = TakeShared();
   cmn().CallEventHandler("get_booksext");
-  After(0.5, [load = Loads()] {
+  After(0.5, [load = Loads(), lock] {
     if (load != Loads()) return;
     ld().ShowBbt("bbt_after_winbookshoext");
     // The camera leans in on the sofa and the buffet, holds, and comes back.
-    LeanIn(kRoom, {.dx = -350, .dy = -150, .scale = 1.3, .hold = 1.5}, [] {
+    LeanIn(kRoom, {.dx = -350, .dy = -150, .scale = 1.3, .hold = 1.5}, [lock] {
       cmn().CallEventHandler("win_bookshoext_end");
-      Lock(0);
+      lock->Release();
     });
   });
 }

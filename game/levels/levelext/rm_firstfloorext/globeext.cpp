@@ -163,7 +163,7 @@ void GlobeGame::Drop(const std::string& key) {
     FlyBack(key, from);
     return;
   }
-  ld().Lock(1);
+  LockInput();
   kit::Apply({kit::Off(Spr(key, "open")), kit::Alpha(Spr(key, "open"), 0)});
   --state.count;
   kit::Sfx("aud_use_label");
@@ -189,7 +189,7 @@ void GlobeGame::Landed(const std::string& key) {
     return;
   }
   if (eng::Exists(kCountText)) eng::O(kCountText).param(0, std::to_string(state.count));
-  ld().Lock(0);
+  UnlockInput();
   Save();
 }
 
@@ -299,7 +299,7 @@ void GlobeGame::WinNow() {
 void GlobeGame::OnWin() {
   kit::Del("gfx_globeext_win_globeext_zone");
   cmn().CallEventHandler(std::string(kWin) + "_beg");
-  ld().Lock(1);
+  LockInput();
   ld().StartTimer(1.0, [this] { WinEnd(); });
   kit::Sfx("aud_opn_plastic2");
   if (eng::Exists(kMiniglobe)) {
@@ -313,7 +313,7 @@ void GlobeGame::OnWin() {
 void GlobeGame::WinEnd() {
   cmn().SetEventDone(kWin);
   cmn().CallEventHandler(std::string(kWin) + "_end");
-  ld().Lock(0);
+  UnlockInput();
   kit_.CloseIfComplete(kWin);
   state.count = 6;
   for (const char* k : kGlobeKeys) state.status[k] = "win";

@@ -408,8 +408,11 @@ void RmFirstfloorext::Lightning(std::function<void()> end) {
     finish();
     return;
   }
-  ld().AnimPlay(kMilena2, "use_lighting", finish);
-  Lock(1);
+  SharedLock lock = TakeShared();
+  ld().AnimPlay(kMilena2, "use_lighting", [lock, finish] {
+    lock->Release();
+    finish();
+  });
 }
 
 void RmFirstfloorext::WrongAmulet() {
@@ -423,13 +426,13 @@ void RmFirstfloorext::WrongAmulet() {
   }
   if (blockage_ || !eng::Exists(kBlock)) return;
   blockage_ = true;
-  Lock(1);
+  SharedLock lock = TakeShared();
   for (const char* o : {kAmulet, kPort})
     if (eng::Exists(o)) eng::O(o).visible(false);
-  ld().AnimPlay(kBlock, "az_fiarmg_notdoes", [this] {
+  ld().AnimPlay(kBlock, "az_fiarmg_notdoes", [this, lock] {
     blockage_ = false;
     if (eng::Exists(kAmulet)) eng::O(kAmulet).visible(true);
-    Lock(0);
+    lock->Release();
     Loop(kBlock, "idle_blockage");
     if (eng::Exists(kPort)) eng::O(kPort).visible(true);
     ld().ShowBbt("bbt_wrong_firemaulet_block");

@@ -127,8 +127,8 @@ void FireHose::WinFades() {
 void FireHose::OnReset() {
   state = Start();
   Save();
-  kit::Lock(1);
-  kit::After(kFade, [] { kit::Lock(0); });
+  LockInput();
+  kit::After(kFade, [this] { UnlockInput(); });
   for (int f = 0; f < kFires; ++f)
     if (eng::Exists(Picture(f))) {
       eng::Obj p(Picture(f));
@@ -139,20 +139,17 @@ void FireHose::OnReset() {
 }
 
 // A skip keeps the state as saved: the done event stands for the solved one.
-void FireHose::OnSkip() {
-  StopHose();
-  kit::Lock(1);
-  WinFades();
-  kit::After(kFade, [this] {
-    if (win_) win_();
-  });
-}
+void FireHose::OnSkip() { EndFires(); }
 
-void FireHose::OnWin() {
-  kit::Lock(1);
+void FireHose::OnWin() { EndFires(); }
+
+// The fires die down; then the room's win takes the lock over.
+void FireHose::EndFires() {
   StopHose();
+  LockInput();
   WinFades();
   kit::After(kFade, [this] {
+    UnlockInput();
     if (win_) win_();
   });
 }

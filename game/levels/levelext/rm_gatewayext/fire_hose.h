@@ -53,6 +53,7 @@ class FireHose : public MmgGame<FireState> {
   void OnWin() override;
 
  private:
+  void EndFires();
   void Bar(double from, double to, double time) const;
 
   std::function<void()> win_;

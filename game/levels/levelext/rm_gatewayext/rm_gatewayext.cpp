@@ -211,7 +211,7 @@ RmGatewayext::~RmGatewayext() = default;
 
 void RmGatewayext::Init() {
   fire_.reset();
-  fire_mmg_ = fire_winning_ = false;
+  fire_mmg_ = false;
   amulet_over_ = true;
   InitZz();
   Declare({.set = kGuardians, .owner = kRoom, .root = "obj_gatewayext_videoroot", .gap_min = 1, .gap_max = 2,
@@ -328,19 +328,21 @@ void RmGatewayext::LoadFire(bool slow) {
   fire_mmg_ = true;
   // The fade-in holds the input on every entry, as it does after the valve.
   // Behind an open zoom-in the room stands still: the fade-in waits for it,
-  // the input does not.
-  Lock(1);
-  Fade(kLayer, 0, slow ? 1 : 0, slow ? 0.5 : 0, [] { Lock(0); });
+  // the input does not. The valve's lock, handed on, goes with it.
+  SharedLock lock = TakeShared();
+  Fade(kLayer, 0, slow ? 1 : 0, slow ? 0.5 : 0, [lock] {
+    lock->Release();
+    if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+  });
   if (!slow && eng::Exists(kLayer)) eng::O(kLayer).alpha(1);
   fire_->Show(true);
   SoundEnv("aud_water_env", 1);
 }
 
 void RmGatewayext::FireWin() {
-  if (!fire_ || fire_winning_ || Done(kWin)) return;
-  fire_winning_ = true;
+  if (!fire_ || !kit_.Claim(kWin)) return;
   kit_.Beg(kWin, true);
-  Lock(1);
+  kit_.Hold(kWin);
   WinButtons("gatewayext", false);
   Fade(kLayer, 1, 0, 0.5, [this] { FireWinEnd(); });
   SoundEnv("aud_water_env", 0);
@@ -357,17 +359,16 @@ void RmGatewayext::FireWin() {
 }
 
 void RmGatewayext::FireWinEnd() {
-  if (!fire_winning_) return;
+  if (!kit_.Running(kWin)) return;
   for (const char* g : {kWindowGate, kBarrelGate})
     if (eng::Exists(g)) eng::O(g).enable(true);
   fire_mmg_ = false;
   Hud(true);
   cmn().SetEventDone(kWin);
   cmn().CallEventHandler(std::string(kWin) + "_end");
-  Lock(0);
+  kit_.Release(kWin);
   SoundEnv("aud_bonfire_env", 0);
   ExitTop(-152);
-  fire_winning_ = false;
   if (fire_) fire_->WinEnded();
 }
 

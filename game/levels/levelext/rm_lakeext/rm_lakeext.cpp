@@ -320,18 +320,18 @@ bool RmLakeext::BoardPlayable() const { return board_ && board_->built() && boar
 void RmLakeext::BoardWin() {
   if (!board_ || board_winning_ || Done(kWin)) return;
   board_winning_ = true;
-  Lock(1);
+  SharedLock lock = TakeShared();
   Anim("spr_signboardext_board4_tr_mouth_up", 7, {{0, 0, {0}}, {0.5, 0, {0.4}}, {1, 0, {0}}});
   Anim("spr_signboardext_board3_tr_mouth_down", 7, {{0, 0, {0}}, {0.5, 0, {-0.4}}, {1, 0, {0}}});
   ld().StartTimer(0.5, [] {
     TurnAsIn(kSpindle, "zz_signboardext");
     cmn().CallEventHandler("get_spindleext");
   });
-  ld().StartTimer(1, [this] {
+  ld().StartTimer(1, [this, lock] {
     cmn().SetEventDone("get_spindleext");
     cmn().SetEventDone(kWin);
     cmn().CallEventHandler(std::string(kWin) + "_end");
-    Lock(0);
+    lock->Release();
     board_winning_ = false;
     if (board_) board_->WinEnded();
     kit_.CloseIfComplete(kWin);
@@ -340,15 +340,17 @@ void RmLakeext::BoardWin() {
 }
 
 void RmLakeext::Idle(const std::string& remark) {
-  if (CommonImpl* impl = CommonImpl::Get(); !impl || !impl->Lock(1)) return;
+  // Only while the input was free: a swing never runs twice at once.
+  SharedLock lock = TakeShared();
+  if (!lock->fresh()) return;
   Sfx("aud_xx_metal20");
   const std::pair<const char*, double> swings[] = {
       {"obj_signboardext_board2_tr_head", 0.05}, {"spr_signboardext_board4_tr_mouth_up", 0.13},
       {"spr_signboardext_board3_tr_mouth_down", -0.13}, {"obj_signboardext_board7_tr", -0.7},
       {"spr_signboardext_wing", 0.47}, {"obj_signboardext_board1_tr", -0.8}, {"spr_signboardext_paw", -0.4}};
   for (const auto& [obj, peak] : swings) Anim(obj, 7, {{0, 0, {0}}, {0.25, 0, {peak}}, {0.5, 0, {0}}});
-  ld().StartTimer(0.5, [remark] {
-    Lock(0);
+  ld().StartTimer(0.5, [remark, lock] {
+    lock->Release();
     if (!remark.empty()) ld().ShowBbt(remark);
   });
 }

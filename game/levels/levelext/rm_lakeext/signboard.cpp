@@ -4,6 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/common_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/cursors.h"
@@ -92,6 +93,8 @@ void Signboard::Build(bool slow) {
     if (eng::Exists(idle)) eng::O(idle).input(true).on(eng::Ev::Down, [this] { Idle(); });
   HeadStill();
   if (slow) {
+    // The placement's lock, handed on, becomes the game's own.
+    if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
     state = Start();
     SetAll(true);
   } else {
@@ -113,7 +116,7 @@ void Signboard::Click(int n) {
   int& dir = dirs_[size_t(n - 1)];
   const int from = state.pos[size_t(n - 1)], to = SignStep(n, from, dir);
   kit::Sfx("aud_mmg_square1");
-  kit::Lock(1);
+  LockInput();
   BeginMove();
   auto end = [this, n, to] {
     EndMove();
@@ -123,7 +126,7 @@ void Signboard::Click(int n) {
       return;
     }
     Save();
-    kit::Lock(0);
+    UnlockInput();
   };
   if (!eng::Exists(Part(n).turned)) return end();
   eng::O(Part(n).turned).animate(7, {{0, 0, {Angle(n, from)}}, {kTurn, 0, {Angle(n, to)}}}, end);
@@ -135,7 +138,7 @@ void Signboard::SetAll(bool slow) {
       if (eng::Exists(Part(n).turned)) eng::O(Part(n).turned).angle(Angle(n, state.pos[size_t(n - 1)]));
     return;
   }
-  kit::Lock(1);
+  LockInput();
   setting_ = true;
   for (int n = 1; n <= kSignParts; ++n) {
     if (!eng::Exists(Part(n).turned)) continue;
@@ -153,7 +156,7 @@ void Signboard::SetAll(bool slow) {
       return;
     }
     Save();
-    kit::Lock(0);
+    UnlockInput();
   });
 }
 
@@ -167,15 +170,17 @@ void Signboard::OnSkip() {
   SetAll(true);
 }
 
+// The room's win takes the last move's lock over.
 void Signboard::OnWin() {
+  UnlockInput();
   if (win_) win_();
 }
 
 // The jaws wobble; nothing moves on the board.
 void Signboard::Idle() {
   if (!playable() || setting_ || phase() == MmgPhase::Moving) return;
-  kit::Lock(1);
-  ld().StartTimer(kSet, [] { kit::Lock(0); });
+  SharedLock lock = TakeShared();
+  ld().StartTimer(kSet, [lock] { lock->Release(); });
   Swing(kJawUp, 0.13, kSet);
   Swing(kJawDown, -0.13, kSet);
 }

@@ -110,7 +110,7 @@ void RacksLock::Roll(int wheel, bool up, std::function<void()> end) {
 
 void RacksLock::Move(int wheel, bool up) {
   if (!playable() || phase() == MmgPhase::Moving || Busy()) return;
-  kit::Lock(1);
+  LockInput();
   kit::Sfx("aud_mmg_clk14");
   int& v = state.wheel[size_t(wheel - 1)];
   v = RackTurn(v, up);
@@ -134,31 +134,32 @@ void RacksLock::WinCheck() {
     Win();
     return;
   }
-  kit::Lock(0);
+  UnlockInput();
   Save();
 }
 
 void RacksLock::OnReset() {
-  kit::Lock(1);
+  LockInput();
   state = kRackBegin;
   Save();
-  RollAll([] { kit::Lock(0); });
+  RollAll([this] { UnlockInput(); });
 }
 
 void RacksLock::OnSkip() {
-  kit::Lock(1);
+  LockInput();
   state = kRackGoal;
   RollAll([this] { WinCheck(); });
 }
 
 // The lights and the win sound, a second's pause under the lock, then the
-// room's win action; the winning state is not saved.
+// room's win action, which takes the lock over; the winning state is not
+// saved.
 void RacksLock::OnWin() {
   for (const char* light : {"spr_racksext_light_number_1", "spr_racksext_light_number_3", "spr_racksext_light_number_4"})
     ld().Anim.Light(light, true, 1.0, kRackTime);
   kit::Sfx("reserved/aud_mmg_win");
   kit::After(1, [this] {
-    kit::Lock(1);
+    UnlockInput();
     if (win_) win_();
   });
 }

@@ -483,11 +483,11 @@ void RmNearfountext::MouseReminder() {
   reminding_ = true;
   if (eng::Exists(kCatZone)) eng::O(kCatZone).enable(false);
   ld().ShowBbt("need_catext");
-  Lock(1);
+  SharedLock lock = TakeShared();
   Sfx("aud_xx_mouse");
-  ld().AnimPlay(kMouse, "hh_mouse", [this] {
+  ld().AnimPlay(kMouse, "hh_mouse", [this, lock] {
     reminding_ = false;
-    Lock(0);
+    lock->Release();
     if (eng::Exists(kCatZone)) eng::O(kCatZone).enable(true);
   });
 }
@@ -509,15 +509,15 @@ void RmNearfountext::LockWin() {
   lock_winning_ = true;
   kit_.Beg(kWin, true);
   WinButtons("racksext", true, kOverlay);
-  Lock(1);
+  SharedLock lock = TakeShared();
   Apply({On("spr_racksext_pliersext"), On("spr_racksext_airstoneext")});
   Sfx("aud_opn_racksext");
-  After(0.2, [this] {
-    ld().AnimPlay(kCode, "code_open", [this] {
+  After(0.2, [this, lock] {
+    ld().AnimPlay(kCode, "code_open", [this, lock] {
       lock_winning_ = false;
       cmn().SetEventDone(kWin);
       cmn().CallEventHandler(std::string(kWin) + "_end");
-      Lock(0);
+      lock->Release();
       if (lock_) lock_->WinEnded();
     });
   });

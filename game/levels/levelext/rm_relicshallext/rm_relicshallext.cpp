@@ -372,6 +372,7 @@ void RmRelicshallext::FoundVideoEnd() {
   if (video_ended_ || Done(kFirst) || kit_.Running(kTalk)) return;
   video_ended_ = true;
   cmn().CallEventHandler(std::string(kFirst) + "_end");
+  // Outlives the video: handed to the talk, which frees it as it starts.
   Lock(1);
   eng::CallIf("interface", "DialogVideoHide");
   Fade(kVideo, 1, 0, 0.5, [] { Del(kVideo); });

@@ -333,14 +333,13 @@ void RmRuinesext::Open() {
 void RmRuinesext::CompassBase() {
   const std::string ev = "get_compassbaseext";
   if (!kit_.Claim(ev)) return;
-  Lock(1);
+  kit_.Hold(ev);
   if (eng::Exists(kCompassAnim)) eng::O(kCompassAnim).z(50);
   Del("obj_guardext_compassbaseext");
   ld().AnimPlay(kCompassAnim, "get_compassbase", [this, ev] {
     if (eng::Exists(kCompass)) eng::O(kCompass).scale(1.43).angle(40 * std::numbers::pi / 180);
     kit_.Release(ev);
     kit_.Get(ev);
-    Lock(0);
   });
 }
 

@@ -234,21 +234,21 @@ void RmTowngatesext::PreOpen() {
 void RmTowngatesext::Open() {
   if (Done(kOpn) || eagle_) return;
   eagle_ = true;
-  Lock(1);
-  Later([this] {
+  SharedLock lock = TakeShared();
+  Later([this, lock] {
     if (eng::Exists(kEagle))
-      eng::O(kEagle).video_play([this] { EagleEnd(); });
+      eng::O(kEagle).video_play([this, lock] { EagleEnd(*lock); });
     else
-      Later([this] { EagleEnd(); });
+      Later([this, lock] { EagleEnd(*lock); });
     Sfx("aud_eagle_fly");
   });
 }
 
-void RmTowngatesext::EagleEnd() {
+void RmTowngatesext::EagleEnd(HeldLock& lock) {
   if (!eagle_ || Done(kOpn)) return;
   eagle_ = false;
   kit_.Enter(kOpn, kRoom, false);
-  Lock(0);
+  lock.Release();
   ld().ShowBbt("str_condorflyawayext_1", "rizzalion", "aud_eagle_fly_voc");
 }
 

@@ -33,7 +33,7 @@ class RmTowngatesext : public eng::Module {
   void InitZz();
   void PreOpen();
   void Open();
-  void EagleEnd();
+  void EagleEnd(HeldLock& lock);
   static kit::Table WarriorRows();
   void LoadWarrior();
   void WarriorWin();

@@ -148,14 +148,14 @@ void TowngatesWagon::Hint() const {
 // the pick: the winning key is kept unfound so that no record leaves the
 // game without a find.
 void TowngatesWagon::Win(MiniHo& g) {
-  Lock(1);
+  SharedLock lock = TakeShared();
   const std::string latest = g.latest();
   g.state.find[latest] = false;
   g.Save();
-  After(0.3, [latest] {
+  After(0.3, [latest, lock] {
     cmn().SetEventDone(kWin);
     cmn().SetEventDone("get_pickext");
-    After(0.6, [latest] {
+    After(0.6, [latest, lock] {
       CommonImpl* impl = CommonImpl::Get();
       CloseZoom();
       Del("fx_item_name_collectblick_spr_wagonext_" + latest);
@@ -163,7 +163,7 @@ void TowngatesWagon::Win(MiniHo& g) {
       const bool dialog = eng::Has("int_dialog_ho", "Show");
       if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kWin); };
       if (dialog) eng::Call("int_dialog_ho", "Show", {kPick});
-      Lock(0);
+      lock->Release();
       if (!dialog) {
         // Without the dialog nothing would close it: the reward comes at once.
         eng::Log(std::string(kRoom) + ": no scene-won dialog; the pick comes at once");

@@ -210,9 +210,9 @@ void RmMastersgm::LoadCurQuest() {
     // the last object's fade, before the win was recorded. It completes now.
     if (current.empty() && Flag(&Secret(), "gamestart") && !Flag(&Secret(), "gamewin")) {
       eng::Log("rm_mastersgm: every object is collected; the secret game is won");
-      ld().Lock(1);
+      SharedLock lock = TakeShared();
       Panel("SetPrgBar", {Quests().back().position});
-      StartNewQuest(kWin);
+      StartNewQuest(kWin, lock);
     }
     return;
   }
@@ -294,7 +294,7 @@ void RmMastersgm::GetPartQuest(const std::string& quest, int n) {
   cmn().SetEventDone(Event(quest, n));
   Panel("SetCurQuest", {quest, std::to_string(Found(quest)) + "/" + std::to_string(q->count)});
   SoundSfx(eng::Value("aud_get_collectibles"));
-  ld().Lock(1);
+  SharedLock lock = TakeShared();
   eng::Obj anm("anm_" + m), obj("obj_" + m);
   anm.input(false);
   obj.input(false);
@@ -306,25 +306,25 @@ void RmMastersgm::GetPartQuest(const std::string& quest, int n) {
     p.visible(true).active(true);
     p.fx_start();
   }
-  anm.animate("alpha", {{0, 0, {1}}, {0.3, 0, {1}}, {kFadeOut, 0, {0}}}, [this, m, fx, quest] {
+  anm.animate("alpha", {{0, 0, {1}}, {0.3, 0, {1}}, {kFadeOut, 0, {0}}}, [this, m, fx, quest, lock] {
     ld().StartTimer(1, [fx] {
       if (eng::Exists(fx)) eng::O(fx).del();
     });
     eng::O("anm_" + m).alpha(1).visible(false);
-    CheckQuest(quest);
+    CheckQuest(quest, lock);
   });
   MorphGrayUpdate(quest);
 }
 
-void RmMastersgm::CheckQuest(const std::string& quest) {
+void RmMastersgm::CheckQuest(const std::string& quest, SharedLock lock) {
   const Quest* q = FindQuest(quest);
   if (q && Found(quest) == q->count)
-    StartNewQuest(q->next);
-  else
-    ld().Lock(0);
+    StartNewQuest(q->next, std::move(lock));
+  else if (lock)
+    lock->Release();
 }
 
-void RmMastersgm::StartNewQuest(const std::string& quest) {
+void RmMastersgm::StartNewQuest(const std::string& quest, SharedLock lock) {
   if (quest == kWin) {
     Json& sgm = Secret();
     sgm["time"] = eng::CallIf(kPanel, "GetTime").num(Num(&sgm, "time", 0));
@@ -332,8 +332,8 @@ void RmMastersgm::StartNewQuest(const std::string& quest) {
     sgm["gamestart"] = false;
     CommonRecord("scr")["ShowTime"] = true;
     Panel("SetCurQuest", {"", ""});
-    Panel("AnimPrgBar", {eng::Value(eng::Fn([](const eng::Args&) -> eng::Value {
-            ld().Lock(0);
+    Panel("AnimPrgBar", {eng::Value(eng::Fn([lock](const eng::Args&) -> eng::Value {
+            if (lock) lock->Release();
             eng::CallIf(kPanel, "MouseDownClose");
             return {};
           }))});
@@ -342,10 +342,10 @@ void RmMastersgm::StartNewQuest(const std::string& quest) {
   const Quest* q = FindQuest(quest);
   if (!q) {
     eng::Log("rm_mastersgm: no quest " + quest);
-    ld().Lock(0);
+    if (lock) lock->Release();
     return;
   }
-  ld().Lock(0);
+  if (lock) lock->Release();
   Secret()["cur_quest"] = quest;
   const int active = ActivateQuest(quest);
   eng::CallIf("levelsgm", "tutorial_prgbar.first");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/module.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game {
 
@@ -40,8 +41,9 @@ class RmMastersgm : public eng::Module {
   void MorphRmPreOpen(const std::string& room);
   void LoadCurQuest();
   void GetPartQuest(const std::string& quest, int n);
-  void CheckQuest(const std::string& quest);
-  void StartNewQuest(const std::string& quest);
+  // `lock`: the collection's own, which the quest's start frees.
+  void CheckQuest(const std::string& quest, SharedLock lock = {});
+  void StartNewQuest(const std::string& quest, SharedLock lock = {});
   void GotoRoom(const std::string& room);
   std::string GetCurrentRoom();
   void GateDown(const std::string& gate);
