@@ -343,8 +343,6 @@ TEST(DialLock, TheHintMarksThePointerAndTheNextTargetWhileOpenAndTheZoneWhileClo
   eng::Call("rm_cave", "win_chest_hint");
   EXPECT_EQ(hints.calls(), (std::vector<std::string>{"HintShowAnm(obj_chest_mmg_pointer_hint)",
                                                      "HintShowAnm(spr_chest_mmg_light_6)"}));
-  eng::Call("rm_cave", "Reset");
-  d.env.Settle();
   eng::O("obj_chest_quit").enable(true);
   d.env.Click("obj_chest_quit");
   d.env.Settle();
