@@ -170,17 +170,19 @@ class ChooseLoad : public MmgGame<State> {
     fake_ = c == Choice::Reset && AtStart();
     this->state = c == Choice::Reset ? this->Start() : Solution();
     if (c == Choice::Reset && !setup_.reset_saved_at_end) this->Save();
-    kit::Lock(1);
+    this->LockInput();
     if (c == Choice::Reset) this->BeginMove();
     placing_ = c;
     Place(setup_.time);
     const bool skipped = c == Choice::Skip;
     this->After(PlaceTime(c, fake_), [this, skipped] {
-      kit::Lock(0);
+      this->UnlockInput();
+      // A caller's bare lock (a preview's) was handed to the placing.
+      if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
       this->EndMove();
       Placed();
       WinTest(skipped);
-    });
+    }, true);
   }
 
   bool Steppable() const { return Ready() && this->phase() == MmgPhase::Idle; }

@@ -404,7 +404,7 @@ bool Frame::ReportItem(const std::string& key, const std::string& clicked) {
   return true;
 }
 
-void Frame::StepDone(const std::string& key, int value, const std::string& event) {
+void Frame::StepDone(const std::string& key, int value, const std::string& event, SharedLock lock) {
   if (row_.panel == Panel::Tasks) cmn().UnmarkTask({row_.name, key});
   if (Json* rec = Record()) {
     Json* entry = Find(*rec, {"unmark", key});
@@ -414,7 +414,7 @@ void Frame::StepDone(const std::string& key, int value, const std::string& event
       eng::Log(name() + ": task " + key + " was never marked");
   }
   cmn().CallEventHandler(event);
-  ld().Lock(0);
+  if (lock) lock->Release();
 }
 
 void Frame::OnPreClose() {

@@ -12,6 +12,7 @@
 
 #include "engine/module.h"
 #include "engine/value.h"
+#include "game/levels/common/held_lock.h"
 
 namespace game::ho {
 
@@ -145,8 +146,8 @@ class Frame : public eng::Module {
   bool ReportTask(const std::string& obj, const std::string& key, bool no_anim = false);
   bool ReportItem(const std::string& key, const std::string& clicked);
   // The end of a preparation step: the task unmarked (task lists), the
-  // step's value recorded, its look run, the input unlocked.
-  void StepDone(const std::string& key, int value, const std::string& event);
+  // step's value recorded, its look run, the step's hold freed.
+  void StepDone(const std::string& key, int value, const std::string& event, SharedLock lock);
   void DeleteIf(const std::string& obj);
   int UnmarkDone(const std::string& key);
 

@@ -124,7 +124,9 @@ void MgFrame::OnClose() {
 }
 
 void MgFrame::WinStep() {
-  ld().Lock(1);
+  // The win takes the input over from the move that won.
+  win_lock_ = HeldLock::Take();
+  game_.UnlockInput();
   WinHide();
   if (row_.theme.empty())
     SoundMgTheme(false);
@@ -137,7 +139,9 @@ void MgFrame::WinHide() { cmn().MiniGameHide({}); }
 
 void MgFrame::WinEnd() {
   if (row_.late_done) return LateWinEnd();
-  ld().Lock(0);
+  win_lock_.Release();
+  // A game on a bare lock handed it to its win.
+  if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
   game_.WinEnded();
   if (row_.chain == MgChain::AfterUnlock && type_ != "scr") eng::Call(module(), row_.chained);
   cmn().SetEventDone(win_event());

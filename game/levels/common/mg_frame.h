@@ -106,6 +106,8 @@ class MgFrame : public eng::Module {
   std::string type_;
   bool loaded_ = false;
   std::map<std::string, int> barriers_;
+  // The win's, held through a late finale until the game's own end frees it.
+  HeldLock win_lock_;
 };
 
 }  // namespace game

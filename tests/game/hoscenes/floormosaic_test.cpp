@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/levels/common/common_impl.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(Floormosaic, TheTwelfthFindOpensTheCoverAndTheLastPictureComesBack) {
   EXPECT_EQ(env.State(), 12);
   EXPECT_EQ(eng::O("anm_floormosaic_anm_open_cover_victory").seq(), "open_cover_victory");
   EXPECT_TRUE(eng::O("anm_floormosaic_anm_open_cover_victory").playing());
-  EXPECT_FALSE(eng::Call("common_impl", "Lock", {1}).truthy()) << "the cover holds the lock";
+  EXPECT_TRUE(game::CommonImpl::Get()->LockStateNow()) << "the cover holds the lock";
   env.Settle(env.wait);
   EXPECT_TRUE(env.Input("spr_floormosaic_mmm"));
   EXPECT_EQ(env.Pictures(), std::vector<std::string>{"mmm"});

@@ -6,6 +6,7 @@
 #include "game/shared/common/events.h"
 #include "game/shared/interface/interface.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
+#include "tests/support/pointer.h"
 
 namespace {
 
@@ -198,6 +199,8 @@ TEST(Onpanel, ItemsAreUsedStrictlyInOrderEachOnItsOwnZone) {
   EXPECT_EQ(env.FoundKeys(), First(8));
   EXPECT_EQ(eng::O("anm_onpanelhoext_anm_use_hhh").seq(), "static_hhh");
   EXPECT_EQ(env.State(), PanelState(First(8), 3));
+  EXPECT_FALSE(env.Locked()) << "the last use and the stage's change both end";
+  EXPECT_TRUE(qvtest::Takes(env.engine(), Spr("iii"))) << "the next stage takes a press";
   EXPECT_TRUE(env.On(Panel(3)));
   EXPECT_FALSE(env.On(Panel(2)));
   for (const char* k : {"eee", "fff", "ggg", "hhh"}) EXPECT_FALSE(env.Input(Zone(k))) << k;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/levels/common/common_impl.h"
 #include "game/shared/interface/interface.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
@@ -60,12 +61,8 @@ struct Reap : HoEnv {
     auto* i = engine().modules().Find<game::Interface>("interface");
     return i && i->itempanel_countdown() ? *i->itempanel_countdown() : -1;
   }
-  bool Locked() {
-    // Taking the lock answers whether it was free; give it back if so.
-    const bool free = eng::Call("common_impl", "Lock", {1}).truthy();
-    if (free) eng::Call("common_impl", "Lock", {0});
-    return !free;
-  }
+  // Asked, not taken: a probe's bare lock would outlive the step's hold.
+  bool Locked() { return game::CommonImpl::Get() && game::CommonImpl::Get()->LockStateNow(); }
 };
 
 std::pair<std::string, std::string> Count(const char* id, int n) {

@@ -168,7 +168,7 @@ TEST(ShieldGame, SkipIsTheWinAndReturnsAfterTheFinalPicture) {
   env.Enter();
   env.Arrow(1);
   const eng::Json saved = env.Win()["state"];
-  eng::Call("mg_shieldmg", "Skip");
+  ASSERT_EQ(qvtest::PressSkip(env.engine(), 0), "obj_int_button_skip_button");
   env.Advance(0.45);
   EXPECT_EQ(env.Win()["done"], 0);
   env.Advance(0.1);
@@ -206,6 +206,7 @@ TEST(ShieldGame, ResetWritesTheBeginStateAndABadRecordStartsAfresh) {
   ShieldEnv env;
   env.Enter();
   env.Arrow(1);
+  // The game puts the HUD's reset off the screen: no press reaches it.
   eng::Call("mg_shieldmg", "Reset");
   EXPECT_EQ(env.Win()["state"], Write(Begin()));
   env.Advance(0.75);

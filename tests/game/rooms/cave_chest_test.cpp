@@ -35,4 +35,35 @@ TEST(CaveChest, TheBackKeyInsideTheSkipsWinStillWinsAndFreesTheInput) {
   }
 }
 
+// The HUD's buttons reach the dial lock only, and only while it plays.
+TEST(CaveChest, TheHudsResetAndSkipReachOnlyAStartedUnwonDial) {
+  struct Case {
+    const char* name;
+    const char* upto;
+    const char* gate;
+    bool offered;
+  } cases[] = {{"none open", "win_chest", "", false},
+               {"chest before the code", "use_code", "gzz_cave_chest", false},
+               {"treasury", "win_chest", "gzz_cave_treasury", false},
+               {"chest with the dial", "win_chest", "gzz_cave_chest", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    StoryRoom r;
+    r.Enter("rm_cave", k.upto);
+    if (*k.gate) r.OpenZoom(k.gate);
+    if (qvtest::Takes(r.engine(), "gfx_chest_win_chest_zone")) r.Press("gfx_chest_win_chest_zone");
+    EXPECT_EQ(qvtest::OffersResetOrSkip(r.engine()), k.offered);
+    if (!k.offered) continue;
+    r.PressSkip();
+    r.Settle();
+    ASSERT_TRUE(r.Done("win_chest"));
+    EXPECT_FALSE(r.Locked());
+    // Won, it stays won: neither button is there to start it again.
+    const size_t opened = r->trace().Count("aud_opn_chest");
+    EXPECT_FALSE(r.PressHud("skip", 30));
+    EXPECT_FALSE(r.PressHud("reset", 30));
+    EXPECT_EQ(r->trace().Count("aud_opn_chest"), opened);
+  }
+}
+
 }  // namespace

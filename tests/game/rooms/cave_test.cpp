@@ -187,34 +187,6 @@ TEST(Cave, AWonSecretsSceneLeavesTheCaveWithoutItsGateAfterAReloadTooAndTheFirep
   EXPECT_TRUE(eng::O("gzz_cave_fireplace").visible());
 }
 
-// The HUD's buttons reach the dial lock only, and only while it plays.
-TEST(Cave, ResetAndSkipReachOnlyALoadedUnwonDialInTheChest) {
-  struct Case {
-    const char* name;
-    const char* gate;
-    bool code_used, won, changes;
-  } cases[] = {{"none open", "", true, false, false},
-               {"chest before the code", "gzz_cave_chest", false, false, false},
-               {"treasury", "gzz_cave_treasury", true, false, false},
-               {"chest with the dial", "gzz_cave_chest", true, false, true}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    Cave c;
-    if (k.code_used) c.Mark({"get_cup1", "use_shawl", "get_glass", "use_code"});
-    if (*k.gate) c.OpenZoom(k.gate);
-    eng::Call("rm_cave", "Skip");
-    c.env.Settle();
-    EXPECT_EQ(c.Done("win_chest"), k.changes);
-    if (!k.changes) continue;
-    // Won, it stays won: neither button starts anything again.
-    svtest::Spy sounds("common_impl", {"SoundSfx"});
-    eng::Call("rm_cave", "Skip");
-    eng::Call("rm_cave", "Reset");
-    c.env.Settle();
-    EXPECT_EQ(sounds.count("SoundSfx(aud_opn_chest)"), 0u);
-  }
-}
-
 // A level load replays in story order: an item's pick-up must come before
 // its use, or the use's removal would be undone by the later pick-up.
 TEST(Cave, TheStoryOrderHasEveryEventAndPutsEachPickUpBeforeItsUse) {
@@ -371,8 +343,6 @@ TEST(DialLock, TheHintMarksThePointerAndTheNextTargetWhileOpenAndTheZoneWhileClo
   eng::Call("rm_cave", "win_chest_hint");
   EXPECT_EQ(hints.calls(), (std::vector<std::string>{"HintShowAnm(obj_chest_mmg_pointer_hint)",
                                                      "HintShowAnm(spr_chest_mmg_light_6)"}));
-  eng::Call("rm_cave", "Reset");
-  d.env.Settle();
   eng::O("obj_chest_quit").enable(true);
   d.env.Click("obj_chest_quit");
   d.env.Settle();

@@ -121,10 +121,10 @@ class Den : public ho::Frame {
       return;
     }
     eng::O(d.piece).del();
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     kit::Sfx(d.sound);
     const std::string event = std::string("den_") + d.op;
-    auto end = [this, &d, event] { StepDone(d.key, d.value, event); };
+    auto end = [this, &d, event, lock] { StepDone(d.key, d.value, event, lock); };
     if (std::string(d.op) == "unmark_aaa_1" && eng::Exists("anm_den_anm_static_bat"))
       eng::O("anm_den_anm_static_bat").animate("y", {{0, 0, {0}}, {0.46, 0, {0}}, {1.77, 0, {-210}}});
     ld().AnimPlay(d.anim, d.seq, end);

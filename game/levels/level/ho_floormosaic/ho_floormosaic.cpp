@@ -95,18 +95,18 @@ class Floormosaic : public ho::Frame {
   }
 
   void OpenCover() {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     kit::Sfx("aud_opn_ho_floormosaic_clk");
-    ld().AnimPlay(kCover, "open_cover_victory", [this] {
+    ld().AnimPlay(kCover, "open_cover_victory", [this, lock] {
       SetInput(Obj(kLast), true);
       eng::CallIf("int_itempanel", "AddObject", {kLast});
       const std::string slot = "sub_int_itempanel_floormosaic_mmm";
       if (!eng::Exists(slot)) {
-        ld().Lock(0);
+        lock->Release();
         return;
       }
       eng::O(slot).animate("scale", {{0, 0, {0.5, 0.5}}, {0.5, 0, {1, 1}}});
-      eng::O(slot).animate("alpha", {{0, 0, {0}}, {0.5, 0, {1}}}, [] { ld().Lock(0); });
+      eng::O(slot).animate("alpha", {{0, 0, {0}}, {0.5, 0, {1}}}, [lock] { lock->Release(); });
     });
   }
 };

@@ -143,9 +143,10 @@ class Gryphon : public ho::Frame {
     // A part the data left out of the list may still take a click.
     const std::vector<std::string> done = FoundKeys();
     if (Found(key) || std::find(done.begin(), done.end(), key) != done.end()) return;
-    if (!ld().Lock(1)) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     if (eng::Exists(Obj(key + "_sh"))) eng::O(Obj(key + "_sh")).active(false).visible(false);
-    auto step = [this, key, objs, single] { Step(key, objs, single); };
+    auto step = [this, key, objs, single, lock] { Step(key, objs, single, lock); };
     if (key == "ggg" && eng::Exists(kBeak)) {
       eng::O(kBeak).animate("alpha", {{0, 0, {0}}, {0.3, 0, {1}}}, step);
     } else {
@@ -154,7 +155,7 @@ class Gryphon : public ho::Frame {
     }
   }
 
-  void Step(const std::string& key, const std::vector<std::string>& objs, bool single) {
+  void Step(const std::string& key, const std::vector<std::string>& objs, bool single, SharedLock lock) {
     if (key == "ggg") {
       kit::Sfx("reserved/aud_hide");
       kit::Sfx("aud_clk_beak");
@@ -180,10 +181,10 @@ class Gryphon : public ho::Frame {
     const std::string tr = Obj(key + "_tr");
     if (std::find(objs.begin(), objs.end(), tr) == objs.end() && eng::Exists(tr))
       eng::O(tr).active(false).visible(false);
-    ld().StartTimer(0.6, [this, key] { Counted(key); });
+    ld().StartTimer(0.6, [this, key, lock] { Counted(key, lock); });
   }
 
-  void Counted(const std::string& key) {
+  void Counted(const std::string& key, SharedLock lock) {
     int count = 0;
     if (Json* s = State()) {
       if (!s->is_object()) *s = BeginState();
@@ -193,10 +194,10 @@ class Gryphon : public ho::Frame {
       count = int(Num(s, "count", 0)) + 1;
       (*s)["count"] = count;
     }
-    auto report = [this, key] {
+    auto report = [this, key, lock] {
       if (eng::Exists(Obj(key))) eng::O(Obj(key)).z(1);
       ReportTask(Obj(key), key);
-      ld().Lock(0);
+      lock->Release();
     };
     if (count == kAll) {
       kit::Sfx("aud_shake_hippogriff");
@@ -207,10 +208,12 @@ class Gryphon : public ho::Frame {
   }
 
   void Clear(const Branch& b) {
-    if (!eng::Exists(Zone(b)) || !ld().Lock(1)) return;
+    if (!eng::Exists(Zone(b))) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     kit::Sfx("aud_clk_twigs");
     const std::string key = b.key;
-    ld().AnimPlay(Anim(b), b.op, [this, key] { StepDone(key, 1, "gryphonho_unmark_" + key); });
+    ld().AnimPlay(Anim(b), b.op, [this, key, lock] { StepDone(key, 1, "gryphonho_unmark_" + key, lock); });
   }
 };
 

@@ -105,12 +105,13 @@ class Guardroom : public ho::Frame {
   }
 
   void Tear() {
-    if (!ld().Lock(1)) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     kit::Sfx("aud_tear_paper");
-    ld().AnimPlay(kPaper, "click_torn", [this] {
+    ld().AnimPlay(kPaper, "click_torn", [this, lock] {
       SetPaper(1);
       TornLook();
-      ld().Lock(0);
+      lock->Release();
     });
   }
 
@@ -138,11 +139,11 @@ class Guardroom : public ho::Frame {
       EndDrag(kCrowbar);
       return;
     }
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     eng::O(kCrowbar).del();
     kit::Sfx("aud_use_nailpuller_guardroom");
     ld().AnimPlay("anm_guardroom_anim_guardroom_use_crowbar", "use_crowbar",
-                  [this] { StepDone("iii", 1, "guardroom_unmark_iii"); });
+                  [this, lock] { StepDone("iii", 1, "guardroom_unmark_iii", lock); });
   }
 
   void AmuletDrop() {
@@ -152,12 +153,12 @@ class Guardroom : public ho::Frame {
       EndDrag(kAmulet);
       return;
     }
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     eng::O(kAmulet).del();
     kit::Sfx("aud_use_bird_guardroom");
-    ld().AnimPlay(kPaper, "use_amulet", [this] {
+    ld().AnimPlay(kPaper, "use_amulet", [this, lock] {
       SetPaper(0);
-      StepDone("lll", 1, "guardroom_unmark_lll");
+      StepDone("lll", 1, "guardroom_unmark_lll", lock);
     });
   }
 

@@ -117,19 +117,19 @@ class Mirror : public ho::Frame {
       ReportTask(obj, key);
       return;
     }
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     ld().FxAnmObj(obj, true);
-    ld().StartTimer(0.6, [this, key, obj, s] {
+    ld().StartTimer(0.6, [this, key, obj, s, lock] {
       work_ = Saved();
       if (eng::Exists(obj)) eng::O(obj).enable(false);
       work_["key_last"] = key;
       work_["obj_found"][key] = true;
       work_["stage_progress"] = 4;
-      Fade(Mark(4), 0, 1, 0.3, [this, key, s] {
+      Fade(Mark(4), 0, 1, 0.3, [this, key, s, lock] {
         if (s == 4)
-          WinAnim();
+          WinAnim(lock);
         else
-          StageChange(key);
+          StageChange(key, lock);
       });
     });
   }
@@ -184,7 +184,7 @@ class Mirror : public ho::Frame {
     Speak();
   }
 
-  void StageChange(const std::string& carried) {
+  void StageChange(const std::string& carried, SharedLock lock) {
     SoundVoice(0);
     const int s = Int(&work_, "stage", 1, 4, 1) + 1;
     work_["stage"] = s;
@@ -198,32 +198,32 @@ class Mirror : public ho::Frame {
     Fade(Symbol(s), 0, 1, 0.5);
     for (int k = 1; k <= 4; ++k) Fade(Mark(k), 1, 0, 0.5);
     if (!eng::Exists(StageRoot(s)) || !eng::Exists(kRoot)) {
-      StageChanged(carried, s);
+      StageChanged(carried, s, lock);
       return;
     }
     eng::O(StageRoot(s)).attach(eng::O(kRoot));
     eng::O(StageRoot(s)).visible(true).active(true);
-    Fade(StageRoot(s), 0, 1, 0.5, [this, carried, s] { StageChanged(carried, s); });
+    Fade(StageRoot(s), 0, 1, 0.5, [this, carried, s, lock] { StageChanged(carried, s, lock); });
   }
 
-  void StageChanged(const std::string& carried, int s) {
+  void StageChanged(const std::string& carried, int s, SharedLock lock) {
     if (Json* st = State()) *st = work_;
     StageShowEnd(true);
     if (eng::Exists(Obj(carried))) eng::O(Obj(carried)).z(1);
     ReportTask(Obj(carried), carried);
     if (eng::Exists(StageRoot(s - 1))) eng::O(StageRoot(s - 1)).detach();
-    ld().Lock(0);
+    lock->Release();
   }
 
-  void WinAnim() {
-    ld().AnimPlay(kVictory, "victory1", [this] {
+  void WinAnim(SharedLock lock) {
+    ld().AnimPlay(kVictory, "victory1", [this, lock] {
       if (Json* st = State()) {
         *st = work_;
         (*st)["finish"] = true;
       }
       if (eng::Exists(kStone)) eng::O(kStone).enable(true);
       if (eng::Exists(kVictory)) eng::O(kVictory).play("victory2");
-      ld().Lock(0);
+      lock->Release();
     });
     kit::Sfx("aud_mirrorho_crystal");
     if (eng::Exists(kVictory3)) {

@@ -225,17 +225,18 @@ class Reaper : public ho::Frame {
       eng::Log("ho_reaperho: " + Zone(c, n) + " has flown off already");
       return;
     }
-    if (!ld().Lock(1)) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     const std::string anim = Anim(c, n);
     if (n >= c.lifted_from && eng::Exists(anim) && eng::Exists(kRoot)) {
       eng::O(anim).z(c.z);
       eng::O(anim).attach(eng::O(kRoot));
     }
-    ld().AnimPlay(anim, c.seq + N(n), [this, &c, n] { FlownOff(c, n); });
+    ld().AnimPlay(anim, c.seq + N(n), [this, &c, n, lock] { FlownOff(c, n, lock); });
     kit::Sfx(c.sound + N(std::min(n, 3)));
   }
 
-  void FlownOff(const Creature& c, int n) {
+  void FlownOff(const Creature& c, int n, SharedLock lock) {
     Json* st = Saved();
     const int left = std::max(0, Int(st, c.count, 0, kCreatures, 0) - 1);
     if (st) {
@@ -248,16 +249,16 @@ class Reaper : public ho::Frame {
     if (&c == &kRavens) {
       if (left == 0 && eng::Exists("obj_reaperho_stage_2")) eng::O("obj_reaperho_stage_2").enable(true).alpha(1);
       CounterSet();
-      ld().Lock(0);
+      lock->Release();
       return;
     }
     if (left > 0 || !eng::Exists(kOverlay)) {
-      ld().Lock(0);
+      lock->Release();
     } else {
       eng::O(kOverlay).animate("y", {{0, 0, {9}}, {0.5, 0, {70}}});
-      eng::O(kOverlay).animate("alpha", {{0, 0, {1}}, {0.5, 0, {0}}}, [this] {
+      eng::O(kOverlay).animate("alpha", {{0, 0, {1}}, {0.5, 0, {0}}}, [this, lock] {
         DetachOverlay();
-        ld().Lock(0);
+        lock->Release();
       });
     }
     if (left == 0)
@@ -266,9 +267,9 @@ class Reaper : public ho::Frame {
   }
 
   void FangFlight(const std::string& key) {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     const int b = Bead(key);
-    auto bead = [this, b] { ld().AnimPlay(BeadAnim(b), BeadSeq(b), [this] { BeadEnd(); }); };
+    auto bead = [this, b, lock] { ld().AnimPlay(BeadAnim(b), BeadSeq(b), [this, lock] { BeadEnd(lock); }); };
     const std::string fang = Fang(key);
     DeleteIf(fang + "_sh");
     if (!eng::Exists(fang)) {
@@ -282,25 +283,25 @@ class Reaper : public ho::Frame {
     f.animate("alpha", {{0, 0, {1}}, {1.3, 0, {1}}, {1.8, 0, {0}}});
   }
 
-  void BeadEnd() {
+  void BeadEnd(SharedLock lock) {
     if (Count() == kItems)
-      LastStage();
+      LastStage(lock);
     else
-      ld().Lock(0);
+      lock->Release();
   }
 
   // After the twelfth bead; the lock stays on until the lantern's victory.
-  void LastStage() {
+  void LastStage(SharedLock lock) {
     if (Json* st = Saved()) (*st)["stage"] = 4;
     eng::CallIf("int_itempanel", "AddObject", {kLast});
     if (eng::Exists("itm_reaperho_mmm")) eng::O("itm_reaperho_mmm").animate("alpha", {{0, 0, {0}}, {0.5, 0, {1}}});
     kit::Sfx("aud_xx_lamp");
-    ld().AnimPlay(kLantern, "victory", [this] {
+    ld().AnimPlay(kLantern, "victory", [this, lock] {
       if (eng::Exists(kVictory)) eng::O(kVictory).visible(true).active(true);
       if (eng::Exists(kLantern)) eng::O(kLantern).visible(false);
       if (eng::Exists(Obj(kLast))) eng::O(Obj(kLast)).enable(true);
       Zones();
-      ld().Lock(0);
+      lock->Release();
     });
     DeleteIf(kIdle);
   }

@@ -204,17 +204,19 @@ class Regale : public ho::Frame {
 
   // `func_start_texttask`: a click on a text task's object or second zone.
   void StartText(const std::string& key) {
-    if (!IsText(key) || !InPlay(key) || !ld().Lock(1)) return;
+    if (!IsText(key) || !InPlay(key)) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     const std::string obj = Obj(key);
     if (SoundSfxTick(kHide, 0.2)) SoundSfx(kHide);
     if (!eng::Exists(obj)) {
-      Finish(key);
+      Finish(key, lock);
       return;
     }
     ld().FxBlickAnmObj(obj);
     eng::Obj o(obj);
     o.animate("scale", {{0, 0, {1}}, {0.48, 0, {1}}, {0.6, 0, {0.5}}});
-    o.animate("alpha", {{0, 0, {1}}, {0.48, 0, {1}}, {0.6, 0, {0}}}, [this, key] { Finish(key); });
+    o.animate("alpha", {{0, 0, {1}}, {0.48, 0, {1}}, {0.6, 0, {0}}}, [this, key, lock] { Finish(key, lock); });
     Fly(obj);
     if (key == "ggg") kit::Fade(kGggPart, 1, 0, 0.2);
     DeleteIf(obj + "_sh");
@@ -261,14 +263,14 @@ class Regale : public ho::Frame {
   }
 
   void UsePiece(const std::string& key) {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     eng::O(Piece(key)).enable(false);
     SoundSfx("aud_mmg_glow3");
-    ld().AnimPlay(UseAnim(key), "use_" + key, [this, key] { Finish(key); });
+    ld().AnimPlay(UseAnim(key), "use_" + key, [this, key, lock] { Finish(key, lock); });
   }
 
   // The completion of a task, after its object's fade or its piece's use.
-  void Finish(const std::string& key) {
+  void Finish(const std::string& key, SharedLock lock) {
     const std::string obj = Obj(key);
     if (IsText(key)) {
       if (eng::Exists(obj)) eng::O(obj).enable(false);
@@ -280,7 +282,7 @@ class Regale : public ho::Frame {
     ReportTask(obj, key);
     Json* st = St();
     if (!st) {
-      ld().Lock(0);
+      lock->Release();
       return;
     }
     (*st)["found"][key] = true;
@@ -290,7 +292,7 @@ class Regale : public ho::Frame {
     if (count < kTasks)
       if (const std::string next = Turn(*st); !next.empty()) NewTaskSlow(next);
     EndLook(key);
-    ld().Lock(0);
+    lock->Release();
   }
 
   // `func_end_texttask` and `func_end_objtask`.

@@ -146,7 +146,7 @@ class Secrets : public ho::Frame {
 
   void OnFind(const std::string& key) override {
     if (key == "lll")
-      TaskComplete(key);
+      TaskComplete(key, nullptr);
     else
       EventMdown(key);
   }
@@ -188,22 +188,23 @@ class Secrets : public ho::Frame {
 
   // The click on a keyword item.
   void EventMdown(const std::string& k) {
-    if (!ld().Lock(1)) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     const int due = PageStatusUpdate(k);
     ld().FxAnmObj(Obj(k), true);
     if (k == "hhh") ld().FxAnmObj(kSecond, true);
     if (due > page_) {
-      ld().StartTimer(kTurn, [this, k, due] {
+      ld().StartTimer(kTurn, [this, k, due, lock] {
         HideItem(k);
         page_ = due;
         SetCurrentPage(due);
-        ld().StartTimer(kTurn, [this, k] { TaskComplete(k); });
+        ld().StartTimer(kTurn, [this, k, lock] { TaskComplete(k, lock); });
       });
       return;
     }
-    ld().StartTimer(kTurn, [this, k] {
+    ld().StartTimer(kTurn, [this, k, lock] {
       HideItem(k);
-      TaskComplete(k);
+      TaskComplete(k, lock);
     });
   }
 
@@ -261,22 +262,23 @@ class Secrets : public ho::Frame {
   }
 
   // The find; the final one fades its line to the completed colour.
-  void TaskComplete(const std::string& k) {
+  // The find's hold, if it took one, ends with it.
+  void TaskComplete(const std::string& k, SharedLock lock) {
     const std::string obj = Obj(k);
     if (eng::Exists(obj)) eng::O(obj).z(1);
     ReportTask(obj, k);
     if (k != "lll") {
-      ld().Lock(0);
+      if (lock) lock->Release();
       return;
     }
     DeleteIf(kShadow);
     if (!eng::Exists(kLastLine)) {
-      ld().Lock(0);
+      if (lock) lock->Release();
       return;
     }
     const std::array<double, 3> c = eng::O(kLastLine).color();
     eng::O(kLastLine).animate("color", {{0, 0, {c[0], c[1], c[2]}}, {kLastColour, 0, {done_[0], done_[1], done_[2]}}},
-                              [] { ld().Lock(0); });
+                              [lock] { if (lock) lock->Release(); });
   }
 
   // The masked sparkle with the object's alpha rising from 0 or dissolving.

@@ -141,20 +141,22 @@ class Shine : public ho::Frame {
       if (!done_flags_[first] || !done_flags_[first + 1] || !done_flags_[first + 2]) continue;
       if (!eng::Exists(Plate(g))) continue;
       if (!slow) {
-        GroupEnd(g, false);
+        GroupEnd(g);
         continue;
       }
-      ld().Lock(1);
+      SharedLock lock = TakeShared();
       const double y = eng::O(Plate(g)).y();
-      eng::O(Plate(g)).animate("y", {{0, 0, {y}}, {0.5, 0, {y + 200}}}, [this, g] { GroupEnd(g, true); });
+      eng::O(Plate(g)).animate("y", {{0, 0, {y}}, {0.5, 0, {y + 200}}}, [this, g, lock] {
+        GroupEnd(g);
+        lock->Release();
+      });
     }
   }
 
-  void GroupEnd(int g, bool unlock) {
+  void GroupEnd(int g) {
     Set("shield_open", true);
     DeleteIf(Plate(g));
     if (eng::Exists(Part(g))) eng::O(Part(g)).input(true);
-    if (unlock) ld().Lock(0);
   }
 
   void BindPart(int n) {
@@ -187,14 +189,14 @@ class Shine : public ho::Frame {
   }
 
   void Ornament(int n) {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     DeleteIf(Part(n));
     kit::Sfx("aud_use_shield_part");
-    ld().AnimPlay(kUse, Seq(n), [this, n] {
+    ld().AnimPlay(kUse, Seq(n), [this, n, lock] {
       Set("shield_" + std::to_string(n), 0);
       if (ShieldSum() > 0) {
         OrnamentEnd(n);
-        ld().Lock(0);
+        lock->Release();
         return;
       }
       Set("mmm", 1);
@@ -203,9 +205,9 @@ class Shine : public ho::Frame {
       if (eng::Exists(Placed(n))) eng::O(Placed(n)).visible(true);
       if (eng::Exists(kUse)) eng::O(kUse).set_frame(Seq(n), 0);
       kit::Sfx("aud_shield_move2");
-      ld().AnimPlay(kIdle, "defaulttt", [this, n] {
+      ld().AnimPlay(kIdle, "defaulttt", [this, n, lock] {
         OrnamentEnd(n);
-        ld().Lock(0);
+        lock->Release();
       });
     });
   }

@@ -159,7 +159,8 @@ class Treasury : public ho::Frame {
       eng::Log(name() + ": no " + std::string(InterfaceWidget_Top_Name));
       return;
     }
-    if (!ld().Lock(1)) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     eng::Obj top(InterfaceWidget_Top_Name);
     eng::Obj item(Item(key));
     const eng::Point2 from = item.pos_in(top);
@@ -171,7 +172,7 @@ class Treasury : public ho::Frame {
       FoundLook(*m);
       item.alpha(1);
     }
-    item.animate(3, {{0, 0, {from.x, from.y}}, {kFly, 0, {to.x, to.y}}}, [this, key, n] { Arrived(key, n); });
+    item.animate(3, {{0, 0, {from.x, from.y}}, {kFly, 0, {to.x, to.y}}}, [this, key, n, lock] { Arrived(key, n, lock); });
   }
 
  private:
@@ -211,43 +212,47 @@ class Treasury : public ho::Frame {
   }
 
   static void Bounce(const std::string& obj) {
-    if (!eng::Exists(obj) || !ld().Lock(1)) return;
+    if (!eng::Exists(obj)) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     kit::Sfx("aud_mmg_clk1");
     const double y0 = eng::O(obj).y();
     const KeyList keys = {{0, 0, {y0}}, {0.2, 0, {y0 - 5}}, {0.4, 0, {y0}}};
-    eng::O(obj).animate(1, keys, [] { ld().Lock(0); });
-    if (eng::Exists(obj + "_sh")) eng::O(obj + "_sh").animate(1, keys, [] { ld().Lock(0); });
+    eng::O(obj).animate(1, keys, [lock] { lock->Release(); });
+    if (eng::Exists(obj + "_sh")) eng::O(obj + "_sh").animate(1, keys, [lock] { lock->Release(); });
   }
 
   void OpenPlace(const Marked& m) {
-    if (cmn().IsUnmarkedTask({x(), m.key}).truthy() || !ld().Lock(1)) return;
+    if (cmn().IsUnmarkedTask({x(), m.key}).truthy()) return;
+    SharedLock lock = TakeShared();
+    if (!lock->fresh()) return;
     const Marked* at = &m;
-    ld().AnimPlay(Anim(m.key), m.seq, [this, at] { StepDone(at->key, 1, StepEvent(at->key)); });
+    ld().AnimPlay(Anim(m.key), m.seq, [this, at, lock] { StepDone(at->key, 1, StepEvent(at->key), lock); });
     kit::Sfx(m.sound);
   }
 
-  void Arrived(const std::string& key, int n) {
+  void Arrived(const std::string& key, int n, SharedLock lock) {
     ld().FxAnmObj(Item(key), true);
     if (!eng::Exists(Silhouette(n))) {
-      Filled(key, n);
+      Filled(key, n, lock);
       return;
     }
     eng::O(Silhouette(n)).blend(2).input(false);
-    Fade(Silhouette(n), {{0, 0, {1}}, {kDimTime, 0, {kDim}}}, [this, key, n] { Filled(key, n); });
+    Fade(Silhouette(n), {{0, 0, {1}}, {kDimTime, 0, {kDim}}}, [this, key, n, lock] { Filled(key, n, lock); });
   }
 
-  void Filled(const std::string& key, int n) {
+  void Filled(const std::string& key, int n, SharedLock lock) {
     const int g = Group(n);
     if (GroupLeft(g) - 1 > 0) {
       GroupDown(g);
-      ItemEnd(key);
+      ItemEnd(key, lock);
       return;
     }
-    auto down = [this, key, g] {
+    auto down = [this, key, g, lock] {
       if (ObjCount() == kGroups * kPerGroup - 1)
-        Finale(key, g);
+        Finale(key, g, lock);
       else
-        Last(key, g);
+        Last(key, g, lock);
     };
     if (!eng::Exists(GroupPanel(g))) {
       down();
@@ -256,7 +261,7 @@ class Treasury : public ho::Frame {
     eng::O(GroupPanel(g)).animate(1, {{0, 0, {kPanelUp}}, {kSlide, 0, {kPanelDown}}}, down);
   }
 
-  void ItemEnd(const std::string& key) {
+  void ItemEnd(const std::string& key, SharedLock lock) {
     if (eng::Exists(Item(key))) eng::O(Item(key)).z(1);
     ReportTask(Item(key), key);
     // The replay's last report resets the record: nothing is written into it after.
@@ -264,18 +269,18 @@ class Treasury : public ho::Frame {
       (*s)["objs"][key] = true;
       (*s)["objCount"] = ObjCount() + 1;
     }
-    ld().Lock(0);
+    lock->Release();
   }
 
   // The fifteenth find: the lights pulse, the parts join into the whole
   // amulet, which flashes and goes; then the find is reported.
-  void Finale(const std::string& key, int g) {
+  void Finale(const std::string& key, int g, SharedLock lock) {
     const std::vector<KeyList> pulse = ld().Anim.Liquid(1.5, kParts, 0, 1, 0.85);
     for (int n = 1; n <= kParts && n <= int(pulse.size()); ++n) Fade(Part(n) + "_light", pulse[size_t(n - 1)]);
-    ld().StartTimer(1.5, [this, key, g] { Join(key, g); });
+    ld().StartTimer(1.5, [this, key, g, lock] { Join(key, g, lock); });
   }
 
-  void Join(const std::string& key, int g) {
+  void Join(const std::string& key, int g, SharedLock lock) {
     if (eng::Exists(kRoot)) eng::O(kRoot).animate(12, {{0, 0, {1, 1, 1}}, {0.5, 0, {0.7, 0.7, 0.7}}});
     for (int n = 1; n <= kParts; ++n) {
       const std::string part = Part(n);
@@ -290,22 +295,22 @@ class Treasury : public ho::Frame {
     }
     if (!eng::Exists(kAmulet)) {
       eng::Log(name() + ": no " + kAmulet);
-      ld().StartTimer(4, [this, key, g] { Last(key, g); });
+      ld().StartTimer(4, [this, key, g, lock] { Last(key, g, lock); });
       return;
     }
-    Fade(kAmulet, {{0, 0, {0}}, {0.25, 0, {0}}, {0.425, 0, {1}}, {2.5, 0, {1}}}, [this, key, g] { Flash(key, g); });
+    Fade(kAmulet, {{0, 0, {0}}, {0.25, 0, {0}}, {0.425, 0, {1}}, {2.5, 0, {1}}}, [this, key, g, lock] { Flash(key, g, lock); });
   }
 
-  void Flash(const std::string& key, int g) {
+  void Flash(const std::string& key, int g, SharedLock lock) {
     ld().FxAnmObj(kAmulet);
     // Started second, this replaces the effect's fade, whose end never runs.
-    Fade(kAmulet, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}, {1.5, 0, {0}}}, [this, key, g] { Last(key, g); });
+    Fade(kAmulet, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}, {1.5, 0, {0}}}, [this, key, g, lock] { Last(key, g, lock); });
   }
 
   // The end of a group's last find.
-  void Last(const std::string& key, int g) {
+  void Last(const std::string& key, int g, SharedLock lock) {
     GroupDown(g);
-    ItemEnd(key);
+    ItemEnd(key, lock);
   }
 };
 

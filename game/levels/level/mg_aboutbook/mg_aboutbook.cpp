@@ -150,7 +150,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
   }
 
   void OnReset() override {
-    ld().Lock(1);
+    LockInput();
     HelpTo(Rest);
     if (state.lvl > 1 && Empty()) {
       ScaleWaveParams wave;
@@ -169,7 +169,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
 
   void OnSkip() override {
     skipping_ = true;
-    ld().Lock(1);
+    LockInput();
     state.board = Solution(state.lvl);
     HelpTo(Away);
     FlyAll([this] { PageWin(); });
@@ -306,7 +306,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
   }
 
   void Drop(int s, eng::Point2 at, eng::Point2 from) {
-    ld().Lock(1);
+    LockInput();
     eng::O(Sym(s)).z(9).pos(at.x, at.y);
     int displaced = 0;
     if (auto slot = SlotUnder(s)) {
@@ -342,7 +342,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
     if (paging_ || !playable()) return;
     if (Solved(state)) return PageWin();
     Save();
-    ld().Lock(0);
+    UnlockInput();
   }
 
   void Hover(int s, bool enter) {
@@ -358,7 +358,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
   }
 
   void HelpClick() {
-    if (Waits() || !ld().Lock(1)) return;
+    if (Waits() || !LockInput()) return;
     const bool up = help_ != Raised;
     SoundSfx(up ? "aud_clk_book1" : "aud_clk_book2");
     HelpTo(up ? Raised : Rest, [this] { EventEnd(); });
@@ -369,7 +369,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
   void PageWin() {
     if (paging_) return;
     paging_ = true;
-    ld().Lock(1);
+    LockInput();
     SoundSfx("aud_mmg_right");
     HelpTo(Away);
     FlashBoard(true, [] {});
@@ -379,9 +379,9 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
       if (eng::Exists(StageWin(page))) ld().Anim.Light(StageWin(page), true);
       Story(page);
       if (eng::Exists(StagePic(page)))
-        ld().Anim.Light(StagePic(page), false, 1.0, {}, [] { ld().Lock(0); });
+        ld().Anim.Light(StagePic(page), false, 1.0, {}, [this] { UnlockInput(); });
       else
-        ld().Lock(0);
+        UnlockInput();
     });
   }
 
@@ -407,7 +407,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
     if (!paging_) return;
     eng::CallIf("common_impl", "FlashbackHide");
     PageInput(false);
-    ld().Lock(1);
+    LockInput();
     SoundSfx("aud_mmg_whoosh");
     const int old = state.lvl;
     if (old < kLvlMax) {

@@ -183,7 +183,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
  public:
   MgShieldmg() : MgFrame(Row(), *this), MmgGame<State>("mg_shieldmg", "win_shieldmg") {
     // The win animation, started by the win step; its end returns.
-    Def("clk_shieldmg", [this](const eng::Args&) -> eng::Value { return ClkShieldmg(), eng::Value(); });
+    Def("clk_shieldmg", [this](const eng::Args&) -> eng::Value { return ClkShieldmg(nullptr), eng::Value(); });
   }
 
  protected:
@@ -210,8 +210,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
   // plays again and ends as it would have.
   void Opened() override {
     if (!cmn().IsEventDone("win_shieldmg") || cmn().IsEventDone("clk_shieldmg") || type() == "scr") return;
-    ld().Lock(1);
-    ClkShieldmg();
+    ClkShieldmg(TakeShared());
   }
   void PreCloseDeparture() override {
     eng::E().platform().touch_drag = true;
@@ -219,7 +218,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
   }
 
   void OnReset() override {
-    ld().Lock(1);
+    LockInput();
     BeginMove();
     state = Begin();
     Save();
@@ -234,7 +233,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
       Spin(0);
       ld().StartTimer(0.4, [this] {
         EndMove();
-        ld().Lock(0);
+        UnlockInput();
       });
     });
   }
@@ -242,12 +241,10 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
   void OnSkip() override { Win(); }
   void OnWin() override { WinStep(); }
   void WinAnimation(std::function<void()> end) override {
-    ClkShieldmg();
-    // The end step keeps the input locked: the win animation gives it back.
-    ld().StartTimer(0.5, [this, end = std::move(end)] {
-      end();
-      if (type() != "scr") ld().Lock(1);
-    });
+    // The final picture holds the input past the win's end, to its own;
+    // the replay's switch comes first.
+    ClkShieldmg(type() != "scr" ? TakeShared() : nullptr);
+    ld().StartTimer(0.5, std::move(end));
   }
 
  private:
@@ -422,7 +419,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
     const int n = ring_;
     ring_ = 0;
     if (!n || !eng::Exists(RingSprite(n))) return;
-    ld().Lock(1);
+    LockInput();
     BeginMove();
     SoundSfxStop(kMove);
     kit::Sfx("aud_mmg_clk1");
@@ -455,7 +452,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
       DrawCircles(n);
       Spin(n);
       EndMove();
-      ld().Lock(0);
+      UnlockInput();
       EventEnd();
     });
   }
@@ -464,11 +461,11 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
 
   void ArrowDown(int a) {
     if (phase() != MmgPhase::Idle) return;
-    ld().Lock(1);
+    LockInput();
     kit::Sfx("aud_mmg_clk14");
     auto [g, p] = ChainAt(a == 1 ? 0 : 8);
     if (state.pos[size_t(g)][size_t(p)] != 2) {
-      ld().Lock(0);
+      UnlockInput();
       return;
     }
     BeginMove();
@@ -494,7 +491,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
         for (int b : {26, 27})
           if (eng::Exists(Cell(b))) eng::O(Cell(b)).stop_animation(3), eng::O(Cell(b)).pos(buffers_[size_t(b - 26)].x, buffers_[size_t(b - 26)].y);
         EndMove();
-        ld().Lock(0);
+        UnlockInput();
         ld().StartTimer(0.2, [this] { SpinCells({3, 9, 14, 18, 21, 23, 25, 26, 27}); });
         DrawCircles(0);
         Breathe();
@@ -513,7 +510,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
 
   // --- the win animation, the shield's final picture ---
 
-  void ClkShieldmg() {
+  void ClkShieldmg(SharedLock lock) {
     const double u = state.time;
     cmn().CallEventHandler("clk_shieldmg_beg");
     for (int c = 1; c <= 25; ++c) {
@@ -524,7 +521,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
         FadeAlpha(name, 0, u, 3);
       });
     }
-    ld().StartTimer(2 * u, [this, u] {
+    ld().StartTimer(2 * u, [this, u, lock] {
       state.pos = state.win;
       AttachCircles();
       DrawCircles(0);
@@ -535,12 +532,12 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
         eng::O(Cell(c)).angle(0);
         FadeAlpha(Cell(c), 1, u);
       }
-      ld().StartTimer(10 * u, [this] {
+      ld().StartTimer(10 * u, [this, lock] {
         // The replay keeps no record of the follow-up; its switch has come.
         if (type() == "scr") return;
         cmn().SetEventDone("clk_shieldmg");
         cmn().CallEventHandler("clk_shieldmg_end");
-        ld().Lock(0);
+        if (lock) lock->Release();
         ReturnIfComplete("clk_shieldmg");
       });
     });

@@ -171,7 +171,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
   }
 
   void OnReset() override {
-    ld().Lock(1);
+    LockInput();
     SoundSfx("aud_mmg_clk12");
     state.pos = kCentre;
     const eng::Point2 away{kCentre.x - 50 + 100 * eng::RandUniform(0, 1), kCentre.y - 50 + 100 * eng::RandUniform(0, 1)};
@@ -259,7 +259,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
 
   void Drop() {
     if (!playable() || solving_) return;
-    ld().Lock(1);
+    LockInput();
     SoundSfx("aud_mmg_clk13");
     const eng::Point2 cursor = eng::Cursor();
     state.pos = Clamp(cursor);
@@ -273,7 +273,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
       return;
     }
     Save();
-    ld().Lock(0);
+    UnlockInput();
   }
 
   // Every fragment of the vision to its view of `point` over 0.25 s; `end`
@@ -361,7 +361,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
     const int l = state.lvl;
     if (l < 1 || l > kVisions) return;
     solving_ = true;
-    ld().Lock(1);
+    LockInput();
     SoundSfx("aud_mmg_picture1");
     Light(kSphere, false);
     state.pos = kTargets[size_t(l - 1)];
@@ -387,7 +387,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
     PageInput(true);
     stepped_ = false;
     eng::CallIf("common_impl", "FlashbackShow", {l, eng::Value([this] { Step(); })});
-    ld().StartTimer(0.3, [] { ld().Lock(0); });
+    ld().StartTimer(0.3, [this] { UnlockInput(); });
   }
 
   // The page's continue or skip control: the next vision, or the win.
@@ -395,7 +395,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
     if (stepped_) return;
     stepped_ = true;
     const int l = state.lvl;
-    ld().Lock(1);
+    LockInput();
     eng::CallIf("common_impl", "FlashbackHide");
     PageInput(false);
     if (!skip_ || l == kVisions) ld().SetWidgetsVisible(kWidgets, true);

@@ -19,7 +19,6 @@ namespace {
 using eng::Args;
 using eng::Value;
 using kit::After;
-using kit::Lock;
 using kit::Sfx;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -107,22 +106,22 @@ void ChestDial::Load() {
 
 void ChestDial::StartGame() {
   if (!playable()) return;
-  Lock(1);
+  SharedLock lock = TakeShared();
   ZoneInput(false);
   if (eng::Exists(kOverlay)) eng::O(kOverlay).visible(true).active(true);
-  kit::Fade(kOverlay, 0, 1, kFade, [] {
+  kit::Fade(kOverlay, 0, 1, kFade, [lock] {
     cmn().MiniGameShow({"chest"});
-    Lock(0);
+    lock->Release();
     if (eng::Exists(kOverlay)) eng::O(kOverlay).input(true);
   });
 }
 
 void ChestDial::Quit() {
   if (!playable()) return;
-  Lock(1);
+  SharedLock lock = TakeShared();
   cmn().MiniGameHide({"chest", false});
-  kit::Fade(kOverlay, 1, 0, kFade, [] {
-    Lock(0);
+  kit::Fade(kOverlay, 1, 0, kFade, [lock] {
+    lock->Release();
     if (eng::Exists(kOverlay)) eng::O(kOverlay).enable(false);
     ZoneInput(true);
   });
@@ -170,7 +169,7 @@ void ChestDial::Drag() {
   if (p != current_) {
     sweep_.push_back(p);
     if (next_ >= want.size() || want[next_] != p) {
-      Lock(1);
+      LockInput();
       ResetLock();
       eng::E().input().StopDrag();
       return;
@@ -223,7 +222,7 @@ void ChestDial::ShowAll(bool slow) {
     if (ptr.exists()) ptr.angle(state.pointer);
     return;
   }
-  Lock(1);
+  LockInput();
   auto fade = [](const std::string& obj, double to) {
     if (eng::Exists(obj)) kit::Fade(obj, eng::O(obj).alpha(), to, kShow);
   };
@@ -248,9 +247,9 @@ void ChestDial::ShowAll(bool slow) {
     return;
   }
   After(kShowLock, [this] {
-    Lock(0);
+    UnlockInput();
     if (playable()) Save();
-  });
+  }, true);
 }
 
 void ChestDial::ResetLock() {
@@ -264,7 +263,11 @@ void ChestDial::OnSkip() {
   ShowAll(true);
 }
 
-void ChestDial::OnWin() { eng::CallIf(kRoom, "win_chest"); }
+void ChestDial::OnWin() {
+  eng::CallIf(kRoom, "win_chest");
+  // The chest's win holds the input on its own from here.
+  UnlockInput();
+}
 
 void ChestDial::Hint() const {
   if (eng::Exists(kOverlay) && eng::O(kOverlay).input()) {
@@ -343,11 +346,10 @@ void CaveChest::CloseZoom() {
 }
 
 void CaveChest::WinChest() {
-  if (cmn().IsEventDone("win_chest") || chest_running_) return;
-  chest_running_ = true;
+  if (!kit_.Claim("win_chest")) return;
   if (eng::Exists(kZone)) eng::O(kZone).del();
   cmn().CallEventHandler("win_chest_beg");
-  Lock(1);
+  kit_.Hold("win_chest");
   kit::WinButtons("chest", false);
   // A win skipped with the dial closed still plays through its fades.
   if (eng::Exists(kOverlay)) eng::O(kOverlay).active(true);
@@ -363,11 +365,11 @@ void CaveChest::WinChest() {
 }
 
 void CaveChest::FinishWin() {
-  if (!chest_running_) return;
-  chest_running_ = false;
+  if (!kit_.Running("win_chest")) return;
+  // Freed first: the end's handlers may close the chest, which comes back here.
+  kit_.Release("win_chest");
   cmn().SetEventDone("win_chest");
   cmn().CallEventHandler("win_chest_end");
-  Lock(0);
   kit_.CloseIfComplete("win_chest");
   if (dial_) {
     dial_->state = {};

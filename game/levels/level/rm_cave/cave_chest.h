@@ -98,7 +98,6 @@ class CaveChest {
   kit::RoomKit& kit_;
   std::unique_ptr<ChestDial> dial_;
   std::unique_ptr<ChestHo> ho_;
-  bool chest_running_ = false;
   bool reward_pending_ = false;
 };
 

@@ -246,8 +246,6 @@ class Skulls : public ho::Frame {
     SharedLock lock = TakeShared();
     if (eng::Exists(Button(b)))
       eng::O(Button(b)).animate("alpha", {{0, 0, {1}}, {0.2, 0, {0.6}}, {0.4, 0, {1}}}, [lock] { lock->Release(); });
-    else
-      ld().Lock(0);
   }
 
   void ClickFind(int n) {
@@ -272,21 +270,21 @@ class Skulls : public ho::Frame {
       home_.Return(item);
       return;
     }
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     eng::O(item).del();
     kit::Sfx("aud_mmg_menter3");
-    ld().AnimPlay(UseAnim(t.key), std::string("use_") + t.key, [this, n] { UseEnd(n); });
+    ld().AnimPlay(UseAnim(t.key), std::string("use_") + t.key, [this, n, lock] { UseEnd(n, lock); });
   }
 
-  void UseEnd(int n) {
+  void UseEnd(int n, SharedLock lock) {
     const std::string key = At(n).key, obj = Object(key);
     kit::Sfx("reserved/aud_hide");
     Next(n);
     if (eng::Exists(obj)) eng::O(obj).z(1);
     if (n < kTasks)
-      ld().StartTimer(kT, [] { ld().Lock(0); });
+      ld().StartTimer(kT, [lock] { lock->Release(); });
     else
-      ld().Lock(0);
+      lock->Release();
     ReportTask(obj, key, true);
   }
 

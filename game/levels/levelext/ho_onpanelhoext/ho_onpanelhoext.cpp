@@ -315,21 +315,21 @@ class Onpanel : public ho::Frame {
   }
 
   void Stage1Win() {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     work_.stage = 2;
     Enable(StagePanel(2), true);
     Enable(Item(kLists[1][0]), true);
     if (!eng::Exists(StagePanel(2))) {
-      kit::After(0.5, [this] { Stage1Changed(); });
+      kit::After(0.5, [this, lock] { Stage1Changed(lock); });
       return;
     }
     eng::O(StagePanel(2)).animate("y", {{0, 0, {200}}, {0.5, 0, {0}}});
-    eng::O(StagePanel(2)).animate("alpha", {{0, 0, {0}}, {0.5, 0, {1}}}, [this] { Stage1Changed(); });
+    eng::O(StagePanel(2)).animate("alpha", {{0, 0, {0}}, {0.5, 0, {1}}}, [this, lock] { Stage1Changed(lock); });
   }
-  void Stage1Changed() {
+  void Stage1Changed(SharedLock lock) {
     SetAll();
     Save();
-    ld().Lock(0);
+    lock->Release();
   }
 
   void Stage2Drop(const std::string& key) {
@@ -348,7 +348,7 @@ class Onpanel : public ho::Frame {
       home_.Return(item);
       return;
     }
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     DeleteIf(item);
     if (r.count < kPerStage - 1) {
       const std::string next = Item(kLists[1][size_t(r.count) + 1]);
@@ -360,21 +360,21 @@ class Onpanel : public ho::Frame {
         if (eng::Exists(kStaticEee)) eng::O(kStaticEee).del();
       });
     kit::Sfx("aud_use_part_ho");
-    ld().AnimPlay(UseAnim(key), "use_" + key, [this, key] { Used(key); });
+    ld().AnimPlay(UseAnim(key), "use_" + key, [this, key, lock] { Used(key, lock); });
   }
 
-  void Used(const std::string& key) {
+  void Used(const std::string& key, SharedLock lock) {
     if (key == "hhh") StaticGear();
     SetDone(2, key);
     const std::string obj = Spr(key);
     if (eng::Exists(obj)) eng::O(obj).z(1);
     ReportTask(obj, key, true);
-    if (Rec(2).count == kPerStage) {
+    // The stage's change holds the input on its own.
+    if (Rec(2).count == kPerStage)
       Stage2Win();
-      return;
-    }
-    Save();
-    ld().Lock(0);
+    else
+      Save();
+    lock->Release();
   }
 
   void Stage2Win() {
@@ -457,15 +457,15 @@ class Onpanel : public ho::Frame {
   }
 
   void Victory() {
-    ld().Lock(1);
+    SharedLock lock = TakeShared();
     kit::Fade(StagePanel(3), 1, 0, 0.55);
-    kit::Fade(kStatic6, 1, 0, 0.7, [this] {
+    kit::Fade(kStatic6, 1, 0, 0.7, [this, lock] {
       kit::Fade(kLastText, 0, 1, 0.5);
       kit::Sfx("aud_clk_opn_onpanelhoext");
-      ld().AnimPlay(kVictory, "victory", [this] {
+      ld().AnimPlay(kVictory, "victory", [this, lock] {
         work_.finish = true;
         if (eng::Exists(kFinal)) eng::O(kFinal).input(true);
-        ld().Lock(0);
+        lock->Release();
         Save();
       });
     });
@@ -483,9 +483,9 @@ class Onpanel : public ho::Frame {
                               lock->Release();
                             });
     else
-      kit::After(1.3, [this] {
+      kit::After(1.3, [this, lock] {
         choice_.reset();
-        ld().Lock(0);
+        lock->Release();
       });
     if (eng::Exists(second)) {
       eng::O(second).color(1, 0, 0);

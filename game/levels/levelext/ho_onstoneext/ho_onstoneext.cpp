@@ -104,15 +104,15 @@ class Onstone : public ho::Frame {
         lock->Release();
       });
     } else {
-      ld().Lock(1);
+      SharedLock lock = TakeShared();
       if (eng::Exists(kText)) eng::O(kText).animate("alpha", {{0, 0, {1}}, {0.3, 0, {0.5}}});
       kit::Sfx("reserved/aud_hide");
       // Never left set: a record saved before the report still offers it.
       SetFlag(key, false);
-      ld().AnimPlay(kAnim, "victory1", [this, obj, key] {
+      ld().AnimPlay(kAnim, "victory1", [this, obj, key, lock] {
         if (eng::Exists(obj)) eng::O(obj).z(1);
         ReportTask(obj, key, true);
-        ld().Lock(0);
+        lock->Release();
       });
     }
   }

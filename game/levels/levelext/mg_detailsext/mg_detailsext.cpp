@@ -280,7 +280,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
   void OnReset() override { StageReset(true); }
 
   void OnSkip() override {
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     if (state.level == 1 && There(kTip))
       Keys(kTip, 8, {{0, 0, {eng::O(kTip).alpha()}}, {0.4, 0, {0}}}, [] {
@@ -424,7 +424,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
   }
 
   void PinClick(int n) {
-    if (!playable() || !ld().Lock(1)) return;
+    if (!playable() || !LockInput()) return;
     SoundSfx("aud_clk_detailsext1");
     if (first_start_ == 0) {
       Keys(kTip, 8, {{0, 0, {There(kTip) ? eng::O(kTip).alpha() : 0}}, {0.8, 0, {0}}});
@@ -441,7 +441,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
       Alpha(kPressGlow, 0);
       LightTip();
     }
-    ld().StartTimer(kTime, [] { ld().Lock(0); });
+    ld().StartTimer(kTime, [this] { UnlockInput(); });
   }
 
   void Hover(bool press, bool enter) {
@@ -458,7 +458,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
   }
 
   void PressClick() {
-    if (!playable() || !but_press_ || !ld().Lock(1)) return;
+    if (!playable() || !but_press_ || !LockInput()) return;
     ++busy_;
     SoundSfx("aud_clk_detailsext2");
     cast_ = 0;
@@ -472,7 +472,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
       Alpha(kPressGlow, 0);
     }
     Play("anm_detailsext_anm_cap", "cap", [this] {
-      ld().Lock(0);
+      UnlockInput();
       --busy_;
       if (first_start_ == 1) {
         Each([](const std::string& h) { Pulse(h, 0.5); });
@@ -528,7 +528,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
   void DragDrop() {
     if (!dragging_) return;
     dragging_ = false;
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     const Point from = Cursor();
     if (chosen_ && OverZone()) {
@@ -555,7 +555,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
       Home();
       if (There(kCenter)) eng::O(kCenter).rect(-61, -61, 122, 122).input(true);
       --busy_;
-      ld().Lock(0);
+      UnlockInput();
     });
   }
 
@@ -683,13 +683,13 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
       if (There("anm_detailsext_anm_liquid")) eng::O("anm_detailsext_anm_liquid").set_frame("liquid", 0);
       Blank();
       --busy_;
-      ld().Lock(0);
+      UnlockInput();
     });
   }
 
   void MouldReset() {
-    ld().Lock(1);
-    if (lock_res_) return void(ld().Lock(0));
+    if (lock_res_) return;
+    LockInput();
     lock_res_ = true;
     ++busy_;
     SoundSfx("aud_clk_detailsext3");
@@ -711,7 +711,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
         Alpha(kFall, 0);
         lock_res_ = false;
         --busy_;
-        ld().Lock(0);
+        UnlockInput();
         Save();
       });
     };
@@ -734,7 +734,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
   }
 
   void StageReset(bool hud) {
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     if (state.level == 1 && first_start_ != 10) {
       if (There(kPressGlow)) eng::O(kPressGlow).stop_animation(8);

@@ -291,7 +291,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
   void OnReset() override {
     turn_ = true;
     SoundSfx("aud_resetbattle");
-    ld().Lock(1);
+    LockInput();
     Deselect(false);
     TextShow({{512, 384}}, "ifo_magicext_try_again", 100, {1, 1, 0}, 0.5, "ifo_magicext_try_again");
     const double t = DestroyAll();
@@ -305,13 +305,13 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
       Keys(kRoot, 12, {{0, 0, {0, 0, 0}}, {0.5, 0, {1, 1, 1}}}, [this] {
         Save();
         turn_ = false;
-        ld().Lock(0);
+        UnlockInput();
       });
     });
   }
 
   void OnSkip() override {
-    ld().Lock(1);
+    LockInput();
     combo_ = charges_ = 0;
     pending_ = 0;
     state.score = kScoreWin;
@@ -558,7 +558,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
   }
 
   void Swap(Pos s, Pos k) {
-    if (!ld().Lock(1)) return;
+    if (!LockInput()) return;
     turn_ = true;
     BeginMove();
     const std::string bs = NodeAt(s), bk = NodeAt(k);
@@ -600,7 +600,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
       selected_.reset();
       turn_ = false;
       EndMove();
-      ld().Lock(0);
+      UnlockInput();
     });
   }
 
@@ -609,7 +609,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
   void BlowUp(std::vector<Pos> swap) {
     ++combo_;
     const std::vector<Group> groups = Groups(state.board);
-    ld().Lock(1);
+    LockInput();
     if (!groups.empty()) {
       Shake();
       Sfx("aud_blow");
@@ -710,7 +710,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
   }
 
   void NoMoves() {
-    ld().Lock(1);
+    LockInput();
     combo_ = 0;
     TextShow({{512, 384}}, "ifo_magicext_no_moves", 100, {1, 1, 0}, 1.5, "ifo_magicext_no_moves");
     ld().StartTimer(1, [this] {
@@ -757,7 +757,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
     Save();
     turn_ = false;
     EndMove();
-    ld().Lock(0);
+    UnlockInput();
   }
 
   // --- score, charges and texts ---------------------------------------------

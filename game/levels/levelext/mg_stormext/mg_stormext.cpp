@@ -192,7 +192,8 @@ class MgStormext : public MgFrame, public MmgGame<State> {
       eng::Obj p(kPlayer);
       Keys(kPlayer, 3, {{0, 0, {p.x(), p.y()}}, {kFly, 3, {200, 100}}});
     }
-    ld().StartTimer(kAnimTime, [this] { WinStep(); }, true);
+    SharedLock lock = TakeShared();
+    ld().StartTimer(kAnimTime, [this, lock] { WinStep(); });
   }
 
  private:
@@ -370,7 +371,7 @@ class MgStormext : public MgFrame, public MmgGame<State> {
     if (!playable() || busy_) return;
     const Tile to = Ahead(state.player, d);
     if (!Walkable(field_, to, state.key)) return;
-    if (!ld().Lock(1)) return;
+    if (!LockInput()) return;
     busy_ = true;
     BeginMove();
     SoundSfx("aud_mmg_move5");
@@ -434,7 +435,7 @@ class MgStormext : public MgFrame, public MmgGame<State> {
       Save();
       busy_ = false;
       EndMove();
-      ld().Lock(0);
+      UnlockInput();
     });
   }
 
@@ -452,6 +453,8 @@ class MgStormext : public MgFrame, public MmgGame<State> {
       ld().StartTimer(kFly, [this] {
         busy_ = false;
         EndMove();
+        // A capture's move ends here.
+        UnlockInput();
       });
     });
   }
