@@ -225,7 +225,8 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
                        std::any_of(t->steps.begin(), t->steps.end(), [&](const kit::Step& s) { return &s == own; });
     for (const kit::Step& s : t->steps) {
       if (s.event == event || !done(s.event)) continue;
-      if (base || (intro && s.form == kit::Form::Open) || (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
+      const bool chains = std::find(s.chained.begin(), s.chained.end(), event) != s.chained.end();
+      if (base || chains || (intro && s.form == kit::Form::Open) || (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
           (s.form == kit::Form::Use && only_from_event(s.item)))
         return s.event;
     }

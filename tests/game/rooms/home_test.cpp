@@ -424,8 +424,9 @@ namespace {
 
 // A step's damaged record counts as done where a later done step shows it:
 // one of its table waits for it (the book game's pick-up for its win), a
-// use drops the one item it gives, or it is an intro whose room's first
-// entry is done. Otherwise it is played again.
+// use drops the one item it gives, a step that runs it by itself is done,
+// or it is an intro whose room's first entry is done. Otherwise it is
+// played again.
 TEST(LoadRepair, ADamagedStepIsDoneWhereALaterStepShowsIt) {
   struct Case {
     const char* what;
@@ -440,8 +441,10 @@ TEST(LoadRepair, ADamagedStepIsDoneWhereALaterStepShowsIt) {
       {"the book's win as a number, its pick-up done", "win_aboutbook", 7, true, "get_skull3", true},
       {"the book's win, nothing after it done", "win_aboutbook", "x", false, "win_aboutbook", false},
       {"the firefly, its use done", "get_firefly", -1, true, "get_bonywings", true},
-      {"the firefly, its use not done", "get_firefly", -1, true, "use_firefly", false},
+      {"the firefly, the net not yet used", "get_firefly", -1, true, "use_nettle", false},
       {"the lake's intro, marked with its first entry", "clk_firstclick3", 2.5, false, "get_twig", true},
+      {"the firefly, caught by the net's use", "get_firefly", -1, true, "get_horn2", true},
+      {"the companion, given by the entry's intro", "get_helper", 2147483648LL, true, "clk_firstclick1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

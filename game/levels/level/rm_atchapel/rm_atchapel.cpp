@@ -129,10 +129,15 @@ Table DoorToChapel() {
 Table Thickets() {
   Table t = ZoomInTable(kRoom, "zz_thickets", "gzz_atchapel_thickets");
   // The nettle's action is the room's own (Nettle); these are its handlers.
-  t.steps.push_back(UseOn("use_nettle", "inv_nettle", "thickets", kStatic, "use_net", "aud_use_nettle_atchapel",
-                          {Appear("gfx_thickets_horn2"), Alpha("gfx_thickets_horn2", 1), Delete(kStatic),
-                           Delete(kFireflyStatic)},
-                          {On("spr_thickets_horn2")}));
+  {
+    Step s = UseOn("use_nettle", "inv_nettle", "thickets", kStatic, "use_net", "aud_use_nettle_atchapel",
+                   {Appear("gfx_thickets_horn2"), Alpha("gfx_thickets_horn2", 1), Delete(kStatic),
+                    Delete(kFireflyStatic)},
+                   {On("spr_thickets_horn2")});
+    // The net's end catches the firefly (Nettle).
+    s.chained = {"get_firefly"};
+    t.steps.push_back(std::move(s));
+  }
   {
     Step s = PickUp("get_firefly", "inv_firefly", "thickets");
     s.from = kStatic;

@@ -36,7 +36,12 @@ constexpr const char* kIntroWidgets[] = {"InterfaceWidget_Inventory", "Interface
 std::vector<Table> Tables() {
   const std::string room = kRoom;
   Table rm = RoomTable(room);
-  rm.steps.push_back(FirstEntry(room));
+  {
+    // The intro's end gives the companion.
+    Step s = FirstEntry(room);
+    s.chained = {"get_helper"};
+    rm.steps.push_back(std::move(s));
+  }
   {
     Step s;
     s.event = "get_helper";

@@ -255,7 +255,7 @@ void RmNearhome::UseSkull(const std::string& item) {
   Sfx("aud_use_skull_nearhome");
   ld().AnimPlay(kPumpkin, "use_pumpkin", [this, item] {
     LoadWicket();
-    wicket_->Preview([this, item] {
+    wicket_->Preview([this] { kit_.FreeLock("use_skull"); }, [this, item] {
       if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);
       kit_.Release("use_skull");
       cmn().SetEventDone("use_skull");

@@ -198,11 +198,12 @@ void Wicket::OnSkip() {
   ChooseLoad::OnSkip();
 }
 
-void Wicket::Preview(std::function<void()> end) {
+void Wicket::Preview(std::function<void()> handover, std::function<void()> end) {
   previewing_ = true;
   if (eng::Exists(kPumpkin)) eng::O(kPumpkin).animate("alpha", {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}});
-  auto shown = [this, end = std::move(end)] {
+  auto shown = [this, handover = std::move(handover), end = std::move(end)] {
     previewing_ = false;
+    if (handover) handover();
     // Closed meanwhile, the zoom-in keeps the HUD the room's: the board is
     // reset unseen, and the next opening shows the game.
     Common* c = Common::Get();

@@ -38,7 +38,8 @@ class Wicket : public ChooseLoad<WicketBoard> {
   void Open();
   // The layer fades in and the pumpkin out; then the game is shown and
   // reset to its start, and `end` runs.
-  void Preview(std::function<void()> end);
+  // `handover` frees the caller's lock just before the reset takes its own.
+  void Preview(std::function<void()> handover, std::function<void()> end);
   // The win's faces, lit one after the other over 2.4 s.
   void Lights();
 
