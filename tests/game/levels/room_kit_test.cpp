@@ -1572,7 +1572,9 @@ std::vector<FormRow> Forms() {
     // follows the action comes after it.
     Step s = Use("use_fxfree");
     auto state = [](const char* what) {
-      eng::Log(std::string("fixture: ") + what + (Locked() ? " locked" : " free"));
+      std::string line = "fixture: ";
+      line.append(what).append(Locked() ? " locked" : " free");
+      eng::Log(line);
     };
     s.before_unlock = [state] { state("freed"); };
     s.follow = [state] { state("followed"); };
