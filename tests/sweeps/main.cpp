@@ -527,9 +527,9 @@ int Damage(const Args& a) {
         writer.profiles().Save();
       }
       std::string f = g.StartFromMenu();
-      // A replayed scene's values are read when the player plays it again from the hub.
-      if (f.empty() && HubChapter(a.chapter) && qvtest::Where() == "rm_secretroomscr" &&
-          snaps[c.snap].place != qvtest::Where() && snaps[c.snap].type == "scr") {
+      // The hub's saved choice and the scene's values are read when the player
+      // plays the scene the hub shows.
+      if (f.empty() && HubChapter(a.chapter) && qvtest::Where() == "rm_secretroomscr" && snaps[c.snap].type == "scr") {
         g.e().Settle(30);
         if (!g.PressIfReached("spr_secretroomscr_button_play")) f = g.Report("the hub's play button cannot be pressed");
         g.e().Settle(30);
