@@ -7,7 +7,7 @@
 //   qv-sweep order --order SEED [--window W] [--cover FILE] [--turn GROUP]...
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
-//   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N]
+//   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--chapter scr|sgm]
 //   common: [--chapter std|ext|both] [--platform pc|android] [--width W] [--seed N] [--verbose] [--trace]
 //
 // Every fault is printed with the line that replays it alone.
@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -343,6 +344,7 @@ int Interrupt(const Args& a) {
 struct Snapshot {
   eng::Json record;
   std::string place;  // the place entered with this save
+  std::string type;   // the progress type played there
 };
 
 // The values a damaged record gets in turn.
@@ -372,29 +374,73 @@ std::string Pointer(const std::vector<std::string>& path) {
   return out;
 }
 
+bool HubChapter(const std::string& chapter) { return chapter == "scr" || chapter == "sgm"; }
+
+// The presses of a player's walk through the replay hub (scr) or the secret
+// game (sgm), on a record with both chapters won. "@N" lets N s pass.
+const std::vector<std::string>& HubWalk(const std::string& chapter) {
+  static const std::vector<std::string> kScr = {
+      "menu_but_extra", "spr_extra_button_playextra", "spr_extra_button_playscr", "spr_secretroomscr_button_hogames",
+      "spr_secretroomscr_button_play", "spr_secrets_aaa", "spr_secrets_bbb", "spr_secrets_ccc", "grm_secrets_cave",
+      "spr_extra_button_playextra", "spr_extra_button_playscr", "spr_secretroomscr_button_minigames",
+      "spr_secretroomscr_button_play", "grm_gatemg_square"};
+  static const std::vector<std::string> kSgm = {
+      "menu_but_extra", "spr_extra_button_playextra", "spr_extra_button_playscr", "spr_secretroomscr_button_secretgame",
+      "spr_secretroomscr_button_play", "obj_int_tutorial_buttons_right", "@6", "spr_portrait1sgm", "spr_portrait2sgm",
+      "spr_panelsgm_panel_close"};
+  return chapter == "scr" ? kScr : kSgm;
+}
+
+// The saves along a run: one at each place entered, by the bot or on the
+// hub's walk.
+std::string Snapshots(const Args& a, Game& g, std::vector<Snapshot>& snaps,
+                      std::map<std::string, std::string>& event_places) {
+  std::string where;
+  auto look = [&] {
+    if (game::CommonImpl* impl = game::CommonImpl::Get())
+      for (const std::string& ev : game::G().progress_names)
+        if (const game::HintRecord* r = impl->Hint(ev); r && !event_places.count(ev))
+          event_places[ev] = r->zz.empty() ? r->room.str() : r->zz.str();
+    const std::string zz = game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : "";
+    const std::string now = zz.empty() ? qvtest::Where() : zz;
+    if (now != where && Interruptible() && now != "rm_extra") snaps.push_back({g.e().profiles().Record(), now, g.Type()});
+    where = now;
+  };
+  if (HubChapter(a.chapter)) {
+    const std::string from = qvtest::Options("").asset_roots.back() + "/tests/scenarios/replay.data";
+    for (const char* f : {"p1.json", "profiles.json"})
+      std::filesystem::copy_file(from + "/" + f, g.dir() + "/" + f, std::filesystem::copy_options::overwrite_existing);
+    g.OpenMenu();
+    for (const std::string& p : HubWalk(a.chapter)) {
+      if (p[0] == '@') {
+        g.e().Advance(std::atof(p.c_str() + 1));
+        continue;
+      }
+      if (!g.PressIfReached(p)) return g.Report("the walk cannot press " + p);
+      g.e().Settle(30);
+      if (std::string why = g.CheckFree(0); !why.empty()) return why;
+      look();
+    }
+    return "";
+  }
+  if (std::string f = BeginChapter(a, g); !f.empty()) return f;
+  for (;;) {
+    const Game::Stop s = g.Advance();
+    if (s == Game::Stop::Fault) return g.fault();
+    if (s == Game::Stop::End) break;
+    look();
+    if (a.chapter == "std" && g.Type() == "ext") break;
+  }
+  return "";
+}
+
 int Damage(const Args& a) {
   const auto t0 = std::chrono::steady_clock::now();
-  // The saves along the bot's run: one at each place it enters.
   std::vector<Snapshot> snaps;
   std::map<std::string, std::string> event_places;
   {
     Game g(a.cfg);
-    if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
-    std::string where;
-    for (;;) {
-      const Game::Stop s = g.Advance();
-      if (s == Game::Stop::Fault) return Fail(a, g, "");
-      if (s == Game::Stop::End) break;
-      if (game::CommonImpl* impl = game::CommonImpl::Get())
-        for (const std::string& ev : game::G().progress_names)
-          if (const game::HintRecord* r = impl->Hint(ev); r && !event_places.count(ev))
-            event_places[ev] = r->zz.empty() ? r->room.str() : r->zz.str();
-      const std::string zz = game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : "";
-      const std::string now = zz.empty() ? qvtest::Where() : zz;
-      if (now != where && Interruptible()) snaps.push_back({g.e().profiles().Record(), now});
-      where = now;
-      if (a.chapter == "std" && g.Type() == "ext") break;
-    }
+    if (!Snapshots(a, g, snaps, event_places).empty()) return Fail(a, g, "");
   }
   // Each value, in the save written just before its place is next entered.
   struct Case {
@@ -437,7 +483,16 @@ int Damage(const Args& a) {
       if (!rec.is_object()) continue;
       for (const auto& [key, v] : rec.items()) {
         std::vector<std::string> path = {"progress", type, key};
-        walk(k, v, path, key == "common" ? "" : PlaceOf(key, event_places));
+        std::string place = key == "common" ? "" : PlaceOf(key, event_places);
+        // On the hub's walk a scene's records are read where it is replayed,
+        // and a chapter's common record where that chapter is entered.
+        for (const Snapshot& sn : snaps)
+          if (HubChapter(a.chapter) && place.empty() &&
+              (key == "common" ? sn.type == type : game::ShortName(sn.place) == game::ShortName(key))) {
+            place = sn.place;
+            break;
+          }
+        walk(k, v, path, place);
       }
     }
   }
@@ -459,7 +514,7 @@ int Damage(const Args& a) {
       const std::string what = Pointer(c.path) + " = " + d.dump() + " in the save entering " + snaps[c.snap].place;
       if (a.cfg.verbose) std::printf("case %d: %s\n", index, what.c_str());
       std::string replay = "qv-sweep damage" + Common(a) + " --case " + std::to_string(index);
-      if (a.bot_sample) replay += " --bot-sample " + std::to_string(a.bot_sample);
+      if (a.bot_sample && !HubChapter(a.chapter)) replay += " --bot-sample " + std::to_string(a.bot_sample);
       Game g(a.cfg);
       {
         // The record on the folder as the game writes it.
@@ -472,8 +527,16 @@ int Damage(const Args& a) {
         writer.profiles().Save();
       }
       std::string f = g.StartFromMenu();
+      // The hub's saved choice and the scene's values are read when the player
+      // plays the scene the hub shows.
+      if (f.empty() && HubChapter(a.chapter) && qvtest::Where() == "rm_secretroomscr" && snaps[c.snap].type == "scr") {
+        g.e().Settle(30);
+        if (!g.PressIfReached("spr_secretroomscr_button_play")) f = g.Report("the hub's play button cannot be pressed");
+        g.e().Settle(30);
+      }
       if (f.empty()) f = g.CheckFree(60);
-      const bool with_bot = a.bot_sample > 0 && sweep::Mix(index * 7 + a.cfg.seed) % a.bot_sample == 0;
+      g.Log("the case plays on in " + qvtest::Where());
+      const bool with_bot = a.bot_sample > 0 && !HubChapter(a.chapter) && sweep::Mix(index * 7 + a.cfg.seed) % a.bot_sample == 0;
       if (f.empty() && with_bot) {
         ++botted;
         g.BotOn();
@@ -511,7 +574,9 @@ int Usage() {
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
                "  [--cover FILE] [--turn GROUP]\n"
-               "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n");
+               "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n"
+               "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
+               "  (the bot does not play them: --bot-sample applies to std and ext only)\n");
   return 2;
 }
 
@@ -531,7 +596,9 @@ int main(int argc, char** argv) {
     auto num = [&] { return v && Num(v, d) && ++i; };
     if (o == "--verbose") a.cfg.verbose = true;
     else if (o == "--trace") a.cfg.trace = a.cfg.verbose = true;
-    else if (o == "--chapter" && v && (std::string(v) == "std" || std::string(v) == "ext" || std::string(v) == "both"))
+    else if (o == "--chapter" && v &&
+             (std::string(v) == "std" || std::string(v) == "ext" || std::string(v) == "both" ||
+              (a.mode == "damage" && HubChapter(v))))
       a.chapter = argv[++i];
     else if (o == "--platform" && v) a.cfg.platform = argv[++i];
     else if (o == "--action" && v) a.action = argv[++i];

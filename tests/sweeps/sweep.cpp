@@ -142,7 +142,7 @@ void Game::BotOn() {
   if (game::BotController* b = game::Bot(); b && !b->started()) b->BotStart();
 }
 
-std::string Game::StartFromMenu() {
+void Game::OpenMenu() {
   NewEngine();
   e_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
   e_->Settle(30);
@@ -158,6 +158,34 @@ std::string Game::StartFromMenu() {
       }
     if (!answered) break;
   }
+}
+
+std::string Game::EnterHub(bool secret) {
+  for (const char* b : {"menu_but_extra", "spr_extra_button_playextra", "spr_extra_button_playscr"}) {
+    if (!PressIfReached(b)) return Report(std::string("the way to the replay hub stops: ") + b + " cannot be pressed");
+    e_->Settle(30);
+  }
+  // A bonus chapter whose won flag was refused keeps the hub shut: its notice
+  // answered, the extras stay the player's way on.
+  if (qvtest::Where() == "rm_extra" && PressIfReached("dialog_common_button_center")) {
+    Log("the extras keep the replay hub shut");
+    e_->Settle(30);
+    return "";
+  }
+  // The secret game from its tab, unless the hub shows it already.
+  if (secret && qvtest::Where() == "rm_secretroomscr") {
+    if (PressIfReached("spr_secretroomscr_button_secretgame")) e_->Settle(30);
+    if (!PressIfReached("spr_secretroomscr_button_play")) return Report("the hub's play button cannot be pressed");
+    e_->Settle(30);
+  }
+  if (!IsPlace(qvtest::Where()) || qvtest::Where() == "rm_extra") return Report("the replay hub's chapter did not start");
+  return "";
+}
+
+std::string Game::StartFromMenu() {
+  OpenMenu();
+  // The play choice does not offer the hub's chapters: the extras lead there.
+  if (const std::string type = game::CurrentProgress(); type == "scr" || type == "sgm") return EnterHub(type == "sgm");
   if (!PressIfReached("menu_but_play")) return Report("the menu's play button cannot be pressed");
   e_->Settle(3);
   // A new game (a record set aside as damaged): the first mode, as offered.

@@ -58,8 +58,14 @@ class Game {
   // input comes free, and the bot on again. "" or the fault.
   std::string QuitAndRestart();
   // Starts a new engine on the folder as it stands and plays the saved
-  // chapter from the menu, without the bot.
+  // chapter from the menu, without the bot: the replay hub's chapters from
+  // the extras, where the player enters them.
   std::string StartFromMenu();
+  // A new engine on the folder as it stands, up to the main menu, with what
+  // the start shows on the way answered as a player does.
+  void OpenMenu();
+  // A press through the hit test, where a player can reach the object.
+  bool PressIfReached(const std::string& name);
   // The phone's back key, and the answer a player gives to what it opens.
   std::string Back();
   // Input comes free within the longest timed lock once nothing is pending.
@@ -95,7 +101,7 @@ class Game {
   void NewEngine();
   void Hook();
   int Count();
-  bool PressIfReached(const std::string& name);
+  std::string EnterHub(bool secret);
   std::string PlayChapter();
 
   Config cfg_;
