@@ -12,6 +12,7 @@
 //
 // Every fault is printed with the line that replays it alone.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -368,6 +369,28 @@ std::string PlaceOf(const std::string& key, const std::map<std::string, std::str
   return it == event_places.end() ? "" : it->second;
 }
 
+// A value's kind, numbers of every form as one.
+int KindOf(const eng::Json& v) {
+  if (v.is_number()) return 1;
+  if (v.is_null()) return 0;
+  if (v.is_boolean()) return 2;
+  if (v.is_string()) return 3;
+  return v.is_array() ? 4 : 5;
+}
+
+// Whether the trace tells of a refused or repaired saved value.
+bool TellsOfARefusal(eng::Engine& e) {
+  static const char* const kWords[] = {"refused", "instead", "not a record", "repair", "damaged", "ignored",
+                                       "set aside", "afresh", "is no place", "none of"};
+  for (const std::string& l : e.trace().lines()) {
+    std::string low = l;
+    std::transform(low.begin(), low.end(), low.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    for (const char* w : kWords)
+      if (low.find(w) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::string Pointer(const std::vector<std::string>& path) {
   std::string out;
   for (const std::string& p : path) out += "/" + p;
@@ -535,6 +558,19 @@ int Damage(const Args& a) {
         g.e().Settle(30);
       }
       if (f.empty()) f = g.CheckFree(60);
+      // A value of another kind that the game put back in its own was refused,
+      // and a refusal leaves a trace line.
+      // The places a player stands in, and the replay's start, are written as
+      // the player goes there, before anything reads them.
+      static const std::set<std::string> kWrittenFirst = {"currentroom", "currentmaproom", "cur_room", "gamestart"};
+      const bool written_first = c.path.size() == 4 && c.path[2] == "common" && kWrittenFirst.count(c.path[3]) &&
+                                 (c.path[1] == "scr" || c.path[1] == "sgm");
+      if (f.empty() && KindOf(d) != KindOf(original) && !written_first) {
+        const eng::Json& now = g.e().profiles().Record();
+        const eng::Json::json_pointer at(Pointer(c.path));
+        if (now.contains(at) && KindOf(now.at(at)) == KindOf(original) && now.at(at) != d && !TellsOfARefusal(g.e()))
+          f = g.Report("the damaged value was put back without a trace line");
+      }
       g.Log("the case plays on in " + qvtest::Where());
       const bool with_bot = a.bot_sample > 0 && !HubChapter(a.chapter) && sweep::Mix(index * 7 + a.cfg.seed) % a.bot_sample == 0;
       if (f.empty() && with_bot) {

@@ -120,13 +120,17 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     eng::CallIf("interface", "ButtonHintReload", {Num(ProgressCommon(type), "hinttimer", 0)});
     int key = debugkey.is_nil() ? 0 : debugkey.integer();
     if (key > 0) DebugJump(type, key);
+    // A record saved as null is damaged; one not saved yet is new.
+    std::vector<bool> saved_null(g.progress_names.size());
+    for (size_t k = 0; k < g.progress_names.size(); ++k)
+      if (auto it = progress.find(g.progress_names[k]); it != progress.end() && it->is_null()) saved_null[k] = true;
     const std::vector<Json*> records = RecordsOf(progress, g.progress_names);
     auto record = [&](size_t k) -> Json& { return records.empty() ? progress[g.progress_names[k]] : *records[k]; };
     std::vector<size_t> damaged;
     for (size_t k = 0; k < g.progress_names.size(); ++k) {
       const std::string& ev = g.progress_names[k];
       Json& r = record(k);
-      bool lost = !r.is_object() && !r.is_null();
+      bool lost = !r.is_object() && (!r.is_null() || saved_null[k]);
       if (!r.is_object()) {
         if (lost) eng::Log("LevelLoad: /progress/" + type + "/" + ev + " is " + r.dump() + ", not a record");
         r = {{"done", 0}, {"start", 0}};
