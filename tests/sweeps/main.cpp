@@ -619,6 +619,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line: a run that dies still shows the case it died in.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 2) return Usage();
   Args a;
   a.mode = argv[1];
