@@ -138,10 +138,8 @@ void MgFrame::WinStep() {
 void MgFrame::WinHide() { cmn().MiniGameHide({}); }
 
 void MgFrame::WinEnd() {
-  if (row_.late_done) return LateWinEnd();
   win_lock_.Release();
-  // A game on a bare lock handed it to its win.
-  if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+  if (row_.late_done) return LateWinEnd();
   game_.WinEnded();
   if (row_.chain == MgChain::AfterUnlock && type_ != "scr") eng::Call(module(), row_.chained);
   cmn().SetEventDone(win_event());
@@ -158,7 +156,7 @@ void MgFrame::WinEnd() {
 }
 
 // The handlers run before the event is done, which the game marks itself
-// when its finale ends; the input stays locked for that finale.
+// when its finale ends.
 void MgFrame::LateWinEnd() {
   cmn().CallEventHandler(win_event());
   if (type_ == "scr" && eng::Has(kReplayHub, "ResetMgGame")) {

@@ -106,7 +106,7 @@ class MgFrame : public eng::Module {
   std::string type_;
   bool loaded_ = false;
   std::map<std::string, int> barriers_;
-  // The win's, held through a late finale until the game's own end frees it.
+  // The win's, from the move that won to the win's end.
   HeldLock win_lock_;
 };
 

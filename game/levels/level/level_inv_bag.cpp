@@ -206,7 +206,7 @@ class BagGame : public MmgGame<BagState> {
 
   void Swap(int layer) {
     if (!playable()) return;
-    ld().Lock(1);
+    LockInput();
     Sfx("aud_mmg_clk3");
     // Plain copies: a lambda may not capture structured bindings on every compiler we build with.
     const auto active = Active();
@@ -223,7 +223,7 @@ class BagGame : public MmgGame<BagState> {
       eng::O(p2).pos(kPlaces[c2 - 1][layer].x, kPlaces[c2 - 1][layer].y).animate("alpha", {{0, 0, {0}}, {fade, 0, {1}}});
       ld().StartTimer(0.5, [this] {
         EndMove();
-        ld().Lock(0);
+        UnlockInput();
         EnableActive();
         if (IsSolved())
           Win();
@@ -271,7 +271,7 @@ class BagGame : public MmgGame<BagState> {
   // Reset and Skip: the arrow turns towards smaller angles to its place, a
   // full turn when it stands there already; the pieces sparkle away and back.
   void PlaceAnimated() {
-    ld().Lock(1);
+    LockInput();
     Sfx("aud_mmg_clk2");
     eng::Obj arrow(kArrow);
     double a = arrow.angle();
@@ -287,7 +287,7 @@ class BagGame : public MmgGame<BagState> {
               .pos(kPlaces[c][l].x, kPlaces[c][l].y)
               .animate("alpha", {{0, 0, {0}}, {0.2, 0, {1}}});
       ld().StartTimer(0.5, [this] {
-        ld().Lock(0);
+        UnlockInput();
         eng::O(kArrow).stop_animation("angle");
         eng::O(kArrow).angle(state.arrow * kArrowStep);
       });

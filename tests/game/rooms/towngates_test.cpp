@@ -291,6 +291,26 @@ TEST(TowngatesWagon, TheHandleStartsAnEmptyBoardAndTheTornWallpaperAndThreeFinds
       << "the panel leaves with the zoom-in";
 }
 
+// The board fades in after the door under the lock: a press on a find
+// then is refused, and the fade's end frees only its own hold.
+TEST(TowngatesWagon, TheBoardFadesInUnderItsOwnLock) {
+  Gates r;
+  r.Enter(kRoom, "get_heartext1", {"get_bagext", "get_pawext", "get_handleext"});
+  r.OpenZoom("gzz_towngatesext_wagonext");
+  r.Press("gfx_wagonext_heartext1");
+  r.DragOn("inv_handleext", game::CommonImpl::Get()->hint.at("use_handleext").use_place, false);
+  eng::Obj panel("spr_wagonext_win_wagonext_taskpanel");
+  ASSERT_TRUE(r.Until([&] { return r.Done("use_handleext") && panel.parent().name() == "int_frame_subroom_impl"; }));
+  r->Advance(0.1);
+  ASSERT_LT(panel.alpha(), 1) << "still fading in";
+  EXPECT_TRUE(r.Locked());
+  EXPECT_FALSE(qvtest::Takes(r.engine(), Find("aaa")));
+  r.Settle();
+  EXPECT_EQ(panel.alpha(), 1);
+  EXPECT_FALSE(r.Locked());
+  EXPECT_TRUE(qvtest::Takes(r.engine(), Find("aaa")));
+}
+
 // The eighth find, whichever it is: both events at 0.3 s, the close and the
 // dialog at 0.9 s, and the dialog's close flies the pick in and opens the
 // wagon again on the box.

@@ -275,7 +275,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
       Build(true);
       return;
     }
-    ld().Lock(1);
+    LockInput();
     eng::Obj root(kRoot);
     root.animate(12, {{0, 0, {1, 1, 1}}, {0.5, 2, {0, 0, 0}}}, [this, left, then] {
       Around(left, false);
@@ -284,7 +284,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
         if (then)
           Step(*then, false);
         else
-          ld().Lock(0);
+          UnlockInput();
       });
     });
   }
@@ -333,7 +333,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
 
   // A move in `k`; with the arrow when the player pressed it.
   void Step(Key k, bool arrow) {
-    ld().Lock(1);
+    LockInput();
     if (arrow) {
       const KeyLook& look = kKeys[size_t(k)];
       if (eng::Exists(look.arrow)) {
@@ -344,7 +344,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
     }
     const int from = state.node, target = Link(from, k);
     if (!target) {
-      ld().Lock(0);
+      UnlockInput();
       return;
     }
     BeginMove();
@@ -397,7 +397,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
           SetPad();
           PadIn(0.5);
           EndMove();
-          ld().Lock(0);
+          UnlockInput();
         });
       };
       if (eng::Exists(sits))
@@ -438,7 +438,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
                 Park(sits);
                 Show(Clip(back, "stat"));
                 EndMove();
-                ld().Lock(0);
+                UnlockInput();
               });
             });
           });
@@ -451,9 +451,9 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
   // the items, the helper's flight home, then the return by a timer.
   void Finish() {
     cmn().MiniGameHide({});
-    ld().Lock(1);
+    // The move's hold ends with it; the return below holds its own.
+    UnlockInput();
     SoundMgTheme(false);
-    ld().Lock(0);
     cmn().SetEventDone(win_event());
     WinEnded();
     if (type() == "scr" && eng::Has("rm_secretroomscr", "ResetMgGame")) {

@@ -125,12 +125,9 @@ Table Chandelier() {
     s.begins = {Delete("anm_chandelier_anm_idle")};
     // The game starts under the lock, which its panel's fade lifts.
     s.follow = [] {
-      Lock(1);
+      SharedLock lock = TakeShared();
       eng::CallIf(kRoom, "win_chandelier_load");
-      if (MiniHo* game = LoadedGame())
-        game->PanelShow([] { Lock(0); });
-      else
-        Lock(0);
+      if (MiniHo* game = LoadedGame()) game->PanelShow([lock] { lock->Release(); });
     };
     t.steps.push_back(std::move(s));
   }

@@ -230,7 +230,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
 
   void Shown() override {
     if (There(kHelga)) eng::O(kHelga).set_frame("helga_1", 0);
-    ld().Lock(1);
+    LockInput();
     Helga();
     for (int n = 1; n <= kSymbols; ++n)
       if (There(Skull(n))) eng::O(Skull(n)).alpha(0);
@@ -368,7 +368,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
   // --- stage 1 ---------------------------------------------------------------
 
   void Show1(std::function<void()> then) {
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     Helga();
     double longest = 0;
@@ -385,7 +385,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
     ld().StartTimer(longest, [this, then] {
       for (int n = 1; n <= kSymbols; ++n) Levitate(Skull(n));
       --busy_;
-      ld().Lock(0);
+      UnlockInput();
       if (then) then();
     });
   }
@@ -414,7 +414,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
       Keys(HintSym(n, s), 8, {{0, 0, {0}}, {0.3, 0, {1}}, {0.7, 0, {1}}, {1, 0, {0}}}, [this, key] { guard_.erase(key); });
       return;
     }
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     if (There(Zone(n))) eng::O(Zone(n)).input(false);
     const int p = SkullOf(s - 1);
@@ -474,13 +474,13 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
     ++busy_;
     ld().StartTimer(0.6 * double(pairs.size() + 1), [this] {
       --busy_;
-      ld().Lock(0);
+      UnlockInput();
     });
   }
 
   // The skulls fall away: into stage 2 at the win, back in at a reset.
   void Drop(bool win) {
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     SoundSfx("aud_scull2");
     auto left = std::make_shared<int>(kSymbols);
@@ -526,7 +526,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
   // --- stage 2 ---------------------------------------------------------------
 
   void Show2(std::function<void()> then) {
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     showing_ = true;
     Helga();
@@ -546,12 +546,12 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
       if (then) then();
       showing_ = false;
       --busy_;
-      ld().Lock(0);
+      UnlockInput();
     });
   }
 
   void Click2(int m) {
-    if (!playable() || state.stage != 2 || showing_ || hiding_ || !ld().Lock(1)) return;
+    if (!playable() || state.stage != 2 || showing_ || hiding_ || !LockInput()) return;
     ++busy_;
     bool& in = state.selected[size_t(m - 1)];
     in = !in;
@@ -618,7 +618,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
         if (state.selected[size_t(m - 1)]) ld().Anim.ObjLevitationStart(Picture(m));
     Save();
     --busy_;
-    ld().Lock(0);
+    UnlockInput();
   }
 
   void Advance() {
@@ -641,7 +641,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
         ++state.target;
         Save();
         --busy_;
-        ld().Lock(0);
+        UnlockInput();
       });
     });
   }
@@ -667,7 +667,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
   }
 
   void Hide(std::function<void()> then) {
-    ld().Lock(1);
+    LockInput();
     hiding_ = true;
     ++busy_;
     Scatter(true, [this, then] {
@@ -678,7 +678,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
   }
 
   void Win2() {
-    ld().Lock(1);
+    LockInput();
     ++busy_;
     Scatter(false, [this] {
       --busy_;
@@ -693,7 +693,6 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
     outro_ = true;
     finished_ = false;
     cmn().CallEventHandler("clk_outroext_beg");
-    ld().Lock(0);
     eng::CallIf("interface", "DialogVideoShow", {kOutro, 1, eng::Value([this] { Finish(); })});
     kit::After(0, [this] {
       if (There(kOutro)) eng::O(kOutro).video_play([this] { Finish(); });

@@ -93,8 +93,10 @@ Table TowngatesWagon::Rows() {
       }
       go();
     };
+    // The game starts under the lock, which its panel's fade lifts.
     s.follow = [] {
-      if (TowngatesWagon* w = Wagon(); w && w->game_) w->game_->PanelShow([] { Lock(0); }, 0.5);
+      SharedLock lock = TakeShared();
+      if (TowngatesWagon* w = Wagon(); w && w->game_) w->game_->PanelShow([lock] { lock->Release(); }, 0.5);
     };
     t.steps.push_back(std::move(s));
   }
