@@ -562,9 +562,11 @@ int Damage(const Args& a) {
       // and a refusal leaves a trace line.
       // The places a player stands in, and the replay's start, are written as
       // the player goes there, before anything reads them.
-      static const std::set<std::string> kWrittenFirst = {"currentroom", "currentmaproom", "cur_room", "gamestart"};
-      const bool written_first = c.path.size() == 4 && c.path[2] == "common" && kWrittenFirst.count(c.path[3]) &&
-                                 (c.path[1] == "scr" || c.path[1] == "sgm");
+      static const std::set<std::string> kWrittenFirst = {"currentmaproom", "cur_room"};
+      static const std::set<std::string> kHubWrittenFirst = {"currentroom", "gamestart"};
+      const bool written_first = c.path.size() == 4 && c.path[2] == "common" &&
+                                 (kWrittenFirst.count(c.path[3]) ||
+                                  (kHubWrittenFirst.count(c.path[3]) && (c.path[1] == "scr" || c.path[1] == "sgm")));
       if (f.empty() && KindOf(d) != KindOf(original) && !written_first) {
         const eng::Json& now = g.e().profiles().Record();
         const eng::Json::json_pointer at(Pointer(c.path));
