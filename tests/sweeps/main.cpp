@@ -560,10 +560,10 @@ int Damage(const Args& a) {
       if (f.empty()) f = g.CheckFree(60);
       // A value of another kind that the game put back in its own was refused,
       // and a refusal leaves a trace line.
-      // The places a player stands in, and the replay's start, are written as
-      // the player goes there, before anything reads them.
-      static const std::set<std::string> kWrittenFirst = {"currentmaproom", "cur_room"};
-      static const std::set<std::string> kHubWrittenFirst = {"currentroom", "gamestart"};
+      // The places a player stands in, and a chapter's start (a new game of
+      // it), are written as the player goes there, before anything reads them.
+      static const std::set<std::string> kWrittenFirst = {"currentmaproom", "cur_room", "gamestart"};
+      static const std::set<std::string> kHubWrittenFirst = {"currentroom"};
       const bool written_first = c.path.size() == 4 && c.path[2] == "common" &&
                                  (kWrittenFirst.count(c.path[3]) ||
                                   (kHubWrittenFirst.count(c.path[3]) && (c.path[1] == "scr" || c.path[1] == "sgm")));
