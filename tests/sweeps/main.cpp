@@ -381,7 +381,7 @@ int KindOf(const eng::Json& v) {
 // Whether the trace tells of a refused or repaired saved value.
 bool TellsOfARefusal(eng::Engine& e) {
   static const char* const kWords[] = {"refused", "instead", "not a record", "repair", "damaged", "ignored",
-                                       "set aside", "afresh", "is no place", "none of"};
+                                       "set aside", "afresh", "is no ", "none of", "starts at"};
   for (const std::string& l : e.trace().lines()) {
     std::string low = l;
     std::transform(low.begin(), low.end(), low.begin(), [](unsigned char ch) { return std::tolower(ch); });
@@ -563,11 +563,14 @@ int Damage(const Args& a) {
       // The places a player stands in, and a chapter's start (a new game of
       // it), are written as the player goes there, before anything reads them.
       static const std::set<std::string> kWrittenFirst = {"currentmaproom", "cur_room", "gamestart"};
-      static const std::set<std::string> kHubWrittenFirst = {"currentroom"};
+      // The secret game's quest follows from its finds.
+      static const std::set<std::string> kHubWrittenFirst = {"currentroom", "cur_quest"};
       const bool written_first = c.path.size() == 4 && c.path[2] == "common" &&
                                  (kWrittenFirst.count(c.path[3]) ||
                                   (kHubWrittenFirst.count(c.path[3]) && (c.path[1] == "scr" || c.path[1] == "sgm")));
-      if (f.empty() && KindOf(d) != KindOf(original) && !written_first) {
+      // Inside a record, null reads as a value not saved yet.
+      const bool unsaved = d.is_null() && c.path.size() > 3;
+      if (f.empty() && KindOf(d) != KindOf(original) && !written_first && !unsaved) {
         const eng::Json& now = g.e().profiles().Record();
         const eng::Json::json_pointer at(Pointer(c.path));
         if (now.contains(at) && KindOf(now.at(at)) == KindOf(original) && now.at(at) != d && !TellsOfARefusal(g.e()))

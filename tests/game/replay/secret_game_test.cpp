@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/runtime.h"
@@ -125,11 +127,12 @@ TEST(SecretGame, BadSavedRoomsAndClocksStartSafely) {
     Json common;
     const char* room;
     const char* clock;  // what the clock's face begins with
+    const char* told = "";  // a part of the trace line that tells of the refusal
   };
   const Row rows[] = {
       {"a saved room that is no secret-game room", {{"cur_room", "../x"}, {"currentroom", "../x"}}, "rm_entrypointsgm",
        "00:"},
-      {"a clock that is no time", {{"time", "soon"}}, "rm_entrypointsgm", "00:"},
+      {"a clock that is no time", {{"time", "soon"}}, "rm_entrypointsgm", "00:", "is no time"},
       {"a negative clock", {{"time", -40}}, "rm_entrypointsgm", "00:"},
       {"a clock at its end", {{"time", 4000}}, "rm_entrypointsgm", "59:59"},
   };
@@ -144,6 +147,10 @@ TEST(SecretGame, BadSavedRoomsAndClocksStartSafely) {
     env->Advance(3);
     EXPECT_EQ(eng::O("txt_panelsgm_timer").text().rfind(r.clock, 0), 0u)
         << eng::O("txt_panelsgm_timer").text() << ": stopped, or started afresh";
+    if (*r.told) {
+      const auto& lines = env->trace().lines();
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(r.told) != l.npos; }));
+    }
   }
 }
 
