@@ -103,7 +103,7 @@ bool Modal(eng::Engine& e) {
   if (const game::CommonImpl* impl = game::CommonImpl::Get(); impl && !impl->notes.opened().empty()) return true;
   if (eng::Has("int_lock", "IsAnyCustomNow") && eng::Call("int_lock", "IsAnyCustomNow").truthy()) return true;
   auto takes = [](const char* n) { return eng::Exists(n) && eng::O(n).input(); };
-  for (const char* n : {"obj_int_lock", "obj_int_lock_room", "obj_int_lock_Custom_use", "int_dialog_video",
+  for (const char* n : {"obj_int_lock", "obj_int_lock_room", "obj_int_lock_Custom_use", "obj_port_tap_down", "int_dialog_video",
                         "int_dialog_story", "int_dialog_character", "int_dialog_hint", "int_dialog_ho"})
     if (takes(n)) return true;
   return !eng::CallIf("interface", "GetCurrentComplexInv").str().empty();
@@ -113,6 +113,40 @@ bool Modal(eng::Engine& e) {
 std::string VideoPlace(const std::string& name) {
   const size_t a = name.find('_') + 1, b = name.find('_', a);
   return b == std::string::npos ? "" : name.substr(a, b - a);
+}
+
+// Every exit of a place as the scene's gate naming gives it, however deep it
+// stands below the place's root: the hint data knows only the story's gates.
+std::vector<std::string> Exits(eng::Scene& s, const std::string& place) {
+  std::vector<std::string> out;
+  const eng::Object* root = s.Find(place);
+  std::function<void(const eng::Object&)> walk = [&](const eng::Object& o) {
+    for (const eng::Object* k : o.children) {
+      // A place of its own below this one has its own look.
+      if (IsPlaceName(k->name.str())) continue;
+      if (reach::IsGate(k->name.str())) out.push_back(k->name.str());
+      walk(*k);
+    }
+  };
+  if (root) walk(*root);
+  return out;
+}
+
+// The HUD's pressable parts that take input now and that no point of the
+// field reaches.
+std::vector<std::string> HudUnreached(eng::Engine& e, const eng::Rect& field) {
+  eng::Scene& s = e.scene();
+  std::vector<std::string> out;
+  s.ForEachInDrawOrder([&](eng::Object& o) {
+    if (!reach::Pressable(o, {}) || !s.TakesInput(o) || !s.Invertible(o) || s.HitArea(o).w <= 0 ||
+        s.HitArea(o).h <= 0 || reach::kCoveredByDesign.count(o.name.str()))
+      return;
+    bool hud = false;
+    for (const eng::Object* p = &o; p && !hud; p = p->parent) hud = p->name.str().rfind("int_button_", 0) == 0;
+    eng::Point2 at;
+    if (hud && !s.ReachPoint(o, field, at)) out.push_back(reach::Describe(e, o));
+  });
+  return out;
 }
 
 struct Reach {
@@ -170,7 +204,7 @@ struct Reach {
     // a zoom-in, its board lies over the place and the game's buttons stand in
     // for the hint: the place's exits wait for its end.
     const bool board = !game::cmn().current_mg.empty() && here.rfind("mg_", 0) != 0;
-    std::vector<std::string> names = board ? std::vector<std::string>{} : game::SmartHint::GetObjGates(here);
+    std::vector<std::string> names = board ? std::vector<std::string>{} : Exits(s, here);
     if (!zz.empty())
       for (const char* c : {"obj_int_frame_subroom_right", "obj_int_frame_subroom_button"}) names.push_back(c);
     for (const std::string& n : names) {
@@ -184,6 +218,8 @@ struct Reach {
       if (c.y < 80) fault(here + ": the centre of " + n + " lies in the caption bar's click band (y " +
                           std::to_string(int(c.y)) + ")");
     }
+    // The HUD's buttons that take a press now are reached where they stand.
+    for (const std::string& f : HudUnreached(e, field)) fault(here + ": the HUD's " + f);
     // The game given to the mini-game frame has its rules for the info button.
     if (std::string name = eng::CallIf("int_button_info", "ShowForGame").str(); !name.empty()) {
       if (game::CurrentProgress() == "scr" && name.size() > 3 && name.ends_with("scr")) name.resize(name.size() - 3);
