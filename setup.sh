@@ -6,7 +6,6 @@
 #   ./setup.sh fuzz [SECONDS]
 #                     install what is missing (clang and libFuzzer too), then
 #                     run every fuzz target for SECONDS (fuzz/run.sh; 60)
-# Bad arguments: the usage line and exit status 2, nothing installed.
 set -eu
 cd "$(dirname "$0")"
 
