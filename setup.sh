@@ -5,12 +5,31 @@
 #   ./setup.sh test   install what is missing, build with the sanitizers, run all tests
 #   ./setup.sh fuzz [SECONDS]
 #                     install what is missing (clang and libFuzzer too), then
-#                     run every fuzz target for SECONDS (fuzz/run.sh)
+#                     run every fuzz target for SECONDS (fuzz/run.sh; 60)
 set -eu
 cd "$(dirname "$0")"
 
+usage() {
+  echo "usage: ./setup.sh run [--menu] | ./setup.sh test | ./setup.sh fuzz [SECONDS]" >&2
+  exit 2
+}
+# A mistyped command line is refused before anything is installed.
+verb=${1:-run}
+case "$verb" in
+  run) [ $# -le 1 ] || { [ $# -eq 2 ] && [ "$2" = --menu ]; } || usage ;;
+  test) [ $# -le 1 ] || usage ;;
+  fuzz)
+    [ $# -le 2 ] || usage
+    secs=${2:-60}
+    case "$secs" in
+      '' | *[!0-9]* | 0*) echo "setup.sh fuzz: SECONDS is a positive whole number, not '$secs'" >&2; usage ;;
+    esac
+    ;;
+  *) usage ;;
+esac
+
 PACKAGES="cmake ninja-build g++ libgtest-dev nlohmann-json3-dev libicu-dev"
-if [ "${1:-run}" = fuzz ]; then
+if [ "$verb" = fuzz ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev libfuzzer-14-dev"
 fi
 
@@ -34,15 +53,16 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
 
-case "${1:-run}" in
+case "$verb" in
   run)
-    # A first configure leaves the tests out; a build folder in use keeps its choices.
+    # A first configure leaves the tests out; a build folder in use keeps its
+    # choices (the README's test command turns the tests on in the same folder).
     if [ -f build/CMakeCache.txt ]; then
       cmake -S . -B build >/dev/null
     else
       cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF >/dev/null
     fi
-    cmake --build build -j "$jobs"
+    cmake --build build -j "$jobs" --target quorvane
     data=$(mktemp -d)
     if [ "${2:-}" = --menu ]; then
       ./build/quorvane --data-dir "$data" --trace run scenarios/first_start.qvs
@@ -62,13 +82,9 @@ case "${1:-run}" in
     cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON >/dev/null
     cmake --build build-san -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-san --output-on-failure -j "$jobs"
+      ctest --test-dir build-san --output-on-failure --no-tests=error -j "$jobs"
     ;;
   fuzz)
-    exec fuzz/run.sh "${2:-60}"
-    ;;
-  *)
-    echo "usage: ./setup.sh run | ./setup.sh test | ./setup.sh fuzz [SECONDS]" >&2
-    exit 2
+    exec fuzz/run.sh "$secs"
     ;;
 esac

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 secs=${1:-60}
 case "$secs" in
-  '' | *[!0-9]*) echo "usage: fuzz/run.sh [SECONDS]" >&2; exit 2 ;;
+  '' | *[!0-9]* | 0*) echo "usage: fuzz/run.sh [SECONDS]   (a positive whole number, default 60)" >&2; exit 2 ;;
 esac
 build=${QV_FUZZ_BUILD:-build-fuzz}
 targets=${QV_FUZZ_TARGETS:-scene record profiles assets textcall scenario guide}
