@@ -6,17 +6,32 @@
 #include "game/register.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/save.h"
+#include "tests/support/relaunch.h"
 
 namespace qvtest {
 
 GameEnv::GameEnv(eng::EngineOptions opt, bool profile, const std::vector<std::string>& leave_out)
-    : e_(std::move(opt)) {
-  game::RegisterModules(e_->modules());
-  fx::Register(e_->modules(), leave_out);
+    : leave_out_(leave_out), e_(std::move(opt)) {
+  Register();
   if (profile) {
     e_->profiles().Add("Tester");
     e_->profiles().Select("Tester");
   }
+}
+
+void GameEnv::Register() {
+  game::RegisterModules(e_->modules());
+  fx::Register(e_->modules(), leave_out_);
+}
+
+std::string GameEnv::QuitAndRestart() {
+  e_->Close();
+  // The menu the player comes back through is the game's own.
+  for (const char* unit : {"menu", "rm_intro", "rm_menu"}) leave_out_.push_back(unit);
+  e_.Restart();
+  Register();
+  OpenMenu(*e_);
+  return PlaySavedChapter(*e_);
 }
 
 void GameEnv::Start(const eng::Value& level, const eng::Value& param) {

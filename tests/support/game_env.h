@@ -40,8 +40,16 @@ class GameEnv {
   // Mouse down and up at the object's place: the name of what the press
   // hit, "" for nothing.
   std::string Click(const std::string& name);
+  // The player's quit and next start: the engine closes (the game writes
+  // its save as on the application's closing), a new engine with the
+  // game's own menu starts on the same data folder, and the menu's play
+  // enters the saved chapter. "" or what stopped it.
+  std::string QuitAndRestart();
 
  private:
+  void Register();
+
+  std::vector<std::string> leave_out_;
   TestEngine e_;
 };
 

@@ -31,9 +31,14 @@ eng::EngineOptions Options(const std::string& data_dir) {
   return opt;
 }
 
-TestEngine::TestEngine(eng::EngineOptions opt) {
-  if (opt.data_dir.empty()) opt.data_dir = dir_.path();
-  e_ = std::make_unique<eng::Engine>(opt);
+TestEngine::TestEngine(eng::EngineOptions opt) : opt_(std::move(opt)) {
+  if (opt_.data_dir.empty()) opt_.data_dir = dir_.path();
+  e_ = std::make_unique<eng::Engine>(opt_);
+}
+
+void TestEngine::Restart() {
+  e_.reset();
+  e_ = std::make_unique<eng::Engine>(opt_);
 }
 
 }  // namespace qvtest

@@ -29,9 +29,13 @@ class TestEngine {
   eng::Engine* operator->() { return e_.get(); }
   eng::Engine& get() { return *e_; }
   const eng::Engine& get() const { return *e_; }
+  // A new engine on the same options and data folder, as a new process of
+  // the application is: only the files on the folder carry over.
+  void Restart();
 
  private:
   TempDir dir_;
+  eng::EngineOptions opt_;
   std::unique_ptr<eng::Engine> e_;
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/story_places.h"
 #include "game/levels/level/level.h"
 #include "game/levels/levelext/levelext.h"
 #include "tests/game/hoscenes/ho_scenes_env.h"
@@ -269,16 +270,26 @@ TEST(HoFrame, AWonSceneGivesItsRewardAgainAfterAReloadAndItsGateStaysGone) {
   }
 }
 
-TEST(HoFrame, TheTableNamesEveryScenesWayAndStepEventsAreNoProgressEvents) {
-  ASSERT_EQ(game::ho::Scenes().size(), 13u);
+// Each scene of the two chapters as a player meets it: its exit room holds
+// the gate a press opens it by, and its own way back leads to that room.
+TEST(HoFrame, EveryChaptersSceneOpensFromItsExitRoomsOwnGateAndLeadsBackThere) {
+  for (const auto* places : {&game::MainPlaces(), &game::BonusPlaces()})
+    for (const std::string& p : *places)
+      if (p.rfind("ho_", 0) == 0) {
+        EXPECT_NE(game::ho::SceneRow(p.substr(3)), nullptr) << p << " plays on no frame";
+      }
   for (const game::ho::Row& r : game::ho::Scenes()) {
-    EXPECT_EQ(r.exit.rfind("rm_", 0), 0u) << r.name;
-    EXPECT_EQ(r.reward.rfind("inv_", 0), 0u) << r.name;
+    SCOPED_TRACE(r.name);
+    HoEnv env(r.name);
+    env.wait = 4;
+    env.Prepare();
+    if (!game::IsStandIn(r.exit)) {
+      EXPECT_FALSE(env.gate_put) << r.exit << " holds no gate " << r.entry_gate();
+    }
+    env.Enter();
+    env.Leave();
+    EXPECT_EQ(env.Shown(), r.exit);
   }
-  EXPECT_EQ(game::ho::SceneRow("den")->entry_gate(), "gho_neartower_den");
-  EXPECT_EQ(game::ho::SceneRow("onstoneext")->back_gate(), "grm_onstoneext_squareext");
-  EXPECT_EQ(game::ho::SceneRow("onstoneext")->path(), "assets/levels/levelext/ho_onstoneext/mod_onstoneext");
-  EXPECT_EQ(game::ho::SceneRow("nothing"), nullptr);
 }
 
 TEST(HoFrame, EveryScenesEventsStandInItsStoryBeforeTheRewardIsUsed) {

@@ -151,23 +151,34 @@ TEST(MgFrame, ALoadAfterTheWinReplaysTheLookWithoutMusicOrButtons) {
 }
 
 // A quit after the win was marked but before the step it calls ended:
-// entered again, the game plays that step and returns.
+// started again from the menu, the game plays that step and returns.
 TEST(MgFrame, AFollowUpLeftByAQuitAfterTheWinComesAtTheNextEntry) {
+  int quits = 0;
   for (const Row& r : Rows()) {
     if (!r.returns || r.followups.size() != 1) continue;
     SCOPED_TRACE(r.game);
     lvtest::MgEnv env(r.game);
     env.Enter();
-    env.Record() = {{"done", 1}, {"start", 1}, {"skiptimer", 1}};
-    env.Progress()[r.followups[0]] = {{"done", 0}, {"start", 0}};
-    env.Progress()["common"]["currentroom"] = env.module();
-    env.Reload();
+    env->Advance(200);
+    ASSERT_EQ(env.Click("obj_int_button_skip_button"), "obj_int_button_skip_button");
+    // The story pages a win tells before it is marked, gone on by a press.
+    for (double t = 0; t < 20 && env.Record()["done"] != 1; t += env->step()) {
+      if (qvtest::Takes(env.engine(), "obj_int_dialog_story_input"))
+        qvtest::PressOn(env.engine(), "obj_int_dialog_story_input", 0);
+      env->Frame();
+    }
+    ASSERT_EQ(env.Record()["done"], 1);
+    // A follow-up marked in the win's own frame leaves a quit no moment between.
+    if (env.Progress()[r.followups[0]]["done"] == 1) continue;
+    ++quits;
+    ASSERT_EQ(env.QuitAndRestart(), "");
     ContinueStories();
     env.Settle();
     EXPECT_EQ(env.Progress()[r.followups[0]]["done"], 1);
     EXPECT_EQ(env.Shown(), r.parent);
     EXPECT_FALSE(game::CommonImpl::Get()->LockStateNow());
   }
+  EXPECT_GT(quits, 0);
 }
 
 // The replay hub as the extras would have it: it records its calls.

@@ -67,8 +67,10 @@ void PassShows(BonusRoom& r) {
 }
 
 // The place of the step entered with every event before it done (and
-// `also`), its zoom-in opened: a level load from the record so prepared.
-bool EnterAt(BonusRoom& r, const Target& t, const std::vector<std::string>& also) {
+// `also`): a level load from the record so prepared, then its zoom-in
+// opened by a press on its gate where the hit test finds it. "" or why the
+// place did not open.
+std::string EnterAt(BonusRoom& r, const Target& t, const std::vector<std::string>& also) {
   eng::Json& progress = r.Progress();
   bool before = true;
   for (const std::string& ev : game::G().progress_names) {
@@ -83,12 +85,15 @@ bool EnterAt(BonusRoom& r, const Target& t, const std::vector<std::string>& also
   r.Reload(false);
   r.Settle(5);
   PassShows(r);
-  if (r.Shown() != t.module) return false;
-  if (t.zz.empty()) return true;
-  eng::Call("common_impl", "Gate_MDown", {t.gate});
-  r.Settle(5);
+  if (r.Shown() != t.module) return t.module + " did not open: " + r.Shown() + " shows";
+  if (t.zz.empty()) return "";
+  if (!qvtest::PressWhereReached(r.engine(), t.gate)) {
+    const eng::Object* g = r->scene().Find(t.gate);
+    return t.zz + ": no point of its gate is reached: " + (g ? reach::Describe(r.engine(), *g) : t.gate + " is missing");
+  }
   PassShows(r);
-  return r.Zoom() == t.zz;
+  if (r.Zoom() != t.zz) return t.zz + ": a press on its gate " + t.gate + " did not open it";
+  return "";
 }
 
 // Shown on the screen, through every ancestor, in the scene.
@@ -160,6 +165,8 @@ const std::set<std::string> kNeverPressed = {
     "gfx_entrypointext_rubybirdext",
     // The hint's place for the globe's game, whose objects are pressed.
     "gfx_globeext_win_globeext_zone",
+    // The pounder's press takes the potion along: the pick-up ends it.
+    "gfx_potionsext_levitationext",
 };
 
 class BonusRoomReach : public ::testing::TestWithParam<std::string> {};
@@ -198,7 +205,11 @@ TEST_P(BonusRoomReach, EveryStepsObjectIsTakenAtItsMiddleInEachOrderItsPlaceAllo
   ASSERT_FALSE(targets.empty()) << room;
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& t = targets[i];
-    if (kNeverPressed.count(t.object) || !EnterAt(r, t, {})) continue;
+    if (kNeverPressed.count(t.object)) continue;
+    if (const std::string f = EnterAt(r, t, {}); !f.empty()) {
+      add({t.event + ": " + f});
+      continue;
+    }
     std::vector<std::string> objs = GatesIn(t);
     if (Shown(t.object)) objs.push_back(t.object);
     // In a zoom-in, whatever else of it a press or a drag starts from:
@@ -214,7 +225,10 @@ TEST_P(BonusRoomReach, EveryStepsObjectIsTakenAtItsMiddleInEachOrderItsPlaceAllo
       if (targets[j].module == t.module && targets[j].zz == t.zz && Shown(targets[j].object))
         sooner.push_back(targets[j].event);
     for (const std::string& ev : sooner) {
-      if (!EnterAt(r, t, {ev})) continue;
+      if (const std::string f = EnterAt(r, t, {ev}); !f.empty()) {
+        add({t.event + " after " + ev + ": " + f});
+        continue;
+      }
       if (InView(t.object) && !Shown(t.object))
         add({t.event + " after " + ev + ": " + t.object + " lies in view, but " + Closed(t.object) +
              " takes no input"});
@@ -246,9 +260,8 @@ TEST(BonusReach, EveryPressOfAGameIsTakenAtItsMiddleWhileItRuns) {
   r.Settle();
   for (const std::string& place : game::BonusPlaces()) {
     if (game::IsStandIn(place) || place.rfind("rm_", 0) == 0) continue;
-    EnterAt(r, {"win_" + game::ShortName(place), place, "", "", ""}, {});
-    if (r.Shown() != place) {
-      faults.push_back(place + " did not open");
+    if (const std::string f = EnterAt(r, {"win_" + game::ShortName(place), place, "", "", ""}, {}); !f.empty()) {
+      faults.push_back(f);
       continue;
     }
     for (const std::string& f : Covered(r, PressesUnder(place), place)) faults.push_back(f);

@@ -136,6 +136,15 @@ TEST(NearFountain, TheSecondTalkOpensTheDevicesPlaceAndTheFourthStartsByItselfOn
   r.before_load = [&r] { r.Progress()["win_onpanelhoext"] = hoscenes::PanelRecord(game::ho::Keys(12), 3, true); };
   r.Enter(kRoom, "win_onpanelhoext");
   ASSERT_TRUE(r.On("gho_nearfountext_onpanelhoext"));
+  const eng::Point2 gate_at = qvtest::MiddleOf(r.engine(), "gho_nearfountext_onpanelhoext");
+  // A press where the gate stood, which the won scene no longer answers.
+  auto press_gate = [&r, gate_at] {
+    r->input().MoveTo(gate_at);
+    r->input().Down(gate_at);
+    r->input().Up(gate_at);
+    r.Settle();
+    return r.Shown();
+  };
   r.Press("gho_nearfountext_onpanelhoext");
   ASSERT_EQ(r.Shown(), "ho_onpanelhoext");
   ASSERT_TRUE(r.Until([&r] { return qvtest::Takes(r.engine(), "spr_onpanelhoext_mmm"); }, 6));
@@ -146,16 +155,16 @@ TEST(NearFountain, TheSecondTalkOpensTheDevicesPlaceAndTheFourthStartsByItselfOn
   qvtest::PressOn(r.engine(), "spr_int_dialog_ho", 0);  // the won picture closes the dialog
   ASSERT_TRUE(r.Until([&] { return r.Talking(); }, 6));
   EXPECT_EQ(r.Shown(), kRoom);
-  EXPECT_FALSE(r.On("gho_nearfountext_onpanelhoext")) << "the won scene's gate shuts";
   r.EndTalk(false);
   EXPECT_TRUE(r.Done("dlg_nearfountext_princessext4"));
   EXPECT_EQ(task.count("SetTask(leveltask_ce_11)"), 1u);
+  EXPECT_EQ(press_gate(), kRoom) << "the won scene's gate shuts";
   r->profiles().Save();
   r.Reload();
   r->Advance(2);
   EXPECT_FALSE(r.Talking());
   EXPECT_EQ(talks.calls().size(), 1u);
-  EXPECT_FALSE(r.On("gho_nearfountext_onpanelhoext"));
+  EXPECT_EQ(press_gate(), kRoom);
 }
 
 TEST(NearFountain, TheMechanismsDiscWaitsForTheSpearAndOpensTheScenesGate) {

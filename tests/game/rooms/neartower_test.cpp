@@ -100,8 +100,13 @@ TEST(Neartower, TheArrivalEndsOnceWhetherWatchedSkippedOrSkippedThenEnded) {
 // closed: the next entry lets the waterfall go and leaves the input free.
 TEST(Neartower, AWaterfallLeftStandingByAQuitGoesAtTheNextEntry) {
   StoryRoom r;
-  r.Enter("rm_neartower", "clk_firstclick4");
-  ASSERT_TRUE(r.Done("win_waterfall"));
+  r.before_load = [&r] { r.Progress()["win_waterfall"] = {{"done", 0}, {"start", 1}, {"state", 5}}; };
+  r.Enter("rm_neartower", "win_waterfall", {"use_magiclantern"});
+  r.OpenZoom("gzz_neartower_waterfall");
+  r.Tap(game::stones::Light(6));
+  ASSERT_TRUE(Until(r, [&] { return r.Done("win_waterfall"); }, 2));
+  ASSERT_FALSE(r.Done("clk_firstclick4")) << "the quit comes before the waterfall has faded";
+  ASSERT_EQ(r.QuitAndRestart(), "");
   EXPECT_TRUE(Until(r, [&] { return r.Done("clk_firstclick4") && !r.Locked(); }, 3));
   EXPECT_FALSE(eng::Exists("spr_neartower_waterfall"));
   EXPECT_FALSE(eng::Exists("anm_neartower_anm_waterfall"));

@@ -210,15 +210,14 @@ TEST(WaterfallStones, TheBackKeyOrAQuitInsideATimedStepLeavesTheGameWinnable) {
       EXPECT_FALSE(w.Locked());
       continue;
     }
-    const eng::Json left = w.Quit();
-    StoryRoom again;
-    again.Resume(left);
-    again.OpenZoom("gzz_neartower_waterfall");
+    ASSERT_EQ(w.QuitAndRestart(), "");
+    ASSERT_EQ(w.Shown(), "rm_neartower");
+    w.OpenZoom("gzz_neartower_waterfall");
     EXPECT_EQ(eng::O(Light(5)).alpha(), 1);
     EXPECT_EQ(eng::O(Light(6)).alpha(), 0);
-    again.Press(Light(6));
-    EXPECT_TRUE(again.Done("win_waterfall"));
-    EXPECT_FALSE(again.Locked());
+    w.Press(Light(6));
+    EXPECT_TRUE(w.Done("win_waterfall"));
+    EXPECT_FALSE(w.Locked());
   }
 }
 

@@ -126,43 +126,68 @@ TEST_F(Touches, ATaggedObjectLeavesABareTaggedNode) {
   EXPECT_TRUE(eng::Exists("spr_plain"));
 }
 
+// While it types, the object shows its prefix as it stands: a mark the text
+// holds is not filled in, nor is the prefix looked up as an id. Once typed,
+// the id is back and the string table's text with its parameters shows.
 TEST_F(Touches, TypedTextGrowsByteByByteAndEndsBeforeTheIdShowsAgain) {
-  env->strings().Set("str_task", "abcdefghijklmnopqrstuvwxyz0123");  // 30 bytes
+  const std::string whole = "Take %1 to the gate, then run.";  // 30 bytes
+  env->strings().Set("str_task", whole);
+  env->strings().Set("Ta", "looked up");
   eng::Obj t = eng::Create(eng::Kind::Text, "txt_task", eng::LevelRoot());
+  t.param(0, "the key");
   std::string at_end;
-  impl().PrintText("txt_task", "str_task", {}, [&] { at_end = t.text(); });
-  EXPECT_EQ(t.text(), "a");
+  bool end_literal = false;
+  impl().PrintText("txt_task", "str_task", {}, [&] { at_end = t.shown(), end_literal = t.literal(); });
+  EXPECT_EQ(t.text(), "T");
   EXPECT_TRUE(eng::Exists("tmr_txt_task"));
   env->Advance(0.1);
-  EXPECT_EQ(t.text(), "ab");
-  env->Advance(2.8);
-  EXPECT_EQ(t.text(), "abcdefghijklmnopqrstuvwxyz0123");
+  EXPECT_EQ(t.text(), "Ta");
+  EXPECT_EQ(t.shown(), "Ta") << "a prefix that is an id is not looked up";
+  bool mark_seen = false;
+  for (int step = 0; step < 28; ++step) {
+    env->Advance(0.1);
+    SCOPED_TRACE(t.text());
+    EXPECT_TRUE(t.literal());
+    EXPECT_EQ(t.shown(), t.text());
+    mark_seen |= t.text().find("%1") != std::string::npos;
+  }
+  EXPECT_TRUE(mark_seen);
+  EXPECT_EQ(t.shown(), whole);
   EXPECT_TRUE(at_end.empty());
   env->Advance(0.15);
-  EXPECT_EQ(at_end, "abcdefghijklmnopqrstuvwxyz0123");  // still literal when the end runs
+  EXPECT_EQ(at_end, whole) << "still as it stands when the end runs";
+  EXPECT_TRUE(end_literal);
   EXPECT_EQ(t.text(), "str_task");
+  EXPECT_FALSE(t.literal());
+  EXPECT_EQ(t.shown(), "Take the key to the gate, then run.");
   EXPECT_FALSE(eng::Exists("tmr_txt_task"));
 }
 
 TEST_F(Touches, TypingNeverShowsHalfACharacterAndARestartDropsTheOldEnd) {
   env->strings().Set("str_ru", "Привет");  // 12 bytes
   env->strings().Set("str_other", "xy");
+  env->strings().Set("Пр", "looked up");
   eng::Obj t = eng::Create(eng::Kind::Text, "txt_ru", eng::LevelRoot());
   int first_end = 0, second_end = 0;
   impl().PrintText("txt_ru", "str_ru", 1.2, [&] { ++first_end; });
-  EXPECT_EQ(t.text(), "");
+  EXPECT_EQ(t.shown(), "");
+  EXPECT_TRUE(t.literal());
   env->Advance(0.1);
-  EXPECT_EQ(t.text(), "П");
+  EXPECT_EQ(t.shown(), "П");
   env->Advance(0.1);
-  EXPECT_EQ(t.text(), "П");
+  EXPECT_EQ(t.shown(), "П");
   env->Advance(0.1);
-  EXPECT_EQ(t.text(), "Пр");
+  EXPECT_EQ(t.shown(), "Пр");
+  EXPECT_TRUE(t.literal());
   impl().PrintText("txt_ru", "str_other", 0.2, [&] { ++second_end; });
-  EXPECT_EQ(t.text(), "x");
+  EXPECT_EQ(t.shown(), "x");
+  EXPECT_TRUE(t.literal());
   env->Advance(2);
   EXPECT_EQ(first_end, 0);
   EXPECT_EQ(second_end, 1);
   EXPECT_EQ(t.text(), "str_other");
+  EXPECT_FALSE(t.literal());
+  EXPECT_EQ(t.shown(), "xy");
   // An empty text completes at once; ShowText of an idle object does nothing.
   env->strings().Set("str_empty", "");
   int empty_end = 0;
