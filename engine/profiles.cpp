@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kIndex = "profiles.json";
 constexpr const char* kSettings = "settings.json";
-constexpr size_t kMaxNameBytes = 256;
 
 // Ids are ours: "p" and up to nine digits. Anything else comes from a
 // damaged or hostile file.
@@ -197,22 +196,24 @@ std::vector<std::string> Profiles::List() const {
   return out;
 }
 
-int Profiles::Add(const std::string& name) {
+AddAnswer Profiles::TryAdd(const std::string& name) {
   RepairIndex();
-  if (name.empty() || name.size() > kMaxNameBytes || !IsUtf8(name) || FindEntry(name) ||
-      static_cast<int>(entries_.size()) >= max_)
-    return 0;
+  if (name.empty()) return AddAnswer::NoName;
+  if (name.size() > kMaxProfileNameBytes) return AddAnswer::TooLong;
+  if (!IsUtf8(name)) return AddAnswer::NotUtf8;
+  if (FindEntry(name)) return AddAnswer::Taken;
+  if (static_cast<int>(entries_.size()) >= max_) return AddAnswer::Full;
   if (next_id_ > kMaxId) {
     trace_.Write("profile add refused: no free id");
-    return 0;
+    return AddAnswer::NoFreeId;
   }
   entries_.push_back({"p" + std::to_string(next_id_), name});
   if (!WriteIndex()) {
     entries_.pop_back();  // what is not on disk is not in the list
-    return 0;
+    return AddAnswer::NotWritten;
   }
   ++next_id_;
-  return 1;
+  return AddAnswer::Added;
 }
 
 bool Profiles::Delete(const std::string& name) {

@@ -25,6 +25,12 @@ struct CurrentProfile {
 
 enum class LoadResult { Ok, Empty, Failed };
 
+// What became of a profile add: added, or why it was refused.
+enum class AddAnswer { Added, NoName, TooLong, NotUtf8, Taken, Full, NoFreeId, NotWritten };
+
+// The longest profile name the store keeps, in bytes.
+inline constexpr size_t kMaxProfileNameBytes = 256;
+
 // The most profiles a configuration may ask the store to keep.
 inline constexpr int kMaxProfiles = 1000;
 
@@ -41,7 +47,9 @@ class Profiles {
   std::vector<std::string> List() const;
   // 1 when added (last in the list), 0 when refused: empty, too long, a
   // duplicate or the list is full.
-  int Add(const std::string& name);
+  int Add(const std::string& name) { return TryAdd(name) == AddAnswer::Added ? 1 : 0; }
+  // The same add, telling why it was refused.
+  AddAnswer TryAdd(const std::string& name);
   bool Delete(const std::string& name);
   // Makes a listed profile current and reads its record from disk. The
   // records in memory belonged to the profile selected before: both go.

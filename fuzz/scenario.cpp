@@ -1,6 +1,6 @@
 // A scenario script for the front end, run against the fixture level on a
 // fresh engine and data folder. Unknown commands and bad arguments give
-// "error:" lines; nothing may crash or hang.
+// error lines; nothing may crash or hang.
 #include <sstream>
 
 #include "apps/quorvane/scenario.h"

@@ -1,10 +1,15 @@
 #include "apps/quorvane/scenario.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -14,6 +19,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/messages.h"
 #include "engine/platform.h"
 #include "engine/sceneload.h"
 
@@ -33,7 +39,7 @@ Runs the game headless and executes a scenario script (standard input when
 SCRIPT is missing or "-"). One command per line; "#" starts a comment.
 
 options:
-  --data-dir DIR    where profiles and settings live
+  --data-dir DIR    where profiles and settings live, made when missing
                     (default $XDG_DATA_HOME/quorvane or ~/.local/share/quorvane)
   --assets DIR      an extra asset root, searched before the shipped one
   --seed N          seed of the random source (default 1)
@@ -52,7 +58,8 @@ options:
                     printed on the error output, each prefixed "warning: ")
 
 commands:
-  start [LEVEL [PARAM]]   the engine's start-up call (Start of common)
+  start [LEVEL [PARAM]]   the engine's start-up call (Start of common); an
+                          error for a level the game does not have
   click WHERE             mouse down and up
   down WHERE | up WHERE   one half of a click (while a drag that a press
                           started is on, up is its drop)
@@ -71,11 +78,11 @@ commands:
                           can_start, consent, internet, expansion,
                           device_model, language; switches take 1 or 0, the
                           others the rest of the line)
-  key CODE                a debug key press (debug builds only), heard by
-                          the game's chapter jumps and cheat keys
-  consolekey CODE         a key press at the debug console (debug builds
-                          only): its hot keys, such as B for the play bot
-  back                    the phone back key
+  key CODE                a debug key press (--debug only), heard by the
+                          game's chapter jumps (F1-F12, 112-123) and cheat keys
+  consolekey CODE         a key press at the debug console (--debug only):
+                          its hot keys, such as B for the play bot
+  back                    the phone back key (--platform android only)
   message NAME [JSON]     an engine message with a parameter table
   type TEXT               text typed into the focused text-entry field
   enter NAME              the Enter key in the text-entry field NAME
@@ -98,15 +105,27 @@ commands:
   show sounds             the running sounds: path, channel and loop each
   show trace              trace lines written since the last "show trace"
   profile add NAME | profile select NAME | profile list
-                          (NAME is the rest of the line)
+                          (NAME is the rest of the line); a refused add
+                          says why: the name taken, empty, over 256 bytes or
+                          not UTF-8, the list full, the folder not writable
   quit
 
 WHERE is an object's name (the centre of its input area) or a point "X Y"
 (or "X,Y") in the game field, each within 1000000. A drag moves every 4 px
 along each leg, each move followed by a frame, at most 16384 moves in all.
 
-An unknown command, a bad argument or a missing object prints "error: " and
-the reason; the run goes on and the exit status is 1.
+A line that fails prints "SCRIPT:LINE: " and the reason on the error output
+(SCRIPT is "<stdin>" for standard input) and the run goes on: an unknown
+command, a bad argument, a missing object, a level that does not exist, a
+refused profile, a key or message that nothing listens to (key and
+consolekey need --debug, back --platform android), a line left unrun when
+the game closed itself.
+
+exit status:
+  0  every line ran
+  1  a line failed
+  2  nothing ran: a bad option, a script that cannot be read, or a data
+     folder that is a file or cannot be made or written ("error: " and why)
 )";
 
 std::vector<std::string> Words(const std::string& s) {
@@ -166,6 +185,32 @@ eng::Rect FieldOf(eng::Engine& e) {
   return {(1024 - w) / 2, 0, w, 768};
 }
 
+// Why the profile store refused an add, as the player would be told.
+std::string RefusalOf(eng::AddAnswer answer, const eng::Profiles& p) {
+  switch (answer) {
+    case eng::AddAnswer::Added:
+      return "added";
+    case eng::AddAnswer::NoName:
+      return "a name is needed";
+    case eng::AddAnswer::TooLong:
+      return "the name is longer than " + std::to_string(eng::kMaxProfileNameBytes) + " bytes";
+    case eng::AddAnswer::NotUtf8:
+      return "the name is not UTF-8 text";
+    case eng::AddAnswer::Taken:
+      return "the name is taken";
+    case eng::AddAnswer::Full:
+      return "the list is full (" + std::to_string(p.max()) + " profiles)";
+    case eng::AddAnswer::NoFreeId:
+      return "no profile id is free";
+    case eng::AddAnswer::NotWritten:
+      return "the profile list cannot be written in " + p.dir();
+  }
+  return "refused";
+}
+
+// A line of no command: blank or a comment.
+bool NoCommand(const std::vector<std::string>& w) { return w.empty() || w[0][0] == '#'; }
+
 bool LooksNumeric(const std::string& s) {
   unsigned char c = static_cast<unsigned char>(s[0]);
   return std::isdigit(c) || c == '-' || c == '+' || c == '.';
@@ -173,11 +218,12 @@ bool LooksNumeric(const std::string& s) {
 
 }  // namespace
 
-Scenario::Scenario(eng::Engine& engine, std::ostream& out, std::ostream& err) : e_(engine), out_(out), err_(err) {}
+Scenario::Scenario(eng::Engine& engine, std::ostream& out, std::ostream& err, std::string source)
+    : e_(engine), out_(out), err_(err), source_(std::move(source)) {}
 
 bool Scenario::Error(const std::string& why) {
   ++errors_;
-  err_ << "error: " << why << "\n";
+  err_ << source_ << ":" << line_ << ": " << why << "\n";
   err_.flush();
   return false;
 }
@@ -277,11 +323,37 @@ bool Scenario::Platform(const std::vector<std::string>& w, const std::string& li
   return true;
 }
 
+bool Scenario::Listened(const std::string& cmd, const std::string& message) {
+  if (e_.messages().Count(message) > 0) return true;
+  return Error(cmd + ": nothing listens to " + message + (started_ ? "" : " (the game is not started)"));
+}
+
+bool Scenario::Start(const std::vector<std::string>& w) {
+  if (w.size() > 3) return Error("start: at most a level and a parameter");
+  if (!e_.modules().Known(kFrameworkPath)) return Error("start: no framework module " + std::string(kFrameworkPath));
+  // The game starts its menu in place of a level it does not know, which
+  // would pass for the level asked for.
+  if (w.size() > 1 && w[1] != "menu" && !e_.modules().Known("assets/levels/" + w[1] + "/mod_" + w[1]))
+    return Error("start: no level '" + w[1] + "'");
+  eng::TextCall call{false, "common", "Start", {}};
+  for (size_t i = 1; i < w.size(); ++i) call.args.emplace_back(w[i]);
+  if (!started_) {
+    started_ = true;
+    e_.Boot(kFrameworkPath, call);
+  } else {
+    // A running game starts again through a level switch, as the engine would.
+    e_.SwitchLevel(kFrameworkPath, call);
+    e_.Frame();
+  }
+  return true;
+}
+
 bool Scenario::Line(const std::string& raw) {
+  ++line_;
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   auto w = Words(line);
-  if (w.empty() || w[0][0] == '#') return true;
+  if (NoCommand(w)) return true;
   const std::string& cmd = w[0];
   auto object = [&](size_t i) -> eng::Object* {
     if (w.size() <= i) {
@@ -293,21 +365,7 @@ bool Scenario::Line(const std::string& raw) {
     return o;
   };
 
-  if (cmd == "start") {
-    if (w.size() > 3) return Error("start: at most a level and a parameter");
-    eng::TextCall call{false, "common", "Start", {}};
-    for (size_t i = 1; i < w.size(); ++i) call.args.emplace_back(w[i]);
-    if (!e_.modules().Known(kFrameworkPath)) return Error("start: no framework module " + std::string(kFrameworkPath));
-    if (!started_) {
-      started_ = true;
-      e_.Boot(kFrameworkPath, call);
-    } else {
-      // A running game starts again through a level switch, as the engine would.
-      e_.SwitchLevel(kFrameworkPath, call);
-      e_.Frame();
-    }
-    return true;
-  }
+  if (cmd == "start") return Start(w);
   if (cmd == "click" || cmd == "down" || cmd == "up" || cmd == "hover") {
     std::vector<Place> where;
     if (w.size() < 2) return Error(cmd + ": an object name or a point is needed");
@@ -341,15 +399,24 @@ bool Scenario::Line(const std::string& raw) {
   if (cmd == "key" || cmd == "consolekey") {
     int code;
     if (w.size() != 2 || !ParseInt(w[1], code)) return Error(cmd + ": a key code is needed");
+    // Without the switch the engine drops every such key: the chapter jumps,
+    // the cheat keys and the console's would all pass for pressed.
+    if (!e_.platform().facts.debug) return Error(cmd + ": debug keys need --debug");
     // One message per press: the console's "I" must not also be the game's
     // cheat key that wins both chapters.
-    if (cmd == "key")
+    if (cmd == "key") {
+      if (!Listened(cmd, eng::msg::kDebugKey)) return false;
       e_.input().Key(code);
-    else
+    } else {
+      if (!Listened(cmd, eng::msg::kConsoleKey)) return false;
       e_.input().ConsoleKey(code);
+    }
     return true;
   }
   if (cmd == "back") {
+    // Only a phone has the key, and the game hears it there only.
+    if (e_.platform().facts.name != "android") return Error("back: the back key is a phone's (--platform android)");
+    if (!Listened(cmd, eng::msg::kBackKey)) return false;
     e_.input().Back();
     return true;
   }
@@ -364,6 +431,7 @@ bool Scenario::Line(const std::string& raw) {
       if (!parsed->is_object()) return Error("message: the parameters must be a JSON object");
       params = std::move(*parsed);
     }
+    if (!Listened(cmd, w[1])) return false;
     e_.messages().Send(w[1], params);
     return true;
   }
@@ -402,7 +470,7 @@ bool Scenario::Line(const std::string& raw) {
     return true;
   }
   if (cmd == "play") return Play(w);
-  return Error("unknown command " + cmd);
+  return Error("unknown command '" + cmd + "'");
 }
 
 bool Scenario::Show(const std::vector<std::string>& w, const std::string& rest) {
@@ -478,8 +546,15 @@ bool Scenario::Profile(const std::vector<std::string>& w, std::string name) {
   }
   if (w[1] != "add" && w[1] != "select") return Error("profile: unknown operation " + w[1]);
   if (name.empty()) return Error("profile " + w[1] + ": a name is needed");
-  if (w[1] == "add") return p.Add(name) ? true : Error("profile add: refused " + name);
-  return p.Select(name) ? true : Error("profile select: no profile " + name);
+  const std::string what = "profile " + w[1] + " " + name + ": ";
+  if (w[1] == "add") {
+    const eng::AddAnswer answer = p.TryAdd(name);
+    return answer == eng::AddAnswer::Added ? true : Error(what + RefusalOf(answer, p));
+  }
+  if (p.Select(name)) return true;
+  const auto names = p.List();
+  if (std::find(names.begin(), names.end(), name) == names.end()) return Error(what + "no profile of that name");
+  return Error(what + "the profile list cannot be written in " + p.dir());
 }
 
 // Frames until the application ends, the play bot stops, or MAX seconds of
@@ -578,9 +653,40 @@ bool Scenario::Play(const std::vector<std::string>& w) {
 int Scenario::Run(std::istream& in) {
   std::string line;
   while (!quit_ && !e_.closed() && std::getline(in, line)) Line(line);
+  // The game closed itself (its quit button, the bot): a command left
+  // unrun is the script's failure, comments and blank lines are not.
+  while (!quit_ && std::getline(in, line)) {
+    ++line_;
+    const auto w = Words(line);
+    if (NoCommand(w)) continue;
+    Error("the game has closed: '" + w[0] + "' and the lines after it did not run");
+    break;
+  }
   e_.Close();
   return errors_ > 0 ? 1 : 0;
 }
+
+namespace {
+
+// Why the data folder cannot hold the player's files, or "" when it can; it
+// is made when missing. The store itself would make it without a word and
+// trace its failed writes only when the game saves.
+std::string DataDirProblem(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(dir, ec);
+  if (fs::exists(st) && !fs::is_directory(st)) return "a file is in its place";
+  if (!fs::exists(st) && !fs::create_directories(dir, ec) && ec) return "cannot be made: " + ec.message();
+  // Only a write shows it: a read-only mount or a folder of another user.
+  std::string probe = (fs::path(dir) / ".write-check-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::string("cannot be written: ") + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
+}
+
+}  // namespace
 
 int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& register_modules,
               const std::vector<std::string>& default_asset_roots) {
@@ -591,6 +697,11 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
   bool run = false;
   auto fail = [](const std::string& why) {
     std::cerr << "error: " << why << "\n" << "see quorvane --help\n";
+    return 2;
+  };
+  // Nothing can run, though the command line was right.
+  auto refuse = [](const std::string& why) {
+    std::cerr << "error: " << why << "\n";
     return 2;
   };
   for (int i = 1; i < argc; ++i) {
@@ -605,7 +716,8 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
       std::cout << kHelp;
       return 0;
     } else if (a == "--data-dir") {
-      if (!value(opt.data_dir)) return fail("--data-dir needs a folder");
+      // An empty one would be the player's own folder.
+      if (!value(opt.data_dir) || opt.data_dir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--assets") {
       if (!value(v)) return fail("--assets needs a folder");
       roots.push_back(v);
@@ -656,9 +768,15 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
 
   std::ifstream file;
   if (script != "-") {
+    std::error_code ec;
+    // A folder opens as a file that reads as empty: a script that ran clean.
+    if (std::filesystem::is_directory(script, ec)) return refuse("cannot read " + script + ": it is a folder");
     file.open(script);
-    if (!file) return fail("cannot read " + script);
+    if (!file) return refuse("cannot read " + script + ": " + std::strerror(errno));
   }
+  if (opt.data_dir.empty()) opt.data_dir = eng::DefaultDataDir();
+  if (std::string why = DataDirProblem(opt.data_dir); !why.empty())
+    return refuse("data folder " + opt.data_dir + ": " + why);
   eng::Engine engine(opt);
   // What the engine wrote while it started is what it found wrong with the
   // configuration, the sound manifest or the player's files: it was written
@@ -666,7 +784,7 @@ int FrontMain(int argc, char** argv, const std::function<void(eng::Modules&)>& r
   for (const auto& l : engine.trace().lines()) (trace ? std::cout << "trace: " : std::cerr << "warning: ") << l << "\n";
   if (trace) engine.trace().SetEcho([](const std::string& l) { std::cout << "trace: " << l << "\n"; });
   register_modules(engine.modules());
-  Scenario sc(engine, std::cout, std::cerr);
+  Scenario sc(engine, std::cout, std::cerr, script == "-" ? "<stdin>" : script);
   return sc.Run(script == "-" ? std::cin : file);
 }
 

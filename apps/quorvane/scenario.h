@@ -17,11 +17,13 @@ namespace qv {
 
 class Scenario {
  public:
-  Scenario(eng::Engine& engine, std::ostream& out, std::ostream& err);
-  // Runs one line; false when it was an error (reported on `err`).
+  // `source` names the script in error lines: "SOURCE:LINE: why".
+  Scenario(eng::Engine& engine, std::ostream& out, std::ostream& err, std::string source = "<stdin>");
+  // Runs the script's next line; false when it was an error (reported on `err`).
   bool Line(const std::string& line);
   // Runs a whole script; the application closes at its end. Exit status:
-  // 1 when any line was an error, else 0.
+  // 1 when any line was an error (a line left when the game closed too),
+  // else 0.
   int Run(std::istream& in);
   int errors() const { return errors_; }
   bool quit() const { return quit_; }
@@ -41,10 +43,15 @@ class Scenario {
   bool Show(const std::vector<std::string>& w, const std::string& rest);
   bool Profile(const std::vector<std::string>& w, std::string name);
   bool Play(const std::vector<std::string>& w);
+  bool Start(const std::vector<std::string>& w);
+  // A key or message that nothing listens to would do nothing: an error.
+  bool Listened(const std::string& cmd, const std::string& message);
 
   eng::Engine& e_;
   std::ostream& out_;
   std::ostream& err_;
+  std::string source_;
+  int line_ = 0;
   int errors_ = 0;
   bool quit_ = false;
   bool started_ = false;

@@ -1,6 +1,7 @@
 // The front end's scenario commands, on a small fixture module and scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "apps/quorvane/scenario.h"
 #include "engine/api.h"
 #include "engine/input.h"
+#include "tests/support/front_run.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -31,6 +33,8 @@ class Probe : public eng::Module {
       Obj("tmr_probe").timer_start(p.value("seconds", 0.0), "probe.Note('timer')");
     }, this);
     eng::Subscribe("Probe_Ping", [this](Json& p) { notes_.push_back("ping " + p.dump()); }, this);
+    // The game closing itself, as its quit button does.
+    eng::Subscribe("Probe_Close", [](Json&) { eng::E().Close(); }, this);
     eng::Subscribe(eng::msg::kDebugKey, [this](Json& p) { notes_.push_back("key " + p.dump()); }, this);
     eng::Subscribe(eng::msg::kConsoleKey, [this](Json& p) { notes_.push_back("console key " + p.dump()); }, this);
   }
@@ -173,7 +177,8 @@ TEST_F(ScenarioRun, ADragPressesWhereTheHitTestFindsTheObject) {
     const bool ok = sc.Line("drag spr_probe_key 800 300");
     if (!c.reached) {
       EXPECT_FALSE(ok);
-      EXPECT_EQ(err.str(), "error: drag: no point of spr_probe_key is reachable\n");
+      EXPECT_TRUE(err.str().starts_with("<stdin>:")) << err.str();
+      EXPECT_TRUE(err.str().ends_with(": drag: no point of spr_probe_key is reachable\n")) << err.str();
       EXPECT_EQ(notes, Notes{}) << "nothing pressed, nothing dragged";
       continue;
     }
@@ -252,20 +257,46 @@ TEST_F(ScenarioRun, ProfileCommands) {
   EXPECT_EQ(Json::parse(Lines("profile list")), Json::array({"Anna", "Jean Luc"}));
   EXPECT_EQ(e->profiles().Current().name, "Jean Luc");
   EXPECT_EQ(err.str(), "");
-  EXPECT_FALSE(sc.Line("profile add Anna"));
-  EXPECT_FALSE(sc.Line("profile select Nobody"));
-  EXPECT_EQ(sc.errors(), 2);
+}
+
+// A refusal says why, as the profile store answered.
+TEST_F(ScenarioRun, ARefusedProfileSaysWhy) {
+  Lines("profile add Anna");
+  const std::string dir = e->profiles().dir();
+  struct Case {
+    std::string line;
+    std::string why;
+    std::function<void()> before = [] {};
+  };
+  const Case cases[] = {
+      {"profile add Anna", "profile add Anna: the name is taken"},
+      {"profile add " + std::string(257, 'n'), "profile add " + std::string(257, 'n') + ": the name is longer than 256 bytes"},
+      {"profile add caf\xc3", "profile add caf\xc3: the name is not UTF-8 text"},
+      {"profile add Bert", "profile add Bert: the list is full (1 profiles)", [this] { e->profiles().SetMax(1); }},
+      // The list's next file cannot be made: the folder takes no new list.
+      {"profile add Bert", "profile add Bert: the profile list cannot be written in " + dir,
+       [&] {
+         e->profiles().SetMax(8);
+         std::filesystem::create_directory(dir + "/profiles.json.tmp");
+       }},
+      {"profile select Anna", "profile select Anna: the profile list cannot be written in " + dir},
+      {"profile select Nobody", "profile select Nobody: no profile of that name",
+       [&] { std::filesystem::remove(dir + "/profiles.json.tmp"); }},
+  };
+  int line = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    err.str("");
+    c.before();
+    EXPECT_FALSE(sc.Line(c.line));
+    EXPECT_EQ(err.str(), "<stdin>:" + std::to_string(++line) + ": " + c.why + "\n");
+  }
+  EXPECT_EQ(e->profiles().List(), std::vector<std::string>{"Anna"});
 }
 
 TEST_F(ScenarioRun, MessageSendsItsParameterTable) {
   Lines("message Probe_Ping {\"room\": \"cellar\", \"n\": [1, 2]}\nmessage Probe_Ping");
   EXPECT_EQ(notes, (Notes{"ping {\"n\":[1,2],\"room\":\"cellar\"}", "ping {}"}));
-}
-
-TEST_F(ScenarioRun, KeyIsIgnoredWithoutTheDebugSwitch) {
-  Lines("key 65\nshow trace");
-  EXPECT_TRUE(notes.empty());
-  EXPECT_TRUE(e->trace().Contains("key 65 ignored"));
 }
 
 class DebugScenarioRun : public ScenarioRun {
@@ -289,7 +320,7 @@ TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
     const char* reason;
   };
   const Case cases[] = {
-      {"fly spr_probe_key", "unknown command fly"},
+      {"fly spr_probe_key", "unknown command 'fly'"},
       {"click", "an object name or a point is needed"},
       {"click spr_missing", "no object spr_missing"},
       {"drag spr_probe_key", "an object and where to drag it"},
@@ -324,10 +355,15 @@ TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
       {"key A", "key"},
       {"key 1e30", "key"},
       {"key 6.5", "key"},
+      // Without the debug switch the engine drops them: no chapter jump, no cheat.
+      {"key 112", "key: debug keys need --debug"},
+      {"consolekey 66", "consolekey: debug keys need --debug"},
+      {"back", "back: the back key is a phone's (--platform android)"},
       {"message", "a name is needed"},
       {"message Probe_Ping [1]", "JSON object"},
       {"message Probe_Ping {bad", "JSON object"},
       {"message Probe_Ping {\"a\": 1", "line 1, column 8"},
+      {"message Probe_Pong", "message: nothing listens to Probe_Pong"},
       {"show", "what to show"},
       {"show everything", "unknown item everything"},
       {"show object spr_missing", "no object spr_missing"},
@@ -338,11 +374,12 @@ TEST_F(ScenarioRun, ErrorsAreReportedAndTheRunGoesOn) {
       {"profile rename Anna", "unknown operation rename"},
       {"type hello", "no text-entry field"},
   };
+  int line = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     err.str("");
     EXPECT_FALSE(sc.Line(c.line));
-    EXPECT_EQ(err.str().rfind("error: ", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().rfind("<stdin>:" + std::to_string(++line) + ": ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
   }
   EXPECT_EQ(sc.errors(), static_cast<int>(std::size(cases)));
@@ -362,6 +399,20 @@ TEST_F(ScenarioRun, AScriptWithAnErrorRunsToItsEndAndExitsWithOne) {
   EXPECT_EQ(notes, (Notes{"chest down", "chest up"}));
   EXPECT_TRUE(e->closed());
   EXPECT_EQ(sc.errors(), 1);
+  EXPECT_EQ(err.str(), "<stdin>:2: click: no object spr_missing\n");
+}
+
+TEST_F(ScenarioRun, ALineLeftWhenTheGameClosedItselfIsAnError) {
+  std::istringstream script("message Probe_Close\n# the end\n\nclick spr_probe_chest\nshow room\n");
+  EXPECT_EQ(sc.Run(script), 1);
+  EXPECT_EQ(err.str(), "<stdin>:4: the game has closed: 'click' and the lines after it did not run\n");
+  EXPECT_TRUE(notes.empty());
+}
+
+TEST_F(ScenarioRun, AGameThatClosesAtTheScriptsEndExitsWithZero) {
+  std::istringstream script("message Probe_Close\n# the end\n\n");
+  EXPECT_EQ(sc.Run(script), 0);
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST_F(ScenarioRun, ACleanScriptExitsWithZeroAndQuitStopsIt) {
@@ -384,22 +435,9 @@ TEST_F(ScenarioRun, OutputStaysValidJsonWhateverTheTextHolds) {
 
 namespace {
 
-// The front end's main with these arguments: exit status, output, errors.
-struct FrontRun {
-  int rc;
-  std::string out, err;
-};
+using qvtest::FrontRun;
 
-FrontRun Front(std::vector<std::string> args) {
-  args.insert(args.begin(), "quorvane");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int rc = qv::FrontMain(static_cast<int>(argv.size()), argv.data(), [](eng::Modules&) {}, {QV_FIXTURE_ROOT});
-  std::string out = testing::internal::GetCapturedStdout();
-  return {rc, out, testing::internal::GetCapturedStderr()};
-}
+FrontRun Front(std::vector<std::string> args) { return qvtest::Front(std::move(args), [](eng::Modules&) {}, {QV_FIXTURE_ROOT}); }
 
 TEST(FrontEnd, PlatformFactsFromTheCommandLine) {
   qvtest::TempDir dir;

@@ -73,7 +73,7 @@ TEST(ConsoleHotKeys, ABuildWithoutTheDebugSwitchHasNoConsole) {
   std::ostringstream out, err;
   qv::Scenario front(env.engine(), out, err);
   EXPECT_FALSE(front.Line("show object cheater"));
-  EXPECT_EQ(err.str(), "error: show object: no object cheater\n");
+  EXPECT_EQ(err.str(), "<stdin>:1: show object: no object cheater\n");
 }
 
 TEST(ConsoleHotKeys, TheSkipKeyLocksForASecondAndAHalf) {
