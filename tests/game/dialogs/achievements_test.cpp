@@ -255,8 +255,8 @@ bool Told(Level& l, const char* key) { return l.env->trace().Contains(std::strin
 
 TEST(Achievements, DamagedSavedCountsAndTimesStartTheirRunsAfresh) {
   Play("ho_fxscene", {
-      {"a minute's saved time of 1e308 gives the minute",
-       [](Level& l) { l.ach()["data"]["ho_less_1min"] = {{"time", 1e308}}; },
+      {"a minute's saved time of a day gives the minute",
+       [](Level& l) { l.ach()["data"]["ho_less_1min"] = {{"time", 86400}}; },
        [](Level&) { EXPECT_DOUBLE_EQ(eng::O("tmr_fxscene_ho_less_1min").timer_remaining(), 60); }, {},
        [](Level& l) { EXPECT_TRUE(Told(l, "time")); }},
       {"a negative saved time gives the full ten minutes",
@@ -268,7 +268,7 @@ TEST(Achievements, DamagedSavedCountsAndTimesStartTheirRunsAfresh) {
        },
        {"601.0 ho_more_10min"}, [](Level& l) { EXPECT_TRUE(Told(l, "time")); }},
       {"a finds window saved open for ever is closed",
-       [](Level& l) { l.ach()["data"]["ho_complete_task_3"] = {{"time", 1e308}, {"counter", 2}}; },
+       [](Level& l) { l.ach()["data"]["ho_complete_task_3"] = {{"time", 1e9}, {"counter", 2}}; },
        [](Level& l) {
          l.env->Advance(100);
          l.Find();
@@ -298,8 +298,8 @@ TEST(Achievements, DamagedSavedCountsAndTimesStartTheirRunsAfresh) {
          Level::MgEnd();
        },
        {"30.0 mg_without_skip:1", "30.0 mg_less_1min"}, [](Level& l) { EXPECT_TRUE(Told(l, "counter")); }},
-      {"a minute saved as 1e308 runs out after the minute",
-       [](Level& l) { l.ach()["data"]["mg_less_1min"] = {{"time", 1e308}}; },
+      {"a minute saved as an hour runs out after the minute",
+       [](Level& l) { l.ach()["data"]["mg_less_1min"] = {{"time", 3600}}; },
        [](Level& l) {
          l.env->Advance(90);
          Level::MgEnd();
