@@ -71,26 +71,42 @@ bool Achievements::Flag(const std::string& name) { return Bool(&AchievementKey("
 
 void Achievements::SetFlag(const std::string& name) { AchievementKey("flag")[name] = true; }
 
-double Achievements::BestOf(const std::string& series) { return Num(&AchievementKey("counter"), series, 0); }
+int Achievements::TotalOf(const std::string& series) const {
+  return StartsWith(series, "mg_") ? mg_count_ : ho_count_;
+}
+
+double Achievements::SavedCount(const Json* j, const std::string& key, int most) {
+  return static_cast<double>(Whole(j, key, 0, most).value_or(0));
+}
+
+double Achievements::BestOf(const std::string& series) const {
+  return SavedCount(&AchievementKey("counter"), series, TotalOf(series));
+}
 
 void Achievements::Best(const std::string& series, double v) { AchievementKey("counter")[series] = v; }
 
-void Achievements::CountChapter(const std::string& series) {
+void Achievements::CountChapter(const std::string& series) const {
   Json* c = ChapterCounts();
   if (!c) return;
-  (*c)[series] = Num(c, series, 0) + 1;
+  (*c)[series] = SavedCount(c, series, TotalOf(series)) + 1;
   Json& rooms = (*c)[series + "_rooms"];
   if (!rooms.is_array()) rooms = Json::array();
   const std::string place = ShownPlace();
   if (std::find(rooms.begin(), rooms.end(), Json(place)) == rooms.end()) rooms.push_back(place);
 }
 
-std::optional<double> Achievements::Saved(const std::string& name, const char* field) {
-  return Real(FindObject(&AchievementKey("data"), {name}), field);
+std::optional<double> Achievements::SavedTime(const std::string& name, double most) {
+  return Real(FindObject(&AchievementKey("data"), {name}), "time", 0, most);
 }
 
-std::optional<double> Achievements::TakeSaved(const std::string& name, const char* field, bool zero_counts) {
-  std::optional<double> v = Saved(name, field);
+double Achievements::SavedCounter(const std::string& name, int most) {
+  return SavedCount(FindObject(&AchievementKey("data"), {name}), "counter", most);
+}
+
+std::optional<double> Achievements::TakeSaved(const std::string& name, const char* field, double most,
+                                              bool zero_counts) {
+  std::optional<double> v = std::string_view(field) == "time" ? SavedTime(name, most)
+                                                               : std::optional<double>(SavedCounter(name, int(most)));
   if (!v || (!zero_counts && *v == 0)) return {};
   AchievementKey("data")[name].erase(field);
   return v;
@@ -180,7 +196,7 @@ void Achievements::StartHoAchievements(const std::string& s) {
   if (!data[std::string(kHoLess1) + "_miss"].is_object()) data[std::string(kHoLess1) + "_miss"] = Json::object();
   if (!Flag(kHoLess1) && !data[std::string(kHoLess1) + "_miss"].contains(s)) {
     Run& r = data_[kHoLess1];
-    double time = TakeSaved(kHoLess1, "time", false).value_or(kOneMinute);
+    double time = TakeSaved(kHoLess1, "time", kOneMinute, false).value_or(kOneMinute);
     r.tmr_name = Timer(place, s, kHoLess1, &made);
     if (made) r.is_active = r.is_completed = true;
     if (r.is_active)
@@ -191,8 +207,8 @@ void Achievements::StartHoAchievements(const std::string& s) {
   }
   {
     Run& r = data_[kHoLess3];
-    r.counter = Saved(kHoLess3, "counter").value_or(0);
-    double time = TakeSaved(kHoLess3, "time", true).value_or(kThreeMinutes);
+    r.counter = SavedCounter(kHoLess3, ho_count_);
+    double time = TakeSaved(kHoLess3, "time", kThreeMinutes, true).value_or(kThreeMinutes);
     r.tmr_name = Timer(place, s, kHoLess3, &made);
     if (made) r.is_active = true;
     r.is_completed = true;
@@ -202,7 +218,7 @@ void Achievements::StartHoAchievements(const std::string& s) {
   {
     Run& r = data_[kHoMore10];
     if (!Flag(kHoMore10)) {
-      double time = TakeSaved(kHoMore10, "time", false).value_or(kOverTenMinutes);
+      double time = TakeSaved(kHoMore10, "time", kOverTenMinutes, false).value_or(kOverTenMinutes);
       r.tmr_name = Timer(place, s, kHoMore10, &made);
       if (made) r.is_active = true;
       if (r.is_active)
@@ -225,8 +241,9 @@ void Achievements::StartHoAchievements(const std::string& s) {
     w.counter = 0;
     w.tmr_name = Timer(place, s, key, &made);
     if (const Json* saved = Find(AchievementKey("data"), {key}); saved && saved->is_object()) {
-      double counter = TakeSaved(key, "counter", false).value_or(0);
-      std::optional<double> time = TakeSaved(key, "time", false);
+      // A window is n finds within n seconds.
+      double counter = TakeSaved(key, "counter", n, false).value_or(0);
+      std::optional<double> time = TakeSaved(key, "time", n, false);
       if (counter != 0) w.counter = counter;
       if (time) {
         // The restored window runs out its saved time; later ones last n s.
@@ -236,7 +253,7 @@ void Achievements::StartHoAchievements(const std::string& s) {
     }
   }
   Run& r = data_[kNoHint];
-  r.counter = Saved(kNoHint, "counter").value_or(0);
+  r.counter = SavedCounter(kNoHint, ho_count_);
   r.is_active = true;
 }
 
@@ -318,7 +335,7 @@ void Achievements::ShowHoAchievements() {
 void Achievements::StartMgAchievements(const std::string& g) {
   {
     Run& r = data_[kNoSkip];
-    r.counter = Saved(kNoSkip, "counter").value_or(0);
+    r.counter = SavedCounter(kNoSkip, mg_count_);
     r.is_active = true;
   }
   Json& data = AchievementKey("data");
@@ -326,7 +343,7 @@ void Achievements::StartMgAchievements(const std::string& g) {
   if (!data[miss].is_object()) data[miss] = Json::object();
   if (Flag(kMgLess1) || data[miss].contains(g)) return;
   Run& r = data_[kMgLess1];
-  double time = TakeSaved(kMgLess1, "time", false).value_or(kOneMinute);
+  double time = TakeSaved(kMgLess1, "time", kOneMinute, false).value_or(kOneMinute);
   bool made = false;
   r.tmr_name = Timer("mg_" + g, g, kMgLess1, &made);
   if (made) r.is_active = r.is_completed = true;

@@ -62,13 +62,19 @@ class Achievements {
   static bool Flag(const std::string& name);
   static void SetFlag(const std::string& name);
   // Adds one to the chapter count and records the shown place.
-  static void CountChapter(const std::string& series);
+  void CountChapter(const std::string& series) const;
   static void Best(const std::string& series, double v);
-  static double BestOf(const std::string& series);
+  double BestOf(const std::string& series) const;
+  // The places of the level that a series can score: its scenes or its games.
+  int TotalOf(const std::string& series) const;
+  // A saved count, whole from 0 to `most`; anything else counts nothing.
+  static double SavedCount(const eng::Json* j, const std::string& key, int most);
   // A saved field of an entry of the record's `data`, taken once: a start
-  // that takes it clears it.
-  static std::optional<double> TakeSaved(const std::string& name, const char* field, bool zero_counts);
-  static std::optional<double> Saved(const std::string& name, const char* field);
+  // that takes it clears it. A time runs from 0 to `most` seconds, the
+  // achievement's own window; a counter is a count to `most`.
+  static std::optional<double> TakeSaved(const std::string& name, const char* field, double most, bool zero_counts);
+  static std::optional<double> SavedTime(const std::string& name, double most);
+  static double SavedCounter(const std::string& name, int most);
   // The place's run timer, made when missing; counting stops whenever the
   // place is left.
   std::string Timer(const std::string& place, const std::string& short_name, const std::string& ach, bool* made);

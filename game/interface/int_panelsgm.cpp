@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/engine.h"
 #include "engine/messages.h"
@@ -48,6 +49,12 @@ std::string MinutesSeconds(double seconds) {
 }
 
 std::string IntPanelsgm::ClockText(double seconds) { return MinutesSeconds(std::min(seconds, kClockStop)); }
+
+// The saved clock: a clock past its stop stands at the stop, as the level
+// starts it; one that is no time reads as nought.
+double IntPanelsgm::SavedClock() {
+  return std::min(Real(ProgressCommon("sgm"), "time", 0, std::numeric_limits<double>::max()).value_or(0), kClockStop);
+}
 
 IntPanelsgm::IntPanelsgm() : WidgetCore("int_panelsgm") {
   using eng::Arg;
@@ -155,7 +162,7 @@ void IntPanelsgm::SetTimer() {
     t = clock.clock_value();
     CommonRecord("sgm")["time"] = t;
   } else {
-    t = Num(ProgressCommon("sgm"), "time", 0);
+    t = SavedClock();
   }
   if (std::floor(t) >= kClockStop && clock.exists()) clock.timer_stop();
   if (eng::Exists(kClockText)) eng::O(kClockText).text(ClockText(t));
@@ -169,7 +176,7 @@ void IntPanelsgm::SetTimer() {
 
 double IntPanelsgm::GetTime() {
   eng::Obj clock(kClock);
-  if (!clock.exists()) return Num(ProgressCommon("sgm"), "time", 0);
+  if (!clock.exists()) return SavedClock();
   clock.timer_stop();
   return clock.clock_value();
 }

@@ -39,6 +39,7 @@ class IntPanelsgm : public WidgetCore {
   static double BarWidth(int step) { return kBarStep * (step - 1) + 1; }
   // "mm:ss" of whole seconds, 00:00 to 59:59.
   static std::string ClockText(double seconds);
+  static double SavedClock();
 
   const std::optional<std::string>& shown_quest() const { return quest_; }
   int bar_step() const { return bar_step_; }

@@ -117,7 +117,10 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     Json& progress = EnsureObject(rec, {"progress", type});
     CommonRecord(type)["chapter"] = level;
     eng::CallIf("interface", "InventoryAutoHideLoad");
-    eng::CallIf("interface", "ButtonHintReload", {Num(ProgressCommon(type), "hinttimer", 0)});
+    // A saved recharge beyond the most the button saves is damaged: the hint
+    // is left charged rather than held back for that long.
+    const double most = eng::CallIf("interface", "ButtonHintGetTimeMost").num(1);
+    eng::CallIf("interface", "ButtonHintReload", {Real(ProgressCommon(type), "hinttimer", 0, most).value_or(0)});
     int key = debugkey.is_nil() ? 0 : debugkey.integer();
     if (key > 0) DebugJump(type, key);
     // A record saved as null is damaged; one not saved yet is new.
@@ -182,7 +185,7 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
       eng::Call(scene, "Init");
       GotoRoom(scene, false, true);
       cmn_->queue.AddSubscribersToQueue("win_" + short_name);
-      if (Num(ProgressRecord(prg_->current, "opn_" + short_name), "done") == 1) CallRoomEventHandlers(scene);
+      if (FlagSet(ProgressRecord(prg_->current, "opn_" + short_name), "done")) CallRoomEventHandlers(scene);
     }
   } else {
     GotoStartRoom(startroom);

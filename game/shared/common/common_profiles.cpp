@@ -99,7 +99,7 @@ void Common::ProjectSet() {
 void Common::UpdateGameMode(int mode) {
   int realmode = mode;
   const Json& rec = Save();
-  if (mode == 3 && Num(&rec, "gamemode", 0) == 3 && Truthy(Find(rec, {"gamemode_custom", "sparkle_area"}))) mode = 0;
+  if (mode == 3 && GameModeOf(rec) == 3 && Truthy(Find(rec, {"gamemode_custom", "sparkle_area"}))) mode = 0;
   eng::CallIf("common_impl", "UpdateGameMode", {mode});
   eng::Send(eng::msg::kGameModeUpdate, {{"mode", mode}, {"realmode", realmode}});
 }

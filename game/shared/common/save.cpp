@@ -207,6 +207,10 @@ std::vector<std::string> Texts(const Json* j, std::string_view key) {
 
 int GameModeOf(const Json& rec) { return Int(&rec, "gamemode", 0, 3, 0); }
 
+int CustomRechargeOf(const Json& rec, std::string_view button) {
+  return Int(FindObject(&rec, {"gamemode_custom"}), std::string(button) + "_value", 15, 90, 60);
+}
+
 bool Bool(const Json* j, std::string_view key, bool def) {
   const Json* v = Member(j, key);
   if (!v || v->is_null()) return def;

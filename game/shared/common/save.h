@@ -72,6 +72,9 @@ bool Flag(const Json* j, std::string_view key);
 std::vector<std::string> Texts(const Json* j, std::string_view key);
 // The record's difficulty mode, 0 to 3; anything else reads as the first.
 int GameModeOf(const Json& rec);
+// The custom mode's recharge seconds of a button ("hint" or "skip"): whole
+// seconds from 15 to 90, as its dialog sets them; anything else reads as 60.
+int CustomRechargeOf(const Json& rec, std::string_view button);
 std::string Text(const Json* j, std::string_view key, const std::string& def = "");
 // A JSON value as a condition: anything but nothing and false holds
 // (numbers such as `done` are compared, never tested this way).

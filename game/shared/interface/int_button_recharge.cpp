@@ -1,5 +1,6 @@
 #include "game/shared/interface/int_button_recharge.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -41,6 +42,7 @@ RechargeButton::RechargeButton(const Spec& spec) : WidgetCore(spec.name), spec_(
   Def("GetTimeFull", eng::Fn([this](const eng::Args&) -> eng::Value {
         return full_ ? eng::Value(*full_) : eng::Value();
       }));
+  Def("GetTimeMost", this, &RechargeButton::GetTimeMost);
   Def("GetTimeMin", eng::Fn([](const eng::Args&) -> eng::Value { return RELOAD_TIME_MIN; }));
   Def("GetTimeRemain", this, &RechargeButton::GetTimeRemain);
   Def("MouseDown", this, &RechargeButton::MouseDown);
@@ -74,7 +76,7 @@ double RechargeButton::FullTime() const {
   double t = config.Has(key) ? config.Num(key, kDefaultTime) : kDefaultTime;
   const Json& rec = Save();
   const int mode = GameModeOf(rec);
-  if (mode == 3 && CustomSwitchOn()) t = Num(Find(rec, {"gamemode_custom"}), spec_.mode_switch + "_value", kDefaultTime);
+  if (mode == 3 && CustomSwitchOn()) t = CustomRechargeOf(rec, spec_.mode_switch);
   if (mode == 0) t /= 2;
   return std::isfinite(t) ? t : kDefaultTime;
 }
@@ -106,6 +108,13 @@ void RechargeButton::Reload(double fraction, double multiplier) {
   }
   full_ = t;
   eng::Call(impl(), "ChangeToReload", {from_begin});
+}
+
+double RechargeButton::GetTimeMost() const {
+  const double t = FullTime();
+  if (!(t > 0)) return 1;
+  const double span = t - eng::CallIf(impl(), "RELOAD_BEGIN_ANIM_TIME").num(0);
+  return std::max(1.0, t / (span > 0 ? span : RELOAD_TIME_MIN));
 }
 
 void RechargeButton::RechangeReload() {

@@ -38,6 +38,9 @@ class RechargeButton : public WidgetCore {
   void RechangeReload();
   // The remaining recharge over the span of the progress video; 0 while charged.
   double GetTime() const;
+  // The most GetTime reports: a recharge from the beginning, just started
+  // (above 1 while the begin allowance runs).
+  double GetTimeMost() const;
   std::optional<double> GetTimeFull() const { return full_; }
   double GetTimeRemain() const;
   void MouseDown();

@@ -2,6 +2,8 @@
 // window stack, the popup, the tutorial bubble, the notification panel, the
 // strategy guide, the map, the compound-item view and the debug console, and
 // the adders of the custom widgets.
+#include <climits>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/shared/common/cursors.h"
@@ -127,6 +129,7 @@ void Interface::DefineFacadeOps() {
   }
 
   op("ButtonHintGetTime", [](const Args&) -> Value { return Forward("int_button_hint", "GetTime").num(0); });
+  op("ButtonHintGetTimeMost", [](const Args&) -> Value { return Forward("int_button_hint", "GetTimeMost").num(1); });
   // A recharge from its beginning reports a little above 1 while its begin
   // video runs; a game's saved recharge is a fraction, never more than all.
   op("ButtonSkipGetTime", [](const Args&) -> Value {
@@ -199,10 +202,8 @@ void Interface::DefineFacadeOps() {
   });
   op("StrategyGuideShow", [](const Args& a) -> Value {
     Value page = Arg(a, 0);
-    if (page.is_nil()) {
-      const eng::Json* saved = Find(Save(), {"strategy_guide_page"});
-      page = saved && saved->is_number() ? Value(saved->get<double>()) : Value(-1);
-    }
+    // The guide itself tells a page it does not have; here the number is made sure of.
+    if (page.is_nil()) page = Int(&Save(), "strategy_guide_page", INT_MIN, INT_MAX, -1);
     return Forward("int_strategy_guide", "Show", {page}), Value();
   });
   op("GetCurrentComplexInv", [this](const Args&) -> Value { return GetCurrentComplexInv(); });

@@ -114,7 +114,7 @@ void Interface::TaskPanelShow(eng::Json& list) {
     int count = Int(&task, "count", INT_MIN, INT_MAX, 0);
     if (FlagSet(record, "start")) {
       const eng::Json* unmark = Find(*record, {"unmark", key});
-      if (Num(&task, "marked", 0) == 1 && FlagSet(unmark, "done")) task["marked"] = 0;
+      if (Int(&task, "marked", 0, 1, 0) == 1 && FlagSet(unmark, "done")) task["marked"] = 0;
       if (const eng::Json* found = FoundList(record))
         for (const eng::Json& f : *found)
           if (FindIsOf(f, key)) --count;

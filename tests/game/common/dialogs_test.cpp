@@ -185,6 +185,24 @@ TEST(Dialogs, CustomSliderValuesComeBackFromTheirPositions) {
   EXPECT_EQ(m.env.save()["gamemode_custom"]["hint_value"], 90) << "held at the end of the travel";
 }
 
+// Saved seconds the dialog never writes put the knob at the default minute,
+// as the recharge reads them.
+TEST(Dialogs, CustomSliderOfADamagedSavedTimeStandsAtTheMinute) {
+  const struct {
+    eng::Json saved;
+    int seconds;
+  } cases[] = {{600, 60}, {-30, 60}, {1e308, 60}, {"45", 60}, {45, 45}, {45.7, 45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved.dump());
+    Menu m;
+    m.env.save()["gamemode_custom"]["skip_value"] = c.saved;
+    Common::Get()->DialogWindowShow("gamemode_custom", eng::Value("gamemode"), true);
+    m.env.Settle();
+    EXPECT_NEAR(eng::O("spr_dialog_gamemode_custom_skip_scroll_slider").x(),
+                game::GameModeCustomDialog::PositionOf(c.seconds), 1e-9);
+  }
+}
+
 TEST(Dialogs, ClosingTheOptionsSavesAndEveryControlClicksOnce) {
   Menu m;
   Common::Get()->MenuOptions();

@@ -248,6 +248,66 @@ TEST(Achievements, MiniGameRunsThroughTheirCallers) {
   });
 }
 
+// A saved count runs from 0 to the places it counts, a saved time within its
+// achievement's own window; any other saved number is refused with a trace
+// line and the run starts afresh, as it would for a new player.
+bool Told(Level& l, const char* key) { return l.env->trace().Contains(std::string("save: \"") + key + "\" holds "); }
+
+TEST(Achievements, DamagedSavedCountsAndTimesStartTheirRunsAfresh) {
+  Play("ho_fxscene", {
+      {"a minute's saved time of a day gives the minute",
+       [](Level& l) { l.ach()["data"]["ho_less_1min"] = {{"time", 86400}}; },
+       [](Level&) { EXPECT_DOUBLE_EQ(eng::O("tmr_fxscene_ho_less_1min").timer_remaining(), 60); }, {},
+       [](Level& l) { EXPECT_TRUE(Told(l, "time")); }},
+      {"a negative saved time gives the full ten minutes",
+       [](Level& l) { l.ach()["data"]["ho_more_10min"] = {{"time", -5}}; },
+       [](Level& l) {
+         l.env->Advance(1);
+         EXPECT_TRUE(l.notices.seen->empty());
+         l.env->Advance(600);
+       },
+       {"601.0 ho_more_10min"}, [](Level& l) { EXPECT_TRUE(Told(l, "time")); }},
+      {"a finds window saved open for ever is closed",
+       [](Level& l) { l.ach()["data"]["ho_complete_task_3"] = {{"time", 1e9}, {"counter", 2}}; },
+       [](Level& l) {
+         l.env->Advance(100);
+         l.Find();
+       },
+       {}, [](Level& l) { EXPECT_TRUE(Told(l, "time")); }},
+      {"running and best counts past every scene count from nought",
+       [](Level& l) {
+         l.ach()["data"]["ho_without_hint"] = {{"counter", 2147483648LL}};
+         l.ach()["counter"]["ho_without_hint"] = 1e308;
+         l.ach()["counter_std"]["ho_less_3min"] = 1e308;
+       },
+       [](Level& l) {
+         l.env->Advance(70);
+         l.WinScene();
+       },
+       {"70.0 ho_without_hint:1"},
+       [](Level& l) {
+         EXPECT_EQ(l.ach()["counter"]["ho_without_hint"], 1);
+         EXPECT_EQ(l.ach()["counter_std"]["ho_less_3min"], 1);
+         EXPECT_TRUE(Told(l, "counter") && Told(l, "ho_without_hint") && Told(l, "ho_less_3min"));
+       }},
+  });
+  Play("mg_fxpuzzle", {
+      {"a negative running count", [](Level& l) { l.ach()["data"]["mg_without_skip"] = {{"counter", -3}}; },
+       [](Level& l) {
+         l.env->Advance(30);
+         Level::MgEnd();
+       },
+       {"30.0 mg_without_skip:1", "30.0 mg_less_1min"}, [](Level& l) { EXPECT_TRUE(Told(l, "counter")); }},
+      {"a minute saved as an hour runs out after the minute",
+       [](Level& l) { l.ach()["data"]["mg_less_1min"] = {{"time", 3600}}; },
+       [](Level& l) {
+         l.env->Advance(90);
+         Level::MgEnd();
+       },
+       {"90.0 mg_without_skip:1"}, [](Level& l) { EXPECT_TRUE(Told(l, "time")); }},
+  });
+}
+
 TEST(Achievements, FlagsAreAwardedOnceAndUnknownNamesChangeNothing) {
   Level l;
   eng::Call("interface", "GetAchievement", {"morph_all"});

@@ -72,6 +72,15 @@ TEST(HintRecharge, TimeSpanAndFramesFollowTheModeAndTheFraction) {
       {"a saved mode -1", {{"gamemode", -1}}, "hint_time_casual", 45, 1, 22, 22.5, false, 23},
       {"a saved mode 0.5", {{"gamemode", 0.5}}, "hint_time_casual", 45, 1, 22, 22.5, false, 23},
       {"a saved mode 1e300", {{"gamemode", 1e300}}, "hint_time_casual", 45, 1, 22, 22.5, false, 23},
+      // Custom seconds are whole, 15 to 90 as the dialog sets them; any
+      // other saved number reads as the default minute.
+      {"custom seconds saved as 1e308", Mode(3, {{"hint", true}, {"hint_value", 1e308}}), "", 0, 1, 60, 58.5, false, 0},
+      {"custom seconds saved negative", Mode(3, {{"hint", true}, {"hint_value", -30}}), "", 0, 1, 60, 58.5, false, 0},
+      {"custom seconds past the dialog's 90", Mode(3, {{"hint", true}, {"hint_value", 600}}), "", 0, 1, 60, 58.5, false,
+       0},
+      {"custom seconds saved as text", Mode(3, {{"hint", true}, {"hint_value", "45"}}), "", 0, 1, 60, 58.5, false, 0},
+      {"custom seconds with a fraction are cut", Mode(3, {{"hint", true}, {"hint_value", 45.7}}), "", 0, 1, 45, 43.5,
+       false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,6 +202,35 @@ TEST(HintRecharge, RestoredFromTheSaveAtLevelLoadTakesNoAllowance) {
   EXPECT_TRUE(Charging(kHint));
   EXPECT_NEAR(Span(kHint), 60, 1e-9);
   EXPECT_NEAR(Remaining(kHint), 30 - 1.5 + env->step(), 0.05);
+}
+
+// The saved recharge is a fraction of the full time, up to the little above
+// 1 that the button saves just after a used hint. Anything else is damaged:
+// the player finds the hint charged at a press, and the trace names the value.
+TEST(HintRecharge, ADamagedSavedRechargeLeavesTheHintChargedAndIsTold) {
+  const struct {
+    eng::Json saved;
+    double timer;  // the recharge restored; 0: charged
+  } cases[] = {
+      {2147483648LL, 0}, {1e308, 0},  {-1, 0},   {2.5, 0},        {1.03, 0},
+      {"x", 0},          {nullptr, 0}, {true, 0}, {eng::Json::array({0.5}), 0},
+      {0, 0},            {0.5, 30},   {1, 60},   {60 / 58.5, 61},  // the most the button saves
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved.dump());
+    qvtest::GameEnv env;
+    hudenv::Load(env, [&](eng::Json& rec) { rec["progress"]["std"]["common"]["hinttimer"] = c.saved; });
+    const bool told = env->trace().Contains("save: \"hinttimer\" holds " + c.saved.dump() + ", refused");
+    EXPECT_EQ(told, c.timer == 0 && c.saved != 0);
+    EXPECT_EQ(Charging(kHint), c.timer > 0);
+    if (c.timer > 0) {
+      EXPECT_NEAR(Remaining(kHint), c.timer - 1.5 + env->step(), 0.05);
+    }
+    hudenv::Heard hint(game::Event_ButtonHint_Click);
+    hudenv::Click(env, "obj_int_button_hint_button");
+    ASSERT_EQ(hint.payloads.size(), 1u);
+    EXPECT_EQ(hint.payloads[0]["hint_state"], c.timer == 0) << "charged at the press";
+  }
 }
 
 TEST(HintRecharge, AModeChangeWhileChargingRecomputesUnlessHardcore) {

@@ -156,9 +156,7 @@ int GameModeCustomDialog::SecondsAt(double position) {
 void GameModeCustomDialog::Open(const eng::Value&, const eng::Value&) {
   if (DialogTable* t = DialogTable::Get()) t->ButtonsSet("gamemode_custom", {{"gamemode", {false, true, false}}}, "gamemode");
   for (const char* s : kSwitches) CheckDown(s, true);
-  const Json* custom = Find(Save(), {"gamemode_custom"});
-  for (const char* s : {"hint", "skip"})
-    slider.Place(s, PositionOf(Int(custom, std::string(s) + "_value", INT_MIN, INT_MAX, 60)));
+  for (const char* s : {"hint", "skip"}) slider.Place(s, PositionOf(CustomRechargeOf(Save(), s)));
 }
 
 void GameModeCustomDialog::ButtonMouseDown(const std::string& button, const eng::Value& param) {
