@@ -114,7 +114,8 @@ int BracketDepth(std::string_view text) {
 
 // The keys that a text already parsed gives twice in one object. It is
 // JSON, so a text opens an object's key at its opening brace and after each
-// comma of the object, and holds no raw line break.
+// comma of the object, and holds no raw line break. The parser ends the
+// text at a zero byte, and so does this: what follows may be anything.
 std::vector<RepeatedKey> RepeatsOf(std::string_view text) {
   struct Open {
     bool object = false;
@@ -126,6 +127,7 @@ std::vector<RepeatedKey> RepeatsOf(std::string_view text) {
   int line = 1;
   for (size_t i = 0; i < text.size(); ++i) {
     switch (text[i]) {
+      case '\0': return out;
       case '\n': ++line; break;
       case '{': open.push_back({true, true, {}}); break;
       case '[': open.push_back({}); break;
@@ -141,6 +143,7 @@ std::vector<RepeatedKey> RepeatsOf(std::string_view text) {
         bool escaped = false;
         for (; end < text.size() && text[end] != '"'; ++end)
           if (text[end] == '\\') escaped = true, ++end;
+        if (end >= text.size()) return out;
         if (!open.empty() && open.back().key_next) {
           open.back().key_next = false;
           std::string key(text.substr(i + 1, end - i - 1));

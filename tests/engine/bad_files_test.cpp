@@ -226,13 +226,17 @@ TEST(JsonFromOutside, KeysGivenTwiceInOneObjectAreNamedWithBothLines) {
       {"{\"k\": 1,\n\"k\": 2,\n\"k\": 3}", {"k:1:2", "k:1:3"}},
       {R"({"\u0061": 1, "a": 2, "x\"y": 3, "x\"y": 4, "x\\": 5, "x\\\\": 6})", {"a:1:1", "x\"y:1:1"}},
       {"{\"a\": {\"b\": 1,\r\n\"b\": 2}, \"a\": {}}", {"b:1:2", "a:1:2"}},
+      // The parser ends a text at a zero byte: what follows is no part of it.
+      {std::string("{\"a\": 1}\0{\"a\": 1, \"a\": 2}", 25), {}},
+      {std::string("1\0{\"a\": \"", 9), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<eng::RepeatedKey> repeats;
     ASSERT_TRUE(eng::ParseJson(c.text, nullptr, &repeats));
     std::vector<std::string> got;
-    for (const auto& r : repeats) got.push_back(r.key + ":" + std::to_string(r.first_line) + ":" + std::to_string(r.line));
+    for (const auto& r : repeats)
+      got.push_back(r.key + ":" + std::to_string(r.first_line) + ":" + std::to_string(r.line));
     EXPECT_EQ(got, c.want);
   }
   std::vector<eng::RepeatedKey> repeats;
@@ -336,7 +340,8 @@ TEST_F(BadFiles, ATableGivingAKeyTwiceLoadsItsLastAndSaysSoOnce) {
   const std::string config_line =
       "configuration assets/config.json: key \"engine.k\" given again at line 2 (first at line 1); the last is kept";
   int told = 0;
-  for (const auto& l : e->trace().lines()) told += (l.find(strings_line) != std::string::npos) + (l.find(config_line) != std::string::npos);
+  for (const auto& l : e->trace().lines())
+    told += (l.find(strings_line) != std::string::npos) + (l.find(config_line) != std::string::npos);
   EXPECT_EQ(told, 2) << TraceText();
 }
 
