@@ -57,8 +57,10 @@ const AssetDoc* Assets::Document(std::string_view path, std::string* error, Stra
       if (AssetDoc doc; straight && straight(*text, doc)) {
         doc.straight = true;
         p.doc = std::move(doc);
-      } else if (auto j = Parse(*text, why)) {
-        p.doc = AssetDoc{std::move(*j), {}, {}, {}};
+      } else if (std::vector<RepeatedKey> repeats; auto j = Parse(*text, why, repeats)) {
+        p.doc.emplace();
+        p.doc->json = std::move(*j);
+        p.doc->repeats = std::move(repeats);
       }
     }
     if (!p.doc) p.error = std::move(why);
@@ -67,12 +69,14 @@ const AssetDoc* Assets::Document(std::string_view path, std::string* error, Stra
     // The tree is made in place: the document handed out stays the same one.
     std::string why;
     auto text = Read(path, why);
-    auto j = text ? Parse(*text, why) : std::nullopt;
+    std::vector<RepeatedKey> repeats;
+    auto j = text ? Parse(*text, why, repeats) : std::nullopt;
     if (!j) {
       if (error) *error = why;
       return nullptr;
     }
     doc->json = std::move(*j);
+    doc->repeats = std::move(repeats);
     doc->straight = false;
   }
   if (!it->second.doc) {
@@ -102,9 +106,9 @@ std::optional<std::string> Assets::Read(std::string_view path, std::string& wher
   return text;
 }
 
-std::optional<Json> Assets::Parse(std::string_view text, std::string& where) {
+std::optional<Json> Assets::Parse(std::string_view text, std::string& where, std::vector<RepeatedKey>& repeats) {
   std::string why;
-  auto j = ParseJson(text, &why);
+  auto j = ParseJson(text, &why, &repeats);
   if (!j) where += ": " + why;
   return j;
 }
@@ -115,15 +119,32 @@ std::optional<Json> Assets::ReadJson(std::string_view path, std::string* error) 
   return d->json;
 }
 
+namespace {
+// The object of a table file, or nullptr with a trace line. A key that the
+// file gives twice is told once for the engine's life; the last one's value
+// is the one read, so the game runs on as it would without the line.
+const AssetDoc* TableDocument(const Assets& assets, const std::string& file, const std::string& what, Trace& trace) {
+  std::string error;
+  const AssetDoc* d = assets.Document(file, &error);
+  if (!d || !d->json.is_object()) {
+    trace.Write(what + " not loaded: " + (d ? "not an object" : error));
+    return nullptr;
+  }
+  if (!d->repeats_told)
+    for (const RepeatedKey& r : d->repeats)
+      trace.Write(what + ": key \"" + r.key + "\" given again at line " + std::to_string(r.line) + " (first at line " +
+                  std::to_string(r.first_line) + "); the last is kept");
+  d->repeats_told = true;
+  return d;
+}
+}  // namespace
+
 bool Strings::Load(const Assets& assets, std::initializer_list<std::string_view> paths, Trace& trace) {
   std::vector<const AssetDoc*> docs;
   bool ok = true;
   for (std::string_view path : paths) {
-    std::string error;
-    const AssetDoc* d = assets.Document(std::string(path) + ".json", &error);
-    const Json* j = d ? &d->json : nullptr;
-    if (!j || !j->is_object()) {
-      trace.Write("string table " + std::string(path) + " not loaded: " + (j ? "not an object" : error));
+    const AssetDoc* d = TableDocument(assets, std::string(path) + ".json", "string table " + std::string(path), trace);
+    if (!d) {
       ok = false;
       continue;
     }
@@ -166,14 +187,9 @@ std::string Strings::Format(const std::string& id, const std::array<std::string,
 }
 
 bool Config::Load(const Assets& assets, const std::string& path, Trace& trace) {
-  std::string error;
-  const AssetDoc* d = assets.Document(path, &error);
-  const Json* j = d ? &d->json : nullptr;
-  if (!j || !j->is_object()) {
-    trace.Write("configuration " + path + " not loaded: " + (j ? "not an object" : error));
-    return false;
-  }
-  values_.update(*j);
+  const AssetDoc* d = TableDocument(assets, path, "configuration " + path, trace);
+  if (!d) return false;
+  values_.update(d->json);
   return true;
 }
 
@@ -204,13 +220,9 @@ Value Config::Get(const std::string& key) const {
 }
 
 bool SoundManifest::Load(const Assets& assets, const std::string& path, Trace& trace) {
-  std::string error;
-  const AssetDoc* d = assets.Document(path, &error);
-  const Json* j = d ? &d->json : nullptr;
-  if (!j || !j->is_object()) {
-    trace.Write("sound manifest " + path + " not loaded: " + (j ? "not an object" : error));
-    return false;
-  }
+  const AssetDoc* d = TableDocument(assets, path, "sound manifest " + path, trace);
+  if (!d) return false;
+  const Json* j = &d->json;
   if (j->contains("default") && j->at("default").is_number()) default_ = j->at("default").get<double>();
   if (j->contains("lengths") && j->at("lengths").is_object())
     for (auto& [k, v] : j->at("lengths").items())

@@ -33,6 +33,10 @@ struct AssetDoc {
   mutable std::shared_ptr<const SceneTemplate> scene;
   // Its reader took what it needs from the text and no tree was made.
   bool straight = false;
+  // The keys that its text gives twice in one object (not looked for in a
+  // text read straight); the tree holds the last value of each.
+  std::vector<RepeatedKey> repeats;
+  mutable bool repeats_told = false;
 };
 
 // Takes what its reader needs from a file's text into the document, giving
@@ -71,7 +75,7 @@ class Assets {
   // A file's whole text, counted as a read, with `where` its file; or
   // nothing, with `where` the reason. Parse appends a parse error's reason.
   std::optional<std::string> Read(std::string_view path, std::string& where) const;
-  static std::optional<Json> Parse(std::string_view text, std::string& where);
+  static std::optional<Json> Parse(std::string_view text, std::string& where, std::vector<RepeatedKey>& repeats);
 
   std::vector<std::string> roots_;
   // Nodes stay put when the maps grow, so the documents handed out stay valid.

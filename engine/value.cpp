@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/json_reader.h"
@@ -111,9 +112,58 @@ int BracketDepth(std::string_view text) {
   return deepest;
 }
 
-}  // namespace
+// The keys that a text already parsed gives twice in one object. It is
+// JSON, so a text opens an object's key at its opening brace and after each
+// comma of the object, and holds no raw line break. The parser ends the
+// text at a zero byte, and so does this: what follows may be anything.
+std::vector<RepeatedKey> RepeatsOf(std::string_view text) {
+  struct Open {
+    bool object = false;
+    bool key_next = false;
+    std::unordered_map<std::string, int> lines;
+  };
+  std::vector<RepeatedKey> out;
+  std::vector<Open> open;
+  int line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '\0': return out;
+      case '\n': ++line; break;
+      case '{': open.push_back({true, true, {}}); break;
+      case '[': open.push_back({}); break;
+      case '}':
+      case ']':
+        if (!open.empty()) open.pop_back();
+        break;
+      case ',':
+        if (!open.empty()) open.back().key_next = open.back().object;
+        break;
+      case '"': {
+        size_t end = i + 1;
+        bool escaped = false;
+        for (; end < text.size() && text[end] != '"'; ++end)
+          if (text[end] == '\\') escaped = true, ++end;
+        if (end >= text.size()) return out;
+        if (!open.empty() && open.back().key_next) {
+          open.back().key_next = false;
+          std::string key(text.substr(i + 1, end - i - 1));
+          // An escaped key is compared as the text it stands for.
+          if (escaped)
+            if (Json k = Json::parse(text.begin() + i, text.begin() + end + 1, nullptr, false); k.is_string())
+              key = k.get<std::string>();
+          auto [at, fresh] = open.back().lines.try_emplace(key, line);
+          if (!fresh) out.push_back({std::move(key), at->second, line});
+        }
+        i = end;
+        break;
+      }
+      default: break;
+    }
+  }
+  return out;
+}
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+std::optional<Json> Parse(std::string_view text, std::string* error) {
   if (Json j; JsonReader(text).Read(j)) return j;
   std::string why;
   try {
@@ -137,6 +187,14 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
   }
   if (error) *error = why;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error, std::vector<RepeatedKey>* repeats) {
+  auto j = Parse(text, error);
+  if (j && repeats) *repeats = RepeatsOf(text);
+  return j;
 }
 
 bool DepthWithin(const Json& j, int max) {

@@ -95,9 +95,19 @@ double Clamp(double d, double lo, double hi, double def);
 // objects); real files stay far below it, and deeper ones would exhaust the
 // stack of the writer and of every recursive reader.
 inline constexpr int kMaxJsonDepth = 256;
+// A key that one object of a JSON text gives again, and the lines (from 1)
+// where it stands first and again.
+struct RepeatedKey {
+  std::string key;
+  int first_line = 0;
+  int line = 0;
+};
 // Parses JSON that comes from outside. Nothing when the text is not JSON or
-// nests deeper than kMaxJsonDepth; `error` then tells where and why.
-std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+// nests deeper than kMaxJsonDepth; `error` then tells where and why. A key
+// given twice in one object keeps its last value; with `repeats`, a text that
+// parses also lists every such key, in the order of the text.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr,
+                              std::vector<RepeatedKey>* repeats = nullptr);
 // Whether a value nests no deeper than `max` (measured without recursion).
 bool DepthWithin(const Json& j, int max = kMaxJsonDepth);
 // Whether two values are the same to the type: 1 and 1.0, or 0.0 and -0.0,

@@ -210,6 +210,63 @@ TEST(JsonFromOutside, TheWriterGivesTheLibrarysCompactText) {
   }
 }
 
+// A key given twice in one object is named with both its lines; the same
+// key in another object, or a value that reads like a key, is no repeat.
+TEST(JsonFromOutside, KeysGivenTwiceInOneObjectAreNamedWithBothLines) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> want;  // key:first line:line
+  };
+  const Case cases[] = {
+      {R"({"a": 1, "a": 2})", {"a:1:1"}},
+      {"{\n \"a\": 1,\n \"b\": {\"a\": 1, \"c\": [\"a\", {\"a\": 0}]},\n \"a\": 3\n}", {"a:2:4"}},
+      {R"([{"a": 1}, {"a": 2}])", {}},
+      {R"({"a": "b", "b": "a", "c": ["c", "c"]})", {}},
+      {R"({"a": [1, {"b": 2}, 3], "a": 0})", {"a:1:1"}},
+      {"{\"k\": 1,\n\"k\": 2,\n\"k\": 3}", {"k:1:2", "k:1:3"}},
+      {R"({"\u0061": 1, "a": 2, "x\"y": 3, "x\"y": 4, "x\\": 5, "x\\\\": 6})", {"a:1:1", "x\"y:1:1"}},
+      {"{\"a\": {\"b\": 1,\r\n\"b\": 2}, \"a\": {}}", {"b:1:2", "a:1:2"}},
+      // The parser ends a text at a zero byte: what follows is no part of it.
+      {std::string("{\"a\": 1}\0{\"a\": 1, \"a\": 2}", 25), {}},
+      {std::string("1\0{\"a\": \"", 9), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<eng::RepeatedKey> repeats;
+    ASSERT_TRUE(eng::ParseJson(c.text, nullptr, &repeats));
+    std::vector<std::string> got;
+    for (const auto& r : repeats)
+      got.push_back(r.key + ":" + std::to_string(r.first_line) + ":" + std::to_string(r.line));
+    EXPECT_EQ(got, c.want);
+  }
+  std::vector<eng::RepeatedKey> repeats;
+  EXPECT_EQ(eng::ParseJson(R"({"a": 1, "a": 2})", nullptr, &repeats)->at("a"), 2) << "the last is kept";
+  repeats = {{"kept", 1, 1}};
+  EXPECT_FALSE(eng::ParseJson(R"({"a": 1, "a": )", nullptr, &repeats));
+  EXPECT_EQ(repeats.size(), 1u) << "a text that is no JSON leaves the list as it was";
+}
+
+// No shipped data file gives a key twice in one object: the readers keep the
+// last value only, and the other one is lost without a word.
+TEST(JsonFromOutside, NoShippedFileGivesAKeyTwice) {
+  const fs::path shipped = fs::path(qvtest::Options("").asset_roots.back()) / "assets";
+  size_t files = 0;
+  for (const auto& f : fs::recursive_directory_iterator(shipped)) {
+    if (!f.is_regular_file() || f.path().extension() != ".json") continue;
+    ++files;
+    std::string error;
+    std::vector<eng::RepeatedKey> repeats;
+    if (!eng::ParseJson(Read(f.path()), &error, &repeats)) {
+      ADD_FAILURE() << f.path().string() << ": " << error;
+      continue;
+    }
+    for (const auto& r : repeats)
+      ADD_FAILURE() << f.path().string() << ": key \"" << r.key << "\" at line " << r.first_line << " and again at line "
+                    << r.line;
+  }
+  EXPECT_GT(files, 100u);
+}
+
 TEST(JsonFromOutside, NumbersBecomeIntsOnlyInRange) {
   struct Case {
     eng::Value v;
@@ -263,6 +320,29 @@ TEST_F(BadFiles, EveryAssetLoaderRefusesADeepOrBrokenFileWithTheReason) {
     }
     for (const auto& part : c.in_trace) EXPECT_TRUE(Traced(part)) << part << "\n" << TraceText();
   }
+}
+
+// A table that gives a key twice still loads, with the last value as
+// before, and says so once.
+TEST_F(BadFiles, ATableGivingAKeyTwiceLoadsItsLastAndSaysSoOnce) {
+  Write(assets / "assets/strings.json", "{\"ifo_x\": \"old\",\n\"str_y\": \"y\",\n\"ifo_x\": \"new\"}");
+  Write(assets / "assets/config.json", "{\"engine.k\": 1,\n\"engine.k\": 2}");
+  Start();
+  for (int round = 0; round < 2; ++round) {
+    e->strings().Set("str_z", "z");  // a merge that walks the table again
+    ASSERT_TRUE(e->strings().Load(e->assets(), "assets/strings", e->trace()));
+    ASSERT_TRUE(e->config().Load(e->assets(), "assets/config.json", e->trace()));
+  }
+  EXPECT_EQ(e->strings().Get("ifo_x"), "new");
+  EXPECT_EQ(e->config().Num("engine.k", 0), 2);
+  const std::string strings_line =
+      "string table assets/strings: key \"ifo_x\" given again at line 3 (first at line 1); the last is kept";
+  const std::string config_line =
+      "configuration assets/config.json: key \"engine.k\" given again at line 2 (first at line 1); the last is kept";
+  int told = 0;
+  for (const auto& l : e->trace().lines())
+    told += (l.find(strings_line) != std::string::npos) + (l.find(config_line) != std::string::npos);
+  EXPECT_EQ(told, 2) << TraceText();
 }
 
 TEST_F(BadFiles, SceneTreesAreCheckedAndBuiltWithoutRecursion) {

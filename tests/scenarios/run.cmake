@@ -22,6 +22,9 @@ endif()
 #                          no scenario of its own), run next on the same data
 #                          folder with its own args: the game's next start;
 #                          its output follows, and it must exit with 0
+#   # errors: none         no trace line of the run may begin "Error:" (the
+#                          run is traced; unless its args ask for the trace
+#                          themselves, the trace lines are no output)
 
 # The options that a script's "# args:" header line gives.
 function(header_args script out)
@@ -42,6 +45,7 @@ set(front ${QV_FRONT})
 set(match "")
 set(statuses 0)
 set(then "")
+set(no_errors FALSE)
 file(STRINGS ${QV_SCRIPT} header)
 foreach(line IN LISTS header)
   if(NOT line MATCHES "^#")
@@ -52,6 +56,8 @@ foreach(line IN LISTS header)
   elseif(line MATCHES "^# then: *([A-Za-z0-9_.]+) *$")
     get_filename_component(dir ${QV_SCRIPT} DIRECTORY)
     set(then ${dir}/${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# errors: *none *$")
+    set(no_errors TRUE)
   elseif(line MATCHES "^# status:(.*)$")
     separate_arguments(statuses UNIX_COMMAND "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# front: *([a-z]+) *$")
@@ -62,11 +68,30 @@ foreach(line IN LISTS header)
     endif()
   endif()
 endforeach()
+set(traced_by_script FALSE)
+if("--trace" IN_LIST args)
+  set(traced_by_script TRUE)
+endif()
+if(no_errors AND NOT traced_by_script)
+  list(APPEND args --trace)
+endif()
 execute_process(
   COMMAND ${front} --data-dir ${QV_DATA} ${args} run ${QV_SCRIPT}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)
+if(no_errors)
+  # Trace lines start at a line's start: each is looked for after a line break.
+  string(REGEX MATCHALL "\ntrace: Error:[^\n]*" errors "\n${out}")
+  if(errors)
+    string(REPLACE ";" "" errors "${errors}")
+    message(FATAL_ERROR "the run traced errors${errors}\n--- errors\n${err}")
+  endif()
+  if(NOT traced_by_script)
+    string(REGEX REPLACE "\ntrace: [^\n]*" "" out "\n${out}")
+    string(SUBSTRING "${out}" 1 -1 out)
+  endif()
+endif()
 if(NOT then STREQUAL "")
   header_args(${then} then_args)
   execute_process(

@@ -76,7 +76,10 @@ void MgFrame::OnInit() {
   t.zz = module();
   t.zz_gate = gate;
   t.bound = module();
-  t.steps = row_.followups;
+  // The replay lists none of the follow-up events and leaves the game before
+  // them: their steps, which wait on the parent room's objects and the
+  // story's order, are the story level's only.
+  if (type_ != "scr") t.steps = row_.followups;
   for (size_t i = 0; i < t.steps.size(); ++i) {
     // The return comes first: what a game adds (a remark) meets the parent
     // room. The row's own step is read, which the game keeps unchanged for

@@ -3,6 +3,7 @@
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/levelscr/rm_secretroomscr/rm_secretroomscr.h"
+#include "game/shared/common/replay_scenes.h"
 #include "game/shared/common/save.h"
 #include "tests/game/replay/replay_env.h"
 
@@ -112,6 +113,28 @@ TEST(ReplayHub, ArrowsWrapAndASecondPressMidFadeIsIgnored) {
   env.Press("spr_secretroomscr_button_secretgame");
   EXPECT_FALSE(qvtest::Takes(env.engine(), "spr_secretroomscr_button_arrow_right"));
   EXPECT_FALSE(qvtest::Takes(env.engine(), "spr_secretroomscr_button_secretgame")) << "the shown tab's button";
+}
+
+// Each mini-game opened from the hub by its picture and the play button
+// starts with no fault traced: the follow-ups that a game's win leads to in
+// the story wait on a room and on events that the replay has not.
+TEST(ReplayHub, EveryMiniGameOpensFromItsPictureWithNoErrorTraced) {
+  const auto& games = game::ReplayMiniGames();
+  for (size_t i = 0; i < games.size(); ++i) {
+    SCOPED_TRACE(games[i].name);
+    ReplayEnv env;
+    env.Switch("levelscr");
+    for (size_t step = 0; step < i; ++step) {
+      env.Press("spr_secretroomscr_button_arrow_right");
+      env.Settle();
+    }
+    size_t mark = 0;
+    env.TraceSince(mark);
+    ASSERT_EQ(env.Press("spr_secretroomscr_button_play"), "spr_secretroomscr_button_play");
+    env.Settle();
+    ASSERT_EQ(env.Shown(), games[i].name);
+    for (const std::string& line : env.TraceSince(mark)) EXPECT_FALSE(line.starts_with("Error:")) << line;
+  }
 }
 
 TEST(ReplayHub, TheShownTabAndEntriesSurviveALevelSwitch) {
