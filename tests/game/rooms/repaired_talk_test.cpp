@@ -119,13 +119,14 @@ TEST(RepairedTalk, ADamagedTalkWithNothingAfterItPlaysAgainFromItsZone) {
       StoryRoom r(t.level, t.type);
       DamageBeforeLoad(r, t.talk, d);
       r.Enter(t.room, t.talk);
-      ASSERT_TRUE(r.Done(t.use));
+      EXPECT_TRUE(r.Done(t.use));
       EXPECT_FALSE(r.Done(t.talk));
       EXPECT_FALSE(r.Lines(std::string("/") + t.talk + " done, as "));
       EXPECT_EQ(Hinted(r), std::set<std::string>{ZoneOf(t)}) << "the hint points at the talk";
       r.Settle();
       r.Press(ZoneOf(t));
-      ASSERT_TRUE(Talking()) << "the zone starts the talk";
+      EXPECT_TRUE(Talking()) << "the zone starts the talk";
+      if (!Talking()) continue;
       for (int n = 1; n < t.phrases; ++n) r.TapWhenOffered(kTalkContinue);
       r.Settle();
       EXPECT_FALSE(Talking());
