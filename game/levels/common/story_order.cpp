@@ -221,7 +221,8 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
   auto in = [](const std::vector<std::string>& list, const std::string& e) {
     return std::find(list.begin(), list.end(), e) != list.end();
   };
-  // A step's end marks these with its own: a talk the use led into it.
+  // The events a step's end marks with its own; a talk's, the use that led
+  // into it.
   auto marks = [&](const kit::Step& s) {
     const bool led = own && s.form == kit::Form::Talk && own->into == s.event;
     return in(kit::MarksOf(s, led ? std::vector<std::string>{event} : std::vector<std::string>{}), event) ||

@@ -30,10 +30,10 @@ std::vector<Json*> RecordsOf(Json& progress, const std::vector<std::string>& eve
 // A record's done and start are 0 or 1; anything else is repaired, with a
 // trace line. A damaged done is not done, unless a later step shows it was
 // (see LevelLoad): the step is played again, and the handlers of the events
-// around it rebuild the rest. Started, it would have its handlers replayed
-// as if done: it starts again too, but where the record keeps a begun game's
-// progress. A damaged start holds where the record keeps that progress.
-// Returns whether done was damaged.
+// around it rebuild the rest. Its start goes with it, as a started step has
+// its handlers replayed as if done, unless the record keeps a begun game's
+// progress; a damaged start holds where it does. Returns whether done was
+// damaged.
 bool RepairFlags(const std::string& type, const std::string& event, Json& record) {
   auto repair = [&](const char* key, int to, const char* why) {
     eng::Log("LevelLoad: /progress/" + type + "/" + event + "/" + key + " is " + record[key].dump() + why +
