@@ -1113,30 +1113,36 @@ void RoomKit::CloseUnchecked(const std::string& event) {
     if (CommonImpl* impl = CommonImpl::Get()) impl->CloseSubRoom();
 }
 
-void RoomKit::Mark(const Step* s, const std::string& event) {
-  const bool talk = s && s->form == Form::Talk;
-  std::vector<std::string> led;
+std::vector<std::string> MarksOf(const Step& s, const std::vector<std::string>& led) {
+  const bool talk = s.form == Form::Talk;
+  if (talk && (!s.talk.marks.empty() || !s.talk.marks_last.empty())) return s.talk.marks;
+  std::vector<std::string> marks;
+  if (talk) marks = led;
+  marks.insert(marks.end(), s.also_done.begin(), s.also_done.end());
+  // A talk whose other marks come first names its pick-up among them.
+  if (talk && !s.talk.gives.empty() &&
+      std::find(s.also_done.begin(), s.also_done.end(), s.talk.gives) == s.also_done.end())
+    marks.push_back(s.talk.gives);
   if (talk)
+    for (const TalkFrame::Gift& g : s.talk.gifts) marks.push_back(g.event);
+  if (!s.marked_later && s.into.empty()) marks.push_back(s.event);
+  return marks;
+}
+
+void RoomKit::Mark(const Step* s, const std::string& event) {
+  if (!s) {
+    cmn().SetEventDone(event);
+    return;
+  }
+  std::vector<std::string> led;
+  if (s->form == Form::Talk)
     for (const Table& t : tables())
       for (const Step& use : t.steps)
         if (use.into == event) {
           leading_.erase(use.event);
           led.push_back(use.event);
         }
-  if (talk && (!s->talk.marks.empty() || !s->talk.marks_last.empty())) {
-    for (const std::string& m : s->talk.marks) cmn().SetEventDone(m);
-    return;
-  }
-  for (const std::string& use : led) cmn().SetEventDone(use);
-  if (s)
-    for (const std::string& also : s->also_done) cmn().SetEventDone(also);
-  // A talk whose other marks come first names its pick-up among them.
-  if (talk && !s->talk.gives.empty() &&
-      std::find(s->also_done.begin(), s->also_done.end(), s->talk.gives) == s->also_done.end())
-    cmn().SetEventDone(s->talk.gives);
-  if (talk)
-    for (const TalkFrame::Gift& g : s->talk.gifts) cmn().SetEventDone(g.event);
-  if (!s || (!s->marked_later && s->into.empty())) cmn().SetEventDone(event);
+  for (const std::string& m : MarksOf(*s, led)) cmn().SetEventDone(m);
 }
 
 void RoomKit::Finish(const std::string& event) {
@@ -1335,13 +1341,15 @@ void RoomKit::Talk(const std::string& event) {
     Refused();
     return;
   }
-  // A talk that a use leads into starts only from that use's end.
+  // A talk that a use leads into starts from that use's end; from its own
+  // zone too once the use is done and the talk is not (a load's repair left
+  // the talk to play again).
   bool led = false, leads = false;
   for (const Table& t : tables())
     for (const Step& use : t.steps)
       if (use.into == event) {
         led = true;
-        leads |= leading_.count(use.event) > 0;
+        leads |= leading_.count(use.event) > 0 || Done(use.event);
       }
   if ((led && !leads) || !Claim(event)) {
     Refused();

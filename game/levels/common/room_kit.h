@@ -512,8 +512,9 @@ struct Step {
   // get: the pick-up object's pose before the live pick-up (not replayed).
   Looks poses{};
   // use: leads into this conversation: its end runs the end handlers and
-  // opens the talk, which marks the use with its own; the talk starts only
-  // from the use.
+  // opens the talk, which marks the use with its own; the talk starts from
+  // the use, or from its zone once the use is done without it (a repaired
+  // record).
   Name into{};
   // use: a travel through this exit: no lock, and none freed at its end; the
   // stages (a cut-scene) play, then the room goes black, the use is marked,
@@ -568,6 +569,12 @@ struct PlaceButtons {
   std::string place{};
   std::function<void()> reset{}, skip{};
 };
+
+// The events a step's live end marks before its end handlers, in their
+// order, its own among them unless a later step marks it; `led` are the
+// uses that lead into a talk, which the talk marks. A talk's `marks_last`
+// come after these.
+std::vector<std::string> MarksOf(const Step& s, const std::vector<std::string>& led = {});
 
 // Marks the steps named, adjacent in the table, as one group done in either
 // order.

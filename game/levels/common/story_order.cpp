@@ -218,6 +218,22 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
   auto waits_for = [](const kit::Step& s, const std::string& e) {
     return std::find(s.needs.events.begin(), s.needs.events.end(), e) != s.needs.events.end();
   };
+  auto in = [](const std::vector<std::string>& list, const std::string& e) {
+    return std::find(list.begin(), list.end(), e) != list.end();
+  };
+  // The events a step's end marks with its own; a talk's, the use that led
+  // into it.
+  auto marks = [&](const kit::Step& s) {
+    const bool led = own && s.form == kit::Form::Talk && own->into == s.event;
+    return in(kit::MarksOf(s, led ? std::vector<std::string>{event} : std::vector<std::string>{}), event) ||
+           (s.form == kit::Form::Talk && in(s.talk.marks_last, event));
+  };
+  // What a talk hands over is given in the talk alone.
+  auto handed_over = [&](const kit::Step& s) {
+    if (!own || own->form != kit::Form::Talk) return false;
+    return own->talk.gives == s.event || std::any_of(own->talk.gifts.begin(), own->talk.gifts.end(),
+                                                     [&](const kit::TalkFrame::Gift& g) { return g.event == s.event; });
+  };
   for (const kit::Table* t : tables) {
     const bool base = BaseOf(*t, tables) == event;
     // An intro's click is marked with its room's first entry.
@@ -227,7 +243,7 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
       if (s.event == event || !done(s.event)) continue;
       const bool chains = std::find(s.chained.begin(), s.chained.end(), event) != s.chained.end();
       if (base || chains || (intro && s.form == kit::Form::Open) || (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
-          (s.form == kit::Form::Use && only_from_event(s.item)))
+          (s.form == kit::Form::Use && only_from_event(s.item)) || marks(s) || handed_over(s))
         return s.event;
     }
   }

@@ -45,8 +45,10 @@ std::vector<const kit::Table*> RunningTables();
 // A done step of the running level's tables that shows `event` was done
 // ("" for none): one that waits for it (its needs, unless it is a partner
 // that waits for this one in turn, or the base of its table), one that
-// drops the item only `event` gives, one that chains it, or the first
-// entry an intro is marked with. `done` says whether an event is done.
+// drops the item only `event` gives, one that chains it, one whose end
+// marks it with its own (a talk the use led into it), one that `event`'s
+// talk hands over, or the first entry an intro is marked with. `done` says
+// whether an event is done.
 std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done);
 
 // Every fault of the running level: each table against the story (a view

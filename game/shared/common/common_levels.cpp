@@ -30,21 +30,23 @@ std::vector<Json*> RecordsOf(Json& progress, const std::vector<std::string>& eve
 // A record's done and start are 0 or 1; anything else is repaired, with a
 // trace line. A damaged done is not done, unless a later step shows it was
 // (see LevelLoad): the step is played again, and the handlers of the events
-// around it rebuild the rest. A damaged start holds where the record keeps a
-// begun game's progress. Returns whether done was damaged.
+// around it rebuild the rest. Its start goes with it, as a started step has
+// its handlers replayed as if done, unless the record keeps a begun game's
+// progress; a damaged start holds where it does. Returns whether done was
+// damaged.
 bool RepairFlags(const std::string& type, const std::string& event, Json& record) {
-  auto repair = [&](const char* key, int to) {
-    eng::Log("LevelLoad: /progress/" + type + "/" + event + "/" + key + " is " + record[key].dump() +
-             ", not 0 or 1; " + std::to_string(to) + " used instead");
+  auto repair = [&](const char* key, int to, const char* why) {
+    eng::Log("LevelLoad: /progress/" + type + "/" + event + "/" + key + " is " + record[key].dump() + why +
+             std::to_string(to) + " used instead");
     record[key] = to;
   };
+  const bool progress = record.contains("state") || record.contains("skiptimer") || record.contains("found");
   const bool damaged = !EventFlag(&record, "done");
-  if (damaged) repair("done", 0);
-  if (!EventFlag(&record, "start")) {
-    const bool begun = FlagSet(&record, "done") || record.contains("state") || record.contains("skiptimer") ||
-                       record.contains("found");
-    repair("start", begun ? 1 : 0);
-  }
+  if (damaged) repair("done", 0, ", not 0 or 1; ");
+  if (!EventFlag(&record, "start"))
+    repair("start", FlagSet(&record, "done") || progress ? 1 : 0, ", not 0 or 1; ");
+  else if (damaged && FlagSet(&record, "start") && !progress)
+    repair("start", 0, " with done damaged; ");
   return damaged;
 }
 
