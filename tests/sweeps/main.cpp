@@ -72,7 +72,7 @@ std::string Common(const Args& a) {
   if (a.cfg.width != 1024) out += " --width " + std::to_string(int(a.cfg.width));
   if (a.cfg.seed != 1) out += " --seed " + std::to_string(a.cfg.seed);
   if (a.cfg.order) out += " --order " + std::to_string(a.cfg.order);
-  if (a.cfg.oracle != "bot") out += " --oracle " + a.cfg.oracle;
+  if (a.cfg.oracle != sweep::Config{}.oracle) out += " --oracle " + a.cfg.oracle;
   return out;
 }
 

@@ -18,9 +18,9 @@ double Recharge(const char* button) { return eng::CallIf(button, "GetTimeRemain"
 }  // namespace
 
 Player::Player(eng::Engine& e, std::function<void(const std::string&)> log) : e_(e), log_(std::move(log)) {
-  // What the hint shows in a scene, as the player sees it sparkle.
+  // What the hint shows in a scene, as the player sees it sparkle (a scene
+  // may show its objects one message each).
   heard_ = eng::Subscribe(game::Command_Effect_ShowHoHint, [this](eng::Json& p) {
-    hinted_.clear();
     if (p.is_object() && p.contains("hint") && p["hint"].is_array())
       for (const eng::Json& t : p["hint"])
         if (t.is_object() && t.contains("obj_name") && t["obj_name"].is_string())
@@ -62,9 +62,17 @@ bool Player::Drag(const std::string& from, const std::string& onto) {
   e_.input().MoveTo(a);
   e_.input().Press(a);
   e_.input().Move({(a.x + b.x) / 2, (a.y + b.y) / 2});
+  // The hand lets go a moment later, once what it carries has come along.
+  drop_ = Drop{b, e_.runtime().now() + 0.5};
+  return true;
+}
+
+void Player::Tick() {
+  if (!drop_ || e_.runtime().now() < drop_->at) return;
+  const eng::Point2 b = drop_->where;
+  drop_.reset();
   e_.input().Move(b);
   e_.input().Release(b);
-  return true;
 }
 
 bool Player::Patient(const std::string& key, int most) { return ++asks_[key] <= most; }
@@ -119,23 +127,49 @@ bool Player::Skip(const std::string& game) {
 
 bool Player::Win(const std::string& event) {
   if (Offered(kSkip)) return Skip(event);
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  if (!impl) return Decline("no level runs for " + event);
   // The game's zone opens its board, where the skip button stands.
-  if (game::CommonImpl* impl = game::CommonImpl::Get())
-    if (const game::HintRecord* r = impl->Hint(event); r && !r->use_place.empty() && Patient("open " + event, 3) &&
-                                                        Press(r->use_place))
-      return true;
-  return Decline("the HUD offers no skip button for " + event);
+  if (const game::HintRecord* r = impl->Hint(event); r && !r->use_place.empty() && Patient("open " + event, 3) &&
+                                                      Press(r->use_place))
+    return true;
+  // Pieces in sight whose places are open go there.
+  if (Place()) return true;
+  // A game with no skip (a lock to open): the hint shows its next move.
+  if (hinted_room_) {
+    hinted_room_ = false;
+    for (const auto& [pointed, on] : impl->hint_pointer.show_hint.items()) {
+      if (pointed == "dialog") continue;
+      // A place the hint points at takes the piece of its name, found where it lies.
+      if (pointed.starts_with("obj_") && pointed.ends_with("_zone")) {
+        const std::string stem = pointed.substr(4, pointed.size() - 9);
+        for (const std::string& piece : {"spr_" + stem + "_hide", "spr_" + stem + "_open", "spr_" + stem})
+          if (Reaches(piece) && Drag(piece, pointed)) return true;
+      }
+      if (Press(pointed)) return true;
+    }
+  }
+  if (Recharge("int_button_hint") > 0) {
+    if (Patient("hint " + event, 600)) return true;
+    return Decline("the hint never charges for " + event);
+  }
+  if (Patient("hint button " + event, 40) && Press(kHint)) {
+    hinted_room_ = true;
+    return true;
+  }
+  return Decline("the HUD offers no skip button for " + event + ", and the hint shows no move");
 }
 
 bool Player::Scene(const std::string& scene) {
   // A hinted object that drags goes onto the place the hint shows with it.
-  if (hinted_.size() >= 2) {
-    eng::Object* what = e_.scene().Find(hinted_[0]);
-    if (what && what->drag && Reaches(hinted_[0]) && Drag(hinted_[0], hinted_[1])) {
-      hinted_.clear();
-      return true;
+  if (hinted_.size() == 2)
+    for (int i : {0, 1}) {
+      eng::Object* what = e_.scene().Find(hinted_[i]);
+      if (what && what->drag && Reaches(hinted_[i]) && Drag(hinted_[i], hinted_[1 - i])) {
+        hinted_.clear();
+        return true;
+      }
     }
-  }
   // The hint's objects in turn: a panel's item first, then the scene's.
   while (!hinted_.empty()) {
     const std::string next = hinted_.front();
@@ -155,9 +189,23 @@ bool Player::Scene(const std::string& scene) {
     if (Patient("hint " + scene, 600)) return true;
     return Decline("the hint never charges in " + scene);
   }
+  hinted_.clear();
   if (Press(kHint)) return true;
   if (Patient("hint button " + scene, 10)) return true;
   return Decline("nothing left to press in " + scene + " and the hint cannot be pressed");
+}
+
+bool Player::Place() {
+  std::vector<std::pair<std::string, std::string>> moves;
+  e_.scene().ForEach([&](eng::Object& o) {
+    const std::string n = o.name.str();
+    if (!n.starts_with("spr_") || !(n.ends_with("_hide") || n.ends_with("_open"))) return;
+    const std::string zone = "obj_" + n.substr(4, n.size() - 9) + "_zone";
+    if (eng::Object* z = e_.scene().Find(zone); z && e_.scene().TakesInput(*z)) moves.push_back({n, zone});
+  });
+  for (const auto& [piece, zone] : moves)
+    if (Reaches(piece) && Drag(piece, zone)) return true;
+  return false;
 }
 
 bool Player::Show(const std::string& item) {

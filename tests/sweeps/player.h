@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class Player {
   // Set when the bot reached the credits and a player would go on to the
   // bonus chapter from the menu.
   bool wants_bonus = false;
+  // Each frame: a drag's drop once its moment comes.
+  void Tick();
   // Why the last act was left to the bot ("" when none was).
   const std::string& declined() const { return declined_; }
 
@@ -44,6 +47,9 @@ class Player {
   bool Button(const std::string& name);
   // A player's drag from one object onto another, through the hit test.
   bool Drag(const std::string& from, const std::string& onto);
+  // A piece in sight dragged onto the open place of its name ("spr_X_hide"
+  // onto "obj_X_zone"); false when there is none.
+  bool Place();
   bool Decline(const std::string& why);
   // Counts the asks about one thing; past `most` a player gives up.
   bool Patient(const std::string& key, int most);
@@ -54,6 +60,13 @@ class Player {
   // The hint's answer in a scene: the objects to press in turn.
   std::vector<std::string> hinted_;
   uint64_t heard_ = 0;
+  struct Drop {
+    eng::Point2 where;
+    double at;
+  };
+  std::optional<Drop> drop_;
+  // The room's hint was pressed: its pointer shows the next move.
+  bool hinted_room_ = false;
   std::string declined_;
 };
 

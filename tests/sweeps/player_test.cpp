@@ -48,8 +48,12 @@ TEST(PlayerOracle, AnActByNameFailsTheRunNamingTheCallAndThePlace) {
     ASSERT_NE(s, sweep::Game::Stop::End);
   }
   ASSERT_NE(fault, "");
-  EXPECT_NE(fault.find("the bot acted by name while the player plays: "), std::string::npos) << fault;
-  EXPECT_NE(fault.find(" in rm_"), std::string::npos) << fault;
+  // The chapter's first tutorial, whose button the bot fires without the hit test.
+  EXPECT_EQ(fault.rfind("the bot acted by name while the player plays: the tutorial's button fired directly in "
+                        "rm_entrypoint at ",
+                        0),
+            0u)
+      << fault;
 }
 
 }  // namespace

@@ -347,6 +347,7 @@ Game::Stop Game::Advance() {
         std::printf("  | %s\n", lines[traced_].c_str());
     if (std::string why = watch_->ScriptError(); !why.empty()) return fail(why);
     if (!by_name_.empty()) return fail("the bot acted by name while the player plays: " + by_name_);
+    if (player_) player_->Tick();
     if (player_ && player_->wants_bonus)
       if (std::string f = ToBonus(); !f.empty()) return Stop::Fault;
     locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() : 0;

@@ -1,5 +1,6 @@
 // The sweeps' one driver: the shipped game on a data folder of its own, the
-// play bot as the oracle, and the player's interruptions between frames.
+// play bot with a player's hands as the oracle, and the player's
+// interruptions between frames.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,9 @@ struct Config {
   bool reach = false;
   // The bot's next event chosen with this seed among those it can take (0: story order).
   uint64_t order = 0;
-  // Who plays where the bot would act by name: "bot" (the bot itself) or
-  // "player" (a player's hands through the hit test, any act by name a fault).
-  std::string oracle = "bot";
+  // Who plays where the bot would act by name: "player" (a player's hands
+  // through the hit test, any act by name a fault) or "bot" (the bot itself).
+  std::string oracle = "player";
 };
 
 // A bot press seen through the bot's seam.

@@ -304,7 +304,8 @@ void BotController::BotStart() {
   p.stop_reason.clear();
   TimeScale(true, cfg_.speed);
   BotLog("BotStart; test mode " + std::string(TimeScaleOn() ? "on" : "off") + "; room " + CurrentRoom());
-  BotSetInputOverrides(true);
+  // A player's hands drag as the game lets them: nothing is switched off.
+  if (!BotTestSeams().player) BotSetInputOverrides(true);
   BotStep();
 }
 
