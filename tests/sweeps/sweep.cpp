@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/api.h"
 #include "engine/input.h"
@@ -136,12 +137,19 @@ bool Game::PressIfReached(const std::string& name) {
 
 std::string Game::Begin(const std::string& chapter) {
   if (cfg_.oracle == "player") {
-    // The bonus chapter is offered once the story is won: a record with both
-    // chapters won, as a player who has played them has it.
+    // The bonus chapter is offered once the story is won: a player's record
+    // with the story won and the bonus chapter not yet played (a won one is
+    // over, and offered only anew).
     if (chapter == "ext") {
       const std::string from = qvtest::Options("").asset_roots.back() + "/tests/scenarios/replay.data";
-      for (const char* f : {"p1.json", "profiles.json"})
-        std::filesystem::copy_file(from + "/" + f, dir() + "/" + f, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(from + "/profiles.json", dir() + "/profiles.json",
+                                 std::filesystem::copy_options::overwrite_existing);
+      std::ifstream in(from + "/p1.json");
+      eng::Json profile = eng::Json::parse(in, nullptr, false);
+      if (!profile.is_object() || !profile.contains("record") || !profile["record"].contains("progress"))
+        return "the won record in " + from + " cannot be read";
+      profile["record"]["progress"].erase("ext");
+      std::ofstream(dir() + "/p1.json") << profile.dump();
     }
     NewEngine();
     if (chapter != "ext") {
