@@ -77,6 +77,10 @@ void Player::Tick() {
 
 bool Player::Patient(const std::string& key, int most) { return ++asks_[key] <= most; }
 
+void Player::Done(std::initializer_list<std::string> keys) {
+  for (const std::string& k : keys) asks_.erase(k);
+}
+
 bool Player::Decline(const std::string& why) {
   declined_ = why;
   log_("player: " + why);
@@ -98,7 +102,10 @@ bool Player::Act(const std::string& act, const std::string& what) {
 }
 
 bool Player::Button(const std::string& name) {
-  if (Press(name)) return true;
+  if (Press(name)) {
+    Done({"button " + name});
+    return true;
+  }
   // A button fading in is pressed once it takes the press.
   if (Patient("button " + name, 10)) return true;
   return Decline(name + " cannot be pressed where it stands");
@@ -118,7 +125,7 @@ bool Player::Skip(const std::string& game) {
     return Decline("the skip button of " + game + " never charges");
   }
   if (Press(kSkip)) {
-    asks_.erase("skip " + game);
+    Done({"skip " + game, "recharge " + game});
     return true;
   }
   if (Patient("skip " + game, 10)) return true;
@@ -154,6 +161,7 @@ bool Player::Win(const std::string& event) {
     return Decline("the hint never charges for " + event);
   }
   if (Patient("hint button " + event, 40) && Press(kHint)) {
+    Done({"hint " + event, "hint button " + event});
     hinted_room_ = true;
     return true;
   }
@@ -190,7 +198,10 @@ bool Player::Scene(const std::string& scene) {
     return Decline("the hint never charges in " + scene);
   }
   hinted_.clear();
-  if (Press(kHint)) return true;
+  if (Press(kHint)) {
+    Done({"hint " + scene, "hint button " + scene});
+    return true;
+  }
   if (Patient("hint button " + scene, 10)) return true;
   return Decline("nothing left to press in " + scene + " and the hint cannot be pressed");
 }
@@ -209,7 +220,10 @@ bool Player::Place() {
 }
 
 bool Player::Show(const std::string& item) {
-  if (Reaches(item) || !eng::Exists(item)) return false;
+  if (Reaches(item) || !eng::Exists(item)) {
+    Done({"show " + item});
+    return false;
+  }
   const char* arrow = eng::O(item).world().x < 512 ? "obj_int_inventory_btn_left" : "obj_int_inventory_btn_right";
   return Patient("show " + item, 40) && Press(arrow);
 }

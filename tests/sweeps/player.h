@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ class Player {
   bool Decline(const std::string& why);
   // Counts the asks about one thing; past `most` a player gives up.
   bool Patient(const std::string& key, int most);
+  // The asks about these things start again: the player got on.
+  void Done(std::initializer_list<std::string> keys);
 
   eng::Engine& e_;
   std::function<void(const std::string&)> log_;

@@ -57,8 +57,9 @@ struct BotSeams {
   // the bot would end a game, skip, press a dialog's, the tutorial's or the
   // bar's control, or change chapter without a press ("skip", "win", "ho",
   // "dialog", "tutorial", "show", "bonus"; `what` names the game, scene,
-  // button or item). True when it acted or waits as a player does; while set,
-  // the bot shows no hint of its own.
+  // button or item). True when it acted or waits as a player does. While set,
+  // the bot shows no hint of its own, leaves the tutorials on and switches
+  // none of the game's drags and drops off.
   std::function<bool(const std::string& act, const std::string& what)> player;
   // Told of each act by name the bot still makes (a win, skip or key by
   // name, a handler fired directly, a control switched on behind the game).

@@ -434,7 +434,7 @@ void BotController::Act(const std::string& prg, const HintRecord& r) {
   }
   if (r.type == "win") {
     if (r.zz.rfind("ho_", 0) == 0 || r.zz_gate.rfind("gho_", 0) == 0) {
-      // A scene takes a press a find: its steps are no chain stuck on one event.
+      // A scene takes a press per find: its steps are no chain stuck on one event.
       if (PlayerActs("ho", r.zz.empty() ? r.room.str() : r.zz.str())) {
         chain_log_.clear();
         return BotStepWait();
