@@ -9,6 +9,7 @@
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--chapter scr|sgm]
 //   common: [--chapter std|ext|both] [--platform pc|android] [--width W] [--seed N] [--verbose] [--trace]
+//           [--oracle player|bot]
 //
 // Every fault is printed with the line that replays it alone.
 #include <algorithm>
@@ -71,6 +72,7 @@ std::string Common(const Args& a) {
   if (a.cfg.width != 1024) out += " --width " + std::to_string(int(a.cfg.width));
   if (a.cfg.seed != 1) out += " --seed " + std::to_string(a.cfg.seed);
   if (a.cfg.order) out += " --order " + std::to_string(a.cfg.order);
+  if (a.cfg.oracle != sweep::Config{}.oracle) out += " --oracle " + a.cfg.oracle;
   return out;
 }
 
@@ -287,8 +289,8 @@ int Fail(const Args& a, Game& g, const std::string& alone) {
 }
 
 std::string BeginChapter(const Args& a, Game& g) {
-  std::string f = g.Begin();
-  if (!f.empty() || a.chapter != "ext") return f;
+  std::string f = g.Begin(a.chapter);
+  if (!f.empty() || a.chapter != "ext" || a.cfg.oracle == "player") return f;
   // The bonus chapter from its first event, as the bot enters it at the credits.
   g.e().input().Key(115);
   g.e().Settle(30);
@@ -650,7 +652,7 @@ int Usage() {
                "usage: qv-sweep interrupt|order|reach|damage [--chapter std|ext] [--platform pc|android] [--width W]\n"
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
-               "  [--cover FILE] [--turn GROUP]\n"
+               "  [--cover FILE] [--turn GROUP] [--oracle player|bot]\n"
                "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n"
                "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
                "  (the bot does not play them: --bot-sample applies to std and ext only)\n");
@@ -680,6 +682,7 @@ int main(int argc, char** argv) {
               (a.mode == "damage" && HubChapter(v))))
       a.chapter = argv[++i];
     else if (o == "--platform" && v) a.cfg.platform = argv[++i];
+    else if (o == "--oracle" && v && (std::string(v) == "player" || std::string(v) == "bot")) a.cfg.oracle = argv[++i];
     else if (o == "--action" && v) a.action = argv[++i];
     else if (o == "--presses" && v) a.presses = argv[++i];
     else if (o == "--at" && v) a.at = argv[++i];

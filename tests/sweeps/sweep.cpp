@@ -1,6 +1,8 @@
 #include "tests/sweeps/sweep.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/api.h"
 #include "engine/input.h"
@@ -44,12 +46,14 @@ Game::Game(Config c) : cfg_(std::move(c)) {}
 
 Game::~Game() {
   game::BotTestSeams() = {};
+  player_.reset();
   watch_.reset();
   e_.reset();
 }
 
 void Game::NewEngine() {
   traced_ = 0;
+  player_.reset();
   watch_.reset();
   e_.reset();
   eng::EngineOptions opt = qvtest::Options(dir_.path());
@@ -76,6 +80,16 @@ void Game::Hook() {
     Log("bot " + what + (at ? " on " + at->name.str() : ""));
     ++presses_;
     if (armed_ && !moment_at_ && (!armed_when_ || armed_when_(p))) moment_at_ = p.at + *armed_;
+  };
+  if (cfg_.oracle != "player") return;
+  player_ = std::make_unique<Player>(*e_, [this](const std::string& line) { Log(line); });
+  game::BotTestSeams().player = [this](const std::string& act, const std::string& what) {
+    return player_ && player_->Act(act, what);
+  };
+  game::BotTestSeams().by_name = [this](const std::string& call) {
+    if (!by_name_.empty()) return;
+    by_name_ = call;
+    if (player_ && !player_->declined().empty()) by_name_ += " (" + player_->declined() + ")";
   };
 }
 
@@ -121,7 +135,32 @@ bool Game::PressIfReached(const std::string& name) {
   return true;
 }
 
-std::string Game::Begin() {
+std::string Game::Begin(const std::string& chapter) {
+  if (cfg_.oracle == "player") {
+    // The bonus chapter is offered once the story is won: a player's record
+    // with the story won and the bonus chapter not yet played (a won one is
+    // over, and offered only anew).
+    if (chapter == "ext") {
+      const std::string from = qvtest::Options("").asset_roots.back() + "/tests/scenarios/replay.data";
+      std::filesystem::copy_file(from + "/profiles.json", dir() + "/profiles.json",
+                                 std::filesystem::copy_options::overwrite_existing);
+      std::ifstream in(from + "/p1.json");
+      eng::Json profile = eng::Json::parse(in, nullptr, false);
+      if (!profile.is_object() || !profile.contains("record") || !profile["record"].contains("progress"))
+        return "the won record in " + from + " cannot be read";
+      profile["record"]["progress"].erase("ext");
+      std::ofstream(dir() + "/p1.json") << profile.dump();
+    }
+    NewEngine();
+    if (chapter != "ext") {
+      e_->profiles().Add("Sweep");
+      e_->profiles().Select("Sweep");
+    }
+    BootToMenu();
+    const std::string f = PlayFromMenu(chapter == "ext" ? "ext" : "std");
+    for (const std::string& d : DoneNow()) done_.insert(d);
+    return f;
+  }
   NewEngine();
   e_->profiles().Add("Sweep");
   e_->profiles().Select("Sweep");
@@ -138,12 +177,46 @@ std::string Game::Begin() {
   return "";
 }
 
+std::string Game::PlayFromMenu(const std::string& type) {
+  if (!PressIfReached("menu_but_play")) return Report("the menu's play button cannot be pressed");
+  e_->Settle(3);
+  // A new game: the mode as offered, then its confirmation.
+  if (PressIfReached("dialog_gamemode_button_center")) e_->Settle(30);
+  if (!IsPlace(qvtest::Where())) {
+    if (!PressIfReached("dialog_playchoice_" + type + "_button_play")) return Report("the play choice does not offer " + type);
+    e_->Settle(30);
+  }
+  // A won chapter is offered anew: the reset confirmed, a mode chosen.
+  if (!IsPlace(qvtest::Where()) && PressIfReached("dialog_common_button_left")) {
+    e_->Settle(3);
+    if (PressIfReached("dialog_gamemode_button_center")) e_->Settle(30);
+  }
+  if (!IsPlace(qvtest::Where()) || game::CurrentProgress() != type) return Report("the menu did not start " + type);
+  BotOn();
+  return "";
+}
+
+std::string Game::ToBonus() {
+  player_->wants_bonus = false;
+  Log("player: the story is over, on to the bonus chapter");
+  for (double t = 0; t < 120 && !PressIfReached("obj_credits_btn_quit"); t += 1) e_->Advance(1);
+  e_->Settle(30);
+  for (const char* b : {"obj_int_dialog_video_skip", "dialog_common_button_center"})
+    if (PressIfReached(b)) e_->Settle(30);
+  if (qvtest::Where() != "rm_menu") return Report("the credits do not lead back to the menu");
+  return PlayFromMenu("ext");
+}
+
 void Game::BotOn() {
   if (game::BotController* b = game::Bot(); b && !b->started()) b->BotStart();
 }
 
 void Game::OpenMenu() {
   NewEngine();
+  BootToMenu();
+}
+
+void Game::BootToMenu() {
   e_->Boot(game::kCommonPath, eng::TextCall{false, "common", "Start", {}});
   e_->Settle(30);
   // The phone's consent, the intro's film and a notice the menu shows (a
@@ -281,6 +354,10 @@ Game::Stop Game::Advance() {
       for (const auto& lines = e_->trace().lines(); traced_ < lines.size(); ++traced_)
         std::printf("  | %s\n", lines[traced_].c_str());
     if (std::string why = watch_->ScriptError(); !why.empty()) return fail(why);
+    if (!by_name_.empty()) return fail("the bot acted by name while the player plays: " + by_name_);
+    if (player_) player_->Tick();
+    if (player_ && player_->wants_bonus)
+      if (std::string f = ToBonus(); !f.empty()) return Stop::Fault;
     locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() : 0;
     if (locked_for_ > kLockedTooLong) return fail("input stays locked and the bot waits");
     if (moment_at_ && e_->runtime().now() + 1e-9 >= *moment_at_) {

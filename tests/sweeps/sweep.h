@@ -1,5 +1,6 @@
 // The sweeps' one driver: the shipped game on a data folder of its own, the
-// play bot as the oracle, and the player's interruptions between frames.
+// play bot with a player's hands as the oracle, and the player's
+// interruptions between frames.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "engine/engine.h"
 #include "tests/support/test_engine.h"
 #include "tests/support/watch.h"
+#include "tests/sweeps/player.h"
 
 namespace sweep {
 
@@ -30,6 +32,9 @@ struct Config {
   bool reach = false;
   // The bot's next event chosen with this seed among those it can take (0: story order).
   uint64_t order = 0;
+  // Who plays where the bot would act by name: "player" (a player's hands
+  // through the hit test, any act by name a fault) or "bot" (the bot itself).
+  std::string oracle = "player";
 };
 
 // A bot press seen through the bot's seam.
@@ -51,8 +56,9 @@ class Game {
   const Config& config() const { return cfg_; }
 
   // A first start on the empty folder: a new profile, the bot's own start
-  // from the menu (F1), the bot playing.
-  std::string Begin();
+  // from the menu (F1), the bot playing. The player oracle enters the
+  // chapter from the menu instead ("ext" on a record with the story won).
+  std::string Begin(const std::string& chapter = "std");
   // The game's own quit path (the save as the game writes it), then a new
   // engine on the folder, the menu's play of the saved chapter, a check that
   // input comes free, and the bot on again. "" or the fault.
@@ -99,15 +105,23 @@ class Game {
 
  private:
   void NewEngine();
+  void BootToMenu();
   void Hook();
   int Count();
   std::string EnterHub(bool secret);
   std::string PlayChapter();
+  // The menu's play of the chapter as a player starts it, the bot on.
+  std::string PlayFromMenu(const std::string& type);
+  // From the credits to the bonus chapter, as a player goes there.
+  std::string ToBonus();
 
   Config cfg_;
   qvtest::TempDir dir_;
   std::unique_ptr<eng::Engine> e_;
   std::unique_ptr<qvtest::Watch> watch_;
+  std::unique_ptr<Player> player_;
+  // The first act by name while the player oracle plays.
+  std::string by_name_;
   std::set<std::string> done_;
   std::vector<std::string> done_order_;
   std::string last_event_, fault_, end_reason_;

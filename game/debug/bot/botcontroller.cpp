@@ -58,6 +58,15 @@ BotSeams& BotTestSeams() {
   return seams;
 }
 
+bool PlayerActs(const std::string& act, const std::string& what) {
+  const auto& player = BotTestSeams().player;
+  return player && player(act, what);
+}
+
+void ByName(const std::string& call) {
+  if (const auto& told = BotTestSeams().by_name) told(call);
+}
+
 const std::vector<BotKey>& BotKeys() {
   static const std::vector<BotKey> keys = {
       {"no_hint_skip", &BotConfig::no_hint_skip, nullptr},
@@ -282,8 +291,9 @@ void BotController::BotStart() {
   // The loaded chapter's own tips: in the bonus chapter the main story's
   // level module may still be loaded beside it.
   const std::string chapter = Text(ProgressCommon(CurrentProgress()), "chapter");
+  // A player's hands answer the tutorial as it comes.
   if (!chapter.empty() && eng::Mod(chapter) && eng::Has(chapter, "TutorialDisable") &&
-      !G().tutorial_progress.empty())
+      !G().tutorial_progress.empty() && !BotTestSeams().player)
     eng::Call(chapter, "TutorialDisable");
   BotMakeGateConnections();
   ClearRun();
@@ -294,7 +304,8 @@ void BotController::BotStart() {
   p.stop_reason.clear();
   TimeScale(true, cfg_.speed);
   BotLog("BotStart; test mode " + std::string(TimeScaleOn() ? "on" : "off") + "; room " + CurrentRoom());
-  BotSetInputOverrides(true);
+  // A player's hands drag as the game lets them: nothing is switched off.
+  if (!BotTestSeams().player) BotSetInputOverrides(true);
   BotStep();
 }
 

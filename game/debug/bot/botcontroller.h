@@ -53,7 +53,22 @@ struct BotSeams {
   std::function<void(const std::string& what)> acted;
   std::function<std::optional<std::string>(const std::vector<std::string>& open)> next;
   std::function<bool(const std::string& obj)> touches;
+  // A player's hands in place of the bot's acts by name: asked first where
+  // the bot would end a game, skip, press a dialog's, the tutorial's or the
+  // bar's control, or change chapter without a press ("skip", "win", "ho",
+  // "dialog", "tutorial", "show", "bonus"; `what` names the game, scene,
+  // button or item). True when it acted or waits as a player does. While set,
+  // the bot shows no hint of its own, leaves the tutorials on and switches
+  // none of the game's drags and drops off.
+  std::function<bool(const std::string& act, const std::string& what)> player;
+  // Told of each act by name the bot still makes (a win, skip or key by
+  // name, a handler fired directly, a control switched on behind the game).
+  std::function<void(const std::string& call)> by_name;
 };
+// Asks the player's hands; false when the seam is off.
+bool PlayerActs(const std::string& act, const std::string& what);
+// Reports an act by name to the seam.
+void ByName(const std::string& call);
 BotSeams& BotTestSeams();
 
 // One key of the table: a flag or a number, its default and its field.

@@ -51,6 +51,8 @@ void BotController::BotMouseClick(Point p) {
   BotMouseUp(p);
 }
 void BotController::BotKey(int code) {
+  // Every key the bot sends is a debug key or a shortcut for a control.
+  if (BotTestSeams().player) ByName("key " + std::to_string(code));
   eng::E().input().Key(code);
   if (BotTestSeams().acted) BotTestSeams().acted("key " + std::to_string(code));
 }
@@ -175,6 +177,7 @@ int BotController::BotClickLogger(const std::string& obj) {
 }
 
 void BotController::DirectCall(const std::string& obj) {
+  ByName("the handlers of " + obj + " fired directly");
   for (eng::Ev ev : {eng::Ev::Enter, eng::Ev::Down, eng::Ev::Up, eng::Ev::Leave}) {
     eng::Obj o(obj);
     if (!o || !o.handler(ev)) continue;
@@ -344,7 +347,10 @@ bool BotController::BotInvObjShow(const std::string& item) {
     in_bar = under(eng::O("obj_int_inventory"));
   }
   if (!in_bar || shown_item_ == item) return true;
+  // A player pages the bar until the item is in sight.
+  if (BotTestSeams().player) return !PlayerActs("show", item);
   shown_item_ = item;
+  ByName("int_inventory.ShowObject " + item);
   // Scrolled to, not added: adding would count one more of the item.
   eng::CallIf("int_inventory", "ShowObject", {item});
   return false;
@@ -367,6 +373,7 @@ bool BotController::BotTryObjUse(const std::string& item, const std::string& pla
   }
   int& n = activations_[item];
   if (n > 2) {
+    ByName("the input of " + item + " switched on behind the game");
     if (!i.input()) {
       BotLog("BotTryObjUse: '" + item + "' - у объекта для драга выключен Input, включаем програмно");
       i.input(true);
@@ -397,7 +404,7 @@ bool BotController::BotTryHoDialogClick(const std::string& prg) {
 }
 
 bool BotController::BotTryHint() {
-  if (!cfg_.hint_on_step || !Takes("int_button_hint")) return false;
+  if (!cfg_.hint_on_step || !Takes("int_button_hint") || BotTestSeams().player) return false;
   if (Takes("int_dialog_hint")) {
     BotTryObjClick("obj_int_dialog_hint_teleport");
     return true;
@@ -467,13 +474,16 @@ bool BotController::BotTryForceQuit(const std::string& prg) {
 
 bool BotController::BotTrySkipMg(bool force) {
   if (cmn().current_mg.empty() && !force) return false;
+  if (PlayerActs("skip", cmn().current_mg)) return true;
   if (eng::Mod("int_complex_inv") && !eng::Call("int_complex_inv", "GetCurrentName").str().empty()) {
+    ByName("level_inv.Skip");
     eng::Call("level_inv", "Skip");
     if (BotTestSeams().acted) BotTestSeams().acted("skip");
     return true;
   }
   const std::string room = CurrentRoom();
   if (!room.empty() && eng::Has(room, "Skip")) {
+    ByName(room + ".Skip");
     eng::Call(room, "Skip");
     if (BotTestSeams().acted) BotTestSeams().acted("skip");
     return true;
@@ -612,7 +622,8 @@ bool BotController::BotTryGoTo(const std::string& t) {
     no_path_ = true;
     return true;
   }
-  BotTryObjClick(BotMakeGate(c, *n), BotIsParentRoom(c, *n));
+  // The way back fires its gate's handlers, unless a player's hands play.
+  BotTryObjClick(BotMakeGate(c, *n), BotIsParentRoom(c, *n) && !BotTestSeams().player);
   return true;
 }
 

@@ -16,7 +16,9 @@ void BotControllerImpl::Init() {
   if (!bot) return;
   // The globe's find game is won directly rather than played.
   bot->AddActionHandler("win_globeext", [] {
+    if (PlayerActs("win", "win_globeext")) return true;
     eng::Log("AddActionHandler win_globeext!");
+    ByName("rm_firstfloorext.win_globeext");
     eng::CallIf("rm_firstfloorext", "win_globeext");
     return true;
   });

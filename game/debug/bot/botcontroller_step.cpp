@@ -76,6 +76,7 @@ void BotController::BotStepWaitLock() {
 void BotController::BotStepSkip(const std::string& prg) {
   if (ExecuteStackHandler(prg)) return BotStepWait();
   if (cfg_.allow_skip) {
+    ByName("the event " + prg + " set done");
     cmn().SetEventDone(prg);
     cmn().CallEventHandler(prg);
     BotLog("BotStepSkip: програмное выполнение прогресса " + prg);
@@ -101,20 +102,26 @@ BotController::LockAnswer BotController::BotIsGameLocked(bool not_counted) {
         locked = true;
         break;
       }
+  // A dialog's button pressed by its name, unless a player's hands press it.
+  auto answer = [](const char* dialog, const char* button, const char* call) {
+    if (PlayerActs("dialog", button)) return;
+    ByName(std::string(dialog) + "." + call);
+    eng::CallIf(dialog, call);
+  };
   if (!locked && Takes("int_dialog_video")) {
     locked = true;
-    if (Takes("obj_int_dialog_video_skip")) eng::CallIf("int_dialog_video", "SkipClick");
+    if (Takes("obj_int_dialog_video_skip")) answer("int_dialog_video", "obj_int_dialog_video_skip", "SkipClick");
   }
   if (!locked && Takes("int_dialog_story")) {
     locked = true;
     if (Takes("obj_int_dialog_story_skip"))
-      eng::CallIf("int_dialog_story", "SkipClick");
+      answer("int_dialog_story", "obj_int_dialog_story_skip", "SkipClick");
     else if (Takes("obj_int_dialog_story_continue"))
-      eng::CallIf("int_dialog_story", "ContinueClick");
+      answer("int_dialog_story", "obj_int_dialog_story_continue", "ContinueClick");
   }
   if (!locked && Takes("int_dialog_character")) {
     locked = true;
-    if (lock_count_ < cfg_.game_prg_repiats_count / 2)
+    if (lock_count_ < cfg_.game_prg_repiats_count / 2 || BotTestSeams().player)
       BotMouseClick(kCentre);
     else
       eng::CallIf("int_dialog_character", "SkipClick");
@@ -203,6 +210,8 @@ void BotController::Finish(const std::string& prg, double n) {
 void BotController::ToBonus(const char* line) {
   BotLog(std::string(line) + Previous("nil") + "'");
   SetStepNow(false);
+  // A player goes on to the bonus chapter from the menu.
+  if (PlayerActs("bonus", CurrentProgress())) return StopFor("story_end", true);
   Entry()["auto_bonus"] = true;
   BotKey(115);
 }
@@ -255,7 +264,10 @@ void BotController::BotStep() {
     BotStepWait();
   } else if (Takes("int_tutorial") && Takes("int_tutorial_impl")) {
     eng::Obj right("obj_int_tutorial_buttons_right");
-    if (right) eng::E().input().Fire(*right.get(), eng::Ev::Down);
+    if (!PlayerActs("tutorial", right.name())) {
+      ByName("the tutorial's button fired directly");
+      if (right) eng::E().input().Fire(*right.get(), eng::Ev::Down);
+    }
     BotLog("BotStep: int_tutorial_impl calling event_mdown");
     BotStepWait();
   } else if (next && ExecuteForceHandler(*next)) {
@@ -394,9 +406,12 @@ void BotController::Act(const std::string& prg, const HintRecord& r) {
       BotStepLog("бот скипает mmg, ждём");
       return Finish(prg, 2);
     }
+    // A player opens the game by its zone and skips it from the HUD.
+    if (PlayerActs("win", prg)) return Finish(prg, 2);
     for (const std::string& m : {r.room.str(), std::string("level_inv")}) {
       if (!m.empty() && eng::Has(m, prg)) {
         BotStepLog("бот пытается вызвать функцию завершения ммг без интерфейса");
+        ByName(m + "." + prg);
         eng::Call(m, prg);
         return Finish(prg, 2);
       }
@@ -419,6 +434,11 @@ void BotController::Act(const std::string& prg, const HintRecord& r) {
   }
   if (r.type == "win") {
     if (r.zz.rfind("ho_", 0) == 0 || r.zz_gate.rfind("gho_", 0) == 0) {
+      // A scene takes a press per find: its steps are no chain stuck on one event.
+      if (PlayerActs("ho", r.zz.empty() ? r.room.str() : r.zz.str())) {
+        chain_log_.clear();
+        return BotStepWait();
+      }
       BotStepLog("бот скипает HO, ждём");
       BotKey(32);
       BotLock(1);
