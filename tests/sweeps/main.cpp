@@ -537,7 +537,7 @@ struct Named {
   // A line tells of the value at `p` (its path: progress, type, record, ...):
   // by a pointer to it, to a record holding it or to a part of it; by its key;
   // or by its record's or place's name with a word of refusal.
-  bool Value(const std::vector<std::string>& path, const std::string& place) const {
+  bool Value(const std::vector<std::string>& path, const std::string& place, const eng::Json& damaged) const {
     const std::string p = Pointer(path);
     for (const std::string& q : pointers)
       if (Under(p, q) || Under(q, p)) return true;
@@ -548,8 +548,10 @@ struct Named {
       }
     static const char* const kRefusal[] = {"refused", "instead", "not a record", "repair", "damaged", "ignored",
                                            "set aside", "afresh", "is no ", "none of", "starts at"};
+    // The damaged value itself, as the line shows it.
+    const std::string shown = damaged.is_string() ? damaged.get<std::string>() : damaged.dump();
     for (const std::string& l : lines)
-      if (HasWord(l, path[2]) || (!place.empty() && HasWord(l, place)))
+      if (HasWord(l, path[2]) || (!place.empty() && HasWord(l, place)) || ((shown.size() > 2 || damaged.is_number()) && HasWord(l, shown)))
         for (const char* w : kRefusal)
           if (l.find(w) != std::string::npos) return true;
     return false;
@@ -579,11 +581,10 @@ bool Clock(const std::string& pointer) {
 // Where the damaged start's progress, bar or place differ from the undamaged
 // one's beyond the damaged value, its record where a trace line tells of its
 // refusal, and what a trace line names.
-std::string Differences(const Held& base, const Held& now, const std::vector<std::string>& damaged,
-                        const std::string& place, const Named& named) {
+std::string Differences(const Held& base, const Held& now, const std::vector<std::string>& damaged, bool told,
+                        const Named& named) {
   std::string out;
   const std::string at = Pointer(damaged);
-  const bool told = named.Value(damaged, place);
   const std::string record = Pointer({damaged.begin(), damaged.begin() + std::min<size_t>(3, damaged.size())});
   for (const eng::Json& op : eng::Json::diff(base.progress, now.progress)) {
     const std::string p = "/progress" + op.value("path", "");
@@ -803,10 +804,12 @@ int Damage(const Args& a) {
     std::sort(chosen.begin(), chosen.end(), [](const Item* x, const Item* y) { return x->index < y->index; });
   }
   {
-    std::vector<const Item*> mine;
-    for (size_t i = 0; i < chosen.size(); ++i)
-      if (int(i % a.shards) == a.shard) mine.push_back(chosen[i]);
-    chosen.swap(mine);
+    // A shard takes the cases of neighbouring saves: each save's undamaged
+    // start is run once.
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&](const Item* x, const Item* y) { return cases[x->c].snap < cases[y->c].snap; });
+    const size_t n = chosen.size(), from = n * a.shard / a.shards, to = n * (a.shard + 1) / a.shards;
+    chosen = std::vector<const Item*>(chosen.begin() + from, chosen.begin() + to);
   }
   std::printf("damage: %zu saves, %zu values, %zu cases, %zu of them here\n", snaps.size(), cases.size(), all.size(),
               chosen.size());
@@ -860,14 +863,14 @@ int Damage(const Args& a) {
     const Held now = f.empty() ? HeldNow(g) : Held{};
     const Named named = NewLines(base, now);
     const std::string& holder = found[at].place;
-    const bool told = named.Value(c.path, holder);
+    const bool told = named.Value(c.path, holder, d);
     // A value of the right kind and in range (a flag turned) is a save of
     // another moment: what follows from it is the game's to decide.
     const bool other_moment = KindOf(d) == KindOf(original) && !d.is_number();
     // A refused won flag keeps the replay hub shut: no level starts to compare.
     const bool shut = now.place == "rm_extra" && told;
     if (f.empty() && !other_moment && !shut)
-      if (std::string diff = Differences(base, now, c.path, holder, named); !diff.empty())
+      if (std::string diff = Differences(base, now, c.path, told, named); !diff.empty())
         f = g.Report("the start holds other values than the undamaged save's:" + diff);
     // A value of another kind that the game put back in its own was refused,
     // and a refusal leaves a trace line that names the value.
@@ -888,9 +891,11 @@ int Damage(const Args& a) {
         f = g.Report("the damaged value was put back without a trace line that names it");
     }
     // A number out of the value's range is refused or held to it, and told.
-    // Only the chapter played reads its values at its start.
-    if (f.empty() && original.is_number() && d.is_number() && !InRange(c.path, d) && !written_first && !told &&
-        c.path[1] == g.Type())
+    // Only the chapter played reads its values at its start: its common
+    // values, and a game's where the start lands in the game.
+    const bool read = c.path[1] == g.Type() && (c.path[2] == "common" || (now.place == holder && (holder.rfind("mg_", 0) == 0 ||
+                                                                                          holder.rfind("ho_", 0) == 0)));
+    if (f.empty() && original.is_number() && d.is_number() && !InRange(c.path, d) && !written_first && !told && read)
       f = g.Report("the number out of the value's range was taken without a trace line that names it");
     g.Log("the case plays on in " + qvtest::Where());
     // Damage to a step's flags or to a game's state: the bot plays on past it.
