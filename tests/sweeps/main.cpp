@@ -550,8 +550,9 @@ struct Named {
                                            "set aside", "afresh", "is no ", "none of", "starts at"};
     // The damaged value itself, as the line shows it.
     const std::string shown = damaged.is_string() ? damaged.get<std::string>() : damaged.dump();
+    const bool telling = shown.size() > 2 || damaged.is_number();
     for (const std::string& l : lines)
-      if (HasWord(l, path[2]) || (!place.empty() && HasWord(l, place)) || ((shown.size() > 2 || damaged.is_number()) && HasWord(l, shown)))
+      if (HasWord(l, path[2]) || (!place.empty() && HasWord(l, place)) || (telling && HasWord(l, shown)))
         for (const char* w : kRefusal)
           if (l.find(w) != std::string::npos) return true;
     return false;
@@ -756,7 +757,8 @@ int Damage(const Args& a) {
     for (const Case& c : cases)
       for (const auto& [k, entering] : found[Pointer(c.path)].in) {
         const eng::Json& v = snaps[k].record.at(eng::Json::json_pointer(Pointer(c.path)));
-        if (v.is_number()) numbers[NameOf(c.path, c.stage.empty() ? "" : "any") + " of " + c.path[1]].insert(v.get<double>());
+        if (v.is_number())
+          numbers[NameOf(c.path, c.stage.empty() ? "" : "any") + " of " + c.path[1]].insert(v.get<double>());
       }
     for (const auto& [name, vals] : numbers) {
       std::string shown;
@@ -781,7 +783,8 @@ int Damage(const Args& a) {
   std::vector<const Item*> chosen;
   for (const Item& it : all) {
     if (!a.path.empty() && !Under(Pointer(cases[it.c].path), a.path)) continue;
-    if (a.only_case >= 0 ? it.index != a.only_case : !a.cover_sample && sweep::Mix(a.cfg.seed * 1000003 + it.index) % a.sample)
+    const bool drawn = a.cover_sample || sweep::Mix(a.cfg.seed * 1000003 + it.index) % a.sample == 0;
+    if (a.only_case >= 0 ? it.index != a.only_case : !drawn)
       continue;
     chosen.push_back(&it);
   }
@@ -809,17 +812,21 @@ int Damage(const Args& a) {
     std::stable_sort(chosen.begin(), chosen.end(),
                      [&](const Item* x, const Item* y) { return cases[x->c].snap < cases[y->c].snap; });
     const size_t n = chosen.size(), from = n * a.shard / a.shards, to = n * (a.shard + 1) / a.shards;
+    if (a.list) {
+      // Every case of the sample, with the shard that runs it.
+      for (size_t i = 0, k = 0; i < n; ++i) {
+        while (i >= n * (k + 1) / a.shards) ++k;
+        const Case& c = cases[chosen[i]->c];
+        std::printf("case %d (shard %zu/%d): %s = %s in the save entering %s%s\n", chosen[i]->index, k, a.shards,
+                    Pointer(c.path).c_str(), chosen[i]->d.dump().c_str(), snaps[c.snap].place.c_str(),
+                    c.stage.empty() ? "" : (", the step " + c.stage).c_str());
+      }
+      return n ? 0 : 1;
+    }
     chosen = std::vector<const Item*>(chosen.begin() + from, chosen.begin() + to);
   }
   std::printf("damage: %zu saves, %zu values, %zu cases, %zu of them here\n", snaps.size(), cases.size(), all.size(),
               chosen.size());
-  if (a.list) {
-    for (const Item* it : chosen)
-      std::printf("case %d: %s = %s in the save entering %s%s\n", it->index, Pointer(cases[it->c].path).c_str(),
-                  it->d.dump().c_str(), snaps[cases[it->c].snap].place.c_str(),
-                  cases[it->c].stage.empty() ? "" : (", the step " + cases[it->c].stage).c_str());
-    return chosen.empty() ? 1 : 0;
-  }
   if (chosen.empty()) {
     std::printf("FAULT (damage): the options select no case\n  replay this run: %s\n", a.argv.c_str());
     return 1;
@@ -893,15 +900,16 @@ int Damage(const Args& a) {
     // A number out of the value's range is refused or held to it, and told.
     // Only the chapter played reads its values at its start: its common
     // values, and a game's where the start lands in the game.
-    const bool read = c.path[1] == g.Type() && (c.path[2] == "common" || (now.place == holder && (holder.rfind("mg_", 0) == 0 ||
-                                                                                          holder.rfind("ho_", 0) == 0)));
+    const bool in_game = now.place == holder && (holder.rfind("mg_", 0) == 0 || holder.rfind("ho_", 0) == 0);
+    const bool read = c.path[1] == g.Type() && (c.path[2] == "common" || in_game);
     if (f.empty() && original.is_number() && d.is_number() && !InRange(c.path, d) && !written_first && !told && read)
       f = g.Report("the number out of the value's range was taken without a trace line that names it");
     g.Log("the case plays on in " + qvtest::Where());
     // Damage to a step's flags or to a game's state: the bot plays on past it.
     const bool story = c.path.size() >= 4 && (c.path[3] == "done" || c.path[3] == "start" || c.path[3] == "state");
     const bool whole = c.path.size() == 3 && !c.stage.empty();
-    const bool with_bot = !HubChapter(a.chapter) && (story || whole || (a.bot_sample > 0 && sweep::Mix(it->index * 7 + a.cfg.seed) % a.bot_sample == 0));
+    const bool sampled = a.bot_sample > 0 && sweep::Mix(it->index * 7 + a.cfg.seed) % a.bot_sample == 0;
+    const bool with_bot = !HubChapter(a.chapter) && (story || whole || sampled);
     if (f.empty() && with_bot) {
       ++botted;
       g.each_check = [&ticker](Game&) { return ticker.Tick(), std::string(); };
