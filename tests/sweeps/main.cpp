@@ -898,10 +898,13 @@ int Damage(const Args& a) {
         f = g.Report("the damaged value was put back without a trace line that names it");
     }
     // A number out of the value's range is refused or held to it, and told.
-    // Only the chapter played reads its values at its start: its common
-    // values, and a game's where the start lands in the game.
+    // What a start surely reads: the chapter played's common values, and the
+    // skip charge of an open game the start lands in. A game's state may
+    // hold entries it never reads (a scene's marks of its groups): the bot
+    // plays on past those.
     const bool in_game = now.place == holder && (holder.rfind("mg_", 0) == 0 || holder.rfind("ho_", 0) == 0);
-    const bool read = c.path[1] == g.Type() && (c.path[2] == "common" || in_game);
+    const bool charge = in_game && c.stage == "open" && c.path.size() == 4 && c.path[3] == "skiptimer";
+    const bool read = c.path[1] == g.Type() && (c.path[2] == "common" || charge);
     if (f.empty() && original.is_number() && d.is_number() && !InRange(c.path, d) && !written_first && !told && read)
       f = g.Report("the number out of the value's range was taken without a trace line that names it");
     g.Log("the case plays on in " + qvtest::Where());
