@@ -632,7 +632,7 @@ bool Scenario::Play(const std::vector<std::string>& w) {
                        {"stop", reason},
                        {"reason", st.is_object() ? st.value("reason", "") : ""},
                        {"last", last},
-                       {"seconds", static_cast<double>(f) * step}};
+                       {"game_seconds", e_.runtime().now()}, {"bot_clock_seconds", static_cast<double>(f) * step}};
   if (rooms) {
     std::string played;
     for (const std::string& type : types)

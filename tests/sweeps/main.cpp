@@ -22,9 +22,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/api.h"
@@ -38,6 +40,7 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
+#include "game/shared/interface/int_inventory.h"
 #include "tests/game/reach/reach.h"
 #include "tests/sweeps/order.h"
 #include "tests/sweeps/sweep.h"
@@ -60,6 +63,15 @@ struct Args {
   std::string cover;  // order: the file the groups taken out of order go to
   std::vector<std::string> turn;  // groups the run must take out of the list's order
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
+  // damage: a sample that holds every value name and place with every damage.
+  bool cover_sample = false;
+  // damage: the events the bot plays past the damaged step (0: to the chapter's end).
+  int bot_events = 0;
+  bool numbers = false;  // damage: list the saves' numbers and stop
+  bool list = false;     // damage: list the cases chosen and stop
+  // damage: hold each start to the same save undamaged, and let the bot play
+  // on past every damaged flag and game state (the whole run's check)
+  bool strict = false;
   std::string argv;  // the command as given
 };
 
@@ -256,6 +268,43 @@ struct Reach {
   }
 };
 
+// A value's kind, numbers of every form as one.
+int KindOf(const eng::Json& v) {
+  if (v.is_number()) return 1;
+  if (v.is_null()) return 0;
+  if (v.is_boolean()) return 2;
+  if (v.is_string()) return 3;
+  return v.is_array() ? 4 : 5;
+}
+
+// The name a value counts under for the sample that covers every name: its
+// record's part (a step's flags, a game's state, a scene's finds), and below
+// that the kind of value it holds.
+std::string CoverName(const std::vector<std::string>& path, const std::string& stage, const eng::Json& original) {
+  static const char* const kKinds[] = {"null", "number", "flag", "text", "list", "record"};
+  std::string out = path[2] == "common" || stage.empty() ? path[2] : "event(" + stage + ")";
+  if (path.size() > 3) out += "/" + path[3];
+  if (path.size() > 4) out += "/.../" + std::string(kKinds[KindOf(original)]);
+  return out;
+}
+
+// A line at least every 10 s of wall time, so that a long run shows it lives
+// (the wall clock serves this line alone).
+class Ticker {
+ public:
+  explicit Ticker(std::function<std::string()> line) : line_(std::move(line)) {}
+  void Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::seconds(10)) return;
+    last_ = now;
+    std::printf("%s\n", line_().c_str());
+  }
+
+ private:
+  std::function<std::string()> line_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 // --- the runs -------------------------------------------------------------------
 
 // Prints the groups that the run took out of the list's order and, with
@@ -306,7 +355,14 @@ int Interrupt(const Args& a) {
   Game g(cfg);
   if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, [&g](const std::string& s) { g.Log(s); });
   Reach reach;
-  if (cfg.reach) g.each_check = [&reach](Game& game) { return reach.Check(game); };
+  Ticker ticker([&] {
+    return a.mode + ": " + std::to_string(g.events()) + " of " + std::to_string(game::G().progress_names.size()) +
+           " events, " + std::to_string(reach.faults.size()) + " fault(s)";
+  });
+  g.each_check = [&](Game& game) {
+    ticker.Tick();
+    return cfg.reach ? reach.Check(game) : std::string();
+  };
   if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
   const std::vector<sweep::Group> groups = sweep::Groups();
   std::string at_event, at_when, at_action;
@@ -407,33 +463,7 @@ std::string PlaceOf(const std::string& key, const std::map<std::string, std::str
   return it == event_places.end() ? "" : it->second;
 }
 
-// A value's kind, numbers of every form as one.
-int KindOf(const eng::Json& v) {
-  if (v.is_number()) return 1;
-  if (v.is_null()) return 0;
-  if (v.is_boolean()) return 2;
-  if (v.is_string()) return 3;
-  return v.is_array() ? 4 : 5;
-}
 
-// Whether the trace tells of a refused or repaired saved value.
-bool TellsOfARefusal(eng::Engine& e) {
-  static const char* const kWords[] = {"refused", "instead", "not a record", "repair", "damaged", "ignored",
-                                       "set aside", "afresh", "is no ", "none of", "starts at"};
-  for (const std::string& l : e.trace().lines()) {
-    std::string low = l;
-    std::transform(low.begin(), low.end(), low.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    for (const char* w : kWords)
-      if (low.find(w) != std::string::npos) return true;
-  }
-  return false;
-}
-
-std::string Pointer(const std::vector<std::string>& path) {
-  std::string out;
-  for (const std::string& p : path) out += "/" + p;
-  return out;
-}
 
 bool HubChapter(const std::string& chapter) { return chapter == "scr" || chapter == "sgm"; }
 
@@ -495,34 +525,211 @@ std::string Snapshots(const Args& a, Game& g, std::vector<Snapshot>& snaps,
   return "";
 }
 
+std::string Pointer(const std::vector<std::string>& path) {
+  std::string out;
+  for (const std::string& p : path) out += "/" + p;
+  return out;
+}
+
+// What a level start leaves the game holding: the record's progress, the
+// bar's items, the place the player stands in, and the trace so far.
+struct Held {
+  eng::Json progress;
+  std::vector<std::string> bar;
+  std::string place;
+  std::set<std::string> trace;
+};
+
+Held HeldNow(Game& g) {
+  Held h;
+  const eng::Json& rec = g.e().profiles().Record();
+  if (rec.is_object() && rec.contains("progress")) h.progress = rec.at("progress");
+  if (auto* bar = g.e().modules().Find<game::IntInventory>("int_inventory"))
+    for (const game::IntInventory::Entry& en : bar->objects()) h.bar.push_back(en.name + " x" + std::to_string(en.count));
+  const std::string zz = game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : "";
+  h.place = zz.empty() ? qvtest::Where() : zz;
+  h.trace.insert(g.e().trace().lines().begin(), g.e().trace().lines().end());
+  return h;
+}
+
+bool Under(const std::string& p, const std::string& q) {
+  return p.rfind(q, 0) == 0 && (p.size() == q.size() || p[q.size()] == '/');
+}
+
+bool IsIndex(const std::string& k) {
+  return !k.empty() && std::all_of(k.begin(), k.end(), [](unsigned char ch) { return std::isdigit(ch); });
+}
+
+// `w` stands in `l` as a word of its own.
+bool HasWord(const std::string& l, const std::string& w) {
+  auto part = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+  for (size_t at = l.find(w); !w.empty() && at != std::string::npos; at = l.find(w, at + 1))
+    if ((at == 0 || !part(l[at - 1])) && (at + w.size() == l.size() || !part(l[at + w.size()]))) return true;
+  return false;
+}
+
+// The trace lines a damaged start wrote that the undamaged one did not, and
+// the values they name.
+struct Named {
+  std::vector<std::string> lines, pointers;
+  bool Word(const std::string& w) const {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return HasWord(l, w); });
+  }
+  // A line tells of the value at `p` (its path: progress, type, record, ...):
+  // by a pointer to it, to a record holding it or to a part of it; by its key;
+  // or by its record's or place's name with a word of refusal.
+  bool Value(const std::vector<std::string>& path, const std::string& place, const eng::Json& damaged) const {
+    const std::string p = Pointer(path);
+    for (const std::string& q : pointers)
+      if (Under(p, q) || Under(q, p)) return true;
+    for (size_t i = path.size(); i-- > 3;)
+      if (!IsIndex(path[i])) {
+        if (Word(path[i])) return true;
+        break;
+      }
+    static const char* const kRefusal[] = {"refused", "instead", "not a record", "repair", "damaged", "ignored",
+                                           "set aside", "afresh", "is no ", "none of", "starts at"};
+    // The damaged value itself, as the line shows it.
+    const std::string shown = damaged.is_string() ? damaged.get<std::string>() : damaged.dump();
+    const bool telling = shown.size() > 2 || damaged.is_number();
+    for (const std::string& l : lines)
+      if (HasWord(l, path[2]) || (!place.empty() && HasWord(l, place)) || (telling && HasWord(l, shown)))
+        for (const char* w : kRefusal)
+          if (l.find(w) != std::string::npos) return true;
+    return false;
+  }
+};
+
+Named NewLines(const Held& base, const Held& now) {
+  Named n;
+  for (const std::string& l : now.trace) {
+    if (base.trace.count(l)) continue;
+    n.lines.push_back(l);
+    for (size_t at = l.find("/progress/"); at != std::string::npos; at = l.find("/progress/", at + 1)) {
+      const size_t e = l.find_first_of(" ,;:\"'()", at);
+      n.pointers.push_back(l.substr(at, e == std::string::npos ? e : e - at));
+    }
+  }
+  return n;
+}
+
+// Values the game advances as time passes: a start that shows one more
+// notice or film holds them at other values.
+bool Clock(const std::string& pointer) {
+  const std::string key = pointer.substr(pointer.rfind('/') + 1);
+  return key == "hinttimer" || key == "skiptimer" || key == "time";
+}
+
+// Where the damaged start's progress, bar or place differ from the undamaged
+// one's beyond the damaged value, its record where a trace line tells of its
+// refusal, and what a trace line names.
+std::string Differences(const Held& base, const Held& now, const std::vector<std::string>& damaged, bool told,
+                        const Named& named) {
+  std::string out;
+  const std::string at = Pointer(damaged);
+  const std::string record = Pointer({damaged.begin(), damaged.begin() + std::min<size_t>(3, damaged.size())});
+  for (const eng::Json& op : eng::Json::diff(base.progress, now.progress)) {
+    const std::string p = "/progress" + op.value("path", "");
+    if (Under(p, at) || Under(at, p) || (told && Under(p, record)) || Clock(p)) continue;
+    bool listed = false;
+    for (const std::string& q : named.pointers) listed |= Under(p, q) || Under(q, p);
+    if (listed) continue;
+    const eng::Json::json_pointer jp(op.value("path", ""));
+    out += "\n    " + p + ": " + (base.progress.contains(jp) ? base.progress.at(jp).dump() : "(none)") + " undamaged, " +
+           (now.progress.contains(jp) ? now.progress.at(jp).dump() : "(none)") + " now";
+  }
+  // An item that the damaged or a named value's step gives or takes.
+  auto explained = [&](const std::string& item) {
+    const std::string word = game::IntInventory::ShortName(item.substr(0, item.find(' ')));
+    return at.find(word) != std::string::npos || named.Word(word) ||
+           std::any_of(named.pointers.begin(), named.pointers.end(),
+                       [&](const std::string& q) { return q.find(word) != std::string::npos; });
+  };
+  std::set<std::string> was(base.bar.begin(), base.bar.end()), is(now.bar.begin(), now.bar.end());
+  for (const std::string& i : was)
+    if (!is.count(i) && !explained(i)) out += "\n    the bar lost " + i;
+  for (const std::string& i : is)
+    if (!was.count(i) && !explained(i)) out += "\n    the bar gained " + i;
+  if (base.place != now.place && !named.Word(now.place))
+    out += "\n    the level starts in " + now.place + ", not in the saved " + base.place + ", and no trace line names it";
+  return out;
+}
+
+// The table's numbers lie outside every saved number's sensible range (the
+// saves hold flags 0/1, fractions 0..1, small counts and indices, board
+// cells; `--numbers` lists them), but for these, where a table's number may
+// be a value of theirs: a board's offsets run negative, and a scale or a
+// game's clock in seconds takes fractions beyond 1.
+bool InRange(const std::vector<std::string>& path, const eng::Json& d) {
+  const std::string& key = path.back();
+  if (key == "pos_x" || key == "pos_y") return d == -1;
+  if (key == "scale" || key == "time") return d == 2.5;
+  return false;
+}
+
+// A value's name, for the sample that covers every name: its path below the
+// record, indices as "#", under "common", the place's record, or "event" with
+// the step's state in that save.
+std::string NameOf(const std::vector<std::string>& path, const std::string& stage) {
+  std::string out = path[2] == "common" || stage.empty() ? path[2] : "event(" + stage + ")";
+  for (size_t i = 3; i < path.size(); ++i)
+    out += "/" + (IsIndex(path[i]) ? std::string("#") : path[i]);
+  return out;
+}
+
+// Starts the game on `rec` as a player does: the record on the folder as the
+// game writes it, the menu's play, and input free.
+std::string StartOn(const Args& a, Game& g, const eng::Json& rec, const Snapshot& snap) {
+  {
+    eng::EngineOptions opt = qvtest::Options(g.dir());
+    opt.asset_roots.erase(opt.asset_roots.begin());
+    eng::Engine writer(opt);
+    writer.profiles().Add("Sweep");
+    writer.profiles().Select("Sweep");
+    writer.profiles().NewRecord() = rec;
+    writer.profiles().Save();
+  }
+  std::string f = g.StartFromMenu();
+  // The hub's saved choice and the scene's values are read when the player
+  // plays the scene the hub shows.
+  if (f.empty() && HubChapter(a.chapter) && qvtest::Where() == "rm_secretroomscr" && snap.type == "scr") {
+    g.e().Settle(30);
+    if (!g.PressIfReached("spr_secretroomscr_button_play")) f = g.Report("the hub's play button cannot be pressed");
+    g.e().Settle(30);
+  }
+  return f.empty() ? g.CheckFree(60) : f;
+}
+
 int Damage(const Args& a) {
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<Snapshot> snaps;
   std::map<std::string, std::string> event_places;
   {
     Game g(a.cfg);
+    Ticker ticker([&] { return "damage: taking the saves, " + std::to_string(snaps.size()) + " so far"; });
+    g.each_check = [&ticker](Game&) { return ticker.Tick(), std::string(); };
     if (!Snapshots(a, g, snaps, event_places).empty()) return Fail(a, g, "");
   }
-  // Each value, in the save written just before its place is next entered.
+  // Each value in the save written just before its place is next entered;
+  // a step's values once with the step open and once with it done.
   struct Case {
     size_t snap;
     std::vector<std::string> path;
+    std::string stage;  // an event's: "open" or "done"
   };
-  std::vector<Case> cases;
-  // Per value: the first save that holds it, and the first that enters its place.
-  std::map<std::string, std::pair<Case, bool>> found;
+  struct Seen {
+    std::vector<std::string> path;
+    std::string place;
+    std::vector<std::pair<size_t, bool>> in;  // the saves holding it, and whether each enters its place
+  };
+  std::map<std::string, Seen> found;
   std::vector<std::string> ids;
   std::function<void(size_t, const eng::Json&, std::vector<std::string>&, const std::string&)> walk =
       [&](size_t k, const eng::Json& v, std::vector<std::string>& path, const std::string& place) {
         const std::string id = Pointer(path);
-        const bool entering = place.empty() || snaps[k].place == place;
-        auto it = found.find(id);
-        if (it == found.end()) {
-          found[id] = {{k, path}, entering};
-          ids.push_back(id);
-        } else if (!it->second.second && entering) {
-          it->second = {{k, path}, true};
-        }
+        auto [it, added] = found.try_emplace(id, Seen{path, place, {}});
+        if (added) ids.push_back(id);
+        it->second.in.push_back({k, place.empty() || snaps[k].place == place});
         if (path.size() >= 8) return;
         if (v.is_object())
           for (const auto& [key, sub] : v.items()) {
@@ -557,87 +764,224 @@ int Damage(const Args& a) {
       }
     }
   }
-  for (const std::string& id : ids) cases.push_back(found[id].first);
-  std::printf("damage: %zu saves, %zu values\n", snaps.size(), cases.size());
-  int n = 0, run = 0, faults = 0, botted = 0;
-  for (const Case& c : cases) {
-    eng::Json base = snaps[c.snap].record;
-    const eng::Json original = base.at(eng::Json::json_pointer(Pointer(c.path)));
-    for (const eng::Json& d : Damages(original)) {
-      const int index = n++;
-      if (!a.path.empty() && Pointer(c.path).rfind(a.path, 0) != 0) continue;
-      if (a.only_case >= 0 ? index != a.only_case
-                           : sweep::Mix(a.cfg.seed * 1000003 + index) % a.sample != 0 || index % a.shards != a.shard)
-        continue;
-      ++run;
-      eng::Json rec = base;
-      rec.at(eng::Json::json_pointer(Pointer(c.path))) = d;
-      const std::string what = Pointer(c.path) + " = " + d.dump() + " in the save entering " + snaps[c.snap].place;
-      if (a.cfg.verbose) std::printf("case %d: %s\n", index, what.c_str());
-      std::string replay = "qv-sweep damage" + Common(a) + " --case " + std::to_string(index);
-      if (a.bot_sample && !HubChapter(a.chapter)) replay += " --bot-sample " + std::to_string(a.bot_sample);
-      Game g(a.cfg);
-      {
-        // The record on the folder as the game writes it.
-        eng::EngineOptions opt = qvtest::Options(g.dir());
-        opt.asset_roots.erase(opt.asset_roots.begin());
-        eng::Engine writer(opt);
-        writer.profiles().Add("Sweep");
-        writer.profiles().Select("Sweep");
-        writer.profiles().NewRecord() = rec;
-        writer.profiles().Save();
-      }
-      std::string f = g.StartFromMenu();
-      // The hub's saved choice and the scene's values are read when the player
-      // plays the scene the hub shows.
-      if (f.empty() && HubChapter(a.chapter) && qvtest::Where() == "rm_secretroomscr" && snaps[c.snap].type == "scr") {
-        g.e().Settle(30);
-        if (!g.PressIfReached("spr_secretroomscr_button_play")) f = g.Report("the hub's play button cannot be pressed");
-        g.e().Settle(30);
-      }
-      if (f.empty()) f = g.CheckFree(60);
-      // A value of another kind that the game put back in its own was refused,
-      // and a refusal leaves a trace line.
-      // The places a player stands in, and a chapter's start (a new game of
-      // it), are written as the player goes there, before anything reads them.
-      static const std::set<std::string> kWrittenFirst = {"currentmaproom", "cur_room", "gamestart"};
-      // The secret game's quest follows from its finds.
-      static const std::set<std::string> kHubWrittenFirst = {"currentroom", "cur_quest"};
-      const bool written_first = c.path.size() == 4 && c.path[2] == "common" &&
-                                 (kWrittenFirst.count(c.path[3]) ||
-                                  (kHubWrittenFirst.count(c.path[3]) && (c.path[1] == "scr" || c.path[1] == "sgm")));
-      // Inside a record, null reads as a value not saved yet.
-      const bool unsaved = d.is_null() && c.path.size() > 3;
-      if (f.empty() && KindOf(d) != KindOf(original) && !written_first && !unsaved) {
-        const eng::Json& now = g.e().profiles().Record();
-        const eng::Json::json_pointer at(Pointer(c.path));
-        if (now.contains(at) && KindOf(now.at(at)) == KindOf(original) && now.at(at) != d && !TellsOfARefusal(g.e()))
-          f = g.Report("the damaged value was put back without a trace line");
-      }
-      g.Log("the case plays on in " + qvtest::Where());
-      const bool with_bot = a.bot_sample > 0 && !HubChapter(a.chapter) && sweep::Mix(index * 7 + a.cfg.seed) % a.bot_sample == 0;
-      if (f.empty() && with_bot) {
-        ++botted;
-        g.BotOn();
-        const std::string type = g.Type();
-        for (;;) {
-          const Game::Stop s = g.Advance();
-          if (s == Game::Stop::Fault) {
-            f = g.fault();
-            break;
-          }
-          if (s == Game::Stop::End || g.Type() != type) break;
+  std::vector<Case> cases;
+  for (const std::string& id : ids) {
+    const Seen& s = found[id];
+    // A step's record: its done flag in each save.
+    auto step = [&](size_t k) -> std::optional<bool> {
+      const eng::Json* r = game::FindObject(&snaps[k].record, {"progress", s.path[1], s.path[2]});
+      if (!r || s.path[2] == "common" || !r->contains("done")) return std::nullopt;
+      return game::FlagSet(r, "done");
+    };
+    // The first save that enters the place, else the first, among those `fits` takes.
+    auto pick = [&](auto fits) -> std::optional<size_t> {
+      std::optional<size_t> first;
+      for (const auto& [k, entering] : s.in)
+        if (fits(k)) {
+          if (entering) return k;
+          if (!first) first = k;
         }
+      return first;
+    };
+    if (step(s.in.front().first).has_value()) {
+      for (const bool done : {false, true})
+        if (auto k = pick([&](size_t k) { return step(k) == done; }))
+          cases.push_back({*k, s.path, done ? "done" : "open"});
+    } else if (auto k = pick([](size_t) { return true; })) {
+      cases.push_back({*k, s.path, ""});
+    }
+  }
+  if (a.numbers) {
+    // Every saved number by its name: the values the saves hold, for the claim
+    // that the damage table's numbers lie outside each one's range.
+    std::map<std::string, std::set<double>> numbers;
+    for (const Case& c : cases)
+      for (const auto& [k, entering] : found[Pointer(c.path)].in) {
+        const eng::Json& v = snaps[k].record.at(eng::Json::json_pointer(Pointer(c.path)));
+        if (v.is_number())
+          numbers[NameOf(c.path, c.stage.empty() ? "" : "any") + " of " + c.path[1]].insert(v.get<double>());
       }
-      if (!f.empty()) {
+    for (const auto& [name, vals] : numbers) {
+      std::string shown;
+      int n = 0;
+      for (double v : vals)
+        if (n++ < 12) shown += " " + eng::Json(v).dump();
+      std::printf("%s:%s%s\n", name.c_str(), shown.c_str(), vals.size() > 12 ? " ..." : "");
+    }
+    return 0;
+  }
+  // Every (case, damage) in one numbering, for the replay line.
+  struct Item {
+    size_t c;
+    eng::Json d;
+    int index;
+  };
+  std::vector<Item> all;
+  for (size_t ci = 0; ci < cases.size(); ++ci) {
+    const eng::Json original = snaps[cases[ci].snap].record.at(eng::Json::json_pointer(Pointer(cases[ci].path)));
+    for (const eng::Json& d : Damages(original)) all.push_back({ci, d, int(all.size())});
+  }
+  std::vector<const Item*> chosen;
+  for (const Item& it : all) {
+    if (!a.path.empty() && !Under(Pointer(cases[it.c].path), a.path)) continue;
+    const bool drawn = a.cover_sample || sweep::Mix(a.cfg.seed * 1000003 + it.index) % a.sample == 0;
+    if (a.only_case >= 0 ? it.index != a.only_case : !drawn)
+      continue;
+    chosen.push_back(&it);
+  }
+  if (a.cover_sample) {
+    // In a seeded order, each case that brings a value name or a place not
+    // yet taken with its damage.
+    std::vector<const Item*> order = chosen;
+    std::stable_sort(order.begin(), order.end(), [&](const Item* x, const Item* y) {
+      return sweep::Mix(a.cfg.seed * 1000003 + x->index) < sweep::Mix(a.cfg.seed * 1000003 + y->index);
+    });
+    std::set<std::pair<std::string, std::string>> names, places;
+    chosen.clear();
+    for (const Item* it : order) {
+      const Case& c = cases[it->c];
+      const eng::Json& original = snaps[c.snap].record.at(eng::Json::json_pointer(Pointer(c.path)));
+      const bool a1 = names.insert({CoverName(c.path, c.stage, original), it->d.dump()}).second;
+      const bool a2 = places.insert({snaps[c.snap].place, c.path.size() > 3 ? c.path[3] : ""}).second;
+      if (a1 || a2) chosen.push_back(it);
+    }
+    std::sort(chosen.begin(), chosen.end(), [](const Item* x, const Item* y) { return x->index < y->index; });
+  }
+  {
+    // A shard takes the cases of neighbouring saves: each save's undamaged
+    // start is run once.
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&](const Item* x, const Item* y) { return cases[x->c].snap < cases[y->c].snap; });
+    const size_t n = chosen.size(), from = n * a.shard / a.shards, to = n * (a.shard + 1) / a.shards;
+    if (a.list) {
+      // Every case of the sample, with the shard that runs it.
+      for (size_t i = 0, k = 0; i < n; ++i) {
+        while (i >= n * (k + 1) / a.shards) ++k;
+        const Case& c = cases[chosen[i]->c];
+        std::printf("case %d (shard %zu/%d): %s = %s in the save entering %s%s\n", chosen[i]->index, k, a.shards,
+                    Pointer(c.path).c_str(), chosen[i]->d.dump().c_str(), snaps[c.snap].place.c_str(),
+                    c.stage.empty() ? "" : (", the step " + c.stage).c_str());
+      }
+      return n ? 0 : 1;
+    }
+    chosen = std::vector<const Item*>(chosen.begin() + from, chosen.begin() + to);
+  }
+  std::printf("damage: %zu saves, %zu values, %zu cases, %zu of them here\n", snaps.size(), cases.size(), all.size(),
+              chosen.size());
+  if (chosen.empty()) {
+    std::printf("FAULT (damage): the options select no case\n  replay this run: %s\n", a.argv.c_str());
+    return 1;
+  }
+  int run = 0, faults = 0, botted = 0;
+  Ticker ticker([&] {
+    return "damage: " + std::to_string(run) + " of " + std::to_string(chosen.size()) + " cases, " +
+           std::to_string(faults) + " fault(s)";
+  });
+  std::map<size_t, Held> undamaged;
+  for (const Item* it : chosen) {
+    const Case& c = cases[it->c];
+    const Snapshot& snap = snaps[c.snap];
+    const eng::Json& d = it->d;
+    const std::string at = Pointer(c.path);
+    const std::string what = at + " = " + d.dump() + " in the save entering " + snap.place +
+                             (c.stage.empty() ? "" : ", the step " + c.stage);
+    std::string replay = "qv-sweep damage" + Common(a) + " --case " + std::to_string(it->index);
+    if (a.bot_sample && !HubChapter(a.chapter)) replay += " --bot-sample " + std::to_string(a.bot_sample);
+    if (a.bot_events) replay += " --bot-events " + std::to_string(a.bot_events);
+    ++run;
+    ticker.Tick();
+    if (a.cfg.verbose) std::printf("case %d: %s\n", it->index, what.c_str());
+    // The same save undamaged, started the same way: what the game holds then.
+    if (!undamaged.count(c.snap)) {
+      Game g(a.cfg);
+      if (std::string f = StartOn(a, g, snap.record, snap); !f.empty()) {
         ++faults;
-        std::printf("FAULT (damage): %s%s\n  %s\n  replay alone: %s\n", what.c_str(),
-                    with_bot ? ", the bot playing on" : "", f.c_str(), replay.c_str());
+        std::printf("FAULT (damage): the undamaged save entering %s\n  %s\n  replay alone: %s\n", snap.place.c_str(),
+                    f.c_str(), replay.c_str());
+        continue;
       }
+      undamaged[c.snap] = HeldNow(g);
+    }
+    const Held& base = undamaged[c.snap];
+    eng::Json rec = snap.record;
+    const eng::Json original = rec.at(eng::Json::json_pointer(at));
+    rec.at(eng::Json::json_pointer(at)) = d;
+    Game g(a.cfg);
+    std::string f = StartOn(a, g, rec, snap);
+    const Held now = f.empty() ? HeldNow(g) : Held{};
+    const Named named = NewLines(base, now);
+    const std::string& holder = found[at].place;
+    const bool told = named.Value(c.path, holder, d);
+    // A value of the right kind and in range (a flag turned) is a save of
+    // another moment: what follows from it is the game's to decide.
+    const bool other_moment = KindOf(d) == KindOf(original) && !d.is_number();
+    // A refused won flag keeps the replay hub shut: no level starts to compare.
+    const bool shut = now.place == "rm_extra" && told;
+    if (f.empty() && a.strict && !other_moment && !shut)
+      if (std::string diff = Differences(base, now, c.path, told, named); !diff.empty())
+        f = g.Report("the start holds other values than the undamaged save's:" + diff);
+    // A value of another kind that the game put back in its own was refused,
+    // and a refusal leaves a trace line that names the value.
+    // The places a player stands in, and a chapter's start (a new game of
+    // it), are written as the player goes there, before anything reads them.
+    static const std::set<std::string> kWrittenFirst = {"currentmaproom", "cur_room", "gamestart"};
+    // The secret game's quest follows from its finds.
+    static const std::set<std::string> kHubWrittenFirst = {"currentroom", "cur_quest"};
+    const bool written_first = c.path.size() == 4 && c.path[2] == "common" &&
+                               (kWrittenFirst.count(c.path[3]) ||
+                                (kHubWrittenFirst.count(c.path[3]) && (c.path[1] == "scr" || c.path[1] == "sgm")));
+    // Inside a record, null reads as a value not saved yet.
+    const bool unsaved = d.is_null() && c.path.size() > 3;
+    if (f.empty() && KindOf(d) != KindOf(original) && !written_first && !unsaved) {
+      const eng::Json& held = g.e().profiles().Record();
+      const eng::Json::json_pointer p(at);
+      if (held.contains(p) && KindOf(held.at(p)) == KindOf(original) && held.at(p) != d && !told)
+        f = g.Report("the damaged value was put back without a trace line that names it");
+    }
+    // A number out of the value's range is refused or held to it, and told.
+    // What a start surely reads: the chapter played's common values, and the
+    // skip charge of an open game the start lands in. A game's state may
+    // hold entries it never reads (a scene's marks of its groups): the bot
+    // plays on past those.
+    const bool in_game = now.place == holder && (holder.rfind("mg_", 0) == 0 || holder.rfind("ho_", 0) == 0);
+    const bool charge = in_game && c.stage == "open" && c.path.size() == 4 && c.path[3] == "skiptimer";
+    const bool read = c.path[1] == g.Type() && (c.path[2] == "common" || charge);
+    if (f.empty() && original.is_number() && d.is_number() && !InRange(c.path, d) && !written_first && !told && read)
+      f = g.Report("the number out of the value's range was taken without a trace line that names it");
+    g.Log("the case plays on in " + qvtest::Where());
+    // Damage to a step's flags or to a game's state: the bot plays on past it.
+    const bool story = c.path.size() >= 4 && (c.path[3] == "done" || c.path[3] == "start" || c.path[3] == "state");
+    const bool whole = c.path.size() == 3 && !c.stage.empty();
+    const bool sampled = a.bot_sample > 0 && sweep::Mix(it->index * 7 + a.cfg.seed) % a.bot_sample == 0;
+    const bool with_bot = !HubChapter(a.chapter) && ((a.strict && (story || whole)) || sampled);
+    if (f.empty() && with_bot) {
+      ++botted;
+      g.each_check = [&ticker](Game&) { return ticker.Tick(), std::string(); };
+      g.BotOn();
+      const std::string type = g.Type();
+      int first = -1, step_done = -1;
+      for (;;) {
+        const Game::Stop s = g.Advance();
+        if (s == Game::Stop::Fault) {
+          f = g.fault();
+          break;
+        }
+        if (s == Game::Stop::End || g.Type() != type) break;
+        if (first < 0) first = g.events();
+        if (step_done < 0 && (c.stage.empty() || game::FlagSet(game::ProgressRecord(type, c.path[2]), "done")))
+          step_done = g.events();
+        if (a.bot_events && step_done >= 0 && g.events() - step_done >= a.bot_events) break;
+      }
+    }
+    if (!f.empty()) {
+      ++faults;
+      std::printf("FAULT (damage): %s%s\n  %s\n  replay alone: %s\n", what.c_str(), with_bot ? ", the bot playing on" : "",
+                  f.c_str(), replay.c_str());
     }
   }
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("damage: %d of %d cases run (%d with the bot on), %d fault(s), %.0f s\n", run, n, botted, faults, s);
+  std::printf("damage: %d of %zu cases run (%d with the bot on), %d fault(s), %.0f s\n", run, all.size(), botted, faults,
+              s);
   return faults ? 1 : 0;
 }
 
@@ -653,10 +997,24 @@ int Usage() {
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
                "  [--cover FILE] [--turn GROUP] [--oracle player|bot]\n"
-               "  [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--path POINTER] [--budget S]\n"
+               "  [--sample N|cover] [--shard I/N] [--bot-sample N] [--bot-events N] [--case N] [--path POINTER]\n"
+               "  [--numbers] [--list] [--strict] [--budget S]\n"
                "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
                "  (the bot does not play them: --bot-sample applies to std and ext only)\n");
   return 2;
+}
+
+// A refused argument: one line and the usage's exit code.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "qv-sweep: %s\n", why.c_str());
+  return 2;
+}
+
+// "a, b or c"
+std::string Choices(const std::vector<std::string>& c) {
+  std::string out;
+  for (size_t i = 0; i < c.size(); ++i) out += (i ? i + 1 == c.size() ? " or " : ", " : "") + c[i];
+  return out;
 }
 
 }  // namespace
@@ -668,42 +1026,83 @@ int main(int argc, char** argv) {
   Args a;
   a.mode = argv[1];
   if (a.mode == "cover") return sweep::Cover(std::vector<std::string>(argv + 2, argv + argc));
+  if (a.mode != "interrupt" && a.mode != "order" && a.mode != "reach" && a.mode != "damage")
+    return Refuse("no mode \"" + a.mode + "\": interrupt, order, reach, damage or cover");
   a.argv = "qv-sweep";
   for (int i = 1; i < argc; ++i) a.argv += " " + Quote(argv[i]);
+  std::vector<std::string> chapters = {"std", "ext", "both"};
+  if (a.mode == "damage") chapters = {"std", "ext", "both", "scr", "sgm"};
   for (int i = 2; i < argc; ++i) {
     const std::string o = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (o == "--verbose") {
+      a.cfg.verbose = true;
+      continue;
+    }
+    if (o == "--trace") {
+      a.cfg.trace = a.cfg.verbose = true;
+      continue;
+    }
+    if (o == "--numbers" || o == "--list" || o == "--strict") {
+      (o == "--list" ? a.list : o == "--strict" ? a.strict : a.numbers) = true;
+      continue;
+    }
+    if (i + 1 >= argc) return Refuse(o.rfind("--", 0) == 0 ? o + " needs a value" : "no option " + o);
+    const std::string v = argv[++i];
     double d = 0;
-    auto num = [&] { return v && Num(v, d) && ++i; };
-    if (o == "--verbose") a.cfg.verbose = true;
-    else if (o == "--trace") a.cfg.trace = a.cfg.verbose = true;
-    else if (o == "--chapter" && v &&
-             (std::string(v) == "std" || std::string(v) == "ext" || std::string(v) == "both" ||
-              (a.mode == "damage" && HubChapter(v))))
-      a.chapter = argv[++i];
-    else if (o == "--platform" && v) a.cfg.platform = argv[++i];
-    else if (o == "--oracle" && v && (std::string(v) == "player" || std::string(v) == "bot")) a.cfg.oracle = argv[++i];
-    else if (o == "--action" && v) a.action = argv[++i];
-    else if (o == "--presses" && v) a.presses = argv[++i];
-    else if (o == "--at" && v) a.at = argv[++i];
-    else if (o == "--path" && v) a.path = argv[++i];
-    else if (o == "--cover" && v) a.cover = argv[++i];
-    else if (o == "--turn" && v) a.turn.push_back(argv[++i]);
-    else if (o == "--width" && num()) a.cfg.width = d;
-    else if (o == "--seed" && num()) a.cfg.seed = uint64_t(d);
-    else if (o == "--order" && num()) a.cfg.order = uint64_t(d);
-    else if (o == "--every" && num() && d >= 1) a.every = int(d);
-    else if (o == "--phase" && num()) a.phase = int(d);
-    else if (o == "--pass" && num()) a.pass = int(d);
-    else if (o == "--window" && num()) a.window = int(d);
-    else if (o == "--moment" && num()) a.moment = d;
-    else if (o == "--sample" && num() && d >= 1) a.sample = int(d);
-    else if (o == "--bot-sample" && num()) a.bot_sample = int(d);
-    else if (o == "--budget" && num()) a.cfg.budget = d;
-    else if (o == "--case" && num()) a.only_case = int(d);
-    else if (o == "--shard" && v && std::sscanf(v, "%d/%d", &a.shard, &a.shards) == 2 && a.shards > 0 && ++i) {
+    const bool is_num = Num(v.c_str(), d);
+    auto one_of = [&](std::string& to, const std::vector<std::string>& c) {
+      if (std::find(c.begin(), c.end(), v) == c.end()) return Refuse(o + " takes " + Choices(c) + ", not \"" + v + "\"");
+      to = v;
+      return 0;
+    };
+    // A whole number of at least `lo`.
+    auto whole = [&](auto& to, double lo) {
+      if (!is_num || d != std::floor(d) || d < lo || d > 1e15)
+        return Refuse(o + " takes a whole number of at least " + std::to_string(int(lo)) + ", not \"" + v + "\"");
+      to = static_cast<std::remove_reference_t<decltype(to)>>(d);
+      return 0;
+    };
+    auto seconds = [&](double& to) {
+      if (!is_num) return Refuse(o + " takes a number of seconds, not \"" + v + "\"");
+      to = d;
+      return 0;
+    };
+    int r = 0;
+    if (o == "--chapter") r = one_of(a.chapter, chapters);
+    else if (o == "--platform") r = one_of(a.cfg.platform, {"pc", "android"});
+    else if (o == "--oracle") r = one_of(a.cfg.oracle, {"player", "bot"});
+    else if (o == "--action") r = one_of(a.action, {"quit", "back", "both"});
+    else if (o == "--presses") r = one_of(a.presses, {"none", "games", "all"});
+    else if (o == "--at") a.at = v;
+    else if (o == "--path") a.path = v;
+    else if (o == "--cover") a.cover = v;
+    else if (o == "--turn") a.turn.push_back(v);
+    else if (o == "--width") {
+      // The screens the game lays itself out for.
+      if (!is_num || d < 1024 || d > 1366) return Refuse("--width takes 1024 to 1366, not \"" + v + "\"");
+      a.cfg.width = d;
+    } else if (o == "--seed") r = whole(a.cfg.seed, 0);
+    else if (o == "--order") r = whole(a.cfg.order, 0);
+    else if (o == "--every") r = whole(a.every, 1);
+    else if (o == "--phase") r = whole(a.phase, 0);
+    else if (o == "--pass") r = whole(a.pass, 0);
+    else if (o == "--window") r = whole(a.window, 1);
+    else if (o == "--moment") r = seconds(a.moment);
+    else if (o == "--budget") r = seconds(a.cfg.budget);
+    else if (o == "--sample") {
+      if (v == "cover") a.cover_sample = true;
+      else r = whole(a.sample, 1);
+    } else if (o == "--bot-sample") r = whole(a.bot_sample, 0);
+    else if (o == "--bot-events") r = whole(a.bot_events, 0);
+    else if (o == "--case") r = whole(a.only_case, 0);
+    else if (o == "--shard") {
+      int n = 0;
+      if (std::sscanf(v.c_str(), "%d/%d%n", &a.shard, &a.shards, &n) != 2 || n != int(v.size()) || a.shards < 1 ||
+          a.shard < 0 || a.shard >= a.shards)
+        return Refuse("--shard takes I/N with 0 <= I < N, not \"" + v + "\"");
     } else
-      return Usage();
+      return Refuse("no option " + o + " (qv-sweep alone shows the options)");
+    if (r) return r;
   }
   a.phase %= a.every;
   if (a.mode == "interrupt") return Interrupt(a);
@@ -723,6 +1122,5 @@ int main(int argc, char** argv) {
     a.phase = -1;
     return Interrupt(a);
   }
-  if (a.mode == "damage") return Damage(a);
-  return Usage();
+  return Damage(a);
 }

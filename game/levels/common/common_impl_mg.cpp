@@ -108,7 +108,8 @@ bool MiniGameShow(CommonImpl& impl, MgBackGate& mem, const std::string& name) {
     Intf("ButtonSkipShow");
   }
   eng::CallIf(kInfoButton, "ShowForGame", {name});
-  Intf("ButtonSkipReload", {eng::Clamp(Num(rec, "skiptimer", 1), 0, 1, 1), 1});
+  // The recharge left, a fraction; a refused one starts afresh.
+  Intf("ButtonSkipReload", {Real(rec, "skiptimer", 0, 1).value_or(1), 1});
   return first;
 }
 

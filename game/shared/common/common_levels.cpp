@@ -132,15 +132,18 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
     const std::vector<Json*> records = RecordsOf(progress, g.progress_names);
     auto record = [&](size_t k) -> Json& { return records.empty() ? progress[g.progress_names[k]] : *records[k]; };
     std::vector<size_t> damaged;
+    // A record the game wrote has its done flag: one without it was emptied.
+    std::vector<bool> unflagged(g.progress_names.size());
     for (size_t k = 0; k < g.progress_names.size(); ++k) {
       const std::string& ev = g.progress_names[k];
       Json& r = record(k);
       bool lost = !r.is_object() && (!r.is_null() || saved_null[k]);
+      unflagged[k] = r.is_object() && !r.contains("done");
       if (!r.is_object()) {
         if (lost) eng::Log("LevelLoad: /progress/" + type + "/" + ev + " is " + r.dump() + ", not a record");
         r = {{"done", 0}, {"start", 0}};
       }
-      if ((RepairFlags(type, ev, r) || lost) && !FlagSet(&r, "done")) damaged.push_back(k);
+      if ((RepairFlags(type, ev, r) || lost || unflagged[k]) && !FlagSet(&r, "done")) damaged.push_back(k);
     }
     // A damaged step that later steps build on was done: last first, so that
     // a step told done tells of those before it.
@@ -148,8 +151,9 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
       const std::string& ev = g.progress_names[*it];
       const std::string by = eng::CallIf("common_impl", "ShownDoneBy", {ev}).str();
       if (by.empty()) continue;
-      eng::Log("LevelLoad: /progress/" + type + "/" + ev + " done, as " + by + " is");
       Json& r = record(*it);
+      if (unflagged[*it]) eng::Log("LevelLoad: /progress/" + type + "/" + ev + " is " + r.dump() + ", without its flags");
+      eng::Log("LevelLoad: /progress/" + type + "/" + ev + " done, as " + by + " is");
       r["done"] = 1;
       r["start"] = 1;
     }

@@ -2,6 +2,7 @@
 // HUD skip, leaving and coming back, a load after the win, and the replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/messages.h"
@@ -106,6 +107,28 @@ TEST(MgFrame, TheSkipChargeIsKeptAsAFractionOfAtMostOne) {
     ASSERT_TRUE(charge.is_number());
     EXPECT_LE(charge.get<double>(), 1.0);
     EXPECT_GT(charge.get<double>(), 0.9);
+  }
+}
+
+// A saved skip charge outside 0..1 is refused, and told, as the game is
+// entered again: its recharge starts from the beginning, as a new game's.
+TEST(MgFrame, ASavedSkipChargeOutOfRangeIsRefusedAndTold) {
+  const Row& r = Rows().front();
+  for (const eng::Json& bad : {eng::Json(-1), eng::Json(2.5), eng::Json(1e308)}) {
+    SCOPED_TRACE(bad.dump());
+    lvtest::MgEnv env(r.game);
+    env.Enter();
+    env.Goto(r.parent);
+    env.Record()["skiptimer"] = bad;
+    const size_t mark = env->trace().lines().size();
+    const std::string gate = "gmg_" + r.parent.substr(r.parent.find('_') + 1) + "_" + r.game;
+    ASSERT_EQ(qvtest::PressOn(env.engine(), gate), gate);
+    ASSERT_EQ(env.Shown(), env.module());
+    const auto& lines = env->trace().lines();
+    EXPECT_TRUE(std::any_of(lines.begin() + mark, lines.end(), [&](const std::string& l) {
+      return l.find("\"skiptimer\" holds " + bad.dump() + ", refused") != std::string::npos;
+    }));
+    EXPECT_GT(eng::Call("interface", "ButtonSkipGetTime").num(0), 0) << "a refused charge recharges from its beginning";
   }
 }
 

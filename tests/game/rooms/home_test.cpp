@@ -441,6 +441,7 @@ TEST(LoadRepair, ADamagedStepIsDoneWhereALaterStepShowsIt) {
       {"the book's win as a number, its pick-up done", "win_aboutbook", 7, true, "get_skull3", true},
       {"the book's win, nothing after it done", "win_aboutbook", "x", false, "win_aboutbook", false},
       {"the book's win saved as null, nothing after it done", "win_aboutbook", nullptr, true, "win_aboutbook", false},
+      {"the book's win emptied of its flags, its pick-up done", "win_aboutbook", Json::object(), true, "get_skull3", true},
       {"the firefly, its use done", "get_firefly", -1, true, "get_bonywings", true},
       {"the firefly, the net not yet used", "get_firefly", -1, true, "use_nettle", false},
       {"the lake's intro, marked with its first entry", "clk_firstclick3", 2.5, false, "get_twig", true},

@@ -182,6 +182,11 @@ void RmMastersgm::LoadCurQuest() {
     time = saved->get<double>();
   else if (saved)
     eng::Log("rm_mastersgm: the saved clock " + saved->dump() + " is no time; it starts at 0");
+  // No run lasts past the clock's end: a later time is damage, held there.
+  if (time > kClockStop) {
+    eng::Log("rm_mastersgm: the saved clock time " + saved->dump() + " lies past the clock's end; it stands there instead");
+    time = kClockStop;
+  }
   if (time >= kClockStop) {
     if (eng::Exists(kClock)) eng::O(kClock).clock_start(kClockStop);
     Panel("SetTimer");
