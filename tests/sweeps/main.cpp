@@ -307,16 +307,23 @@ class Ticker {
 
 // --- the runs -------------------------------------------------------------------
 
-// Prints the groups that the run took out of the list's order and, with
-// `--cover FILE`, writes them for the check over all seeds.
+// Prints the groups and pairs that the run took out of the list's order and,
+// with `--cover FILE`, writes them for the check over all seeds. An event a
+// player could take before one it waits for is a fault of the game.
 bool Covered(const Args& a, const std::vector<sweep::Group>& groups, const std::vector<std::string>& done) {
-  const std::set<std::string> turned = sweep::Turned(groups, done);
+  if (const std::vector<std::string> early = sweep::OrderFaults(); !early.empty()) {
+    for (const std::string& f : early) std::printf("FAULT (order): %s\n", f.c_str());
+    return false;
+  }
+  const std::vector<sweep::Group> pairs = sweep::Groups();
+  const std::set<std::string> turned = sweep::Turned(groups, done), paired = sweep::Turned(pairs, done);
   std::string names;
   for (const std::string& t : turned) names += "\n  " + t;
   std::printf("either-order groups taken out of the list's order: %zu of %zu%s\n", turned.size(), groups.size(),
               names.c_str());
+  std::printf("pairs seen open together taken out of the list's order: %zu of %zu\n", paired.size(), pairs.size());
   for (const std::string& t : a.turn)
-    if (!turned.count(t)) {
+    if (!turned.count(t) && !paired.count(t)) {
       std::printf("FAULT (order): the run took %s in the list's order\n", t.c_str());
       return false;
     }
@@ -324,6 +331,8 @@ bool Covered(const Args& a, const std::vector<sweep::Group>& groups, const std::
   std::ofstream out(a.cover);
   for (const sweep::Group& g : groups) out << "group " << g.name << "\n";
   for (const std::string& t : turned) out << "turned " << t << "\n";
+  for (const sweep::Group& g : pairs) out << "pair " << g.name << "\n";
+  for (const std::string& t : paired) out << "paired " << t << "\n";
   out.close();
   if (out) return true;
   std::printf("FAULT (order): %s cannot be written\n", a.cover.c_str());
@@ -364,7 +373,7 @@ int Interrupt(const Args& a) {
     return cfg.reach ? reach.Check(game) : std::string();
   };
   if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
-  const std::vector<sweep::Group> groups = sweep::Groups();
+  const std::vector<sweep::Group> groups = sweep::KitGroups();
   std::string at_event, at_when, at_action;
   if (!a.at.empty()) {
     const size_t s2 = a.at.rfind('/'), s1 = s2 == std::string::npos || s2 == 0 ? 0 : a.at.rfind('/', s2 - 1);

@@ -89,9 +89,94 @@ const game::kit::RoomKit* KitOf(const std::string& event) {
   return nullptr;
 }
 
+// What the running level's events wait for, as the kit's tables give it:
+// a step's needs (a partner that waits for it in turn is none), its table's
+// way in (a view's item, a game's win), and a use's pick-up of its item.
+std::map<std::string, std::set<std::string>> Waits() {
+  const std::vector<const game::kit::Table*> tables = game::order::RunningTables();
+  // An item: the step that gives it. An item of many parts is left to the
+  // bar's drag check: the bar lets its first part be dragged while it flies.
+  std::map<std::string, std::string> giver;
+  std::set<std::string> parts;
+  for (const game::kit::Table* t : tables)
+    for (const game::kit::Step& s : t->steps)
+      if (s.form == game::kit::Form::Get && !s.reward.empty() && !giver.emplace(s.reward, s.event).second)
+        parts.insert(s.reward);
+  for (const std::string& item : parts) giver.erase(item);
+  std::map<std::string, std::set<std::string>> out;
+  for (const game::kit::Table* t : tables) {
+    const std::string base = game::order::BaseOf(*t, tables);
+    for (const game::kit::Step& s : t->steps) {
+      std::set<std::string>& w = out[s.event];
+      // A first entry is no wait: the walk to the step makes it.
+      if (!base.empty() && base != s.event && base.rfind("opn_", 0) != 0) w.insert(base);
+      if (s.form == game::kit::Form::Use && giver.count(s.item)) w.insert(giver[s.item]);
+      for (const std::string& e : s.needs.events) {
+        const game::kit::RoomKit* kit = KitOf(e);
+        const game::kit::Step* other = kit ? kit->Find(e) : nullptr;
+        const bool partner = other && std::find(other->needs.events.begin(), other->needs.events.end(),
+                                                s.event.str()) != other->needs.events.end();
+        if (e != s.event && !partner) w.insert(e);
+      }
+    }
+  }
+  return out;
+}
+
+// Whether `a` waits for `b`, through any chain of the tables' waits.
+bool WaitsFor(const std::map<std::string, std::set<std::string>>& waits, const std::string& a, const std::string& b) {
+  std::set<std::string> seen;
+  std::deque<std::string> queue = {a};
+  while (!queue.empty()) {
+    const std::string at = queue.front();
+    queue.pop_front();
+    const auto it = waits.find(at);
+    if (it == waits.end()) continue;
+    for (const std::string& w : it->second) {
+      if (w == b) return true;
+      if (seen.insert(w).second) queue.push_back(w);
+    }
+  }
+  return false;
+}
+
+// The pairs seen open together so far, and what was open too soon.
+struct Seen {
+  std::vector<Group> groups;
+  std::set<std::string> names;
+  std::vector<std::string> faults;
+};
+Seen& Observed() {
+  static Seen seen;
+  return seen;
+}
+
+Group Pair(const std::string& a, const std::string& b) { return Group{a + "/" + b, {a, b}}; }
+
+// Notes every two of `now` (in the list's order) as a group a player could
+// take in either order; one that waits for the other is a fault of the game.
+void Note(const std::vector<std::string>& now) {
+  if (now.size() < 2) return;
+  Seen& seen = Observed();
+  std::optional<std::map<std::string, std::set<std::string>>> waits;
+  for (size_t i = 0; i < now.size(); ++i)
+    for (size_t j = i + 1; j < now.size(); ++j) {
+      const Group g = Pair(now[i], now[j]);
+      if (seen.names.count(g.name)) continue;
+      if (!waits) waits = Waits();
+      for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])})
+        if (WaitsFor(*waits, x, y))
+          seen.faults.push_back(x + " can be taken while " + y + ", which it waits for, is not done");
+      seen.names.insert(g.name);
+      seen.groups.push_back(g);
+    }
+}
+
 }  // namespace
 
-std::vector<Group> Groups() {
+std::vector<Group> Groups() { return Observed().groups; }
+
+std::vector<Group> KitGroups() {
   std::map<std::string, size_t> at;
   const auto& names = game::G().progress_names;
   for (size_t i = 0; i < names.size(); ++i) at.emplace(names[i], i);
@@ -118,6 +203,9 @@ std::vector<Group> Groups() {
     if (Group g = listed({first, then}); g.story.size() == 2) out.push_back(g);
   return out;
 }
+
+
+std::vector<std::string> OrderFaults() { return Observed().faults; }
 
 std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window) {
   std::vector<std::string> out;
@@ -196,11 +284,11 @@ void ChooseOrder(uint64_t seed, size_t window, std::function<void(const std::str
     if (const std::string type = game::CurrentProgress(); type != st->type) {
       st->type = type;
       st->groups.clear();
-      for (Group& g : Groups())
-        if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4)
-          st->groups.push_back(std::move(g));
+      for (Group& g : KitGroups())
+        if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4) st->groups.push_back(std::move(g));
     }
     const std::vector<std::string> now = OpenNow(open, window);
+    Note(now);
     // Held while a player could still take it (or for a while), so that it
     // does not turn to and fro; a press that began it leaves it to the bot.
     if (!st->held.empty() && ++st->asked < 60 && std::find(now.begin(), now.end(), st->held) != now.end())
@@ -258,7 +346,7 @@ std::set<std::string> Turned(const std::vector<Group>& groups, const std::vector
 }
 
 int Cover(const std::vector<std::string>& files) {
-  std::set<std::string> groups, turned;
+  std::set<std::string> groups, turned, pairs, paired;
   int faults = 0;
   for (const std::string& f : files) {
     std::ifstream in(f);
@@ -267,8 +355,12 @@ int Cover(const std::vector<std::string>& files) {
       ++faults;
       continue;
     }
-    for (std::string word, name; in >> word >> name;) (word == "turned" ? turned : groups).insert(name);
+    for (std::string word, name; in >> word >> name;)
+      (word == "turned" ? turned : word == "group" ? groups : word == "paired" ? paired : pairs).insert(name);
   }
+  std::printf("pairs seen open together: %zu of %zu taken out of the list's order by the %zu runs\n",
+              std::count_if(pairs.begin(), pairs.end(), [&](const std::string& p) { return paired.count(p) > 0; }),
+              pairs.size(), files.size());
   std::map<std::string, std::string> no_order(std::begin(kNoOrder), std::end(kNoOrder));
   for (const std::string& g : groups) {
     const bool none = no_order.count(g) > 0;

@@ -19,8 +19,15 @@ struct Group {
 };
 
 // The room kit's either-order groups, and the orders the rooms allow beyond
-// them, of the level that runs now.
+// them, of the level that runs now: what the seeds together must turn.
+std::vector<Group> KitGroups();
+// The pairs the seeded choice has seen so far: every two events a player
+// could take at one moment, neither waiting for the other.
 std::vector<Group> Groups();
+// What it saw open too soon: an event a player could take while one it waits
+// for (by the kit's tables: needs, the way into its place, its item's
+// pick-up) was not done.
+std::vector<std::string> OrderFaults();
 
 // The events of the first `window` of `open` (the undone ones, in story
 // order) that a player could take now: their place reachable through open
@@ -38,8 +45,9 @@ void ChooseOrder(uint64_t seed, size_t window, std::function<void(const std::str
 // they were done) took out of the list's order.
 std::set<std::string> Turned(const std::vector<Group>& groups, const std::vector<std::string>& done);
 
-// Checks that the order runs written in `files` together took every group
-// out of the list's order, but for those no order can reach; 0 when so.
+// Checks that the order runs written in `files` together took every kit
+// group out of the list's order, but for those no order can reach, and
+// tells how many of the pairs they saw they turned; 0 when so.
 int Cover(const std::vector<std::string>& files);
 
 }  // namespace sweep

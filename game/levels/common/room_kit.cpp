@@ -1301,6 +1301,11 @@ void RoomKit::Get(const std::string& event) {
     if (locks) Refused();
     return;
   }
+  // A press on a pick-up's place before what it waits for is done gives nothing.
+  if (!Ready(event)) {
+    eng::Log(Who() + event + " waits for its needs; nothing is given");
+    return;
+  }
   if (locks) {
     Put(s->poses);
     cmn().CallEventHandler(event + "_inv");

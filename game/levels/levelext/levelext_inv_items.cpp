@@ -422,8 +422,9 @@ void BonusItems::PotionList() {
         if (eng::Exists(anim)) eng::O(anim).alpha(0);
       }
     };
-    // The recipe shows; its pick-up zone takes the click.
-    Looks recipe_on = {Unless({"get_ingredientsext"}, Appear(recipe)), Held(recipe, "all_end")};
+    // The recipe shows and takes the click on its pick-up zone, and none before.
+    Looks recipe_on = {Unless({"get_ingredientsext"}, Appear(recipe)), Held(recipe, "all_end"),
+                       Unless({"get_ingredientsext"}, Input(recipe, true))};
     for (const Ingredient& i : list) recipe_on.push_back(Alpha("anm_potionlistext_anm_" + i.item, 0));
     std::vector<Step> steps;
     for (const Ingredient& i : list) {

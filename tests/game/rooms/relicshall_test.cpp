@@ -325,3 +325,32 @@ TEST(RelicsHall, TheSpinningWheelsSixStepsCloseItWithTheLastOfThem) {
 }
 
 }  // namespace
+
+// The potion list gives its ingredients only once all six are laid on it: a
+// press on the pick-up's place before that gives nothing.
+TEST(RelicsHall, ThePotionListGivesNoIngredientsBeforeTheyAreLaidOnIt) {
+  BonusRoom r;
+  r.Enter(kRoom, "get_potionlistext", {"get_potionlistext"});
+  ASSERT_EQ(r.OpenView("inv_potionlistext"), "inv_complex_potionlistext");
+  r.Click("gfx_potionlistext_ingredientsext");
+  r.Settle();
+  EXPECT_FALSE(r.Done("get_ingredientsext"));
+  EXPECT_FALSE(r.InBar("inv_ingredientsext"));
+  EXPECT_FALSE(r.Locked());
+}
+
+// Once the six are laid, the hint leads to the pick-up and a press gives it.
+TEST(RelicsHall, ThePotionListGivesTheIngredientsOnceAllSixAreLaid) {
+  BonusRoom r;
+  const std::vector<std::string> laid = {"use_tearsext", "use_tuftext",  "use_flowerext",
+                                         "use_maneext",  "use_pollenext", "use_heatherext"};
+  std::vector<std::string> also = laid;
+  also.push_back("get_potionlistext");
+  r.Enter(kRoom, "get_potionlistext", also);
+  ASSERT_EQ(r.OpenView("inv_potionlistext"), "inv_complex_potionlistext");
+  r.Settle();
+  EXPECT_EQ(r.Click("gfx_potionlistext_ingredientsext"), "gfx_potionlistext_ingredientsext");
+  r.Settle();
+  EXPECT_TRUE(r.Done("get_ingredientsext"));
+  EXPECT_TRUE(r.InBar("inv_ingredientsext"));
+}
