@@ -117,9 +117,11 @@ bool Modal(eng::Engine& e) {
   if (const game::CommonImpl* impl = game::CommonImpl::Get(); impl && !impl->notes.opened().empty()) return true;
   if (eng::Has("int_lock", "IsAnyCustomNow") && eng::Call("int_lock", "IsAnyCustomNow").truthy()) return true;
   auto takes = [](const char* n) { return eng::Exists(n) && eng::O(n).input(); };
-  for (const char* n : {"obj_int_lock", "obj_int_lock_room", "obj_int_lock_Custom_use", "obj_port_tap_down", "int_dialog_video",
-                        "int_dialog_story", "int_dialog_character", "int_dialog_hint", "int_dialog_ho"})
+  for (const char* n : {"obj_int_lock", "obj_int_lock_room", "obj_int_lock_Custom_use", "obj_port_tap_down",
+                        "int_dialog_video", "int_dialog_story", "int_dialog_character", "int_dialog_hint", "int_dialog_ho"})
     if (takes(n)) return true;
+  // A tutorial's card holds the screen until the player presses it on.
+  if (const eng::Object* card = e.scene().Find("obj_int_tutorial_input"); card && e.scene().TakesInput(*card)) return true;
   return !eng::CallIf("interface", "GetCurrentComplexInv").str().empty();
 }
 
