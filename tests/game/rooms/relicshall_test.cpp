@@ -339,7 +339,7 @@ TEST(RelicsHall, ThePotionListGivesNoIngredientsBeforeTheyAreLaidOnIt) {
   EXPECT_FALSE(r.Locked());
 }
 
-// Once the six are laid, the hint leads to the pick-up and a press gives it.
+// Once the six are laid, a press on the pick-up gives it.
 TEST(RelicsHall, ThePotionListGivesTheIngredientsOnceAllSixAreLaid) {
   BonusRoom r;
   const std::vector<std::string> laid = {"use_tearsext", "use_tuftext",  "use_flowerext",
