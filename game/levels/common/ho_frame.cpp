@@ -297,9 +297,20 @@ void Frame::OnPreOpen() {
 }
 
 void Frame::CheckState() {
+  Json* rec = Record();
+  // A marked task's saved mark that is no record would refuse its step for
+  // good: the task starts afresh.
+  if (rec && cmn().IsEventDone(row_.opn()))
+    for (const std::string& key : row_.marked) {
+      const Json* entry = Find(*rec, {"unmark", key});
+      const Json* done = entry && entry->is_object() ? SavedMember(*entry, "done") : nullptr;
+      if (done && Whole(*done, 0, 1 << 20)) continue;
+      eng::Log(name() + ": the saved mark of task " + key + " " + (entry ? entry->dump() : "null") +
+               " is damaged; the task starts afresh");
+      cmn().SetMarkedTask({row_.name, key});
+    }
   Json begin = BeginState();
   if (begin.is_null()) return;
-  Json* rec = Record();
   const Json* saved = rec ? Find(*rec, {"state"}) : nullptr;
   if (!rec || StateOk(saved ? *saved : Json())) return;
   eng::Log(name() + ": the saved state " + (saved ? *saved : Json()).dump() + " is damaged; the scene starts afresh");

@@ -239,3 +239,21 @@ TEST(Treasury, AReloadKeepsOpenedPlacesOpenAndFoundItemsShownFound) {
 }
 
 }  // namespace
+
+// A damaged mark of a closed place leaves its place to open again and its
+// find to be found, as a player presses them.
+TEST(Treasury, ADamagedMarkOfAPlaceLetsItOpenAndItsFindBeFound) {
+  for (const Json& damaged : {Json(1e308), Json("x"), Json(), Json::array(), Json{{"done", -1}}}) {
+    SCOPED_TRACE(damaged.dump());
+    HoEnv env("treasuryho");
+    Json rec = Record({"bbb"}, true, false);
+    rec["unmark"]["kkk"] = damaged;
+    env.Prepare(rec);
+    env.Enter();
+    env.Click(Zone("kkk"));
+    env.Settle();
+    env.Click(Item("kkk"));
+    env.Settle();
+    EXPECT_EQ(env.FoundKeys(), (std::vector<std::string>{"bbb", "kkk"}));
+  }
+}
