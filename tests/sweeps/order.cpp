@@ -145,6 +145,10 @@ struct Seen {
   std::vector<Group> groups;
   std::set<std::string> names;
   std::vector<std::string> faults;
+  // The running level's waits, read once per progress type: its tables stay
+  // the same for the whole run, restarts included.
+  std::string type;
+  std::map<std::string, std::set<std::string>> waits;
 };
 Seen& Observed() {
   static Seen seen;
@@ -158,14 +162,15 @@ Group Pair(const std::string& a, const std::string& b) { return Group{a + "/" + 
 void Note(const std::vector<std::string>& now) {
   if (now.size() < 2) return;
   Seen& seen = Observed();
-  std::optional<std::map<std::string, std::set<std::string>>> waits;
+  bool read = false;
   for (size_t i = 0; i < now.size(); ++i)
     for (size_t j = i + 1; j < now.size(); ++j) {
       const Group g = Pair(now[i], now[j]);
       if (seen.names.count(g.name)) continue;
-      if (!waits) waits = Waits();
+      if (!read && game::CurrentProgress() != seen.type) seen.type = game::CurrentProgress(), seen.waits = Waits();
+      read = true;
       for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])})
-        if (WaitsFor(*waits, x, y))
+        if (WaitsFor(seen.waits, x, y))
           seen.faults.push_back(x + " can be taken while " + y + ", which it waits for, is not done");
       seen.names.insert(g.name);
       seen.groups.push_back(g);
