@@ -95,7 +95,7 @@ bool InGame(const sweep::Press& p) {
 
 bool Interruptible() {
   // A won chapter is over: the menu offers to play it anew, not to go on.
-  if (game::Flag(game::ProgressCommon(game::CurrentProgress()), "gamewin")) return false;
+  if (sweep::SavedTrue(game::ProgressCommon(game::CurrentProgress()), "gamewin")) return false;
   const std::string w = qvtest::Where();
   return w.rfind("rm_", 0) == 0 ? w != "rm_credits" && w != "rm_menu" && w != "rm_intro"
                                 : w.rfind("mg_", 0) == 0 || w.rfind("ho_", 0) == 0;
@@ -547,7 +547,7 @@ std::string Pointer(const std::vector<std::string>& path) {
 struct Held {
   eng::Json progress;
   std::vector<std::string> bar;
-  std::string place;
+  std::string place, offer;
   std::set<std::string> trace;
 };
 
@@ -559,6 +559,7 @@ Held HeldNow(Game& g) {
     for (const game::IntInventory::Entry& en : bar->objects()) h.bar.push_back(en.name + " x" + std::to_string(en.count));
   const std::string zz = game::Common::Get() ? game::Common::Get()->GetCurrentSubRoom() : "";
   h.place = zz.empty() ? qvtest::Where() : zz;
+  h.offer = g.offer();
   h.trace.insert(g.e().trace().lines().begin(), g.e().trace().lines().end());
   return h;
 }
@@ -931,6 +932,11 @@ int Damage(const Args& a) {
     if (f.empty() && a.strict && !other_moment && !shut)
       if (std::string diff = Differences(base, now, c.path, told, named); !diff.empty())
         f = g.Report("the start holds other values than the undamaged save's:" + diff);
+    // The menu reads the chapters' flags before any level: a damaged flag
+    // read as another must not change what the play choice offers untold.
+    if (f.empty() && base.offer != now.offer && !told && !other_moment)
+      f = g.Report("the play choice offers " + now.offer + ", the undamaged save " + base.offer +
+                   ", and no trace line names the damaged value");
     // A value of another kind that the game put back in its own was refused,
     // and a refusal leaves a trace line that names the value.
     // The places a player stands in, and a chapter's start (a new game of

@@ -255,6 +255,21 @@ std::string Game::EnterHub(bool secret) {
   return "";
 }
 
+// The chapters the play choice offers to a press, and whether each goes on
+// or begins: what a player sees of the saved flags before any level loads.
+std::string Game::Offer() {
+  std::string out;
+  const double w = e_->display().app_w;
+  for (const char* t : {"std", "ext", "scr"}) {
+    const std::string base = std::string("dialog_playchoice_") + t;
+    eng::Object* play = e_->scene().Find(base + "_button_play");
+    eng::Point2 at;
+    if (!play || !e_->scene().ReachPoint(*play, {(1024 - w) / 2, 0, w, 768}, at)) continue;
+    out += std::string(out.empty() ? "" : ", ") + t + " " + eng::O("txt_" + base + "_button_play").text();
+  }
+  return out.empty() ? "no chapter" : out;
+}
+
 std::string Game::StartFromMenu() {
   OpenMenu();
   // The play choice does not offer the hub's chapters: the extras lead there.
@@ -265,7 +280,8 @@ std::string Game::StartFromMenu() {
   if (PressIfReached("dialog_gamemode_button_center")) e_->Settle(30);
   const std::string type = game::CurrentProgress();
   const std::string other = type == "std" ? "ext" : "std";
-  const bool won = game::Flag(game::ProgressCommon(type), "gamewin") && !game::Flag(game::ProgressCommon(type), "gamestart");
+  const bool won = SavedTrue(game::ProgressCommon(type), "gamewin") && !SavedTrue(game::ProgressCommon(type), "gamestart");
+  offer_ = Offer();
   if (!PressIfReached("dialog_playchoice_" + type + "_button_play") &&
       !PressIfReached("dialog_playchoice_" + other + "_button_play") && !IsPlace(qvtest::Where()))
     return Report("the play choice offers no chapter to play");

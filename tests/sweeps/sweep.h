@@ -89,6 +89,8 @@ class Game {
   void BotOn();
 
   const std::string& fault() const { return fault_; }
+  // What the menu's play choice offered at the last start from the menu.
+  const std::string& offer() const { return offer_; }
   const std::string& last_event() const { return last_event_; }
   const std::vector<std::string>& done_order() const { return done_order_; }
   int events() const { return static_cast<int>(done_order_.size()); }
@@ -105,6 +107,7 @@ class Game {
 
  private:
   void NewEngine();
+  std::string Offer();
   void BootToMenu();
   void Hook();
   int Count();
@@ -124,7 +127,7 @@ class Game {
   std::string by_name_;
   std::set<std::string> done_;
   std::vector<std::string> done_order_;
-  std::string last_event_, fault_, end_reason_;
+  std::string last_event_, fault_, end_reason_, offer_;
   std::deque<std::string> recent_;
   std::optional<double> armed_;
   std::function<bool(const Press&)> armed_when_;
@@ -134,6 +137,14 @@ class Game {
   size_t traced_ = 0;
   int presses_ = 0;
 };
+
+// A saved flag as the save holds it, not as the game reads it: the sweep's
+// own view of a damaged flag must not share the game's reader.
+inline bool SavedTrue(const eng::Json* rec, const char* key) {
+  if (!rec || !rec->is_object()) return false;
+  auto it = rec->find(key);
+  return it != rec->end() && it->is_boolean() && it->get<bool>();
+}
 
 // A seeded draw: the same number gives the same value on every machine.
 inline uint64_t Mix(uint64_t x) {

@@ -256,6 +256,23 @@ bool RepairProgress(Json& rec) {
       (*common)["chapter"] = chapter;
     }
   }
+  // The bonus chapter opens only on a won story: where its record shows it
+  // begun, a damaged won flag of the story is read as won, or the play
+  // choice would hide the bonus chapter and offer the story as a new game.
+  Json& story = rec["progress"]["std"]["common"];
+  const Json* bonus = FindObject(&rec, {"progress", "ext", "common"});
+  auto shown = [](const Json* r, const char* key) {
+    const Json* v = r && r->is_object() && r->contains(key) ? &r->at(key) : nullptr;
+    return v && SavedFlag(*v) == true;
+  };
+  if (story.contains("gamewin") && !story["gamewin"].is_boolean() &&
+      (shown(&rec, "bonusunlock") || shown(bonus, "gamestart") || shown(bonus, "gamewin") ||
+       Text(&rec, "currentprogress") == "ext")) {
+    repaired = true;
+    eng::Log("MenuLoad: /progress/std/common/gamewin holds " + story["gamewin"].dump() +
+             "; the bonus chapter shows the story won: true used instead");
+    story["gamewin"] = true;
+  }
   return repaired;
 }
 }  // namespace

@@ -283,6 +283,17 @@ TEST(Profiles, MenuLoadRepairsOnlyTheDamagedPartOfTheProgress) {
        {{"currentprogress", "xyz"}, {"progress", {{"std", {{"common", whole}}}}}},
        "MenuLoad: the progress type \"xyz\" is none of the game's; \"std\" used instead",
        whole},
+      {"a damaged won flag of the story in a bonus chapter under way",
+       {{"currentprogress", "ext"},
+        {"progress",
+         {{"std", {{"common", {{"chapter", "level"}, {"gamestart", false}, {"gamewin", "x"}}}}},
+          {"ext", {{"common", {{"chapter", "levelext"}, {"gamestart", true}, {"currentroom", "rm_entrypointext"}}}}}}}},
+       "MenuLoad: /progress/std/common/gamewin holds \"x\"; the bonus chapter shows the story won: true used instead",
+       {{"gamestart", false}, {"gamewin", true}}},
+      {"a damaged won flag of the story with no bonus chapter begun",
+       {{"progress", {{"std", {{"common", {{"chapter", "level"}, {"gamestart", true}, {"gamewin", 2.5}}}}}}}},
+       "",
+       {{"gamestart", true}, {"gamewin", 2.5}}},
       {"whole", {{"progress", {{"std", {{"common", whole}}}}}}, "", whole},
   };
   for (Case& c : cases) {
