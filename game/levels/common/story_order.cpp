@@ -197,21 +197,25 @@ std::vector<const kit::Table*> RunningTables() {
 std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done) {
   const std::vector<const kit::Table*> tables = RunningTables();
   const kit::Step* own = nullptr;
-  std::vector<std::string> gives;  // what `event` gives, when nothing else gives it
-  std::map<std::string, int> givers;
+  std::vector<std::string> gives;  // what `event` gives
   for (const kit::Table* t : tables)
     for (const kit::Step& s : t->steps) {
       if (s.event == event) own = &s;
-      if (s.form == kit::Form::Get && !s.reward.empty()) {
-        ++givers[s.reward];
-        if (s.event == event) gives.push_back(s.reward);
-      }
+      if (s.form == kit::Form::Get && !s.reward.empty() && s.event == event) gives.push_back(s.reward);
     }
   for (const ho::Row& r : ho::Scenes())
-    if (!r.reward.empty()) {
-      ++givers[r.reward];
-      if (r.win() == event) gives.push_back(r.reward);
-    }
+    if (!r.reward.empty() && r.win() == event) gives.push_back(r.reward);
+  // How many give each of those: only they are asked about, and a load's
+  // repair asks for each damaged record.
+  std::map<std::string, int> givers;
+  if (!gives.empty()) {
+    for (const kit::Table* t : tables)
+      for (const kit::Step& s : t->steps)
+        if (s.form == kit::Form::Get && std::find(gives.begin(), gives.end(), s.reward) != gives.end())
+          ++givers[s.reward];
+    for (const ho::Row& r : ho::Scenes())
+      if (std::find(gives.begin(), gives.end(), r.reward) != gives.end()) ++givers[r.reward];
+  }
   auto only_from_event = [&](const std::string& item) {
     return std::find(gives.begin(), gives.end(), item) != gives.end() && givers[item] == 1;
   };
@@ -240,10 +244,14 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
     const bool intro = own && !own->intro.video.empty() &&
                        std::any_of(t->steps.begin(), t->steps.end(), [&](const kit::Step& s) { return &s == own; });
     for (const kit::Step& s : t->steps) {
-      if (s.event == event || !done(s.event)) continue;
+      if (s.event == event) continue;
       const bool chains = std::find(s.chained.begin(), s.chained.end(), event) != s.chained.end();
-      if (base || chains || (intro && s.form == kit::Form::Open) || (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
-          (s.form == kit::Form::Use && only_from_event(s.item)) || marks(s) || handed_over(s))
+      // Whether a step is done is asked last: a load's repair asks of every
+      // step for each damaged record, and few steps could show the event.
+      if ((base || chains || (intro && s.form == kit::Form::Open) ||
+           (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
+           (s.form == kit::Form::Use && only_from_event(s.item)) || marks(s) || handed_over(s)) &&
+          done(s.event))
         return s.event;
     }
   }

@@ -364,6 +364,7 @@ TEST_P(ReachViews, EachViewOpensFromTheBarAndOffersItsPartsInsideTheField) {
   EXPECT_TRUE(faults.empty()) << Join(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ReachViews, ::testing::Values("level", "levelext"));
+INSTANTIATE_TEST_SUITE_P(Levels, ReachViews, ::testing::Values("level", "levelext"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
