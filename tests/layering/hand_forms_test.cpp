@@ -43,6 +43,11 @@ const std::vector<Rule>& Rules() {
        {"game/levels/common/room_kit.", "game/levels/common/common_impl_locks.cpp",
         "game/levels/common/common_impl.h", "game/levels/common/held_lock.h", "game/levels/common/ld_hub."},
        AnyFile},
+      // The handed-on lock's own free is FreeHanded, the service's call by hand.
+      {"bare unlock by the service's call", "DropBareLock", std::regex(R"(DropBareLock\(\))"),
+       {"game/levels/common/room_kit.", "game/levels/common/common_impl_locks.cpp",
+        "game/levels/common/common_impl.h"},
+       AnyFile},
       // `if (busy_ || ...) return; busy_ = true;`, braced or not, on one
       // line or several.
       {"private once-flag", "if (",
@@ -140,6 +145,7 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
       {"  game->PanelShow([] { Lock(0); });\n", "bare lock"},
       {"  // Handed to the talk, which frees it as it starts.\n  Lock(1);\n", ""},
       {"  Lock(0);\n", "", "game/levels/common/room_kit.cpp"},
+      {"  if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();\n", "bare unlock by the service's call"},
       {"  kit_.FreeLock(kEvent);\n  FreeHanded();\n  BotLock(1);\n  lock->Release();\n", ""},
       {"  eng::CallIf(\"int_button_map_impl\", \"Lock\");\n  // Lock(0) frees every hold\n", ""},
       {"  if (over_) return;\n  over_ = true;\n", "private once-flag"},

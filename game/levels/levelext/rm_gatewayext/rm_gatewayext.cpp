@@ -329,7 +329,7 @@ void RmGatewayext::LoadFire(bool slow) {
   SharedLock lock = TakeShared();
   Fade(kLayer, 0, slow ? 1 : 0, slow ? 0.5 : 0, [lock] {
     lock->Release();
-    if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+    FreeHanded();
   });
   if (!slow && eng::Exists(kLayer)) eng::O(kLayer).alpha(1);
   fire_->Show(true);
