@@ -36,6 +36,8 @@ struct Rule {
   bool (*reads)(const std::string& text);
 };
 
+// One row a rule: its name, its needle and pattern, where the form itself
+// lives, and the files it reads.
 const std::vector<Rule>& Rules() {
   static const std::vector<Rule> rules = {
       {"bare lock", "Lock",
