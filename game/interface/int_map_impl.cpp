@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "game/levels/common/achievement_record.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/held_lock.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/notes.h"
 #include "game/shared/common/common.h"
@@ -73,7 +74,8 @@ std::string SecondPiece(const std::string& name) {
   return name.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
 }
 
-void Lock(int on) { eng::CallIf("common_impl", "Lock", {on}); }
+// The map's own lock, from its show or its page turn to their end.
+constexpr const char* kHold = "int_map_impl";
 
 IntMapImpl* Self() { return eng::E().modules().Find<IntMapImpl>("int_map_impl"); }
 
@@ -422,7 +424,10 @@ std::optional<int> IntMapImpl::ChoosePage() const {
 
 void IntMapImpl::MapLockAll(int lock, int close) {
   root().input(lock != 1);
-  Lock(lock == 1 ? 1 : 0);
+  if (lock == 1)
+    HoldAs(kHold);
+  else
+    FreeHold(kHold);
   if (close == 1)
     Maybe(kButton).input(false);
   else if (lock == 0)
@@ -493,7 +498,7 @@ int IntMapImpl::Stagger(int page, bool incoming) {
 }
 
 void IntMapImpl::MapScreenChange(int from, int to) {
-  Lock(1);
+  HoldAs(kHold);
   const int n = Stagger(from, false);
   CommonImpl* impl = CommonImpl::Get();
   auto end = [from, to] {
@@ -513,9 +518,9 @@ void IntMapImpl::MapScreenChangeEnd(int from, int to) {
   UpdateMap(to);
   const int n = Stagger(to, true);
   if (CommonImpl* impl = CommonImpl::Get())
-    impl->StartTimer("tmr_tmp_map_impl_screen_change_end", kTurnTime + kTurnStep * n, [] { Lock(0); }, false);
+    impl->StartTimer("tmr_tmp_map_impl_screen_change_end", kTurnTime + kTurnStep * n, [] { FreeHold(kHold); }, false);
   else
-    Lock(0);
+    FreeHold(kHold);
 }
 
 // --- the control highlight and travel ----------------------------------------

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/messages.h"
+#include "game/levels/common/held_lock.h"
 #include "game/shared/common/events.h"
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/names.h"
@@ -55,7 +56,7 @@ std::string CoverAnim(const std::string& s, const std::string& k, int n) {
 }
 std::string Seq(const char* kind, const std::string& k, int n) { return std::string(kind) + k + std::to_string(n); }
 
-void Lock(int on) { eng::CallIf("common_impl", "Lock", {on}); }
+constexpr const char* kHold = "int_panelhopair";
 
 void SetInput(const std::string& name, bool on) {
   if (eng::Exists(name)) eng::O(name).input(on);
@@ -125,7 +126,7 @@ class PairPanel : public std::enable_shared_from_this<PairPanel> {
     else
       eng::Log("pair panel: no progress win_" + s);
     SetInput(cover, false);
-    Lock(1);
+    SharedLock lock = TakeShared();
     SetInput(Object(s, k, n), true);
     if (s == "tree")
       eng::PlaySound(kTreeOpen, eng::SoundChannel::Effect);
@@ -138,13 +139,13 @@ class PairPanel : public std::enable_shared_from_this<PairPanel> {
     sel.taskname_num[slot] = n;
     sel.taskname_pair = slot + 1;
     std::weak_ptr<PairPanel> self = weak_from_this();
-    auto after = [self, first, s, no_anim] {
-      Lock(0);
+    auto after = [self, first, s, no_anim, lock] {
+      lock->Release();
       if (auto p = self.lock(); p && !first) p->Check(s, no_anim);
     };
     if (no_anim) {
       if (first)
-        Lock(0);
+        lock->Release();
       else
         eng::CallIf("common_impl", "StartTimer", {0.5, eng::Value(after)});
     } else if (eng::Exists(CoverAnim(s, k, n))) {
@@ -259,17 +260,17 @@ void PairPanel::Check(const std::string& s, bool no_anim) {
       if (s == c.scene && k1 == c.key) eng::CallIf("common_impl", "SoundSfx", {c.cover[0]});
       if (s == c.scene && k2 == c.key) eng::CallIf("common_impl", "SoundSfx", {c.cover[1]});
     }
-    Lock(1);
+    SharedLock lock = TakeShared();
     if (no_anim) {
-      Lock(0);
+      lock->Release();
     } else {
       if (s == "tree") eng::PlaySound(kTreeClose, eng::SoundChannel::Effect);
       const std::string a1 = CoverAnim(s, k1, n1), a2 = CoverAnim(s, k2, n2);
       if (eng::Exists(a1)) eng::O(a1).play(Seq("anim_close_", k1, n1));
       if (eng::Exists(a2))
-        eng::O(a2).play(Seq("anim_close_", k2, n2), [] { Lock(0); });
+        eng::O(a2).play(Seq("anim_close_", k2, n2), [lock] { lock->Release(); });
       else
-        Lock(0);
+        lock->Release();
     }
     SetInput(Cover(s, k1, n1), true);
     SetInput(Cover(s, k2, n2), true);
@@ -413,7 +414,7 @@ void IntPanelHoPair::AnimLights(const std::string& s) {
 }
 
 void IntPanelHoPair::CompliteTask(const std::string& s, const std::string&, bool association) {
-  Lock(1);
+  HoldAs(kHold);
   AnimLights(s);
   std::string self = name();
   for (int i : {1, 2}) {
@@ -439,7 +440,7 @@ void IntPanelHoPair::CompliteTask(const std::string& s, const std::string&, bool
 }
 
 void IntPanelHoPair::CompliteTask_end() {
-  Lock(0);
+  FreeHold(kHold);
   if (eng::Exists("obj_int_panelhopair_1")) eng::O("obj_int_panelhopair_1").x(-kHolderX);
   if (eng::Exists("obj_int_panelhopair_2")) eng::O("obj_int_panelhopair_2").x(kHolderX);
   Delete("spr_int_panelhopair_1");

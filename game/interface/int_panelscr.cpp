@@ -3,6 +3,7 @@
 #include "game/interface/int_panelsgm.h"
 #include "engine/engine.h"
 #include "engine/messages.h"
+#include "game/levels/common/held_lock.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/save.h"
 
@@ -190,14 +191,14 @@ void IntPanelscr::MouseDownClose() {
 }
 
 void IntPanelscr::ShowWinPanel() {
-  eng::CallIf("common_impl", "Lock", {1});
+  SharedLock lock = TakeShared();
   ShowAnim("show");
   eng::Obj win(kWin);
   if (win.exists()) {
     win.active(true).visible(true).input(true);
-    Fade(win, 0, 1, 0.5, [] { eng::CallIf("common_impl", "Lock", {0}); });
+    Fade(win, 0, 1, 0.5, [lock] { lock->Release(); });
   } else {
-    eng::CallIf("common_impl", "Lock", {0});
+    lock->Release();
   }
   eng::Obj pic(kWinPicture);
   if (pic.exists()) pic.animate(6, {{0, 2, {1.2, 1.2}}, {0.5, 2, {1, 1}}});

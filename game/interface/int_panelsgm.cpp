@@ -191,6 +191,7 @@ void IntPanelsgm::SetPrgBar(int step) {
 
 void IntPanelsgm::AnimPrgBar(const eng::Value& end) {
   eng::CallIf("common_impl", "SoundSfx", {"aud_progress"});
+  // Kept on into the level switch the end starts: a bare lock, no step's.
   if (end.is_fn()) eng::CallIf("common_impl", "Lock", {1});
   int n = bar_step_;
   bar_step_ = n + 1;

@@ -178,7 +178,7 @@ class ChooseLoad : public MmgGame<State> {
     this->After(PlaceTime(c, fake_), [this, skipped] {
       this->UnlockInput();
       // A caller's bare lock (a preview's) was handed to the placing.
-      if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+      FreeHanded();
       this->EndMove();
       Placed();
       WinTest(skipped);

@@ -1,5 +1,7 @@
 // Input locks and delayed calls. The blockers are on/off flags of the
 // input-lock widget: nothing is counted.
+#include <map>
+
 #include "engine/api.h"
 #include "engine/engine.h"
 #include "game/levels/common/common_impl.h"
@@ -91,6 +93,32 @@ void HeldLock::Release() {
 bool HeldLock::held() const {
   CommonImpl* impl = CommonImpl::LockBook();
   return id_ != 0 && impl && impl->Holds(id_);
+}
+
+namespace {
+// Left to the process's end: a hold of a level that is over frees nothing.
+std::map<std::string, HeldLock>& NamedHolds() {
+  static auto* holds = new std::map<std::string, HeldLock>;
+  return *holds;
+}
+}  // namespace
+
+void HoldAs(const std::string& name) {
+  HeldLock& hold = NamedHolds()[name];
+  if (!hold.held()) hold = HeldLock::Take();
+}
+
+void FreeHold(const std::string& name) {
+  if (auto it = NamedHolds().find(name); it != NamedHolds().end()) NamedHolds().erase(it);
+}
+
+bool HeldAs(const std::string& name) {
+  auto it = NamedHolds().find(name);
+  return it != NamedHolds().end() && it->second.held();
+}
+
+void FreeHanded() {
+  if (CommonImpl* impl = CommonImpl::LockBook()) impl->DropBareLock();
 }
 
 void CommonImpl::LockRm(int state) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace game {
@@ -47,5 +48,16 @@ class HeldLock {
 // A hold that callbacks share: the last copy to go frees it, if nothing did.
 using SharedLock = std::shared_ptr<HeldLock>;
 inline SharedLock TakeShared() { return std::make_shared<HeldLock>(HeldLock::Take()); }
+
+// A hold kept under a name, for a widget whose lock spans its calls (a
+// panel's animation that a later call ends): taken again while held it
+// stays one hold, and only its own name frees it (or what frees every hold:
+// a bare unlock, the level's end).
+void HoldAs(const std::string& name);
+void FreeHold(const std::string& name);
+bool HeldAs(const std::string& name);
+// The lock a step handed on (Step::unlock) or a caller handed in goes: the
+// bare lock alone, every step's own hold stays.
+void FreeHanded();
 
 }  // namespace game

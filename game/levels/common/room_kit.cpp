@@ -1597,4 +1597,8 @@ void RoomKit::DefButtons(std::vector<PlaceButtons> places) {
     });
 }
 
+void FreeLockIn(std::string_view owner, const std::string& event) {
+  if (RoomKit* kit = RoomKit::Of(owner)) kit->FreeLock(event);
+}
+
 }  // namespace game::kit

@@ -862,4 +862,8 @@ T* Unit(std::string_view name) {
   return u;
 }
 
+// A kept table's form of RoomKit::FreeLock: the step's own hold, in the
+// live kit of that unit, goes early (a stage that hands the input back).
+void FreeLockIn(std::string_view owner, const std::string& event);
+
 }  // namespace game::kit

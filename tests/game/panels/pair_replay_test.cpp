@@ -2,6 +2,7 @@
 // playing a match, and the replay panel's win with its best time.
 #include "game/interface/int_panelhopair.h"
 #include "game/interface/int_panelscr.h"
+#include "game/levels/common/held_lock.h"
 #include "game/shared/common/events.h"
 #include "tests/game/panels/ho_env.h"
 
@@ -81,6 +82,39 @@ TEST(PairPanel, FourMatchedPairsAreRestoredAndTheFifthIsMatched) {
   EXPECT_EQ(hoenv::Params("txt_int_panelhopair")[0], "1");
   EXPECT_FALSE(eng::O("obj_int_lock").input());
   EXPECT_EQ(eng::Call("interface", "panelhopair").json()["taskname_pair"], 0);
+}
+
+// The panel's covers free only their own lock as their animations end: an
+// action that takes the input meanwhile keeps it, on a match (the pair's
+// flight to the panel) and on a miss (both covers closing).
+TEST(PairPanel, ItsAnimationsFreeOnlyTheirOwnLock) {
+  const struct {
+    const char* name;
+    const char* second;
+  } cases[] = {{"a match", "obj_fxpairs_eee_close_2"}, {"a miss", "obj_fxpairs_fff_close_2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvtest::GameEnv env;
+    hoenv::Load(env, [] {
+      eng::Call("interface", "PanelhopairAdd", {9});
+      game::Ensure(game::Save(), {"progress", "std"})["win_fxpairs"] = {{"start", 1}, {"done", 0}, {"found", {"aaa"}}};
+      eng::E().profiles().Save();
+    });
+    MakePairs();
+    eng::Call("interface", "PanelHoPair_Show", {"fxpairs", PairList()});
+    eng::Call("interface", "ProcessHoPairStart", {"fxpairs", false});
+    env.Settle(5);
+    hoenv::Click(env, "obj_fxpairs_eee_close_1");
+    env.Settle(5);
+    hoenv::Click(env, c.second);
+    env->Advance(0.2);
+    game::HeldLock other = game::HeldLock::Take();
+    env.Settle(5);
+    EXPECT_TRUE(other.held()) << "the panel's end freed the other action's lock";
+    EXPECT_TRUE(eng::O("obj_int_lock").input());
+    other.Release();
+    EXPECT_FALSE(eng::O("obj_int_lock").input()) << "nothing else holds the input";
+  }
 }
 
 TEST(ReplayPanel, TheFirstWinSetsTheBestTimeAndOnlyAFasterRunBeatsIt) {

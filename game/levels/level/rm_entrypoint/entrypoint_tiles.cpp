@@ -94,6 +94,7 @@ bool TileGame::LightRule(int n) const {
 }
 
 void TileGame::Prepare() {
+  // Once per level load: building is no step of the kit's to claim.
   if (prepared_) return;
   prepared_ = true;
   for (int i = 0; i < 7; ++i) {

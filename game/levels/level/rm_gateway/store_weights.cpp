@@ -102,6 +102,7 @@ void StoreWeights::Load() {
 }
 
 void StoreWeights::Bind() {
+  // Once per level load: binding is no step of the kit's to claim.
   if (bound_) return;
   bound_ = true;
   for (int w = 0; w < 5; ++w) {

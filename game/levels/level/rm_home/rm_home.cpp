@@ -68,10 +68,7 @@ Table Room() {
     talk.phrase = [](int n) {
       if (n == 2) Fade("spr_home_risalon1_book", 0, 1, 0.5);
     };
-    talk.closing = [](std::function<void()> end) {
-      Lock(1);
-      end();
-    };
+    talk.closing_locks = true;
     Step s = TalkOn("dlg_home_risalon1", "home", std::move(talk), {Show("anm_home_anm_mg_static")},
                     {On("gmg_home_aboutbook"), On("gzz_home_homefireplace"), On("gzz_home_shelf"),
                      On("gzz_home_table"), On("gzz_home_basement")});
@@ -103,10 +100,7 @@ Table Room() {
       if (n == 2 && eng::Exists(kGiving)) eng::O(kGiving).play("give");
       if (n == 3 && eng::Exists(kGiving)) eng::O(kGiving).play("give_end");
     };
-    talk.closing = [](std::function<void()> end) {
-      Lock(1);
-      end();
-    };
+    talk.closing_locks = true;
     Step s = TalkOn("dlg_home_selena1", "home", std::move(talk), {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
     // Once the bat is handed over she rests as "give_end" left her, also
     // after a skip or a load; a running "give_end" plays out.

@@ -256,10 +256,13 @@ Table Channels() {
                Looks{Appear("spr_channels_channels_use_crane_mosaicberries_sh"),
                      Alpha("spr_channels_channels_use_crane_mosaicberries_sh", 1)};
     // The touch of the faucet follows by itself; the lock is free until its
-    // end a tick later: the bare unlock frees the touch's hold too.
+    // end a tick later: the use's end frees the touch's hold too.
     s.chained = {"clk_faucetetouch"};
     s.chain_at = ChainAt::BeforeUnlock;
-    s.unlock = [] { Lock(0); };
+    s.unlock = [] {
+      FreeLockIn(kRoom, "clk_faucetetouch");
+      FreeHanded();
+    };
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(ClickOn("clk_faucetetouch", "channels", "", "", kSilent,
@@ -293,7 +296,7 @@ Table Channels() {
       if (eng::Exists(kDive)) eng::O(kDive).detach();
       CloseZoom("zz_channels");
       ld().StartTimer(0.51, [] {
-        Lock(0);
+        FreeHanded();
         if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kMgGate);
       });
     };
@@ -355,7 +358,7 @@ void RmNearcastle::CutScene() {
   if (Done(kFirst) || !kit_.Claim(kFirst)) return;
   cmn().CallEventHandler(std::string(kFirst) + "_beg");
   if (eng::Exists(kCouple)) eng::O(kCouple).active(false);
-  Lock(0);
+  FreeHanded();
   CutSceneWidgets(false);
   DialogVideo(kAngel, "", [] { SoundVid("aud_angel_is_defeated"); }, [this] {
     cmn().CallEventHandler(std::string(kFirst) + "_end");

@@ -433,7 +433,7 @@ void RmNeartower::PreClose() {
 // ends it once.
 void RmNeartower::Arrive() {
   if (Done("opn_neartower")) return;
-  Lock(0);
+  FreeHanded();
   DialogVideo(kIntro, "", [] { SoundVid("aud_oswald_neartower"); }, [] {
     SharedLock lock = TakeShared();
     cmn().SetEventDone("opn_neartower");

@@ -46,6 +46,7 @@ void WaterfallStones::Load() {
 }
 
 void WaterfallStones::Build() {
+  // Once per level load: building is no step of the kit's to claim.
   if (built_) return;
   built_ = true;
   for (int n = 1; n <= kStones; ++n) {

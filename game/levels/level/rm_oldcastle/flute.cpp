@@ -141,7 +141,7 @@ void Flute::Show() {
     if (eng::Exists(kRoom)) o.attach(eng::O(kRoom));
     o.enable(true).alpha(0).animate(8, {{0, 0, {0}}, {0.5, 0, {1}}}, [this] {
       // The use's lock, handed on to the fade-in; a step's own hold stays.
-      if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+      FreeHanded();
       Run();
     });
   }

@@ -100,7 +100,7 @@ Table Room() {
       auto* r = Unit<RmOldcastle>(kRoom);
       Flute* f = r ? r->flute() : nullptr;
       if (f) f->Show();
-      if (!f || !f->shown() || !eng::Exists(kOverlay)) Lock(0);
+      if (!f || !f->shown() || !eng::Exists(kOverlay)) FreeHanded();
     };
     rm.steps.push_back(std::move(s));
   }
@@ -140,6 +140,7 @@ Table Room() {
       });
     };
     s.then = {std::move(rescue)};
+    // Bare: held on past the step into the talk, which frees the lock as it starts.
     s.unlock = [] { Lock(1); };
     s.follow = [] {
       if (auto* r = Unit<RmOldcastle>(kRoom)) {

@@ -113,9 +113,9 @@ Table SkeletonTable() {
       RmOldcastle* r = Unit<RmOldcastle>(kRoom);
       if (r) r->LoadSkeleton();
       if (MiniHo* game = r ? r->skeleton() : nullptr)
-        game->PanelShow([] { Lock(0); });
+        game->PanelShow([] { FreeHanded(); });
       else
-        Lock(0);
+        FreeHanded();
     };
     t.steps.push_back(std::move(s));
   }

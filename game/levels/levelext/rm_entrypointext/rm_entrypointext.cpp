@@ -375,6 +375,7 @@ void RmEntrypointext::TalkClosing(std::function<void()> end) {
 }
 
 void RmEntrypointext::TalkFinish(std::function<void()> end) {
+  // The closing video's end and its skip: the talk's own Ending went to its end trigger.
   if (talk_finishing_) return;
   talk_finishing_ = true;
   if (eng::Exists(kWindowVideo)) eng::O(kWindowVideo).video_stop();

@@ -73,6 +73,7 @@ bool GlobeGame::Running() {
 }
 
 void GlobeGame::Build() {
+  // Once per level load: building is no step of the kit's to claim.
   if (built_) return;
   built_ = true;
   state = Start();
@@ -93,6 +94,7 @@ void GlobeGame::Build() {
 }
 
 void GlobeGame::Bind() {
+  // Once per level load: binding is no step of the kit's to claim.
   if (bound_) return;
   bound_ = true;
   for (const char* key : kGlobeKeys) {

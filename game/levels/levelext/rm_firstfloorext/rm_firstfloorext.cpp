@@ -330,9 +330,9 @@ Table RmFirstfloorext::GlobeRows() {
     s.unlock = [] {
       if (GlobeGame* g = Globe()) {
         g->Build();
-        g->PanelShow([] { Lock(0); });
+        g->PanelShow([] { FreeHanded(); });
       } else {
-        Lock(0);
+        FreeHanded();
       }
     };
     t.steps.push_back(std::move(s));
@@ -424,6 +424,7 @@ void RmFirstfloorext::WrongAmulet() {
     if (CommonImpl* impl = CommonImpl::Get()) impl->WrongApply();
     return;
   }
+  // Busy while the blockage answers, free again at its end: a refusal, no step to claim.
   if (blockage_ || !eng::Exists(kBlock)) return;
   blockage_ = true;
   SharedLock lock = TakeShared();

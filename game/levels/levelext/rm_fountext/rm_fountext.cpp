@@ -36,7 +36,7 @@ Table RoomRows() {
     Step s = UseOn("use_fireamuletext_fountext", "inv_fireamuletext", "fountext", "", "", kSilent, {}, {On(kDuelGate)});
     // No animation: the amulet leads straight into the duel.
     s.unlock = [] {
-      Lock(0);
+      FreeHanded();
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kDuelGate);
     };
     rm.steps.push_back(std::move(s));

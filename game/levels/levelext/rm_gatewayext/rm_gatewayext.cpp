@@ -66,7 +66,7 @@ Table RoomRows() {
     s.unlock = [] {
       eng::CallIf("interface", "DialogVideoHide");
       ld().ShowBbt("bbt_after_vidguardkilling");
-      Lock(0);
+      FreeHanded();
     };
     rm.steps.push_back(std::move(s));
   }
@@ -107,7 +107,7 @@ Table CraneRows() {
         if (auto* r = Unit<RmGatewayext>(kRoom))
           r->LoadFire(true);
         else
-          Lock(0);
+          FreeHanded();
       });
     };
     t.steps.push_back(std::move(s));
@@ -212,7 +212,6 @@ RmGatewayext::~RmGatewayext() = default;
 void RmGatewayext::Init() {
   fire_.reset();
   fire_mmg_ = false;
-  amulet_over_ = true;
   InitZz();
   Declare({.set = kGuardians, .owner = kRoom, .root = "obj_gatewayext_videoroot", .gap_min = 1, .gap_max = 2,
            .until = {kAmulet}});
@@ -283,26 +282,24 @@ void RmGatewayext::Hud(bool on) {
 void RmGatewayext::UseAmulet(const std::string& item) {
   if (!kit_.Claim(kAmulet)) return;
   amulet_item_ = item;
-  amulet_over_ = false;
   if (!item.empty() && eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler(std::string(kAmulet) + "_inv");
   cmn().CallEventHandler(std::string(kAmulet) + "_beg");
-  Lock(0);
+  FreeHanded();
   kGuardians.Pause();
   for (const char* v : {"vid_gatewayext_vid_guardian_1_static_65", "vid_gatewayext_vid_guardian_2_static_125"})
     if (eng::Exists(v)) eng::O(v).active(false);
   eng::CallIf("interface", "DialogVideoShow", {kMedallion, 1, Value([this] { AmuletEnd(); }), 0});
   if (!eng::Exists(kMedallion)) return Later([this] { AmuletEnd(); });
   eng::O(kMedallion).animate(7, {{0, 0, {eng::O(kMedallion).angle()}}}, [this] {
-    if (amulet_over_ || !eng::Exists(kMedallion)) return;
+    if (!kit_.Running(kAmulet) || !eng::Exists(kMedallion)) return;
     eng::O(kMedallion).video_play([this] { AmuletEnd(); });
     SoundVid("aud_use_fireamuletext_gatewayext");
   });
 }
 
 void RmGatewayext::AmuletEnd() {
-  if (amulet_over_) return;
-  amulet_over_ = true;
+  if (!kit_.Ending(kAmulet)) return;
   // A skipped video must not end a second time.
   if (eng::Exists(kMedallion)) eng::O(kMedallion).video_stop();
   kGuardians.Detach();
@@ -332,7 +329,7 @@ void RmGatewayext::LoadFire(bool slow) {
   SharedLock lock = TakeShared();
   Fade(kLayer, 0, slow ? 1 : 0, slow ? 0.5 : 0, [lock] {
     lock->Release();
-    if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+    FreeHanded();
   });
   if (!slow && eng::Exists(kLayer)) eng::O(kLayer).alpha(1);
   fire_->Show(true);

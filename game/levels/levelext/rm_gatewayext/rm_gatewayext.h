@@ -43,7 +43,6 @@ class RmGatewayext : public eng::Module {
   kit::RoomKit kit_;
   std::unique_ptr<FireHose> fire_;
   bool fire_mmg_ = false;
-  bool amulet_over_ = true;
   std::string amulet_item_;
 };
 

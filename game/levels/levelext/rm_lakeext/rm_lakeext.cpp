@@ -85,7 +85,7 @@ Table SignRows() {
     if (auto* r = impl && impl->CheckRequirements(Placed()) ? Unit<RmLakeext>(kRoom) : nullptr)
       r->LoadBoard(true);
     else
-      Lock(0);
+      FreeHanded();
   };
   const std::string paw = "spr_signboardext_paw", wing = "spr_signboardext_wing", pic = "spr_signboardext_gryphonpic";
   {
@@ -182,7 +182,7 @@ Table WellRows() {
     s.unlock = [] {
       Apply({Show(kWellStatic), Hide(kWell)});
       if (eng::Exists(kWellStatic)) eng::O(kWellStatic).play("statick_clean");
-      Lock(0);
+      FreeHanded();
     };
     t.steps.push_back(std::move(s));
   }
@@ -193,7 +193,7 @@ Table WellRows() {
     s.begins = {Hide(kWellStatic), Show(kWell)};
     s.unlock = [] {
       if (eng::Exists(kWell)) eng::O(kWell).play("end_bucket");
-      Lock(0);
+      FreeHanded();
     };
     t.steps.push_back(std::move(s));
   }
@@ -205,7 +205,7 @@ Table WellRows() {
                      {On("spr_wellext_spokeext1"), Alpha("spr_wellext_spokeext1", 1)});
     s.unlock = [] {
       if (eng::Exists(kWell)) eng::O(kWell).play("end2_bucket");
-      Lock(0);
+      FreeHanded();
     };
     t.steps.push_back(std::move(s));
   }

@@ -94,7 +94,7 @@ void Signboard::Build(bool slow) {
   HeadStill();
   if (slow) {
     // The placement's lock, handed on, becomes the game's own.
-    if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();
+    FreeHanded();
     state = Start();
     SetAll(true);
   } else {

@@ -75,7 +75,6 @@ RmNearfountext::~RmNearfountext() = default;
 
 void RmNearfountext::Init() {
   lock_.reset();
-  device_over_ = true;
   spear_click_ = reminding_ = lock_winning_ = false;
   InitZz();
   Def("SwitchFrase", [this](const Args& a) -> Value {
@@ -239,15 +238,16 @@ Table RmNearfountext::RacksRows() {
     // The input comes back as the amulet sits; with the other one already
     // there, the door opens before the mark.
     Play open{"anm_racksext_anm_amulet_win", "bird_amulet_open", "", Requirements(a.other)};
-    open.before = [] {
-      Lock(0);
+    const char* ev = a.event;
+    open.before = [ev] {
+      FreeLockIn(kRoom, ev);
       SetAlpha("anm_racksext_anm_amulet_win", 1);
       for (const char* o : {"anm_racksext_anm_amulet_1", "anm_racksext_anm_amulet_2", "anm_racksext_anm_amulet_hh"})
         Del(o);
     };
     const std::string single = a.single, anim = a.anim;
-    Play alone = Pause(0, [hh, single, anim] {
-      Lock(0);
+    Play alone = Pause(0, [hh, single, anim, ev] {
+      FreeLockIn(kRoom, ev);
       if (eng::Exists(hh)) eng::O(hh).set_frame(single, 0);
       Del(anim);
     });
@@ -438,7 +438,6 @@ void RmNearfountext::Open() {
 void RmNearfountext::UseDevice(const std::string& item) {
   if (!kit_.Claim(kDevice)) return;
   device_item_ = item;
-  device_over_ = false;
   if (eng::Exists(item)) eng::O(item).visible(false);
   cmn().CallEventHandler(std::string(kDevice) + "_inv");
   cmn().CallEventHandler(std::string(kDevice) + "_beg");
@@ -447,15 +446,14 @@ void RmNearfountext::UseDevice(const std::string& item) {
   Attach(kJoins, kRoom);
   if (!eng::Exists(kJoins)) return Later([this] { DeviceEnd(); });
   eng::O(kJoins).animate(7, {{0, 0, {0}}}, [this] {
-    if (device_over_ || !eng::Exists(kJoins)) return;
+    if (!kit_.Running(kDevice) || !eng::Exists(kJoins)) return;
     eng::O(kJoins).video_play([this] { DeviceEnd(); });
     Sfx("aud_use_deviceext");
   });
 }
 
 void RmNearfountext::DeviceEnd() {
-  if (device_over_) return;
-  device_over_ = true;
+  if (!kit_.Ending(kDevice)) return;
   if (eng::Exists(device_item_)) eng::O(device_item_).visible(true);
   cmn().CallEventHandler(std::string(kDevice) + "_end");
   if (eng::Exists(kJoins)) eng::O(kJoins).detach();
@@ -466,6 +464,7 @@ void RmNearfountext::DeviceEnd() {
 
 // The arrow's click shows the spear, which is taken at once.
 void RmNearfountext::SpearClick() {
+  // Busy while the arrow turns, free again at its end: the spear's own pick-up is the step.
   if (spear_click_ || Done("get_spearext")) return;
   spear_click_ = true;
   SharedLock lock = TakeShared();
@@ -479,6 +478,7 @@ void RmNearfountext::SpearClick() {
 
 // Before the cat, the mouse answers the click and the remark asks for it.
 void RmNearfountext::MouseReminder() {
+  // Busy while the mouse answers, free again at its end: a refusal, no step to claim.
   if (reminding_ || Done("use_catext")) return;
   reminding_ = true;
   if (eng::Exists(kCatZone)) eng::O(kCatZone).enable(false);

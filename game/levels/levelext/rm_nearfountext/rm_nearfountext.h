@@ -44,7 +44,6 @@ class RmNearfountext : public eng::Module {
   kit::RoomKit kit_;
   std::unique_ptr<RacksLock> lock_;
   std::string device_item_;
-  bool device_over_ = true;
   bool spear_click_ = false;
   bool reminding_ = false;
   bool lock_winning_ = false;

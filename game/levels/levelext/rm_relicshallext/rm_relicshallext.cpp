@@ -381,6 +381,7 @@ void RmRelicshallext::FoundVideoEnd() {
 
 // The empty first stand answers that a cup is missing.
 void RmRelicshallext::EmptyStand() {
+  // Busy while the stand answers, free again at its end: a refusal, no step to claim.
   if (reacting_ || !eng::Exists("anm_trophysext_anm_hh_cup1")) return;
   reacting_ = true;
   SharedLock lock = TakeShared();

@@ -232,6 +232,7 @@ void RmTowngatesext::PreOpen() {
 // first, under the lock, and a remark of the companion follows it in place
 // of the room's own.
 void RmTowngatesext::Open() {
+  // Busy until the flight ends: the entry's step is the kit's Enter, which runs after it.
   if (Done(kOpn) || eagle_) return;
   eagle_ = true;
   SharedLock lock = TakeShared();

@@ -1,0 +1,193 @@
+// Places write what the room kit and the lock service give as forms. A bare
+// lock frees every step's hold with its own; a private once-flag misses what
+// the kit's Claim and Ending keep (a level's end, a release, one ending of
+// two). The sources under game/ are read for such hand forms: each one kept
+// says why in a comment on the line above, or stands in the exceptions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files a rule reads.
+bool AnyFile(const std::string&) { return true; }
+// Files of a unit with a room kit at hand, where Claim and Ending serve.
+bool ReachesAKit(const std::string& text) {
+  return text.find("kit_.") != std::string::npos || text.find("RoomKit") != std::string::npos;
+}
+
+// A rule fires on a line where its pattern matches from that line on, over
+// at most the next three lines (a shape split over lines); `needle` is a
+// cheap first test on the line itself.
+struct Rule {
+  const char* name;
+  const char* needle;
+  std::regex pattern;
+  // Where the form itself lives: path prefixes the rule skips.
+  std::vector<std::string_view> allowed;
+  bool (*reads)(const std::string& text);
+};
+
+// One row a rule: its name, its needle and pattern, where the form itself
+// lives, and the files it reads.
+const std::vector<Rule>& Rules() {
+  static const std::vector<Rule> rules = {
+      {"bare lock", "Lock",
+       std::regex(R"((^|[^\w])Lock\(\s*[01]\s*\)|"Lock",\s*\{|(->|\.)Lock\(\s*[^\s)])"),
+       {"game/levels/common/room_kit.", "game/levels/common/common_impl_locks.cpp",
+        "game/levels/common/common_impl.h", "game/levels/common/held_lock.h", "game/levels/common/ld_hub."},
+       AnyFile},
+      // The handed-on lock's own free is FreeHanded, the service's call by hand.
+      {"bare unlock by the service's call", "DropBareLock", std::regex(R"(DropBareLock\(\))"),
+       {"game/levels/common/room_kit.", "game/levels/common/common_impl_locks.cpp",
+        "game/levels/common/common_impl.h"},
+       AnyFile},
+      // `if (busy_ || ...) return; busy_ = true;`, braced or not, on one
+      // line or several.
+      {"private once-flag", "if (",
+       std::regex(R"(^\s*if \((?:[^\n]*[^\w.>])?(\w+)(?:[^\w(][^\n]*)?\)\s*\{?\s*return\b[^;]*;\s*\}?\s*\1\s*=\s*true\s*;)"),
+       {"game/levels/common/room_kit."}, ReachesAKit},
+  };
+  return rules;
+}
+
+// A hand form kept without a comment of its own: the file, a fragment of
+// the lines the rule's match spans, and why.
+struct Exception {
+  std::string_view file;
+  std::string_view fragment;
+  std::string_view why;
+};
+
+constexpr std::string_view kWinByHand =
+    "a game's win whose end is marked by hand: busy from the win to that end, which is no kit step's end yet";
+constexpr std::string_view kVideoByHand =
+    "a first-entry video played by hand: its two ends are guarded until it is an IntroFrame";
+
+const Exception kExceptions[] = {
+    {"game/levels/common/mmg_game.cpp", "\"Lock\", {0}",
+     "a game that never took a hold of its own frees the bare lock it ran on"},
+    {"game/levels/levelext/rm_gatewayext/rm_gatewayext.cpp", "Lock(0)",
+     "the milk's end runs the cat's pick-up by itself, and frees the lock it handed on with it"},
+    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_started_", kVideoByHand},
+    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_ended_", kVideoByHand},
+    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_started_", kVideoByHand},
+    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_ended_", kVideoByHand},
+    {"game/levels/level/rm_entrypoint/entrypoint_tiles.cpp", "window_running_", kWinByHand},
+    {"game/levels/level/rm_entrypoint/entrypoint_tiles.cpp", "knight_running_", kWinByHand},
+    {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "rewarding_", kWinByHand},
+    {"game/levels/levelext/rm_towngatesext/wagonext.cpp", "rewarding_", kWinByHand},
+    {"game/levels/levelext/rm_towngatesext/rm_towngatesext.cpp", "warrior_winning_", kWinByHand},
+    {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "board_winning_", kWinByHand},
+    {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "lock_winning_", kWinByHand},
+    {"game/levels/levelext/rm_entrypointext/rm_entrypointext.cpp", "search_finishing_", kWinByHand},
+};
+
+struct Finding {
+  std::string rule;
+  int line;
+  std::string text;
+};
+
+bool Comment(const std::string& line) {
+  const size_t i = line.find_first_not_of(" \t");
+  return i != std::string::npos && line.compare(i, 2, "//") == 0;
+}
+
+// The hand forms of one file, those with a comment above them or an
+// exception left out.
+std::vector<Finding> Findings(const std::string& path, const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  std::vector<Finding> found;
+  for (const Rule& r : Rules()) {
+    bool allowed = false;
+    for (std::string_view a : r.allowed) allowed = allowed || path.starts_with(a);
+    if (allowed || !r.reads(text)) continue;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find(r.needle) == std::string::npos || Comment(lines[i])) continue;
+      std::string window = lines[i];
+      for (size_t k = i + 1; k < lines.size() && k <= i + 3; ++k) window += "\n" + lines[k];
+      std::smatch m;
+      if (!std::regex_search(window, m, r.pattern) || size_t(m.position(0)) >= lines[i].size()) continue;
+      if (i > 0 && Comment(lines[i - 1])) continue;
+      // The whole lines the match spans.
+      const std::string span = window.substr(0, window.find('\n', m.position(0) + m.length(0)));
+      bool excepted = false;
+      for (const Exception& e : kExceptions)
+        excepted = excepted || (path == e.file && span.find(e.fragment) != std::string::npos);
+      if (!excepted) found.push_back({r.name, int(i) + 1, lines[i]});
+    }
+  }
+  return found;
+}
+
+// Each rule sees its shapes, and leaves the forms and the kept ones alone.
+TEST(HandForms, TheRulesSeeTheirShapes) {
+  struct Case {
+    const char* text;
+    const char* rule;  // "" for none
+    const char* path = "game/levels/level/rm_x/rm_x.cpp";
+    bool kit = true;   // the file reaches a room kit
+  };
+  const Case cases[] = {
+      {"  Lock(0);\n", "bare lock"},
+      {"  if (done) Lock(1);\n", "bare lock"},
+      {"  if (CommonImpl* impl = CommonImpl::Get()) impl->Lock(0);\n", "bare lock"},
+      {"  eng::CallIf(\"common_impl\", \"Lock\", {1});\n", "bare lock"},
+      {"  game->PanelShow([] { Lock(0); });\n", "bare lock"},
+      {"  // Handed to the talk, which frees it as it starts.\n  Lock(1);\n", ""},
+      {"  Lock(0);\n", "", "game/levels/common/room_kit.cpp"},
+      {"  if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();\n", "bare unlock by the service's call"},
+      {"  kit_.FreeLock(kEvent);\n  FreeHanded();\n  BotLock(1);\n  lock->Release();\n", ""},
+      {"  eng::CallIf(\"int_button_map_impl\", \"Lock\");\n  // Lock(0) frees every hold\n", ""},
+      {"  if (over_) return;\n  over_ = true;\n", "private once-flag"},
+      {"  if (busy_ || Done(kEv))\n    return;\n  busy_ = true;\n", "private once-flag"},
+      {"  if (!game_ || game_->won() || rewarding_) {\n    return;\n  }\n  rewarding_ = true;\n", "private once-flag"},
+      {"  if (over_) return;\n  other_ = true;\n", ""},
+      {"  // Built once: no step to claim.\n  if (built_) return;\n  built_ = true;\n", ""},
+      {"  if (built_) return;\n  built_ = true;\n", "", "game/levels/level/mg_x/mg_x.cpp", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(c.text) + (c.kit ? "  kit_.Clear();\n" : "");
+    const std::vector<Finding> f = Findings(c.path, text);
+    SCOPED_TRACE(c.text);
+    if (std::string(c.rule).empty()) {
+      EXPECT_TRUE(f.empty()) << f.front().rule << " at line " << f.front().line;
+    } else {
+      ASSERT_EQ(f.size(), 1u);
+      EXPECT_EQ(f[0].rule, c.rule);
+      EXPECT_EQ(f[0].line, 1);
+    }
+  }
+}
+
+TEST(HandForms, NoPlaceWritesAFormByHand) {
+  const fs::path root = QV_SOURCE_ROOT;
+  std::string all;
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "game")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    ++files;
+    const std::string path = entry.path().lexically_relative(root).generic_string();
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const Finding& f : Findings(path, text.str()))
+      all += path + ":" + std::to_string(f.line) + ": " + f.rule + ": " + f.text + "\n";
+  }
+  EXPECT_GT(files, 100u) << "no sources found under " << root;
+  EXPECT_TRUE(all.empty()) << "hand forms without a comment above them saying why:\n" << all;
+}
+
+}  // namespace
