@@ -307,7 +307,7 @@ CaveChest::CaveChest(eng::Module& room, kit::RoomKit& kit) : room_(room), kit_(k
 }
 
 void CaveChest::LoadDial() {
-  if (cmn().IsEventDone("win_chest")) return;
+  if (kit::Done("win_chest")) return;
   if (!dial_) {
     dial_ = std::make_unique<ChestDial>();
     ChestDial* d = dial_.get();
@@ -331,7 +331,7 @@ void CaveChest::LoadHo() {
     ho_ = MiniHo::Build("chestminiho");
     if (!ho_) return;
   }
-  if (cmn().IsEventDone("get_unlittorch") && !cmn().IsEventDone("win_chestminiho")) ho_->PanelShow({});
+  if (kit::Done("get_unlittorch") && !kit::Done("win_chestminiho")) ho_->PanelShow({});
 }
 
 void CaveChest::CloseZoom() {

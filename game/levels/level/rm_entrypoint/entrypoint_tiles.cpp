@@ -315,7 +315,7 @@ void EntrypointTiles::Button(const std::string& zz, const std::string& op) {
 }
 
 void EntrypointTiles::Build(std::unique_ptr<TileGame>& slot, const TileBoard& board) {
-  if (slot || cmn().IsEventDone(board.event)) return;
+  if (slot || kit::Done(board.event)) return;
   slot = std::make_unique<TileGame>(board);
   slot->Load();
   slot->Place();
@@ -324,10 +324,10 @@ void EntrypointTiles::Build(std::unique_ptr<TileGame>& slot, const TileBoard& bo
     if (eng::Module* zz = eng::Mod(board.zz); zz && sub)
       zz->Def("SmartScreenShotStep", [g, board = &board](const Args&) -> Value {
         if (board->pairs) {
-          if (!cmn().IsEventDone("use_rune1") || !cmn().IsEventDone("use_rune2")) return {};
+          if (!kit::Done("use_rune1") || !kit::Done("use_rune2")) return {};
           if (!eng::Exists("obj_window_win_window_zoom") || eng::O("obj_window_win_window_zoom").alpha() <= 0)
             return {};
-        } else if (!cmn().IsEventDone("use_shieldpart")) {
+        } else if (!kit::Done("use_shieldpart")) {
           return {};
         }
         g->AutoStep();
@@ -339,11 +339,11 @@ void EntrypointTiles::LoadWindow() { Build(window_, kWindowBoard); }
 
 void EntrypointTiles::LoadKnight() {
   Build(knight_, kKnightBoard);
-  if (cmn().IsEventDone("use_shieldpart") && !cmn().IsEventDone("win_knight")) cmn().MiniGameShow({"knight"});
+  if (kit::Done("use_shieldpart") && !kit::Done("win_knight")) cmn().MiniGameShow({"knight"});
 }
 
 void EntrypointTiles::WinWindow() {
-  if (cmn().IsEventDone("win_window") || window_running_) return;
+  if (kit::Done("win_window") || window_running_) return;
   window_running_ = true;
   cmn().CallEventHandler("win_window_beg");
   kit::WinButtons("window", true, "obj_window_win_window_zoom");
@@ -363,7 +363,7 @@ void EntrypointTiles::WinWindow() {
 }
 
 void EntrypointTiles::WinKnight() {
-  if (cmn().IsEventDone("win_knight") || knight_running_) return;
+  if (kit::Done("win_knight") || knight_running_) return;
   knight_running_ = true;
   cmn().CallEventHandler("win_knight_beg");
   kit::WinButtons("knight", true);

@@ -315,6 +315,7 @@ void RmEntrypointext::Open() {
       if (part.input()) eng::Log("Error in inv object " + part.name() + " why input is on?");
 }
 
+// By hand, not IntroFrame: the chapter's opening has no click of its own, and its fade marks the room's entry.
 void RmEntrypointext::IntroStart() {
   intro_ending_ = false;
   ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(0), true);

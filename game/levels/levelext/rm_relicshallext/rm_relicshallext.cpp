@@ -324,6 +324,7 @@ void RmRelicshallext::InitZz() {
   BareZoomIns({"zz_balconydoorsext", "zz_trophysext", "zz_bakeext", "zz_spinningext"});
 }
 
+// By hand, not IntroFrame: the video marks nothing and hands its lock to the talk, whose end marks the entry.
 // Until the talk after it has ended, every entry shows the video of the
 // princess found in the video frame, the HUD away.
 void RmRelicshallext::PreOpen() {
@@ -340,7 +341,7 @@ void RmRelicshallext::PreOpen() {
   eng::CallIf("interface", "DialogVideoShow",
               {"", 1, Value(std::function<void()>([this] { FoundVideoEnd(); })), 1});
   SetAlpha(kVideo, 1);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoShow"), Value(0), false);
+  CutSceneWidgets(false);
 }
 
 void RmRelicshallext::Open() {
