@@ -366,11 +366,9 @@ void CaveChest::WinChest() {
 
 void CaveChest::FinishWin() {
   if (!kit_.Running("win_chest")) return;
-  // Freed first: the end's handlers may close the chest, which comes back here.
-  kit_.Release("win_chest");
-  cmn().SetEventDone("win_chest");
-  cmn().CallEventHandler("win_chest_end");
-  kit_.CloseIfComplete("win_chest");
+  // The end's handlers may close the chest, which comes back here: the end
+  // lets go of its claim before it marks.
+  kit_.Finish("win_chest");
   if (dial_) {
     dial_->state = {};
     dial_->Save();

@@ -369,9 +369,7 @@ void RmEntrypoint::GetHelper() {
   cmn().CallEventHandler("get_helper_beg");
   kit_.Hold("get_helper");
   auto end = [this] {
-    kit_.Release("get_helper");
-    cmn().SetEventDone("get_helper");
-    cmn().CallEventHandler("get_helper_end");
+    kit_.Finish("get_helper");
     eng::CallIf("interface", "HelperReturn");
   };
   if (eng::Exists("spr_entrypoint_helper") && eng::Has("int_inventory", "StdItemFlyAnimation"))

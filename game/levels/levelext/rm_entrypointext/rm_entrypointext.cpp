@@ -346,14 +346,12 @@ void RmEntrypointext::IntroEnd() {
   SoundTheme(0);
   SharedLock lock = TakeShared();
   if (eng::Exists(kIntro)) eng::O(kIntro).video_pause();
-  Fade(kIntro, 1, 0, 0.4, [load = Loads(), lock] {
+  Fade(kIntro, 1, 0, 0.4, [this, load = Loads(), lock] {
     // A level switch under way ends the intro of the level left.
     if (load != Loads()) return;
     Del(kIntro);
     lock->Release();
-    cmn().SetEventDone("opn_entrypointext");
-    cmn().CallEventHandler("opn_entrypointext");
-    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
+    kit_.Enter("opn_entrypointext", kRoom);
     // The room's own sound from the end of the intro on.
     SoundEnv("aud_entrypointext_env");
   });

@@ -474,9 +474,7 @@ void RmFirstfloorext::Awl() {
         a.pos(at.x + 37, at.y - 51);
       }
     }
-    cmn().SetEventDone(ev);
-    cmn().CallEventHandler(ev + "_end");
-    kit_.Release(ev);
+    kit_.Finish(ev);
   });
 }
 

@@ -366,10 +366,8 @@ void RmLakeext::Sketch() {
     const std::string sketch = "spr_towerdoorsext_sketchext1";
     TurnAsIn(sketch, "zz_towerdoorsext");
     if (eng::Exists(sketch)) eng::O(sketch).scale(1.13);
-    cmn().SetEventDone(ev);
     cmn().CallEventHandler(ev + "_inv");
-    cmn().CallEventHandler(ev + "_end");
-    kit_.Release(ev);
+    kit_.Finish(ev);
   });
 }
 

@@ -424,11 +424,7 @@ void RmRelicshallext::KeyTurn() {
     Fade("spr_relicshallext_close_door", 1, 0, 0.4);
     Fade("spr_relicshallext_key", 1, 0, 0.2);
     Sfx("aud_clk_balconykeyclkext");
-    Fade("spr_relicshallext_open_door", 0, 1, 0.4, [this, ev] {
-      cmn().SetEventDone(ev);
-      cmn().CallEventHandler(ev + "_end");
-      kit_.Release(ev);
-    });
+    Fade("spr_relicshallext_open_door", 0, 1, 0.4, [this, ev] { kit_.Finish(ev); });
   });
 }
 
