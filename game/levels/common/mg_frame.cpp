@@ -138,7 +138,7 @@ void MgFrame::WinStep() {
   WinAnimation([this] { WinEnd(); });
 }
 
-void MgFrame::WinHide() { cmn().MiniGameHide({}); }
+void MgFrame::WinHide() { kit::WinButtons(row_.name, false); }
 
 void MgFrame::WinEnd() {
   win_lock_.Release();
