@@ -434,9 +434,9 @@ void RmNeartower::PreClose() {
 void RmNeartower::Arrive() {
   if (Done("opn_neartower")) return;
   Lock(0);
-  DialogVideo(kIntro, "", [] { SoundVid("aud_oswald_neartower"); }, [this] {
+  DialogVideo(kIntro, "", [] { SoundVid("aud_oswald_neartower"); }, [] {
     SharedLock lock = TakeShared();
-    kit_.Enter("opn_neartower", kRoom, false);
+    if (RoomKit* kit = RoomKit::Of(kRoom)) kit->Enter("opn_neartower", kRoom, false);
     eng::CallIf("interface", "DialogVideoHide");
     Fade(kIntro, 1, 0, 0.5, [lock] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
