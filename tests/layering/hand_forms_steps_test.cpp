@@ -91,7 +91,6 @@ const Exception kExceptions[] = {
     {"game/levels/level/rm_gateway/store_weights.cpp", "", kGameWin},
     {"game/levels/level/mg_shieldmg/mg_shieldmg.cpp", "clk_shieldmg",
      "the click after the shield's win, marked by the game once its show is over"},
-    {"game/levels/level/rm_entrypoint/entrypoint_tiles.cpp", "win_", kGameWin},
     {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "", kGameWin},
     {"game/levels/levelext/rm_towngatesext/wagonext.cpp", "", kGameWin},
     {"game/levels/levelext/rm_firstfloorext/globeext.cpp", "", kGameWin},

@@ -343,38 +343,29 @@ void EntrypointTiles::LoadKnight() {
 }
 
 void EntrypointTiles::WinWindow() {
-  if (kit::Done("win_window") || window_running_) return;
-  window_running_ = true;
+  if (!kit_.Claim("win_window")) return;
   cmn().CallEventHandler("win_window_beg");
   kit::WinButtons("window", true, "obj_window_win_window_zoom");
-  SharedLock lock = TakeShared();
+  kit_.Hold("win_window");
   if (eng::Exists("anm_window_anm_box")) eng::O("anm_window_anm_box").set_frame("cover_open", 0);
-  After(1, [this, lock] {
+  After(1, [this] {
     Sfx("aud_opn_rune_box");
-    ld().AnimPlay("anm_window_anm_box", "cover_open", [this, lock] {
-      window_running_ = false;
-      cmn().SetEventDone("win_window");
-      cmn().CallEventHandler("win_window_end");
-      lock->Release();
-      kit_.CloseIfComplete("win_window");
+    ld().AnimPlay("anm_window_anm_box", "cover_open", [this] {
+      kit_.Finish("win_window");
       if (window_) window_->WinEnded();
     });
   });
 }
 
 void EntrypointTiles::WinKnight() {
-  if (kit::Done("win_knight") || knight_running_) return;
-  knight_running_ = true;
+  if (!kit_.Claim("win_knight")) return;
   cmn().CallEventHandler("win_knight_beg");
   kit::WinButtons("knight", true);
-  SharedLock lock = TakeShared();
+  kit_.Hold("win_knight");
   kit::CloseZoom({}, "gzz_entrypoint_knight");
   Sfx("aud_shield_move");
-  ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this, lock] {
-    knight_running_ = false;
-    cmn().SetEventDone("win_knight");
-    cmn().CallEventHandler("win_knight_end");
-    lock->Release();
+  ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this] {
+    kit_.Finish("win_knight");
     eng::CallIf("level", "tutorial_navigation.first");
     if (knight_) knight_->WinEnded();
   });
