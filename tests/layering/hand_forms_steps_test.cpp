@@ -94,8 +94,6 @@ const Exception kExceptions[] = {
     {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "", kGameWin},
     {"game/levels/levelext/rm_towngatesext/wagonext.cpp", "", kGameWin},
     {"game/levels/levelext/rm_firstfloorext/globeext.cpp", "", kGameWin},
-    {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "kWin", kGameWin},
-    {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "get_spindleext", kGameWin},
     {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "kWin", kGameWin},
     {"game/levels/levelext/rm_entrypointext/bookshelf_search.cpp", "", kGameWin},
     {"game/levels/level/rm_forestglade/rm_forestglade.cpp", "kPour",
