@@ -17,6 +17,7 @@ constexpr const char* kPanel = "obj_int_dialog_task";
 constexpr const char* kHeader = "txt_int_dialog_task_header";
 constexpr const char* kDescription = "txt_int_dialog_task_description";
 
+// By the saved chapter (kit::Done reads the loaded level's): a chapter jump marks before its level loads.
 bool Done(const std::string& event) { return eng::CallIf("common_impl", "CheckRequirements", {event}).truthy(); }
 
 IntDialogTask* Dialog() { return eng::E().modules().Find<IntDialogTask>(kDialog); }

@@ -9,6 +9,7 @@
 #include "game/levels/common/held_lock.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/notes.h"
+#include "game/levels/common/room_kit.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/cursors.h"
 #include "game/shared/common/names.h"
@@ -51,10 +52,7 @@ void SetAlpha(const std::string& name, double a) {
 }
 double AlphaOf(const std::string& name) { return eng::Exists(name) ? eng::O(name).alpha() : 0; }
 
-bool Done(const std::string& event) {
-  const Json* rec = ProgressRecord(CurrentProgress(), event);
-  return FlagSet(rec, "done");
-}
+using kit::Done;
 
 bool ModeWithTasks() {
   const Json& rec = Save();
@@ -239,7 +237,7 @@ bool IntMapImpl::MapScreenArrowsIsActive(int page, const std::string& way) const
   if (page < 1 || page > static_cast<int>(arrows_.size())) return false;
   const MapArrow& a = way == "left" ? arrows_[page - 1].left : arrows_[page - 1].right;
   if (a.screen == 0 || (way != "left" && way != "right")) return false;
-  return eng::CallIf("common_impl", "IsEventDone", {"opn_" + a.opn_rm}).truthy();
+  return Done("opn_" + a.opn_rm);
 }
 
 void IntMapImpl::MapScreenArrowsActivate(int page, bool at_once) {

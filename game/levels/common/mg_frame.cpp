@@ -110,7 +110,7 @@ void MgFrame::OnOpen() {
     if (row_.theme.empty()) SoundMgTheme(true);
     cmn().MiniGameShow({row_.name});
     if (!row_.theme.empty()) SoundTheme(row_.theme, 1);
-  } else if (!row_.chained.empty() && type_ != "scr" && !cmn().IsEventDone(row_.chained)) {
+  } else if (!row_.chained.empty() && type_ != "scr" && !kit::Done(row_.chained)) {
     // A quit between the win and the step it calls left that step undone.
     eng::Call(module(), row_.chained);
   }
@@ -138,7 +138,7 @@ void MgFrame::WinStep() {
   WinAnimation([this] { WinEnd(); });
 }
 
-void MgFrame::WinHide() { cmn().MiniGameHide({}); }
+void MgFrame::WinHide() { kit::WinButtons(row_.name, false); }
 
 void MgFrame::WinEnd() {
   win_lock_.Release();

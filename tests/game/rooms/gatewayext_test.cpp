@@ -181,6 +181,19 @@ TEST(Gatewayext, TheMilkLetsTheCatOutIntoTheBarWithoutAClickAndShowsTheSecondShi
   EXPECT_TRUE(r.Done("get_shieldext2"));
 }
 
+// A quit after the milk's end, before the cat was taken: the next entry
+// gives the cat without a click, and the second shield shows.
+TEST(Gatewayext, ACatLeftByAQuitAfterTheMilkComesAtTheNextEntry) {
+  Gateway r;
+  r.Enter(kRoom, "get_catext", {"use_milkext"});
+  r.Settle();
+  EXPECT_TRUE(r.Done("get_catext"));
+  EXPECT_TRUE(r.InBar("inv_catext"));
+  r.OpenZoom("gzz_gatewayext_barrelext");
+  EXPECT_TRUE(r.On("spr_barrelext_shieldext2"));
+  EXPECT_FALSE(r.Locked());
+}
+
 // The valve opened with the sun still in the crane: the crane stays open and
 // the game starts behind it; closing the crane leaves the game's buttons.
 TEST(Gatewayext, TheValveStartsTheGameBehindTheOpenCraneWhichKeepsItsButtonsOnClosing) {

@@ -94,7 +94,7 @@ class Treasury : public ho::Frame {
       if (!cmn().IsUnmarkedTask({x(), m.key}).truthy()) continue;
       OpenLook(m);
       // In the replay this runs after PreOpen: a found place keeps its end look.
-      if (Done(m.key)) FoundLook(m);
+      if (Found(m.key)) FoundLook(m);
     }
   }
 
@@ -137,7 +137,7 @@ class Treasury : public ho::Frame {
         for (const Json& f : *found) DeleteIf(f.is_object() ? Text(&f, "object") : "");
     for (int n = 1; n <= kGroups * kPerGroup; ++n) {
       const std::string& key = row().keys[size_t(n - 1)];
-      if (!Done(key)) continue;
+      if (!Found(key)) continue;
       DeleteIf(Item(key) + "_sh");
       if (eng::Exists(Silhouette(n))) eng::O(Silhouette(n)).alpha(kDim).blend(2).input(false);
       if (const Marked* m = MarkedOf(key)) FoundLook(*m);
@@ -151,7 +151,7 @@ class Treasury : public ho::Frame {
   void OnFind(const std::string& key) override {
     const int n = Number(key);
     const Marked* m = MarkedOf(key);
-    if (n < 1 || Done(key) || (m && !cmn().IsUnmarkedTask({x(), key}).truthy()) || !eng::Exists(Item(key))) {
+    if (n < 1 || Found(key) || (m && !cmn().IsUnmarkedTask({x(), key}).truthy()) || !eng::Exists(Item(key))) {
       eng::Log(name() + ": " + key + " is not to be found now");
       return;
     }
@@ -190,7 +190,7 @@ class Treasury : public ho::Frame {
     Json* s = rec ? Find(*rec, {"state"}) : nullptr;
     return s && s->is_object() ? s : nullptr;
   }
-  bool Done(const std::string& key) {
+  bool Found(const std::string& key) {
     Json* s = St();
     return s && Truthy(Find(*s, {"objs", key}));
   }

@@ -209,7 +209,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
   // A quit inside the win's final picture left its end undone: the picture
   // plays again and ends as it would have.
   void Opened() override {
-    if (!cmn().IsEventDone("win_shieldmg") || cmn().IsEventDone("clk_shieldmg") || type() == "scr") return;
+    if (!kit::Done("win_shieldmg") || kit::Done("clk_shieldmg") || type() == "scr") return;
     ClkShieldmg(TakeShared());
   }
   void PreCloseDeparture() override {

@@ -191,7 +191,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
 
   void OnWin() override { WinStep(); }
 
-  void WinHide() override { cmn().MiniGameHide({"spherevisions", "mute_win"}); }
+  void WinHide() override { kit::WinButtons("spherevisions", true); }
 
   void WinAnimation(std::function<void()> end) override {
     if (eng::Exists(kSphereFx)) eng::O(kSphereFx).fx_stop();

@@ -450,7 +450,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
   // The win: no animation, no handlers in the end step and no return check;
   // the items, the helper's flight home, then the return by a timer.
   void Finish() {
-    cmn().MiniGameHide({});
+    kit::WinButtons("subwater", false);
     // The move's hold ends with it; the return below holds its own.
     UnlockInput();
     SoundMgTheme(false);

@@ -332,9 +332,7 @@ void RmBalcony::Open() {
 void RmBalcony::FirstEntry() {
   PlayVideo(CutScene("vid_balcony_vid_looking_out", "aud_looking_out", 0.5), [this] {
     if (Done("opn_balcony")) return;
-    cmn().SetEventDone("opn_balcony");
-    cmn().CallEventHandler("opn_balcony");
-    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
+    kit_.Enter("opn_balcony", kRoom);
     SoundTheme("aud_tention2_mus", false);
   });
 }

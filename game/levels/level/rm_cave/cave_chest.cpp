@@ -307,7 +307,7 @@ CaveChest::CaveChest(eng::Module& room, kit::RoomKit& kit) : room_(room), kit_(k
 }
 
 void CaveChest::LoadDial() {
-  if (cmn().IsEventDone("win_chest")) return;
+  if (kit::Done("win_chest")) return;
   if (!dial_) {
     dial_ = std::make_unique<ChestDial>();
     ChestDial* d = dial_.get();
@@ -331,7 +331,7 @@ void CaveChest::LoadHo() {
     ho_ = MiniHo::Build("chestminiho");
     if (!ho_) return;
   }
-  if (cmn().IsEventDone("get_unlittorch") && !cmn().IsEventDone("win_chestminiho")) ho_->PanelShow({});
+  if (kit::Done("get_unlittorch") && !kit::Done("win_chestminiho")) ho_->PanelShow({});
 }
 
 void CaveChest::CloseZoom() {
@@ -366,11 +366,9 @@ void CaveChest::WinChest() {
 
 void CaveChest::FinishWin() {
   if (!kit_.Running("win_chest")) return;
-  // Freed first: the end's handlers may close the chest, which comes back here.
-  kit_.Release("win_chest");
-  cmn().SetEventDone("win_chest");
-  cmn().CallEventHandler("win_chest_end");
-  kit_.CloseIfComplete("win_chest");
+  // The end's handlers may close the chest, which comes back here: the end
+  // lets go of its claim before it marks.
+  kit_.Finish("win_chest");
   if (dial_) {
     dial_->state = {};
     dial_->Save();

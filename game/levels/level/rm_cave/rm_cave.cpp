@@ -276,7 +276,7 @@ void RmCave::Init() {
                     [this] { if (chest_ && chest_->dial()) chest_->dial()->Skip(); }}});
   // The secrets scene gives its own reward; the cave only loses the gate.
   cmn().AddSubscriber("win_secrets", [] {
-    if (cmn().IsEventDone("win_secrets") && eng::Exists("gho_cave_secrets"))
+    if (Done("win_secrets") && eng::Exists("gho_cave_secrets"))
       eng::O("gho_cave_secrets").visible(false).input(false);
   }, kRoom);
 }
@@ -285,7 +285,7 @@ void RmCave::DefineZoomIns() {
   if (!Subroom::Get()) return;
   SubroomTable* treasury = ZoomIn("zz_treasury");
   treasury->Def("PreOpen", [](const Args&) -> Value {
-    if (cmn().IsEventDone("use_rose") && !cmn().IsEventDone("clk_preflashback1")) {
+    if (Done("use_rose") && !Done("clk_preflashback1")) {
       if (eng::Exists(kArmlet)) eng::O(kArmlet).set_frame("clikc_armlet", 0);
       if (eng::Exists(kPreZone)) eng::O(kPreZone).enable(true);
       if (eng::Exists(kFlashZone)) eng::O(kFlashZone).enable(false);
@@ -296,7 +296,7 @@ void RmCave::DefineZoomIns() {
   chest->Def("PreOpen", [this](const Args&) -> Value {
     if (!chest_) return {};
     chest_->LoadHo();
-    if (cmn().IsEventDone("use_code") && !cmn().IsEventDone("win_chest")) chest_->LoadDial();
+    if (Done("use_code") && !Done("win_chest")) chest_->LoadDial();
     return {};
   });
   chest->Def("Close", [this](const Args&) -> Value {

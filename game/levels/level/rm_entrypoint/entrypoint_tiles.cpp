@@ -316,7 +316,7 @@ void EntrypointTiles::Button(const std::string& zz, const std::string& op) {
 }
 
 void EntrypointTiles::Build(std::unique_ptr<TileGame>& slot, const TileBoard& board) {
-  if (slot || cmn().IsEventDone(board.event)) return;
+  if (slot || kit::Done(board.event)) return;
   slot = std::make_unique<TileGame>(board);
   slot->Load();
   slot->Place();
@@ -325,10 +325,10 @@ void EntrypointTiles::Build(std::unique_ptr<TileGame>& slot, const TileBoard& bo
     if (eng::Module* zz = eng::Mod(board.zz); zz && sub)
       zz->Def("SmartScreenShotStep", [g, board = &board](const Args&) -> Value {
         if (board->pairs) {
-          if (!cmn().IsEventDone("use_rune1") || !cmn().IsEventDone("use_rune2")) return {};
+          if (!kit::Done("use_rune1") || !kit::Done("use_rune2")) return {};
           if (!eng::Exists("obj_window_win_window_zoom") || eng::O("obj_window_win_window_zoom").alpha() <= 0)
             return {};
-        } else if (!cmn().IsEventDone("use_shieldpart")) {
+        } else if (!kit::Done("use_shieldpart")) {
           return {};
         }
         g->AutoStep();
@@ -340,42 +340,33 @@ void EntrypointTiles::LoadWindow() { Build(window_, kWindowBoard); }
 
 void EntrypointTiles::LoadKnight() {
   Build(knight_, kKnightBoard);
-  if (cmn().IsEventDone("use_shieldpart") && !cmn().IsEventDone("win_knight")) cmn().MiniGameShow({"knight"});
+  if (kit::Done("use_shieldpart") && !kit::Done("win_knight")) cmn().MiniGameShow({"knight"});
 }
 
 void EntrypointTiles::WinWindow() {
-  if (cmn().IsEventDone("win_window") || window_running_) return;
-  window_running_ = true;
+  if (!kit_.Claim("win_window")) return;
   cmn().CallEventHandler("win_window_beg");
   kit::WinButtons("window", true, "obj_window_win_window_zoom");
-  SharedLock lock = TakeShared();
+  kit_.Hold("win_window");
   if (eng::Exists("anm_window_anm_box")) eng::O("anm_window_anm_box").set_frame("cover_open", 0);
-  After(1, [this, lock] {
+  After(1, [this] {
     Sfx("aud_opn_rune_box");
-    ld().AnimPlay("anm_window_anm_box", "cover_open", [this, lock] {
-      window_running_ = false;
-      cmn().SetEventDone("win_window");
-      cmn().CallEventHandler("win_window_end");
-      lock->Release();
-      kit_.CloseIfComplete("win_window");
+    ld().AnimPlay("anm_window_anm_box", "cover_open", [this] {
+      kit_.Finish("win_window");
       if (window_) window_->WinEnded();
     });
   });
 }
 
 void EntrypointTiles::WinKnight() {
-  if (cmn().IsEventDone("win_knight") || knight_running_) return;
-  knight_running_ = true;
+  if (!kit_.Claim("win_knight")) return;
   cmn().CallEventHandler("win_knight_beg");
   kit::WinButtons("knight", true);
-  SharedLock lock = TakeShared();
+  kit_.Hold("win_knight");
   kit::CloseZoom({}, "gzz_entrypoint_knight");
   Sfx("aud_shield_move");
-  ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this, lock] {
-    knight_running_ = false;
-    cmn().SetEventDone("win_knight");
-    cmn().CallEventHandler("win_knight_end");
-    lock->Release();
+  ld().AnimPlay("anm_entrypoint_anim_entrypoint_shield", "open_shield", [this] {
+    kit_.Finish("win_knight");
     eng::CallIf("level", "tutorial_navigation.first");
     if (knight_) knight_->WinEnded();
   });

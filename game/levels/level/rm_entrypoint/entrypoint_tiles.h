@@ -93,7 +93,6 @@ class EntrypointTiles {
   eng::Module& room_;
   kit::RoomKit& kit_;
   std::unique_ptr<TileGame> window_, knight_;
-  bool window_running_ = false, knight_running_ = false;
 };
 
 }  // namespace game

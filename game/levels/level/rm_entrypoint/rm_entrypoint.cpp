@@ -275,7 +275,7 @@ void RmEntrypoint::DefineSequences() {
 }
 
 void RmEntrypoint::PreOpen() {
-  if (!cmn().IsEventDone("opn_entrypoint")) {
+  if (!Done("opn_entrypoint")) {
     IntroStart();
     return;
   }
@@ -369,9 +369,7 @@ void RmEntrypoint::GetHelper() {
   cmn().CallEventHandler("get_helper_beg");
   kit_.Hold("get_helper");
   auto end = [this] {
-    kit_.Release("get_helper");
-    cmn().SetEventDone("get_helper");
-    cmn().CallEventHandler("get_helper_end");
+    kit_.Finish("get_helper");
     eng::CallIf("interface", "HelperReturn");
   };
   if (eng::Exists("spr_entrypoint_helper") && eng::Has("int_inventory", "StdItemFlyAnimation"))
@@ -416,7 +414,7 @@ void RmEntrypoint::FlashbackEnd() {
 }
 
 void RmEntrypoint::RunesSet() {
-  if (!cmn().IsEventDone("use_rune1") || !cmn().IsEventDone("use_rune2")) return;
+  if (!Done("use_rune1") || !Done("use_rune2")) return;
   eng::CallIf(kRoom, "win_window_load");
   // The zone's own mouse-down opens the puzzle's overlay, as a click would.
   Press("gfx_window_win_window_zone");

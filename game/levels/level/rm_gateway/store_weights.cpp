@@ -234,7 +234,7 @@ void StoreWeights::OnSkip() {
 }
 
 void StoreWeights::DebugStep() {
-  if (!ld().IsLdCheater() || !cmn().IsEventDone("use_carpenter") || !playable()) return;
+  if (!ld().IsLdCheater() || !kit::Done("use_carpenter") || !playable()) return;
   if (++debug_step_ > int(kDebugLayouts.size())) return;
   const auto& layout = kDebugLayouts[size_t(debug_step_ - 1)];
   for (size_t w = 0; w < 5; ++w) state[w] = BandHeight(layout[w]);

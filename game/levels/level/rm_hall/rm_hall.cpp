@@ -132,6 +132,10 @@ std::vector<Table> Tables() {
     Step s = ClickOn("clk_triplekeytouch", "balconydoors", kKey, "key1", "aud_clk_triplekeytouch_hall",
                      {Held(kRightDoor, "door_balcony1_right"), Frame(kLeftDoor, "door_balcony_left", 0),
                       Exit("grm_hall_balcony")});
+    // The right door swings in the hall behind the zoom-in, which shuts last.
+    s.before_unlock = [] {
+      if (eng::Exists(kRightDoor)) eng::O(kRightDoor).play("door_balcony1_right");
+    };
     balcony.steps.push_back(std::move(s));
   }
 
@@ -287,13 +291,7 @@ void RmHall::KeyTouch() {
   kit_.Hold(ev);
   Sfx("aud_clk_triplekeytouch_hall");
   ld().AnimPlay(kKey, "key1", [this, ev] {
-    ld().AnimPlay("anm_balconydoors_hh_door", "open_door", [this, ev] {
-      kit_.Release(ev);
-      cmn().SetEventDone(ev);
-      cmn().CallEventHandler(ev + "_end");
-      if (eng::Exists(kRightDoor)) eng::O(kRightDoor).play("door_balcony1_right");
-      kit_.CloseIfComplete(ev);
-    });
+    ld().AnimPlay("anm_balconydoors_hh_door", "open_door", [this, ev] { kit_.Finish(ev); });
   });
 }
 

@@ -257,10 +257,7 @@ void RmNearhome::UseSkull(const std::string& item) {
     LoadWicket();
     wicket_->Preview([this] { kit_.FreeLock("use_skull"); }, [this, item] {
       if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);
-      kit_.Release("use_skull");
-      cmn().SetEventDone("use_skull");
-      cmn().CallEventHandler("use_skull_end");
-      kit_.CloseIfComplete("use_skull");
+      kit_.Finish("use_skull");
     });
   });
 }

@@ -436,8 +436,7 @@ void RmNeartower::Arrive() {
   FreeHanded();
   DialogVideo(kIntro, "", [] { SoundVid("aud_oswald_neartower"); }, [] {
     SharedLock lock = TakeShared();
-    cmn().SetEventDone("opn_neartower");
-    cmn().CallEventHandler("opn_neartower");
+    if (RoomKit* kit = RoomKit::Of(kRoom)) kit->Enter("opn_neartower", kRoom, false);
     eng::CallIf("interface", "DialogVideoHide");
     Fade(kIntro, 1, 0, 0.5, [lock] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);

@@ -173,7 +173,10 @@ void Flute::Hide(std::function<void()> end) {
     eng::O(kOverlay).animate(8, {{0, 0, {1}}, {0.5, 0, {0}}}, over);
   else
     kit::Later(over);
-  cmn().MiniGameHide({"onnotes", state.progress >= win_count_});
+  if (state.progress >= win_count_)
+    kit::WinButtons("onnotes", false);
+  else
+    cmn().MiniGameHide({"onnotes", false});
   Inventory(true);
   SoundEnv("aud_oldcastle_env");
 }

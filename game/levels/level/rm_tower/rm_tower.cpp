@@ -386,11 +386,10 @@ void RmTower::OutroEnd() {
   SharedLock lock = TakeShared();
   if (eng::Exists(kOutro)) eng::O(kOutro).video_pause();
   CutSceneWidgets(true);
-  Fade(kOutro, 1, 0, 0.5, [lock] {
+  Fade(kOutro, 1, 0, 0.5, [this, lock] {
     lock->Release();
     Del(kOutro);
-    cmn().SetEventDone("opn_tower");
-    cmn().CallEventHandler("opn_tower");
+    kit_.Enter("opn_tower", kRoom, false);
   });
 }
 

@@ -315,6 +315,7 @@ void RmEntrypointext::Open() {
       if (part.input()) eng::Log("Error in inv object " + part.name() + " why input is on?");
 }
 
+// By hand, not IntroFrame: the chapter's opening has no click of its own, and its fade marks the room's entry.
 void RmEntrypointext::IntroStart() {
   intro_ending_ = false;
   ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(0), true);
@@ -345,14 +346,12 @@ void RmEntrypointext::IntroEnd() {
   SoundTheme(0);
   SharedLock lock = TakeShared();
   if (eng::Exists(kIntro)) eng::O(kIntro).video_pause();
-  Fade(kIntro, 1, 0, 0.4, [load = Loads(), lock] {
+  Fade(kIntro, 1, 0, 0.4, [this, load = Loads(), lock] {
     // A level switch under way ends the intro of the level left.
     if (load != Loads()) return;
     Del(kIntro);
     lock->Release();
-    cmn().SetEventDone("opn_entrypointext");
-    cmn().CallEventHandler("opn_entrypointext");
-    if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
+    kit_.Enter("opn_entrypointext", kRoom);
     // The room's own sound from the end of the intro on.
     SoundEnv("aud_entrypointext_env");
   });

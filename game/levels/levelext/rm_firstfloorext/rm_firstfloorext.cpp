@@ -50,9 +50,6 @@ Play Anim(std::string obj, std::string seq) {
   return p;
 }
 
-// Looks that hold only until the pick-up `ev` has taken the object.
-Looks Until(const char* ev, Looks looks) { return Unless(Requirements(ev), std::move(looks)); }
-
 // The globe of the unit loaded: the kept rows last the run, the game one
 // level start.
 GlobeGame* Globe() {
@@ -100,9 +97,9 @@ Table UnicornRows() {
     Step s = Use("use_unicornhornext", "inv_unicornhornext", "unicornext", "anm_unicornext_anm_use_horn", "use_horn",
                  {Held("anm_unicornext_anm_use_horn", "use_horn"), Alpha("spr_firstfloorext_unicornhorn", 1),
                   Alpha("spr_firstfloorext_goldenmedal", 1), Alpha("spr_firstfloorext_horse_jaw", 1)},
-                 Until("get_goldenmedalext", {On(gold)}) + Until("get_heatherext", {On(heather)}));
-    s.begins = Until("get_goldenmedalext", {Appear(gold), Alpha(gold, 1)}) +
-               Until("get_heatherext", {Appear(heather), Alpha(heather, 1)}) +
+                 Unless("get_goldenmedalext", Looks{On(gold)}) + Unless("get_heatherext", Looks{On(heather)}));
+    s.begins = Unless("get_goldenmedalext", Looks{Appear(gold), Alpha(gold, 1)}) +
+               Unless("get_heatherext", Looks{Appear(heather), Alpha(heather, 1)}) +
                Looks{Show("spr_unicornext_use_brush_gmedal_sh")};
     t.steps.push_back(std::move(s));
   }
@@ -117,9 +114,9 @@ Table UnicornRows() {
     Step s = Use("use_brushext", "inv_brushext", "unicornext", "anm_unicornext_anm_use_brush", "use_brush",
                  {Held("anm_unicornext_anm_use_brush", "use_brush"), Off(brush), Alpha(brush, 0),
                   Delete("spr_firstfloorext_shmane_tr")},
-                 Until("get_maneext", {On(mane)}) + Until("get_compasarrowext", {On(arrow)}));
-    s.begins = Until("get_maneext", {Appear(mane), Alpha(mane, 1)}) +
-               Until("get_compasarrowext", {Appear(arrow), Alpha(arrow, 1)}) +
+                 Unless("get_maneext", Looks{On(mane)}) + Unless("get_compasarrowext", Looks{On(arrow)}));
+    s.begins = Unless("get_maneext", Looks{Appear(mane), Alpha(mane, 1)}) +
+               Unless("get_compasarrowext", Looks{Appear(arrow), Alpha(arrow, 1)}) +
                Looks{Appear(brush), Alpha(brush, 1)};
     // The brush fades while the mane and the arrow fly in by themselves.
     Play fade = FadeTo(brush, 1, 0, 0.3);
@@ -152,13 +149,13 @@ Table WallRows() {
     const char* fx = "fx_wallext_fx_inv_pollenext";
     Step s = Use("use_detailsext", "inv_detailsext", "wallext", kWall, "use_parts",
                  Looks{Held(kWall, "open_wall")} +
-                     Until("get_balconykeyext", {Appear(key), Alpha(key, 1), Appear("spr_wallext_key_sh"),
+                     Unless("get_balconykeyext", Looks{Appear(key), Alpha(key, 1), Appear("spr_wallext_key_sh"),
                                                   Alpha("spr_wallext_key_sh", 1)}) +
-                     Until("get_pollenext", {Appear(pollen), Alpha(pollen, 1), Appear(fx)}) +
+                     Unless("get_pollenext", Looks{Appear(pollen), Alpha(pollen, 1), Appear(fx)}) +
                      Looks{Tag("obj_wallext_pollenext", "pollenext"),
                                        Tag("obj_wallext_balconykeyext", "balconykeyext"),
                                        Tag("spr_wallext_key_sh", "key_sh"), Delete("spr_firstfloorext_wallpart1")},
-                 Until("get_balconykeyext", {On(key)}) + Until("get_pollenext", {On(pollen)}));
+                 Unless("get_balconykeyext", Looks{On(key)}) + Unless("get_pollenext", Looks{On(pollen)}));
     s.then = {Anim(kWall, "open_wall")};
     s.follow = [fx] {
       if (!Done("get_pollenext")) Fade(fx, 0, 1, 0.3);
@@ -356,7 +353,7 @@ Table RmFirstfloorext::GlobeRows() {
     Step s = Use("use_potionamuletext", "inv_potionamuletext", "globeext", "anm_globeext_anm_use_amulet",
                  "use_amulet",
                  {Held("anm_globeext_anm_use_amulet", "use_amulet"), Delete("spr_firstfloorext_cap")},
-                 Until("get_waterstoneext", {On(stone)}) + Until("get_featherext", {On(feather)}));
+                 Unless("get_waterstoneext", Looks{On(stone)}) + Unless("get_featherext", Looks{On(feather)}));
     // The stone and the feather show while the amulet plays.
     s.prelude = [stone, feather](std::function<void()> go) {
       Apply({Show(stone), Show(feather)});
@@ -478,9 +475,7 @@ void RmFirstfloorext::Awl() {
         a.pos(at.x + 37, at.y - 51);
       }
     }
-    cmn().SetEventDone(ev);
-    cmn().CallEventHandler(ev + "_end");
-    kit_.Release(ev);
+    kit_.Finish(ev);
   });
 }
 

@@ -22,11 +22,6 @@ constexpr const char* kVideo = "vid_fountext_vid_fairy";
 constexpr const char* kDuelGate = "gmg_fountext_duelext";
 constexpr const char* kMusic = "aud_duelext_mus";
 
-void Widgets(bool shown) {
-  if (CommonImpl* impl = CommonImpl::Get())
-    impl->SetWidgetsVisible(Value(shown ? "DialogVideoHide" : "DialogVideoShow"), Value(shown ? 1 : 0), false);
-}
-
 Table RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
@@ -59,6 +54,7 @@ void RmFountext::Init() {
   kit_.Install(RoomRows);
 }
 
+// By hand, not IntroFrame: a level start after it keeps the faded video in the scene, which the frame's replay deletes.
 // Until its end step has run, every entry frames the fairy's video, the HUD
 // away.
 void RmFountext::PreOpen() {
@@ -69,7 +65,7 @@ void RmFountext::PreOpen() {
               {"", 1, Value(std::function<void()>([this] { FirstVideoEnd(); })), 1});
   Attach(kVideo, kRoom);
   SetAlpha(kVideo, 1);
-  Widgets(false);
+  CutSceneWidgets(false);
 }
 
 // The opening remark waits for the video's end.
@@ -109,7 +105,7 @@ void RmFountext::FirstVideoEnd() {
   eng::CallIf("interface", "DialogVideoHide");
   Fade(kVideo, 1, 0, 0.5, [] {
     Del(kVideo);
-    Widgets(true);
+    CutSceneWidgets(true);
     ld().ShowBbtOpn(kRoom);
   });
   SoundTheme(kMusic, true);

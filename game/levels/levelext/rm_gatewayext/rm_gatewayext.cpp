@@ -176,10 +176,8 @@ Table BarrelRows() {
       go();
     };
     // The cat comes out and into the bar without a click.
-    s.unlock = [] {
-      eng::CallIf(kRoom, "get_catext");
-      Lock(0);
-    };
+    s.chained = {"get_catext"};
+    s.chain_at = ChainAt::BeforeUnlock;
     t.steps.push_back(std::move(s));
   }
   {
@@ -361,9 +359,7 @@ void RmGatewayext::FireWinEnd() {
     if (eng::Exists(g)) eng::O(g).enable(true);
   fire_mmg_ = false;
   Hud(true);
-  cmn().SetEventDone(kWin);
-  cmn().CallEventHandler(std::string(kWin) + "_end");
-  kit_.Release(kWin);
+  kit_.Finish(kWin);
   SoundEnv("aud_bonfire_env", 0);
   ExitTop(-152);
   if (fire_) fire_->WinEnded();

@@ -256,7 +256,6 @@ RmLakeext::~RmLakeext() = default;
 
 void RmLakeext::Init() {
   board_.reset();
-  board_winning_ = false;
   InitZz();
   Def("win_signboardext_load", [this](const Args& a) -> Value { return LoadBoard(eng::Arg(a, 0).truthy()), Value(); });
   Def(kWin, [this](const Args&) -> Value { return BoardWin(), Value(); });
@@ -313,28 +312,24 @@ void RmLakeext::LoadBoard(bool slow) {
   board_->Build(slow);
 }
 
-bool RmLakeext::BoardPlayable() const { return board_ && board_->built() && board_->playable() && !board_winning_; }
+bool RmLakeext::BoardPlayable() const { return board_ && board_->built() && board_->playable() && !kit_.Running(kWin); }
 
 // The win's begin handler acts only once the win is marked: in play the
 // puzzle's zone stays until the next level load.
 void RmLakeext::BoardWin() {
-  if (!board_ || board_winning_ || Done(kWin)) return;
-  board_winning_ = true;
-  SharedLock lock = TakeShared();
+  if (!board_ || !kit_.Claim(kWin)) return;
+  kit_.Hold(kWin);
   Anim("spr_signboardext_board4_tr_mouth_up", 7, {{0, 0, {0}}, {0.5, 0, {0.4}}, {1, 0, {0}}});
   Anim("spr_signboardext_board3_tr_mouth_down", 7, {{0, 0, {0}}, {0.5, 0, {-0.4}}, {1, 0, {0}}});
   ld().StartTimer(0.5, [] {
     TurnAsIn(kSpindle, "zz_signboardext");
     cmn().CallEventHandler("get_spindleext");
   });
-  ld().StartTimer(1, [this, lock] {
+  ld().StartTimer(1, [this] {
+    // The spindle flew in half way through the win: it is marked with it.
     cmn().SetEventDone("get_spindleext");
-    cmn().SetEventDone(kWin);
-    cmn().CallEventHandler(std::string(kWin) + "_end");
-    lock->Release();
-    board_winning_ = false;
+    kit_.Finish(kWin);
     if (board_) board_->WinEnded();
-    kit_.CloseIfComplete(kWin);
   });
   WinButtons("signboardext", false);
 }
@@ -366,10 +361,8 @@ void RmLakeext::Sketch() {
     const std::string sketch = "spr_towerdoorsext_sketchext1";
     TurnAsIn(sketch, "zz_towerdoorsext");
     if (eng::Exists(sketch)) eng::O(sketch).scale(1.13);
-    cmn().SetEventDone(ev);
     cmn().CallEventHandler(ev + "_inv");
-    cmn().CallEventHandler(ev + "_end");
-    kit_.Release(ev);
+    kit_.Finish(ev);
   });
 }
 

@@ -37,7 +37,6 @@ class RmLakeext : public eng::Module {
 
   kit::RoomKit kit_;
   std::unique_ptr<Signboard> board_;
-  bool board_winning_ = false;
 };
 
 }  // namespace game

@@ -324,6 +324,7 @@ void RmRelicshallext::InitZz() {
   BareZoomIns({"zz_balconydoorsext", "zz_trophysext", "zz_bakeext", "zz_spinningext"});
 }
 
+// By hand, not IntroFrame: the video marks nothing and hands its lock to the talk, whose end marks the entry.
 // Until the talk after it has ended, every entry shows the video of the
 // princess found in the video frame, the HUD away.
 void RmRelicshallext::PreOpen() {
@@ -340,7 +341,7 @@ void RmRelicshallext::PreOpen() {
   eng::CallIf("interface", "DialogVideoShow",
               {"", 1, Value(std::function<void()>([this] { FoundVideoEnd(); })), 1});
   SetAlpha(kVideo, 1);
-  if (CommonImpl* impl = CommonImpl::Get()) impl->SetWidgetsVisible(Value("DialogVideoShow"), Value(0), false);
+  CutSceneWidgets(false);
 }
 
 void RmRelicshallext::Open() {
@@ -424,11 +425,7 @@ void RmRelicshallext::KeyTurn() {
     Fade("spr_relicshallext_close_door", 1, 0, 0.4);
     Fade("spr_relicshallext_key", 1, 0, 0.2);
     Sfx("aud_clk_balconykeyclkext");
-    Fade("spr_relicshallext_open_door", 0, 1, 0.4, [this, ev] {
-      cmn().SetEventDone(ev);
-      cmn().CallEventHandler(ev + "_end");
-      kit_.Release(ev);
-    });
+    Fade("spr_relicshallext_open_door", 0, 1, 0.4, [this, ev] { kit_.Finish(ev); });
   });
 }
 

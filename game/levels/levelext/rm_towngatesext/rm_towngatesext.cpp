@@ -106,7 +106,6 @@ RmTowngatesext::~RmTowngatesext() = default;
 void RmTowngatesext::Init() {
   eagle_ = false;
   warrior_.reset();
-  warrior_winning_ = false;
   wagon_ = std::make_unique<TowngatesWagon>(*this, kit_);
   InitZz();
   kit_.Clear();
@@ -182,25 +181,18 @@ void RmTowngatesext::LoadWarrior() {
 }
 
 bool RmTowngatesext::WarriorPlayable() const {
-  return warrior_ && warrior_->built() && Done("use_ringext") && warrior_->playable() && !warrior_winning_;
+  return warrior_ && warrior_->built() && Done("use_ringext") && warrior_->playable() && !kit_.Running(kWarriorWin);
 }
 
 // The swap's win action departs from the usual win: the game leaves the HUD
 // without a second win sound, its overlay closes, and the cover opens.
 void RmTowngatesext::WarriorWin() {
-  if (!warrior_ || warrior_->phase() != MmgPhase::Winning || warrior_winning_ || Done(kWarriorWin)) return;
-  warrior_winning_ = true;
+  if (!warrior_ || warrior_->phase() != MmgPhase::Winning || !kit_.Claim(kWarriorWin)) return;
   kit_.Beg(kWarriorWin, true);
   WinButtons("warriorext", true, kOverlay);
-  SharedLock lock = TakeShared();
+  kit_.Hold(kWarriorWin);
   Sfx("aud_opn_rune_box");
-  ld().AnimPlay(kCover, "open_cover", [this, lock] {
-    warrior_winning_ = false;
-    cmn().SetEventDone(kWarriorWin);
-    cmn().CallEventHandler(std::string(kWarriorWin) + "_end");
-    lock->Release();
-    kit_.CloseIfComplete(kWarriorWin);
-  });
+  ld().AnimPlay(kCover, "open_cover", [this] { kit_.Finish(kWarriorWin); });
 }
 
 void RmTowngatesext::InitZz() {

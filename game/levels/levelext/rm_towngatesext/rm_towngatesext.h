@@ -43,7 +43,6 @@ class RmTowngatesext : public eng::Module {
   kit::RoomKit kit_;
   std::unique_ptr<TowngatesWagon> wagon_;
   std::unique_ptr<WarriorSwap> warrior_;
-  bool warrior_winning_ = false;
   bool eagle_ = false;  // the first entry's flight is playing
 };
 

@@ -405,7 +405,7 @@ void RmSecretroomscr::PlayScene(int tab) {
   GotoRoom(scene);
   if (tab != 2) return;
   if (first) eng::Call("common", "AddSubscribersToQueue", {"win_" + short_name});
-  if (first && !cmn().IsEventDone("opn_" + short_name)) return;
+  if (first && !kit::Done("opn_" + short_name)) return;
   eng::Call("common", "CallRoomEventHandlers", {scene});
 }
 
