@@ -1,13 +1,18 @@
 // Places write what the room kit and the lock service give as forms. A bare
 // lock frees every step's hold with its own; a private once-flag misses what
 // the kit's Claim and Ending keep (a level's end, a release, one ending of
-// two). The sources under game/ are read for such hand forms: each one kept
-// says why in a comment on the line above, or stands in the exceptions.
+// two); a step marked by hand misses the order the kit's end keeps (the
+// marks, its own hold freed, the close test, the follow-ups and the chained
+// steps a quit left undone), a video by hand its one ending, a private Done
+// the one trace of a missing record. The sources under game/ are read for
+// such hand forms: each one kept says why in a comment on the line above, or
+// stands in the exceptions, and an exception that matches nothing fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,11 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files a rule reads.
-bool AnyFile(const std::string&) { return true; }
+// The files a rule reads, by their path and text.
+bool AnyFile(const std::string&, const std::string&) { return true; }
 // Files of a unit with a room kit at hand, where Claim and Ending serve.
-bool ReachesAKit(const std::string& text) {
+bool ReachesAKit(const std::string&, const std::string& text) {
   return text.find("kit_.") != std::string::npos || text.find("RoomKit") != std::string::npos;
+}
+// The places: a level's own files, and not the kit and its services.
+bool InAPlace(const std::string& path, const std::string&) {
+  return path.starts_with("game/levels/") && !path.starts_with("game/levels/common/");
 }
 
 // A rule fires on a line where its pattern matches from that line on, over
@@ -33,7 +42,7 @@ struct Rule {
   std::regex pattern;
   // Where the form itself lives: path prefixes the rule skips.
   std::vector<std::string_view> allowed;
-  bool (*reads)(const std::string& text);
+  bool (*reads)(const std::string& path, const std::string& text);
 };
 
 // One row a rule: its name, its needle and pattern, where the form itself
@@ -55,6 +64,13 @@ const std::vector<Rule>& Rules() {
       {"private once-flag", "if (",
        std::regex(R"(^\s*if \((?:[^\n]*[^\w.>])?(\w+)(?:[^\w(][^\n]*)?\)\s*\{?\s*return\b[^;]*;\s*\}?\s*\1\s*=\s*true\s*;)"),
        {"game/levels/common/room_kit."}, ReachesAKit},
+      // The video dialog over the room with the video playing behind it:
+      // the shape IntroFrame plays.
+      {"first-entry video by hand", "DialogVideo",
+       std::regex(R"("DialogVideoShow",\s*\{\s*""|DialogVideo\(\s*\w+,\s*"")"), {}, InAPlace},
+      {"step end by hand", "SetEventDone", std::regex(R"(SetEventDone\()"), {}, InAPlace},
+      {"private Done", "Done", std::regex(R"(\bbool\s+Done\s*\(\s*const\s+std::string\s*&)"),
+       {"game/levels/common/room_kit."}, AnyFile},
   };
   return rules;
 }
@@ -72,21 +88,82 @@ constexpr std::string_view kWinByHand =
 constexpr std::string_view kVideoByHand =
     "a first-entry video played by hand: its two ends are guarded until it is an IntroFrame";
 
+constexpr std::string_view kGameWin =
+    "a game's win marked at its own end, under the game's hold: no kit step claims it yet";
+constexpr std::string_view kAtOnce =
+    "a pick-up or click given at once by its own handler: the kit's Get refuses a step it has claimed";
+constexpr std::string_view kInAStage =
+    "marked inside a stage or hook of a step whose end is the kit's (the mark must come before the stage ends)";
+constexpr std::string_view kOwnRecords = "the secret game's quests and the tips keep records that are no place's steps";
+constexpr std::string_view kIntro =
+    "a first-entry video by hand, each saying why above its function: no click of its own, a talk that marks it, "
+    "a faded video a level start keeps";
+
 const Exception kExceptions[] = {
+    // First-entry videos.
+    {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "DialogVideoShow", kIntro},
+    {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "opn_entrypoint", kIntro},
+    {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "get_helper", kIntro},
+    {"game/levels/levelext/rm_entrypointext/rm_entrypointext.cpp", "DialogVideoShow", kIntro},
+    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "DialogVideoShow", kIntro},
+    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "kFirst", kIntro},
+    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "kFirst", kIntro},
+    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "DialogVideoShow", kIntro},
+    {"game/levels/level/rm_tower/rm_tower.cpp", "kOutro",
+     "the chapter's last video, played at the tower's first entry: it marks the entry by the kit's Enter"},
+    {"game/levels/level/rm_neartower/rm_neartower.cpp", "kIntro",
+     "the arrival plays in the room itself and marks the entry by the kit's Enter"},
+    {"game/levels/level/rm_nearcastle/rm_nearcastle.cpp", "kAngel",
+     "a claimed click's cut-scene, ended by the kit's Finish"},
+    // Wins of games outside the kit's steps.
+    {"game/levels/level/mg_subwater/mg_subwater.cpp", "win_event()", kGameWin},
+    {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "kCollectionWin", kGameWin},
+    {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "get_stoneforce", kGameWin},
+    {"game/levels/level/rm_gateway/store_weights.cpp", "", kGameWin},
+    {"game/levels/level/mg_shieldmg/mg_shieldmg.cpp", "clk_shieldmg",
+     "the click after the shield's win, marked by the game once its show is over"},
+    {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "", kGameWin},
+    {"game/levels/levelext/rm_towngatesext/wagonext.cpp", "", kGameWin},
+    {"game/levels/levelext/rm_firstfloorext/globeext.cpp", "", kGameWin},
+    {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "kWin", kGameWin},
+    {"game/levels/levelext/rm_entrypointext/bookshelf_search.cpp", "", kGameWin},
+    {"game/levels/level/rm_forestglade/rm_forestglade.cpp", "kPour",
+     "the pour's video ends by its own Ending and runs the logic before the end handlers"},
+    // Given at once.
+    {"game/levels/level/mg_subwater/mg_subwater.cpp", "SetEventDone(ev)", kAtOnce},
+    {"game/levels/level/rm_nearhome/rm_nearhome.cpp", "get_helmetwithwater", kAtOnce},
+    {"game/levels/level/rm_tower/rm_tower.cpp", "kFirstLook", kAtOnce},
+    {"game/levels/level/rm_balcony/rm_balcony.cpp", "clk_goonbalcony", kAtOnce},
+    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "SetEventDone(ev)", kAtOnce},
+    {"game/levels/levelext/rm_firstfloorext/rm_firstfloorext.cpp", "SetEventDone(ev)", kAtOnce},
+    {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "SetEventDone(ev)", kAtOnce},
+    // Marks inside a step the kit runs.
+    {"game/levels/level/rm_oldcastle/rm_oldcastle.cpp", "clk_chipset", kInAStage},
+    {"game/levels/level/rm_atchapel/rm_atchapel.cpp", "clk_bat", kInAStage},
+    {"game/levels/level/rm_home/rm_home.cpp", "clk_droptocup", kInAStage},
+    {"game/levels/level/level_inv_chapter2.cpp", "clk_crossboltsset", kInAStage},
+    {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "clk_golemheartext", kInAStage},
+    {"game/levels/levelext/rm_firstfloorext/rm_firstfloorext.cpp", "get_silvermedalext", kInAStage},
+    // Ends that depart from the kit's.
+    {"game/levels/level/rm_atchapel/rm_atchapel.cpp", "use_nettle",
+     "the nettle's end runs no \"_end\": it does the end and logic handlers' work after the firefly's flight"},
+    {"game/levels/level/rm_atchapel/rm_atchapel.cpp", "use_axe_thickets",
+     "the axe's hold outlives its end, through the zoom-in's close and the new exit's flash"},
+    {"game/levels/level/rm_home/rm_home.cpp", "get_axe",
+     "the grindstone marks the axe with itself once the companion has flown home"},
+    {"game/levels/level/rm_home/rm_home.cpp", "use_grindstone",
+     "the grindstone marks the axe with itself once the companion has flown home"},
+    {"game/levels/levelsgm/rm_mastersgm/rm_mastersgm.cpp", "", kOwnRecords},
+    {"game/levels/levelsgm/levelsgm.cpp", "", kOwnRecords},
+
     {"game/levels/common/mmg_game.cpp", "\"Lock\", {0}",
      "a game that never took a hold of its own frees the bare lock it ran on"},
-    {"game/levels/levelext/rm_gatewayext/rm_gatewayext.cpp", "Lock(0)",
-     "the milk's end runs the cat's pick-up by itself, and frees the lock it handed on with it"},
     {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_started_", kVideoByHand},
     {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_ended_", kVideoByHand},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_started_", kVideoByHand},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_ended_", kVideoByHand},
-    {"game/levels/level/rm_entrypoint/entrypoint_tiles.cpp", "window_running_", kWinByHand},
-    {"game/levels/level/rm_entrypoint/entrypoint_tiles.cpp", "knight_running_", kWinByHand},
     {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "rewarding_", kWinByHand},
     {"game/levels/levelext/rm_towngatesext/wagonext.cpp", "rewarding_", kWinByHand},
-    {"game/levels/levelext/rm_towngatesext/rm_towngatesext.cpp", "warrior_winning_", kWinByHand},
-    {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "board_winning_", kWinByHand},
     {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "lock_winning_", kWinByHand},
     {"game/levels/levelext/rm_entrypointext/rm_entrypointext.cpp", "search_finishing_", kWinByHand},
 };
@@ -104,7 +181,8 @@ bool Comment(const std::string& line) {
 
 // The hand forms of one file, those with a comment above them or an
 // exception left out.
-std::vector<Finding> Findings(const std::string& path, const std::string& text) {
+std::vector<Finding> Findings(const std::string& path, const std::string& text,
+                              std::set<const Exception*>* used = nullptr) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -112,7 +190,7 @@ std::vector<Finding> Findings(const std::string& path, const std::string& text) 
   for (const Rule& r : Rules()) {
     bool allowed = false;
     for (std::string_view a : r.allowed) allowed = allowed || path.starts_with(a);
-    if (allowed || !r.reads(text)) continue;
+    if (allowed || !r.reads(path, text)) continue;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].find(r.needle) == std::string::npos || Comment(lines[i])) continue;
       std::string window = lines[i];
@@ -124,7 +202,10 @@ std::vector<Finding> Findings(const std::string& path, const std::string& text) 
       const std::string span = window.substr(0, window.find('\n', m.position(0) + m.length(0)));
       bool excepted = false;
       for (const Exception& e : kExceptions)
-        excepted = excepted || (path == e.file && span.find(e.fragment) != std::string::npos);
+        if (path == e.file && span.find(e.fragment) != std::string::npos) {
+          excepted = true;
+          if (used) used->insert(&e);
+        }
       if (!excepted) found.push_back({r.name, int(i) + 1, lines[i]});
     }
   }
@@ -156,6 +237,24 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
       {"  if (over_) return;\n  other_ = true;\n", ""},
       {"  // Built once: no step to claim.\n  if (built_) return;\n  built_ = true;\n", ""},
       {"  if (built_) return;\n  built_ = true;\n", "", "game/levels/level/mg_x/mg_x.cpp", false},
+      {"  eng::CallIf(\"interface\", \"DialogVideoShow\", {\"\", 1, Value(end), 1});\n", "first-entry video by hand"},
+      {"  eng::CallIf(\"interface\", \"DialogVideoShow\",\n              {\"\", 1, Value(end), 1});\n",
+       "first-entry video by hand"},
+      {"  DialogVideo(kIntro, \"\", sounds, end);\n", "first-entry video by hand"},
+      {"  DialogVideo(kPortal, kPortal, sounds, end);\n", ""},
+      {"  eng::CallIf(\"interface\", \"DialogVideoShow\", {kCrash, 1, Value(end), 0});\n", ""},
+      {"  ld().SetWidgetsVisible(Value(\"DialogVideoShow\"), Value(0), false);\n", ""},
+      {"  DialogVideo(kIntro, \"\", sounds, end);\n", "", "game/levels/common/room_kit.cpp"},
+      {"    cmn().SetEventDone(ev);\n", "step end by hand"},
+      {"  if (!Done(kEv)) cmn().SetEventDone(kEv);\n", "step end by hand"},
+      {"  // Marked before the stage ends: the door waits for it.\n  cmn().SetEventDone(kEv);\n", ""},
+      {"  cmn().SetEventDone(event);\n", "", "game/levels/common/room_kit.cpp"},
+      {"  kit_.Finish(ev);\n  kit_.Enter(kOpn, kRoom);\n", ""},
+      {"bool Done(const std::string& event) { return false; }\n", "private Done", "game/interface/int_x.cpp"},
+      {"  bool Done(const std::string& key) {\n", "private Done"},
+      {"bool Done(const std::string& event) {\n", "", "game/levels/common/room_kit.cpp"},
+      {"  bool Found(const std::string& key) {\n  bool Done(int stage, const std::string& key) {\n", ""},
+      {"  using kit::Done;\n  if (Done(kEv)) return;\n", ""},
   };
   for (const Case& c : cases) {
     const std::string text = std::string(c.text) + (c.kit ? "  kit_.Clear();\n" : "");
@@ -171,9 +270,10 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
   }
 }
 
-TEST(HandForms, NoPlaceWritesAFormByHand) {
+TEST(HandForms, NoSourceWritesAFormByHand) {
   const fs::path root = QV_SOURCE_ROOT;
   std::string all;
+  std::set<const Exception*> used;
   size_t files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root / "game")) {
     const std::string ext = entry.path().extension().string();
@@ -183,11 +283,16 @@ TEST(HandForms, NoPlaceWritesAFormByHand) {
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
-    for (const Finding& f : Findings(path, text.str()))
+    for (const Finding& f : Findings(path, text.str(), &used))
       all += path + ":" + std::to_string(f.line) + ": " + f.rule + ": " + f.text + "\n";
   }
   EXPECT_GT(files, 100u) << "no sources found under " << root;
   EXPECT_TRUE(all.empty()) << "hand forms without a comment above them saying why:\n" << all;
+  // An exception left behind by a move would let the form come back unseen.
+  std::string stale;
+  for (const Exception& e : kExceptions)
+    if (!used.count(&e)) stale += std::string(e.file) + ": \"" + std::string(e.fragment) + "\"\n";
+  EXPECT_TRUE(stale.empty()) << "exceptions that match no hand form:\n" << stale;
 }
 
 }  // namespace
