@@ -51,26 +51,26 @@ const std::vector<Rule>& Rules() {
   static const std::vector<Rule> rules = {
       {"bare lock", "Lock",
        std::regex(R"((^|[^\w])Lock\(\s*[01]\s*\)|"Lock",\s*\{|(->|\.)Lock\(\s*[^\s)])"),
-       {"game/levels/common/room_kit.", "game/levels/common/common_impl_locks.cpp",
+       {"game/levels/common/room_kit", "game/levels/common/common_impl_locks.cpp",
         "game/levels/common/common_impl.h", "game/levels/common/held_lock.h", "game/levels/common/ld_hub."},
        AnyFile},
       // The handed-on lock's own free is FreeHanded, the service's call by hand.
       {"bare unlock by the service's call", "DropBareLock", std::regex(R"(DropBareLock\(\))"),
-       {"game/levels/common/room_kit.", "game/levels/common/common_impl_locks.cpp",
+       {"game/levels/common/room_kit", "game/levels/common/common_impl_locks.cpp",
         "game/levels/common/common_impl.h"},
        AnyFile},
       // `if (busy_ || ...) return; busy_ = true;`, braced or not, on one
       // line or several.
       {"private once-flag", "if (",
        std::regex(R"(^\s*if \((?:[^\n]*[^\w.>])?(\w+)(?:[^\w(][^\n]*)?\)\s*\{?\s*return\b[^;]*;\s*\}?\s*\1\s*=\s*true\s*;)"),
-       {"game/levels/common/room_kit."}, ReachesAKit},
+       {"game/levels/common/room_kit"}, ReachesAKit},
       // The video dialog over the room with the video playing behind it:
       // the shape IntroFrame plays.
       {"first-entry video by hand", "DialogVideo",
        std::regex(R"("DialogVideoShow",\s*\{\s*""|DialogVideo\(\s*\w+,\s*"")"), {}, InAPlace},
       {"step end by hand", "SetEventDone", std::regex(R"(SetEventDone\()"), {}, InAPlace},
       {"private Done", "Done", std::regex(R"(\bbool\s+Done\s*\(\s*const\s+std::string\s*&)"),
-       {"game/levels/common/room_kit."}, AnyFile},
+       {"game/levels/common/room_kit"}, AnyFile},
   };
   return rules;
 }
