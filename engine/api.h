@@ -20,6 +20,25 @@ namespace eng {
 
 class Module;
 
+// An animation's channel by what it moves. The numbers are the engine's
+// own, as scene files and the textual calls give them.
+namespace ch {
+enum Channel : int {
+  kX = 0,
+  kY = 1,
+  kPos = 3,
+  kScaleX = 4,
+  kScaleY = 5,
+  kScale = 6,
+  kAngle = 7,
+  kAlpha = 8,
+  kRed = 9,
+  kGreen = 10,
+  kBlue = 11,
+  kColor = 12,
+};
+}  // namespace ch
+
 class Obj {
  public:
   Obj() = default;

@@ -473,9 +473,9 @@ void Achievements::GetMorphing(const std::string& obj, bool simple) {
     fx.blend(2).z(50);
     fx.fx_start();
   }
-  o.animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [obj, fx_name] {
+  o.animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [obj, fx_name] {
     if (eng::Exists(fx_name))
-      eng::O(fx_name).animate(8, {{0, 0, {1}}, {0.3, 0, {0}}}, [fx_name] { eng::O(fx_name).del(); });
+      eng::O(fx_name).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.3, 0, {0}}}, [fx_name] { eng::O(fx_name).del(); });
     eng::O(obj).del();
   });
 }

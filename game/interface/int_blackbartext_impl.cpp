@@ -29,7 +29,7 @@ std::string ShownPlace() {
 
 void FadeTo(const eng::Obj& o, double to, double time, eng::Handler end = {}) {
   double from = o.alpha();
-  eng::Obj(o).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, std::move(end));
+  eng::Obj(o).animate(eng::ch::kAlpha, {{0, 0, {from}}, {time, 0, {to}}}, std::move(end));
 }
 
 void Later(double time, std::function<void()> f) {
@@ -115,11 +115,11 @@ void IntBlackBarTextImpl::ShowAnim(const std::string& id) {
   if (lipsync) {
     // A speaking caption can be clicked away from its first frame.
     Report(id);
-    r.animate(8, {{0, 0, {0}}, {SHOW_TIME, 0, {1}}});
+    r.animate(eng::ch::kAlpha, {{0, 0, {0}}, {SHOW_TIME, 0, {1}}});
     return;
   }
   std::string self = core();
-  r.animate(8, {{0, 0, {0}}, {SHOW_TIME, 0, {1}}}, [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
+  r.animate(eng::ch::kAlpha, {{0, 0, {0}}, {SHOW_TIME, 0, {1}}}, [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
 }
 
 void IntBlackBarTextImpl::HideAnim(const std::string& id) {
@@ -132,7 +132,7 @@ void IntBlackBarTextImpl::HideAnim(const std::string& id) {
   eng::Obj r = root();
   double a = r.alpha();
   std::string self = core();
-  r.animate(8, {{0, 0, {a}}, {a * HIDE_TIME, 0, {0}}}, [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
+  r.animate(eng::ch::kAlpha, {{0, 0, {a}}, {a * HIDE_TIME, 0, {0}}}, [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
 }
 
 void IntBlackBarTextImpl::HideLipSink(const std::string& given) {

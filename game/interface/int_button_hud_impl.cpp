@@ -58,7 +58,7 @@ void IntButtonMapImpl::Lock() {
   eng::Obj padlock(kPadlock);
   if (padlock.exists() && eng::Exists(kMapClick)) {
     padlock.attach(eng::O(kMapClick));
-    padlock.alpha(0).animate(8, {{0, 0, {0}}, {LOCK_ANIM_TIME, 2, {1}}});
+    padlock.alpha(0).animate(eng::ch::kAlpha, {{0, 0, {0}}, {LOCK_ANIM_TIME, 2, {1}}});
   }
   MapInput(false);
 }
@@ -67,7 +67,7 @@ void IntButtonMapImpl::UnLock() {
   if (eng::Exists(kMapGlint)) eng::O(kMapGlint).visible(true);
   eng::Obj padlock(kPadlock);
   if (padlock.exists())
-    padlock.animate(8, {{0, 0, {padlock.alpha()}}, {LOCK_ANIM_TIME, 1, {0}}}, [] {
+    padlock.animate(eng::ch::kAlpha, {{0, 0, {padlock.alpha()}}, {LOCK_ANIM_TIME, 1, {0}}}, [] {
       if (eng::Exists(kPadlock)) eng::O(kPadlock).detach();
     });
   MapInput(true);

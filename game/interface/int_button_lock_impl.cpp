@@ -58,9 +58,9 @@ void IntButtonLockImpl::Hover(bool enter) {
   if (!light.exists()) return;
   double a = light.alpha();
   if (enter)
-    light.animate(8, {{0, 2, {a}}, {(1 - a) * MOUSE_OVER_ANIM_TIME, 2, {1}}});
+    light.animate(eng::ch::kAlpha, {{0, 2, {a}}, {(1 - a) * MOUSE_OVER_ANIM_TIME, 2, {1}}});
   else
-    light.animate(8, {{0, 2, {a}}, {a * MOUSE_OVER_ANIM_TIME, 2, {0}}});
+    light.animate(eng::ch::kAlpha, {{0, 2, {a}}, {a * MOUSE_OVER_ANIM_TIME, 2, {0}}});
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ constexpr const char* kHintButton = "spr_int_button_info_hint";
 void FadeHint(double to) {
   eng::Obj hint(kHintButton);
   if (!hint.exists()) return;
-  hint.animate(8, {{0, 0, {hint.alpha()}}, {MgButtonImpl::MOVE_ANIM_TIME, 0, {to}}});
+  hint.animate(eng::ch::kAlpha, {{0, 0, {hint.alpha()}}, {MgButtonImpl::MOVE_ANIM_TIME, 0, {to}}});
 }
 }  // namespace
 
@@ -41,7 +41,7 @@ void MgButtonImpl::ShowAnim(const std::string& id) {
   if (!root.exists()) return Report(id);
   const double o = AnchorOffset();
   const std::string core = base_;
-  root.animate(0, {{0, 2, {o + MOVE_ANIM_POS_X_BEG}}, {MOVE_ANIM_TIME, 2, {o + MOVE_ANIM_POS_X_END}}},
+  root.animate(eng::ch::kX, {{0, 2, {o + MOVE_ANIM_POS_X_BEG}}, {MOVE_ANIM_TIME, 2, {o + MOVE_ANIM_POS_X_END}}},
                [core, id] { eng::CallIf(core, "EventAnimEnd", {id}); });
 }
 
@@ -52,7 +52,7 @@ void MgButtonImpl::HideAnim(const std::string& id) {
   } else {
     const double o = AnchorOffset();
     const std::string core = base_;
-    root.animate(0, {{0, 1, {o + MOVE_ANIM_POS_X_END}}, {MOVE_ANIM_TIME, 1, {o + MOVE_ANIM_POS_X_BEG}}},
+    root.animate(eng::ch::kX, {{0, 1, {o + MOVE_ANIM_POS_X_END}}, {MOVE_ANIM_TIME, 1, {o + MOVE_ANIM_POS_X_BEG}}},
                  [core, id] { eng::CallIf(core, "EventAnimEnd", {id}); });
   }
   AfterHideAnim();

@@ -37,7 +37,7 @@ void IntButtonProvidence::Show() {
   if (!r.exists()) return;
   r.active(true).visible(true).input(true);
   const std::string self = name();
-  r.animate(8, {{0, 2, {0}}, {MOVE_ANIM_TIME, 2, {1}}}, [self] {
+  r.animate(eng::ch::kAlpha, {{0, 2, {0}}, {MOVE_ANIM_TIME, 2, {1}}}, [self] {
     if (eng::Exists(self)) eng::O(self).input(true);
   });
 }
@@ -47,7 +47,7 @@ void IntButtonProvidence::Hide() {
   eng::Obj r = root();
   if (!r.exists()) return;
   const std::string self = name();
-  r.animate(8, {{0, 2, {1}}, {MOVE_ANIM_TIME, 2, {0}}}, [self] {
+  r.animate(eng::ch::kAlpha, {{0, 2, {1}}, {MOVE_ANIM_TIME, 2, {0}}}, [self] {
     if (eng::Exists(self)) eng::O(self).active(false).visible(false).input(false);
   });
 }

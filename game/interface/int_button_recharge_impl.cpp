@@ -85,7 +85,7 @@ void RechargeButtonImpl::Fade(const std::string& id, double from, double to) {
   eng::Obj root(spec_.core);
   if (!root.exists()) return Report(id);
   const std::string core = spec_.core;
-  root.animate(8, {{0, 3, {from}}, {SHOW_ANIM_TIME, 3, {to}}}, [core, id] { eng::CallIf(core, "EventAnimEnd", {id}); });
+  root.animate(eng::ch::kAlpha, {{0, 3, {from}}, {SHOW_ANIM_TIME, 3, {to}}}, [core, id] { eng::CallIf(core, "EventAnimEnd", {id}); });
 }
 
 void RechargeButtonImpl::ShowAnim(const std::string& id) { Fade(id, 0, 1); }
@@ -209,11 +209,11 @@ void RechargeButtonImpl::StartAnimReload() {
     eng::Obj vid("obj_vid_int_button_hint_reload");
     if (!vid.exists()) return;
     vid.pos(58, -77).angle(-4.25);
-    vid.animate(7, {{0, 0, {-4.25}}, {0.5, 0, {0}}});
-    vid.animate(3, {{0, 0, {58, -77}}, {0.15, 0, {-7, -96}}, {0.3, 0, {-67, -71}}, {0.5, 0, {58, -77}}});
+    vid.animate(eng::ch::kAngle, {{0, 0, {-4.25}}, {0.5, 0, {0}}});
+    vid.animate(eng::ch::kPos, {{0, 0, {58, -77}}, {0.15, 0, {-7, -96}}, {0.3, 0, {-67, -71}}, {0.5, 0, {58, -77}}});
   } else if (v == 4 && pic.exists()) {
     pic.pos(2, 32);
-    pic.animate(1, {{0, 0, {32}}, {0.5, 0, {30}}, {1.5, 0, {34}}, {2, 0, {32}}}, {}, {true, false});
+    pic.animate(eng::ch::kY, {{0, 0, {32}}, {0.5, 0, {30}}, {1.5, 0, {34}}, {2, 0, {32}}}, {}, {true, false});
   }
 }
 

@@ -91,7 +91,7 @@ void IntComplexInvImpl::ShowAnim(const std::string& id) {
   eng::Obj widget(kWidget);
   widget.input(true);
   const std::string self = name();
-  widget.animate(8, {{0, 3, {0}}, {SHOW_ANIM_TIME, 3, {1}}}, [self, view, id] {
+  widget.animate(eng::ch::kAlpha, {{0, 3, {0}}, {SHOW_ANIM_TIME, 3, {1}}}, [self, view, id] {
     if (CommonImpl* c = CommonImpl::Get()) c->LockCustom("complex", 0);
     eng::CallIf(kWidget, "EventAnimEnd", {id});
     if (auto* look = eng::E().modules().Find<IntComplexInvImpl>(self)) look->Hook("Open", view, "open");
@@ -101,8 +101,8 @@ void IntComplexInvImpl::ShowAnim(const std::string& id) {
     v.crop_off();
   else
     v.crop(-683, -384, 1366, 768);
-  v.animate(6, {{0, 0, {0, 0}}, {SHOW_ANIM_TIME, 0, {1, 1}}});
-  v.animate(3, {{0, 0, {SlotX(view), kBottom}}, {SHOW_ANIM_TIME, 0, {0, 0}}});
+  v.animate(eng::ch::kScale, {{0, 0, {0, 0}}, {SHOW_ANIM_TIME, 0, {1, 1}}});
+  v.animate(eng::ch::kPos, {{0, 0, {SlotX(view), kBottom}}, {SHOW_ANIM_TIME, 0, {0, 0}}});
   Hook("PreOpen", view, "preopen");
 }
 
@@ -145,12 +145,12 @@ void IntComplexInvImpl::Close(const std::string& view, const std::string& id) {
   ++closes_;
   eng::Obj widget(kWidget);
   const std::string self = name();
-  widget.animate(8, {{0, 3, {1}}, {SHOW_ANIM_TIME, 3, {0}}}, [self, view, id] {
+  widget.animate(eng::ch::kAlpha, {{0, 3, {1}}, {SHOW_ANIM_TIME, 3, {0}}}, [self, view, id] {
     eng::CallIf(kWidget, "EventAnimEnd", {id});
     if (auto* look = eng::E().modules().Find<IntComplexInvImpl>(self)) look->Hook("Close", view, "close");
   });
   eng::Obj v(view);
-  v.animate(6, {{0, 0, {1, 1}}, {SHOW_ANIM_TIME, 0, {0, 0}}});
+  v.animate(eng::ch::kScale, {{0, 0, {1, 1}}, {SHOW_ANIM_TIME, 0, {0, 0}}});
   Hook("PreClose", view, "preclose");
   // The framework keeps the game's short name ("blazon"), as its "win_" event takes it.
   const std::string mg = cmn().current_mg;
@@ -158,7 +158,7 @@ void IntComplexInvImpl::Close(const std::string& view, const std::string& id) {
     const eng::Json* win = ProgressRecord(CurrentProgress(), "win_" + mg);
     if (FlagSet(win, "start") && !FlagSet(win, "done")) eng::CallIf("common_impl", "MiniGameHide", {mg});
   }
-  v.animate(3, {{0, 0, {0, 0}}, {SHOW_ANIM_TIME, 0, {SlotX(view), kBottom}}});
+  v.animate(eng::ch::kPos, {{0, 0, {0, 0}}, {SHOW_ANIM_TIME, 0, {SlotX(view), kBottom}}});
 }
 
 }  // namespace game

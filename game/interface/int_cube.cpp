@@ -87,7 +87,7 @@ void IntCube::MouseEnterAnim() {
   eng::Obj light(kLight);
   light.play("DoAnim", {}, true);
   const double a = light.alpha();
-  light.animate(8, {{0, 2, {a}}, {(1 - a) * kHoverTime, 2, {1}}});
+  light.animate(eng::ch::kAlpha, {{0, 2, {a}}, {(1 - a) * kHoverTime, 2, {1}}});
 }
 
 void IntCube::MouseLeaveAnim() {
@@ -95,7 +95,7 @@ void IntCube::MouseLeaveAnim() {
   if (!enabled()) return;
   eng::Obj light(kLight);
   const double a = light.alpha();
-  light.animate(8, {{0, 1, {a}}, {a * kHoverTime, 1, {0}}}, [] { eng::O(kLight).stop(); });
+  light.animate(eng::ch::kAlpha, {{0, 1, {a}}, {a * kHoverTime, 1, {0}}}, [] { eng::O(kLight).stop(); });
 }
 
 void IntCube::MouseDown() {

@@ -78,7 +78,7 @@ void IntDeployInv::Show(const std::string& item) {
   else
     eng::Log("int_deploy_inv: no view " + show_obj_);
   const std::string self = name();
-  root().animate(8, {{0, 3, {0}}, {SHOW_ANIM_TIME, 3, {1}}}, [self] {
+  root().animate(eng::ch::kAlpha, {{0, 3, {0}}, {SHOW_ANIM_TIME, 3, {1}}}, [self] {
     if (auto* w = eng::E().modules().Find<IntDeployInv>(self)) w->Shown();
   });
 }
@@ -92,7 +92,7 @@ void IntDeployInv::Shown() {
 
 void IntDeployInv::Hide() {
   const std::string self = name();
-  root().animate(8, {{0, 3, {1}}, {SHOW_ANIM_TIME, 3, {0}}}, [self] {
+  root().animate(eng::ch::kAlpha, {{0, 3, {1}}, {SHOW_ANIM_TIME, 3, {0}}}, [self] {
     if (auto* w = eng::E().modules().Find<IntDeployInv>(self)) w->Hidden();
   });
 }

@@ -76,7 +76,7 @@ void IntDialogHint::Show(const std::string& room) {
   root().active(true).visible(true).input(true).pos(512, 384);
   if (eng::Exists(kInner)) eng::O(kInner).pos(0, 0);
   Bake(true);
-  root().animate(8, {{0, 2, {0}}, {SHOW_ANIM_TIME, 2, {1}}}, [] { Bake(false); });
+  root().animate(eng::ch::kAlpha, {{0, 2, {0}}, {SHOW_ANIM_TIME, 2, {1}}}, [] { Bake(false); });
 }
 
 void IntDialogHint::MouseDown(const std::string& room) {
@@ -97,7 +97,7 @@ void IntDialogHint::Hide() {
   root().input(false);
   Bake(true);
   const std::string self = name();
-  root().animate(8, {{0, 2, {1}}, {SHOW_ANIM_TIME, 2, {0}}}, [self] {
+  root().animate(eng::ch::kAlpha, {{0, 2, {1}}, {SHOW_ANIM_TIME, 2, {0}}}, [self] {
     Bake(false);
     eng::CallIf("common_impl", "show_hint", {"dialog", eng::Value()});
     eng::CallIf("common_impl", "DeleteHintFx");

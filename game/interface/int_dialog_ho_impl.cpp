@@ -44,17 +44,17 @@ void IntDialogHoImpl::Init() {
 void IntDialogHoImpl::ShowAnim(const std::string& id) {
   eng::CallIf("common_impl", "SoundSfx", {"reserved/aud_ho_win"});
   const std::string self = core();
-  eng::Obj(kFrame).animate(6, {{0, 2, {0, 0}}, {SHOW_ANIM_TIME, 2, {1, 1}}},
+  eng::Obj(kFrame).animate(eng::ch::kScale, {{0, 2, {0, 0}}, {SHOW_ANIM_TIME, 2, {1, 1}}},
                            [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
   // The frame grows unseen for the first half and fades in for the second.
-  root().animate(8, {{0, 2, {0}}, {SHOW_ANIM_TIME / 2, 2, {0}}, {SHOW_ANIM_TIME, 2, {1}}});
+  root().animate(eng::ch::kAlpha, {{0, 2, {0}}, {SHOW_ANIM_TIME / 2, 2, {0}}, {SHOW_ANIM_TIME, 2, {1}}});
 }
 
 void IntDialogHoImpl::HideAnim(const std::string& id) {
   const std::string self = core();
-  eng::Obj(kFrame).animate(6, {{0, 1, {1, 1}}, {SHOW_ANIM_TIME, 1, {0, 0}}},
+  eng::Obj(kFrame).animate(eng::ch::kScale, {{0, 1, {1, 1}}, {SHOW_ANIM_TIME, 1, {0, 0}}},
                            [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
-  root().animate(8, {{0, 1, {1}}, {SHOW_ANIM_TIME / 2, 1, {0}}, {SHOW_ANIM_TIME, 1, {0}}});
+  root().animate(eng::ch::kAlpha, {{0, 1, {1}}, {SHOW_ANIM_TIME / 2, 1, {0}}, {SHOW_ANIM_TIME, 1, {0}}});
 }
 
 }  // namespace game

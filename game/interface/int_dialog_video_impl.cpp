@@ -17,7 +17,7 @@ const HoverLook kSkipHover{{"txt_int_dialog_video_skip_focus"}, "", ""};
 
 void Slide(const char* bar, double from, double to, double time) {
   eng::Obj b(bar);
-  if (b.exists()) b.animate(1, {{0, 0, {from}}, {time, 0, {to}}});
+  if (b.exists()) b.animate(eng::ch::kY, {{0, 0, {from}}, {time, 0, {to}}});
 }
 }  // namespace
 

@@ -136,14 +136,14 @@ void IntHelper::ShowAnim(const std::string& id) {
   Record(id);
   root().visible(true);
   const std::string self = name();
-  root().animate(6, {{0, 0, {0, 0}}, {MOUSE_OVER_ANIM_TIME, 0, {1, 1}}},
+  root().animate(eng::ch::kScale, {{0, 0, {0, 0}}, {MOUSE_OVER_ANIM_TIME, 0, {1, 1}}},
                  [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
 }
 
 void IntHelper::HideAnim(const std::string& id) {
   Record(id);
   const std::string self = name();
-  root().animate(6, {{0, 0, {1, 1}}, {MOUSE_OVER_ANIM_TIME, 0, {0, 0}}},
+  root().animate(eng::ch::kScale, {{0, 0, {1, 1}}, {MOUSE_OVER_ANIM_TIME, 0, {0, 0}}},
                  [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
   HelperVidEnd();
 }
@@ -241,7 +241,7 @@ void IntHelper::HelperActiveCursor() {
   const eng::Point2 local = drag.pos_in(top);
   drag.attach(top);
   drag.pos(local.x, local.y).rect(-1, -1, 2, 2);
-  eng::O(kPicture).animate(8, {{0, 0, {1}}, {0.01, 0, {1}}});
+  eng::O(kPicture).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.01, 0, {1}}});
   target_.clear();
 }
 

@@ -131,7 +131,7 @@ void IntInventoryImpl::Slide(const std::string& id, bool open) {
   const double to = open ? SHOW_POS_Y : HIDE_POS_Y;
   const std::string self = name();
   eng::Handler report = ReportEnd(id);
-  root().animate(1, {{0, curve, {root().y()}}, {SHOW_ANIM_TIME, curve, {to}}}, [self, report] {
+  root().animate(eng::ch::kY, {{0, curve, {root().y()}}, {SHOW_ANIM_TIME, curve, {to}}}, [self, report] {
     if (auto* look = eng::E().modules().Find<IntInventoryImpl>(self)) look->fairies_ = false;
     eng::E().Run(report, "inventory slide");
   });
@@ -181,25 +181,25 @@ void IntInventoryImpl::ItemMoveAnim(const std::string& hub, int kind, double x, 
     eng::E().Run(ReportEnd(id), "slot move");
     return;
   }
-  h.animate(0, {{0, 3, {h.x()}}, {ITEM_MOVE_ANIM_TIME, 3, {x}}}, ReportEnd(id));
+  h.animate(eng::ch::kX, {{0, 3, {h.x()}}, {ITEM_MOVE_ANIM_TIME, 3, {x}}}, ReportEnd(id));
   if (kind == 1) {
-    h.animate(6, {{0, 2, {h.scale_x(), h.scale_y()}}, {ITEM_MOVE_ANIM_TIME, 2, {0, 0}}});
-    h.animate(8, {{0, 2, {h.alpha()}}, {ITEM_MOVE_ANIM_TIME, 2, {0}}});
+    h.animate(eng::ch::kScale, {{0, 2, {h.scale_x(), h.scale_y()}}, {ITEM_MOVE_ANIM_TIME, 2, {0, 0}}});
+    h.animate(eng::ch::kAlpha, {{0, 2, {h.alpha()}}, {ITEM_MOVE_ANIM_TIME, 2, {0}}});
   } else if (kind == 2) {
-    h.animate(6, {{0, 1, {h.scale_x(), h.scale_y()}}, {ITEM_MOVE_ANIM_TIME, 1, {1, 1}}});
-    h.animate(8, {{0, 1, {h.alpha()}}, {ITEM_MOVE_ANIM_TIME, 1, {1}}});
+    h.animate(eng::ch::kScale, {{0, 1, {h.scale_x(), h.scale_y()}}, {ITEM_MOVE_ANIM_TIME, 1, {1, 1}}});
+    h.animate(eng::ch::kAlpha, {{0, 1, {h.alpha()}}, {ITEM_MOVE_ANIM_TIME, 1, {1}}});
   }
 }
 
 void IntInventoryImpl::ItemMouseEnterAnim(const std::string& node, const std::string& id) {
   eng::Obj n(node);
-  n.animate(6, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {values_.item_scale_focus, values_.item_scale_focus}}},
+  n.animate(eng::ch::kScale, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {values_.item_scale_focus, values_.item_scale_focus}}},
             ReportEnd(id));
 }
 
 void IntInventoryImpl::ItemMouseLeaveAnim(const std::string& node, const std::string& id) {
   eng::Obj n(node);
-  n.animate(6, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {values_.item_scale, values_.item_scale}}},
+  n.animate(eng::ch::kScale, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {values_.item_scale, values_.item_scale}}},
             ReportEnd(id));
 }
 

@@ -57,7 +57,7 @@ void IntItemPanelImpl::Slide(double from, double to, const char* sound, const st
   eng::CallIf("common_impl", "SoundSfx", {sound});
   eng::Obj r(kRoot);
   if (!r.exists()) return Report(id);
-  r.animate(1, {{0, 3, {from}}, {MOVE_ANIM_TIME, 3, {to}}}, Reporter(id));
+  r.animate(eng::ch::kY, {{0, 3, {from}}, {MOVE_ANIM_TIME, 3, {to}}}, Reporter(id));
 }
 
 void IntItemPanelImpl::ShowAnim(const std::string& id) {
@@ -78,12 +78,12 @@ void IntItemPanelImpl::ItemMoveAnim(const std::string& hub, int kind, double x, 
   eng::Obj h(hub);
   if (!h.exists()) return Report(id);
   const double t = ITEM_MOVE_ANIM_TIME;
-  h.animate(0, {{0, 3, {h.x()}}, {t, 3, {x}}}, Reporter(id));
+  h.animate(eng::ch::kX, {{0, 3, {h.x()}}, {t, 3, {x}}}, Reporter(id));
   if (kind == 1 || kind == 2) {
     double to = kind == 1 ? 0 : 1;
     int interp = kind == 1 ? 2 : 1;
-    h.animate(6, {{0, interp, {h.scale_x(), h.scale_y()}}, {t, interp, {to, to}}});
-    h.animate(8, {{0, interp, {h.alpha()}}, {t, interp, {to}}});
+    h.animate(eng::ch::kScale, {{0, interp, {h.scale_x(), h.scale_y()}}, {t, interp, {to, to}}});
+    h.animate(eng::ch::kAlpha, {{0, interp, {h.alpha()}}, {t, interp, {to}}});
   }
 }
 
@@ -103,7 +103,7 @@ void IntItemPanelImpl::ItemDropAnim(const std::string& node, const std::string& 
 void IntItemPanelImpl::Zoom(const std::string& node, double to, const std::string& id) {
   eng::Obj n(node);
   if (!n.exists()) return Report(id);
-  n.animate(6, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {to, to}}}, Reporter(id));
+  n.animate(eng::ch::kScale, {{0, 3, {n.scale_x(), n.scale_y()}}, {ITEM_MOUSE_OVER_ANIM_TIME, 3, {to, to}}}, Reporter(id));
 }
 
 void IntItemPanelImpl::ItemMouseEnterAnim(const std::string& node, const std::string& id) {

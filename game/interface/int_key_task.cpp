@@ -143,12 +143,12 @@ void IntDialogTask::Show(const eng::Json& data, eng::Value end) {
   eng::O(kHeader).text("str_dialog_task_header_" + state);
   eng::Obj desc(kDescription);
   desc.text("");
-  desc.animate(8, {{0, 0, {0}}, {0.5, 0, {1}}});
+  desc.animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.5, 0, {1}}});
   eng::CallIf("common_impl", "PrintText", {kDescription, "str_dialog_task_" + task, TYPING_TIME, eng::Value([] {
                                              if (IntDialogTask* d = Dialog()) d->TypingEnd();
                                            })});
   eng::Obj panel(kPanel);
-  panel.input(true).animate(8, {{0, 3, {panel.alpha()}}, {PANEL_FADE_IN, 3, {1}}});
+  panel.input(true).animate(eng::ch::kAlpha, {{0, 3, {panel.alpha()}}, {PANEL_FADE_IN, 3, {1}}});
 }
 
 void IntDialogTask::TypingEnd() {
@@ -167,7 +167,7 @@ void IntDialogTask::Hide() {
     return;
   }
   eng::Obj panel(kPanel);
-  panel.input(false).animate(8, {{0, 3, {panel.alpha()}}, {FADE_OUT, 3, {0}}}, [] {
+  panel.input(false).animate(eng::ch::kAlpha, {{0, 3, {panel.alpha()}}, {FADE_OUT, 3, {0}}}, [] {
     if (IntDialogTask* d = Dialog()) d->FadedOut();
   });
 }

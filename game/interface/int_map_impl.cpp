@@ -400,10 +400,10 @@ void IntMapImpl::ShowNewLocation(const std::string& key) {
   const int ease = 3;
   if (eng::Obj p = Maybe(pic)) {
     p.visible(true).input(true);
-    p.animate(8, {{0, 0, {p.alpha()}}, {kRevealTime, ease, {1}}});
+    p.animate(eng::ch::kAlpha, {{0, 0, {p.alpha()}}, {kRevealTime, ease, {1}}});
   }
-  if (eng::Obj g = Maybe(Group(key))) g.animate(8, {{0, 0, {0}}, {kRevealTime, ease, {1}}});
-  if (eng::Obj c = Maybe(Block(key))) c.animate(8, {{0, 0, {1}}, {kRevealTime, ease, {0}}});
+  if (eng::Obj g = Maybe(Group(key))) g.animate(eng::ch::kAlpha, {{0, 0, {0}}, {kRevealTime, ease, {1}}});
+  if (eng::Obj c = Maybe(Block(key))) c.animate(eng::ch::kAlpha, {{0, 0, {1}}, {kRevealTime, ease, {0}}});
 }
 
 // --- opening and closing -----------------------------------------------------
@@ -448,7 +448,7 @@ void IntMapImpl::ShowAnim(const std::string& id) {
   Maybe(kParticles).fx_stop();
   Maybe(kHolder).baked(true);
   std::string self = name();
-  eng::O(kCore).animate(8, {{0, 3, {0}}, {SHOW_ANIM_TIME, 3, {1}}}, [self, id] {
+  eng::O(kCore).animate(eng::ch::kAlpha, {{0, 3, {0}}, {SHOW_ANIM_TIME, 3, {1}}}, [self, id] {
     IntMapImpl* m = Self();
     if (!m) return;
     Maybe(kParticles).fx_start();
@@ -464,7 +464,7 @@ void IntMapImpl::HideAnim(const std::string& id) {
   eng::CallIf("common_impl", "SoundSfx", {"reserved/aud_close_map"});
   Maybe(kParticles).fx_stop();
   Maybe(kHolder).baked(true);
-  eng::O(kCore).animate(8, {{0, 3, {1}}, {HIDE_ANIM_TIME, 3, {0}}}, [id] {
+  eng::O(kCore).animate(eng::ch::kAlpha, {{0, 3, {1}}, {HIDE_ANIM_TIME, 3, {0}}}, [id] {
     Maybe(kHolder).baked(false);
     Maybe(kParticles).fx_start();
     if (IntMapImpl* m = Self()) m->Report(id);
@@ -485,11 +485,11 @@ int IntMapImpl::Stagger(int page, bool incoming) {
     eng::Obj p(Pic(r.key));
     const double delay = kTurnStep * i++, a = p.input() ? 1 : 0.25;
     if (incoming) {
-      p.animate(6, {{0, 0, {1.025, 1.025}}, {delay, 0, {1.025, 1.025}}, {delay + kTurnTime, 1, {1, 1}}});
-      p.animate(8, {{0, 0, {0}}, {delay, 0, {0}}, {delay + kTurnTime, 1, {a}}});
+      p.animate(eng::ch::kScale, {{0, 0, {1.025, 1.025}}, {delay, 0, {1.025, 1.025}}, {delay + kTurnTime, 1, {1, 1}}});
+      p.animate(eng::ch::kAlpha, {{0, 0, {0}}, {delay, 0, {0}}, {delay + kTurnTime, 1, {a}}});
     } else {
-      p.animate(6, {{0, 0, {1, 1}}, {delay, 0, {1, 1}}, {delay + kTurnTime, 1, {1.025, 1.025}}});
-      p.animate(8, {{0, 0, {a}}, {delay, 0, {a}}, {delay + kTurnTime, 2, {0}}});
+      p.animate(eng::ch::kScale, {{0, 0, {1, 1}}, {delay, 0, {1, 1}}, {delay + kTurnTime, 1, {1.025, 1.025}}});
+      p.animate(eng::ch::kAlpha, {{0, 0, {a}}, {delay, 0, {a}}, {delay + kTurnTime, 2, {0}}});
     }
   }
   return i;
@@ -615,7 +615,7 @@ void IntMapImpl::map_gate_event(const std::string& anim, const std::string& seq,
   if (!eng::Exists(glow)) return;
   eng::Obj g(glow);
   const double to = seq == "achievements1" || seq == "collectibles1" ? 1 : 0;
-  g.animate(8, {{0, 0, {g.alpha()}}, {0.3, 0, {to}}});
+  g.animate(eng::ch::kAlpha, {{0, 0, {g.alpha()}}, {0.3, 0, {to}}});
 }
 
 }  // namespace game

@@ -122,7 +122,7 @@ void IntPanelNotificationImpl::Slide(double from, double to, int interp, const s
     return;
   }
   std::string self = core();
-  s.animate(0, {{0, interp, {from}}, {SLIDE_TIME, interp, {to}}}, [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
+  s.animate(eng::ch::kX, {{0, interp, {from}}, {SLIDE_TIME, interp, {to}}}, [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
 }
 
 void IntPanelNotificationImpl::ShowAnim(const std::string& id) { Slide(X_HIDDEN, X_SHOWN, 2, id); }
@@ -143,9 +143,9 @@ void IntPanelNotificationImpl::Hover(const std::string& group, bool enter) {
   if (glow.exists()) {
     double a = glow.alpha();
     if (enter)
-      glow.animate(8, {{0, 3, {a}}, {HOVER_TIME * (1 - a), 3, {1}}});
+      glow.animate(eng::ch::kAlpha, {{0, 3, {a}}, {HOVER_TIME * (1 - a), 3, {1}}});
     else
-      glow.animate(8, {{0, 3, {a}}, {HOVER_TIME * a, 3, {0}}});
+      glow.animate(eng::ch::kAlpha, {{0, 3, {a}}, {HOVER_TIME * a, 3, {0}}});
   }
   SetCursor(enter ? CURSOR_HAND : CURSOR_DEFAULT);
 }

@@ -351,7 +351,7 @@ void IntPanelHoPair::ShowAnim(const std::string& id) {
   root().active(true).visible(true);
   Record(id);
   std::string self = name();
-  root().animate(1, {{0, 2, {MOVE_ANIM_POS_Y_BOT}}, {MOVE_ANIM_TIME, 2, {MOVE_ANIM_POS_Y_TOP}}},
+  root().animate(eng::ch::kY, {{0, 2, {MOVE_ANIM_POS_Y_BOT}}, {MOVE_ANIM_TIME, 2, {MOVE_ANIM_POS_Y_TOP}}},
                  [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
 }
 
@@ -359,7 +359,7 @@ void IntPanelHoPair::HideAnim(const std::string& id) {
   ClearTask();
   Record(id);
   std::string self = name();
-  root().animate(1, {{0, 1, {MOVE_ANIM_POS_Y_TOP}}, {MOVE_ANIM_TIME, 1, {MOVE_ANIM_POS_Y_BOT}}},
+  root().animate(eng::ch::kY, {{0, 1, {MOVE_ANIM_POS_Y_TOP}}, {MOVE_ANIM_TIME, 1, {MOVE_ANIM_POS_Y_BOT}}},
                  [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
 }
 
@@ -372,9 +372,9 @@ void IntPanelHoPair::SendTask(const std::string& s, const std::string& key, int 
                     (cover > 0 ? std::to_string(cover) : "") + "_contour";
   eng::Obj c = eng::Create(eng::Kind::Sprite, sprite, holder);
   c.input(false).alpha(0).res(res);
-  c.animate(8, {{0, 0, {0}}, {0.2, 0, {1}}});
+  c.animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.2, 0, {1}}});
   if (eng::Exists(kText)) {
-    eng::O(kText).stop_animation(8);
+    eng::O(kText).stop_animation(eng::ch::kAlpha);
     eng::O(kText).alpha(0);
   }
 }
@@ -383,7 +383,7 @@ void IntPanelHoPair::ClearTask() {
   Delete("spr_int_panelhopair_1");
   Delete("spr_int_panelhopair_2");
   if (eng::Exists(kText)) {
-    eng::O(kText).stop_animation(8);
+    eng::O(kText).stop_animation(eng::ch::kAlpha);
     eng::O(kText).alpha(1);
   }
 }
@@ -404,7 +404,7 @@ void IntPanelHoPair::AnimLights(const std::string& s) {
   int m = static_cast<int>(MatchedPairs(s).size());
   eng::Obj light("spr_int_panelhopair_check_light_" + std::to_string(m));
   if (!light.exists()) return;
-  light.animate(8, {{0, 0, {light.alpha()}}, {0.5, 0, {1}}});
+  light.animate(eng::ch::kAlpha, {{0, 0, {light.alpha()}}, {0.5, 0, {1}}});
   eng::Obj fx("fx_panelhopair_fx_light");
   if (fx.exists()) {
     eng::Point2 at = fx.parent().exists() ? light.pos_in(fx.parent()) : light.world();
@@ -427,16 +427,16 @@ void IntPanelHoPair::CompliteTask(const std::string& s, const std::string&, bool
         eng::Obj fx("fx_int_panelhopair_complite");
         if (fx.exists()) fx.active(true).fx_start();
       };
-    holder.animate(0, {{0, 0, {from}}, {0.4, 0, {0}}}, arrived);
+    holder.animate(eng::ch::kX, {{0, 0, {from}}, {0.4, 0, {0}}}, arrived);
     eng::Obj contour("spr_int_panelhopair_" + std::to_string(i));
     if (!contour.exists()) continue;
     eng::Handler end;
     if (i == 2) end = [self] { eng::CallIf(self, "CompliteTask_end"); };
-    contour.animate(8, {{0, 0, {1}}, {0.4, 0, {1}}, {0.8, 0, {0}}}, end);
+    contour.animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.4, 0, {1}}, {0.8, 0, {0}}}, end);
   }
   if (!eng::Exists("spr_int_panelhopair_2")) CompliteTask_end();
   RemainingText(s, association);
-  if (eng::Exists(kText)) eng::O(kText).animate(8, {{0, 0, {0}}, {0.8, 0, {0}}, {1.3, 0, {1}}});
+  if (eng::Exists(kText)) eng::O(kText).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.8, 0, {0}}, {1.3, 0, {1}}});
 }
 
 void IntPanelHoPair::CompliteTask_end() {

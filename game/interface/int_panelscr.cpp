@@ -23,7 +23,7 @@ void Cursor(int id) { eng::CallIf("common_impl", "ShCur", {id}); }
 
 // The alpha of `o` from `from` to `to`; `end` at the end.
 void Fade(eng::Obj o, double from, double to, double t, eng::Handler end = {}) {
-  if (o.exists()) o.animate(8, {{0, 2, {from}}, {t, 2, {to}}}, std::move(end));
+  if (o.exists()) o.animate(eng::ch::kAlpha, {{0, 2, {from}}, {t, 2, {to}}}, std::move(end));
 }
 
 }  // namespace
@@ -119,12 +119,12 @@ void IntPanelscr::HideSlot() {
 
 void IntPanelscr::ScaleItem(const std::string& item, double to) {
   eng::Obj o(item);
-  if (o.exists()) o.animate(6, {{0, 0, {o.scale_x(), o.scale_y()}}, {SHOW_ANIM_TIME, 0, {to, to}}});
+  if (o.exists()) o.animate(eng::ch::kScale, {{0, 0, {o.scale_x(), o.scale_y()}}, {SHOW_ANIM_TIME, 0, {to, to}}});
 }
 
 void IntPanelscr::FadeSlotBack(double from, double to) {
   eng::Obj back(kSlotBack);
-  if (back.exists()) back.animate(8, {{0, 0, {from}}, {SHOW_ANIM_TIME, 0, {to}}});
+  if (back.exists()) back.animate(eng::ch::kAlpha, {{0, 0, {from}}, {SHOW_ANIM_TIME, 0, {to}}});
 }
 
 void IntPanelscr::PopupShow(const std::string& text_id) {
@@ -173,13 +173,13 @@ double IntPanelscr::GetTime() {
 void IntPanelscr::ButtonMouseEnter(const std::string& glow) {
   Cursor(CURSOR_HAND);
   eng::Obj g(glow);
-  if (g.exists()) g.animate(8, {{0, 2, {g.alpha()}}, {MOUSE_OVER_ANIM_TIME * (1 - g.alpha()), 2, {1}}});
+  if (g.exists()) g.animate(eng::ch::kAlpha, {{0, 2, {g.alpha()}}, {MOUSE_OVER_ANIM_TIME * (1 - g.alpha()), 2, {1}}});
 }
 
 void IntPanelscr::ButtonMouseLeave(const std::string& glow) {
   Cursor(CURSOR_DEFAULT);
   eng::Obj g(glow);
-  if (g.exists()) g.animate(8, {{0, 1, {g.alpha()}}, {MOUSE_OVER_ANIM_TIME * g.alpha(), 1, {0}}});
+  if (g.exists()) g.animate(eng::ch::kAlpha, {{0, 1, {g.alpha()}}, {MOUSE_OVER_ANIM_TIME * g.alpha(), 1, {0}}});
 }
 
 void IntPanelscr::MouseDownClose() {
@@ -201,7 +201,7 @@ void IntPanelscr::ShowWinPanel() {
     lock->Release();
   }
   eng::Obj pic(kWinPicture);
-  if (pic.exists()) pic.animate(6, {{0, 2, {1.2, 1.2}}, {0.5, 2, {1, 1}}});
+  if (pic.exists()) pic.animate(eng::ch::kScale, {{0, 2, {1.2, 1.2}}, {0.5, 2, {1, 1}}});
 
   eng::Json& common = CommonRecord("scr");
   double time = GetTime();

@@ -114,14 +114,14 @@ void IntPanelsgm::PutQuest(const std::string& quest, const std::string& text) {
 }
 
 void IntPanelsgm::SlideQuestIn() {
-  if (eng::Exists(kHolder)) eng::O(kHolder).animate(0, {{0, 2, {eng::O(kHolder).x()}}, {kQuestSlideTime, 2, {0}}});
+  if (eng::Exists(kHolder)) eng::O(kHolder).animate(eng::ch::kX, {{0, 2, {eng::O(kHolder).x()}}, {kQuestSlideTime, 2, {0}}});
 }
 
 void IntPanelsgm::SlideQuestOut(std::optional<std::string> next, const std::string& text) {
   eng::Obj h(kHolder);
   if (!h.exists()) return;
   std::string self = name();
-  h.animate(0, {{0, 2, {h.x()}}, {kQuestSlideTime, 2, {-h.w()}}}, [self, next, text] {
+  h.animate(eng::ch::kX, {{0, 2, {h.x()}}, {kQuestSlideTime, 2, {-h.w()}}}, [self, next, text] {
     auto* p = eng::E().modules().Find<IntPanelsgm>(self);
     if (!p || !next) return;
     p->PutQuest(*next, text);
@@ -146,7 +146,7 @@ void IntPanelsgm::SetCurQuest(const std::string& quest_in, const std::string& te
 
 void IntPanelsgm::SetCurQuestGray(bool gray) {
   eng::Obj g(kQuestGray);
-  if (g.exists()) g.animate(8, {{0, 0, {g.alpha()}}, {0.4, 0, {gray ? 1.0 : 0.0}}});
+  if (g.exists()) g.animate(eng::ch::kAlpha, {{0, 0, {g.alpha()}}, {0.4, 0, {gray ? 1.0 : 0.0}}});
 }
 
 void IntPanelsgm::StartTimer(double seconds) {
@@ -218,12 +218,12 @@ void IntPanelsgm::MouseDownClose() {
 
 void IntPanelsgm::ShowAnim(const std::string&) {
   if (eng::Exists(kBody))
-    eng::O(kBody).animate(0, {{0, 2, {HIDE_POSITION}}, {SHOW_TIME, 2, {SHOW_POSITION}}});
+    eng::O(kBody).animate(eng::ch::kX, {{0, 2, {HIDE_POSITION}}, {SHOW_TIME, 2, {SHOW_POSITION}}});
 }
 
 void IntPanelsgm::HideAnim(const std::string&) {
   if (eng::Exists(kBody))
-    eng::O(kBody).animate(0, {{0, 1, {SHOW_POSITION}}, {SHOW_TIME, 1, {HIDE_POSITION}}});
+    eng::O(kBody).animate(eng::ch::kX, {{0, 1, {SHOW_POSITION}}, {SHOW_TIME, 1, {HIDE_POSITION}}});
 }
 
 }  // namespace game

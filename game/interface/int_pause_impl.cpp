@@ -17,7 +17,7 @@ void IntPauseImpl::ShowAnim(const std::string& id) {
   eng::Obj o(kOverlay);
   if (o.exists()) {
     // A fade-out still running would hide the overlay again.
-    o.stop_animation(8);
+    o.stop_animation(eng::ch::kAlpha);
     o.enable(true).alpha(1);
   }
   Report(id);
@@ -30,7 +30,7 @@ void IntPauseImpl::HideAnim(const std::string& id) {
     return;
   }
   std::string self = core();
-  o.animate(8, {{0, 3, {1}}, {HIDE_ANIM_TIME, 3, {0}}}, [id, self] {
+  o.animate(eng::ch::kAlpha, {{0, 3, {1}}, {HIDE_ANIM_TIME, 3, {0}}}, [id, self] {
     if (eng::Exists(kOverlay)) eng::O(kOverlay).enable(false);
     eng::Call(self, "EventAnimEnd", {id});
   });

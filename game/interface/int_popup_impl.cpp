@@ -26,9 +26,9 @@ void IntPopupImpl::ShowAnim(const eng::Value& from, const eng::Value& to, const 
   }
   eng::Point2 a = eng::PointOr(from, {o.x(), o.y()}), b = eng::PointOr(to, a);
   std::string self = core();
-  o.animate(3, {{0, 1, {a.x, a.y}}, {kShowTime, 1, {b.x, b.y}}});
-  o.animate(6, {{0, 1, {0, 0}}, {kShowTime, 1, {1, 1}}});
-  o.animate(8, {{0, 1, {0}}, {kShowTime, 1, {1}}}, [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
+  o.animate(eng::ch::kPos, {{0, 1, {a.x, a.y}}, {kShowTime, 1, {b.x, b.y}}});
+  o.animate(eng::ch::kScale, {{0, 1, {0, 0}}, {kShowTime, 1, {1, 1}}});
+  o.animate(eng::ch::kAlpha, {{0, 1, {0}}, {kShowTime, 1, {1}}}, [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
 }
 
 void IntPopupImpl::HideAnim(const std::string& id) {
@@ -38,8 +38,8 @@ void IntPopupImpl::HideAnim(const std::string& id) {
     return;
   }
   std::string self = core();
-  o.animate(6, {{0, 2, {1, 1}}, {kHideTime, 2, {0, 0}}});
-  o.animate(8, {{0, 2, {1}}, {kHideTime, 2, {0}}}, [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
+  o.animate(eng::ch::kScale, {{0, 2, {1, 1}}, {kHideTime, 2, {0, 0}}});
+  o.animate(eng::ch::kAlpha, {{0, 2, {1}}, {kHideTime, 2, {0}}}, [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
 }
 
 }  // namespace game

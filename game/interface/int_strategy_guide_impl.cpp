@@ -165,7 +165,7 @@ void IntStrategyGuideImpl::Init() {
 void IntStrategyGuideImpl::Fade(double from, double to, const std::string& id, bool closing) {
   eng::CallIf("common_impl", "SoundSfx", {"reserved/aud_click_menu"});
   std::string self = name();
-  root().animate(8, {{0, 0, {from}}, {kFadeTime, 0, {to}}}, [self, id, closing] {
+  root().animate(eng::ch::kAlpha, {{0, 0, {from}}, {kFadeTime, 0, {to}}}, [self, id, closing] {
     eng::Call(kCore, "EventAnimEnd", {id});
     if (closing && eng::Exists("tmr_common_anm")) eng::O("tmr_common_anm").active(true);
   });

@@ -21,7 +21,7 @@ void FadeOut(const std::string& glow) {
   eng::Obj g(glow);
   if (!g.exists()) return;
   double a = g.alpha();
-  g.animate(8, {{0, 1, {a}}, {a * kHoverFadeTime, 1, {0}}});
+  g.animate(eng::ch::kAlpha, {{0, 1, {a}}, {a * kHoverFadeTime, 1, {0}}});
 }
 
 eng::Handler Reporter(const std::string& core, const std::string& id) {
@@ -74,7 +74,7 @@ void IntTaskHeaderImpl::Hover(const std::string& tab, bool enter) {
 void IntTaskHeaderImpl::Activate(const std::string& tab) {
   eng::Obj g(Glow(tab));
   if (g.exists()) {
-    g.stop_animation(8);
+    g.stop_animation(eng::ch::kAlpha);
     g.alpha(1);
   }
   active_ = tab;
@@ -83,7 +83,7 @@ void IntTaskHeaderImpl::Activate(const std::string& tab) {
 
 void IntTaskHeaderImpl::ShowAnim(const std::string& id) {
   TaskPanelActivateAnim();
-  root().animate(1,
+  root().animate(eng::ch::kY,
                  {{0, 0, {MOVE_ANIM_POS_Y_BOT}},
                   {MOVE_ANIM_TIME_BEG, 0, {MOVE_ANIM_POS_Y_BOT}},
                   {MOVE_ANIM_TIME_END, 2, {MOVE_ANIM_POS_Y_TOP}}},
@@ -91,7 +91,7 @@ void IntTaskHeaderImpl::ShowAnim(const std::string& id) {
 }
 
 void IntTaskHeaderImpl::HideAnim(const std::string& id) {
-  root().animate(1,
+  root().animate(eng::ch::kY,
                  {{0, 1, {root().y()}},
                   {MOVE_ANIM_TIME_BEG, 1, {MOVE_ANIM_POS_Y_BOT}},
                   {MOVE_ANIM_TIME_END, 0, {MOVE_ANIM_POS_Y_BOT}}},
@@ -113,12 +113,12 @@ void IntTaskHeaderTaskPanelImpl::Init() {
 }
 
 void IntTaskHeaderTaskPanelImpl::ShowAnim(const std::string& id) {
-  root().animate(1, {{0, 2, {root().y()}}, {SLIDE_TIME, 2, {SHOWN_Y}}}, Reporter(core(), id));
+  root().animate(eng::ch::kY, {{0, 2, {root().y()}}, {SLIDE_TIME, 2, {SHOWN_Y}}}, Reporter(core(), id));
 }
 
 void IntTaskHeaderTaskPanelImpl::HideAnim(const std::string& id) {
   std::string scene = ShownSceneWord(), me = name();
-  root().animate(1, {{0, 1, {root().y()}}, {SLIDE_TIME, 1, {HIDDEN_Y}}}, [me, id, scene] {
+  root().animate(eng::ch::kY, {{0, 1, {root().y()}}, {SLIDE_TIME, 1, {HIDDEN_Y}}}, [me, id, scene] {
     if (auto* look = eng::E().modules().Find<IntTaskHeaderTaskPanelImpl>(me)) look->AfterHide(id, scene);
   });
 }
@@ -126,21 +126,21 @@ void IntTaskHeaderTaskPanelImpl::HideAnim(const std::string& id) {
 void IntTaskHeaderTaskPanelImpl::TaskHeaderShowAnim(const std::string& id) {
   eng::Obj collect(kCollect);
   if (collect.exists()) {
-    collect.stop_animation(1);
+    collect.stop_animation(eng::ch::kY);
     collect.y(0);
   }
-  root().animate(1, {{0, 0, {HEADER_Y_BOT}}, {SLIDE_TIME, 0, {HEADER_Y_BOT}}, {2 * SLIDE_TIME, 2, {HEADER_Y_TOP}}},
+  root().animate(eng::ch::kY, {{0, 0, {HEADER_Y_BOT}}, {SLIDE_TIME, 0, {HEADER_Y_BOT}}, {2 * SLIDE_TIME, 2, {HEADER_Y_TOP}}},
                  Reporter(core(), id));
 }
 
 void IntTaskHeaderTaskPanelImpl::TaskHeaderHideAnim(const std::string& id) {
   std::string scene = ShownSceneWord(), me = name();
-  root().animate(1, {{0, 1, {root().y()}}, {SLIDE_TIME, 1, {HEADER_Y_BOT}}, {2 * SLIDE_TIME, 0, {HEADER_Y_BOT}}},
+  root().animate(eng::ch::kY, {{0, 1, {root().y()}}, {SLIDE_TIME, 1, {HEADER_Y_BOT}}, {2 * SLIDE_TIME, 0, {HEADER_Y_BOT}}},
                  [me, id, scene] {
                    if (auto* look = eng::E().modules().Find<IntTaskHeaderTaskPanelImpl>(me)) look->AfterHide(id, scene);
                  });
   eng::Obj collect(kCollect);
-  if (collect.exists()) collect.animate(1, {{0, 1, {0}}, {SLIDE_TIME, 1, {HEADER_Y_BOT - HEADER_Y_TOP}}});
+  if (collect.exists()) collect.animate(eng::ch::kY, {{0, 1, {0}}, {SLIDE_TIME, 1, {HEADER_Y_BOT - HEADER_Y_TOP}}});
 }
 
 void IntTaskHeaderTaskPanelImpl::SetTask(int index, const eng::Json& line) {
@@ -165,7 +165,7 @@ void IntTaskHeaderTaskPanelImpl::CompleteTaskAnim(const std::string& obj, int in
     if (eng::Exists(fx)) eng::O(fx).del();
     eng::Obj p = eng::Create(eng::Kind::Particles, fx, l);
     p.res("assets/interface/resources/fx/tasks").fx_start();
-    p.animate(8, {{0, 0, {0}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [fx] {
+    p.animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, [fx] {
       if (eng::Exists(fx)) eng::O(fx).del();
     });
     const std::string timer = "tmr_" + fx;
@@ -229,12 +229,12 @@ void IntTaskHeaderInventoryImpl::Init() {
 }
 
 void IntTaskHeaderInventoryImpl::ShowAnim(const std::string& id) {
-  root().animate(1, {{0, 2, {root().y()}}, {values().show_anim_time, 2, {values().show_pos_y}}},
+  root().animate(eng::ch::kY, {{0, 2, {root().y()}}, {values().show_anim_time, 2, {values().show_pos_y}}},
                  Reporter(core(), id));
 }
 
 void IntTaskHeaderInventoryImpl::HideAnim(const std::string& id) {
-  root().animate(1, {{0, 1, {root().y()}}, {values().show_anim_time, 1, {values().hide_pos_y}}},
+  root().animate(eng::ch::kY, {{0, 1, {root().y()}}, {values().show_anim_time, 1, {values().hide_pos_y}}},
                  Reporter(core(), id));
 }
 
@@ -243,13 +243,13 @@ void IntTaskHeaderInventoryImpl::HeaderSlide(bool up, const std::string& id) {
   const double to = up ? HEADER_Y_TOP : values().hide_pos_y;
   const int curve = up ? 2 : 1;
   std::string me = name(), bar = core();
-  root().animate(1, {{0, 1, {root().y()}}, {t, 1, {HEADER_Y_BOT}}}, [me, bar, up, t, to, curve, id] {
+  root().animate(eng::ch::kY, {{0, 1, {root().y()}}, {t, 1, {HEADER_Y_BOT}}}, [me, bar, up, t, to, curve, id] {
     if (eng::Exists(kBarHeader)) {
       eng::Obj h(kBarHeader);
       h.active(!up).visible(!up).input(!up);
     }
     eng::Obj r(me);
-    if (r.exists()) r.animate(1, {{0, curve, {HEADER_Y_BOT}}, {t, curve, {to}}}, Reporter(bar, id));
+    if (r.exists()) r.animate(eng::ch::kY, {{0, curve, {HEADER_Y_BOT}}, {t, curve, {to}}}, Reporter(bar, id));
   });
 }
 
@@ -263,8 +263,8 @@ void IntTaskHeaderInventoryImpl::ArrowSetVisible(const std::string& arrow, bool 
 
 void IntTaskHeaderInventoryImpl::ItemMoveAnim(const std::string& hub, int kind, double x, const std::string& id) {
   if (kind == 0 && eng::Exists(hub)) {
-    eng::O(hub).stop_animation(6);
-    eng::O(hub).stop_animation(8);
+    eng::O(hub).stop_animation(eng::ch::kScale);
+    eng::O(hub).stop_animation(eng::ch::kAlpha);
   }
   IntInventoryImpl::ItemMoveAnim(hub, kind, x, id);
 }

@@ -78,7 +78,7 @@ void IntTaskPanelImpl::ShowAnim(const std::string& id) {
   eng::Obj r(kRoot);
   if (!r.exists()) return Report(id);
   std::string self = core();
-  r.animate(1, {{0, 2, {MOVE_ANIM_POS_Y_BOT}}, {MOVE_ANIM_TIME, 2, {MOVE_ANIM_POS_Y_TOP}}},
+  r.animate(eng::ch::kY, {{0, 2, {MOVE_ANIM_POS_Y_BOT}}, {MOVE_ANIM_TIME, 2, {MOVE_ANIM_POS_Y_TOP}}},
             [self, id] { eng::Call(self, "EventAnimEnd", {id}); });
 }
 
@@ -87,7 +87,7 @@ void IntTaskPanelImpl::HideAnim(const std::string& id) {
   eng::Obj r(kRoot);
   if (!r.exists()) return Report(id);
   std::string me = name();
-  r.animate(1, {{0, 1, {MOVE_ANIM_POS_Y_TOP}}, {MOVE_ANIM_TIME, 1, {MOVE_ANIM_POS_Y_BOT}}}, [me, id, scene] {
+  r.animate(eng::ch::kY, {{0, 1, {MOVE_ANIM_POS_Y_TOP}}, {MOVE_ANIM_TIME, 1, {MOVE_ANIM_POS_Y_BOT}}}, [me, id, scene] {
     if (auto* look = eng::E().modules().Find<IntTaskPanelImpl>(me)) look->AfterHide(id, scene);
   });
 }
@@ -158,7 +158,7 @@ void IntTaskPanelImpl::CompleteTaskAnim(const std::string& obj_name, int index, 
     p.fx_mask(obj_name);
     p.fx_start();
 
-    o.animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, end);
+    o.animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, end);
     eng::CallIf("common_impl", "StartTimer", {5.0, eng::Value([fx, obj_name] {
                                                 if (eng::Exists(fx)) eng::O(fx).del();
                                                 if (eng::Exists(obj_name)) eng::O(obj_name).detach();
@@ -167,7 +167,7 @@ void IntTaskPanelImpl::CompleteTaskAnim(const std::string& obj_name, int index, 
     end();
   }
   eng::Obj flash("spr_int_taskpanel_task_" + std::to_string(index));
-  if (flash.exists()) flash.animate(8, {{0, 2, {0}}, {0.3, 2, {1}}, {0.6, 2, {0}}});
+  if (flash.exists()) flash.animate(eng::ch::kAlpha, {{0, 2, {0}}, {0.3, 2, {1}}, {0.6, 2, {0}}});
 }
 
 void IntTaskPanelImpl::UnmarkTaskAnim(int index, const std::string&) {

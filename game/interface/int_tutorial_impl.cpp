@@ -168,7 +168,7 @@ void IntTutorialImpl::ArrowAnim(const std::string& name) {
   if (!arrow.exists()) return;
   const double x = arrow.x(), y = arrow.y(), a = arrow.angle();
   const double half = ARROW_PERIOD / 2;
-  arrow.animate(3,
+  arrow.animate(eng::ch::kPos,
                 {{0, 3, {x, y}},
                  {half, 3, {x + ARROW_STEP * std::sin(a), y + ARROW_STEP * std::cos(a)}},
                  {ARROW_PERIOD, 3, {x, y}}},

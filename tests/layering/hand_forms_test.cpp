@@ -68,6 +68,8 @@ const std::vector<Rule>& Rules() {
       // the shape IntroFrame plays.
       {"first-entry video by hand", "DialogVideo",
        std::regex(R"("DialogVideoShow",\s*\{\s*""|DialogVideo\(\s*\w+,\s*"")"), {}, InAPlace},
+      // A channel by its number says nothing of what it moves.
+      {"bare channel number", "animat", std::regex(R"((animate|stop_animation)\(\s*\d)"), {}, AnyFile},
       {"step end by hand", "SetEventDone", std::regex(R"(SetEventDone\()"), {}, InAPlace},
       {"private Done", "Done", std::regex(R"(\bbool\s+Done\s*\(\s*const\s+std::string\s*&)"),
        {"game/levels/common/room_kit"}, AnyFile},
@@ -255,6 +257,9 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
       {"bool Done(const std::string& event) {\n", "", "game/levels/common/room_kit.cpp"},
       {"  bool Found(const std::string& key) {\n  bool Done(int stage, const std::string& key) {\n", ""},
       {"  using kit::Done;\n  if (Done(kEv)) return;\n", ""},
+      {"  o.animate(8, {{0, 0, {1}}, {t, 0, {0}}});\n", "bare channel number"},
+      {"  eng::O(kFx).stop_animation(3);\n", "bare channel number"},
+      {"  o.animate(eng::ch::kAlpha, {{0, 0, {1}}});\n  o.animate(\"z\", {});\n  o.animate(channel, {});\n", ""},
   };
   for (const Case& c : cases) {
     const std::string text = std::string(c.text) + (c.kit ? "  kit_.Clear();\n" : "");

@@ -51,7 +51,7 @@ std::string VoiceAt(const Conversation& c, int n) {
 }
 
 void Fade(const std::string& name, double from, double to, double time, eng::Handler end = {}) {
-  eng::Obj(name).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, std::move(end));
+  eng::Obj(name).animate(eng::ch::kAlpha, {{0, 0, {from}}, {time, 0, {to}}}, std::move(end));
 }
 
 std::vector<std::string> VoiceList(const Value& v) {
@@ -182,7 +182,7 @@ void Start(CommonImpl& impl, const Args& a) {
     Fade(c.dialog_character_loc, 1, 0, kRootFade);
   if (eng::Exists(kInput)) eng::O(kInput).input(true).on(eng::Ev::Down, "int_dialog_character.ContinueClick(false)");
   if (eng::Exists(kChoice)) {
-    eng::O(kChoice).stop_animation(0);
+    eng::O(kChoice).stop_animation(eng::ch::kX);
     eng::O(kChoice).x(-359 - 0.5 * (eng::E().display().app_w - 1024));
   }
   eng::CallIf("interface", "DialogCharacterShow",

@@ -17,14 +17,14 @@ void Glow(const std::string& name, double to) {
   if (!glow.exists()) return;
   double a = glow.alpha();
   double t = kAnimTime * (to > a ? to - a : a - to);
-  glow.animate(8, {{0, 0, {a}}, {t, 0, {to}}});
+  glow.animate(eng::ch::kAlpha, {{0, 0, {a}}, {t, 0, {to}}});
 }
 
 void Label(const std::string& name, const CommonImpl::Rgb& to, double alpha) {
   eng::Obj label(name);
   if (!label.exists()) return;
   auto c = label.color();
-  label.animate(12, {{0, 0, {c[0], c[1], c[2]}}, {kAnimTime * alpha, 0, {to[0], to[1], to[2]}}});
+  label.animate(eng::ch::kColor, {{0, 0, {c[0], c[1], c[2]}}, {kAnimTime * alpha, 0, {to[0], to[1], to[2]}}});
 }
 
 void Enter(const std::string& glow, const std::string& label) {

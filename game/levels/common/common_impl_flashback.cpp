@@ -28,7 +28,7 @@ std::string ShownRoom() { return eng::CallIf("room", "GetCurrent").str(); }
 // Fades an object's alpha over `t`, the end key with `code`.
 void Fade(const std::string& obj, double from, double to, double t, int code, eng::Handler end = {}) {
   if (!eng::Exists(obj)) return;
-  eng::O(obj).animate(8, {{0, 0, {from}}, {t, code, {to}}}, std::move(end));
+  eng::O(obj).animate(eng::ch::kAlpha, {{0, 0, {from}}, {t, code, {to}}}, std::move(end));
 }
 
 // A previous step's video or lip-sync video goes out of the picture.
@@ -133,7 +133,7 @@ void Flashbacks::StepVideo(int n, double t) {
     if (!impl || impl->flashbacks.played().empty() || impl->flashbacks.played().back() != n) return;
     impl->flashbacks.rec_.vid_ended = true;
     if (eng::Exists(video))
-      eng::O(video).animate(6, {{0, 0, {2, 2}}, {1, 0, {2.05, 2.05}}}, [video] { Drift(video); });
+      eng::O(video).animate(eng::ch::kScale, {{0, 0, {2, 2}}, {1, 0, {2.05, 2.05}}}, [video] { Drift(video); });
   });
   Fade(video, 0, 1, t, 0, [previous] { Detach(previous); });
 }
@@ -145,8 +145,8 @@ void Flashbacks::Drift(const std::string& video) {
   const double t = eng::RandInt(4000, 5000) / 1000.0;
   const double s = eng::RandInt(2050, 2150) / 1000.0;
   const double x = 512 + eng::RandInt(-25, 25), y = 384 + eng::RandInt(-25, 25);
-  v.animate(6, {{0, 3, {v.scale_x(), v.scale_y()}}, {t, 3, {s, s}}});
-  v.animate(3, {{0, 3, {v.x(), v.y()}}, {t, 3, {x, y}}}, [video] { Drift(video); });
+  v.animate(eng::ch::kScale, {{0, 3, {v.scale_x(), v.scale_y()}}, {t, 3, {s, s}}});
+  v.animate(eng::ch::kPos, {{0, 3, {v.x(), v.y()}}, {t, 3, {x, y}}}, [video] { Drift(video); });
 }
 
 void Flashbacks::StepLip(int n, double t) {

@@ -86,7 +86,7 @@ void CommonImpl::FxAnmObj(const std::string& name, bool with_no_delete, const en
   ps.fx_start();
 
   eng::KeyList keys = anim_table.empty() ? eng::KeyList{{0, 0, {1}}, {0.3, 0, {1}}, {0.6, 0, {0}}} : anim_table;
-  obj.animate(8, keys, [name, with_no_delete] {
+  obj.animate(eng::ch::kAlpha, keys, [name, with_no_delete] {
     if (!with_no_delete && eng::Exists(name)) eng::O(name).input(false).visible(false).active(false);
   });
 }
@@ -149,7 +149,7 @@ void CommonImpl::mmgZoomShow(const std::string& prg) {
   eng::Obj overlay(n.overlay), zone(n.zone);
   const bool done = IsEventDone(prg).value_or(false);
   if (!overlay.input()) {
-    overlay.animate(8, {{0, 0, {overlay.alpha()}}, {kZoomTime, 0, {1}}}, [this, n, prg] {
+    overlay.animate(eng::ch::kAlpha, {{0, 0, {overlay.alpha()}}, {kZoomTime, 0, {1}}}, [this, n, prg] {
       OwnerHook(n, prg, "open");
       LockCustom(kZoomLock, 0);
       if (eng::Exists(n.overlay)) eng::O(n.overlay).baked(false);
@@ -161,7 +161,7 @@ void CommonImpl::mmgZoomShow(const std::string& prg) {
     if (!done) eng::Call("common_impl", "MiniGameShow", {GameOf(prg)});
     OwnerHook(n, prg, "preopen");
   } else {
-    overlay.animate(8, {{0, 0, {overlay.alpha()}}, {kZoomTime, 0, {0}}}, [this, n, prg] {
+    overlay.animate(eng::ch::kAlpha, {{0, 0, {overlay.alpha()}}, {kZoomTime, 0, {0}}}, [this, n, prg] {
       OwnerHook(n, prg, "close");
       LockCustom(kZoomLock, 0);
       if (eng::Exists(n.overlay)) eng::O(n.overlay).visible(false).baked(false);
@@ -181,7 +181,7 @@ void CommonImpl::mmgZoomReset(const std::string& prg) {
   eng::Obj overlay(names->overlay);
   if (!overlay.input()) return;
   // A fade cut short never reaches its end, which would free the clicks.
-  overlay.stop_animation(8);
+  overlay.stop_animation(eng::ch::kAlpha);
   LockCustom(kZoomLock, 0);
   overlay.alpha(0).input(false).baked(false);
   if (eng::Exists(names->zone)) eng::O(names->zone).input(true);

@@ -45,7 +45,7 @@ void Glow(const std::string& gate, bool on) {
   if (!glow.exists()) return;
   double a = glow.alpha();
   double t = on ? std::pow(std::max(0.0, 1 - a), 0.5) / 3 : std::max(0.0, a);
-  glow.animate(8, {{0, 0, {a}}, {t, 2, {on ? 1.0 : 0.0}}});
+  glow.animate(eng::ch::kAlpha, {{0, 0, {a}}, {t, 2, {on ? 1.0 : 0.0}}});
 }
 
 void DeleteHintFx() { eng::CallIf("common_impl", "DeleteHintFx"); }

@@ -160,11 +160,11 @@ void HintPointer::CreateHintObj(const std::string& target, const std::string& la
     holder.attach(layer);
   }
   const double lit = for_hint.time_fly + for_hint.time_circle * for_hint.circle_cnt;
-  holder.animate(8, {{0, 0, {0}}, {for_hint.tme_show, 0, {1}}, {lit, 0, {1}}, {lit + for_hint.tme_hide, 0, {0}}},
+  holder.animate(eng::ch::kAlpha, {{0, 0, {0}}, {for_hint.tme_show, 0, {1}}, {lit, 0, {1}}, {lit + for_hint.tme_hide, 0, {0}}},
                  EndCall("HintShowAnimEnd", target, layer_name));
   eng::Obj timer = eng::Create(eng::Kind::Timer, "tmr_" + target, holder);
   if (timer.exists()) timer.timer_start(for_hint.time_fly, EndCall("CreateCenterPartSys", target, holder_name));
-  holder.animate(7, {{0, 0, {0}}, {for_hint.time_fly, 0, {-6.28 * for_hint.circle_cnt}}});
+  holder.animate(eng::ch::kAngle, {{0, 0, {0}}, {for_hint.time_fly, 0, {-6.28 * for_hint.circle_cnt}}});
 }
 
 void HintPointer::CreateSinglePartySys(const std::string& target, const std::string& holder, int i, eng::Point2 from,
@@ -180,12 +180,12 @@ void HintPointer::CreateSinglePartySys(const std::string& target, const std::str
   for_hint.target = holder;
   trail.attach(eng::O(holder));
   const double linger = for_hint.time_circle * for_hint.circle_cnt;
-  trail.animate(3, {{0, 0, {from.x, from.y}}, {for_hint.time_fly, 2, {to.x, to.y}}}, [name, linger] {
+  trail.animate(eng::ch::kPos, {{0, 0, {from.x, from.y}}, {for_hint.time_fly, 2, {to.x, to.y}}}, [name, linger] {
     eng::Obj t(name);
     if (!t.exists()) return;
     t.fx_stop();
     // The particles still flying fade on their own before the trail goes.
-    t.animate(8, {{0, 0, {1}}, {linger, 0, {1}}}, [name] { DeleteIfThere(name); });
+    t.animate(eng::ch::kAlpha, {{0, 0, {1}}, {linger, 0, {1}}}, [name] { DeleteIfThere(name); });
   });
 }
 
@@ -215,7 +215,7 @@ void HintPointer::CreateInvHintPartSys(const std::string& target, const std::str
     glow.res(for_hint.res_inv).pos(0, 0).scale(1.6);
     glow.fx_start();
   }
-  holder.animate(8, {{0, 0, {1}}, {2.5, 0, {1}}, {2.8, 0, {0}}});
+  holder.animate(eng::ch::kAlpha, {{0, 0, {1}}, {2.5, 0, {1}}, {2.8, 0, {0}}});
   // Without the top overlay the timer lives under the holder and goes with it.
   eng::Obj timer = eng::Create(eng::Kind::Timer, "tmr_inv_" + target, eng::Exists(kTop) ? eng::O(kTop) : holder);
   if (!timer.exists()) return;

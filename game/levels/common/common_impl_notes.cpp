@@ -29,15 +29,15 @@ bool DropTimer(const std::string& closed) {
 
 void Fade(const std::string& obj, double to, double t, eng::Handler end = {}) {
   eng::Obj o(obj);
-  if (o.exists()) o.animate(8, {{0, 0, {o.alpha()}}, {t, 0, {to}}}, std::move(end));
+  if (o.exists()) o.animate(eng::ch::kAlpha, {{0, 0, {o.alpha()}}, {t, 0, {to}}}, std::move(end));
 }
 
 void Move(const std::string& obj, eng::Point2 from, eng::Point2 to, double t) {
-  eng::O(obj).animate(3, {{0, 0, {from.x, from.y}}, {t, 0, {to.x, to.y}}});
+  eng::O(obj).animate(eng::ch::kPos, {{0, 0, {from.x, from.y}}, {t, 0, {to.x, to.y}}});
 }
 
 void Grow(const std::string& obj, double from, double to, double t, int interp = 0) {
-  eng::O(obj).animate(6, {{0, 0, {from, from}}, {t, interp, {to, to}}});
+  eng::O(obj).animate(eng::ch::kScale, {{0, 0, {from, from}}, {t, interp, {to, to}}});
 }
 
 void PlayNoteSound(const NoteSound& s, const char* def) {
@@ -263,12 +263,12 @@ void Notes::Close(Note& n) {
 void Notes::ResetNote(const Note& n) {
   if (DropTimer(n.closed)) impl_.LockCustom(kLock, 0);
   eng::Obj small(n.closed), big(n.opened);
-  small.stop_animation(8);
+  small.stop_animation(eng::ch::kAlpha);
   small.alpha(1);
   for (int ch : {3, 6, 8}) big.stop_animation(ch);
   big.input(false).alpha(0);
   if (eng::Obj back(kBackdrop); back.exists()) {
-    back.stop_animation(8);
+    back.stop_animation(eng::ch::kAlpha);
     back.detach();
     back.alpha(0);
   }
@@ -312,13 +312,13 @@ void Notes::Scale(const std::string& event, const std::string& source_name) {
   const std::string shadow = source_name + "_shadow";
   auto fade_small = [&](double from, double to) {
     for (const std::string& o : {source_name, shadow})
-      if (eng::Exists(o)) eng::O(o).animate(8, {{0, 0, {from}}, {t, 0, {to}}});
+      if (eng::Exists(o)) eng::O(o).animate(eng::ch::kAlpha, {{0, 0, {from}}, {t, 0, {to}}});
   };
   if (event == "open") {
     impl_.note_scale = {small.x(), small.y()};
     fade_small(1, 0);
     b.alpha(1).input(true).rect(-1000, -1000, 2000, 2000);
-    b.animate(3, {{0, 0, {small.x(), small.y()}}, {t, 3, {0, 0}}});
+    b.animate(eng::ch::kPos, {{0, 0, {small.x(), small.y()}}, {t, 3, {0, 0}}});
     Grow(big, 0, 1, t, 3);
     impl_.StartTimer("", t, [big, lock] {
       lock->Release();
@@ -326,7 +326,7 @@ void Notes::Scale(const std::string& event, const std::string& source_name) {
     }, false);
   } else {
     fade_small(0, 1);
-    b.animate(3, {{0, 0, {0, 0}}, {t, 3, {impl_.note_scale.pos_x, impl_.note_scale.pos_y}}});
+    b.animate(eng::ch::kPos, {{0, 0, {0, 0}}, {t, 3, {impl_.note_scale.pos_x, impl_.note_scale.pos_y}}});
     Grow(big, 1, 0, t, 3);
     impl_.StartTimer("", t, [big, lock] {
       lock->Release();

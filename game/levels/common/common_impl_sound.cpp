@@ -452,7 +452,7 @@ void SoundService::InterfaceSetVisible(bool visible) {
     if (!o.exists()) continue;
     o.input(visible);
     if (visible) o.visible(true);
-    o.animate(8, {{0, 0, {o.alpha()}}, {kHudFade, 0, {visible ? 1.0 : 0.0}}});
+    o.animate(eng::ch::kAlpha, {{0, 0, {o.alpha()}}, {kHudFade, 0, {visible ? 1.0 : 0.0}}});
   }
 }
 

@@ -333,7 +333,7 @@ eng::Obj Drawing(const char* prefix, const std::string& name, eng::Kind kind) {
 void ShowFor(eng::Obj& o, double t, double r, double g, double b) {
   o.color(r, g, b);
   std::string name = o.name();
-  o.animate(8, {{0, 0, {1}}, {t, 1, {1}}, {t + 0.25, 1, {0}}}, [name] {
+  o.animate(eng::ch::kAlpha, {{0, 0, {1}}, {t, 1, {1}}, {t + 0.25, 1, {0}}}, [name] {
     if (eng::Exists(name)) eng::O(name).del();
   });
 }

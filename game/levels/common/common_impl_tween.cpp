@@ -130,7 +130,7 @@ void LdAnim::BakedSwitch(const eng::Args& args) {
   const std::string b = baked.str();
   eng::Obj a(alphed.str());
   eng::Obj(b).baked(true);
-  a.animate(8, {{0, 0, {a.alpha()}}, {time.num(), 0, {val.num()}}});
+  a.animate(eng::ch::kAlpha, {{0, 0, {a.alpha()}}, {time.num(), 0, {val.num()}}});
   ld().StartTimer(time.num(), [b] {
     if (eng::Exists(b)) eng::O(b).baked(false);
   });
@@ -182,7 +182,7 @@ void LdAnim::Set(const std::string& obj, const Targets& arr, double time, std::o
         eng::Log("ld.Anim.Set: a spiral needs both pos_x and pos_y");
         continue;
       }
-      o.animate(3, Spiral({o.x(), o.y()}, {*tx, *ty}, *spiral, time, kSpiralSteps));
+      o.animate(eng::ch::kPos, Spiral({o.x(), o.y()}, {*tx, *ty}, *spiral, time, kSpiralSteps));
       continue;
     }
     double start = Current(o, p);
@@ -275,8 +275,8 @@ eng::KeyList LdAnim::Spiral(eng::Point2 p0, eng::Point2 p1, double Rot, double T
 }
 
 void LdAnim::SwitchByAlpha(const std::string& obj1, const std::string& obj2, double time, bool linear) {
-  eng::Obj(obj1).animate(8, {{0, 0, {1}}, {time, linear ? 0 : 1, {0}}});
-  eng::Obj(obj2).animate(8, {{0, 0, {0}}, {time, linear ? 0 : 2, {1}}});
+  eng::Obj(obj1).animate(eng::ch::kAlpha, {{0, 0, {1}}, {time, linear ? 0 : 1, {0}}});
+  eng::Obj(obj2).animate(eng::ch::kAlpha, {{0, 0, {0}}, {time, linear ? 0 : 2, {1}}});
 }
 
 double LdAnim::Light(const std::string& obj, bool on, std::optional<double> alp_max, std::optional<double> time,
@@ -288,7 +288,7 @@ double LdAnim::Light(const std::string& obj, bool on, std::optional<double> alp_
   // A fade towards a top below the current alpha takes no time.
   double t = top != 0 ? (on ? (top - cur) : cur) * full / top : 0;
   if (t < 0) t = 0;
-  o.animate(8, {{0, 0, {cur}}, {t, 2, {on ? top : 0}}}, End(std::move(func_end)));
+  o.animate(eng::ch::kAlpha, {{0, 0, {cur}}, {t, 2, {on ? top : 0}}}, End(std::move(func_end)));
   return full;
 }
 
@@ -361,10 +361,10 @@ double LdAnim::Fly(const std::string& obj, FlyParams& params) {
   const double d = p.t ? *p.t : std::pow(kMath.Len(x0, y0, *p.pos_x, *p.pos_y) / *p.speed, *p.speed_pow);
   if (p.interpolation_x || p.interpolation_y) {
     const int ix = p.interpolation_x.value_or(*p.interpolation), iy = p.interpolation_y.value_or(*p.interpolation);
-    o.animate(0, {{0, 0, {x0}}, {pause, 0, {x0}}, {pause + d, ix, {*p.pos_x}}});
-    o.animate(1, {{0, 0, {y0}}, {pause, 0, {y0}}, {pause + d, iy, {*p.pos_y}}}, End(p.func_end));
+    o.animate(eng::ch::kX, {{0, 0, {x0}}, {pause, 0, {x0}}, {pause + d, ix, {*p.pos_x}}});
+    o.animate(eng::ch::kY, {{0, 0, {y0}}, {pause, 0, {y0}}, {pause + d, iy, {*p.pos_y}}}, End(p.func_end));
   } else {
-    o.animate(3, {{0, 0, {x0, y0}}, {pause, 0, {x0, y0}}, {pause + d, *p.interpolation, {*p.pos_x, *p.pos_y}}},
+    o.animate(eng::ch::kPos, {{0, 0, {x0, y0}}, {pause, 0, {x0, y0}}, {pause + d, *p.interpolation, {*p.pos_x, *p.pos_y}}},
               End(p.func_end));
   }
   return d;
@@ -380,7 +380,7 @@ double LdAnim::AngNorm(const std::string& obj, double ang_end, Callback func_end
   const double start = kMath.AngCloser(kMath.AngNorm(o.angle()), target);
   const double d = p.t ? *p.t : std::pow(std::fabs(target - start) / *p.speed, *p.speed_pow);
   if (!Present(obj, "AngNorm", func_end)) return d;
-  o.animate(7, {{0, 0, {start}}, {d, *p.interpolation, {target}}}, End(std::move(func_end)));
+  o.animate(eng::ch::kAngle, {{0, 0, {start}}, {d, *p.interpolation, {target}}}, End(std::move(func_end)));
   return d;
 }
 

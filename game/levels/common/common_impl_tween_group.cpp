@@ -90,9 +90,9 @@ void LdAnim::ObjDrop(const std::string& obj, DropParams& params) {
     for (size_t i = 0, j = path.size(); i + 1 < j; ++i, --j) std::swap(path[i].v, path[j - 1].v);
   }
   const double ex = path.back().v[0], ey = path.back().v[1];
-  o.animate(6, {{0, 0, {bx, by}}, {pause, 0, {bx, by}}, {pause + 0.4, 2, {sx1, sy1}}});
-  o.animate(7, {{0, 0, {ba}}, {pause, 0, {ba}}, {t, 2, {a1}}});
-  o.animate(3, std::move(path));
+  o.animate(eng::ch::kScale, {{0, 0, {bx, by}}, {pause, 0, {bx, by}}, {pause + 0.4, 2, {sx1, sy1}}});
+  o.animate(eng::ch::kAngle, {{0, 0, {ba}}, {pause, 0, {ba}}, {t, 2, {a1}}});
+  o.animate(eng::ch::kPos, std::move(path));
 
   const std::string timer = kDropTimer + obj;
   // A new throw of the same object replaces the running one.
@@ -100,9 +100,9 @@ void LdAnim::ObjDrop(const std::string& obj, DropParams& params) {
   ld().StartTimer(timer, t, [obj, ex, ey, sx1, sy1, a1, f = params.func_end] {
     eng::Obj o(obj);
     if (o.exists()) {
-      o.stop_animation(3);
-      o.stop_animation(6);
-      o.stop_animation(7);
+      o.stop_animation(eng::ch::kPos);
+      o.stop_animation(eng::ch::kScale);
+      o.stop_animation(eng::ch::kAngle);
       o.pos(ex, ey).scale(sx1, sy1).angle(a1);
     }
     if (f) f();
@@ -187,7 +187,7 @@ double LdAnim::ScaleWave(const std::vector<std::string>& objs, double scale, Cal
     const double t = static_cast<double>(i) * *p.t_step;
     const double ox = o.scale_x(), oy = o.scale_y();
     const double ex = p.scale_x_end.value_or(ox), ey = p.scale_y_end.value_or(oy);
-    o.animate(6, {{0, 0, {ox, oy}},
+    o.animate(eng::ch::kScale, {{0, 0, {ox, oy}},
                   {t, 0, {ox, oy}},
                   {t + *p.t_half, *p.interpolation_beg, {scale, scale}},
                   {t + *p.t_anim, *p.interpolation_end, {ex, ey}}});
@@ -267,10 +267,10 @@ void LdAnim::Vortex(const eng::Value& obj, VortexSettings& s, Callback func_end)
     const eng::Point2 from = *s.expand ? origin : ring, to = *s.expand ? ring : origin;
     spr.res(*s.res).input(false).visible(false).pos(ring.x, ring.y).z(z);
     if (*s.straight)
-      spr.animate(3, {{0, 0, {from.x, from.y}}, {*s.animTime, 0, {to.x, to.y}}});
+      spr.animate(eng::ch::kPos, {{0, 0, {from.x, from.y}}, {*s.animTime, 0, {to.x, to.y}}});
     else
-      spr.animate(3, Spiral(from, to, *s.Rot, *s.animTime, 20));
-    spr.animate(6, {{0, 0, {*s.start_scale, *s.start_scale}}, {*s.animTime, 0, {*s.end_scale, *s.end_scale}}});
+      spr.animate(eng::ch::kPos, Spiral(from, to, *s.Rot, *s.animTime, 20));
+    spr.animate(eng::ch::kScale, {{0, 0, {*s.start_scale, *s.start_scale}}, {*s.animTime, 0, {*s.end_scale, *s.end_scale}}});
     const std::string fx = "fx_item_name_collectblick_" + part;
     if (eng::Exists(fx)) eng::O(fx).del();
     eng::CallIf("common_impl", "FxBlickAnmObj", {part});
@@ -281,8 +281,8 @@ void LdAnim::Vortex(const eng::Value& obj, VortexSettings& s, Callback func_end)
   if (s.galactic_root) {
     const std::string root = *s.galactic_root;
     eng::Obj node(root);
-    node.animate(7, {{0, 0, {0}}, {*s.galactic_animtime, 0, {*s.galactic_Rot * kTwoPi * *s.galactic_dir}}});
-    node.animate(6, {{0, 0, {1, 1}}, {*s.galactic_animtime, 2, {*s.galactic_scaleend, *s.galactic_scaleend}}});
+    node.animate(eng::ch::kAngle, {{0, 0, {0}}, {*s.galactic_animtime, 0, {*s.galactic_Rot * kTwoPi * *s.galactic_dir}}});
+    node.animate(eng::ch::kScale, {{0, 0, {1, 1}}, {*s.galactic_animtime, 2, {*s.galactic_scaleend, *s.galactic_scaleend}}});
     ld().StartTimer("tmr_" + root, *s.animEnd, [root] {
       if (eng::Exists(root)) eng::O(root).del();
     });
@@ -305,7 +305,7 @@ void LdAnim::PathStep(const std::string& obj, std::vector<eng::Point2> path, siz
   }
   const eng::Point2 a = path[i], b = path[i + 1];
   const double t = kMath.Len(a.x, a.y, b.x, b.y) / speed;
-  eng::Obj(obj).animate(3, {{0, 0, {a.x, a.y}}, {t, 0, {b.x, b.y}}},
+  eng::Obj(obj).animate(eng::ch::kPos, {{0, 0, {a.x, a.y}}, {t, 0, {b.x, b.y}}},
                         [obj, path = std::move(path), i, speed, f = std::move(func_end)]() mutable {
                           ld().Anim.PathStep(obj, std::move(path), i + 1, speed, std::move(f));
                         });

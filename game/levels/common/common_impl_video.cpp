@@ -307,7 +307,7 @@ void SceneryVideos::Hide(const std::string& key, double time) {
   if (!eng::Exists(cur)) return;
   const double from = eng::O(cur).alpha();
   Pause(key);
-  eng::O(cur).animate(8, {{0, 0, {from}}, {time, 1, {0}}});
+  eng::O(cur).animate(eng::ch::kAlpha, {{0, 0, {from}}, {time, 1, {0}}});
 }
 
 void SceneryVideos::Show(const std::string& key, double time, std::optional<double> alpha) {
@@ -317,7 +317,7 @@ void SceneryVideos::Show(const std::string& key, double time, std::optional<doub
   const std::string cur = Current(*e);
   if (!eng::Exists(cur)) return;
   eng::Obj video(cur);
-  video.animate(8, {{0, 0, {alpha.value_or(video.alpha())}}, {time, 2, {1}}});
+  video.animate(eng::ch::kAlpha, {{0, 0, {alpha.value_or(video.alpha())}}, {time, 2, {1}}});
 }
 
 void CommonImpl::DefineVideoOperations() {

@@ -12,7 +12,7 @@ namespace game {
 inline void FadeAlpha(const std::string& obj, double to, double time, int interp = 0) {
   if (!eng::Exists(obj)) return;
   eng::Obj o(obj);
-  o.animate(8, {{0, 0, {o.alpha()}}, {time, interp, {to}}});
+  o.animate(eng::ch::kAlpha, {{0, 0, {o.alpha()}}, {time, interp, {to}}});
 }
 
 }  // namespace game

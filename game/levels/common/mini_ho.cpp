@@ -55,7 +55,7 @@ void LineColour(const std::string& line, const std::array<double, 3>& to) {
   if (!eng::Exists(line)) return;
   eng::Obj l(line);
   const auto from = l.color();
-  l.animate(12, {{0, 0, {from[0], from[1], from[2]}}, {kLine, 0, {to[0], to[1], to[2]}}});
+  l.animate(eng::ch::kColor, {{0, 0, {from[0], from[1], from[2]}}, {kLine, 0, {to[0], to[1], to[2]}}});
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void MiniHo::LinePicture(int n, bool found) const {
   const std::string line = row_.line_picture + std::to_string(n);
   if (!eng::Exists(line)) return;
   eng::Obj l(line);
-  l.animate(8, {{0, 0, {l.alpha()}}, {kLine, 0, {found ? row_.found_alpha : 1.0}}});
+  l.animate(eng::ch::kAlpha, {{0, 0, {l.alpha()}}, {kLine, 0, {found ? row_.found_alpha : 1.0}}});
 }
 
 const MiniHoLock* MiniHo::LockOf(const std::string& key) const {
@@ -375,8 +375,8 @@ void MiniHo::Sparkle(const std::string& key) {
   const bool park = row_.park_found;
   for (const std::string& o : KeptParts(row_.place, key)) {
     if (!eng::Exists(o)) continue;
-    if (row_.find_shrinks) eng::O(o).animate(6, {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
-    eng::O(o).animate(8, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, row_.fade_interp, {0}}}, [o, park] {
+    if (row_.find_shrinks) eng::O(o).animate(eng::ch::kScale, {{0, 0, {1, 1}}, {0.2, 0, {1.1, 1.1}}, {0.6, 0, {0.7, 0.7}}});
+    eng::O(o).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.3, 0, {1}}, {0.6, row_.fade_interp, {0}}}, [o, park] {
       if (!eng::Exists(o)) return;
       eng::O(o).active(false).input(false);
       if (park) eng::O(o).visible(false).x(999);

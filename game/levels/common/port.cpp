@@ -428,7 +428,7 @@ std::vector<GateLightRow>* Port::GetCurListGates() {
 void Port::Pulse(std::string_view glow) {
   if (!eng::Exists(glow)) return;
   const double d = 1.5 + eng::RandUniform(0, 1);
-  eng::O(std::string(glow)).animate(8, {{0, 0, {0}}, {d / 2, 0, {1}}, {d, 0, {1}}, {1.5 * d, 0, {0}}, {1.8 * d, 0, {0}}}, {},
+  eng::O(std::string(glow)).animate(eng::ch::kAlpha, {{0, 0, {0}}, {d / 2, 0, {1}}, {d, 0, {1}}, {1.5 * d, 0, {0}}, {1.8 * d, 0, {0}}}, {},
                        {.loop = true});
 }
 
@@ -454,7 +454,7 @@ void Port::GrmEventLightOn(const std::string& glow) {
     r.pulse = 1;
     if (!eng::Exists(glow)) continue;
     NoHover(glow);
-    eng::O(glow).stop_animation(8);
+    eng::O(glow).stop_animation(eng::ch::kAlpha);
     Pulse(glow);
   }
 }
@@ -468,8 +468,8 @@ void Port::GrmEventLightOff(const std::string& glow) {
     if (!eng::Exists(glow)) continue;
     NoHover(glow);
     eng::Obj o(glow);
-    o.stop_animation(8);
-    o.animate(8, {{0, 0, {o.alpha()}}, {0.1, 0, {0}}});
+    o.stop_animation(eng::ch::kAlpha);
+    o.animate(eng::ch::kAlpha, {{0, 0, {o.alpha()}}, {0.1, 0, {0}}});
   }
 }
 

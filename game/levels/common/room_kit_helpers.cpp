@@ -177,7 +177,7 @@ void Fade(const std::string& obj, double from, double to, double time, std::func
     if (end) After(0, std::move(end));
     return;
   }
-  eng::O(obj).alpha(from).animate(8, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+  eng::O(obj).alpha(from).animate(eng::ch::kAlpha, {{0, 0, {from}}, {time, 0, {to}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
 }
 
 void LeanIn(const std::string& room, Lean lean, std::function<void()> end) {
@@ -189,9 +189,9 @@ void LeanIn(const std::string& room, Lean lean, std::function<void()> end) {
   eng::Obj o(room);
   // The shift goes with the growth, so that the spot stays where it leans.
   if (lean.dx != 0 || lean.dy != 0)
-    o.animate(3, {{0, 2, {0, 0}}, {0.4, 0, {lean.dx, lean.dy}}, {back, 0, {lean.dx, lean.dy}}, {back + 0.4, 1, {0, 0}}},
+    o.animate(eng::ch::kPos, {{0, 2, {0, 0}}, {0.4, 0, {lean.dx, lean.dy}}, {back, 0, {lean.dx, lean.dy}}, {back + 0.4, 1, {0, 0}}},
               {}, {.relative = true});
-  o.animate(6, {{0, 2, {1, 1}}, {0.4, 0, {lean.scale, lean.scale}}, {back, 0, {lean.scale, lean.scale}}, {back + 0.4, 1, {1, 1}}},
+  o.animate(eng::ch::kScale, {{0, 2, {1, 1}}, {0.4, 0, {lean.scale, lean.scale}}, {back, 0, {lean.scale, lean.scale}}, {back + 0.4, 1, {1, 1}}},
             end ? eng::Handler(std::move(end)) : eng::Handler());
 }
 

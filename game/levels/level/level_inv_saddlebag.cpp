@@ -189,10 +189,10 @@ class SaddlebagGame : public MmgGame<Flags> {
       eng::Obj loose(Child(kStart, n)), image(Child(kFinish, n));
       eng::Point2 lp{loose.x(), loose.y()}, ip{image.x(), image.y()};
       if (state[n - 1]) {
-        loose.animate(3, ld().Anim.Spiral(lp, {ip.x - 512, ip.y - 384}, 0.3, kTime, 10));
+        loose.animate(eng::ch::kPos, ld().Anim.Spiral(lp, {ip.x - 512, ip.y - 384}, 0.3, kTime, 10));
       } else {
         eng::O(kFinish).z(20);
-        image.alpha(1).animate(3, ld().Anim.Spiral(ip, {lp.x + 512, lp.y + 384}, 0.3, kTime, 10),
+        image.alpha(1).animate(eng::ch::kPos, ld().Anim.Spiral(ip, {lp.x + 512, lp.y + 384}, 0.3, kTime, 10),
                                [] { eng::O(kFinish).z(5); });
       }
       ld().StartTimer(kTime, [this, n, lp, ip] {

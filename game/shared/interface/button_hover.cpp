@@ -38,9 +38,9 @@ void ButtonHover(const HoverLook& look, bool enter) {
     eng::Obj g(name);
     if (!g.exists()) continue;
     if (enter)
-      g.animate(8, {{0, 2, {a}}, {(1 - a) * look.time, 2, {1}}});
+      g.animate(eng::ch::kAlpha, {{0, 2, {a}}, {(1 - a) * look.time, 2, {1}}});
     else
-      g.animate(8, {{0, 1, {a}}, {a * look.time, 1, {0}}});
+      g.animate(eng::ch::kAlpha, {{0, 1, {a}}, {a * look.time, 1, {0}}});
   }
 }
 

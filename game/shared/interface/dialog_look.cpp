@@ -19,7 +19,7 @@ void FadeFixed(const std::string& name, double from, double to, double time, std
     if (end) end();
     return;
   }
-  o.animate(8, {{0, interp, {from}}, {std::max(0.0, time), interp, {to}}}, std::move(end));
+  o.animate(eng::ch::kAlpha, {{0, interp, {from}}, {std::max(0.0, time), interp, {to}}}, std::move(end));
 }
 
 void FadeShare(const std::string& name, double to, double time, std::function<void()> end, int interp) {

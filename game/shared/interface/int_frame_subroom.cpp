@@ -106,9 +106,9 @@ void IntFrameSubroom::Play(const eng::Json& alpha, const eng::Json& pos, const e
   if (!r.exists()) return;
   Record(id);
   std::string self = name();
-  r.animate(8, KeysFromJson(alpha), [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
-  r.animate(6, KeysFromJson(scale));
-  r.animate(3, KeysFromJson(pos));
+  r.animate(eng::ch::kAlpha, KeysFromJson(alpha), [self, id] { eng::CallIf(self, "EventAnimEnd", {id}); });
+  r.animate(eng::ch::kScale, KeysFromJson(scale));
+  r.animate(eng::ch::kPos, KeysFromJson(pos));
 }
 
 void IntFrameSubroom::Show(const eng::Json& alpha, const eng::Json& pos, const eng::Json& scale) {

@@ -54,7 +54,7 @@ IntStrategyGuide::IntStrategyGuide() : WidgetCore("int_strategy_guide") {
             return {};
           }
           eng::Obj o(obj);
-          o.animate(8, {{0, 0, {o.alpha()}}, {PAGE_CHANGE_ANIM_TIME, in ? 2 : 1, {in ? 1.0 : 0.0}}}, [end] {
+          o.animate(eng::ch::kAlpha, {{0, 0, {o.alpha()}}, {PAGE_CHANGE_ANIM_TIME, in ? 2 : 1, {in ? 1.0 : 0.0}}}, [end] {
             if (end.is_fn()) end();
           });
           return {};

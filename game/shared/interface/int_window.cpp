@@ -116,8 +116,8 @@ void IntWindow::Show(const WindowRequest& r) {
 
   const eng::Point2 b = r.window_pos_beg, e = r.window_pos_end;
   Play(w, 3, {{0, 0, {b.x, b.y}}, {T, 0, {e.x, e.y}}}, "show_" + w, w);
-  win.animate(6, {{0, 0, {0}}, {T, 0, {1}}});
-  win.animate(8, {{0, 2, {0}}, {T / 2, 2, {0}}, {T, 2, {1}}});
+  win.animate(eng::ch::kScale, {{0, 0, {0}}, {T, 0, {1}}});
+  win.animate(eng::ch::kAlpha, {{0, 2, {0}}, {T / 2, 2, {0}}, {T, 2, {1}}});
 }
 
 void IntWindow::Hide(const std::string& w) {
@@ -145,8 +145,8 @@ void IntWindow::Hide(const std::string& w) {
 
   if (!win.exists()) return;
   Play(w, 3, {{0, 0, {from.x, from.y}}, {T, 0, {back.x, back.y}}}, "hide_" + w, w);
-  win.animate(6, {{0, 0, {1}}, {T, 0, {0}}});
-  win.animate(8, {{0, 1, {1}}, {T / 2, 1, {0}}, {T, 1, {0}}});
+  win.animate(eng::ch::kScale, {{0, 0, {1}}, {T, 0, {0}}});
+  win.animate(eng::ch::kAlpha, {{0, 1, {1}}, {T / 2, 1, {0}}, {T, 1, {0}}});
 }
 
 void IntWindow::OnAnimEnd(const std::string& id, const eng::Json& params) {

@@ -294,14 +294,14 @@ void Interface::FadeAlpha(const std::string& name, bool visible, bool fade, doub
   if (name.empty() || !o.exists()) return;
   double target = visible ? 1 : 0;
   // A fade still running would overwrite what is set now.
-  o.stop_animation(8);
+  o.stop_animation(eng::ch::kAlpha);
   if (!fade) {
     o.visible(visible).alpha(target);
     return;
   }
   o.visible(true);
   double from = o.alpha();
-  o.animate(8, {{0, 0, {from}}, {time, 0, {target}}}, [name, visible] {
+  o.animate(eng::ch::kAlpha, {{0, 0, {from}}, {time, 0, {target}}}, [name, visible] {
     if (eng::Exists(name)) eng::O(name).visible(visible);
   });
 }

@@ -161,7 +161,7 @@ void RoomImpl::ShowBlack(const std::string& event_id) {
   eng::Obj black(BLACK_NAME);
   black.pos(512, 384).scale(21.3438, 12);
   double half = FADE_TIME / 2;
-  black.animate(8, {{0, 0, {0}}, {half, 0, {1}}}, [event_id] {
+  black.animate(eng::ch::kAlpha, {{0, 0, {0}}, {half, 0, {1}}}, [event_id] {
     eng::CallIf("common_impl", "LockRm", {0});
     if (Room* r = Room::Get()) r->EventAnimEnd(event_id);
   });
@@ -176,7 +176,7 @@ void RoomImpl::HideBlack(const std::string& event_id) {
   eng::Obj black(BLACK_NAME);
   black.pos(512, 384).scale(21.3438, 12);
   double half = FADE_TIME / 2;
-  black.animate(8, {{0, 0, {1}}, {half, 0, {0}}}, [event_id] {
+  black.animate(eng::ch::kAlpha, {{0, 0, {1}}, {half, 0, {0}}}, [event_id] {
     Common* c = Common::Get();
     std::string room = c ? c->GetCurrentRoom() : "";
     if (!room.empty() && !StartsWith(room, "ho_") && !eng::CallIf("common_impl", "isFlashBackRuning").truthy())

@@ -165,13 +165,13 @@ void SubroomImpl::Show(const std::string& event_id, const std::string& zz, eng::
   eng::KeyList scale = {{0, 1, {0, 0}}, {T, 2, {1, 1}}};
   eng::CallIf("common_impl", "SoundSfx", {"reserved/aud_open_zz"});
   eng::Obj z(zz);
-  z.animate(8, alpha, [event_id] {
+  z.animate(eng::ch::kAlpha, alpha, [event_id] {
     if (Subroom* s = Subroom::Get()) s->EventAnimEnd(event_id);
     if (SubroomImpl* i = SubroomImpl::Get()) i->IsAnim = false;
   });
-  z.animate(3, pos);
-  z.animate(6, scale);
-  eng::Obj(BLACK).animate(8, {{0, 0, {0}}, {T, 0, {BLACK_ALP}}});
+  z.animate(eng::ch::kPos, pos);
+  z.animate(eng::ch::kScale, scale);
+  eng::Obj(BLACK).animate(eng::ch::kAlpha, {{0, 0, {0}}, {T, 0, {BLACK_ALP}}});
   eng::CallIf("interface", "ShowFrameSubroom", {Keys(alpha), Keys(pos), Keys(scale)});
 }
 
@@ -184,15 +184,15 @@ void SubroomImpl::Hide(const std::string& event_id, const std::string& zz, eng::
   eng::KeyList pos = {{0, 0, {px, py}}, {T, 2, {start.x, start.y}}};
   eng::KeyList scale = {{0, 0, {sx, sy}}, {T, 2, {0, 0}}};
   eng::CallIf("common_impl", "SoundSfx", {"reserved/aud_close_zz"});
-  z.animate(8, alpha, [event_id, zz] {
+  z.animate(eng::ch::kAlpha, alpha, [event_id, zz] {
     if (Subroom* s = Subroom::Get()) s->EventAnimEnd(event_id);
     if (SubroomImpl* i = SubroomImpl::Get()) i->IsAnim = false;
     eng::Obj overlay(Overlay(zz));
     if (overlay.exists()) overlay.detach();
   });
-  z.animate(3, pos);
-  z.animate(6, scale);
-  eng::Obj(BLACK).animate(8, {{0, 0, {BLACK_ALP}}, {T, 0, {0}}});
+  z.animate(eng::ch::kPos, pos);
+  z.animate(eng::ch::kScale, scale);
+  eng::Obj(BLACK).animate(eng::ch::kAlpha, {{0, 0, {BLACK_ALP}}, {T, 0, {0}}});
   eng::CallIf("interface", "HideFrameSubroom", {Keys(alpha), Keys(pos), Keys(scale)});
 
   // A started, unwon small game of this zoom-in goes with it; a game played

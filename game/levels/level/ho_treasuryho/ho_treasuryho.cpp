@@ -62,7 +62,7 @@ const Marked* MarkedOf(const std::string& key) {
 }
 
 void Fade(const std::string& obj, KeyList keys, eng::Handler end = {}) {
-  if (eng::Exists(obj)) eng::O(obj).animate(8, std::move(keys), std::move(end));
+  if (eng::Exists(obj)) eng::O(obj).animate(eng::ch::kAlpha, std::move(keys), std::move(end));
 }
 
 // The look of an opened place.
@@ -172,7 +172,7 @@ class Treasury : public ho::Frame {
       FoundLook(*m);
       item.alpha(1);
     }
-    item.animate(3, {{0, 0, {from.x, from.y}}, {kFly, 0, {to.x, to.y}}}, [this, key, n, lock] { Arrived(key, n, lock); });
+    item.animate(eng::ch::kPos, {{0, 0, {from.x, from.y}}, {kFly, 0, {to.x, to.y}}}, [this, key, n, lock] { Arrived(key, n, lock); });
   }
 
  private:
@@ -218,8 +218,8 @@ class Treasury : public ho::Frame {
     kit::Sfx("aud_mmg_clk1");
     const double y0 = eng::O(obj).y();
     const KeyList keys = {{0, 0, {y0}}, {0.2, 0, {y0 - 5}}, {0.4, 0, {y0}}};
-    eng::O(obj).animate(1, keys, [lock] { lock->Release(); });
-    if (eng::Exists(obj + "_sh")) eng::O(obj + "_sh").animate(1, keys, [lock] { lock->Release(); });
+    eng::O(obj).animate(eng::ch::kY, keys, [lock] { lock->Release(); });
+    if (eng::Exists(obj + "_sh")) eng::O(obj + "_sh").animate(eng::ch::kY, keys, [lock] { lock->Release(); });
   }
 
   void OpenPlace(const Marked& m) {
@@ -258,7 +258,7 @@ class Treasury : public ho::Frame {
       down();
       return;
     }
-    eng::O(GroupPanel(g)).animate(1, {{0, 0, {kPanelUp}}, {kSlide, 0, {kPanelDown}}}, down);
+    eng::O(GroupPanel(g)).animate(eng::ch::kY, {{0, 0, {kPanelUp}}, {kSlide, 0, {kPanelDown}}}, down);
   }
 
   void ItemEnd(const std::string& key, SharedLock lock) {
@@ -281,15 +281,15 @@ class Treasury : public ho::Frame {
   }
 
   void Join(const std::string& key, int g, SharedLock lock) {
-    if (eng::Exists(kRoot)) eng::O(kRoot).animate(12, {{0, 0, {1, 1, 1}}, {0.5, 0, {0.7, 0.7, 0.7}}});
+    if (eng::Exists(kRoot)) eng::O(kRoot).animate(eng::ch::kColor, {{0, 0, {1, 1, 1}}, {0.5, 0, {0.7, 0.7, 0.7}}});
     for (int n = 1; n <= kParts; ++n) {
       const std::string part = Part(n);
       if (!eng::Exists(part)) continue;
       eng::Obj p(part);
       const eng::Point2 to = eng::Exists(kAmulet) ? eng::O(kAmulet).pos_in(p.parent()) : eng::Point2{p.x(), p.y()};
-      p.animate(3, {{0, 0, {p.x(), p.y()}}, {0.5, 0, {to.x, to.y}}});
-      p.animate(8, {{0, 0, {1}}, {0.425, 0, {1}}, {0.5, 0, {0}}});
-      p.animate(6, {{0, 0, {1, 1}}, {0.5, 0, {1.2, 1.2}}});
+      p.animate(eng::ch::kPos, {{0, 0, {p.x(), p.y()}}, {0.5, 0, {to.x, to.y}}});
+      p.animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.425, 0, {1}}, {0.5, 0, {0}}});
+      p.animate(eng::ch::kScale, {{0, 0, {1, 1}}, {0.5, 0, {1.2, 1.2}}});
       Fade(part + "_sh", {{0, 0, {1}}, {0.1, 0, {0}}});
       ld().StartTimer(0.25, [part] { ld().FxBlickAnmObj(part); });
     }

@@ -416,7 +416,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
       if (eng::Exists(Stage(old + 1))) {
         eng::Obj next(Stage(old + 1));
         next.attach(eng::O(kRoot));
-        next.alpha(0).animate(8, {{0, 0, {0}}, {3, 0, {1}}});
+        next.alpha(0).animate(eng::ch::kAlpha, {{0, 0, {0}}, {3, 0, {1}}});
       }
       if (eng::Exists(kBookTr)) eng::O(kBookTr).res(BookRes(old + 1));
       ld().AnimPlay(kBookAnim, "change", [this] {

@@ -139,15 +139,15 @@ void Slide(const std::string& obj, eng::Point2 to, double time, std::function<vo
     return;
   }
   eng::Obj o(obj);
-  o.animate(3, {{0, 0, {o.x(), o.y()}}, {time, 0, {to.x, to.y}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+  o.animate(eng::ch::kPos, {{0, 0, {o.x(), o.y()}}, {time, 0, {to.x, to.y}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
 }
 void ScaleTo(const std::string& obj, double to, double time) {
   if (!eng::Exists(obj)) return;
   eng::Obj o(obj);
-  o.animate(6, {{0, 0, {o.scale_x(), o.scale_y()}}, {time, 0, {to, to}}});
+  o.animate(eng::ch::kScale, {{0, 0, {o.scale_x(), o.scale_y()}}, {time, 0, {to, to}}});
 }
 void FadeTo(const std::string& obj, eng::KeyList keys) {
-  if (eng::Exists(obj)) eng::O(obj).animate(8, std::move(keys));
+  if (eng::Exists(obj)) eng::O(obj).animate(eng::ch::kAlpha, std::move(keys));
 }
 // The chain lights that the win fades and the won look hides.
 std::vector<std::string> ChainSprites(int upto) {

@@ -231,7 +231,7 @@ class MgCreatures : public MgFrame, public MmgGame<State> {
       end();
       return;
     }
-    eng::O(obj).animate(3, std::move(keys), std::move(end));
+    eng::O(obj).animate(eng::ch::kPos, std::move(keys), std::move(end));
   }
   static void Straight(const std::string& obj, eng::Point2 from, eng::Point2 to, double time,
                        std::function<void()> end) {
@@ -270,12 +270,12 @@ class MgCreatures : public MgFrame, public MmgGame<State> {
         continue;
       }
       eng::Obj o(Token(t));
-      o.animate(7, {{0, 0, {0}}, {kSpiralTime, 0, {2 * std::numbers::pi}}});
+      o.animate(eng::ch::kAngle, {{0, 0, {0}}, {kSpiralTime, 0, {2 * std::numbers::pi}}});
       const std::string name = Token(t);
       ld().StartTimer(kSpiralTime, [name] {
         if (eng::Exists(name)) ld().FxBlickAnmObj(name);
       });
-      o.animate(3, ld().Anim.Spiral(Pos(name), kCentre, 0.5, kSpiralTime, 100), [name, p1, last] {
+      o.animate(eng::ch::kPos, ld().Anim.Spiral(Pos(name), kCentre, 0.5, kSpiralTime, 100), [name, p1, last] {
         Straight(name, kCentre, p1, kToSlot, last);
       });
     }

@@ -175,7 +175,7 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
     for (int k = 0; k < 4; ++k) {
       const double a = eng::Exists(Lit(k)) ? eng::O(Lit(k)).alpha() : 0;
       for (const std::string& obj : {Lit(k), Flash(k)})
-        if (eng::Exists(obj)) eng::O(obj).animate(8, {{0, 0, {a}}, {0.25, 0, {1}}, {0.5, 0, {0}}});
+        if (eng::Exists(obj)) eng::O(obj).animate(eng::ch::kAlpha, {{0, 0, {a}}, {0.25, 0, {1}}, {0.5, 0, {0}}});
     }
     ld().StartTimer(0.5, [this] {
       UnlockInput();
@@ -203,7 +203,7 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
       if (!eng::Exists(Key(k))) continue;
       eng::Obj o(Key(k));
       const Cell& c = state.keys[size_t(k)];
-      o.animate(3, {{0, 0, {o.x(), o.y()}}, {time, 0, {KeyX(c), KeyY(c)}}});
+      o.animate(eng::ch::kPos, {{0, 0, {o.x(), o.y()}}, {time, 0, {KeyX(c), KeyY(c)}}});
     }
   }
 
@@ -237,7 +237,7 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
       eng::KeyList keys = {{0, 0, {o.x(), o.y()}}};
       if (p.start > 0) keys.push_back({p.start, 0, {o.x(), o.y()}});
       keys.push_back({mv.d * kCellTime, 0, {KeyX(to), KeyY(to)}});
-      o.animate(3, std::move(keys), arrive);
+      o.animate(eng::ch::kPos, std::move(keys), arrive);
     }
     ld().AnimPlay(LeverAnim(n), mv.seq, part);
   }
@@ -265,7 +265,7 @@ class MgGatemg : public MgFrame, public MmgGame<State> {
       FadeAlpha(Lit(k), 1, 0.5);
       if (a == 0) {
         SoundSfx("aud_mmg_clk9");
-        if (eng::Exists(Flash(k))) eng::O(Flash(k)).animate(8, {{0, 0, {0}}, {0.25, 0, {1}}, {0.5, 0, {0}}});
+        if (eng::Exists(Flash(k))) eng::O(Flash(k)).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.25, 0, {1}}, {0.5, 0, {0}}});
       }
     }
   }

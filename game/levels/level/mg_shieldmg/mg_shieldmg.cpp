@@ -251,7 +251,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
   static void Slide(const std::string& obj, double x, double y, double time, int interp = 3) {
     if (!eng::Exists(obj)) return;
     eng::Obj o(obj);
-    o.animate(3, {{0, 0, {o.x(), o.y()}}, {time, interp, {x, y}}});
+    o.animate(eng::ch::kPos, {{0, 0, {o.x(), o.y()}}, {time, interp, {x, y}}});
   }
 
   eng::Point2 PlacePos(int group, int place) const {
@@ -278,7 +278,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
         if (time > 0)
           Slide(Cell(c), at.x, at.y, time);
         else
-          o.stop_animation(3), o.pos(at.x, at.y);
+          o.stop_animation(eng::ch::kPos), o.pos(at.x, at.y);
       }
     }
   }
@@ -303,12 +303,12 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
       eng::O(Cell(c)).res(v == 0 ? std::string(kRes) + "poz" : v == 1 ? std::string(kRes) + "poz1" : "");
       if (!eng::Exists(Glow(c))) continue;
       eng::Obj glow(Glow(c));
-      glow.stop_animation(8);
+      glow.stop_animation(eng::ch::kAlpha);
       glow.alpha(0);
       if (v != 1) continue;
       glow.res(std::string(kRes) + "poz1_light");
       if (Target(c) == 1)
-        glow.animate(8, {{0, 0, {0.2}}, {0.6, 0, {0.6}}, {0.8, 0, {0.8}}, {1.0, 0, {0.2}}}, {}, {true, false});
+        glow.animate(eng::ch::kAlpha, {{0, 0, {0.2}}, {0.6, 0, {0.6}}, {0.8, 0, {0.8}}, {1.0, 0, {0.2}}}, {}, {true, false});
     }
   }
 
@@ -318,12 +318,12 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
       if (!eng::Exists(Cell(c))) continue;
       eng::Obj o(Cell(c));
       if (Value(c) != 0) {
-        o.stop_animation(7);
+        o.stop_animation(eng::ch::kAngle);
         o.angle(0);
         continue;
       }
       const double r = eng::RandInt(8, 16);
-      o.animate(7, {{0, 3, {0}}, {r, 3, {w * 2 * kPi}}, {2 * r, 3, {-w * 2 * kPi}}}, {}, {true, false});
+      o.animate(eng::ch::kAngle, {{0, 3, {0}}, {r, 3, {w * 2 * kPi}}, {2 * r, 3, {-w * 2 * kPi}}}, {}, {true, false});
       w = -w;
     }
   }
@@ -339,7 +339,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
                                                       {2.4, 3, {0.98, 0.98}}, {4, 3, {1, 1}}}
                                        : eng::KeyList{{0, 3, {1, 1}}, {2, 3, {0.98, 0.98}}, {4, 3, {1, 1}}};
       for (const std::string& o : {Drawing(n), Twin(n), RingSprite(n)})
-        if (eng::Exists(o)) eng::O(o).animate(6, keys, {}, {true, false});
+        if (eng::Exists(o)) eng::O(o).animate(eng::ch::kScale, keys, {}, {true, false});
       if (eng::Exists(Drawing(n))) eng::O(Drawing(n)).alpha(0.65);
     }
   }
@@ -362,7 +362,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
           .on(eng::Ev::Drop, [this] { Dropped(); });
     if (eng::Exists("spr_shieldmg_rotate1")) {
       eng::Obj deco("spr_shieldmg_rotate1");
-      deco.animate(7, {{0, 0, {deco.angle()}}, {100, 0, {deco.angle() - 2 * kPi}}}, {}, {true, false});
+      deco.animate(eng::ch::kAngle, {{0, 0, {deco.angle()}}, {100, 0, {deco.angle() - 2 * kPi}}}, {}, {true, false});
     }
     for (int a : {1, 2}) {
       if (!eng::Exists(Arrow(a))) continue;
@@ -373,12 +373,12 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
             kit::Sfx("aud_mmg_menter4");
             if (eng::Exists(ArrowGlow(a)))
               eng::O(ArrowGlow(a))
-                  .animate(8, {{0, 0, {0}}, {0.2, 0, {1}}, {0.5, 0, {0.5}}, {1.0, 0, {0.8}}, {1.2, 0, {0}}}, {},
+                  .animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.2, 0, {1}}, {0.5, 0, {0.5}}, {1.0, 0, {0.8}}, {1.2, 0, {0}}}, {},
                            {true, false});
           })
           .on(eng::Ev::Leave, [a] {
             ld().ShCur(CURSOR_DEFAULT);
-            if (eng::Exists(ArrowGlow(a))) eng::O(ArrowGlow(a)).animate(8, {{0, 0, {1}}, {0.3, 0, {0}}});
+            if (eng::Exists(ArrowGlow(a))) eng::O(ArrowGlow(a)).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.3, 0, {0}}});
           });
     }
   }
@@ -412,7 +412,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
     for (const std::string& o : {RingSprite(ring_), Drawing(ring_)})
       if (eng::Exists(o)) eng::O(o).angle(angle_);
     for (int c : RingCells(ring_))
-      if (eng::Exists(Cell(c))) eng::O(Cell(c)).stop_animation(7), eng::O(Cell(c)).angle(-angle_);
+      if (eng::Exists(Cell(c))) eng::O(Cell(c)).stop_animation(eng::ch::kAngle), eng::O(Cell(c)).angle(-angle_);
   }
 
   void Dropped() {
@@ -429,13 +429,13 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
     const int k = Snap(a, s, places);
     const double to = std::floor(a / s + 0.5 + 1e-9) * s * kPi / 180;
     const double t = state.time;
-    if (eng::Exists(Drawing(n))) eng::O(Drawing(n)).animate(7, {{0, 0, {a * kPi / 180}}, {t, 0, {to}}});
+    if (eng::Exists(Drawing(n))) eng::O(Drawing(n)).animate(eng::ch::kAngle, {{0, 0, {a * kPi / 180}}, {t, 0, {to}}});
     AngNormParams ap;
     ap.t = t;
     ap.interpolation = 3;
     for (int c : RingCells(n))
       if (eng::Exists(Cell(c))) ld().Anim.AngNorm(Cell(c), ld().Math.AngNorm(-to), {}, ap);
-    eng::O(RingSprite(n)).animate(7, {{0, 0, {a * kPi / 180}}, {t, 0, {to}}}, [this, n, k] { Rewritten(n, k); });
+    eng::O(RingSprite(n)).animate(eng::ch::kAngle, {{0, 0, {a * kPi / 180}}, {t, 0, {to}}}, [this, n, k] { Rewritten(n, k); });
   }
 
   void Rewritten(int n, int k) {
@@ -472,7 +472,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
     for (int n = 1; n <= 3; ++n)
       for (const std::string& o : {RingSprite(n), Drawing(n)}) {
         if (!eng::Exists(o)) continue;
-        eng::O(o).stop_animation(6);
+        eng::O(o).stop_animation(eng::ch::kScale);
         ld().Anim.Scale(o, 1, {}, 0.1);
       }
     const int receiving = a == 1 ? 0 : 8;
@@ -482,14 +482,14 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
         const std::string c = Cell(kChain[size_t(i)]);
         if (!eng::Exists(c)) continue;
         eng::Obj o(c);
-        o.animate(7, {{0, 0, {o.angle()}}, {0.2, 0, {0}}});
+        o.animate(eng::ch::kAngle, {{0, 0, {o.angle()}}, {0.2, 0, {0}}});
         if (i != receiving) Slide(c, o.x() + dx, o.y(), 0.4);
       }
       ld().StartTimer(0.4, [this, a] {
         shieldmg::Slide(state, a);
         AttachCircles();
         for (int b : {26, 27})
-          if (eng::Exists(Cell(b))) eng::O(Cell(b)).stop_animation(3), eng::O(Cell(b)).pos(buffers_[size_t(b - 26)].x, buffers_[size_t(b - 26)].y);
+          if (eng::Exists(Cell(b))) eng::O(Cell(b)).stop_animation(eng::ch::kPos), eng::O(Cell(b)).pos(buffers_[size_t(b - 26)].x, buffers_[size_t(b - 26)].y);
         EndMove();
         UnlockInput();
         ld().StartTimer(0.2, [this] { SpinCells({3, 9, 14, 18, 21, 23, 25, 26, 27}); });
@@ -516,7 +516,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
     for (int c = 1; c <= 25; ++c) {
       if (!eng::Exists(Cell(c))) continue;
       const std::string name = Cell(c);
-      eng::O(name).animate(7, {{0, 0, {0}}, {u, 3, {2 * kPi}}}, [name, u] {
+      eng::O(name).animate(eng::ch::kAngle, {{0, 0, {0}}, {u, 3, {2 * kPi}}}, [name, u] {
         Slide(name, 0, 0, u);
         FadeAlpha(name, 0, u, 3);
       });
@@ -528,7 +528,7 @@ class MgShieldmg : public MgFrame, public MmgGame<State> {
       Spin(0);
       for (int c = 1; c <= 25; ++c) {
         if (!eng::Exists(Cell(c))) continue;
-        eng::O(Cell(c)).stop_animation(7);
+        eng::O(Cell(c)).stop_animation(eng::ch::kAngle);
         eng::O(Cell(c)).angle(0);
         FadeAlpha(Cell(c), 1, u);
       }

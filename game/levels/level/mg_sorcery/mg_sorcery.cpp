@@ -181,7 +181,7 @@ class ValueBar {
     for (const std::string& b : p_.horizontal) Crop(b, true, f);
     const std::vector<std::string>& bars = p_.vertical.empty() ? p_.horizontal : p_.vertical;
     if (bars.empty() || !eng::Exists(bars.back())) return;
-    eng::O(bars.back()).animate(7, {{0, 0, {0}}}, [this] { Step(); });
+    eng::O(bars.back()).animate(eng::ch::kAngle, {{0, 0, {0}}}, [this] { Step(); });
   }
   // The span along the bar's axis: from `from` over `len` of its length.
   void Crop(const std::string& bar, bool horizontal, double f) const {
@@ -458,7 +458,7 @@ class MgSorcery : public MgFrame, public MmgGame<State> {
     state = Begin();
     hot_.reset();
     if (eng::Exists(kCounterText))
-      eng::O(kCounterText).animate(12, {{0, 0, {1, 1, 1}}, {0.2, 2, {1, 0, 0}}, {0.4, 1, {1, 1, 1}}});
+      eng::O(kCounterText).animate(eng::ch::kColor, {{0, 0, {1, 1, 1}}, {0.2, 2, {1, 0, 0}}, {0.4, 1, {1, 1, 1}}});
     bar_.Set(kSteps);
     UpdateAll([this] { EventEnd(); });
   }
@@ -483,7 +483,7 @@ class MgSorcery : public MgFrame, public MmgGame<State> {
         ld().Anim.Light(kSymbols, true, 1.0, 0.13);
       }
     }
-    mirror.animate(4, {{0, 0, {1}}}, [this] { LookLoop(); });
+    mirror.animate(eng::ch::kScaleX, {{0, 0, {1}}}, [this] { LookLoop(); });
   }
   void LookDone(const std::string& target) {
     look_ = target;

@@ -108,7 +108,7 @@ void Move2(const std::string& obj, eng::Point2 from, eng::Point2 to, double t, i
     if (end) end();
     return;
   }
-  eng::O(obj).animate(3, {{0, 0, {from.x, from.y}}, {t, interp, {to.x, to.y}}}, std::move(end));
+  eng::O(obj).animate(eng::ch::kPos, {{0, 0, {from.x, from.y}}, {t, interp, {to.x, to.y}}}, std::move(end));
 }
 
 MgRow Row() {
@@ -248,13 +248,13 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
   }
   static void PadIn(double t) {
     if (!eng::Exists(kPad)) return;
-    eng::O(kPad).input(false).animate(8, {{0, 0, {0}}, {t, 0, {1}}}, [] {
+    eng::O(kPad).input(false).animate(eng::ch::kAlpha, {{0, 0, {0}}, {t, 0, {1}}}, [] {
       if (eng::Exists(kPad)) eng::O(kPad).input(true);
     });
   }
   static void PadOut(double t) {
     if (!eng::Exists(kPad)) return;
-    eng::O(kPad).input(false).animate(8, {{0, 0, {1}}, {t, 0, {0}}});
+    eng::O(kPad).input(false).animate(eng::ch::kAlpha, {{0, 0, {1}}, {t, 0, {0}}});
   }
 
   void Build(bool pad) {
@@ -277,10 +277,10 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
     }
     LockInput();
     eng::Obj root(kRoot);
-    root.animate(12, {{0, 0, {1, 1, 1}}, {0.5, 2, {0, 0, 0}}}, [this, left, then] {
+    root.animate(eng::ch::kColor, {{0, 0, {1, 1, 1}}, {0.5, 2, {0, 0, 0}}}, [this, left, then] {
       Around(left, false);
       Build(!then);
-      eng::O(kRoot).animate(12, {{0, 0, {0, 0, 0}}, {0.5, 1, {1, 1, 1}}}, [this, then] {
+      eng::O(kRoot).animate(eng::ch::kColor, {{0, 0, {0, 0, 0}}, {0.5, 1, {1, 1, 1}}}, [this, then] {
         if (then)
           Step(*then, false);
         else
@@ -338,9 +338,9 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
       const KeyLook& look = kKeys[size_t(k)];
       if (eng::Exists(look.arrow)) {
         eng::Obj a(look.arrow);
-        a.animate(1, {{0, 0, {a.y()}}, {0.2, 0, {a.y() + 9}}, {0.4, 0, {a.y()}}});
+        a.animate(eng::ch::kY, {{0, 0, {a.y()}}, {0.2, 0, {a.y() + 9}}, {0.4, 0, {a.y()}}});
       }
-      if (eng::Exists(look.glow)) eng::O(look.glow).animate(8, {{0, 0, {1}}, {0.2, 0, {0}}, {0.4, 0, {1}}});
+      if (eng::Exists(look.glow)) eng::O(look.glow).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.2, 0, {0}}, {0.4, 0, {1}}});
     }
     const int from = state.node, target = Link(from, k);
     if (!target) {
@@ -401,7 +401,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
         });
       };
       if (eng::Exists(sits))
-        eng::O(sits).animate(7, {{0, 0, {eng::O(sits).angle()}}}, sit);
+        eng::O(sits).animate(eng::ch::kAngle, {{0, 0, {eng::O(sits).angle()}}}, sit);
       else
         sit();
     });

@@ -278,7 +278,7 @@ void RmAtchapel::Axe(const std::string& item) {
     ld().StartTimer(0.51, [this] {
       auto end = [this] { kit_.Release("use_axe_thickets"); };
       if (!eng::Exists(kAngelGlow)) return end();
-      eng::O(kAngelGlow).animate(8, {{0, 0, {0}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, end);
+      eng::O(kAngelGlow).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.3, 0, {1}}, {0.6, 0, {0}}}, end);
     });
   });
 }

@@ -234,12 +234,12 @@ void ChestDial::ShowAll(bool slow) {
     const double from = ptr.angle(), to = state.pointer;
     if (std::fabs(from - to) < 0.1) {
       // At rest already: one whole turn shows that the lock went back.
-      ptr.animate(7, {{0, 0, {from}}, {kShow / 2, 0, {from + std::numbers::pi}}, {kShow, 0, {to + kTwoPi}}},
+      ptr.animate(eng::ch::kAngle, {{0, 0, {from}}, {kShow / 2, 0, {from + std::numbers::pi}}, {kShow, 0, {to + kTwoPi}}},
                   [to] {
                     if (eng::Exists(kPointer)) eng::O(kPointer).angle(to);
                   });
     } else {
-      ptr.animate(7, {{0, 0, {from}}, {kShow, 0, {to}}});
+      ptr.animate(eng::ch::kAngle, {{0, 0, {from}}, {kShow, 0, {to}}});
     }
   }
   if (WinCheck()) {
@@ -355,7 +355,7 @@ void CaveChest::WinChest() {
   if (eng::Exists(kOverlay)) eng::O(kOverlay).active(true);
   const std::vector<eng::KeyList> wave = ld().Anim.Liquid(1.5, 8, 0, 1, 0.9);
   for (int p = 1; p <= 8 && p <= int(wave.size()); ++p)
-    if (eng::Exists(PosLight(p))) eng::O(PosLight(p)).animate(8, wave[p - 1]);
+    if (eng::Exists(PosLight(p))) eng::O(PosLight(p)).animate(eng::ch::kAlpha, wave[p - 1]);
   After(1.5, [this] {
     kit::Fade(kOverlay, 1, 0, kFade, [this] {
       Sfx("aud_opn_chest");

@@ -74,7 +74,7 @@ Table Altar() {
     // The light comes up over 0.6 s, and the input waits for it.
     s.follow = [] {
       ld().StartTimer(0.6, [] {}, true);
-      if (eng::Exists(kLight)) eng::O(kLight).animate(8, {{0, 0, {0}}, {0.6, 0, {1}}});
+      if (eng::Exists(kLight)) eng::O(kLight).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.6, 0, {1}}});
     };
     t.steps.push_back(std::move(s));
   }

@@ -56,8 +56,8 @@ void FlyOn(const std::string& sprite, double time, std::function<void()> end) {
   eng::Obj o(sprite);
   o.visible(true);
   const double x = o.x(), y = o.y();
-  o.animate(3, {{0, 0, {x, y}}, {time / 2, 0, {0, 0}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
-  o.animate(8, {{0, 0, {1}}, {time / 4, 0, {1}}, {time / 2, 0, {0}}});
+  o.animate(eng::ch::kPos, {{0, 0, {x, y}}, {time / 2, 0, {0, 0}}}, end ? eng::Handler(std::move(end)) : eng::Handler());
+  o.animate(eng::ch::kAlpha, {{0, 0, {1}}, {time / 4, 0, {1}}, {time / 2, 0, {0}}});
 }
 
 void CrossFade(const StageSet& from, const StageSet& to, double time) {
@@ -383,7 +383,7 @@ void RmDarkstreet::IdleToken() {
   SharedLock lock = TakeShared();
   Sfx("aud_xx_glow1");
   for (const std::string& g : glows) {
-    if (eng::Exists(g)) eng::O(g).animate(8, {{0, 0, {0}}, {0.2, 0, {1}}, {0.4, 0, {0}}});
+    if (eng::Exists(g)) eng::O(g).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.2, 0, {1}}, {0.4, 0, {0}}});
     After(0.4, [lock] {
       ld().ShowBbt("need_token2");
       lock->Release();

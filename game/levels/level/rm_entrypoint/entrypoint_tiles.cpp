@@ -160,11 +160,11 @@ void TileGame::Fly(int tile, int slot, double time) {
   if (!t.exists() || slot < 1) return;
   const eng::Point2 to = slots_[slot - 1];
   const double s = t.scale_x();
-  t.animate(6, BothAxes({{0, 3, {s}}, {time / 2, 3, {kSwell}}, {time, 3, {1}}}));
+  t.animate(eng::ch::kScale, BothAxes({{0, 3, {s}}, {time / 2, 3, {kSwell}}, {time, 3, {1}}}));
   if (t.x() == to.x && t.y() == to.y) return;
   t.z(1);
   const std::string name = t.name();
-  t.animate(3, {{0, 0, {t.x(), t.y()}}, {time, 0, {to.x, to.y}}}, [name] {
+  t.animate(eng::ch::kPos, {{0, 0, {t.x(), t.y()}}, {time, 0, {to.x, to.y}}}, [name] {
     if (eng::Exists(name)) eng::O(name).z(0);
   });
 }
@@ -227,9 +227,9 @@ void TileGame::OnWin() {
       board_.pairs ? ld().Anim.Liquid(kWave, 7, 0, 1, 0.85) : ld().Anim.Liquid(kWave, 7, 0, kChosenAlpha, 0.85);
   for (int i = 1; i <= 7 && i <= int(wave.size()); ++i) {
     const std::string target = board_.pairs ? LightName(i) : TileName(i) + "_light";
-    if (eng::Exists(target)) eng::O(target).animate(8, wave[i - 1]);
+    if (eng::Exists(target)) eng::O(target).animate(eng::ch::kAlpha, wave[i - 1]);
     if (!board_.pairs && eng::Exists(LightName(i)))
-      eng::O(LightName(i)).animate(8, {{0, 3, {1}}, {kBase, 3, {0}}});
+      eng::O(LightName(i)).animate(eng::ch::kAlpha, {{0, 3, {1}}, {kBase, 3, {0}}});
   }
   // The room's win takes the lock over.
   LockInput();
@@ -256,7 +256,7 @@ void TileGame::Move(bool skip) {
   } else if (empty) {
     std::vector<eng::KeyList> wave = ld().Anim.Liquid(kMove, 7, 1, kSwell, 0.9);
     for (int i = 1; i <= 7 && i <= int(wave.size()); ++i)
-      if (eng::Exists(TileName(state[i - 1]))) eng::O(TileName(state[i - 1])).animate(6, BothAxes(wave[i - 1]));
+      if (eng::Exists(TileName(state[i - 1]))) eng::O(TileName(state[i - 1])).animate(eng::ch::kScale, BothAxes(wave[i - 1]));
   } else {
     for (int i = 1; i <= 7; ++i) {
       Highlight(state[i - 1], 0);

@@ -81,7 +81,7 @@ void TouchDrag(bool on) { eng::E().platform().touch_drag = on; }
 void MoveY(const std::string& obj, double to, double time) {
   if (!eng::Exists(obj)) return;
   eng::Obj o(obj);
-  o.animate(1, {{0, 0, {o.y()}}, {time, 0, {to}}});
+  o.animate(eng::ch::kY, {{0, 0, {o.y()}}, {time, 0, {to}}});
 }
 
 }  // namespace
@@ -182,10 +182,10 @@ bool StoreWeights::WinCheck(double time) {
     eng::Obj l(light);
     const double want = home ? 1 : 0;
     if (time <= 0) {
-      l.stop_animation(8);
+      l.stop_animation(eng::ch::kAlpha);
       l.alpha(want);
     } else if (changed || reset_flag_) {
-      l.animate(8, {{0, 0, {l.alpha()}}, {time, 0, {want}}});
+      l.animate(eng::ch::kAlpha, {{0, 0, {l.alpha()}}, {time, 0, {want}}});
       if (home) Sfx("aud_mmg_menter1");
     }
   }
@@ -196,7 +196,7 @@ bool StoreWeights::WinCheck(double time) {
 void StoreWeights::SetAll(bool slow) {
   if (!slow) {
     for (int w = 0; w < 5; ++w)
-      if (eng::Exists(Weight(w))) eng::O(Weight(w)).stop_animation(1), eng::O(Weight(w)).y(state[size_t(w)]);
+      if (eng::Exists(Weight(w))) eng::O(Weight(w)).stop_animation(eng::ch::kY), eng::O(Weight(w)).y(state[size_t(w)]);
     WinCheck(0);
     return;
   }
@@ -255,11 +255,11 @@ void StoreWeights::WinSequence() {
     return;
   }
   eng::Obj door(kDoor);
-  door.animate(6, {{0, 0, {1, 1}}, {0.4, 0, {0.95, 0.95}}});
-  door.animate(12, {{0, 0, {1, 1, 1}}, {0.4, 0, {0.9, 0.9, 0.9}}}, [this] {
+  door.animate(eng::ch::kScale, {{0, 0, {1, 1}}, {0.4, 0, {0.95, 0.95}}});
+  door.animate(eng::ch::kColor, {{0, 0, {1, 1, 1}}, {0.4, 0, {0.9, 0.9, 0.9}}}, [this] {
     if (!eng::Exists(kDoor)) return WinEnd();
     eng::Obj d(kDoor);
-    d.animate(0, {{0, 0, {d.x()}}, {0.5, 0, {d.x() + 120}}}, [this] { WinEnd(); });
+    d.animate(eng::ch::kX, {{0, 0, {d.x()}}, {0.5, 0, {d.x() + 120}}}, [this] { WinEnd(); });
   });
 }
 

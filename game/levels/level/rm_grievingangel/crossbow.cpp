@@ -113,7 +113,7 @@ void Crossbow::Place(std::optional<double> time) {
   if (placing() == Choice::Reset) {
     if (eng::Exists(kAim)) {
       eng::Obj aim(kAim);
-      aim.animate(3, {{0, 3, {aim.x(), aim.y()}}, {*time, 3, {double(state.x), double(state.y)}}});
+      aim.animate(eng::ch::kPos, {{0, 3, {aim.x(), aim.y()}}, {*time, 3, {double(state.x), double(state.y)}}});
     }
     shots_ = 0;
     if (from_level_ == 1) Pulse();
@@ -144,7 +144,7 @@ void Crossbow::Switch(std::optional<double> slow, bool checks) {
       r.alpha(current ? 1 : 0).input(current);
       continue;
     }
-    r.animate(8, {{0, 3, {r.alpha()}}, {*slow, 3, {current ? 1.0 : 0.0}}});
+    r.animate(eng::ch::kAlpha, {{0, 3, {r.alpha()}}, {*slow, 3, {current ? 1.0 : 0.0}}});
     if (!current)
       r.input(false);
     else
@@ -173,13 +173,13 @@ void Crossbow::StartArrow(int n) {
   const double t = eng::E().random().Uniform(2, 3);
   const double rest = SightRest(n);
   if (eng::Exists(Arrow(n)))
-    eng::O(Arrow(n)).animate(0, {{0, 3, {kArrowFrom}}, {t / 2, 3, {kArrowTo}}, {t, 3, {kArrowFrom}}}, {}, {true, false});
+    eng::O(Arrow(n)).animate(eng::ch::kX, {{0, 3, {kArrowFrom}}, {t / 2, 3, {kArrowTo}}, {t, 3, {kArrowFrom}}}, {}, {true, false});
   if (eng::Exists(kSight))
     eng::O(kSight).animate(Axis(n), {{0, 3, {rest}}, {t / 2, 3, {-rest}}, {t, 3, {rest}}}, {}, {true, false});
 }
 
 void Crossbow::StopArrow(int n) {
-  if (eng::Exists(Arrow(n))) eng::O(Arrow(n)).stop_animation(0);
+  if (eng::Exists(Arrow(n))) eng::O(Arrow(n)).stop_animation(eng::ch::kX);
   if (eng::Exists(kSight)) eng::O(kSight).stop_animation(Axis(n));
 }
 
@@ -207,7 +207,7 @@ void Crossbow::DriftPlace() {
     const double dx = nx - drift_x_, dy = ny - drift_y_;
     drift_x_ = nx;
     drift_y_ = ny;
-    eng::O(kAimRoot).animate(3, {{0, 3, {0, 0}}, {t, 3, {dx, dy}}}, [this] { DriftPlace(); }, {false, true});
+    eng::O(kAimRoot).animate(eng::ch::kPos, {{0, 3, {0, 0}}, {t, 3, {dx, dy}}}, [this] { DriftPlace(); }, {false, true});
   });
 }
 
@@ -216,14 +216,14 @@ void Crossbow::DriftTurn() {
   const double t = eng::E().random().Uniform(2, 3), to = eng::E().random().Uniform(-0.25, 0.25);
   const double by = to - drift_angle_;
   drift_angle_ = to;
-  eng::O(kAim).animate(7, {{0, 3, {0}}, {t, 3, {by}}}, [this] { DriftTurn(); }, {false, true});
+  eng::O(kAim).animate(eng::ch::kAngle, {{0, 3, {0}}, {t, 3, {by}}}, [this] { DriftTurn(); }, {false, true});
 }
 
 void Crossbow::DriftSize() {
   if (!eng::Exists(kAim)) return;
   const double to = eng::E().random().Uniform(1, 1.05), from = drift_scale_;
   drift_scale_ = to;
-  eng::O(kAim).animate(6, {{0, 3, {from, from}}, {1, 3, {to, to}}}, [this] { DriftSize(); });
+  eng::O(kAim).animate(eng::ch::kScale, {{0, 3, {from, from}}, {1, 3, {to, to}}}, [this] { DriftSize(); });
 }
 
 void Crossbow::Pulse() {
@@ -233,7 +233,7 @@ void Crossbow::Pulse() {
   for (size_t i = 0; i < buttons.size() && i < lists.size(); ++i) {
     eng::KeyList keys = lists[i];
     for (auto& k : keys) k.v = {k.v.at(0), k.v.at(0)};
-    eng::O(buttons[i].name()).animate(6, keys);
+    eng::O(buttons[i].name()).animate(eng::ch::kScale, keys);
   }
 }
 
@@ -252,7 +252,7 @@ void Crossbow::Click(const std::string& button) {
   state.y = y;
   if (eng::Exists(kAim)) {
     eng::Obj aim(kAim);
-    aim.animate(3, {{0, 3, {aim.x(), aim.y()}}, {kTime, 3, {double(x), double(y)}}});
+    aim.animate(eng::ch::kPos, {{0, 3, {aim.x(), aim.y()}}, {kTime, 3, {double(x), double(y)}}});
   }
   kit::After(kTime, [this, lock] {
     lock->Release();
@@ -279,7 +279,7 @@ void Crossbow::Shoot() {
   };
   shooting_ = true;
   if (on(1) && on(2)) {
-    if (eng::Exists(kSight)) eng::O(kSight).animate(6, {{0, 0, {1, 1}}, {0.25, 0, {1.05, 1.05}}, {0.5, 0, {1, 1}}});
+    if (eng::Exists(kSight)) eng::O(kSight).animate(eng::ch::kScale, {{0, 0, {1, 1}}, {0.25, 0, {1.05, 1.05}}, {0.5, 0, {1, 1}}});
     kit::Sfx("aud_mmg_menter3");
     ld().StartTimer(kTime, [this] {
       shooting_ = false;
@@ -288,10 +288,10 @@ void Crossbow::Shoot() {
     return;
   }
   if (eng::Exists(kSight))
-    eng::O(kSight).animate(7, {{0, 0, {0}}, {0.125, 0, {-0.1}}, {0.375, 0, {0.1}}, {0.5, 0, {0}}});
+    eng::O(kSight).animate(eng::ch::kAngle, {{0, 0, {0}}, {0.125, 0, {-0.1}}, {0.375, 0, {0.1}}, {0.5, 0, {0}}});
   for (int n : {1, 2})
     if (eng::Exists(Arrow(n)))
-      eng::O(Arrow(n)).animate(8, {{0, 0, {1}}, {0.1, 0, {0}}, {0.2, 0, {1}}, {0.3, 0, {0}}, {0.5, 0, {1}}});
+      eng::O(Arrow(n)).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.1, 0, {0}}, {0.2, 0, {1}}, {0.3, 0, {0}}, {0.5, 0, {1}}});
   kit::Sfx("aud_mmg_wrong");
   kit::After(kTime, [this] {
     ResetArrow(2, kTime);

@@ -34,7 +34,7 @@ const VideoSet kCouples = {kCouple};
 
 // A light over a taken item flashes out.
 void LightOut(const std::string& light) {
-  if (eng::Exists(light)) eng::O(light).animate(8, {{0, 0, {1}}, {0.3, 0, {0}}});
+  if (eng::Exists(light)) eng::O(light).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.3, 0, {0}}});
 }
 
 // The sprite turned as the node it lay under is turned within the zoom-in.

@@ -68,7 +68,7 @@ void MapPrelude(std::function<void()> go) {
   const double x0 = at.x - room.x(), y0 = at.y - room.y();
   const double x1 = kStashX - room.x(), y1 = kStashY - room.y();
   map.x(x0).y(y0);
-  map.animate(3, {{0, 0, {x0, y0}}, {0.4, 0, {x1, y1}}});
+  map.animate(eng::ch::kPos, {{0, 0, {x0, y0}}, {0.4, 0, {x1, y1}}});
   Animate("inv_treasuremap_mmg_treasure_map_fin", 8, {{0, 0, {0}}, {0.4, 0, {1}}}, [go = std::move(go)]() mutable {
     Animate("inv_treasuremap_mmg_treasure_map_fin_light", 8,
             {{0, 0, {0}}, {0.3, 0, {1}}, {0.6, 0, {0}}, {0.9, 0, {1}}, {1.2, 0, {0}}}, [go = std::move(go)]() mutable {
@@ -408,7 +408,7 @@ void RmNeartower::PreOpen() {
     if (eng::Exists(kMapBack) && !bobbing_) {
       bobbing_ = true;
       rest_y_ = eng::O(kMapBack).y();
-      eng::O(kMapBack).animate(1, {{0, 0, {rest_y_}}, {0.3, 0, {rest_y_ - 4}}, {0.6, 0, {rest_y_}}}, {}, {.loop = true});
+      eng::O(kMapBack).animate(eng::ch::kY, {{0, 0, {rest_y_}}, {0.3, 0, {rest_y_ - 4}}, {0.6, 0, {rest_y_}}}, {}, {.loop = true});
     }
     ld().ShowBbt("bbt_neartower_treasuremap_hint");
   }
@@ -423,7 +423,7 @@ void RmNeartower::PreClose() {
   if (!bobbing_) return;
   bobbing_ = false;
   if (eng::Exists(kMapBack)) {
-    eng::O(kMapBack).stop_animation(1);
+    eng::O(kMapBack).stop_animation(eng::ch::kY);
     eng::O(kMapBack).y(rest_y_);
   }
 }

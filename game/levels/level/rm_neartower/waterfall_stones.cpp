@@ -69,7 +69,7 @@ void WaterfallStones::Run() {
     const double t = kStep * n, target = n <= state ? 1 : 0;
     const double a = eng::Exists(Light(n)) ? eng::O(Light(n)).alpha() : 0;
     if (eng::Exists(Light(n)))
-      eng::O(Light(n)).animate(8, {{0, 3, {a}}, {t, 3, {a}}, {t + 0.5, 3, {1}}, {t + 1, 3, {target}}});
+      eng::O(Light(n)).animate(eng::ch::kAlpha, {{0, 3, {a}}, {t, 3, {a}}, {t + 0.5, 3, {1}}, {t + 1, 3, {target}}});
     if (a < 1) After("sound_" + std::to_string(n), t + 0.25, [] { Sfx(kSound); });
   }
   After("run", kRunUnlock, [this] { UnlockInput(); }, true);
@@ -91,7 +91,7 @@ void WaterfallStones::Click(int n) {
         Save();
     };
     if (eng::Exists(Light(n)))
-      eng::O(Light(n)).animate(8, {{0, 3, {0}}, {kLight, 3, {1}}}, lit);
+      eng::O(Light(n)).animate(eng::ch::kAlpha, {{0, 3, {0}}, {kLight, 3, {1}}}, lit);
     else
       After("light", kLight, lit);
     return;
@@ -99,11 +99,11 @@ void WaterfallStones::Click(int n) {
   // A wrong stone, a lit one too: all go dark and the order shows again.
   Sfx("reserved/aud_wrong_apply");
   if (eng::Exists(Flash(n)))
-    eng::O(Flash(n)).animate(8, {{0, 3, {0}}, {kFlash / 2, 3, {1}}, {kFlash, 3, {0}}}, [this] {
+    eng::O(Flash(n)).animate(eng::ch::kAlpha, {{0, 3, {0}}, {kFlash / 2, 3, {1}}, {kFlash, 3, {0}}}, [this] {
       if (playable()) Save();
     });
   for (int k = 1; k <= state; ++k)
-    if (eng::Exists(Light(k))) eng::O(Light(k)).stop_animation(8), eng::O(Light(k)).alpha(0);
+    if (eng::Exists(Light(k))) eng::O(Light(k)).stop_animation(eng::ch::kAlpha), eng::O(Light(k)).alpha(0);
   state = 0;
   Run();
   After("wrong", kRunUnlock, [this] { UnlockInput(); }, true);

@@ -82,7 +82,7 @@ void Cursor(eng::Obj o) {
 void FadeOff(const std::string& obj, double time) {
   if (!eng::Exists(obj)) return;
   eng::Obj o(obj);
-  o.animate(8, {{0, 0, {o.alpha()}}, {time, 0, {0}}});
+  o.animate(eng::ch::kAlpha, {{0, 0, {o.alpha()}}, {time, 0, {0}}});
 }
 
 void Inventory(bool on) {
@@ -123,13 +123,13 @@ void Flute::Build() {
 
 void Flute::Wobble(double y) {
   if (!eng::Exists(kPointer)) return;
-  eng::O(kPointer).animate(1, {{0, 0, {y}}, {1, 2, {y + 2}}, {3, 3, {y - 2}}, {4, 0, {y}}}, {}, {true, false});
+  eng::O(kPointer).animate(eng::ch::kY, {{0, 0, {y}}, {1, 2, {y + 2}}, {3, 3, {y - 2}}, {4, 0, {y}}}, {}, {true, false});
 }
 
 void Flute::MovePointer(double y) {
   if (!eng::Exists(kPointer)) return;
   eng::Obj p(kPointer);
-  p.animate(1, {{0, 0, {p.y()}}, {0.3, 0, {y}}}, [this, y] { Wobble(y); });
+  p.animate(eng::ch::kY, {{0, 0, {p.y()}}, {0.3, 0, {y}}}, [this, y] { Wobble(y); });
 }
 
 void Flute::Show() {
@@ -139,7 +139,7 @@ void Flute::Show() {
   if (eng::Exists(kOverlay)) {
     eng::Obj o(kOverlay);
     if (eng::Exists(kRoom)) o.attach(eng::O(kRoom));
-    o.enable(true).alpha(0).animate(8, {{0, 0, {0}}, {0.5, 0, {1}}}, [this] {
+    o.enable(true).alpha(0).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.5, 0, {1}}}, [this] {
       // The use's lock, handed on to the fade-in; a step's own hold stays.
       FreeHanded();
       Run();
@@ -170,7 +170,7 @@ void Flute::Hide(std::function<void()> end) {
     if (end) end();
   };
   if (eng::Exists(kOverlay))
-    eng::O(kOverlay).animate(8, {{0, 0, {1}}, {0.5, 0, {0}}}, over);
+    eng::O(kOverlay).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.5, 0, {0}}}, over);
   else
     kit::Later(over);
   if (state.progress >= win_count_)
@@ -216,9 +216,9 @@ void Flute::Drop(const Note& note) {
   square.pos(0, 0);
   const double t = note.t;
   eng::Obj s(spr);
-  s.animate(8, {{0, 0, {0}}, {t - flute::kFade, 0, {0}}, {t, 0, {1}}, {t + flute::kFlight - flute::kFade, 0, {1}},
+  s.animate(eng::ch::kAlpha, {{0, 0, {0}}, {t - flute::kFade, 0, {0}}, {t, 0, {1}}, {t + flute::kFlight - flute::kFade, 0, {1}},
                 {t + flute::kFlight, 0, {0}}});
-  s.animate(3, {{0, 0, {lane[0], lane[1]}}, {t, 0, {lane[0], lane[1]}}, {t + flute::kFlight, 0, {lane[2], lane[3]}}});
+  s.animate(eng::ch::kPos, {{0, 0, {lane[0], lane[1]}}, {t, 0, {lane[0], lane[1]}}, {t + flute::kFlight, 0, {lane[2], lane[3]}}});
   if (note.way != note.n) {
     square.on(eng::Ev::Down, [] {}).input(false);
     return;
@@ -234,7 +234,7 @@ void Flute::OpenWindow(int lane, int index) {
   eng::O(sq).input(true);
   open_[lane] = index;
   if (!eng::Exists(Highlight(lane))) return;
-  eng::O(Highlight(lane)).animate(8, {{0, 0, {0}}, {0.3, 0, {1}}, {0.9, 0, {1}}, {flute::kWindow, 0, {0}}},
+  eng::O(Highlight(lane)).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.3, 0, {1}}, {0.9, 0, {1}}, {flute::kWindow, 0, {0}}},
                                   [this, lane, sq] {
                                     FadeOff(Highlight(lane), 0.3);
                                     if (eng::Exists(sq)) eng::O(sq).input(false);
@@ -260,8 +260,8 @@ void Flute::DeleteWindowTimers() {
 void Flute::StopNotes(bool clear) {
   if (!eng::Exists(kNotes)) return;
   for (const eng::Obj& c : eng::O(kNotes).children()) {
-    c.stop_animation(3);
-    c.stop_animation(8);
+    c.stop_animation(eng::ch::kPos);
+    c.stop_animation(eng::ch::kAlpha);
     if (clear) eng::Obj(c.name()).alpha(0);
   }
 }
@@ -273,7 +273,7 @@ void Flute::Hit(int lane, int index) {
   if (eng::Exists(sq)) eng::O(sq).on(eng::Ev::Down, [] {});
   ld().FxBlickAnmObj(spr, false);
   if (eng::Exists(spr))
-    eng::O(spr).animate(8, {{0, 0, {1}}, {0.6, 1, {0}}}, [sq] {
+    eng::O(spr).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.6, 1, {0}}}, [sq] {
       if (eng::Exists(sq)) eng::O(sq).input(false);
     });
   kit::Del(WindowTimer(lane, index));
@@ -292,7 +292,7 @@ void Flute::Miss(int lane) {
   if (SoundSfxTick("aud_err", 0.5)) kit::Sfx("aud_err");
   if (eng::Exists(Flash(lane))) {
     eng::Obj f(Flash(lane));
-    f.animate(8, {{0, 0, {f.alpha()}}, {0.3, 0, {1}}, {0.6, 0, {0}}});
+    f.animate(eng::ch::kAlpha, {{0, 0, {f.alpha()}}, {0.3, 0, {1}}, {0.6, 0, {0}}});
   }
   --state.progress;
   Save();

@@ -44,11 +44,11 @@ void PlaySeq(const std::string& obj, const std::string& seq) {
 // The alpha of the glue's picture after the chips go in: it stays, then
 // fades as the mirror heals.
 void GlueFadesOut() {
-  if (eng::Exists(kGlueAnim)) eng::O(kGlueAnim).animate(8, {{0, 0, {1}}, {1, 0, {1}}, {1.4, 0, {0}}});
+  if (eng::Exists(kGlueAnim)) eng::O(kGlueAnim).animate(eng::ch::kAlpha, {{0, 0, {1}}, {1, 0, {1}}, {1.4, 0, {0}}});
 }
 
 void FadeIn(const std::string& obj) {
-  if (eng::Exists(obj)) eng::O(obj).animate(8, {{0, 0, {0}}, {0.3, 0, {1}}});
+  if (eng::Exists(obj)) eng::O(obj).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.3, 0, {1}}});
 }
 
 // The old castle greyed and locked on the travel map.

@@ -116,7 +116,7 @@ std::vector<Table> Tables() {
     s.prelude = [](std::function<void()> go) {
       Apply(Delete(kFireLoop));
       if (eng::Exists("anm_square_anm_static_fire"))
-        eng::O("anm_square_anm_static_fire").animate(8, {{0, 0, {1}}, {0.9, 0, {1}}, {2.1, 0, {0}}});
+        eng::O("anm_square_anm_static_fire").animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.9, 0, {1}}, {2.1, 0, {0}}});
       SoundEnv("aud_fire_env", 0);
       go();
     };

@@ -138,7 +138,7 @@ Table FallenTable() {
     // The fire in the zoom-in dies down while the water pours.
     s.prelude = [](std::function<void()> go) {
       if (eng::Exists("anm_fallentable_anm_static"))
-        eng::O("anm_fallentable_anm_static").animate(8, {{0, 0, {1}}, {0.6, 0, {1}}, {3, 1, {0}}});
+        eng::O("anm_fallentable_anm_static").animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.6, 0, {1}}, {3, 1, {0}}});
       go();
     };
     s.follow = [] { SoundEnv("aud_fire_env", 0); };

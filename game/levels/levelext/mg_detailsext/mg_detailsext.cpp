@@ -195,12 +195,12 @@ void Each(const std::function<void(const std::string&)>& f) {
 void HighlightsOff() {
   Each([](const std::string& h) {
     if (!There(h)) return;
-    eng::O(h).stop_animation(8);
+    eng::O(h).stop_animation(eng::ch::kAlpha);
     eng::O(h).alpha(0);
   });
 }
 void Pulse(const std::string& o, double top) {
-  if (There(o)) eng::O(o).animate(8, {{0, 0, {0}}, {0.4, 0, {top}}, {0.8, 0, {0}}}, {}, eng::AnimOptions{true, false});
+  if (There(o)) eng::O(o).animate(eng::ch::kAlpha, {{0, 0, {0}}, {0.4, 0, {top}}, {0.8, 0, {0}}}, {}, eng::AnimOptions{true, false});
 }
 
 MgRow Row() {
@@ -409,7 +409,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
     else
       o.rect(-61, -100, 122, 122);
     if (t <= 0) {
-      o.stop_animation(3);
+      o.stop_animation(eng::ch::kPos);
       o.pos(at.x, at.y);
       if (!pressed) o.angle(kRestAngle[size_t(n - 1)]);
       return;
@@ -437,7 +437,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
     but_press_ = state.press != Pins{};
     Input(kPressBtn, but_press_);
     if (!but_press_ && first_start_ == 1) {
-      if (There(kPressGlow)) eng::O(kPressGlow).stop_animation(8);
+      if (There(kPressGlow)) eng::O(kPressGlow).stop_animation(eng::ch::kAlpha);
       Alpha(kPressGlow, 0);
       LightTip();
     }
@@ -468,7 +468,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
     Input(kResBtn, true);
     Input(kCenter, true);
     if (first_start_ == 1) {
-      if (There(kPressGlow)) eng::O(kPressGlow).stop_animation(8);
+      if (There(kPressGlow)) eng::O(kPressGlow).stop_animation(eng::ch::kAlpha);
       Alpha(kPressGlow, 0);
     }
     Play("anm_detailsext_anm_cap", "cap", [this] {
@@ -737,7 +737,7 @@ class MgDetailsext : public MgFrame, public MmgGame<State> {
     LockInput();
     ++busy_;
     if (state.level == 1 && first_start_ != 10) {
-      if (There(kPressGlow)) eng::O(kPressGlow).stop_animation(8);
+      if (There(kPressGlow)) eng::O(kPressGlow).stop_animation(eng::ch::kAlpha);
       Alpha(kPressGlow, 0);
       LightTip();
       HighlightsOff();

@@ -539,7 +539,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
       Keys(o, 8, {{0, 0, {0}}, {0.3, 0, {0}}, {0.9, 0, {1}}});
       Keys(o, 6, {{0, 0, {0, 0}}, {0.3, 0, {0.2, 0.2}}, {0.9, 0, {1, 1}}});
       const eng::Point2 to = kSlots[size_t(k - 1)];
-      if (There(o)) eng::O(o).animate(3, ld().Anim.Spiral(kRing, to, 1, 0.9 - 0.3 * (k - 1) / 7.0, 20));
+      if (There(o)) eng::O(o).animate(eng::ch::kPos, ld().Anim.Spiral(kRing, to, 1, 0.9 - 0.3 * (k - 1) / 7.0, 20));
     }
     ld().StartTimer(1.0, [this, then] {
       for (int k = 1; k <= 8; ++k) Levitate(Mark(k));

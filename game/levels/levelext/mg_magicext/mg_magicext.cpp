@@ -333,7 +333,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
   void Indicators() {
     if (There("spr_magicext_12_s"))
       eng::O("spr_magicext_12_s")
-          .animate(6, {{0, 0, {1, 1}}, {0.5, 3, {1.1, 1.1}}, {1, 3, {1, 1}}}, {}, eng::AnimOptions{true, false});
+          .animate(eng::ch::kScale, {{0, 0, {1, 1}}, {0.5, 3, {1.1, 1.1}}, {1, 3, {1, 1}}}, {}, eng::AnimOptions{true, false});
     for (const char* sway : {"spr_magicext_34_s", "spr_magicext_56_s"})
       if (There(sway)) ld().Anim.ObjLevitationStart(sway, {{"ang", {3.5, 5.5, 0.5, 1}}});
   }
@@ -867,7 +867,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
     const bool first = !bar_value_;
     if (!BarSet(value, first)) return;
     bar_running_ = true;
-    eng::O(kBar).animate(7, {{0, 0, {0}}, {0, 0, {0}}}, eng::Handler([this] { BarStep(); }));
+    eng::O(kBar).animate(eng::ch::kAngle, {{0, 0, {0}}, {0, 0, {0}}}, eng::Handler([this] { BarStep(); }));
   }
 
   bool BarSet(double value, bool first) {

@@ -114,7 +114,7 @@ using mg::There;
 void AlphaTo(const std::string& obj, double to, double t) {
   if (!There(obj)) return;
   if (t <= 0) {
-    eng::O(obj).stop_animation(8);
+    eng::O(obj).stop_animation(eng::ch::kAlpha);
     Alpha(obj, to);
     return;
   }
@@ -261,8 +261,8 @@ class MgStormext : public MgFrame, public MmgGame<State> {
         const double tx = in ? 0 : scatter(ox), ty = in ? 0 : scatter(oy), ta = in ? 1 : 0;
         eng::Obj o(node);
         if (t <= 0) {
-          o.stop_animation(3);
-          o.stop_animation(8);
+          o.stop_animation(eng::ch::kPos);
+          o.stop_animation(eng::ch::kAlpha);
           o.pos(tx, ty).alpha(ta);
           continue;
         }
@@ -311,7 +311,7 @@ class MgStormext : public MgFrame, public MmgGame<State> {
     const eng::Point2 to = Spot(state.player);
     eng::Obj p(kPlayer);
     if (t <= 0) {
-      p.stop_animation(3);
+      p.stop_animation(eng::ch::kPos);
       p.pos(to.x, to.y);
       if (There(kArrows)) eng::O(kArrows).visible(true).alpha(1);
       UpdateArrows();
@@ -333,7 +333,7 @@ class MgStormext : public MgFrame, public MmgGame<State> {
       eng::Obj o(root);
       o.z(TileY(p.tile));
       if (t <= 0) {
-        o.stop_animation(3);
+        o.stop_animation(eng::ch::kPos);
         o.pos(to.x, to.y);
       } else {
         Keys(root, 3, {{0, 0, {o.x(), o.y()}}, {t, 0, {to.x, to.y}}});
@@ -470,7 +470,7 @@ class MgStormext : public MgFrame, public MmgGame<State> {
     ld().Anim.Light(glow, enter, 0.75, 0.3);
     if (!There(arrow)) return;
     const eng::Point2 home = home_[size_t(d - 1)];
-    eng::O(arrow).stop_animation(3);
+    eng::O(arrow).stop_animation(eng::ch::kPos);
     eng::O(arrow).pos(home.x, home.y);
     if (!enter) return;
     SoundSfx("aud_mmg_menter2");

@@ -147,13 +147,13 @@ void BuffetChips::SetPos(int c, std::optional<double> time) {
     }
   eng::Obj node(Node(c));
   if (!time) {
-    node.stop_animation(0);
-    node.stop_animation(1);
+    node.stop_animation(eng::ch::kX);
+    node.stop_animation(eng::ch::kY);
     node.pos(to.x, to.y);
     return;
   }
-  node.animate(0, {{0, 3, {node.x()}}, {*time, 3, {to.x}}});
-  node.animate(1, {{0, 3, {node.y()}}, {*time, 3, {to.y}}});
+  node.animate(eng::ch::kX, {{0, 3, {node.x()}}, {*time, 3, {to.x}}});
+  node.animate(eng::ch::kY, {{0, 3, {node.y()}}, {*time, 3, {to.y}}});
 }
 
 void BuffetChips::SetAng(int s, std::optional<double> time) {
@@ -161,14 +161,14 @@ void BuffetChips::SetAng(int s, std::optional<double> time) {
   eng::Obj sock(Sock(s));
   const double target = Angle(kSteps[size_t(s - 1)], state[size_t(s - 1)].step);
   if (!time) {
-    sock.stop_animation(7);
+    sock.stop_animation(eng::ch::kAngle);
     sock.angle(target);
     return;
   }
   // Along the shorter way round.
   const double from = sock.angle();
   const double to = from + std::remainder(target - from, 2 * std::numbers::pi);
-  sock.animate(7, {{0, 3, {from}}, {*time, 3, {to}}}, [s, target] {
+  sock.animate(eng::ch::kAngle, {{0, 3, {from}}, {*time, 3, {to}}}, [s, target] {
     if (eng::Exists(Sock(s))) eng::O(Sock(s)).angle(target);
   });
 }
@@ -265,7 +265,7 @@ void BuffetChips::OnReset() {
   for (int i = 1; i <= kCount; ++i) {
     if (!eng::Exists(Sock(i))) continue;
     const double s = 0.05 * (i - 1);
-    eng::O(Sock(i)).animate(7, {{0, 3, {0}}, {s + 0.01, 3, {0}}, {s + 0.125, 3, {0.2}}, {s + 0.25, 3, {0}}}, {},
+    eng::O(Sock(i)).animate(eng::ch::kAngle, {{0, 3, {0}}, {s + 0.01, 3, {0}}, {s + 0.125, 3, {0.2}}, {s + 0.25, 3, {0}}}, {},
                             {false, true});
   }
   kit::After(kTime, [this] {
@@ -279,7 +279,7 @@ void BuffetChips::PlayWin(bool, std::function<void()> end) {
   for (int i = 1; i <= kCount; ++i) {
     if (!eng::Exists(Node(i))) continue;
     const double s = 0.05 * (i - 1);
-    eng::O(Node(i)).animate(6, {{0, 3, {1, 1}}, {s + 0.01, 3, {1, 1}}, {s + 0.125, 3, {1.1, 1.1}}, {s + 0.25, 3, {1, 1}}});
+    eng::O(Node(i)).animate(eng::ch::kScale, {{0, 3, {1, 1}}, {s + 0.01, 3, {1, 1}}, {s + 0.125, 3, {1.1, 1.1}}, {s + 0.25, 3, {1, 1}}});
   }
   Sfx("reserved/aud_mmg_win");
   ld().StartTimer(kTime, std::move(end), true);

@@ -322,7 +322,7 @@ void RmEntrypointext::IntroStart() {
   if (eng::Exists(kIntro)) eng::O(kIntro).alpha(1);
   Attach(kIntro, kRoom);
   if (eng::Exists(kIntro))
-    eng::O(kIntro).animate(7, {{0, 0, {eng::O(kIntro).angle()}}}, [this] {
+    eng::O(kIntro).animate(eng::ch::kAngle, {{0, 0, {eng::O(kIntro).angle()}}}, [this] {
       if (intro_ending_) return;
       if (eng::Exists(kIntro)) eng::O(kIntro).video_play([this] { IntroStep(); });
       SoundVid("aud_intro_lvl4");

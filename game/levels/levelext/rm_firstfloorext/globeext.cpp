@@ -175,7 +175,7 @@ void GlobeGame::Drop(const std::string& key) {
   eng::Obj d(drag);
   const double lift = d.h() * std::abs(d.scale_y()) / 4;
   d.pos(from.x, from.y + lift)
-      .animate(3, {{0, 0, {from.x, from.y + lift}}, {kLanding, 2, {to.x, to.y}}}, eng::Handler([this, key] {
+      .animate(eng::ch::kPos, {{0, 0, {from.x, from.y + lift}}, {kLanding, 2, {to.x, to.y}}}, eng::Handler([this, key] {
                  Landed(key);
                }));
 }
@@ -204,12 +204,12 @@ void GlobeGame::FlyBack(const std::string& key, eng::Point2 from) {
   eng::Obj d(Spr(key, "drag"));
   eng::Obj open(Spr(key, "open"));
   d.pos(from.x, from.y).alpha(1);
-  d.animate(8, {{0, 0, {1}}, {kCrossFade * t, 0, {1}}, {t, 0, {0}}});
+  d.animate(eng::ch::kAlpha, {{0, 0, {1}}, {kCrossFade * t, 0, {1}}, {t, 0, {0}}});
   open.visible(true).active(true).alpha(0);
-  open.animate(8, {{0, 0, {0}}, {kCrossFade * t, 0, {0}}, {t, 0, {1}}});
+  open.animate(eng::ch::kAlpha, {{0, 0, {0}}, {kCrossFade * t, 0, {0}}, {t, 0, {1}}});
   if (state.status[key] != "win") state.status[key] = "open";
   if (playable()) Save();
-  d.animate(3, {{0, 0, {from.x, from.y}}, {t, 0, {to.x, to.y}}}, eng::Handler([this, key] {
+  d.animate(eng::ch::kPos, {{0, 0, {from.x, from.y}}, {t, 0, {to.x, to.y}}}, eng::Handler([this, key] {
               if (is_anim_) (*is_anim_)[key] = false;
               kit::Apply({kit::Off(Spr(key, "drag")), kit::Alpha(Spr(key, "drag"), 0)});
               if (eng::Exists(Spr(key, "drag"))) eng::O(Spr(key, "drag")).scale(1);
@@ -265,8 +265,8 @@ void GlobeGame::Close() {
     for (const char* part : {"drag", "open"}) {
       const std::string name = Spr(k, part);
       if (!eng::Exists(name)) continue;
-      eng::O(name).stop_animation(6);
-      eng::O(name).stop_animation(8);
+      eng::O(name).stop_animation(eng::ch::kScale);
+      eng::O(name).stop_animation(eng::ch::kAlpha);
       eng::O(name).scale(1).alpha(std::string(part) == "open" ? 1 : 0);
     }
   }
@@ -306,8 +306,8 @@ void GlobeGame::OnWin() {
   kit::Sfx("aud_opn_plastic2");
   if (eng::Exists(kMiniglobe)) {
     eng::O(kMiniglobe).y(0).alpha(1);
-    eng::O(kMiniglobe).animate(1, {{0, 0, {0}}, {1, 0, {-26}}});
-    eng::O(kMiniglobe).animate(8, {{0, 0, {1}}, {1, 0, {0}}});
+    eng::O(kMiniglobe).animate(eng::ch::kY, {{0, 0, {0}}, {1, 0, {-26}}});
+    eng::O(kMiniglobe).animate(eng::ch::kAlpha, {{0, 0, {1}}, {1, 0, {0}}});
   }
   PanelHide();
 }

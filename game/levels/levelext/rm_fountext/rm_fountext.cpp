@@ -87,7 +87,7 @@ void RmFountext::FirstVideo() {
     Later([this] { FirstVideoEnd(); });
     return;
   }
-  eng::O(kVideo).animate(7, {{0, 0, {0}}}, eng::Handler([this] {
+  eng::O(kVideo).animate(eng::ch::kAngle, {{0, 0, {0}}}, eng::Handler([this] {
     if (video_ended_ || !eng::Exists(kVideo)) return;
     eng::O(kVideo).video_play([this] { FirstVideoEnd(); });
     SoundVoice("aud_source_voc");

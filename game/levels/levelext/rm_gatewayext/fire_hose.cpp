@@ -98,7 +98,7 @@ void FireHose::Tick() {
     state = Hit(state, f);
     if (state.progress < 1) {
       Bar(before.progress, state.progress, kFireTick);
-      if (eng::Exists(Picture(f))) eng::O(Picture(f)).animate(8, {{0, 0, {before.fire[f]}}, {kFireTick, 0, {state.fire[f]}}});
+      if (eng::Exists(Picture(f))) eng::O(Picture(f)).animate(eng::ch::kAlpha, {{0, 0, {before.fire[f]}}, {kFireTick, 0, {state.fire[f]}}});
     }
     if (state.progress >= kFireGoal)
       Win();
@@ -117,7 +117,7 @@ void FireHose::WinFades() {
   for (int f = 0; f < kFires; ++f)
     if (eng::Exists(Picture(f))) {
       eng::Obj p(Picture(f));
-      p.animate(8, {{0, 0, {p.alpha()}}, {kFade, 0, {0}}});
+      p.animate(eng::ch::kAlpha, {{0, 0, {p.alpha()}}, {kFade, 0, {0}}});
     }
   if (eng::Exists(kMarker)) Move(kMarker, "pos_x", eng::O(kMarker).x(), kBarX + kBar, kFade);
   if (eng::Exists(kFill)) Move(kFill, "croprect_w", eng::O(kFill).crop().w, kBar, kFade);
@@ -132,7 +132,7 @@ void FireHose::OnReset() {
   for (int f = 0; f < kFires; ++f)
     if (eng::Exists(Picture(f))) {
       eng::Obj p(Picture(f));
-      p.animate(8, {{0, 0, {p.alpha()}}, {kFade, 0, {1}}});
+      p.animate(eng::ch::kAlpha, {{0, 0, {p.alpha()}}, {kFade, 0, {1}}});
     }
   if (eng::Exists(kMarker)) Move(kMarker, "pos_x", eng::O(kMarker).x(), kBarX, kFade);
   if (eng::Exists(kFill)) Move(kFill, "croprect_w", eng::O(kFill).crop().w, 0.1, kFade);

@@ -289,7 +289,7 @@ void RmGatewayext::UseAmulet(const std::string& item) {
     if (eng::Exists(v)) eng::O(v).active(false);
   eng::CallIf("interface", "DialogVideoShow", {kMedallion, 1, Value([this] { AmuletEnd(); }), 0});
   if (!eng::Exists(kMedallion)) return Later([this] { AmuletEnd(); });
-  eng::O(kMedallion).animate(7, {{0, 0, {eng::O(kMedallion).angle()}}}, [this] {
+  eng::O(kMedallion).animate(eng::ch::kAngle, {{0, 0, {eng::O(kMedallion).angle()}}}, [this] {
     if (!kit_.Running(kAmulet) || !eng::Exists(kMedallion)) return;
     eng::O(kMedallion).video_play([this] { AmuletEnd(); });
     SoundVid("aud_use_fireamuletext_gatewayext");
@@ -344,12 +344,12 @@ void RmGatewayext::FireWin() {
   FireHose::StopHose();
   if (eng::Exists("spr_gatewayext_hose")) {
     eng::Obj hose("spr_gatewayext_hose");
-    hose.animate(1, {{0, 0, {hose.y()}}, {0.5, 0, {hose.y() + 300}}});
+    hose.animate(eng::ch::kY, {{0, 0, {hose.y()}}, {0.5, 0, {hose.y() + 300}}});
   }
   for (int f = 1; f <= kFires; ++f) {
     const std::string pic = "anm_gatewayext_anm_fire" + std::to_string(f);
     if (eng::Exists(pic) && eng::O(pic).alpha() > 0)
-      eng::O(pic).animate(8, {{0, 0, {eng::O(pic).alpha()}}, {0.3, 0, {0}}});
+      eng::O(pic).animate(eng::ch::kAlpha, {{0, 0, {eng::O(pic).alpha()}}, {0.3, 0, {0}}});
   }
 }
 

@@ -92,10 +92,10 @@ Table SignRows() {
     Step s = Placement("pawext", paw, "spr_lakeext_paw", [paw](std::function<void()> go) {
       if (eng::Exists(kNode)) eng::O(kNode).z(2);
       Sfx("aud_use_pawext");
-      Anim(paw, 3, {{0, 0, {115, 130}}, {0.9, 0, {30, 62}}});
-      Anim(paw, 6, {{0, 0, {1.4851, 1.4851}}, {0.6, 0, {1, 1}}});
-      Anim(paw, 8, {{0, 0, {0}}, {0.6, 1, {1}}});
-      Anim(paw, 7, {{0, 0, {0.8529}}, {0.6, 0, {0.2556}}, {0.9, 0, {-0.2}}, {1.3, 0, {0.3}}, {1.6, 0, {0}}});
+      Anim(paw, eng::ch::kPos, {{0, 0, {115, 130}}, {0.9, 0, {30, 62}}});
+      Anim(paw, eng::ch::kScale, {{0, 0, {1.4851, 1.4851}}, {0.6, 0, {1, 1}}});
+      Anim(paw, eng::ch::kAlpha, {{0, 0, {0}}, {0.6, 1, {1}}});
+      Anim(paw, eng::ch::kAngle, {{0, 0, {0.8529}}, {0.6, 0, {0.2556}}, {0.9, 0, {-0.2}}, {1.3, 0, {0.3}}, {1.6, 0, {0}}});
       After(2.0167, std::move(go));
     }, unlock);
     s.follow = [] {
@@ -107,11 +107,11 @@ Table SignRows() {
     Step s = Placement("wingext", wing, "spr_lakeext_wing", [wing](std::function<void()> go) {
       if (eng::Exists(kNode)) eng::O(kNode).z(2);
       Sfx("aud_use_wingext");
-      Anim(wing, 3, {{0, 0, {83, 177}}, {0.6, 0, {85, 49}}});
-      Anim(wing, 8, {{0, 0, {0}}, {0.6, 0, {1}}});
-      Anim(wing, 7, {{0, 0, {-0.4613}}, {0.6, 0, {0}}, {1.15, 0, {0}}, {1.333, 0, {-0.1924}}, {1.5, 0, {0.0562}},
+      Anim(wing, eng::ch::kPos, {{0, 0, {83, 177}}, {0.6, 0, {85, 49}}});
+      Anim(wing, eng::ch::kAlpha, {{0, 0, {0}}, {0.6, 0, {1}}});
+      Anim(wing, eng::ch::kAngle, {{0, 0, {-0.4613}}, {0.6, 0, {0}}, {1.15, 0, {0}}, {1.333, 0, {-0.1924}}, {1.5, 0, {0.0562}},
                      {1.7167, 0, {-0.1819}}, {1.9333, 0, {0}}});
-      Anim(wing, 6, {{0, 0, {1.4478, 1.4478}}, {0.6, 0, {1.0272, 1.0272}}, {0.85, 0, {1.0272, 1.0272}},
+      Anim(wing, eng::ch::kScale, {{0, 0, {1.4478, 1.4478}}, {0.6, 0, {1.0272, 1.0272}}, {0.85, 0, {1.0272, 1.0272}},
                      {1.15, 0, {1, 1}}, {1.9333, 0, {1, 1}}});
       After(2, std::move(go));
     }, unlock);
@@ -121,9 +121,9 @@ Table SignRows() {
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(Placement("gryphonpicext", pic, "spr_lakeext_gryphonpic", [pic](std::function<void()> go) {
-    Anim(pic, 6, {{0, 0, {1.35, 1.35}}, {0.5, 0, {1, 1}}});
-    Anim(pic, 7, {{0, 0, {0.419}}, {0.5, 0, {0}}});
-    Anim(pic, 8, {{0, 0, {0}}, {0.5, 0, {1}}}, std::move(go));
+    Anim(pic, eng::ch::kScale, {{0, 0, {1.35, 1.35}}, {0.5, 0, {1, 1}}});
+    Anim(pic, eng::ch::kAngle, {{0, 0, {0.419}}, {0.5, 0, {0}}});
+    Anim(pic, eng::ch::kAlpha, {{0, 0, {0}}, {0.5, 0, {1}}}, std::move(go));
     Sfx("aud_use_gryphonpicext");
   }, unlock));
   Either(t.steps, {"use_pawext", "use_wingext", "use_gryphonpicext"});
@@ -319,8 +319,8 @@ bool RmLakeext::BoardPlayable() const { return board_ && board_->built() && boar
 void RmLakeext::BoardWin() {
   if (!board_ || !kit_.Claim(kWin)) return;
   kit_.Hold(kWin);
-  Anim("spr_signboardext_board4_tr_mouth_up", 7, {{0, 0, {0}}, {0.5, 0, {0.4}}, {1, 0, {0}}});
-  Anim("spr_signboardext_board3_tr_mouth_down", 7, {{0, 0, {0}}, {0.5, 0, {-0.4}}, {1, 0, {0}}});
+  Anim("spr_signboardext_board4_tr_mouth_up", eng::ch::kAngle, {{0, 0, {0}}, {0.5, 0, {0.4}}, {1, 0, {0}}});
+  Anim("spr_signboardext_board3_tr_mouth_down", eng::ch::kAngle, {{0, 0, {0}}, {0.5, 0, {-0.4}}, {1, 0, {0}}});
   ld().StartTimer(0.5, [] {
     TurnAsIn(kSpindle, "zz_signboardext");
     cmn().CallEventHandler("get_spindleext");
@@ -343,7 +343,7 @@ void RmLakeext::Idle(const std::string& remark) {
       {"obj_signboardext_board2_tr_head", 0.05}, {"spr_signboardext_board4_tr_mouth_up", 0.13},
       {"spr_signboardext_board3_tr_mouth_down", -0.13}, {"obj_signboardext_board7_tr", -0.7},
       {"spr_signboardext_wing", 0.47}, {"obj_signboardext_board1_tr", -0.8}, {"spr_signboardext_paw", -0.4}};
-  for (const auto& [obj, peak] : swings) Anim(obj, 7, {{0, 0, {0}}, {0.25, 0, {peak}}, {0.5, 0, {0}}});
+  for (const auto& [obj, peak] : swings) Anim(obj, eng::ch::kAngle, {{0, 0, {0}}, {0.25, 0, {peak}}, {0.5, 0, {0}}});
   ld().StartTimer(0.5, [remark, lock] {
     lock->Release();
     if (!remark.empty()) ld().ShowBbt(remark);

@@ -26,7 +26,7 @@ void HeadStill() {
 }
 
 void Swing(const char* obj, double peak, double time) {
-  if (eng::Exists(obj)) eng::O(obj).animate(7, {{0, 0, {0}}, {time / 2, 0, {peak}}, {time, 0, {0}}});
+  if (eng::Exists(obj)) eng::O(obj).animate(eng::ch::kAngle, {{0, 0, {0}}, {time / 2, 0, {peak}}, {time, 0, {0}}});
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void Signboard::Click(int n) {
     UnlockInput();
   };
   if (!eng::Exists(Part(n).turned)) return end();
-  eng::O(Part(n).turned).animate(7, {{0, 0, {Angle(n, from)}}, {kTurn, 0, {Angle(n, to)}}}, end);
+  eng::O(Part(n).turned).animate(eng::ch::kAngle, {{0, 0, {Angle(n, from)}}, {kTurn, 0, {Angle(n, to)}}}, end);
 }
 
 void Signboard::SetAll(bool slow) {
@@ -146,7 +146,7 @@ void Signboard::SetAll(bool slow) {
     const double start = o.angle(), end = Angle(n, state.pos[size_t(n - 1)]);
     // Each part swings a little past its way, each by its own amount.
     const double middle = (start + end) / 2 + 0.2 - eng::E().random().Int(0, 100) * 0.002;
-    o.animate(7, {{0, 0, {start}}, {kSet / 2, 0, {middle}}, {kSet, 0, {end}}});
+    o.animate(eng::ch::kAngle, {{0, 0, {start}}, {kSet / 2, 0, {middle}}, {kSet, 0, {end}}});
   }
   HeadStill();
   ld().StartTimer(kSet, [this] {

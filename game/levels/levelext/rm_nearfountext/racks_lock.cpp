@@ -105,7 +105,7 @@ void RacksLock::Roll(int wheel, bool up, std::function<void()> end) {
     kit::Later(std::move(done));
     return;
   }
-  eng::O(roll).z(-4).res(kPics + N(value)).animate(1, {{0, 0, {rest}}, {2 * kRackTime, 0, {kRollY}}}, std::move(done));
+  eng::O(roll).z(-4).res(kPics + N(value)).animate(eng::ch::kY, {{0, 0, {rest}}, {2 * kRackTime, 0, {kRollY}}}, std::move(done));
 }
 
 void RacksLock::Move(int wheel, bool up) {

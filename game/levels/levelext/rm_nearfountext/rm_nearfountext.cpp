@@ -445,7 +445,7 @@ void RmNearfountext::UseDevice(const std::string& item) {
   kPrincessSet1.Detach();
   Attach(kJoins, kRoom);
   if (!eng::Exists(kJoins)) return Later([this] { DeviceEnd(); });
-  eng::O(kJoins).animate(7, {{0, 0, {0}}}, [this] {
+  eng::O(kJoins).animate(eng::ch::kAngle, {{0, 0, {0}}}, [this] {
     if (!kit_.Running(kDevice) || !eng::Exists(kJoins)) return;
     eng::O(kJoins).video_play([this] { DeviceEnd(); });
     Sfx("aud_use_deviceext");

@@ -359,7 +359,7 @@ void RmRelicshallext::FoundVideo() {
     Later([this] { FoundVideoEnd(); });
     return;
   }
-  eng::O(kVideo).alpha(1).animate(7, {{0, 0, {0}}}, eng::Handler([this] {
+  eng::O(kVideo).alpha(1).animate(eng::ch::kAngle, {{0, 0, {0}}}, eng::Handler([this] {
     if (video_ended_ || !eng::Exists(kVideo)) return;
     eng::O(kVideo).video_play([this] { FoundVideoEnd(); });
     SoundVid("aud_clk_firstenterrelicext");

@@ -148,7 +148,7 @@ void WarriorSwap::Lights(std::optional<double> time) {
     if (!eng::Exists(obj)) return;
     const double to = on ? 1 : 0;
     if (!time) {
-      eng::O(obj).stop_animation(8);
+      eng::O(obj).stop_animation(eng::ch::kAlpha);
       eng::O(obj).alpha(to);
       return;
     }
@@ -216,10 +216,10 @@ void WarriorSwap::PlayWin(bool, std::function<void()> end) {
   const std::vector<eng::KeyList> wave = ld().Anim.Liquid(4 * kTime, 4, 1, 0, 0.8);
   for (int k = 1; k <= 4 && k <= int(wave.size()); ++k)
     for (int s : {k, 9 - k})
-      if (eng::Exists(Symbol(s, "b"))) eng::O(Symbol(s, "b")).animate(8, wave[size_t(k - 1)]);
+      if (eng::Exists(Symbol(s, "b"))) eng::O(Symbol(s, "b")).animate(eng::ch::kAlpha, wave[size_t(k - 1)]);
   for (int k = 1; k <= 6; ++k)
     if (eng::Exists(Oval(k)))
-      eng::O(Oval(k)).animate(8, {{0, 0, {1}}, {0.5, 0, {0.5}}, {1.0, 0, {1}}}, {}, eng::AnimOptions{true, false});
+      eng::O(Oval(k)).animate(eng::ch::kAlpha, {{0, 0, {1}}, {0.5, 0, {0.5}}, {1.0, 0, {1}}}, {}, eng::AnimOptions{true, false});
   Sfx("reserved/aud_mmg_win");
   ld().StartTimer(4 * kTime, std::move(end), true);
 }

@@ -56,7 +56,7 @@ void AddProfileDialog::Open(const eng::Value& param, const eng::Value&) {
 }
 
 void AddProfileDialog::ButtonFadeOn(const std::string& object) {
-  eng::O(object).animate(12, {{0, 0, {1, 1, 1}}, {0.15, 0, {0.6, 0.6, 0.6}}, {0.3, 0, {1, 1, 1}}});
+  eng::O(object).animate(eng::ch::kColor, {{0, 0, {1, 1, 1}}, {0.15, 0, {0.6, 0.6, 0.6}}, {0.3, 0, {1, 1, 1}}});
 }
 
 // The first key press after opening starts a new name.
