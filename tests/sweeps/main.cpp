@@ -472,8 +472,9 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
   RunEnd out;
   sweep::Config cfg = a.cfg;
   const bool sampling = a.mode == "interrupt" && !plan;
-  auto needs_phone = [](const std::string& action) { return action != "quit"; };
-  if (sampling && needs_phone(a.action)) cfg.platform = "android";
+  // The back key is the phone's.
+  auto needs_phone = [](const std::string& action) { return action == "back" || action == "both"; };
+  if (needs_phone(a.action)) cfg.platform = "android";
   if (plan)
     for (const Cut& c : *plan)
       if (needs_phone(c.action)) cfg.platform = "android";
@@ -569,13 +570,14 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
   } else if (sampling) {
     if (a.presses != "none")
       g.PickPresses([&](const sweep::Press& p) -> std::optional<double> {
-        if ((games_only && !InGame(p)) || !Interruptible()) return std::nullopt;
-        // The press that wins a game (its skip, as the player passes games):
-        // each one, inside the win's fades and end.
+        if (!Interruptible()) return std::nullopt;
+        // The press that wins a game (its skip, as the player passes games,
+        // in a room's zoom-in too): each one, inside the win's fades and end.
         if (p.what.find("obj_int_button_skip_button") != std::string::npos) {
           if (g.events() <= calm_until) return std::nullopt;
           return a.moment >= 0 ? a.moment : kMoments[(++skips + a.pass) % std::size(kMoments)];
         }
+        if (games_only && !InGame(p)) return std::nullopt;
         if (++step_presses < (rounds + 1) * a.press_every) return std::nullopt;
         return a.moment >= 0 ? a.moment : kMoments[(step_presses + a.pass) % std::size(kMoments)];
       });
@@ -650,8 +652,12 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     // One chapter a run unless both are asked: the bonus chapter runs apart.
     if (a.chapter == "std" && g.Type() == "ext") break;
   }
-  std::printf("%s: %d events, %zu interruptions, ended: %s\n", a.mode.c_str(), g.events(), out.cuts.size(),
-              g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
+  std::map<std::string, int> kinds;
+  for (const Cut& c : out.cuts) ++kinds[c.kind + " " + c.action];
+  std::string by;
+  for (const auto& [k, n] : kinds) by += (by.empty() ? " (" : ", ") + std::to_string(n) + " " + k;
+  std::printf("%s: %d events, %zu interruptions%s, ended: %s\n", a.mode.c_str(), g.events(), out.cuts.size(),
+              by.empty() ? "" : (by + ")").c_str(), g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
   if (!plan && (a.mode == "order" || !a.turn.empty()) && !Covered(a, sweep::KitGroups(), g.done_order())) out.code = 1;
   if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
   if (!reach.faults.empty()) {

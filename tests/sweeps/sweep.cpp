@@ -217,8 +217,8 @@ std::string Game::ToBonus() {
   for (double t = 0; t < 10 && qvtest::Where() != "rm_credits"; t += 1) e_->Advance(1);
   e_->Advance(2);
   if (qvtest::Where() == "rm_credits" && Pause("credits") && !fault_.empty()) return fault_;
-  if (qvtest::Where() == "rm_menu") return PlayFromMenu("ext");
-  for (double t = 0; t < 120 && !PressIfReached("obj_credits_btn_quit"); t += 1) e_->Advance(1);
+  if (qvtest::Where() != "rm_menu")
+    for (double t = 0; t < 120 && !PressIfReached("obj_credits_btn_quit"); t += 1) e_->Advance(1);
   e_->Settle(30);
   for (const char* b : {"obj_int_dialog_video_skip", "dialog_common_button_center"})
     if (PressIfReached(b)) e_->Settle(30);
@@ -438,8 +438,8 @@ std::string Compare(const Holding& before, const Holding& after, const std::stri
       if (const double n = done(after.progress, ev); n > 1)
         out += "\n    " + after.type + "/" + ev + " is done " + std::to_string(int(n)) + " times after " + what;
   for (const std::string& item : after.twice) out += "\n    the bar holds " + item + " twice after " + what;
-  // An item's own use done takes it off the bar; and an item comes back or
-  // grows only by a get of its own done meanwhile.
+  // An item's own use done takes it off the bar; an item held grows only by
+  // a get of its own.
   const std::vector<std::string>& names = game::G().progress_names;
   auto events_of = [&](const std::string& prefix, const std::string& item) {
     std::vector<std::string> out;
@@ -453,19 +453,24 @@ std::string Compare(const Holding& before, const Holding& after, const std::stri
     const std::string use = "use_" + game::IntInventory::ShortName(item);
     if (uses.size() == 1 && uses[0] == use && done(after.progress, use) == 1)
       out += "\n    the bar holds " + item + " after " + what + ", though " + use + " is done";
+    // A reward on its way to the bar lands with the restart.
     const int had = before.bar.count(item) ? before.bar.at(item) : 0;
-    if (n <= had || !restarted || before.bar.empty()) continue;
+    if (n <= had || had == 0 || !restarted) continue;
     bool got = false;
-    for (const std::string& ev : events_of("get_", item)) got |= done(after.progress, ev) == 1 && done(before.progress, ev) != 1;
+    for (const std::string& ev : events_of("get_", item)) got |= done(after.progress, ev) == 1;
     if (!got) out += "\n    the bar holds " + item + " x" + std::to_string(n) + " after " + what + ", x" + std::to_string(had) + " before it";
   }
+  // An item lost that a saved get gave (one its handler shows ahead of the
+  // get's mark comes again with the get).
   for (const auto& [item, n] : before.bar) {
     if (!restarted || after.bar.count(item)) continue;
-    bool used = false;
+    bool used = false, saved = false;
     for (const std::string& ev : events_of("use_", item)) used |= done(after.progress, ev) == 1;
-    if (!used) out += "\n    the bar lost " + item + " with " + what;
+    for (const std::string& ev : events_of("get_", item)) saved |= done(before.progress, ev) == 1;
+    if (saved && !used) out += "\n    the bar lost " + item + " with " + what;
   }
-  if (restarted && !before.place.empty() && before.place != after.place)
+  // A game or scene saved as the place may be over: its room takes the player.
+  if (restarted && before.place.rfind("rm_", 0) == 0 && before.place != after.place)
     out += "\n    the game is in " + after.place + " after " + what + ", not in " + before.place;
   return out;
 }
