@@ -496,10 +496,12 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     out.report = g.fault();
     return out;
   };
-  // The next action: the plan's, else the option's (in turn with both).
-  auto action = [&] {
+  // The next action of a kind of interruption: the option's, or with both
+  // the three in turn for each kind.
+  std::map<std::string, int> turns;
+  auto action = [&](const std::string& kind) {
     static const char* const kTurn[] = {"quit", "back", "kill"};
-    return a.action == "both" ? std::string(kTurn[out.cuts.size() % 3]) : a.action;
+    return a.action == "both" ? std::string(kTurn[turns[kind]++ % 3]) : a.action;
   };
   // The plan's cut of this kind and key, if any.
   auto planned = [&](const std::string& kind, const std::string& key) -> const Cut* {
@@ -539,7 +541,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     std::optional<Cut> c;
     if (const Cut* p = planned(where, key)) c = *p;
     else if (sampling && a.pauses && (where == "credits" || n % a.pauses == a.phase % a.pauses))
-      c = Cut{where, key, 0, action()};
+      c = Cut{where, key, 0, action(where)};
     if (!c) return false;
     const std::string what = Describe(*c);
     game.Log("interrupt: " + what);
@@ -602,7 +604,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
       const std::string kind = g.moment_kind();
       Cut c{kind, kind == "win" ? win_key : std::to_string(g.moment_index()), g.moment_after(), ""};
       if (const Cut* p = plan ? planned(c.kind, c.key) : nullptr) c.action = p->action;
-      else if (!plan) c.action = action();
+      else if (!plan) c.action = action(c.kind);
       // A drag's moment once the drop came is no drag held any more.
       const bool held = eng::DragHeld() || g.e().input().dragged();
       if (!c.action.empty() && (kind != "drag" || held)) f = interrupt(c);
@@ -636,7 +638,8 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
         }
         if (n % a.every != a.phase) continue;
         // Every third event end chosen opens the in-game menu first.
-        const Cut c{(n / a.every) % 3 == 2 ? "menu" : "end", ev, 0, action()};
+        const std::string kind = (n / a.every) % 3 == 2 ? "menu" : "end";
+        const Cut c{kind, ev, 0, action(kind)};
         if (c.kind == "menu" && (!Interruptible() || !g.OpenGameMenu())) continue;
         f = interrupt(c);
         if (c.kind == "menu" && out.cuts.size() == made) g.CloseGameMenu(), g.BotOn();

@@ -121,6 +121,8 @@ std::string Game::Recent() const {
 }
 
 std::string Game::Report(const std::string& why) {
+  // The first fault stands: what fails after it follows from it.
+  if (!fault_.empty()) return fault_;
   why_ = why;
   fault_ = why + " " + (watch_ ? watch_->Describe() : std::string()) + "\n  last event: " +
            (last_event_.empty() ? "(none)" : last_event_) + "\n  last steps:" + Recent();
@@ -171,6 +173,7 @@ std::string Game::Begin(const std::string& chapter) {
       e_->profiles().Select("Sweep");
     }
     BootToMenu();
+    if (!fault_.empty()) return fault_;
     const std::string f = PlayFromMenu(chapter == "ext" ? "ext" : "std");
     for (const std::string& d : DoneNow()) done_.insert(d);
     return f;
@@ -333,6 +336,7 @@ std::string Game::EnterHub(bool secret) {
 
 std::string Game::StartFromMenu() {
   OpenMenu();
+  if (!fault_.empty()) return fault_;
   // The play choice does not offer the hub's chapters: the extras lead there.
   if (const std::string type = game::CurrentProgress(); type == "scr" || type == "sgm") return EnterHub(type == "sgm");
   if (!PressIfReached("menu_but_play")) return Report("the menu's play button cannot be pressed");
