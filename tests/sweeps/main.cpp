@@ -1,9 +1,10 @@
 // The standing sweeps over the shipped game, with the play bot as the oracle:
 // the game is sound at a moment when the bot can still finish from there.
 //
-//   qv-sweep interrupt [--action quit|back|both] [--every N] [--phase K]
-//                      [--presses none|games|all] [--moment S] [--pass P]
-//                      [--at EVENT/WHEN/ACTION] [--order SEED]
+//   qv-sweep interrupt [--action quit|back|kill|both] [--every N] [--phase K]
+//                      [--presses none|games|all] [--press-every N] [--moment S] [--pass P]
+//                      [--pauses N] [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...]
+//                      [--order SEED]
 //   qv-sweep order --order SEED [--window W] [--cover FILE] [--turn GROUP]...
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
@@ -57,6 +58,10 @@ struct Args {
   std::string chapter = "std";
   std::string action = "quit", presses = "games";
   int every = 1, phase = 0, pass = 0, window = 40;
+  // interrupt: each Nth press a candidate; each Nth showing of a menu or a
+  // start's dialog interrupted (0: none, nor the credits).
+  int press_every = 1, pauses = 3;
+  std::string plan;  // KIND:KEY[+S]:ACTION,...
   double moment = -1;
   std::string at;    // EVENT/WHEN/ACTION
   std::string path;  // damage: only the values under this pointer
@@ -358,91 +363,346 @@ std::string BeginChapter(const Args& a, Game& g) {
   return qvtest::Where().rfind("rm_", 0) == 0 ? "" : g.Report("the bonus chapter did not start");
 }
 
-// Plays to the end with the interruptions of the plan.
-int Interrupt(const Args& a) {
+// --- interruptions ------------------------------------------------------------------
+
+int Refuse(const std::string& why);
+
+// One interruption of a run: where it falls and what it does. `kind`: "end"
+// (an event's end), "after" (the first press after an event, as --at gives
+// it), "press", "drag", "win" (after a game's or scene's win), "menu" (the
+// in-game menu opened at an event's end), "dialog", "mainmenu", "credits".
+struct Cut {
+  std::string kind, key;  // key: the event, else the run's count of its kind
+  double after = 0;       // s after the press, the drag's start or the win
+  std::string action;     // quit, back or kill
+};
+
+bool Timed(const std::string& kind) { return kind == "after" || kind == "press" || kind == "drag" || kind == "win"; }
+
+std::string Seconds(double s) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", s);
+  return b;
+}
+
+std::string CutText(const Cut& c) {
+  return c.kind + ":" + c.key + (Timed(c.kind) ? "+" + Seconds(c.after) : "") + ":" + c.action;
+}
+
+std::string Join(const std::vector<Cut>& cuts) {
+  std::string out;
+  for (const Cut& c : cuts) out += (out.empty() ? "" : ",") + CutText(c);
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& s, char by) {
+  std::vector<std::string> out;
+  for (size_t at = 0;;) {
+    const size_t next = s.find(by, at);
+    out.push_back(s.substr(at, next == std::string::npos ? next : next - at));
+    if (next == std::string::npos) return out;
+    at = next + 1;
+  }
+}
+
+bool IsAction(const std::string& a) { return a == "quit" || a == "back" || a == "kill"; }
+
+// "KIND:KEY[+S]:ACTION" (--plan), or the one-item "EVENT/end|press+S/ACTION" (--at).
+std::optional<Cut> ParseCut(const std::string& text, bool at_form) {
+  Cut c;
+  if (at_form) {
+    const size_t s2 = text.rfind('/'), s1 = s2 == std::string::npos || s2 == 0 ? 0 : text.rfind('/', s2 - 1);
+    if (s2 == std::string::npos || s1 == 0) return std::nullopt;
+    const std::string when = text.substr(s1 + 1, s2 - s1 - 1);
+    c.key = text.substr(0, s1);
+    c.action = text.substr(s2 + 1);
+    if (when == "end") c.kind = "end";
+    else if (when.rfind("press+", 0) == 0) c.kind = "after", c.after = std::atof(when.c_str() + 6);
+    else return std::nullopt;
+    return IsAction(c.action) ? std::optional<Cut>(c) : std::nullopt;
+  }
+  const size_t a = text.find(':'), b = text.rfind(':');
+  if (a == std::string::npos || a == b) return std::nullopt;
+  c.kind = text.substr(0, a);
+  c.key = text.substr(a + 1, b - a - 1);
+  c.action = text.substr(b + 1);
+  static const std::set<std::string> kKinds = {"end", "after", "press", "drag", "win", "menu", "dialog", "mainmenu", "credits"};
+  if (!kKinds.count(c.kind) || !IsAction(c.action)) return std::nullopt;
+  if (Timed(c.kind)) {
+    const size_t plus = c.key.rfind('+');
+    char* end = nullptr;
+    if (plus == std::string::npos) return std::nullopt;
+    c.after = std::strtod(c.key.c_str() + plus + 1, &end);
+    if (!end || *end || !(c.after >= 0) || c.after > 60) return std::nullopt;
+    c.key.resize(plus);
+  }
+  return c;
+}
+
+// What one run of the interrupt mode ends with.
+struct RunEnd {
+  int code = 0;
+  std::string why, report;
+  std::vector<Cut> cuts;  // the interruptions made, in turn
+};
+
+// The options of the run but the interruptions, for the replay line.
+std::string RunOptions(const Args& a) {
+  std::string out = Common(a) + " --action " + a.action + " --presses " + a.presses + " --pass " + std::to_string(a.pass);
+  if (a.every != 1) out += " --every " + std::to_string(a.every);
+  if (a.phase) out += " --phase " + std::to_string(a.phase);
+  if (a.press_every != 1) out += " --press-every " + std::to_string(a.press_every);
+  if (a.pauses != Args{}.pauses) out += " --pauses " + std::to_string(a.pauses);
+  if (a.moment >= 0) out += " --moment " + Seconds(a.moment);
+  if (a.cfg.budget != sweep::Config{}.budget) out += " --budget " + Seconds(a.cfg.budget);
+  return out;
+}
+
+std::string Describe(const Cut& c) {
+  static const std::map<std::string, std::string> kWhere = {
+      {"end", "at the end of "}, {"after", "after the first press after "}, {"press", "after press "},
+      {"drag", "inside drag "}, {"win", "after the win of "}, {"menu", "in the in-game menu after "},
+      {"dialog", "on the start's dialog "}, {"mainmenu", "at the main menu, its showing "}, {"credits", "in the credits "}};
+  return "the " + c.action + " " + kWhere.at(c.kind) + c.key + (Timed(c.kind) ? " +" + Seconds(c.after) + " s" : "");
+}
+
+// Plays to the end with the interruptions the options sample, or with
+// exactly those of `plan`.
+RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
+  RunEnd out;
   sweep::Config cfg = a.cfg;
-  if (a.action != "quit") cfg.platform = "android";
-  if (a.at.find("/back") != std::string::npos) cfg.platform = "android";
+  const bool sampling = a.mode == "interrupt" && !plan;
+  // The back key is the phone's.
+  auto needs_phone = [](const std::string& action) { return action == "back" || action == "both"; };
+  if (needs_phone(a.action)) cfg.platform = "android";
+  if (plan)
+    for (const Cut& c : *plan)
+      if (needs_phone(c.action)) cfg.platform = "android";
   Game g(cfg);
   if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, [&g](const std::string& s) { g.Log(s); });
   Reach reach;
   Ticker ticker([&] {
     return a.mode + ": " + std::to_string(g.events()) + " of " + std::to_string(game::G().progress_names.size()) +
-           " events, " + std::to_string(reach.faults.size()) + " fault(s)";
+           " events, " + std::to_string(out.cuts.size()) + " interruption(s), " + std::to_string(reach.faults.size()) +
+           " fault(s)";
   });
   g.each_check = [&](Game& game) {
     ticker.Tick();
     return cfg.reach ? reach.Check(game) : std::string();
   };
-  if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
-  const std::vector<sweep::Group> groups = sweep::KitGroups();
-  std::string at_event, at_when, at_action;
-  if (!a.at.empty()) {
-    const size_t s2 = a.at.rfind('/'), s1 = s2 == std::string::npos || s2 == 0 ? 0 : a.at.rfind('/', s2 - 1);
-    at_event = a.at.substr(0, s1);
-    at_when = a.at.substr(s1 + 1, s2 - s1 - 1);
-    at_action = a.at.substr(s2 + 1);
-  }
-  int done = 0, presses = 0;
-  size_t seen = 0;
-  std::string last_when, last_action, last_after, armed_after, armed_when;
-  auto pick_action = [&] { return !at_action.empty() ? at_action : a.action == "both" ? (done % 2 ? "back" : "quit") : a.action; };
-  auto interrupt = [&](const std::string& after, const std::string& when) -> std::string {
+  auto fail = [&](int code) {
+    out.code = code;
+    out.why = g.why();
+    out.report = g.fault();
+    return out;
+  };
+  // The next action of a kind of interruption: the option's, or with both
+  // the three in turn for each kind.
+  std::map<std::string, int> turns;
+  auto action = [&](const std::string& kind) {
+    static const char* const kTurn[] = {"quit", "back", "kill"};
+    return a.action == "both" ? std::string(kTurn[turns[kind]++ % 3]) : a.action;
+  };
+  // The plan's cut of this kind and key, if any.
+  auto planned = [&](const std::string& kind, const std::string& key) -> const Cut* {
+    if (!plan) return nullptr;
+    for (const Cut& c : *plan)
+      if (c.kind == kind && c.key == key) return &c;
+    return nullptr;
+  };
+  // An interruption and the check that the game kept what it held.
+  auto interrupt = [&](Cut c) -> std::string {
     if (!Interruptible()) return "";
-    last_action = pick_action();
-    last_when = when;
-    last_after = after;
-    ++done;
-    g.Log("interrupt: " + last_action + " at " + when + " after " + after);
-    return last_action == "quit" ? g.QuitAndRestart() : g.Back();
+    const std::string what = Describe(c);
+    g.Log("interrupt: " + what);
+    out.cuts.push_back(c);
+    sweep::Holding before = c.action == "kill" ? g.HoldingSaved() : g.HoldingNow();
+    const std::map<std::string, int> set_before = g.set_done();
+    std::string f = c.action == "quit" ? g.QuitAndRestart() : c.action == "kill" ? g.KillAndRestart() : g.Back();
+    if (!f.empty()) return f;
+    // A restart enters the place its save names.
+    if (c.action != "back") before.place = g.left().place;
+    std::string diff = sweep::Compare(before, g.HoldingNow(), what, c.action != "back");
+    for (const auto& [ev, n] : g.set_done())
+      if (n > (set_before.count(ev) ? set_before.at(ev) : 0) && before.progress.is_object() &&
+          ev.rfind(before.type + "/", 0) == 0) {
+        const std::string name = ev.substr(before.type.size() + 1);
+        if (game::Num(game::Find(before.progress, {name}), "done") == 1)
+          diff += "\n    " + ev + " was done before " + what + " and was set done again after it";
+      }
+    return diff.empty() ? "" : g.Report("the game after an interruption differs from what it held:" + diff);
   };
-  auto arm = [&](double m) {
-    const bool games_only = a.presses == "games";
-    g.ArmPress(m, [games_only](const sweep::Press& p) { return !games_only || InGame(p); });
-    armed_when = "press+" + std::to_string(m).substr(0, std::to_string(m).find('.') + 2);
+  // Interruptions where the player stands outside the story: the menus, the
+  // start's dialogs and the credits.
+  std::map<std::string, int> shown;
+  g.at_pause = [&](Game& game, const std::string& where) {
+    const int n = ++shown[where];
+    const std::string key = std::to_string(n);
+    std::optional<Cut> c;
+    if (const Cut* p = planned(where, key)) c = *p;
+    else if (sampling && a.pauses && (where == "credits" || n % a.pauses == a.phase % a.pauses))
+      c = Cut{where, key, 0, action(where)};
+    if (!c) return false;
+    const std::string what = Describe(*c);
+    game.Log("interrupt: " + what);
+    out.cuts.push_back(*c);
+    const sweep::Holding before = game.HoldingSaved();
+    if (std::string f = game.InterruptPause(c->action); !f.empty()) return true;
+    // The story won at the credits stays won; the menus keep the saves as they were.
+    if (std::string diff = sweep::Compare(before, game.HoldingSaved(), what, false); !diff.empty())
+      game.Report("the save after an interruption differs from what it held:" + diff);
+    return true;
   };
-  auto moment = [&] { return a.moment >= 0 ? a.moment : kMoments[(a.pass + presses) % std::size(kMoments)]; };
+  const bool games_only = a.presses == "games";
+  // The presses of a step (since its last event, or since the last
+  // interruption began it again): the first round interrupts its
+  // --press-every'th press, the next the one after as many again, and so
+  // on, so that the step goes on between them; its press k gets
+  // kMoments[(k + pass) % 6].
+  int step_presses = 0, rounds = 0, skips = 0, calm_until = -1;
+  if (plan) {
+    g.PickPresses([&](const sweep::Press& p) -> std::optional<double> {
+      if (const Cut* c = planned("press", std::to_string(p.index))) return c->after;
+      return std::nullopt;
+    });
+    g.PickDrags([&](int d) -> std::optional<double> {
+      if (const Cut* c = planned("drag", std::to_string(d))) return c->after;
+      return std::nullopt;
+    });
+  } else if (sampling) {
+    if (a.presses != "none")
+      g.PickPresses([&](const sweep::Press& p) -> std::optional<double> {
+        if (!Interruptible()) return std::nullopt;
+        // The press that wins a game (its skip, as the player passes games,
+        // in a room's zoom-in too): each one, inside the win's fades and end.
+        if (p.what.find("obj_int_button_skip_button") != std::string::npos) {
+          if (g.events() <= calm_until) return std::nullopt;
+          return a.moment >= 0 ? a.moment : kMoments[(++skips + a.pass) % std::size(kMoments)];
+        }
+        if (games_only && !InGame(p)) return std::nullopt;
+        if (++step_presses < (rounds + 1) * a.press_every) return std::nullopt;
+        return a.moment >= 0 ? a.moment : kMoments[(step_presses + a.pass) % std::size(kMoments)];
+      });
+    // A drag held: between its start and its drop (the bot's 0.65 s, the
+    // player's 0.5 s).
+    g.PickDrags([&](int d) -> std::optional<double> {
+      if (d % a.every != a.phase || !Interruptible() || g.events() <= calm_until) return std::nullopt;
+      return 0.1 * (1 + (d + a.pass) % 4);
+    });
+  }
+  if (!BeginChapter(a, g).empty()) return fail(1);
+  int wins = 0;
+  size_t seen = 0;
+  std::string win_key;
   for (;;) {
     const Game::Stop s = g.Advance();
-    auto alone = [&] {
-      return last_when.empty() ? std::string()
-                               : "qv-sweep interrupt" + Common(a) + " --at " + Quote(last_after + "/" + last_when + "/" + last_action);
-    };
-    if (s == Game::Stop::Fault) return Fail(a, g, alone());
+    if (s == Game::Stop::Fault) return fail(1);
     if (s == Game::Stop::End) break;
     std::string f;
+    const size_t made = out.cuts.size();
     if (s == Game::Stop::Moment) {
-      ++presses;
-      f = interrupt(armed_after, armed_when);
-    } else if (!at_event.empty()) {
-      const auto& order = g.done_order();
-      if (std::find(order.begin() + seen, order.end(), at_event) != order.end()) {
-        if (at_when == "end")
-          f = interrupt(at_event, "end");
-        else
-          arm(std::atof(at_when.c_str() + 6));
-        armed_after = at_event;
-      }
+      const std::string kind = g.moment_kind();
+      Cut c{kind, kind == "win" ? win_key : std::to_string(g.moment_index()), g.moment_after(), ""};
+      if (const Cut* p = plan ? planned(c.kind, c.key) : nullptr) c.action = p->action;
+      else if (!plan) c.action = action(c.kind);
+      // A drag's moment once the drop came is no drag held any more.
+      const bool held = eng::DragHeld() || g.e().input().dragged();
+      if (!c.action.empty() && (kind != "drag" || held)) f = interrupt(c);
+      if (kind == "press" && out.cuts.size() > made) ++rounds;
     } else {
-      if (g.events() % a.every == a.phase) f = interrupt(g.last_event(), "end");
-      if (f.empty() && a.presses != "none") arm(moment()), armed_after = g.last_event();
+      if (s == Game::Stop::Event) step_presses = rounds = 0;
+      // The events done since the last look, each a candidate.
+      const auto& order = g.done_order();
+      for (; seen < order.size() && f.empty(); ++seen) {
+        const std::string& ev = order[seen];
+        const bool last = seen + 1 == order.size();
+        if (plan) {
+          if (const Cut* c = planned("end", ev); c && last) f = interrupt(*c);
+          else if (const Cut* c = planned("menu", ev); c && last) {
+            if (g.OpenGameMenu()) f = interrupt(*c);
+            if (out.cuts.size() == made) g.CloseGameMenu(), g.BotOn();
+          } else if (const Cut* c = planned("after", ev)) {
+            g.ArmPress(c->after, [games_only](const sweep::Press& p) { return !games_only || InGame(p); });
+          } else if (const Cut* c = planned("win", ev); c && last && g.ArmIn(c->after, "win"))
+            win_key = ev;
+          continue;
+        }
+        if (!sampling || !last) continue;
+        const int n = g.events();
+        const bool win = ev.find("/win_") != std::string::npos;
+        // Each win's fade and pick-ups.
+        if (win) {
+          ++wins;
+          if (g.ArmIn(a.moment >= 0 ? a.moment : kMoments[(wins + a.pass) % std::size(kMoments)], "win")) win_key = ev;
+          continue;
+        }
+        if (n % a.every != a.phase) continue;
+        // Every third event end chosen opens the in-game menu first.
+        const std::string kind = (n / a.every) % 3 == 2 ? "menu" : "end";
+        const Cut c{kind, ev, 0, action(kind)};
+        if (c.kind == "menu" && (!Interruptible() || !g.OpenGameMenu())) continue;
+        f = interrupt(c);
+        if (c.kind == "menu" && out.cuts.size() == made) g.CloseGameMenu(), g.BotOn();
+      }
     }
-    seen = g.done_order().size();
-    if (!f.empty()) return Fail(a, g, alone());
+    if (!f.empty()) return fail(1);
+    if (out.cuts.size() > made) {
+      step_presses = 0;
+      // A restart may go back to an older save (or the game's start): what
+      // it plays again waits for the run to go further than it stood.
+      if (out.cuts.back().action != "back") calm_until = g.events();
+    }
     // One chapter a run unless both are asked: the bonus chapter runs apart.
     if (a.chapter == "std" && g.Type() == "ext") break;
   }
-  std::printf("%s: %d events, %d interruptions (%d inside timed steps), ended: %s\n", a.mode.c_str(), g.events(), done,
-              presses, g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
-  if ((a.mode == "order" || !a.turn.empty()) && !Covered(a, groups, g.done_order())) return 1;
+  std::map<std::string, int> kinds;
+  for (const Cut& c : out.cuts) ++kinds[c.kind + " " + c.action];
+  std::string by;
+  for (const auto& [k, n] : kinds) by += (by.empty() ? " (" : ", ") + std::to_string(n) + " " + k;
+  std::printf("%s: %d events, %zu interruptions%s, ended: %s\n", a.mode.c_str(), g.events(), out.cuts.size(),
+              by.empty() ? "" : (by + ")").c_str(), g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
+  if (!plan && (a.mode == "order" || !a.turn.empty()) && !Covered(a, sweep::KitGroups(), g.done_order())) out.code = 1;
   if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
   if (!reach.faults.empty()) {
     std::printf("FAULT (reach): %zu place(s) out of reach\n", reach.faults.size());
     for (const std::string& f : reach.faults) std::printf("  %s\n", f.c_str());
     std::printf("  replay this run: %s\n", a.argv.c_str());
-    return 1;
+    out.code = 1;
   }
-  return 0;
+  return out;
+}
+
+// Plays to the end with the interruptions of the options (or of --plan /
+// --at); a fault is replayed in a new game from its line, which must
+// reproduce it.
+int Interrupt(const Args& a) {
+  std::vector<Cut> plan;
+  for (const std::string& item : a.plan.empty() ? std::vector<std::string>{} : Split(a.plan, ','))
+    if (std::optional<Cut> c = ParseCut(item, false)) plan.push_back(*c);
+    else return Refuse("--plan takes KIND:KEY[+S]:quit|back|kill items, not \"" + item + "\"");
+  for (const std::string& item : a.at.empty() ? std::vector<std::string>{} : Split(a.at, ','))
+    if (std::optional<Cut> c = ParseCut(item, true)) plan.push_back(*c);
+    else return Refuse("--at takes EVENT/end|press+S/quit|back|kill, not \"" + item + "\"");
+  const bool planned = !a.plan.empty() || !a.at.empty();
+  const RunEnd run = RunInterrupts(a, planned ? &plan : nullptr);
+  if (run.why.empty()) return run.code;
+  std::printf("FAULT (%s): %s\n", a.mode.c_str(), run.report.c_str());
+  if (!run.cuts.empty())
+    std::printf("  interruptions made: %zu, the last %s\n", run.cuts.size(), Describe(run.cuts.back()).c_str());
+  std::printf("  replay this run: %s\n", a.argv.c_str());
+  if (a.mode != "interrupt" || planned) return 1;
+  const std::string line = "qv-sweep interrupt" + RunOptions(a) + " --plan " + Quote(Join(run.cuts));
+  std::printf("  replay alone: %s\n", line.c_str());
+  if (run.cuts.empty()) return 1;
+  // The replay as its line gives it, in a new game.
+  const RunEnd again = RunInterrupts(a, &run.cuts);
+  const bool same = again.why == run.why;
+  std::printf("  replay reproduces: %s\n", same ? "yes" : "no");
+  if (!same)
+    std::printf("FAULT (interrupt): the replay line does not reproduce the fault (the sweep is not deterministic "
+                "there); the replay %s\n",
+                again.why.empty() ? "ends clean" : ("fails with: " + again.why).c_str());
+  return 1;
 }
 
 // --- damaged values ---------------------------------------------------------------
@@ -1011,8 +1271,9 @@ bool Num(const char* s, double& out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: qv-sweep interrupt|order|reach|damage [--chapter std|ext] [--platform pc|android] [--width W]\n"
-               "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|both] [--every N] [--phase K]\n"
-               "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
+               "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|kill|both] [--every N] [--phase K]\n"
+               "  [--presses none|games|all] [--press-every N] [--moment S] [--pass P] [--pauses N]\n"
+               "  [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...] [--window W]\n"
                "  [--cover FILE] [--turn GROUP] [--oracle player|bot]\n"
                "  [--sample N|cover] [--shard I/N] [--bot-sample N] [--bot-events N] [--case N] [--path POINTER]\n"
                "  [--numbers] [--list] [--strict] [--budget S]\n"
@@ -1088,9 +1349,10 @@ int main(int argc, char** argv) {
     if (o == "--chapter") r = one_of(a.chapter, chapters);
     else if (o == "--platform") r = one_of(a.cfg.platform, {"pc", "android"});
     else if (o == "--oracle") r = one_of(a.cfg.oracle, {"player", "bot"});
-    else if (o == "--action") r = one_of(a.action, {"quit", "back", "both"});
+    else if (o == "--action") r = one_of(a.action, {"quit", "back", "kill", "both"});
     else if (o == "--presses") r = one_of(a.presses, {"none", "games", "all"});
     else if (o == "--at") a.at = v;
+    else if (o == "--plan") a.plan = v;
     else if (o == "--path") a.path = v;
     else if (o == "--cover") a.cover = v;
     else if (o == "--turn") a.turn.push_back(v);
@@ -1103,6 +1365,8 @@ int main(int argc, char** argv) {
     else if (o == "--every") r = whole(a.every, 1);
     else if (o == "--phase") r = whole(a.phase, 0);
     else if (o == "--pass") r = whole(a.pass, 0);
+    else if (o == "--press-every") r = whole(a.press_every, 1);
+    else if (o == "--pauses") r = whole(a.pauses, 0);
     else if (o == "--window") r = whole(a.window, 1);
     else if (o == "--moment") r = seconds(a.moment);
     else if (o == "--budget") r = seconds(a.cfg.budget);

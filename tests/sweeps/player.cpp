@@ -43,6 +43,7 @@ bool Player::Press(const std::string& name) {
   const double w = e_.display().app_w;
   if (!o || !e_.scene().ReachPoint(*o, {(1024 - w) / 2, 0, w, 768}, at)) return false;
   log_("player presses " + name);
+  if (pressed) pressed("player press " + name);
   e_.input().MoveTo(at);
   e_.input().Down(at);
   e_.input().Up(at);
@@ -59,6 +60,7 @@ bool Player::Drag(const std::string& from, const std::string& onto) {
   // The place may lie under the object itself: its middle is where it goes.
   if (!e_.scene().ReachPoint(*t, field, b)) b = e_.scene().WorldPos(*t);
   log_("player drags " + from + " onto " + onto);
+  if (pressed) pressed("player drag " + from);
   e_.input().MoveTo(a);
   e_.input().Press(a);
   e_.input().Move({(a.x + b.x) / 2, (a.y + b.y) / 2});

@@ -35,6 +35,8 @@ class Player {
   // Set when the bot reached the credits and a player would go on to the
   // bonus chapter from the menu.
   bool wants_bonus = false;
+  // Told of each press the hands make (a drag's too), before it lands.
+  std::function<void(const std::string& what)> pressed;
   // Each frame: a drag's drop once its moment comes.
   void Tick();
   // Why the last act was left to the bot ("" when none was).

@@ -28,6 +28,10 @@ damage --shard 0/0
 damage --shard 1/2x
 interrupt --every 0
 interrupt --every 2.5
+interrupt --plan press:5:quit
+interrupt --plan press:5+0.3:stop
+interrupt --at std/get_lasso/soon/quit
+interrupt --press-every 0
 damage --case -1
 damage --sample none
 order --seed

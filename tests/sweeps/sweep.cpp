@@ -14,14 +14,11 @@
 #include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
+#include "game/shared/interface/int_inventory.h"
 
 namespace sweep {
 
 namespace {
-
-// No lock the game takes lasts this long while the bot plays on; a longer one
-// is held by nothing that will end it.
-constexpr double kLockedTooLong = 60;
 
 bool IsPlace(const std::string& p) {
   for (const char* pre : {"rm_", "mg_", "ho_"})
@@ -52,7 +49,9 @@ Game::~Game() {
 }
 
 void Game::NewEngine() {
-  traced_ = 0;
+  if (e_) CountSetDone();
+  traced_ = traced_done_ = 0;
+  dragging_ = false;
   player_.reset();
   watch_.reset();
   e_.reset();
@@ -73,16 +72,30 @@ void Game::NewEngine() {
   Hook();
 }
 
+void Game::OnPress(const std::string& what) {
+  const Press p{e_->runtime().now(), what, qvtest::Where(), ++presses_};
+  if (moment_at_) return;
+  if (armed_ && (!armed_when_ || armed_when_(p))) {
+    moment_at_ = p.at + *armed_;
+    moment_kind_ = "press", moment_index_ = p.index, moment_after_ = *armed_;
+    armed_.reset();
+  } else if (pick_press_) {
+    if (const std::optional<double> m = pick_press_(p)) {
+      moment_at_ = p.at + *m;
+      moment_kind_ = "press", moment_index_ = p.index, moment_after_ = *m;
+    }
+  }
+}
+
 void Game::Hook() {
   game::BotTestSeams().acted = [this](const std::string& what) {
-    const Press p{e_->runtime().now(), what, qvtest::Where()};
     const eng::Object* at = what == "press" ? e_->scene().HitTest(e_->input().cursor()) : nullptr;
     Log("bot " + what + (at ? " on " + at->name.str() : ""));
-    ++presses_;
-    if (armed_ && !moment_at_ && (!armed_when_ || armed_when_(p))) moment_at_ = p.at + *armed_;
+    OnPress(what);
   };
   if (cfg_.oracle != "player") return;
   player_ = std::make_unique<Player>(*e_, [this](const std::string& line) { Log(line); });
+  player_->pressed = [this](const std::string& what) { OnPress(what); };
   game::BotTestSeams().player = [this](const std::string& act, const std::string& what) {
     return player_ && player_->Act(act, what);
   };
@@ -108,6 +121,9 @@ std::string Game::Recent() const {
 }
 
 std::string Game::Report(const std::string& why) {
+  // The first fault stands: what fails after it follows from it.
+  if (!fault_.empty()) return fault_;
+  why_ = why;
   fault_ = why + " " + (watch_ ? watch_->Describe() : std::string()) + "\n  last event: " +
            (last_event_.empty() ? "(none)" : last_event_) + "\n  last steps:" + Recent();
   // The trace's last lines: the bot's reasons and the game's refusals.
@@ -157,6 +173,7 @@ std::string Game::Begin(const std::string& chapter) {
       e_->profiles().Select("Sweep");
     }
     BootToMenu();
+    if (!fault_.empty()) return fault_;
     const std::string f = PlayFromMenu(chapter == "ext" ? "ext" : "std");
     for (const std::string& d : DoneNow()) done_.insert(d);
     return f;
@@ -199,7 +216,12 @@ std::string Game::PlayFromMenu(const std::string& type) {
 std::string Game::ToBonus() {
   player_->wants_bonus = false;
   Log("player: the story is over, on to the bonus chapter");
-  for (double t = 0; t < 120 && !PressIfReached("obj_credits_btn_quit"); t += 1) e_->Advance(1);
+  // The credits rolling: an interruption there leaves the player at the menu.
+  for (double t = 0; t < 10 && qvtest::Where() != "rm_credits"; t += 1) e_->Advance(1);
+  e_->Advance(2);
+  if (qvtest::Where() == "rm_credits" && Pause("credits") && !fault_.empty()) return fault_;
+  if (qvtest::Where() != "rm_menu")
+    for (double t = 0; t < 120 && !PressIfReached("obj_credits_btn_quit"); t += 1) e_->Advance(1);
   e_->Settle(30);
   for (const char* b : {"obj_int_dialog_video_skip", "dialog_common_button_center"})
     if (PressIfReached(b)) e_->Settle(30);
@@ -223,14 +245,71 @@ void Game::BootToMenu() {
   // record set aside), answered as a player does, in whatever order they come.
   for (int i = 0; i < 8; ++i) {
     bool answered = false;
-    for (const char* b : {"dialog_gdpr_button_accept", "obj_int_dialog_video_skip", "dialog_common_button_center"})
-      if (PressIfReached(b)) {
-        e_->Settle(30);
+    for (const char* b : {"dialog_gdpr_button_accept", "obj_int_dialog_video_skip", "dialog_common_button_center"}) {
+      eng::Object* o = e_->scene().Find(b);
+      if (!o || !e_->scene().TakesInput(*o)) continue;
+      // A dialog the start shows, interrupted before its answer: what
+      // stands then is answered in turn.
+      if (Pause("dialog")) {
+        if (!fault_.empty()) return;
         answered = true;
         break;
       }
+      if (!PressIfReached(b)) continue;
+      e_->Settle(30);
+      answered = true;
+      break;
+    }
     if (!answered) break;
   }
+  Pause("mainmenu");
+}
+
+bool Game::Pause(const std::string& where) {
+  if (!at_pause || in_pause_ || !fault_.empty()) return false;
+  in_pause_ = true;
+  const bool acted = at_pause(*this, where);
+  in_pause_ = false;
+  return acted;
+}
+
+std::string Game::InterruptPause(const std::string& action) {
+  const std::string at = qvtest::Where();
+  Log(action + " at " + at);
+  if (action == "back") {
+    e_->input().Back();
+    e_->Settle(5);
+    // What the key opens there, the key closes again.
+    if (!e_->closed() && qvtest::Where() == at && at != "rm_credits") {
+      e_->input().Back();
+      e_->Settle(5);
+    }
+    if (std::string why = watch_->ScriptError(); !why.empty()) return Report(why);
+    // A key that leaves the game: the player starts it again.
+    if (!e_->closed()) return "";
+  } else if (action == "quit") {
+    e_->Close();
+  }
+  OpenMenu();
+  return "";
+}
+
+void Game::CloseGameMenu() {
+  for (double t = 0; t < 2 && e_->level_paused(); t += e_->step()) {
+    if (PressIfReached("dialog_options_button_right")) break;
+    e_->Frame();
+  }
+}
+
+bool Game::OpenGameMenu() {
+  // The bot's hands off: it would press through the menu.
+  if (game::BotController* b = game::Bot(); b && b->started()) b->BotStop();
+  if (!PressIfReached("obj_int_button_menu")) {
+    BotOn();
+    return false;
+  }
+  for (double t = 0; t < 2 && !e_->level_paused(); t += e_->step()) e_->Frame();
+  return e_->level_paused();
 }
 
 std::string Game::EnterHub(bool secret) {
@@ -272,6 +351,7 @@ std::string Game::Offer() {
 
 std::string Game::StartFromMenu() {
   OpenMenu();
+  if (!fault_.empty()) return fault_;
   // The play choice does not offer the hub's chapters: the extras lead there.
   if (const std::string type = game::CurrentProgress(); type == "scr" || type == "sgm") return EnterHub(type == "sgm");
   if (!PressIfReached("menu_but_play")) return Report("the menu's play button cannot be pressed");
@@ -297,21 +377,122 @@ std::string Game::StartFromMenu() {
 }
 
 std::string Game::CheckFree(double max_settle) {
-  e_->Settle(max_settle);
+  // In game time: the bot's speed runs the clock faster than the frames.
+  const double t0 = e_->runtime().now();
+  while (e_->Busy() && e_->runtime().now() - t0 < max_settle && !e_->closed()) e_->Frame();
   for (double t = 0; t < qvtest::kLongestLock + 0.5; t += e_->step()) {
     e_->Frame();
     if (std::string why = watch_->Check(); !why.empty()) return Report(why);
   }
+  for (; qvtest::Locked() && !e_->closed(); e_->Frame())
+    if (e_->runtime().now() - t0 > std::max(max_settle, kLockedTooLong))
+      return Report("input stays locked past the game's longest timed lock");
   return "";
 }
 
 std::string Game::QuitAndRestart() {
   Log("quit");
   e_->Close();
+  return Restart();
+}
+
+std::string Game::KillAndRestart() {
+  Log("kill");
+  return Restart();
+}
+
+std::string Game::Restart() {
+  Disarm();
+  left_ = HoldingSaved();
   if (std::string f = StartFromMenu(); !f.empty()) return f;
   if (std::string f = CheckFree(); !f.empty()) return f;
   BotOn();
   return "";
+}
+
+Holding Game::HoldingNow() {
+  Holding h;
+  h.type = Type();
+  if (const eng::Json* p = game::Find(game::SaveView(), {"progress", h.type})) h.progress = *p;
+  if (auto* bar = e_->modules().Find<game::IntInventory>("int_inventory"))
+    for (const game::IntInventory::Entry& en : bar->objects()) {
+      if (h.bar.count(en.name)) h.twice.push_back(en.name);
+      h.bar[en.name] = en.count;
+    }
+  h.place = qvtest::Where();
+  return h;
+}
+
+Holding Game::HoldingSaved() const {
+  Holding h;
+  // The one record on the folder, as the game last wrote it.
+  for (const auto& f : std::filesystem::directory_iterator(dir())) {
+    const std::string name = f.path().filename().string();
+    if (name.size() < 7 || name[0] != 'p' || !name.ends_with(".json") || name == "profiles.json") continue;
+    std::ifstream in(f.path());
+    const eng::Json file = eng::Json::parse(in, nullptr, false);
+    const eng::Json* rec = file.is_object() ? game::Find(file, {"record"}) : nullptr;
+    if (!rec) continue;
+    const eng::Json* type = game::Find(*rec, {"currentprogress"});
+    h.type = type && type->is_string() ? type->get<std::string>() : "";
+    if (const eng::Json* p = game::Find(*rec, {"progress", h.type})) h.progress = *p;
+    if (const eng::Json* room = game::Find(h.progress, {"common", "currentroom"}); room && room->is_string())
+      h.place = room->get<std::string>();
+  }
+  return h;
+}
+
+std::string Compare(const Holding& before, const Holding& after, const std::string& what, bool restarted) {
+  std::string out;
+  auto done = [](const eng::Json& progress, const std::string& ev) {
+    return game::Num(game::Find(progress, {ev}), "done");
+  };
+  if (!before.type.empty() && before.type != after.type)
+    return "\n    the chapter played was " + before.type + " before " + what + ", and is " + after.type + " after it";
+  if (before.progress.is_object())
+    for (const auto& [ev, rec] : before.progress.items())
+      if (ev != "common" && done(before.progress, ev) == 1 && done(after.progress, ev) != 1)
+        out += "\n    " + before.type + "/" + ev + " was done before " + what + " and is not after it";
+  if (after.progress.is_object())
+    for (const auto& [ev, rec] : after.progress.items())
+      if (const double n = done(after.progress, ev); n > 1)
+        out += "\n    " + after.type + "/" + ev + " is done " + std::to_string(int(n)) + " times after " + what;
+  for (const std::string& item : after.twice) out += "\n    the bar holds " + item + " twice after " + what;
+  // An item's own use done takes it off the bar; an item held grows only by
+  // a get of its own.
+  const std::vector<std::string>& names = game::G().progress_names;
+  auto events_of = [&](const std::string& prefix, const std::string& item) {
+    std::vector<std::string> out;
+    const std::string stem = prefix + game::IntInventory::ShortName(item);
+    for (const std::string& ev : names)
+      if (ev.rfind(stem, 0) == 0) out.push_back(ev);
+    return out;
+  };
+  for (const auto& [item, n] : after.bar) {
+    const std::vector<std::string> uses = events_of("use_", item);
+    const std::string use = "use_" + game::IntInventory::ShortName(item);
+    if (uses.size() == 1 && uses[0] == use && done(after.progress, use) == 1)
+      out += "\n    the bar holds " + item + " after " + what + ", though " + use + " is done";
+    // A reward on its way to the bar lands with the restart.
+    const int had = before.bar.count(item) ? before.bar.at(item) : 0;
+    if (n <= had || had == 0 || !restarted) continue;
+    bool got = false;
+    for (const std::string& ev : events_of("get_", item)) got |= done(after.progress, ev) == 1;
+    if (!got) out += "\n    the bar holds " + item + " x" + std::to_string(n) + " after " + what + ", x" + std::to_string(had) + " before it";
+  }
+  // An item lost that a saved get gave (one its handler shows ahead of the
+  // get's mark comes again with the get).
+  for (const auto& [item, n] : before.bar) {
+    if (!restarted || after.bar.count(item)) continue;
+    bool used = false, saved = false;
+    for (const std::string& ev : events_of("use_", item)) used |= done(after.progress, ev) == 1;
+    for (const std::string& ev : events_of("get_", item)) saved |= done(before.progress, ev) == 1;
+    if (saved && !used) out += "\n    the bar lost " + item + " with " + what;
+  }
+  // A game or scene saved as the place may be over: its room takes the player.
+  if (restarted && before.place.rfind("rm_", 0) == 0 && before.place != after.place)
+    out += "\n    the game is in " + after.place + " after " + what + ", not in " + before.place;
+  return out;
 }
 
 std::string Game::Back() {
@@ -324,10 +505,7 @@ std::string Game::Back() {
     if (std::string why = watch_->ScriptError(); !why.empty()) return Report(why);
   }
   // The in-game menu that the key opens: back to the game once it is up.
-  for (double t = 0; t < 2 && e_->level_paused(); t += e_->step()) {
-    if (PressIfReached("dialog_options_button_right")) break;
-    e_->Frame();
-  }
+  CloseGameMenu();
   if (e_->level_paused()) {
     std::string what;
     for (const qvtest::Target& t : qvtest::Reachable(*e_, true)) what += " " + t.name;
@@ -336,6 +514,23 @@ std::string Game::Back() {
   if (std::string f = CheckFree(); !f.empty()) return f;
   BotOn();
   return "";
+}
+
+bool Game::ArmIn(double after, const std::string& kind) {
+  if (moment_at_) return false;
+  moment_at_ = e_->runtime().now() + after;
+  moment_kind_ = kind, moment_index_ = events(), moment_after_ = after;
+  return true;
+}
+
+void Game::CountSetDone() {
+  static const std::string kSet = "SetEventDone; ";
+  const auto& lines = e_->trace().lines();
+  for (; traced_done_ < lines.size(); ++traced_done_)
+    if (const std::string& l = lines[traced_done_]; l.rfind(kSet, 0) == 0) {
+      const size_t end = l.find(';', kSet.size());
+      ++set_done_[Type() + "/" + l.substr(kSet.size(), end == std::string::npos ? end : end - kSet.size())];
+    }
 }
 
 void Game::ArmPress(double after, std::function<bool(const Press&)> when) {
@@ -371,10 +566,23 @@ Game::Stop Game::Advance() {
         std::printf("  | %s\n", lines[traced_].c_str());
     if (std::string why = watch_->ScriptError(); !why.empty()) return fail(why);
     if (!by_name_.empty()) return fail("the bot acted by name while the player plays: " + by_name_);
+    CountSetDone();
+    // A drag the oracle holds: its start may set a moment before its drop.
+    const bool held = eng::DragHeld() || e_->input().dragged();
+    if (held && !dragging_) {
+      ++drags_;
+      Log("drag starts");
+      if (!moment_at_ && pick_drag_)
+        if (const std::optional<double> m = pick_drag_(drags_)) {
+          moment_at_ = e_->runtime().now() + *m;
+          moment_kind_ = "drag", moment_index_ = drags_, moment_after_ = *m;
+        }
+    }
+    dragging_ = held;
     if (player_) player_->Tick();
     if (player_ && player_->wants_bonus)
       if (std::string f = ToBonus(); !f.empty()) return Stop::Fault;
-    locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() : 0;
+    locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() * e_->runtime().time_scale() : 0;
     if (locked_for_ > kLockedTooLong) return fail("input stays locked and the bot waits");
     if (moment_at_ && e_->runtime().now() + 1e-9 >= *moment_at_) {
       Disarm();

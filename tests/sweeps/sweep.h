@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,11 +38,34 @@ struct Config {
   std::string oracle = "player";
 };
 
-// A bot press seen through the bot's seam.
+// A press of the oracle's (the bot's or the player's hands), the run's
+// `index`-th.
 struct Press {
   double at;
   std::string what, place;
+  int index = 0;
 };
+
+// The game's input lock may last this long in game time: the longest lock
+// the game times itself is the basement's potion film (13.8 s) inside its
+// step's fades; a longer one is held by nothing that will end it.
+inline constexpr double kLongestTimedLock = 15;
+inline constexpr double kLockedTooLong = kLongestTimedLock + 2;
+
+// What the game holds of the player's way at a moment, to hold a start after
+// an interruption to: the played chapter's progress, the bar, the place.
+struct Holding {
+  std::string type, place;
+  eng::Json progress;
+  std::map<std::string, int> bar;
+  // Items the bar shows more than once.
+  std::vector<std::string> twice;
+};
+// Where the game after an interruption (`what`) lost or repeated what it
+// held before: a saved event lost, an event done twice, an item twice or
+// kept past its use; after a restart also an item lost or given again, or
+// another place. "" when none.
+std::string Compare(const Holding& before, const Holding& after, const std::string& what, bool restarted);
 
 // One game on one data folder: an engine at a time, started anew on a quit
 // as a new process would be (a fresh engine that shares nothing with the
@@ -63,6 +87,14 @@ class Game {
   // engine on the folder, the menu's play of the saved chapter, a check that
   // input comes free, and the bot on again. "" or the fault.
   std::string QuitAndRestart();
+  // A new engine on the folder without the game's Close, as after a crash:
+  // the last save the game wrote carries over. Then as QuitAndRestart.
+  std::string KillAndRestart();
+  // What the game holds now, and what its last save on the folder holds.
+  Holding HoldingNow();
+  Holding HoldingSaved() const;
+  // The save the last quit or kill left on the folder for the restart.
+  const Holding& left() const { return left_; }
   // Starts a new engine on the folder as it stands and plays the saved
   // chapter from the menu, without the bot: the replay hub's chapters from
   // the extras, where the player enters them.
@@ -81,10 +113,39 @@ class Game {
   // Frames until one more story event is done, the armed moment comes, the
   // bot stops or a fault shows.
   Stop Advance();
-  // A moment to stop at, `after` s after the next bot press that `when`
+  // A moment to stop at, `after` s after the next press that `when`
   // accepts (nothing: any press).
   void ArmPress(double after, std::function<bool(const Press&)> when = {});
+  // Each press while no moment waits: the moment after it to stop at, or
+  // nothing. Stays until replaced.
+  void PickPresses(std::function<std::optional<double>(const Press&)> pick) { pick_press_ = std::move(pick); }
+  // Each drag the oracle starts (the run's `index`-th) while no moment
+  // waits: the moment after its start to stop at, or nothing.
+  void PickDrags(std::function<std::optional<double>(int index)> pick) { pick_drag_ = std::move(pick); }
+  // A moment `after` s from now, unless one waits.
+  bool ArmIn(double after, const std::string& kind);
   void Disarm() { armed_.reset(), moment_at_.reset(); }
+  // What set the moment that came: "press", "drag" or ArmIn's kind, its
+  // index (the press's or drag's) and its delay.
+  const std::string& moment_kind() const { return moment_kind_; }
+  int moment_index() const { return moment_index_; }
+  double moment_after() const { return moment_after_; }
+  // Called where a player stands outside the story (`where`: "dialog" as
+  // the start shows one, "mainmenu" as the menu is up before its play,
+  // "credits" as they roll): true when it interrupted there (a fault goes
+  // to Report). Not called again inside itself.
+  std::function<bool(Game&, const std::string& where)> at_pause;
+  // An interruption at such a point (quit, back or kill): the game comes
+  // back to the same point (the credits to the menu).
+  std::string InterruptPause(const std::string& action);
+  // Opens the in-game menu from the HUD as a player does.
+  bool OpenGameMenu();
+  // Back to the game from the in-game menu by its button.
+  void CloseGameMenu();
+  // Times an event has been set done, by the game's trace, over the run.
+  const std::map<std::string, int>& set_done() const { return set_done_; }
+  // The first fault's reason, without where the game stands.
+  const std::string& why() const { return why_; }
   // Starts the bot (as the console's toggle does).
   void BotOn();
 
@@ -109,6 +170,10 @@ class Game {
   void NewEngine();
   std::string Offer();
   void BootToMenu();
+  bool Pause(const std::string& where);
+  void OnPress(const std::string& what);
+  std::string Restart();
+  void CountSetDone();
   void Hook();
   int Count();
   std::string EnterHub(bool secret);
@@ -127,11 +192,20 @@ class Game {
   std::string by_name_;
   std::set<std::string> done_;
   std::vector<std::string> done_order_;
-  std::string last_event_, fault_, end_reason_, offer_;
+  std::string last_event_, fault_, why_, end_reason_, offer_;
   std::deque<std::string> recent_;
   std::optional<double> armed_;
   std::function<bool(const Press&)> armed_when_;
   std::optional<double> moment_at_;
+  std::function<std::optional<double>(const Press&)> pick_press_;
+  std::function<std::optional<double>(int)> pick_drag_;
+  std::string moment_kind_;
+  int moment_index_ = 0, drags_ = 0;
+  double moment_after_ = 0;
+  bool dragging_ = false, in_pause_ = false;
+  std::map<std::string, int> set_done_;
+  Holding left_;
+  size_t traced_done_ = 0;
   double locked_for_ = 0, played_ = 0;
   long frames_ = 0;
   size_t traced_ = 0;
