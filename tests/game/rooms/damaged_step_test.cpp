@@ -40,6 +40,14 @@ TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
       {"the lock's game waits for the chalk that arms it", "level", "std", "rm_hall", "use_dagger", "use_chulk",
        Json{{"done", "x"}, {"start", 1}}, "win_roomdoors",
        [](StoryRoom& r) { return PressThrough(r, "grm_hall_cabinet") && r.Shown() == "rm_cabinet"; }},
+      {"the horseshoe lies behind the door the handle opens", "level", "std", "rm_darkstreet", "use_meat",
+       "use_cellarhandle", Json{{"done", Json::object()}, {"start", 1}}, "get_horseshoe2",
+       [](StoryRoom& r) {
+         if (r.InBar("inv_cellarhandle")) return false;
+         r.OpenZoom("gzz_darkstreet_stable");
+         r.DragOn("inv_meat", "gfx_stable_meat_zone");
+         return r.Done("use_meat");
+       }},
       {"the gate game's win runs its click, which opens the gateway", "level", "std", "rm_square", "opn_gateway",
        "clk_gatemgwin", Json::object(), "win_gatemg",
        [](StoryRoom& r) { return PressThrough(r, "grm_square_gateway") && r.Shown() == "rm_gateway"; }},
