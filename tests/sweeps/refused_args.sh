@@ -30,6 +30,7 @@ interrupt --every 0
 interrupt --every 2.5
 damage --case -1
 damage --sample none
+damage --bot-sample some
 order --seed
 interrupt --no-such-option 1
 sideways
