@@ -70,6 +70,10 @@ struct Args {
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   // damage: a sample that holds every value name and place with every damage.
   bool cover_sample = false;
+  // damage: the bot plays on from a sample of the damaged flags and game
+  // states that holds every record part, stage and kind of damage, and every
+  // place, in place of every one (--strict) or a share (--bot-sample N).
+  bool bot_cover = false;
   // damage: the events the bot plays past the damaged step (0: to the chapter's end).
   int bot_events = 0;
   bool numbers = false;  // damage: list the saves' numbers and stop
@@ -1119,6 +1123,32 @@ int Damage(const Args& a) {
     }
     std::sort(chosen.begin(), chosen.end(), [](const Item* x, const Item* y) { return x->index < y->index; });
   }
+  // Damage to a step's flags or to a game's state, or a step's whole record.
+  auto story = [&](const Case& c) {
+    return (c.path.size() >= 4 && (c.path[3] == "done" || c.path[3] == "start" || c.path[3] == "state")) ||
+           (c.path.size() == 3 && !c.stage.empty());
+  };
+  // The bot's cover, over the whole sample so that every shard takes the
+  // same: in the seeded order, each case in a save that enters its value's
+  // place (the bot reaches the step soon) that brings a record part, stage
+  // and kind of damage or a place not yet taken.
+  std::set<const Item*> bot_cover;
+  if (a.bot_cover) {
+    std::vector<const Item*> order = chosen;
+    std::stable_sort(order.begin(), order.end(), [&](const Item* x, const Item* y) {
+      return sweep::Mix(a.cfg.seed * 1000003 + x->index) < sweep::Mix(a.cfg.seed * 1000003 + y->index);
+    });
+    std::set<std::string> parts, places;
+    for (const Item* it : order) {
+      const Case& c = cases[it->c];
+      const std::string& place = found[Pointer(c.path)].place;
+      if (!story(c) || (!place.empty() && snaps[c.snap].place != place)) continue;
+      const std::string part = (c.path.size() > 3 ? c.path[3] : "") + "/" + c.stage + "/" + std::to_string(KindOf(it->d));
+      const bool a1 = parts.insert(part).second;
+      const bool a2 = places.insert(snaps[c.snap].place).second;
+      if (a1 || a2) bot_cover.insert(it);
+    }
+  }
   {
     // A shard takes the cases of neighbouring saves: each save's undamaged
     // start is run once.
@@ -1130,9 +1160,10 @@ int Damage(const Args& a) {
       for (size_t i = 0, k = 0; i < n; ++i) {
         while (i >= n * (k + 1) / a.shards) ++k;
         const Case& c = cases[chosen[i]->c];
-        std::printf("case %d (shard %zu/%d): %s = %s in the save entering %s%s\n", chosen[i]->index, k, a.shards,
+        std::printf("case %d (shard %zu/%d): %s = %s in the save entering %s%s%s\n", chosen[i]->index, k, a.shards,
                     Pointer(c.path).c_str(), chosen[i]->d.dump().c_str(), snaps[c.snap].place.c_str(),
-                    c.stage.empty() ? "" : (", the step " + c.stage).c_str());
+                    c.stage.empty() ? "" : (", the step " + c.stage).c_str(),
+                    bot_cover.count(chosen[i]) ? ", the bot playing on" : "");
       }
       return n ? 0 : 1;
     }
@@ -1158,7 +1189,10 @@ int Damage(const Args& a) {
     const std::string what = at + " = " + d.dump() + " in the save entering " + snap.place +
                              (c.stage.empty() ? "" : ", the step " + c.stage);
     std::string replay = "qv-sweep damage" + Common(a) + " --case " + std::to_string(it->index);
-    if (a.bot_sample && !HubChapter(a.chapter)) replay += " --bot-sample " + std::to_string(a.bot_sample);
+    if (a.bot_cover && !HubChapter(a.chapter))
+      replay += " --bot-sample cover";
+    else if (a.bot_sample && !HubChapter(a.chapter))
+      replay += " --bot-sample " + std::to_string(a.bot_sample);
     if (a.bot_events) replay += " --bot-events " + std::to_string(a.bot_events);
     ++run;
     ticker.Tick();
@@ -1227,10 +1261,9 @@ int Damage(const Args& a) {
       f = g.Report("the number out of the value's range was taken without a trace line that names it");
     g.Log("the case plays on in " + qvtest::Where());
     // Damage to a step's flags or to a game's state: the bot plays on past it.
-    const bool story = c.path.size() >= 4 && (c.path[3] == "done" || c.path[3] == "start" || c.path[3] == "state");
-    const bool whole = c.path.size() == 3 && !c.stage.empty();
     const bool sampled = a.bot_sample > 0 && sweep::Mix(it->index * 7 + a.cfg.seed) % a.bot_sample == 0;
-    const bool with_bot = !HubChapter(a.chapter) && ((a.strict && (story || whole)) || sampled);
+    const bool with_bot = !HubChapter(a.chapter) &&
+                          (a.bot_cover ? bot_cover.count(it) > 0 : (a.strict && story(c)) || sampled);
     if (f.empty() && with_bot) {
       ++botted;
       g.each_check = [&ticker](Game&) { return ticker.Tick(), std::string(); };
@@ -1275,7 +1308,7 @@ int Usage() {
                "  [--presses none|games|all] [--press-every N] [--moment S] [--pass P] [--pauses N]\n"
                "  [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...] [--window W]\n"
                "  [--cover FILE] [--turn GROUP] [--oracle player|bot]\n"
-               "  [--sample N|cover] [--shard I/N] [--bot-sample N] [--bot-events N] [--case N] [--path POINTER]\n"
+               "  [--sample N|cover] [--shard I/N] [--bot-sample N|cover] [--bot-events N] [--case N] [--path POINTER]\n"
                "  [--numbers] [--list] [--strict] [--budget S]\n"
                "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
                "  (the bot does not play them: --bot-sample applies to std and ext only)\n");
@@ -1373,7 +1406,10 @@ int main(int argc, char** argv) {
     else if (o == "--sample") {
       if (v == "cover") a.cover_sample = true;
       else r = whole(a.sample, 1);
-    } else if (o == "--bot-sample") r = whole(a.bot_sample, 0);
+    } else if (o == "--bot-sample") {
+      if (v == "cover") a.bot_cover = true;
+      else r = whole(a.bot_sample, 0);
+    }
     else if (o == "--bot-events") r = whole(a.bot_events, 0);
     else if (o == "--case") r = whole(a.only_case, 0);
     else if (o == "--shard") {

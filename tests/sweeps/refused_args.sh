@@ -34,6 +34,7 @@ interrupt --at std/get_lasso/soon/quit
 interrupt --press-every 0
 damage --case -1
 damage --sample none
+damage --bot-sample some
 order --seed
 interrupt --no-such-option 1
 sideways

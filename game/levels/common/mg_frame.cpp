@@ -80,6 +80,9 @@ void MgFrame::OnInit() {
   // them: their steps, which wait on the parent room's objects and the
   // story's order, are the story level's only.
   if (type_ != "scr") t.steps = row_.followups;
+  // What the win's end step gives or runs is done with the win.
+  for (const kit::Step& s : t.steps)
+    if (row_.win_gives || s.event == row_.chained) t.given.push_back(s.event);
   for (size_t i = 0; i < t.steps.size(); ++i) {
     // The return comes first: what a game adds (a remark) meets the parent
     // room. The row's own step is read, which the game keeps unchanged for

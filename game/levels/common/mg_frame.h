@@ -44,6 +44,7 @@ struct MgRow {
   bool late_done = false;  // the game marks its win done itself, after the end step
   bool type_each_open = false;  // the progress type is read at every PreOpen
   std::vector<kit::Step> followups;  // Get and Click steps
+  bool win_gives = false;  // the win hands over every follow-up by itself
   MgChain chain = MgChain::None;
   std::string chained;  // the follow-up the end step calls
 };

@@ -278,6 +278,10 @@ struct Table {
   // (a view's base item won in a game outside the kit); the order check
   // reads it.
   Name after{};
+  // The steps the base's own end runs or hands over by itself (a game's win
+  // that gives its follow-ups): the level load's repair tells a damaged one
+  // done once the base is.
+  std::vector<std::string> given{};
 };
 
 // A refusal: no event, no record. The spot's static set (if any) makes way

@@ -47,8 +47,10 @@ std::vector<const kit::Table*> RunningTables();
 // that waits for this one in turn, or the base of its table), one that
 // drops the item only `event` gives, one that chains it, one whose end
 // marks it with its own (a talk the use led into it), one that `event`'s
-// talk hands over, or the first entry an intro is marked with. `done` says
-// whether an event is done.
+// talk hands over, the first entry an intro is marked with, any step its
+// room's table lists after `event` when that is the room's first entry, or
+// the base of a table that gives `event` by itself. `done` says whether an
+// event is done.
 std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done);
 
 // Every fault of the running level: each table against the story (a view

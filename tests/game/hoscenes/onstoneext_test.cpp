@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/hoscenes/ho_scenes_env.h"
 
 namespace {
@@ -99,6 +101,39 @@ TEST(Onstone, ARecordSavedBeforeTheLastReportOffersTheLastKeyOnce) {
   env.Tap("spr_onstoneext_mmm");
   EXPECT_EQ(env.Win()["found"].size(), 13u);
   EXPECT_EQ(env.Win()["done"], 1);
+}
+
+// A saved flag that disagrees with the finds reported, on the next start
+// from the menu: the order is rebuilt from the finds, with a trace line, and
+// the next find takes the press.
+TEST(Onstone, ADamagedFlagGoesOnFromTheFindsReported) {
+  Json never_found = Flags(0);
+  never_found["obj"]["aaa"] = true;
+  const struct {
+    const char* what;
+    Json state;
+    int found;
+  } cases[] = {
+      {"a flag set for a find never reported", never_found, 0},
+      {"a flag cleared for a find reported", Flags(1), 3},
+      {"the state lost", nullptr, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoEnv env("onstoneext");
+    env.Prepare({{"done", 0}, {"start", 1}, {"state", Flags(c.found)}, {"found", FoundOf(c.found)}});
+    env.State() = c.state;
+    ASSERT_EQ(env.QuitAndRestart(), "");
+    env.Enter();
+    const auto& lines = env->trace().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("ho_onstoneext: the saved state") != std::string::npos;
+    })) << "the damage is told";
+    const std::string next = "spr_onstoneext_" + game::ho::Key(c.found);
+    EXPECT_TRUE(env.Input(next));
+    env.Tap(next);
+    EXPECT_EQ(env.FoundKeys().size(), size_t(c.found + 1)) << "the next find is reported";
+  }
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ MgRow Row() {
   kit::Step diadem = pickup("get_magicdiadem", "inv_magicdiadem", "magicdiadem");
   r.followups.push_back(std::move(key));
   r.followups.push_back(std::move(diadem));
+  r.win_gives = true;
   return r;
 }
 

@@ -179,8 +179,9 @@ std::vector<Table> Tables() {
                                 Alpha("spr_darkstreet_cellar_open_1", 1), Alpha("spr_darkstreet_cellar_open_2", 1)},
                                {On("spr_cellar_meat"), On("spr_cellar_horseshoe2")}));
   {
+    // It lies behind the door the handle opens.
     Step s = PickUp("get_horseshoe2", "inv_horseshoe2", "cellar", {Delete("spr_cellar_horseshoe2_shadow")},
-                    {On("obj_cellar_ho_root")});
+                    {On("obj_cellar_ho_root")}, {"use_cellarhandle"});
     s.follow = [] {
       RmDarkstreet* r = Loaded();
       if (MiniHo* ho = r ? r->cellar() : nullptr) ho->Begin();

@@ -166,6 +166,8 @@ std::vector<Table> Tables() {
     // The lock's own glow was its win sound: the step and its buttons go
     // without a second one, its mini-zoom shuts.
     s.sound = kSilent;
+    // The chalk arms the game: a won lock tells a damaged chalk done.
+    s.needs = Requirements("use_chulk");
     s.prelude = [](std::function<void()> go) {
       WinButtons("roomdoors", true, kDoorsZoom);
       go();

@@ -35,9 +35,12 @@ class Onstone : public ho::Frame {
       if (eng::Exists(Obj(key))) eng::O(Obj(key)).alpha(0).input(false);
   }
 
+  // Each find's flag as its report stands (none at a first visit): a state
+  // started afresh goes on from the finds made.
   Json BeginState() override {
     Json flags = Json::object();
     for (const std::string& key : row().keys) flags[key] = false;
+    for (int n = 0; n < 12; ++n) flags[ho::Key(n)] = Found(ho::Key(n));
     return {{"obj", flags}};
   }
 
@@ -47,6 +50,10 @@ class Onstone : public ho::Frame {
     // A flag left out counts as not found.
     for (const auto& item : obj->items())
       if (!item.value().is_boolean()) return false;
+    // A flag that disagrees with its find's report offers a find made, or
+    // passes over one never reported, for good.
+    for (int n = 0; n < 12; ++n)
+      if (Truthy(Find(*obj, {ho::Key(n)})) != Found(ho::Key(n))) return false;
     return true;
   }
 

@@ -1,0 +1,88 @@
+// A step whose saved record is damaged, in a save where the steps after it
+// are done, on the next start from the menu: the load tells it done by what
+// shows it, so that the story goes on from there by the player's presses.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/game/rooms/story_room_env.h"
+
+namespace {
+
+using rmtest::StoryRoom;
+using rmtest::Until;
+
+using Json = eng::Json;
+
+// A press on an exit or a gate; a remark's bar in the way takes the first.
+bool PressThrough(StoryRoom& r, const std::string& obj) {
+  if (qvtest::PressOn(r.engine(), obj, 0) != obj && qvtest::PressOn(r.engine(), obj, 0) != obj) return false;
+  r.Settle();
+  return true;
+}
+
+struct Case {
+  const char* what;
+  const char* level;
+  const char* type;
+  const char* room;
+  const char* upto;  // every step before it done
+  const char* damaged;
+  Json value;           // the damaged record
+  const char* shown;    // the done step that shows it
+  std::function<bool(StoryRoom&)> plays_on;  // the player's next presses: whether they took
+};
+
+TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
+  const Case cases[] = {
+      {"the lock's game waits for the chalk that arms it", "level", "std", "rm_hall", "use_dagger", "use_chulk",
+       Json{{"done", "x"}, {"start", 1}}, "win_roomdoors",
+       [](StoryRoom& r) { return PressThrough(r, "grm_hall_cabinet") && r.Shown() == "rm_cabinet"; }},
+      {"the horseshoe lies behind the door the handle opens", "level", "std", "rm_darkstreet", "use_meat",
+       "use_cellarhandle", Json{{"done", Json::object()}, {"start", 1}}, "get_horseshoe2",
+       [](StoryRoom& r) {
+         if (r.InBar("inv_cellarhandle")) return false;
+         r.OpenZoom("gzz_darkstreet_stable");
+         r.DragOn("inv_meat", "gfx_stable_meat_zone");
+         return r.Done("use_meat");
+       }},
+      {"the gate game's win runs its click, which opens the gateway", "level", "std", "rm_square", "opn_gateway",
+       "clk_gatemgwin", Json::object(), "win_gatemg",
+       [](StoryRoom& r) { return PressThrough(r, "grm_square_gateway") && r.Shown() == "rm_gateway"; }},
+      {"the underwater game's win hands the diadem over", "level", "std", "rm_cabinet", "use_magicdiadem",
+       "get_magicdiadem", nullptr, "win_subwater",
+       [](StoryRoom& r) {
+         r.OpenZoom("gzz_cabinet_artifacts");
+         if (!r.InBar("inv_magicdiadem")) return false;
+         r.DragOn("inv_magicdiadem", "gfx_artifacts_magicdiadem_zone");
+         return r.Done("use_magicdiadem");
+       }},
+      {"the lake's first entry comes before the click that leans in", "levelext", "ext", "rm_lakeext",
+       "get_hookropeext", "opn_lakeext", 2.5, "clk_firstenterlakeext",
+       [](StoryRoom& r) {
+         r.OpenZoom("gzz_lakeext_signboardext");
+         r.Press("gfx_signboardext_hookropeext");
+         return r.Done("get_hookropeext");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoryRoom r(c.level, c.type);
+    r.Enter(c.room, c.upto);
+    ASSERT_EQ(r.Shown(), c.room);
+    r.Progress()[c.damaged] = c.value;
+    ASSERT_EQ(r.QuitAndRestart(), "");
+    const std::string at = "/progress/" + std::string(c.type) + "/" + c.damaged;
+    EXPECT_TRUE(r.Lines(at + " is ") || r.Lines(at + "/done is ")) << "the damage is told";
+    EXPECT_TRUE(r.Lines(at + " done, as " + std::string(c.shown) + " is"));
+    EXPECT_TRUE(r.Done(c.damaged));
+    EXPECT_EQ(r.Shown(), c.room);
+    EXPECT_TRUE(Until(r, [&] { return !r.Locked(); }, 3));
+    EXPECT_TRUE(c.plays_on(r)) << "the story goes on by the player's presses";
+    EXPECT_FALSE(r.Locked());
+  }
+}
+
+}  // namespace
