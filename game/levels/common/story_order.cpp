@@ -250,6 +250,27 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
   return "";
 }
 
+BarWait BarUntilDone(const std::string& event) {
+  BarWait out;
+  auto add = [](std::vector<std::string>& to, const std::string& item) {
+    if (!item.empty() && std::find(to.begin(), to.end(), item) == to.end()) to.push_back(item);
+  };
+  const std::vector<const kit::Table*> tables = RunningTables();
+  for (const kit::Table* t : tables) {
+    const bool view = t->place == kit::Place::View;
+    if (view && BaseOf(*t, tables) == event) add(out.given, t->zz_gate);
+    for (const kit::Step& s : t->steps) {
+      if (s.event != event) continue;
+      if (s.form == kit::Form::Get) add(out.given, s.reward);
+      if (s.form == kit::Form::Use) add(out.kept, s.item);
+      if (view) add(out.kept, t->zz_gate);
+    }
+  }
+  for (const ho::Row& r : ho::Scenes())
+    if (r.win() == event) add(out.given, r.reward);
+  return out;
+}
+
 std::vector<std::string> LevelFaults() {
   const Story story = RunningStory();
   const std::vector<const kit::Table*> tables = RunningTables();

@@ -51,6 +51,16 @@ std::vector<const kit::Table*> RunningTables();
 // whether an event is done.
 std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done);
 
+// The bar while `event` is played again, a damaged record of it left undone
+// by the level load: `given`, the items it gives (a pick-up's, a hidden-object
+// scene's, a view's base item whose table waits for it), come only with it;
+// `kept`, the item its use takes and the base item of the view it belongs to
+// (which leaves the bar once the view is complete), leave only after it.
+struct BarWait {
+  std::vector<std::string> given, kept;
+};
+BarWait BarUntilDone(const std::string& event);
+
 // Every fault of the running level: each table against the story (a view
 // and a mini-game's pick-ups in their base's chapter), and each use after a
 // pick-up of its item where a table gives it.
