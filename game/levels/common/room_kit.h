@@ -476,6 +476,10 @@ struct Step {
   std::function<void()> after_beg{};
   std::function<void()> after_end{};
   std::function<void()> after_logic{};
+  // A step other than a pick-up with a reward: the item its own handlers put
+  // in the bar. A use of it shows the step done, and a damaged record of it
+  // played again tells the bar is without it until then.
+  Name hands{};
   // Run at the end of the flight of a get step's reward.
   eng::Value flight_end{};
   // Runs after the lock, before the animations; they start when it calls `go`.

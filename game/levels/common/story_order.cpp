@@ -136,6 +136,10 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
   return faults;
 }
 
+std::string ItemOf(const kit::Step& s) {
+  return s.form == kit::Form::Get && !s.reward.empty() ? s.reward.str() : s.hands.str();
+}
+
 std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>& tables) {
   if (!table.after.empty()) return table.after;
   if (table.place == kit::Place::View) {
@@ -202,9 +206,9 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
   for (const kit::Table* t : tables)
     for (const kit::Step& s : t->steps) {
       if (s.event == event) own = &s;
-      if (s.form == kit::Form::Get && !s.reward.empty()) {
-        ++givers[s.reward];
-        if (s.event == event) gives.push_back(s.reward);
+      if (const std::string item = ItemOf(s); !item.empty()) {
+        ++givers[item];
+        if (s.event == event) gives.push_back(item);
       }
     }
   for (const ho::Row& r : ho::Scenes())
@@ -261,7 +265,7 @@ BarWait BarUntilDone(const std::string& event) {
     if (view && BaseOf(*t, tables) == event) add(out.given, t->zz_gate);
     for (const kit::Step& s : t->steps) {
       if (s.event != event) continue;
-      if (s.form == kit::Form::Get) add(out.given, s.reward);
+      add(out.given, ItemOf(s));
       if (s.form == kit::Form::Use) add(out.kept, s.item);
       if (view) add(out.kept, t->zz_gate);
     }

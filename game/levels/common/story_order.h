@@ -36,6 +36,10 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
 // holds it).
 std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>& tables);
 
+// The item a step puts in the bar: a pick-up's reward, else what its own
+// handlers hand over ("" for none).
+std::string ItemOf(const kit::Step& s);
+
 // The running level's story (valid until the next call) and the tables of
 // the kits its places and its inventory module own, in the order the kits
 // were made.

@@ -33,8 +33,10 @@ struct Case {
 const Case kCases[] = {
     // A hidden-object scene's win and its reward.
     {"level", "std", "rm_cave", "win_secrets", "inv_shawl", true},
-    // A mini-scene's win that hands out a compound item.
+    // A mini-scene's win that hands out a compound item, and one whose own
+    // handlers hand out an item.
     {"level", "std", "rm_chapel", "win_chandelier", "inv_plafond", true},
+    {"level", "std", "rm_cave", "win_chestminiho", "inv_goldhorse", true},
     // The last pick-up of a view, which finishes it: its base item stays.
     {"levelext", "ext", "rm_towngatesext", "get_sawbaseext", "inv_bagext", false, "gfx_bagext_sawbaseext"},
     // A view's click, and the base item it finishes.
