@@ -549,6 +549,9 @@ struct Table {
   // (a view's base item won in a game outside the kit); the order check
   // reads it.
   Name after{};
+  // A game's: the item its win, the event the steps wait for, hands over in
+  // the game's own code.
+  Name prize{};
 };
 
 // A refusal: no event, no record. The spot's static set (if any) makes way

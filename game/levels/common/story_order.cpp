@@ -262,7 +262,10 @@ BarWait BarUntilDone(const std::string& event) {
   const std::vector<const kit::Table*> tables = RunningTables();
   for (const kit::Table* t : tables) {
     const bool view = t->place == kit::Place::View;
-    if (view && BaseOf(*t, tables) == event) add(out.given, t->zz_gate);
+    if (BaseOf(*t, tables) == event) {
+      if (view) add(out.given, t->zz_gate);
+      add(out.given, t->prize);
+    }
     for (const kit::Step& s : t->steps) {
       if (s.event != event) continue;
       add(out.given, ItemOf(s));

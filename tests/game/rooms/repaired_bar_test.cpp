@@ -37,6 +37,8 @@ const Case kCases[] = {
     // handlers hand out an item.
     {"level", "std", "rm_chapel", "win_chandelier", "inv_plafond", true},
     {"level", "std", "rm_cave", "win_chestminiho", "inv_goldhorse", true},
+    // A game's win, whose prize its own code hands over.
+    {"levelext", "ext", "rm_firstfloorext", "win_magicext", "inv_fireamuletext", true},
     // The last pick-up of a view, which finishes it: its base item stays.
     {"levelext", "ext", "rm_towngatesext", "get_sawbaseext", "inv_bagext", false, "gfx_bagext_sawbaseext"},
     // A view's click, and the base item it finishes.
