@@ -58,9 +58,9 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
 // The bar while `event` is played again, a damaged record of it left undone
 // by the level load: `given`, the items it gives (a pick-up's, a hidden-object
 // scene's, a game's prize, a view's base item whose table waits for it), come
-// only with it;
-// `kept`, the item its use takes and the base item of the view it belongs to
-// (which leaves the bar once the view is complete), leave only after it.
+// only with it; `kept`, the item its use takes and the base item of the view
+// it belongs to (which leaves the bar once the view is complete), leave only
+// after it.
 struct BarWait {
   std::vector<std::string> given, kept;
 };
