@@ -914,10 +914,11 @@ std::string Differences(const Held& base, const Held& now, const std::vector<std
     out += "\n    " + p + ": " + (base.progress.contains(jp) ? base.progress.at(jp).dump() : "(none)") + " undamaged, " +
            (now.progress.contains(jp) ? now.progress.at(jp).dump() : "(none)") + " now";
   }
-  // An item that the damaged or a named value's step gives or takes.
+  // An item that the damaged or a named value's step gives or takes, or that
+  // a trace line names.
   auto explained = [&](const std::string& item) {
-    const std::string word = game::IntInventory::ShortName(item.substr(0, item.find(' ')));
-    return at.find(word) != std::string::npos || named.Word(word) ||
+    const std::string name = item.substr(0, item.find(' ')), word = game::IntInventory::ShortName(name);
+    return at.find(word) != std::string::npos || named.Word(word) || named.Word(name) ||
            std::any_of(named.pointers.begin(), named.pointers.end(),
                        [&](const std::string& q) { return q.find(word) != std::string::npos; });
   };

@@ -173,6 +173,22 @@ void CommonImpl::DefineProgressOperations() {
       return IsDone(ProgressRecord(type, ev));
     }));
   });
+  // What the bar shows otherwise while a damaged record's event, left undone,
+  // is played again, for the level load's trace line; "" when nothing.
+  Def("BarUntilDone", [](const Args& a) -> Value {
+    const order::BarWait bar = order::BarUntilDone(Arg(a, 0).str());
+    auto list = [](const std::vector<std::string>& items) {
+      std::string out;
+      for (const std::string& i : items) out += (out.empty() ? "" : ", ") + i;
+      return out;
+    };
+    std::string out;
+    if (!bar.given.empty()) out = list(bar.given) + " come" + (bar.given.size() == 1 ? "s" : "") + " with it";
+    if (!bar.kept.empty())
+      out += (out.empty() ? "" : "; ") + list(bar.kept) + " leave" + (bar.kept.size() == 1 ? "s" : "") +
+             " the bar only after it";
+    return Value(out);
+  });
   Def("IsSubscribersIncluded", [this](const Args&) -> Value { return subscribers_included; });
   Def("CheckRequirements", [this](const Args& a) -> Value {
     Requirements r = Requirements::From(Arg(a, 0));

@@ -76,6 +76,7 @@ void MgFrame::OnInit() {
   t.zz = module();
   t.zz_gate = gate;
   t.bound = module();
+  t.prize = row_.prize;
   // The replay lists none of the follow-up events and leaves the game before
   // them: their steps, which wait on the parent room's objects and the
   // story's order, are the story level's only.

@@ -41,6 +41,7 @@ struct MgRow {
   std::string ambience;  // "aud_square_env"
   std::string next;      // where the win leads, when not back to the parent
   std::string theme;     // its own music in place of the mini-game theme
+  std::string prize;     // the item the win hands over, "" for none
   bool late_done = false;  // the game marks its win done itself, after the end step
   bool type_each_open = false;  // the progress type is read at every PreOpen
   std::vector<kit::Step> followups;  // Get and Click steps

@@ -898,8 +898,15 @@ void RoomKit::CloseIfComplete(const std::string& event) {
   if (!s || !t || s->no_record) return;
   CommonImpl* impl = CommonImpl::Get();
   if (t->place == Place::View) {
-    if (s->form != Form::Get && s->form != Form::Win) return;
-    if (impl && impl->ZzCompleteCheck(event)) eng::CallIf("common_impl", "HideComplexItem");
+    const bool picks = s->form == Form::Get || s->form == Form::Win;
+    // Another step finishes a view whose pick-ups were done before it only
+    // when it is played again after a damaged save: the base item leaves
+    // the bar as with the last pick-up.
+    const bool again = !picks && std::any_of(t->steps.begin(), t->steps.end(),
+                                             [](const Step& st) { return st.form == Form::Get; });
+    if ((!picks && !again) || !impl || !impl->ZzCompleteCheck(event)) return;
+    if (again) eng::CallIf("interface", "InventoryItemRemove", {t->zz_gate.str()});
+    eng::CallIf("common_impl", "HideComplexItem");
     return;
   }
   // Only the zoom-in the step belongs to, and only while it is open.

@@ -197,7 +197,9 @@ class RoomKit {
   void Med(const std::string& event);
 
   // The end of every action that may finish its place: a view closes after
-  // a pick-up or a win that completes it, a zoom-in after any action.
+  // a pick-up or a win that completes it (after another step that completes
+  // one with pick-ups, its base item leaving the bar), a zoom-in after any
+  // action.
   void CloseIfComplete(const std::string& event);
   // The end of a live action: the event (and its `also_done`) marked, its
   // end handlers, `before_unlock`, the unlock (none for a step that took no

@@ -209,6 +209,10 @@ struct Step {
   std::function<void()> after_beg{};
   std::function<void()> after_end{};
   std::function<void()> after_logic{};
+  // A step other than a pick-up with a reward: the item its own handlers put
+  // in the bar. A use of it shows the step done, and a damaged record of it
+  // played again tells the bar is without it until then.
+  Name hands{};
   // Run at the end of the flight of a get step's reward.
   eng::Value flight_end{};
   // Runs after the lock, before the animations; they start when it calls `go`.
@@ -278,6 +282,9 @@ struct Table {
   // (a view's base item won in a game outside the kit); the order check
   // reads it.
   Name after{};
+  // A game's: the item its win, the event the steps wait for, hands over in
+  // the game's own code.
+  Name prize{};
   // The steps the base's own end runs or hands over by itself (a game's win
   // that gives its follow-ups): the level load's repair tells a damaged one
   // done once the base is.

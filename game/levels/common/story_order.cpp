@@ -136,6 +136,10 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
   return faults;
 }
 
+std::string ItemOf(const kit::Step& s) {
+  return s.form == kit::Form::Get && !s.reward.empty() ? s.reward.str() : s.hands.str();
+}
+
 std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>& tables) {
   if (!table.after.empty()) return table.after;
   if (table.place == kit::Place::View) {
@@ -200,8 +204,9 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
   std::vector<std::string> gives;  // what `event` gives
   for (const kit::Table* t : tables)
     for (const kit::Step& s : t->steps) {
-      if (s.event == event) own = &s;
-      if (s.form == kit::Form::Get && !s.reward.empty() && s.event == event) gives.push_back(s.reward);
+      if (s.event != event) continue;
+      own = &s;
+      if (const std::string item = ItemOf(s); !item.empty()) gives.push_back(item);
     }
   for (const ho::Row& r : ho::Scenes())
     if (!r.reward.empty() && r.win() == event) gives.push_back(r.reward);
@@ -211,8 +216,8 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
   if (!gives.empty()) {
     for (const kit::Table* t : tables)
       for (const kit::Step& s : t->steps)
-        if (s.form == kit::Form::Get && std::find(gives.begin(), gives.end(), s.reward) != gives.end())
-          ++givers[s.reward];
+        if (const std::string item = ItemOf(s); !item.empty() && std::find(gives.begin(), gives.end(), item) != gives.end())
+          ++givers[item];
     for (const ho::Row& r : ho::Scenes())
       if (std::find(gives.begin(), gives.end(), r.reward) != gives.end()) ++givers[r.reward];
   }
@@ -261,6 +266,30 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
     }
   }
   return "";
+}
+
+BarWait BarUntilDone(const std::string& event) {
+  BarWait out;
+  auto add = [](std::vector<std::string>& to, const std::string& item) {
+    if (!item.empty() && std::find(to.begin(), to.end(), item) == to.end()) to.push_back(item);
+  };
+  const std::vector<const kit::Table*> tables = RunningTables();
+  for (const kit::Table* t : tables) {
+    const bool view = t->place == kit::Place::View;
+    if (BaseOf(*t, tables) == event) {
+      if (view) add(out.given, t->zz_gate);
+      add(out.given, t->prize);
+    }
+    for (const kit::Step& s : t->steps) {
+      if (s.event != event) continue;
+      add(out.given, ItemOf(s));
+      if (s.form == kit::Form::Use) add(out.kept, s.item);
+      if (view) add(out.kept, t->zz_gate);
+    }
+  }
+  for (const ho::Row& r : ho::Scenes())
+    if (r.win() == event) add(out.given, r.reward);
+  return out;
 }
 
 std::vector<std::string> LevelFaults() {

@@ -36,6 +36,10 @@ std::vector<std::string> TableFaults(const kit::Table& table, const Story& story
 // holds it).
 std::string BaseOf(const kit::Table& table, const std::vector<const kit::Table*>& tables);
 
+// The item a step puts in the bar: a pick-up's reward, else what its own
+// handlers hand over ("" for none).
+std::string ItemOf(const kit::Step& s);
+
 // The running level's story (valid until the next call) and the tables of
 // the kits its places and its inventory module own, in the order the kits
 // were made.
@@ -52,6 +56,17 @@ std::vector<const kit::Table*> RunningTables();
 // the base of a table that gives `event` by itself. `done` says whether an
 // event is done.
 std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done);
+
+// The bar while `event` is played again, a damaged record of it left undone
+// by the level load: `given`, the items it gives (a pick-up's, a hidden-object
+// scene's, a game's prize, a view's base item whose table waits for it), come
+// only with it; `kept`, the item its use takes and the base item of the view
+// it belongs to (which leaves the bar once the view is complete), leave only
+// after it.
+struct BarWait {
+  std::vector<std::string> given, kept;
+};
+BarWait BarUntilDone(const std::string& event);
 
 // Every fault of the running level: each table against the story (a view
 // and a mini-game's pick-ups in their base's chapter), and each use after a

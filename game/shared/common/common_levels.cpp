@@ -157,6 +157,12 @@ void Common::LevelLoad(const std::string& level, const std::string& type, const 
       r["done"] = 1;
       r["start"] = 1;
     }
+    // A damaged step left undone is played again: until then the bar is
+    // without what it gives and keeps what it takes.
+    for (size_t k : damaged)
+      if (!FlagSet(&record(k), "done"))
+        if (const std::string bar = eng::CallIf("common_impl", "BarUntilDone", {g.progress_names[k]}).str(); !bar.empty())
+          eng::Log("LevelLoad: /progress/" + type + "/" + g.progress_names[k] + " is played again: " + bar);
     for (size_t k = 0; k < g.progress_names.size(); ++k) {
       const Json& r = record(k);
       if (FlagSet(&r, "done") || FlagSet(&r, "start")) cmn_->queue.AddSubscribersToQueue(g.progress_names[k]);

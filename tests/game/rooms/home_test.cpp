@@ -447,6 +447,8 @@ TEST(LoadRepair, ADamagedStepIsDoneWhereALaterStepShowsIt) {
       {"the lake's intro, marked with its first entry", "clk_firstclick3", 2.5, false, "get_twig", true},
       {"the firefly, caught by the net's use", "get_firefly", -1, true, "get_horn2", true},
       {"the companion, given by the entry's intro", "get_helper", 2147483648LL, true, "clk_firstclick1", true},
+      {"the chest's game, the horse it hands over used", "win_chestminiho", nullptr, true, "get_carpenter", true},
+      {"the cellar's game, the meat it hands over used", "win_cellarminiho", "x", false, "use_file_stable", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -108,6 +108,7 @@ MgRow Row() {
     eng::CallIf("interface", "InventoryItemAdd", {"inv_book", kBook, Value()});
     if (eng::Exists("inv_book")) eng::O("inv_book").drag(false);
   };
+  get.hands = "inv_book";
   get.follow = [] { ld().ShowBbt("bbt_after_get_magicbook"); };
   r.followups.push_back(std::move(get));
   r.chain = MgChain::AfterAchievements;

@@ -108,6 +108,7 @@ Table DoorToChapel() {
     s.after_logic = [] {
       eng::CallIf("interface", "InventoryItemAdd", {"inv_goldunicorn", "spr_doortochapel_goldunicorn"});
     };
+    s.hands = "inv_goldunicorn";
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(UseOn("use_bat", "inv_bat", "doortochapel", kDoor, "use_bat", "aud_use_bat_atchapel",

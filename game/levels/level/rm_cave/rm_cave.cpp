@@ -195,6 +195,7 @@ std::vector<Table> Tables() {
     s.begins = Unless({"win_chestminiho"}, {Show("spr_chest_goldhorse"), Input("spr_chest_goldhorse", true)});
     s.opens = {On("gfx_chest_carpenter_zone")};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_goldhorse", "spr_chest_goldhorse"}); };
+    s.hands = "inv_goldhorse";
     s.customhint = [] { eng::CallIf(kRoom, "win_chestminiho_hint"); };
     chest.steps.push_back(std::move(s));
   }

@@ -198,6 +198,7 @@ std::vector<Table> Tables() {
     s.begins = Unless({"win_cellarminiho"}, {Show("spr_cellar_meat"), Input("spr_cellar_meat", true)});
     s.looks = {Delete("spr_darkstreet_meat"), Hide(kCellarGate), Input(kCellarGate, false)};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_meat", "spr_cellar_meat"}); };
+    s.hands = "inv_meat";
     s.customhint = [] { MiniHo::HintOf("cellarminiho"); };
     cellar.steps.push_back(std::move(s));
   }

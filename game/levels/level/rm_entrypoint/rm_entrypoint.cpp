@@ -88,6 +88,7 @@ std::vector<Table> Tables() {
     s.from = "spr_entrypoint_lasso";
     s.opens = {On("gfx_entrypoint_jack_zone")};
     s.inv = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_lasso", ""}); };
+    s.hands = "inv_lasso";
     s.follow = [] { Tip("tutorial_use"); };
     rm.steps.push_back(std::move(s));
   }

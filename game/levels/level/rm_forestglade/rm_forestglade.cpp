@@ -247,6 +247,7 @@ Table Gryphon() {
       if (!r || r->pour_live() || Done("use_bowl_homefireplace")) return;
       eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
     };
+    s.hands = "inv_bowl";
     t.steps.push_back(std::move(s));
   }
   return t;

@@ -278,6 +278,7 @@ std::vector<Table> Tables() {
     s.inv = [] {};
     s.also_done = {"clk_parentaddrespreview"};
     s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_parentsaddress", kLetter}); };
+    s.hands = "inv_parentsaddress";
     s.customhint = [] { Hint("gfx_stonestash_parentsaddress"); };
     stash.steps.push_back(std::move(s));
   }

@@ -227,6 +227,7 @@ MgRow Row() {
   r.name = "magicext";
   r.parent = "rm_firstfloorext";
   r.ambience = "aud_firstfloorext_env";
+  r.prize = "inv_fireamuletext";
   return r;
 }
 
@@ -278,7 +279,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
 
   void WonLogic() override {
     if (ProgressType() == "scr") return;
-    eng::CallIf("interface", "InventoryItemAdd", {eng::Value("inv_fireamuletext"), eng::Value("obj_magicext_anm_amulet")});
+    eng::CallIf("interface", "InventoryItemAdd", {eng::Value(row().prize), eng::Value("obj_magicext_anm_amulet")});
   }
 
   void Closed() override {
