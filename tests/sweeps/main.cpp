@@ -4,7 +4,7 @@
 //   qv-sweep interrupt [--action quit|back|both] [--every N] [--phase K]
 //                      [--presses none|games|all] [--moment S] [--pass P]
 //                      [--at EVENT/WHEN/ACTION] [--order SEED]
-//   qv-sweep order --order SEED [--window W] [--cover FILE] [--turn GROUP]...
+//   qv-sweep order --order SEED [--window W] [--cover FILE] [--after FILE]... [--turn GROUP]...
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--chapter scr|sgm]
@@ -60,8 +60,9 @@ struct Args {
   double moment = -1;
   std::string at;    // EVENT/WHEN/ACTION
   std::string path;  // damage: only the values under this pointer
-  std::string cover;  // order: the file the groups taken out of order go to
+  std::string cover;  // order: the file the run's pairs and order go to
   std::vector<std::string> turn;  // groups the run must take out of the list's order
+  std::vector<std::string> after;  // order: earlier runs' cover files, whose gaps it makes up
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   // damage: a sample that holds every value name and place with every damage.
   bool cover_sample = false;
@@ -309,34 +310,24 @@ class Ticker {
 
 // --- the runs -------------------------------------------------------------------
 
-// Prints the groups and pairs that the run took out of the list's order and,
-// with `--cover FILE`, writes them for the check over all seeds. An event a
-// player could take before one it waits for is a fault of the game.
-bool Covered(const Args& a, const std::vector<sweep::Group>& groups, const std::vector<std::string>& done) {
+// Prints how many of the pairs seen open together the run took out of the
+// list's order and, with `--cover FILE`, writes the pairs and the run's order
+// for the check over all seeds. An event a player could take before one it
+// waits for is a fault of the game.
+bool Covered(const Args& a, const std::vector<std::string>& done) {
   if (const std::vector<std::string> early = sweep::OrderFaults(); !early.empty()) {
     for (const std::string& f : early) std::printf("FAULT (order): %s\n", f.c_str());
     return false;
   }
   const std::vector<sweep::Group> pairs = sweep::Groups();
-  const std::set<std::string> turned = sweep::Turned(groups, done), paired = sweep::Turned(pairs, done);
-  std::string names;
-  for (const std::string& t : turned) names += "\n  " + t;
-  std::printf("either-order groups taken out of the list's order: %zu of %zu%s\n", turned.size(), groups.size(),
-              names.c_str());
+  const std::set<std::string> paired = sweep::Turned(pairs, done);
   std::printf("pairs seen open together taken out of the list's order: %zu of %zu\n", paired.size(), pairs.size());
   for (const std::string& t : a.turn)
-    if (!turned.count(t) && !paired.count(t)) {
+    if (!paired.count(t)) {
       std::printf("FAULT (order): the run took %s in the list's order\n", t.c_str());
       return false;
     }
-  if (a.cover.empty()) return true;
-  std::ofstream out(a.cover);
-  for (const sweep::Group& g : groups) out << "group " << g.name << "\n";
-  for (const std::string& t : turned) out << "turned " << t << "\n";
-  for (const sweep::Group& g : pairs) out << "pair " << g.name << "\n";
-  for (const std::string& t : paired) out << "paired " << t << "\n";
-  out.close();
-  if (out) return true;
+  if (a.cover.empty() || sweep::WriteCover(a.cover, done)) return true;
   std::printf("FAULT (order): %s cannot be written\n", a.cover.c_str());
   return false;
 }
@@ -364,7 +355,7 @@ int Interrupt(const Args& a) {
   if (a.action != "quit") cfg.platform = "android";
   if (a.at.find("/back") != std::string::npos) cfg.platform = "android";
   Game g(cfg);
-  if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, [&g](const std::string& s) { g.Log(s); });
+  if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, a.after, [&g](const std::string& s) { g.Log(s); });
   Reach reach;
   Ticker ticker([&] {
     return a.mode + ": " + std::to_string(g.events()) + " of " + std::to_string(game::G().progress_names.size()) +
@@ -375,7 +366,6 @@ int Interrupt(const Args& a) {
     return cfg.reach ? reach.Check(game) : std::string();
   };
   if (!BeginChapter(a, g).empty()) return Fail(a, g, "");
-  const std::vector<sweep::Group> groups = sweep::KitGroups();
   std::string at_event, at_when, at_action;
   if (!a.at.empty()) {
     const size_t s2 = a.at.rfind('/'), s1 = s2 == std::string::npos || s2 == 0 ? 0 : a.at.rfind('/', s2 - 1);
@@ -434,7 +424,7 @@ int Interrupt(const Args& a) {
   }
   std::printf("%s: %d events, %d interruptions (%d inside timed steps), ended: %s\n", a.mode.c_str(), g.events(), done,
               presses, g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
-  if ((a.mode == "order" || !a.turn.empty()) && !Covered(a, groups, g.done_order())) return 1;
+  if ((a.mode == "order" || !a.turn.empty()) && !Covered(a, g.done_order())) return 1;
   if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
   if (!reach.faults.empty()) {
     std::printf("FAULT (reach): %zu place(s) out of reach\n", reach.faults.size());
@@ -1007,7 +997,7 @@ int Usage() {
                "usage: qv-sweep interrupt|order|reach|damage [--chapter std|ext] [--platform pc|android] [--width W]\n"
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--moment S] [--pass P] [--at EVENT/WHEN/ACTION] [--window W]\n"
-               "  [--cover FILE] [--turn GROUP] [--oracle player|bot]\n"
+               "  [--cover FILE] [--after FILE] [--turn GROUP] [--oracle player|bot]\n"
                "  [--sample N|cover] [--shard I/N] [--bot-sample N] [--bot-events N] [--case N] [--path POINTER]\n"
                "  [--numbers] [--list] [--strict] [--budget S]\n"
                "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
@@ -1088,6 +1078,7 @@ int main(int argc, char** argv) {
     else if (o == "--path") a.path = v;
     else if (o == "--cover") a.cover = v;
     else if (o == "--turn") a.turn.push_back(v);
+    else if (o == "--after") a.after.push_back(v);
     else if (o == "--width") {
       // The screens the game lays itself out for.
       if (!is_num || d < 1024 || d > 1366) return Refuse("--width takes 1024 to 1366, not \"" + v + "\"");
