@@ -202,8 +202,16 @@ void Note(const std::vector<std::string>& now) {
     }
 }
 
-// The room kit's either-order groups of the level that runs now: where the
-// seeded choice turns the list's order.
+// Orders the rooms allow that neither the list nor a kit group takes: the
+// second event before the first.
+constexpr std::pair<const char*, const char*> kOtherOrders[] = {
+    {"get_pounderext", "use_rubybirdext"},
+    {"get_knobext1", "use_compasext"},
+};
+
+// The room kit's either-order groups of the level that runs now, and the
+// orders the rooms allow beyond them: where the seeded choice turns the
+// list's order.
 std::vector<Group> KitGroups() {
   std::map<std::string, size_t> at;
   const auto& names = game::G().progress_names;
@@ -227,6 +235,8 @@ std::vector<Group> KitGroups() {
         if (Group g = listed(events); g.story.size() > 1) out.push_back(g);
         i = j;
       }
+  for (const auto& [first, then] : kOtherOrders)
+    if (Group g = listed({first, then}); g.story.size() == 2) out.push_back(g);
   return out;
 }
 
