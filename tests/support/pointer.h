@@ -46,12 +46,18 @@ inline std::string PressOn(eng::Engine& e, const std::string& name, double settl
 // The field a player presses in at the screen's width.
 inline eng::Rect FieldAt(double app_w) { return {(1024 - app_w) / 2, 0, app_w, 768}; }
 
+// A point of the object that the hit test finds inside the field; false
+// when there is none.
+inline bool ReachedAt(eng::Engine& e, const std::string& name, eng::Point2& at) {
+  eng::Object* o = e.scene().Find(name);
+  return o && e.scene().ReachPoint(*o, FieldAt(e.display().app_w), at);
+}
+
 // Presses the object at a point of it that the hit test finds inside the
 // field, then lets the game settle; false when no point of it is reached.
 inline bool PressWhereReached(eng::Engine& e, const std::string& name, double settle = 5) {
-  eng::Object* o = e.scene().Find(name);
   eng::Point2 at;
-  if (!o || !e.scene().ReachPoint(*o, FieldAt(e.display().app_w), at)) return false;
+  if (!ReachedAt(e, name, at)) return false;
   e.input().MoveTo(at);
   e.input().Down(at);
   e.input().Up(at);

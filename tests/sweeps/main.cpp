@@ -5,7 +5,7 @@
 //                      [--presses none|games|all] [--press-every N] [--moment S] [--pass P]
 //                      [--pauses N] [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...]
 //                      [--order SEED]
-//   qv-sweep order --order SEED [--window W] [--cover FILE] [--turn GROUP]...
+//   qv-sweep order --order SEED [--window W] [--cover FILE] [--after FILE]... [--turn GROUP]...
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--chapter scr|sgm]
@@ -65,8 +65,9 @@ struct Args {
   double moment = -1;
   std::string at;    // EVENT/WHEN/ACTION
   std::string path;  // damage: only the values under this pointer
-  std::string cover;  // order: the file the groups taken out of order go to
+  std::string cover;  // order: the file the run's pairs and order go to
   std::vector<std::string> turn;  // groups the run must take out of the list's order
+  std::vector<std::string> after;  // order: earlier runs' cover files, whose gaps it makes up
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   // damage: a sample that holds every value name and place with every damage.
   bool cover_sample = false;
@@ -318,34 +319,24 @@ class Ticker {
 
 // --- the runs -------------------------------------------------------------------
 
-// Prints the groups and pairs that the run took out of the list's order and,
-// with `--cover FILE`, writes them for the check over all seeds. An event a
-// player could take before one it waits for is a fault of the game.
-bool Covered(const Args& a, const std::vector<sweep::Group>& groups, const std::vector<std::string>& done) {
+// Prints how many of the pairs seen open together the run took out of the
+// list's order and, with `--cover FILE`, writes the pairs and the run's order
+// for the check over all seeds. An event a player could take before one it
+// waits for is a fault of the game.
+bool Covered(const Args& a, const std::vector<std::string>& done) {
   if (const std::vector<std::string> early = sweep::OrderFaults(); !early.empty()) {
     for (const std::string& f : early) std::printf("FAULT (order): %s\n", f.c_str());
     return false;
   }
   const std::vector<sweep::Group> pairs = sweep::Groups();
-  const std::set<std::string> turned = sweep::Turned(groups, done), paired = sweep::Turned(pairs, done);
-  std::string names;
-  for (const std::string& t : turned) names += "\n  " + t;
-  std::printf("either-order groups taken out of the list's order: %zu of %zu%s\n", turned.size(), groups.size(),
-              names.c_str());
+  const std::set<std::string> paired = sweep::Turned(pairs, done);
   std::printf("pairs seen open together taken out of the list's order: %zu of %zu\n", paired.size(), pairs.size());
   for (const std::string& t : a.turn)
-    if (!turned.count(t) && !paired.count(t)) {
+    if (!paired.count(t)) {
       std::printf("FAULT (order): the run took %s in the list's order\n", t.c_str());
       return false;
     }
-  if (a.cover.empty()) return true;
-  std::ofstream out(a.cover);
-  for (const sweep::Group& g : groups) out << "group " << g.name << "\n";
-  for (const std::string& t : turned) out << "turned " << t << "\n";
-  for (const sweep::Group& g : pairs) out << "pair " << g.name << "\n";
-  for (const std::string& t : paired) out << "paired " << t << "\n";
-  out.close();
-  if (out) return true;
+  if (a.cover.empty() || sweep::WriteCover(a.cover, done)) return true;
   std::printf("FAULT (order): %s cannot be written\n", a.cover.c_str());
   return false;
 }
@@ -483,7 +474,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     for (const Cut& c : *plan)
       if (needs_phone(c.action)) cfg.platform = "android";
   Game g(cfg);
-  if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, [&g](const std::string& s) { g.Log(s); });
+  if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, a.after, [&g](const std::string& s) { g.Log(s); });
   Reach reach;
   Ticker ticker([&] {
     return a.mode + ": " + std::to_string(g.events()) + " of " + std::to_string(game::G().progress_names.size()) +
@@ -665,7 +656,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
   for (const auto& [k, n] : kinds) by += (by.empty() ? " (" : ", ") + std::to_string(n) + " " + k;
   std::printf("%s: %d events, %zu interruptions%s, ended: %s\n", a.mode.c_str(), g.events(), out.cuts.size(),
               by.empty() ? "" : (by + ")").c_str(), g.end_reason().empty() ? "chapter done" : g.end_reason().c_str());
-  if (!plan && (a.mode == "order" || !a.turn.empty()) && !Covered(a, sweep::KitGroups(), g.done_order())) out.code = 1;
+  if (!plan && (a.mode == "order" || !a.turn.empty()) && !Covered(a, g.done_order())) out.code = 1;
   if (cfg.reach) std::printf("reach: %d looks at the place\n", reach.checks);
   if (!reach.faults.empty()) {
     std::printf("FAULT (reach): %zu place(s) out of reach\n", reach.faults.size());
@@ -1308,7 +1299,7 @@ int Usage() {
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|kill|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--press-every N] [--moment S] [--pass P] [--pauses N]\n"
                "  [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...] [--window W]\n"
-               "  [--cover FILE] [--turn GROUP] [--oracle player|bot]\n"
+               "  [--cover FILE] [--after FILE] [--turn GROUP] [--oracle player|bot]\n"
                "  [--sample N|cover] [--shard I/N] [--bot-sample N|cover] [--bot-events N] [--case N] [--path POINTER]\n"
                "  [--numbers] [--list] [--strict] [--budget S]\n"
                "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
@@ -1390,6 +1381,7 @@ int main(int argc, char** argv) {
     else if (o == "--path") a.path = v;
     else if (o == "--cover") a.cover = v;
     else if (o == "--turn") a.turn.push_back(v);
+    else if (o == "--after") a.after.push_back(v);
     else if (o == "--width") {
       // The screens the game lays itself out for.
       if (!is_num || d < 1024 || d > 1366) return Refuse("--width takes 1024 to 1366, not \"" + v + "\"");

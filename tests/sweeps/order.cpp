@@ -12,6 +12,7 @@
 
 #include "engine/api.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/port.h"
 #include "game/levels/common/room_kit.h"
 #include "game/levels/common/smart_hint.h"
 #include "game/levels/common/story_order.h"
@@ -20,25 +21,17 @@
 #include "game/shared/common/game_table.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
+#include "tests/support/pointer.h"
+#include "tests/support/watch.h"
+#include "tests/sweeps/order_gaps.h"
 #include "tests/sweeps/sweep.h"
 
 namespace sweep {
 
 namespace {
 
-// Orders the rooms allow that neither the list nor a kit group takes: the
-// second event before the first.
-constexpr std::pair<const char*, const char*> kOtherOrders[] = {
-    {"get_pounderext", "use_rubybirdext"},
-    {"get_knobext1", "use_compasext"},
-};
-
-// Groups that no order of play takes out of the list's order, and why.
-constexpr std::pair<const char*, const char*> kNoOrder[] = {
-    {"get_knobext1/use_compasext",
-     "the compass is made in the ruins, reached only past Milena's medallion, which waits for the skulls' scene's "
-     "apple; that scene's gate waits for the knob, whole only with this half"},
-};
+// An object's name past its kind ("spr_", "gfx_"), which its zone shares.
+std::string Rest(const std::string& n) { return n.substr(n.find('_') + 1); }
 
 bool Takes(const std::string& n) { return !n.empty() && eng::Exists(n) && eng::O(n).input(); }
 
@@ -91,8 +84,9 @@ const game::kit::RoomKit* KitOf(const std::string& event) {
 
 // What the running level's events wait for, as the kit's tables give it:
 // a step's needs (a partner that waits for it in turn is none), its table's
-// way in (a view's item, a game's win), and a use's pick-up of its item.
-std::map<std::string, std::set<std::string>> Waits() {
+// way in (a view's item, a game's win), and a use's pick-up of its item;
+// with `entries`, its place's first entry too.
+std::map<std::string, std::set<std::string>> Waits(bool entries) {
   const std::vector<const game::kit::Table*> tables = game::order::RunningTables();
   // An item: the step that gives it. An item of many parts is left to the
   // bar's drag check: the bar lets its first part be dragged while it flies.
@@ -108,8 +102,8 @@ std::map<std::string, std::set<std::string>> Waits() {
     const std::string base = game::order::BaseOf(*t, tables);
     for (const game::kit::Step& s : t->steps) {
       std::set<std::string>& w = out[s.event];
-      // A first entry is no wait: the walk to the step makes it.
-      if (!base.empty() && base != s.event && base.rfind("opn_", 0) != 0) w.insert(base);
+      // A first entry is no fault: the walk to the step makes it first.
+      if (!base.empty() && base != s.event && (entries || base.rfind("opn_", 0) != 0)) w.insert(base);
       if (s.form == game::kit::Form::Use && giver.count(s.item)) w.insert(giver[s.item]);
       for (const std::string& e : s.needs.events) {
         const game::kit::RoomKit* kit = KitOf(e);
@@ -148,7 +142,7 @@ struct Seen {
   // The running level's waits, read once per progress type: its tables stay
   // the same for the whole run, restarts included.
   std::string type;
-  std::map<std::string, std::set<std::string>> waits;
+  std::map<std::string, std::set<std::string>> waits, entered;
 };
 Seen& Observed() {
   static Seen seen;
@@ -157,8 +151,35 @@ Seen& Observed() {
 
 Group Pair(const std::string& a, const std::string& b) { return Group{a + "/" + b, {a, b}}; }
 
+// Scenes a room starts by itself as the player first walks in, beside its
+// first-click intros: whatever lies in the room comes after them.
+constexpr const char* kEntryScenes[] = {"dlg_cabinet_king1"};
+
+// Whether `ev` comes only after `first` by the way into its place: `first`
+// the place's first entry ("opn_X"), or a scene that `ev`'s room plays as
+// the player first walks in.
+bool Within(const std::string& ev, const std::string& first) {
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
+  if (first.rfind("opn_", 0) == 0) {
+    const std::string x = first.substr(4);
+    if (ev == "win_" + x) return true;
+    for (const char* kind : {"rm_", "zz_", "ho_", "mg_"})
+      if (r && (r->room == kind + x || r->zz == kind + x)) return true;
+    return false;
+  }
+  const game::kit::RoomKit* kit = KitOf(first);
+  const game::kit::Step* s = kit ? kit->Find(first) : nullptr;
+  const bool scene = std::find(std::begin(kEntryScenes), std::end(kEntryScenes), first) != std::end(kEntryScenes) ||
+                     (s && s->form == game::kit::Form::Click && !s->intro.video.empty());
+  const game::HintRecord* at = impl && scene ? impl->Hint(first) : nullptr;
+  return r && at && r->room == at->room;
+}
+
 // Notes every two of `now` (in the list's order) as a group a player could
-// take in either order; one that waits for the other is a fault of the game.
+// take in either order; one that waits for the other is a fault of the game,
+// and one that comes only after the other by the way into its place is no
+// pair.
 void Note(const std::vector<std::string>& now) {
   if (now.size() < 2) return;
   Seen& seen = Observed();
@@ -167,20 +188,30 @@ void Note(const std::vector<std::string>& now) {
     for (size_t j = i + 1; j < now.size(); ++j) {
       const Group g = Pair(now[i], now[j]);
       if (seen.names.count(g.name)) continue;
-      if (!read && game::CurrentProgress() != seen.type) seen.type = game::CurrentProgress(), seen.waits = Waits();
+      if (!read && game::CurrentProgress() != seen.type)
+        seen.type = game::CurrentProgress(), seen.waits = Waits(false), seen.entered = Waits(true);
       read = true;
-      for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])})
+      bool pair = true;
+      for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])}) {
         if (WaitsFor(seen.waits, x, y))
           seen.faults.push_back(x + " can be taken while " + y + ", which it waits for, is not done");
+        pair = pair && !WaitsFor(seen.entered, x, y) && !Within(x, y);
+      }
       seen.names.insert(g.name);
-      seen.groups.push_back(g);
+      if (pair) seen.groups.push_back(g);
     }
 }
 
-}  // namespace
+// Orders the rooms allow that neither the list nor a kit group takes: the
+// second event before the first.
+constexpr std::pair<const char*, const char*> kOtherOrders[] = {
+    {"get_pounderext", "use_rubybirdext"},
+    {"get_knobext1", "use_compasext"},
+};
 
-std::vector<Group> Groups() { return Observed().groups; }
-
+// The room kit's either-order groups of the level that runs now, and the
+// orders the rooms allow beyond them: where the seeded choice turns the
+// list's order.
 std::vector<Group> KitGroups() {
   std::map<std::string, size_t> at;
   const auto& names = game::G().progress_names;
@@ -209,6 +240,134 @@ std::vector<Group> KitGroups() {
   return out;
 }
 
+// What order runs wrote for the cover: the pairs they saw open together, and
+// where each event came in each run's order.
+struct Runs {
+  std::set<std::string> pairs;
+  std::vector<std::map<std::string, size_t>> at;
+  std::vector<std::string> unread;
+};
+
+Runs Read(const std::vector<std::string>& files) {
+  Runs out;
+  for (const std::string& f : files) {
+    std::ifstream in(f);
+    if (!in) {
+      out.unread.push_back(f);
+      continue;
+    }
+    std::map<std::string, size_t>& at = out.at.emplace_back();
+    for (std::string word, name; in >> word >> name;)
+      if (word == "pair")
+        out.pairs.insert(name);
+      else if (word == "done")
+        at.emplace(name, at.size());
+  }
+  return out;
+}
+
+// Whether one of the runs took `x` before `y`.
+bool TookBefore(const Runs& runs, const std::string& x, const std::string& y) {
+  for (const auto& at : runs.at) {
+    const auto i = at.find(x), j = at.find(y);
+    if (i != at.end() && j != at.end() && i->second < j->second) return true;
+  }
+  return false;
+}
+
+std::pair<std::string, std::string> Members(const std::string& pair) {
+  const size_t slash = pair.find('/');
+  return {pair.substr(0, slash), slash == std::string::npos ? "" : pair.substr(slash + 1)};
+}
+
+// The choice that makes up what earlier runs left: it takes first an event
+// that comes before an undone partner in no earlier run's order.
+void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after,
+                   std::function<void(const std::string&)> log) {
+  struct State {
+    Runs runs;
+    std::map<std::string, std::set<std::string>> partners;
+    size_t noted = 0;  // of the pairs seen in this run, those in `partners`
+    std::map<std::pair<std::string, std::string>, bool> took;
+    std::mt19937_64 rng;
+    std::string held;
+    int asked = 0;
+    // Events held for long without being done, with the count of undone
+    // events then: passed by until something else gets done.
+    std::map<std::string, size_t> balked;
+    void Add(const std::string& pair) {
+      const auto [a, b] = Members(pair);
+      partners[a].insert(b), partners[b].insert(a);
+    }
+    // No earlier run took `x` before `y`.
+    bool Owed(const std::string& x, const std::string& y) {
+      const auto key = std::pair(x, y);
+      auto it = took.find(key);
+      if (it == took.end()) it = took.emplace(key, TookBefore(runs, x, y)).first;
+      return !it->second;
+    }
+  };
+  auto st = std::make_shared<State>();
+  st->runs = Read(after);
+  st->rng.seed(seed);
+  for (const std::string& f : st->runs.unread)
+    if (log) log("order: no earlier run wrote " + f);
+  for (const std::string& p : st->runs.pairs) st->Add(p);
+  game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
+    if (open.empty()) return std::nullopt;
+    const std::vector<std::string> now = OpenNow(open, window);
+    Note(now);
+    const std::vector<Group>& seen = Observed().groups;
+    for (; st->noted < seen.size(); ++st->noted) st->Add(seen[st->noted].name);
+    // Held while a player could still take it (or for a while), and while
+    // the hand carries something: the bot ends what it began.
+    const bool held_now = std::find(now.begin(), now.end(), st->held) != now.end();
+    if (!st->held.empty() && held_now && (++st->asked < 60 || !eng::DragCarrier().empty())) return st->held;
+    if (held_now) {
+      st->balked[st->held] = open.size();
+      if (log) log("order: " + st->held + " is not taken; passed by until another event is done");
+    }
+    st->held.clear();
+    st->asked = 0;
+    const std::set<std::string> undone(open.begin(), open.end());
+    // Taking `x` now takes it before its undone partners, and after none of
+    // them: what no earlier run did counts for it, and against it.
+    auto worth = [&](const std::string& x, int& owes) {
+      int n = 0;
+      owes = 0;
+      for (const std::string& y : st->partners[x])
+        if (undone.count(y)) n += st->Owed(x, y), owes += st->Owed(y, x);
+      return n - owes;
+    };
+    std::vector<std::string> best;
+    std::string least;  // the first that owes the fewest
+    int most = 0, fewest = 0;
+    bool owing = false;
+    for (const std::string& ev : now) {
+      if (const auto b = st->balked.find(ev); b != st->balked.end() && b->second == open.size()) continue;
+      int owes = 0;
+      const int n = worth(ev, owes);
+      if (n > most) most = n, best.clear();
+      if (n > 0 && n == most) best.push_back(ev);
+      owing = owing || owes;
+      if (least.empty() || owes < fewest) least = ev, fewest = owes;
+    }
+    const char* why = "";
+    if (!best.empty())
+      st->held = best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(st->rng)],
+      why = "before partners no earlier run took after it";
+    else if (owing)
+      st->held = least, why = fewest ? "owing the fewest partners" : "while a partner waits for another first";
+    else
+      return std::nullopt;
+    if (log) log("order: " + st->held + ", " + why);
+    return st->held;
+  };
+}
+
+}  // namespace
+
+std::vector<Group> Groups() { return Observed().groups; }
 
 std::vector<std::string> OrderFaults() { return Observed().faults; }
 
@@ -223,6 +382,7 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
   const std::string view = eng::CallIf("interface", "GetCurrentComplexInv").str();
   const game::order::Story& story = game::order::RunningStory();
   const int chapter = game::order::ChapterOf(story, open.front());
+  const bool passing = qvtest::Locked() || Takes(game::Port::kTapBlocker);
   for (size_t i = 0; i < open.size() && i < window; ++i) {
     const std::string& ev = open[i];
     if (done(ev) || game::order::ChapterOf(story, ev) != chapter) continue;
@@ -250,6 +410,17 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
     if (r->type == "click" || r->type == "win") now = Takes(r->use_place.str()) || impl->IsEventStart(ev);
     // A game's or a scene's win: its gate open, or the player in it.
     if (r->type == "win" && (place.rfind("mg_", 0) == 0 || place.rfind("ho_", 0) == 0)) now = true;
+    // Where the player looks at its place, the hit test finds its object or
+    // the object's own zone ("gfx_" for its "spr_"): a game laid over the
+    // place keeps what lies under it. A lock or the tap blocker covers
+    // everything for a moment only.
+    const std::string shown = !view.empty() ? view : !zz.empty() ? zz : c->GetCurrentRoom();
+    const std::string& obj = r->type == "get" ? r->get_obj.str() : r->use_place.str();
+    if (now && !passing && shown == (place.empty() ? r->room.str() : place) && (r->type == "get" || r->type == "use") &&
+        eng::Exists(obj)) {
+      eng::Point2 at;
+      now = qvtest::ReachedAt(eng::E(), obj, at) || qvtest::ReachedAt(eng::E(), "gfx_" + Rest(obj), at);
+    }
     const game::kit::RoomKit* kit = KitOf(ev);
     if (now && (!kit || kit->Ready(ev))) out.push_back(ev);
   }
@@ -262,17 +433,18 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
 bool Touches(const std::string& obj) {
   game::CommonImpl* impl = game::CommonImpl::Get();
   if (!impl) return true;
-  auto rest = [](const std::string& n) { return n.substr(n.find('_') + 1); };
-  const std::string own = rest(obj);
+  const std::string own = Rest(obj);
   for (const auto& [event, r] : impl->hint)
     if (!impl->IsEventDone(event).value_or(true))
       for (const game::HintStr* n : {&r.get_obj, &r.use_place})
-        if (!n->empty() && rest(n->str()) == own) return false;
+        if (!n->empty() && Rest(n->str()) == own) return false;
   return true;
 }
 
-void ChooseOrder(uint64_t seed, size_t window, std::function<void(const std::string&)> log) {
+void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after,
+                 std::function<void(const std::string&)> log) {
   game::BotTestSeams().touches = Touches;
+  if (!after.empty()) return ChooseToCover(seed, window, after, std::move(log));
   struct State {
     uint64_t seed;
     std::mt19937_64 rng;
@@ -350,37 +522,41 @@ std::set<std::string> Turned(const std::vector<Group>& groups, const std::vector
   return out;
 }
 
+bool WriteCover(const std::string& file, const std::vector<std::string>& done) {
+  std::ofstream out(file);
+  for (const Group& g : Groups()) out << "pair " << g.name << "\n";
+  for (const std::string& d : done) out << "done " << d.substr(d.find('/') + 1) << "\n";
+  out.close();
+  return bool(out);
+}
+
 int Cover(const std::vector<std::string>& files) {
-  std::set<std::string> groups, turned, pairs, paired;
+  const Runs runs = Read(files);
   int faults = 0;
-  for (const std::string& f : files) {
-    std::ifstream in(f);
-    if (!in) {
-      std::printf("FAULT (cover): no order run wrote %s\n", f.c_str());
-      ++faults;
-      continue;
-    }
-    for (std::string word, name; in >> word >> name;)
-      (word == "turned" ? turned : word == "group" ? groups : word == "paired" ? paired : pairs).insert(name);
+  for (const std::string& f : runs.unread) {
+    std::printf("FAULT (cover): no order run wrote %s\n", f.c_str());
+    ++faults;
   }
-  std::printf("pairs seen open together: %zu of %zu taken out of the list's order by the %zu runs\n",
-              std::count_if(pairs.begin(), pairs.end(), [&](const std::string& p) { return paired.count(p) > 0; }),
-              pairs.size(), files.size());
-  std::map<std::string, std::string> no_order(std::begin(kNoOrder), std::end(kNoOrder));
-  for (const std::string& g : groups) {
-    const bool none = no_order.count(g) > 0;
-    if (turned.count(g) && none) {
-      std::printf("FAULT (cover): %s was taken out of order after all; it is listed as out of reach\n", g.c_str());
-      ++faults;
-    } else if (!turned.count(g) && none) {
-      std::printf("no order takes %s out of the list's order: %s\n", g.c_str(), no_order[g].c_str());
-    } else if (!turned.count(g)) {
-      std::printf("FAULT (cover): no seed took %s out of the list's order\n", g.c_str());
+  const std::set<std::string> gaps(std::begin(kOrderGaps), std::end(kOrderGaps));
+  size_t both = 0, known = 0;
+  for (const std::string& p : runs.pairs) {
+    const auto [a, b] = Members(p);
+    const bool a_first = TookBefore(runs, a, b), b_first = TookBefore(runs, b, a);
+    both += a_first && b_first;
+    if (a_first && b_first && gaps.count(p)) {
+      std::printf("%s is taken both ways now: strike it off the known gaps\n", p.c_str());
+    } else if (!a_first || !b_first) {
+      const std::string& first = a_first ? b : a;
+      if (gaps.count(p)) {
+        ++known;
+        continue;
+      }
+      std::printf("FAULT (cover): no run took %s first of %s, seen open together\n", first.c_str(), p.c_str());
       ++faults;
     }
   }
-  std::printf("cover: %zu of %zu groups taken out of the list's order by the %zu runs\n", turned.size(),
-              groups.size(), files.size());
+  std::printf("cover: %zu of %zu pairs seen open together taken both ways by the %zu runs, %zu known gaps\n", both,
+              runs.pairs.size(), files.size(), known);
   return faults ? 1 : 0;
 }
 

@@ -18,11 +18,9 @@ struct Group {
   std::vector<std::string> story;
 };
 
-// The room kit's either-order groups, and the orders the rooms allow beyond
-// them, of the level that runs now: what the seeds together must turn.
-std::vector<Group> KitGroups();
 // The pairs the seeded choice has seen so far: every two events a player
-// could take at one moment, neither waiting for the other.
+// could take at one moment, neither waiting for the other. These are what
+// the seeds together must take in both orders.
 std::vector<Group> Groups();
 // What it saw open too soon: an event a player could take while one it waits
 // for (by the kit's tables: needs, the way into its place, its item's
@@ -36,18 +34,27 @@ std::vector<std::string> OrderFaults();
 std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window);
 
 // Sets the bot's seeded choice among OpenNow's events: for the seed's share
-// of the groups it takes a member whose earlier-listed partners are undone,
-// and leaves one whose later-listed partners are undone while there is
-// something else to take.
-void ChooseOrder(uint64_t seed, size_t window, std::function<void(const std::string&)> log = {});
+// of the room kit's either-order groups it takes a member whose
+// earlier-listed partners are undone, and leaves one whose later-listed
+// partners are undone while there is something else to take.
+// With the cover files of earlier runs in `after` it takes instead, among
+// the open events, the one that comes first in the most pairs (theirs and
+// its own) that no earlier run took in that order, and holds back one whose
+// partner must still come first.
+void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after = {},
+                 std::function<void(const std::string&)> log = {});
 
 // The names of the groups that `done` (events as "type/event", in the order
 // they were done) took out of the list's order.
 std::set<std::string> Turned(const std::vector<Group>& groups, const std::vector<std::string>& done);
 
-// Checks that the order runs written in `files` together took every kit
-// group out of the list's order, but for those no order can reach, and
-// tells how many of the pairs they saw they turned; 0 when so.
+// Writes what the cover check reads of a run: the pairs it saw and the order
+// it took the events in. False when the file cannot be written.
+bool WriteCover(const std::string& file, const std::vector<std::string>& done);
+
+// Checks that the order runs written in `files` together took each of every
+// two events seen open together first, in one run or another, but for the
+// known gaps; 0 when so.
 int Cover(const std::vector<std::string>& files);
 
 }  // namespace sweep

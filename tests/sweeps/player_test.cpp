@@ -3,6 +3,7 @@
 // the run with the call and the place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/debug/bot/botcontroller.h"
@@ -32,6 +33,11 @@ TEST(PlayerOracle, EntersTheStoryFromTheMenuAndPlaysWithoutActsByName) {
   sweep::Game g(PlayerConfig());
   ASSERT_EQ(g.Begin(), "");
   EXPECT_EQ(g.Type(), "std");
+  // The profile is the one named on the menu's profile dialog.
+  const auto& trace = g.e().trace().lines();
+  EXPECT_TRUE(std::find(trace.begin(), trace.end(), "addprofile: create") != trace.end())
+      << "the profile was not made on the profile dialog";
+  EXPECT_EQ(g.e().profiles().Current().name, "Sweep");
   EXPECT_EQ(PlayEvents(g, 6), "");
 }
 

@@ -1,5 +1,6 @@
 #include "tests/sweeps/sweep.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,12 +169,10 @@ std::string Game::Begin(const std::string& chapter) {
       std::ofstream(dir() + "/p1.json") << profile.dump();
     }
     NewEngine();
-    if (chapter != "ext") {
-      e_->profiles().Add("Sweep");
-      e_->profiles().Select("Sweep");
-    }
     BootToMenu();
     if (!fault_.empty()) return fault_;
+    if (chapter != "ext")
+      if (std::string f = NameProfile("Sweep"); !f.empty()) return f;
     const std::string f = PlayFromMenu(chapter == "ext" ? "ext" : "std");
     for (const std::string& d : DoneNow()) done_.insert(d);
     return f;
@@ -191,6 +190,20 @@ std::string Game::Begin(const std::string& chapter) {
   if (!IsPlace(qvtest::Where())) return Report("the story did not start");
   for (const std::string& d : DoneNow()) done_.insert(d);
   BotOn();
+  return "";
+}
+
+std::string Game::NameProfile(const std::string& name) {
+  // The menu asks a first start for a name at once; its keyboard writes the
+  // first letter large.
+  for (char k : name)
+    if (!PressIfReached("wnd_dialog_addprofile_" + std::string(1, char(std::tolower(k)))))
+      return Report(std::string("the profile dialog's key ") + k + " cannot be pressed");
+  if (!PressIfReached("dialog_addprofile_button_center")) return Report("the profile dialog's OK cannot be pressed");
+  e_->Settle(30);
+  const eng::CurrentProfile cur = e_->profiles().Current();
+  if (cur.answer != eng::ProfileAnswer::Name || cur.name != name)
+    return Report("the profile dialog did not make the profile " + name);
   return "";
 }
 

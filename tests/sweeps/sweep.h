@@ -178,6 +178,9 @@ class Game {
   int Count();
   std::string EnterHub(bool secret);
   std::string PlayChapter();
+  // A new profile named on the profile dialog's keyboard, key by key, and
+  // its OK pressed.
+  std::string NameProfile(const std::string& name);
   // The menu's play of the chapter as a player starts it, the bot on.
   std::string PlayFromMenu(const std::string& type);
   // From the credits to the bonus chapter, as a player goes there.
