@@ -891,8 +891,16 @@ bool Clock(const std::string& pointer) {
 // one's beyond the damaged value, its record where a trace line tells of its
 // refusal, and what a trace line names.
 std::string Differences(const Held& base, const Held& now, const std::vector<std::string>& damaged, bool told,
-                        const Named& named) {
+                        const Named& named, const eng::Json& saved) {
   std::string out;
+  // What the damaged start holds as the save held it is no loss: the
+  // undamaged start went further (a step's end a quit left undone, caught
+  // up), and the damaged one plays the repaired step again first.
+  const eng::Json* saved_progress = saved.is_object() && saved.contains("progress") ? &saved.at("progress") : nullptr;
+  auto as_saved = [&](const eng::Json::json_pointer& jp) {
+    return saved_progress && saved_progress->contains(jp) && now.progress.contains(jp) &&
+           saved_progress->at(jp) == now.progress.at(jp);
+  };
   const std::string at = Pointer(damaged);
   const std::string record = Pointer({damaged.begin(), damaged.begin() + std::min<size_t>(3, damaged.size())});
   for (const eng::Json& op : eng::Json::diff(base.progress, now.progress)) {
@@ -902,6 +910,7 @@ std::string Differences(const Held& base, const Held& now, const std::vector<std
     for (const std::string& q : named.pointers) listed |= Under(p, q) || Under(q, p);
     if (listed) continue;
     const eng::Json::json_pointer jp(op.value("path", ""));
+    if (as_saved(jp)) continue;
     out += "\n    " + p + ": " + (base.progress.contains(jp) ? base.progress.at(jp).dump() : "(none)") + " undamaged, " +
            (now.progress.contains(jp) ? now.progress.at(jp).dump() : "(none)") + " now";
   }
@@ -918,7 +927,9 @@ std::string Differences(const Held& base, const Held& now, const std::vector<std
     if (!is.count(i) && !explained(i)) out += "\n    the bar lost " + i;
   for (const std::string& i : is)
     if (!was.count(i) && !explained(i)) out += "\n    the bar gained " + i;
-  if (base.place != now.place && !named.Word(now.place))
+  const eng::Json* room = saved_progress ? game::FindObject(saved_progress, {damaged[1], "common"}) : nullptr;
+  const bool saved_room = room && now.place == game::Text(room, "currentroom");
+  if (base.place != now.place && !named.Word(now.place) && !saved_room)
     out += "\n    the level starts in " + now.place + ", not in the saved " + base.place + ", and no trace line names it";
   return out;
 }
@@ -1216,7 +1227,7 @@ int Damage(const Args& a) {
     // A refused won flag keeps the replay hub shut: no level starts to compare.
     const bool shut = now.place == "rm_extra" && told;
     if (f.empty() && a.strict && !other_moment && !shut)
-      if (std::string diff = Differences(base, now, c.path, told, named); !diff.empty())
+      if (std::string diff = Differences(base, now, c.path, told, named, snap.record); !diff.empty())
         f = g.Report("the start holds other values than the undamaged save's:" + diff);
     // The menu reads the chapters' flags before any level: a damaged flag
     // read as another must not change what the play choice offers untold.
