@@ -26,9 +26,11 @@ const DialogHold::Held* DialogHold::Holding(const std::string& dialog) const {
   return it == held_.end() ? nullptr : &*it;
 }
 
-bool DialogHold::HeldElsewhere(const std::string& dialog) const {
-  return std::any_of(Holds().begin(), Holds().end(),
-                     [&](const DialogHold* h) { return h != this && h->Holding(dialog); });
+const DialogHold::Held* DialogHold::HeldElsewhere(const std::string& dialog) const {
+  for (const DialogHold* h : Holds())
+    if (h != this)
+      if (const Held* held = h->Holding(dialog)) return held;
+  return nullptr;
 }
 
 void DialogHold::Take() {
@@ -38,12 +40,10 @@ void DialogHold::Take() {
   engine_ = e;
   for (const char* dialog : kDialogs) {
     // Already held by another pause: this one keeps it too, as it was.
-    for (const DialogHold* h : Holds())
-      if (const Held* other = h != this ? h->Holding(dialog) : nullptr) {
-        held_.push_back(*other);
-        break;
-      }
-    if (Holding(dialog)) continue;
+    if (const Held* other = HeldElsewhere(dialog)) {
+      held_.push_back(*other);
+      continue;
+    }
     eng::Obj d(dialog);
     if (!d.exists() || !d.active()) continue;
     held_.push_back({dialog, d.input()});

@@ -32,7 +32,8 @@ class DialogHold {
     bool input = false;
   };
   const Held* Holding(const std::string& dialog) const;
-  bool HeldElsewhere(const std::string& dialog) const;
+  // What another hold of this engine remembers of the dialog.
+  const Held* HeldElsewhere(const std::string& dialog) const;
 
   std::vector<Held> held_;
   // The engine whose objects the hold names: a hold left over from another
