@@ -7,18 +7,8 @@ namespace game {
 
 namespace {
 constexpr const char* kOverlay = "obj_int_pause_pause";
-constexpr const char* kCharacter = "int_dialog_character";
-constexpr const char* kStory = "int_dialog_story";
 
 std::string ShownVideo() { return eng::CallIf("int_dialog_video", "GetDialogVideoActive").str(); }
-
-// Hides an active dialog widget; true when it did.
-bool Suspend(const char* dialog) {
-  eng::Obj d(dialog);
-  if (!d.exists() || !d.active()) return false;
-  d.active(false);
-  return true;
-}
 }  // namespace
 
 IntPause::IntPause() : WidgetCore("int_pause") { Def("Hide", this, &IntPause::End); }
@@ -51,9 +41,7 @@ void IntPause::Start() {
   eng::E().runtime().SoundPauseAll(true);
   std::string video = ShownVideo();
   if (!video.empty() && eng::Exists(video)) eng::O(video).video_pause();
-  // A second start keeps what the first one remembered.
-  if (Suspend(kCharacter)) character_hidden_ = true;
-  if (Suspend(kStory)) story_hidden_ = true;
+  dialogs_.Take();
 }
 
 void IntPause::End() {
@@ -67,9 +55,7 @@ void IntPause::End() {
   eng::E().runtime().SoundPauseAll(false);
   std::string video = ShownVideo();
   if (!video.empty() && eng::Exists(video)) eng::O(video).video_resume();
-  if (character_hidden_ && eng::Exists(kCharacter)) eng::O(kCharacter).active(true);
-  if (story_hidden_ && eng::Exists(kStory)) eng::O(kStory).active(true);
-  character_hidden_ = story_hidden_ = false;
+  dialogs_.Release();
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 // The pause overlay: covers the game while the application is paused. On
 // phones it also pauses the level, every sound, a running cut-scene video and
-// the open conversation or story dialog, and resumes them afterwards.
+// the open conversation, story or video dialog, and resumes them afterwards.
 #pragma once
 
+#include "game/shared/interface/dialog_hold.h"
 #include "game/shared/interface/widget.h"
 
 namespace game {
@@ -23,8 +24,7 @@ class IntPause : public WidgetCore {
 
  private:
   static bool OnPhone();
-  bool character_hidden_ = false;
-  bool story_hidden_ = false;
+  DialogHold dialogs_;
   // Whether the level pause is the overlay's own: a pause that someone
   // else set (the options dialog) must outlast the overlay.
   bool paused_level_ = false;

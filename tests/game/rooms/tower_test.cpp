@@ -334,4 +334,75 @@ TEST(Tower, ThePrincessHandsTheAmuletOnceAndThePortalLeavesForTheOldCastle) {
   }
 }
 
+
+// The object and every ancestor take input: what the bot and a touch read.
+bool Claims(const std::string& name) {
+  if (!eng::Exists(name)) return false;
+  for (eng::Obj o = eng::O(name); o.exists(); o = o.parent())
+    if (!o.input() || !o.active()) return false;
+  return true;
+}
+
+// The phone's back key right after the sorcery game's skip: the in-game menu
+// opens over the return's revival video or the talk after it. Beneath the
+// menu the dialog claims no press and stands still; the menu's resume hands
+// it back, and the player's presses carry the story to the old castle.
+TEST(Tower, TheBackKeyAfterTheSorceryWinResumesTheRevivalOrTheTalkUnderThePlayersPresses) {
+  enum At { Fading, Offered, Talk };
+  const std::pair<At, const char*> moments[] = {{Fading, "the revival fading in"},
+                                                {Offered, "the revival with its skip offered"},
+                                                {Talk, "the talk"}};
+  for (const auto& [at, name] : moments) {
+    SCOPED_TRACE(name);
+    StoryRoom r("level", "std", "android");
+    r.Enter(kRoom, "win_sorcery");
+    r.OpenZoom("gmg_tower_sorcery");
+    ASSERT_EQ(r.Shown(), "mg_sorcery");
+    r.PressSkip();
+    ASSERT_TRUE(Until(r, [&] { return r.Done("win_sorcery"); }));
+    r->Advance(1.1);
+    ASSERT_EQ(r.Shown(), kRoom);
+    ASSERT_TRUE(Playing("vid_tower_vid_princess_revival"));
+    const char* beneath = at == Talk ? "int_dialog_character" : "int_dialog_video";
+    if (at == Offered) {
+      ASSERT_TRUE(Until(r, [&] { return qvtest::Takes(r.engine(), rmtest::kVideoSkip); }));
+    }
+    if (at == Talk) {
+      r.TapWhenOffered(rmtest::kVideoSkip);
+      ASSERT_TRUE(Until(r, Talking));
+      r->Advance(0.5);
+    }
+    ASSERT_TRUE(Claims(beneath));
+
+    r->input().Back();
+    r->Advance(0.6);
+    ASSERT_TRUE(r->level_paused()) << "the in-game menu is up";
+    bool claimed = false;
+    for (int k = 0; k < 5; ++k, r->Advance(1)) {
+      // The phone's home button and the return: the menu still holds it.
+      if (k == 2) eng::Send(eng::msg::kAppPaused), eng::Send(eng::msg::kAppResumed);
+      claimed = claimed || Claims(beneath) || Claims(rmtest::kVideoSkip);
+    }
+    EXPECT_FALSE(claimed) << "the dialog under the menu claims a press";
+    EXPECT_FALSE(r.Locked());
+    EXPECT_EQ(qvtest::PressOn(r.engine(), "dialog_options_button_right", 0), "dialog_options_button_right");
+    ASSERT_TRUE(Until(r, [&] { return !r->level_paused(); }, 2));
+
+    if (at != Talk) {
+      r.TapWhenOffered(rmtest::kVideoSkip, 3);
+      ASSERT_TRUE(Until(r, Talking)) << "the skip ends the revival";
+      r->Advance(0.5);
+    }
+    r.TapWhenOffered(rmtest::kTalkSkip, 3);
+    ASSERT_TRUE(Until(r, [] { return Playing("vid_tower_vid_princess_portal"); }));
+    r.TapWhenOffered(rmtest::kVideoSkip, 3);
+    r.Settle();
+    EXPECT_EQ(r.Shown(), "rm_oldcastle");
+    EXPECT_TRUE(r.Done("dlg_tower_princess1") && r.Done("get_protectionamulet"));
+    EXPECT_FALSE(r->level_paused());
+    EXPECT_FALSE(r.Locked());
+    EXPECT_FALSE(Claims("int_dialog_video")) << "no video dialog is left claiming presses";
+  }
+}
+
 }  // namespace

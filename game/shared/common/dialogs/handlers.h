@@ -8,6 +8,7 @@
 
 #include "engine/api.h"
 #include "game/shared/common/dialogs/dialog.h"
+#include "game/shared/interface/dialog_hold.h"
 
 namespace game {
 
@@ -191,6 +192,8 @@ class OptionsDialog : public SliderDialog {
   void OnDrop(const std::string& s) override { ScrollStopSound(s); }
 
   std::map<std::string, bool> is_slider_startplay = {{"mus", false}, {"voc", false}, {"sfx", false}, {"env", false}};
+  // The in-game menu pauses the level: the dialogs over it wait with it.
+  DialogHold dialogs_;
 };
 
 class ToggleScreenDialog : public DialogWindowHandler {

@@ -46,7 +46,10 @@ void OptionsDialog::Open(const eng::Value& param, const eng::Value&) {
     for (const char* s : {"sfx", "env", "mus", "voc"}) slider.Place(s, Volume(s) * slider.width);
     slider.Place("gamma", (e.display().gamma - 0.5) * slider.width);
     CheckSet(kChecks);
-    if (opener == "game") e.SetLevelPause(true);
+    if (opener == "game") {
+      e.SetLevelPause(true);
+      dialogs_.Take();
+    }
   }
   eng::CallIf("port", "Scale", {0});
   eng::Obj credits("dialog_options_button_credits");
@@ -67,6 +70,7 @@ void OptionsDialog::Close(const eng::Value& side_arg) {
   e.profiles().Save();
   e.SaveSettings();
   Hide();
+  dialogs_.Release();
   if (side == "left") {
     if (Common* c = common()) {
       c->ApplicationClose();
