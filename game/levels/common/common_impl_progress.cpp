@@ -169,9 +169,11 @@ void CommonImpl::DefineProgressOperations() {
   // A damaged record's event, told done by a later step (the level load's repair).
   Def("ShownDoneBy", [this](const Args& a) -> Value {
     const std::string type = CurrentProgress();
-    return Value(order::ShownDoneBy(Arg(a, 0).str(), [&type](const std::string& ev) {
-      return IsDone(ProgressRecord(type, ev));
-    }));
+    const std::string event = Arg(a, 0).str();
+    // A scene whose own record holds every find was won: nothing is left in
+    // it to find, and played again it could never be won.
+    if (order::EveryFindSaved(event, ProgressRecord(type, event))) return Value("every find of its scene");
+    return Value(order::ShownDoneBy(event, [&type](const std::string& ev) { return IsDone(ProgressRecord(type, ev)); }));
   });
   // What the bar shows otherwise while a damaged record's event, left undone,
   // is played again, for the level load's trace line; "" when nothing.

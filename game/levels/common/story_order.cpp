@@ -10,6 +10,7 @@
 #include "game/levels/common/ho_frame.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/common/save.h"
 #include "game/shared/common/names.h"
 
 namespace game::order {
@@ -196,6 +197,17 @@ std::vector<const kit::Table*> RunningTables() {
     for (const kit::Table& t : kit->tables()) out.push_back(&t);
   }
   return out;
+}
+
+bool EveryFindSaved(const std::string& event, const eng::Json* record) {
+  const eng::Json* found = record && record->is_object() && record->contains("found") ? &record->at("found") : nullptr;
+  if (!found || !found->is_array()) return false;
+  for (const ho::Row& r : ho::Scenes())
+    if (r.win() == event)
+      return !r.keys.empty() && std::all_of(r.keys.begin(), r.keys.end(), [&](const std::string& k) {
+        return std::any_of(found->begin(), found->end(), [&](const eng::Json& f) { return FindIsOf(f, k); });
+      });
+  return false;
 }
 
 std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done) {

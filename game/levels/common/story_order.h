@@ -46,6 +46,10 @@ std::string ItemOf(const kit::Step& s);
 const Story& RunningStory();
 std::vector<const kit::Table*> RunningTables();
 
+// Whether `event` is a hidden-object scene's win whose record holds a find of
+// every key of the scene.
+bool EveryFindSaved(const std::string& event, const eng::Json* record);
+
 // A done step of the running level's tables that shows `event` was done
 // ("" for none): one that waits for it (its needs, unless it is a partner
 // that waits for this one in turn, or the base of its table), one that

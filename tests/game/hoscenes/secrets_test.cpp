@@ -320,4 +320,28 @@ TEST(Secrets, TheEleventhFindRaisesTheFinalItemSilentlyAndItWinsTheScene) {
   for (const std::string& k : AllBut("")) EXPECT_FALSE(eng::Exists(Item(k))) << k;
 }
 
+// A won flag damaged in a record that holds every find, at the next start
+// from the menu: nothing is left to find, so the load counts the scene won,
+// tells it, and the reward is the player's.
+TEST(Secrets, ADamagedWonFlagBesideEveryFindCountsTheSceneWonAtTheNextStart) {
+  std::vector<std::string> every = AllBut("");
+  every.push_back("lll");
+  for (const Json& d : {Json("x"), Json(2.5), Json::object(), Json::array()}) {
+    SCOPED_TRACE(d.dump());
+    HoEnv env("secrets");
+    Json rec = Record(every);
+    rec["done"] = 1;
+    env.Prepare(rec);
+    ASSERT_TRUE(env.InBar("inv_shawl")) << "undamaged, the reward is in the bar";
+    env.Win()["done"] = d;
+    ASSERT_EQ(env.QuitAndRestart(), "");
+    EXPECT_EQ(env.Win()["done"], 1);
+    const auto& lines = env->trace().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("/progress/std/win_secrets done, as every find of its scene is") != std::string::npos;
+    }));
+    EXPECT_TRUE(env.InBar("inv_shawl")) << "the scene's reward";
+  }
+}
+
 }  // namespace
