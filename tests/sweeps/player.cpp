@@ -6,6 +6,7 @@
 #include "game/levels/common/ho_frame.h"
 #include "game/shared/common/common.h"
 #include "game/shared/common/events.h"
+#include "tests/support/pointer.h"
 
 namespace sweep {
 
@@ -31,17 +32,13 @@ Player::Player(eng::Engine& e, std::function<void(const std::string&)> log) : e_
 Player::~Player() { eng::Unsubscribe(heard_); }
 
 bool Player::Reaches(const std::string& name) const {
-  eng::Object* o = e_.scene().Find(name);
   eng::Point2 at;
-  const double w = e_.display().app_w;
-  return o && e_.scene().ReachPoint(*o, {(1024 - w) / 2, 0, w, 768}, at);
+  return qvtest::ReachedAt(e_, name, at);
 }
 
 bool Player::Press(const std::string& name) {
-  eng::Object* o = e_.scene().Find(name);
   eng::Point2 at;
-  const double w = e_.display().app_w;
-  if (!o || !e_.scene().ReachPoint(*o, {(1024 - w) / 2, 0, w, 768}, at)) return false;
+  if (!qvtest::ReachedAt(e_, name, at)) return false;
   log_("player presses " + name);
   if (pressed) pressed("player press " + name);
   e_.input().MoveTo(at);
@@ -52,8 +49,7 @@ bool Player::Press(const std::string& name) {
 
 bool Player::Drag(const std::string& from, const std::string& onto) {
   eng::Point2 a, b;
-  const double w = e_.display().app_w;
-  const eng::Rect field{(1024 - w) / 2, 0, w, 768};
+  const eng::Rect field = qvtest::FieldAt(e_.display().app_w);
   eng::Object* f = e_.scene().Find(from);
   eng::Object* t = e_.scene().Find(onto);
   if (!f || !t || !e_.scene().ReachPoint(*f, field, a)) return false;

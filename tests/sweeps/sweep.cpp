@@ -16,6 +16,7 @@
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "game/shared/interface/int_inventory.h"
+#include "tests/support/pointer.h"
 
 namespace sweep {
 
@@ -140,10 +141,8 @@ std::string Game::Report(const std::string& why) {
 std::string Game::Type() const { return game::CurrentProgress(); }
 
 bool Game::PressIfReached(const std::string& name) {
-  eng::Object* o = e_->scene().Find(name);
   eng::Point2 at;
-  const double w = e_->display().app_w;
-  if (!o || !e_->scene().ReachPoint(*o, {(1024 - w) / 2, 0, w, 768}, at)) return false;
+  if (!qvtest::ReachedAt(*e_, name, at)) return false;
   Log("press " + name);
   e_->input().MoveTo(at);
   e_->input().Down(at);
@@ -351,12 +350,10 @@ std::string Game::EnterHub(bool secret) {
 // or begins: what a player sees of the saved flags before any level loads.
 std::string Game::Offer() {
   std::string out;
-  const double w = e_->display().app_w;
   for (const char* t : {"std", "ext", "scr"}) {
     const std::string base = std::string("dialog_playchoice_") + t;
-    eng::Object* play = e_->scene().Find(base + "_button_play");
     eng::Point2 at;
-    if (!play || !e_->scene().ReachPoint(*play, {(1024 - w) / 2, 0, w, 768}, at)) continue;
+    if (!qvtest::ReachedAt(*e_, base + "_button_play", at)) continue;
     out += std::string(out.empty() ? "" : ", ") + t + " " + eng::O("txt_" + base + "_button_play").text();
   }
   return out.empty() ? "no chapter" : out;
