@@ -59,6 +59,27 @@ TEST(Lakeext, TheFirstEntryPulsesThenMarksAndOpensTheGatesOnce) {
   for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
 }
 
+// The entry marked and its lean-in's click not (a damaged record, or a save
+// written between the two marks): the next start leans in again and opens
+// the gates, where it left the lake without a way into its zoom-ins.
+TEST(Lakeext, AnEntryMarkedWithoutItsClickLeansInAgainAtTheNextStart) {
+  const eng::Json damaged[] = {nullptr, eng::Json{{"done", "x"}, {"start", 1}}, eng::Json{{"done", 0}, {"start", 1}}};
+  for (const eng::Json& value : damaged) {
+    SCOPED_TRACE(value.dump());
+    Lake r;
+    r.Enter(kRoom, "get_hookropeext");
+    ASSERT_TRUE(r.Done("clk_firstenterlakeext"));
+    r.Progress()["clk_firstenterlakeext"] = value;
+    ASSERT_EQ(r.QuitAndRestart(), "");
+    ASSERT_EQ(r.Shown(), kRoom);
+    ASSERT_TRUE(r.Until([&] { return r.Done("clk_firstenterlakeext") && !r.Locked(); }, 5));
+    for (const char* g : kGates) EXPECT_TRUE(r.On(g)) << g;
+    r.OpenZoom(kSign);
+    r.Press("gfx_signboardext_hookropeext");
+    EXPECT_TRUE(r.Done("get_hookropeext")) << "the story goes on by the player's presses";
+  }
+}
+
 // The paw, the wing and the picture go in in any order; the first two give
 // the input back at their end, the third starts the puzzle slowly.
 TEST(Lakeext, ThePlacementsGoInInAnyOrderAndTheThirdStartsThePuzzle) {

@@ -302,7 +302,9 @@ void RmLakeext::InitZz() {
 }
 
 void RmLakeext::Open() {
-  if (!Done(kOpn) && !kit_.Running(kFirst)) eng::CallIf(kRoom, kFirst);
+  // By the click, not the entry: the lean-in marks the entry before the
+  // click, and a start between the two would leave the gates shut.
+  if (!Done(kFirst) && !kit_.Running(kFirst)) eng::CallIf(kRoom, kFirst);
 }
 
 // Every call while unwon announces the game; the game is built once.
