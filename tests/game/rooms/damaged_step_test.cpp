@@ -66,6 +66,13 @@ TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
          r.Press("gfx_signboardext_hookropeext");
          return r.Done("get_hookropeext");
        }},
+      {"the grid's second click opens only once the pen's click is done", "levelext", "ext", "rm_ruinesext",
+       "get_golemheartext", "clk_penext", nullptr, "clk_pen_rewext",
+       [](StoryRoom& r) {
+         r.OpenZoom("gzz_ruinesext_breakageext");
+         r.Press("gfx_breakageext_golemheartext");
+         return r.Done("get_golemheartext");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

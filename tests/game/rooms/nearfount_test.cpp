@@ -234,6 +234,27 @@ TEST(NearFountain, TheGolemTakesTheHeartAndTheSphereInEitherOrder) {
   }
 }
 
+// The heart put in before the sphere, its record damaged: the load plays it
+// again after the sphere, and the click it needs still comes to the player.
+TEST(NearFountain, AHeartPlayedAgainAfterTheSphereLeavesItsClickToThePlayer) {
+  Near r;
+  r.Enter(kRoom, "clk_golemheartext");
+  ASSERT_TRUE(r.Done("use_sphereext") && r.Done("use_golemheartext"));
+  r.Progress()["use_golemheartext"] = nullptr;
+  ASSERT_EQ(r.QuitAndRestart(), "");
+  ASSERT_FALSE(r.Done("use_golemheartext"));
+  ASSERT_TRUE(r.InBar("inv_golemheartext"));
+  r.OpenZoom(kGolemGate);
+  r.DragOn("inv_golemheartext", "gfx_golemext_golemheartext_zone");
+  ASSERT_TRUE(r.Done("use_golemheartext"));
+  ASSERT_TRUE(r.On("gfx_golemext_clk_golemheartext_zone"));
+  r.Press("gfx_golemext_clk_golemheartext_zone");
+  r.Settle();
+  EXPECT_TRUE(r.Done("clk_golemheartext"));
+  EXPECT_TRUE(r.On("spr_golemext_parchmentext"));
+  EXPECT_FALSE(r.Locked());
+}
+
 // The cup's record names its picture, which takes input only once the bag
 // is cut: the HUD's hint leads to the cup only then.
 TEST(NearFountain, TheHintLeadsToTheCupOnlyOnceTheBagIsCut) {

@@ -321,11 +321,14 @@ Table RmNearfountext::GolemRows() {
   const Requirements both = {"use_sphereext", "use_golemheartext"};
   const Requirements all = {"use_sphereext", "use_golemheartext", "clk_golemheartext"};
   const Look parchment = Unless(Requirements("get_parchmentext"), On("spr_golemext_parchmentext"));
+  // The heart's click, once both are in and it is not done: after the
+  // sphere, or after the heart where a damaged record of it is played again.
+  const Looks heart_click = {
+      Unless(Requirements("clk_golemheartext"), When(both, On("gfx_golemext_clk_golemheartext_zone"))),
+      Unless(Requirements("clk_golemheartext"), When(both, Z("gfx_golemext_clk_golemheartext_zone", 29)))};
   {
     Step s = UseOn("use_sphereext", "inv_sphereext", "golemext", kGolem, "golem1", {},
-                   {Held(kGolem, "golem1"), Alpha("spr_nearfountext_sphereext_g", 1),
-                    Unless(Requirements("clk_golemheartext"), When(both, On("gfx_golemext_clk_golemheartext_zone"))),
-                    Unless(Requirements("clk_golemheartext"), When(both, Z("gfx_golemext_clk_golemheartext_zone", 29)))},
+                   Looks{Held(kGolem, "golem1"), Alpha("spr_nearfountext_sphereext_g", 1)} + heart_click,
                    {When(all, parchment)});
     s.begins = {When(Requirements("use_golemheartext"), Delete(kHeartClick))};
     // The sphere first: the heart needs no click of its own.
@@ -345,7 +348,8 @@ Table RmNearfountext::GolemRows() {
                    When(all, {Held(kGolem, "golem2"), Delete(kHeart), Alpha("spr_nearfountext_heartgolem_g", 1),
                               Alpha("spr_nearfountext_golem2_g", 1), Delete("gfx_golemext_clk_golemheartext_zone")}) +
                        Unless(all, {Appear(kHeart), Held(kHeart, "heartgolem"),
-                                    Alpha("spr_nearfountext_heartgolem_g2", 1)}),
+                                    Alpha("spr_nearfountext_heartgolem_g2", 1)}) +
+                       heart_click,
                    {Input(kHeartClick, true)});
     s.begins = When(Requirements({"use_sphereext", "clk_golemheartext"}), {parchment, Delete(kHeartClick)});
     s.then = {std::move(after_sphere), std::move(alone)};

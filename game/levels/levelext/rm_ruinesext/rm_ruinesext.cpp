@@ -139,6 +139,9 @@ Table BreakageRows() {
                                            Alpha("spr_ruinesext_grid", 1), Alpha("spr_ruinesext_castr2", 0),
                                            Alpha("spr_ruinesext_castr1", 1)});
     s.begins = {Delete("gfx_breakageext_clk_penext_zone")};
+    // Its zone opens with the pen's click: a damaged record of that click
+    // is told done by this one.
+    s.needs = "clk_penext";
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUpWith("get_golemheartext", "inv_golemheartext", "breakageext", {Delete("spr_ruinesext_golemheartext")},
