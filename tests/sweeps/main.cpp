@@ -555,6 +555,9 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
   // on, so that the step goes on between them; its press k gets
   // kMoments[(k + pass) % 6].
   int step_presses = 0, rounds = 0, skips = 0, calm_until = -1;
+  // A drag taken again after the back key is a new drag: after the step's
+  // r-th interrupted drag the next r go uninterrupted, so that it ends.
+  int step_drags = 0, drag_rounds = 0, drags_free_until = 0;
   if (plan) {
     g.PickPresses([&](const sweep::Press& p) -> std::optional<double> {
       if (const Cut* c = planned("press", std::to_string(p.index))) return c->after;
@@ -581,7 +584,8 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     // A drag held: between its start and its drop (the bot's 0.65 s, the
     // player's 0.5 s).
     g.PickDrags([&](int d) -> std::optional<double> {
-      if (d % a.every != a.phase || !Interruptible() || g.events() <= calm_until) return std::nullopt;
+      if (!Interruptible() || g.events() <= calm_until) return std::nullopt;
+      if (++step_drags <= drags_free_until || d % a.every != a.phase) return std::nullopt;
       return 0.1 * (1 + (d + a.pass) % 4);
     });
   }
@@ -604,8 +608,9 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
       const bool held = eng::DragHeld() || g.e().input().dragged();
       if (!c.action.empty() && (kind != "drag" || held)) f = interrupt(c);
       if (kind == "press" && out.cuts.size() > made) ++rounds;
+      if (kind == "drag" && out.cuts.size() > made) drags_free_until = step_drags + ++drag_rounds;
     } else {
-      if (s == Game::Stop::Event) step_presses = rounds = 0;
+      if (s == Game::Stop::Event) step_presses = rounds = step_drags = drag_rounds = drags_free_until = 0;
       // The events done since the last look, each a candidate.
       const auto& order = g.done_order();
       for (; seen < order.size() && f.empty(); ++seen) {
