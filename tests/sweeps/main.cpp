@@ -558,6 +558,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
   // A drag taken again after the back key is a new drag: after the step's
   // r-th interrupted drag the next r go uninterrupted, so that it ends.
   int step_drags = 0, drag_rounds = 0, drags_free_until = 0;
+  std::string killed_on;  // the save the last timed kill went back to
   if (plan) {
     g.PickPresses([&](const sweep::Press& p) -> std::optional<double> {
       if (const Cut* c = planned("press", std::to_string(p.index))) return c->after;
@@ -604,6 +605,14 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
       Cut c{kind, kind == "win" ? win_key : std::to_string(g.moment_index()), g.moment_after(), ""};
       if (const Cut* p = plan ? planned(c.kind, c.key) : nullptr) c.action = p->action;
       else if (!plan) c.action = action(c.kind);
+      // A kill goes back to the save on the folder: on the one the last kill
+      // went back to it would only play that again (a scene's finds between
+      // two saves), and a step would never outlast its rounds.
+      if (!plan && c.action == "kill") {
+        std::string saved = g.SavedText();
+        if (saved == killed_on) c.action.clear();
+        else killed_on = std::move(saved);
+      }
       // A drag's moment once the drop came is no drag held any more.
       const bool held = eng::DragHeld() || g.e().input().dragged();
       if (!c.action.empty() && (kind != "drag" || held)) f = interrupt(c);

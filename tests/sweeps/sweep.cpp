@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/api.h"
 #include "engine/input.h"
@@ -431,6 +432,17 @@ Holding Game::HoldingNow() {
     }
   h.place = qvtest::Where();
   return h;
+}
+
+std::string Game::SavedText() const {
+  std::string out;
+  for (const auto& f : std::filesystem::directory_iterator(dir())) {
+    const std::string name = f.path().filename().string();
+    if (name.size() < 7 || name[0] != 'p' || !name.ends_with(".json") || name == "profiles.json") continue;
+    std::ifstream in(f.path(), std::ios::binary);
+    out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return out;
 }
 
 Holding Game::HoldingSaved() const {

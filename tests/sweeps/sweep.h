@@ -93,6 +93,8 @@ class Game {
   // What the game holds now, and what its last save on the folder holds.
   Holding HoldingNow();
   Holding HoldingSaved() const;
+  // The record's file as the game last wrote it, byte for byte.
+  std::string SavedText() const;
   // The save the last quit or kill left on the folder for the restart.
   const Holding& left() const { return left_; }
   // Starts a new engine on the folder as it stands and plays the saved
