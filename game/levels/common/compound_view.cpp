@@ -57,7 +57,8 @@ std::vector<kit::Step> CompanionUse(const std::string& owner, const CompanionRow
                             kit::Del(video);
                             kit::RoomKit::GetIn(owner, pick);
                           }};
-  return kit::Moved({std::move(companion), kit::PickUp(pick, "inv_" + row.character, row.view, {}, {}, {use})});
+  return kit::Moved(
+      {std::move(companion), kit::PickUp(pick, "inv_" + row.character, row.view, {.needs = {use}})});
 }
 
 std::function<void()> HideCompanionUntil(const std::string& back) {

@@ -4,10 +4,11 @@
 // by hand only what departs from the forms.
 //
 // Which form serves which need:
-//   a step of the story     Step in a Table: PickUp, PickUpWith, UseOn,
-//                           ClickOn, WinOf, TalkOn, FirstEntry; its hooks (prelude,
-//                           before_unlock, follow, unlock), each said where
-//                           it runs
+//   a step of the story     Step in a Table: PickUp, UseOn, ClickOn, WinOf,
+//                           TalkOn (the event, item and place, then the
+//                           parts by name: Parts, ActionParts), FirstEntry;
+//                           its hooks (prelude, before_unlock, follow,
+//                           unlock), each said where it runs
 //   a step that runs more   Step::chained (where: ChainAt); the next entry
 //                           runs one a quit left undone
 //   tables                  RoomTable, ZoomInTable, ViewTable; MoveTables,

@@ -134,65 +134,65 @@ Step FirstEntry(std::string_view room) {
   return s;
 }
 
-Step PickUp(Name event, Name reward, std::string_view place, Looks looks,
-            Looks opens, Requirements needs) {
+namespace {
+// The parts every form takes.
+void Put(Step& s, Parts p) {
+  s.needs = std::move(p.needs);
+  s.begins = std::move(p.begins);
+  s.looks = std::move(p.looks);
+  s.opens = std::move(p.opens);
+}
+
+// A use's or a click's step, its zone given.
+Step Action(Form form, Name event, Name zone, ActionParts p) {
+  Step s;
+  s.event = event;
+  s.form = form;
+  s.zone = zone;
+  s.anim = p.anim;
+  s.seq = p.seq;
+  s.sound = std::move(p.sound);
+  Put(s, {.needs = std::move(p.needs), .begins = std::move(p.begins), .looks = std::move(p.looks),
+          .opens = std::move(p.opens)});
+  return s;
+}
+
+// A click's zone: "gfx_" plus the place's short name, "_", the event and "_zone".
+Name ClickZone(Name event, std::string_view place) { return Joined({"gfx_", place, "_", event, "_zone"}); }
+}  // namespace
+
+Step PickUp(Name event, Name reward, std::string_view place, Parts parts) {
   Step s;
   s.event = event;
   const std::string_view word = WithoutPrefix(s.event, "get_");
   s.zone = Joined({"gfx_", place, "_", word});
   s.from = Joined({"spr_", place, "_", word});
   s.reward = reward;
-  s.looks = std::move(looks);
-  s.opens = std::move(opens);
-  s.needs = std::move(needs);
+  Put(s, std::move(parts));
   return s;
 }
 
-Step PickUpWith(Name event, Name reward, std::string_view place, Looks begins, Looks looks, Looks opens) {
-  Step s = PickUp(event, reward, place, std::move(looks), std::move(opens));
-  s.begins = std::move(begins);
-  return s;
-}
-
-namespace {
-// A use's or a click's step, its zone given.
-Step Action(Form form, Name event, Name zone, Name anim, Name seq, Sound sound, Looks looks, Looks opens) {
-  Step s;
-  s.event = event;
-  s.form = form;
-  s.zone = zone;
-  s.anim = anim;
-  s.seq = seq;
-  s.sound = std::move(sound);
-  s.looks = std::move(looks);
-  s.opens = std::move(opens);
-  return s;
-}
-}  // namespace
-
-Step UseOn(Name event, Name item, std::string_view place, Name anim, Name seq, Sound sound, Looks looks,
-           Looks opens) {
+Step UseOn(Name event, Name item, std::string_view place, ActionParts parts) {
   const Name zone = Joined({"gfx_", place, "_", WithoutPrefix(event, "use_"), "_zone"});
-  Step s = Action(Form::Use, event, zone, anim, seq, std::move(sound), std::move(looks), std::move(opens));
+  Step s = Action(Form::Use, event, zone, std::move(parts));
   s.item = item;
   return s;
 }
 
-Step ClickOn(Name event, std::string_view place, Name anim, Name seq, Sound sound, Looks looks, Looks opens) {
-  const Name zone = Joined({"gfx_", place, "_", event, "_zone"});
-  return Action(Form::Click, event, zone, anim, seq, std::move(sound), std::move(looks), std::move(opens));
+Step ClickOn(Name event, std::string_view place, ActionParts parts) {
+  return Action(Form::Click, event, ClickZone(event, place), std::move(parts));
 }
 
-Step TalkOn(Name event, std::string_view place, TalkFrame talk, Looks looks, Looks opens) {
-  Step s = ClickOn(event, place, {}, {}, kSilent, std::move(looks), std::move(opens));
-  s.form = Form::Talk;
+Step TalkOn(Name event, std::string_view place, TalkFrame talk, Parts parts) {
+  Step s = Action(Form::Talk, event, ClickZone(event, place), {.sound = kSilent});
+  Put(s, std::move(parts));
   s.talk = std::move(talk);
   return s;
 }
 
-Step WinOf(Name event, std::string_view place, Looks looks, Looks opens) {
-  Step s = ClickOn(event, place, {}, {}, {}, std::move(looks), std::move(opens));
-  s.form = Form::Win;
+Step WinOf(Name event, std::string_view place, Parts parts) {
+  Step s = Action(Form::Win, event, ClickZone(event, place), {});
+  Put(s, std::move(parts));
   return s;
 }
 

@@ -356,25 +356,36 @@ Step FirstEntry(std::string_view room);
 // A piece of a set: its flight's end hands the step's event to `collector`
 // of the level's inventory, which joins the pieces once all are in.
 void Collected(Step& s, const std::string& collector);
+// The parts of a step past its head, by name (the Step's fields of the same
+// names): a pick-up's, a win's and a talk's, which have no action of their
+// own to animate or sound.
+struct Parts {
+  Requirements needs{};
+  Looks begins{};
+  Looks looks{};
+  Looks opens{};
+};
+// A use's and a click's.
+struct ActionParts {
+  Name anim{}, seq{};
+  Sound sound{};
+  Requirements needs{};
+  Looks begins{};
+  Looks looks{};
+  Looks opens{};
+};
 // A pick-up by the usual names: "spr_" plus the place's short name, "_" and
-// the event's item word flies into the bar, "gfx_" plus the same is its zone.
-Step PickUp(Name event, Name reward, std::string_view place, Looks looks = {},
-            Looks opens = {}, Requirements needs = {});
-// A pick-up whose begin handler also takes `begins` off the scene (the
-// objects that lie on or with it).
-Step PickUpWith(Name event, Name reward, std::string_view place, Looks begins, Looks looks = {},
-                Looks opens = {});
+// the event's item word flies into the bar, "gfx_" plus the same is its zone;
+// `begins` takes the objects that lie on or with it off the scene.
+Step PickUp(Name event, Name reward, std::string_view place, Parts parts = {});
 // A use by the usual names: the drop zone "gfx_" plus the place's short
 // name, "_", the event's word and "_zone".
-Step UseOn(Name event, Name item, std::string_view place, Name anim, Name seq,
-           Sound sound, Looks looks = {}, Looks opens = {});
+Step UseOn(Name event, Name item, std::string_view place, ActionParts parts = {});
 // A click, a talk or a game's win by the usual names: its zone "gfx_" plus
 // the place's short name, "_", the event and "_zone".
-Step ClickOn(Name event, std::string_view place, Name anim = {}, Name seq = {},
-             Sound sound = {}, Looks looks = {}, Looks opens = {});
-Step WinOf(Name event, std::string_view place, Looks looks = {}, Looks opens = {});
-// A conversation by the usual names: its zone as a click's.
-Step TalkOn(Name event, std::string_view place, TalkFrame talk, Looks looks = {},
-            Looks opens = {});
+Step ClickOn(Name event, std::string_view place, ActionParts parts = {});
+Step WinOf(Name event, std::string_view place, Parts parts = {});
+// A conversation by the usual names: its zone as a click's; it plays no sound.
+Step TalkOn(Name event, std::string_view place, TalkFrame talk, Parts parts = {});
 
 }  // namespace game::kit

@@ -54,21 +54,28 @@ Table Room() {
 Table Altar() {
   Table t = ZoomInTable(kRoom, kAltar, "gzz_chapel_altar");
   {
-    Step s = ClickOn("clk_firstclickaltar", "altar", "anm_altar_anm_mouse", "mouse", "aud_sc_bats",
-                     {Delete("anm_altar_anm_mouse")}, {On("gfx_altar_lighter_zone")});
+    Step s = ClickOn("clk_firstclickaltar", "altar",
+                     {.anim = "anm_altar_anm_mouse",
+                      .seq = "mouse",
+                      .sound = "aud_sc_bats",
+                      .looks = {Delete("anm_altar_anm_mouse")},
+                      .opens = {On("gfx_altar_lighter_zone")}});
     s.follow = [] { ld().ShowBbt("bbt_chapel_mouse"); };
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_lighter", "inv_lighter", "altar", kLighter, "lighter", "aud_use_lighter_chapel",
-                   {Held(kLighter, "lighter"), Appear(kLight), Alpha(kLight, 1),
-                    Frame("anm_altar_anm_web_hol", "web_hol", 0), Show("spr_altar_crossbowtrigger_sh"),
-                    Alpha("spr_chapel_tr_pedestal", 1), Alpha("spr_chapel_crossbowtrigger", 1),
-                    Alpha("spr_chapel_basreliefpart3", 1),
-                    Unless({"get_crossbowtrigger"}, Appear("spr_altar_crossbowtrigger")),
-                    Appear("gfx_altar_chulk"), Alpha("gfx_altar_chulk", 1), Appear("spr_chapel_chulk"),
-                    Alpha("spr_chapel_chulk", 1)},
-                   {On("spr_altar_basreliefpart3"), On("spr_altar_chulk"), Input(kLighter, true)});
+    Step s = UseOn("use_lighter", "inv_lighter", "altar",
+                   {.anim = kLighter,
+                    .seq = "lighter",
+                    .sound = "aud_use_lighter_chapel",
+                    .looks = {Held(kLighter, "lighter"), Appear(kLight), Alpha(kLight, 1),
+                              Frame("anm_altar_anm_web_hol", "web_hol", 0),
+                              Show("spr_altar_crossbowtrigger_sh"), Alpha("spr_chapel_tr_pedestal", 1),
+                              Alpha("spr_chapel_crossbowtrigger", 1), Alpha("spr_chapel_basreliefpart3", 1),
+                              Unless({"get_crossbowtrigger"}, Appear("spr_altar_crossbowtrigger")),
+                              Appear("gfx_altar_chulk"), Alpha("gfx_altar_chulk", 1),
+                              Appear("spr_chapel_chulk"), Alpha("spr_chapel_chulk", 1)},
+                    .opens = {On("spr_altar_basreliefpart3"), On("spr_altar_chulk"), Input(kLighter, true)}});
     s.begins = {Delete("anm_altar_anm_web_hol"), Delete("anm_altar_anm_lighter_stop"), Appear(kLighter),
                 Alpha(kLighter, 1)};
     // The light comes up over 0.6 s, and the input waits for it.
@@ -78,19 +85,22 @@ Table Altar() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_chulk", "inv_chulk", "altar", {Delete("spr_altar_chulk_sh"), Delete("spr_chapel_chulk"),
-                                                              Appear("gfx_altar_crossbowtrigger")},
-                           {On("spr_altar_crossbowtrigger")}));
+  t.steps.push_back(PickUp("get_chulk", "inv_chulk", "altar",
+                           {.looks = {Delete("spr_altar_chulk_sh"), Delete("spr_chapel_chulk"),
+                                      Appear("gfx_altar_crossbowtrigger")},
+                            .opens = {On("spr_altar_crossbowtrigger")}}));
   {
     Step s = PickUp("get_basreliefpart3", "inv_basreliefpart", "altar",
-                    {Alpha("spr_chapel_basreliefpart3", 0), Hide("spr_chapel_basreliefpart3"),
-                     Alpha("spr_altar_basreliefpart3_sh", 0), Tag("obj_altar_basreliefpart3", "basreliefpart3")});
+                    {.looks = {Alpha("spr_chapel_basreliefpart3", 0), Hide("spr_chapel_basreliefpart3"),
+                               Alpha("spr_altar_basreliefpart3_sh", 0),
+                               Tag("obj_altar_basreliefpart3", "basreliefpart3")}});
     Collected(s, "ProcessGetBasreliefpartAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_crossbowtrigger", "inv_crossbowtrigger", "altar",
-                           {Alpha("spr_altar_crossbowtrigger_sh", 0), Alpha("spr_chapel_crossbowtrigger", 0),
-                            Tag("obj_altar_crossbowtrigger", "crossbowtrigger")}));
+  t.steps.push_back(
+      PickUp("get_crossbowtrigger", "inv_crossbowtrigger", "altar",
+             {.looks = {Alpha("spr_altar_crossbowtrigger_sh", 0), Alpha("spr_chapel_crossbowtrigger", 0),
+                        Tag("obj_altar_crossbowtrigger", "crossbowtrigger")}}));
   return t;
 }
 
@@ -103,25 +113,34 @@ MiniHo* LoadedGame() {
 Table Chandelier() {
   Table t = ZoomInTable(kRoom, "zz_chandelier", "gzz_chapel_chandelier");
   {
-    Step s = ClickOn("clk_firstclickchandelier", "chandelier", kCupid, "anim_cupidon1", "aud_angels_stone",
-                     {Appear("gfx_chandelier_raderfigurine"), Alpha("gfx_chandelier_raderfigurine", 1)},
-                     {On("spr_chandelier_raderfigurine"), On("gfx_chandelier_frostyscroll_zone")});
+    Step s =
+        ClickOn("clk_firstclickchandelier", "chandelier",
+                {.anim = kCupid,
+                 .seq = "anim_cupidon1",
+                 .sound = "aud_angels_stone",
+                 .looks = {Appear("gfx_chandelier_raderfigurine"), Alpha("gfx_chandelier_raderfigurine", 1)},
+                 .opens = {On("spr_chandelier_raderfigurine"), On("gfx_chandelier_frostyscroll_zone")}});
     s.follow = [] {
       ld().ShowBbt("bbt_chandelier_firstclick");
       if (eng::Exists(kCupid)) eng::O(kCupid).play("static_cupidon");
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_raderfigurine", "inv_raderfigurine", "chandelier",
-                           {Delete("spr_chandelier_raderfigurine_sh"), Delete("spr_chapel_raderfigurine")}));
+  t.steps.push_back(
+      PickUp("get_raderfigurine", "inv_raderfigurine", "chandelier",
+             {.looks = {Delete("spr_chandelier_raderfigurine_sh"), Delete("spr_chapel_raderfigurine")}}));
   {
-    Step s = UseOn("use_frostyscroll", "inv_frostyscroll", "chandelier", kCupid, "use_frostyscroll",
-                   "aud_use_frostyscroll_chapel",
-                   {Delete(kCupid), Show("spr_chapel_ice"), Alpha("spr_chapel_ice", 1),
-                    On("anm_chandelier_anm_use_frostyscroll"), Alpha("anm_chandelier_anm_use_frostyscroll", 1),
-                    Frame("anm_chandelier_anm_use_frostyscroll", "use_frostyscroll", 9999),
-                    Delete("spr_chapel_plafond"), Delete("obj_chandelier_anm_idle"), Delete("spr_chapel_sealoflove")},
-                   {On("gfx_chandelier_win_chandelier_zone")});
+    Step s = UseOn(
+        "use_frostyscroll", "inv_frostyscroll", "chandelier",
+        {.anim = kCupid,
+         .seq = "use_frostyscroll",
+         .sound = "aud_use_frostyscroll_chapel",
+         .looks = {Delete(kCupid), Show("spr_chapel_ice"), Alpha("spr_chapel_ice", 1),
+                   On("anm_chandelier_anm_use_frostyscroll"), Alpha("anm_chandelier_anm_use_frostyscroll", 1),
+                   Frame("anm_chandelier_anm_use_frostyscroll", "use_frostyscroll", 9999),
+                   Delete("spr_chapel_plafond"), Delete("obj_chandelier_anm_idle"),
+                   Delete("spr_chapel_sealoflove")},
+         .opens = {On("gfx_chandelier_win_chandelier_zone")}});
     s.begins = {Delete("anm_chandelier_anm_idle")};
     // The game starts under the lock, which its panel's fade lifts.
     s.follow = [] {
@@ -144,14 +163,18 @@ Table Chandelier() {
 Table Ornament() {
   Table t = ZoomInTable(kRoom, "zz_ornament", "gzz_chapel_ornament");
   {
-    Step s = PickUp("get_medusafigurine", "inv_medusafigurine", "ornament", {Delete("spr_chapel_medusafigurine")});
+    Step s = PickUp("get_medusafigurine", "inv_medusafigurine", "ornament",
+                    {.looks = {Delete("spr_chapel_medusafigurine")}});
     s.begins = {Delete("spr_ornament_medusafigurine_tr"), Delete("spr_ornament_medusafigurine_sh")};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_basreliefpart", "inv_basreliefpart", "ornament", "anm_ornament_anm_open_door",
-                          "open_door", "aud_use_basreliefpart_chapel",
-                          {Held("anm_ornament_anm_open_door", "open_door"), Delete("spr_chapel_door")},
-                          {On(kHoGate)}));
+  t.steps.push_back(
+      UseOn("use_basreliefpart", "inv_basreliefpart", "ornament",
+            {.anim = "anm_ornament_anm_open_door",
+             .seq = "open_door",
+             .sound = "aud_use_basreliefpart_chapel",
+             .looks = {Held("anm_ornament_anm_open_door", "open_door"), Delete("spr_chapel_door")},
+             .opens = {On(kHoGate)}}));
   return t;
 }
 

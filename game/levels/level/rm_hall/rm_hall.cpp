@@ -41,8 +41,12 @@ Step Mosaic(const std::string& piece, const std::string& anim, const std::string
   std::vector<std::string> others;
   for (const std::string& e : all)
     if (e != "use_" + piece) others.push_back(e);
-  Step s = UseOn("use_" + piece, "inv_" + piece, "floorzz", anim, seq, "aud_use_" + piece + "_hall",
-                 {Held(anim, seq), Alpha(mark, 1)}, {On("gho_hall_floormosaic")});
+  Step s = UseOn("use_" + piece, "inv_" + piece, "floorzz",
+                 {.anim = anim,
+                  .seq = seq,
+                  .sound = "aud_use_" + piece + "_hall",
+                  .looks = {Held(anim, seq), Alpha(mark, 1)},
+                  .opens = {On("gho_hall_floormosaic")}});
   s.needs = Requirements(others);
   s.joint = {Delete(kFresh), Delete(kFlower), Held(kFly, "openamulet")};
   Play open{kFly, "openamulet", "", Requirements(others), {}, [] { Apply({Delete(kFresh), Delete(kFlower)}); }};
@@ -53,18 +57,20 @@ Step Mosaic(const std::string& piece, const std::string& anim, const std::string
 std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
-  rm.steps.push_back(ClickOn("clk_touchtruck", "hall", "", "", "aud_clk_touchtruck_hall"));
+  rm.steps.push_back(ClickOn("clk_touchtruck", "hall", {.sound = "aud_clk_touchtruck_hall"}));
 
   Table blazon = ZoomInTable(kRoom, "zz_blazonzz", "gzz_hall_blazonzz");
   blazon.steps.push_back(PickUp("get_mermaid", "inv_mermaid", "blazonzz",
-                                {Input("obj_blazonzz_hh_shields", true), Delete("spr_blazonzz_mermaid_sh"),
-                                 Delete("spr_hall_mermaid")},
-                                {On("gfx_blazonzz_blazonpart_zone")}));
+                                {.looks = {Input("obj_blazonzz_hh_shields", true),
+                                           Delete("spr_blazonzz_mermaid_sh"), Delete("spr_hall_mermaid")},
+                                 .opens = {On("gfx_blazonzz_blazonpart_zone")}}));
   {
-    Step s = UseOn("use_blazonpart", "inv_blazonpart", "blazonzz", "anm_blazonzz_anm_shields", "1",
-                   "aud_use_blazonpart_hall",
-                   {Held("anm_blazonzz_anm_shields", "1"), Alpha("spr_hall_zz_blazonzz_tr", 1)},
-                   {On("gmg_hall_blazon")});
+    Step s = UseOn("use_blazonpart", "inv_blazonpart", "blazonzz",
+                   {.anim = "anm_blazonzz_anm_shields",
+                    .seq = "1",
+                    .sound = "aud_use_blazonpart_hall",
+                    .looks = {Held("anm_blazonzz_anm_shields", "1"), Alpha("spr_hall_zz_blazonzz_tr", 1)},
+                    .opens = {On("gmg_hall_blazon")}});
     // The finished blazon leads straight into its game as the zoom-in shuts.
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown("gmg_hall_blazon");
@@ -73,27 +79,34 @@ std::vector<Table> Tables() {
   }
 
   Table floor = ZoomInTable(kRoom, "zz_floorzz", "gzz_hall_floorzz");
-  floor.steps.push_back(UseOn("use_dagger", "inv_dagger", "floorzz", "anm_floorzz_anm_floorzz_dager", "dager",
-                              "aud_use_dagger",
-                              {Held("anm_floorzz_anm_floorzz_dager", "dager"), Alpha("spr_hall_carpet_tr", 0),
-                               Alpha("spr_hall_carpet_tr2", 1), Input("obj_floorzz_anm_hh", false)},
-                              {On("spr_floorzz_osvaldportrait")}));
-  floor.steps.push_back(PickUp("get_osvaldportrait", "inv_osvaldportrait", "floorzz",
-                               {Delete("spr_floorzz_shadow_osvaldportrait"), Delete("spr_hall_poortait")},
-                               {On("gfx_floorzz_mosaicbird_zone"), On("gfx_floorzz_mosaicberries_zone"),
-                                On("gfx_floorzz_mosaicflower_zone")}));
+  floor.steps.push_back(
+      UseOn("use_dagger", "inv_dagger", "floorzz",
+            {.anim = "anm_floorzz_anm_floorzz_dager",
+             .seq = "dager",
+             .sound = "aud_use_dagger",
+             .looks = {Held("anm_floorzz_anm_floorzz_dager", "dager"), Alpha("spr_hall_carpet_tr", 0),
+                       Alpha("spr_hall_carpet_tr2", 1), Input("obj_floorzz_anm_hh", false)},
+             .opens = {On("spr_floorzz_osvaldportrait")}}));
+  floor.steps.push_back(
+      PickUp("get_osvaldportrait", "inv_osvaldportrait", "floorzz",
+             {.looks = {Delete("spr_floorzz_shadow_osvaldportrait"), Delete("spr_hall_poortait")},
+              .opens = {On("gfx_floorzz_mosaicbird_zone"), On("gfx_floorzz_mosaicberries_zone"),
+                        On("gfx_floorzz_mosaicflower_zone")}}));
   floor.steps.push_back(Mosaic("mosaicbird", kFly, "flyamulet", "spr_hall_ho_floormosaic_fly"));
   floor.steps.push_back(Mosaic("mosaicberries", kFresh, "freshamulet", "spr_hall_ho_floormosaic_cover"));
   floor.steps.push_back(Mosaic("mosaicflower", kFlower, "floweramulet", "spr_hall_ho_floormosaic_flower"));
   Either(floor.steps, {"use_mosaicbird", "use_mosaicberries", "use_mosaicflower"});
 
   Table truck = ZoomInTable(kRoom, "zz_truck", "gzz_hall_truck");
-  truck.steps.push_back(
-      PickUp("get_pommel", "inv_pommel", "truck", {Delete("spr_truck_pommel_sh"), Delete("spr_hall_pommel")}));
+  truck.steps.push_back(PickUp("get_pommel", "inv_pommel", "truck",
+                               {.looks = {Delete("spr_truck_pommel_sh"), Delete("spr_hall_pommel")}}));
   {
-    Step s = UseOn("use_goldenwheel", "inv_goldenwheel", "truck", kPut, "put", "aud_use_goldenwheel_hall",
-                   {Held(kPut, "put"), Input("obj_truck_put1", true), Frame(kTruck, "truck2", 0)},
-                   {On("gfx_truck_cog_zone")});
+    Step s = UseOn("use_goldenwheel", "inv_goldenwheel", "truck",
+                   {.anim = kPut,
+                    .seq = "put",
+                    .sound = "aud_use_goldenwheel_hall",
+                    .looks = {Held(kPut, "put"), Input("obj_truck_put1", true), Frame(kTruck, "truck2", 0)},
+                    .opens = {On("gfx_truck_cog_zone")}});
     s.prelude = [](std::function<void()> go) {
       Apply(Input("obj_truck_put1", true));
       go();
@@ -103,11 +116,14 @@ std::vector<Table> Tables() {
   {
     // The truck rolls aside in the hall once its zoom-in has shut; the
     // touch zone's event goes with it, its zone left as it is.
-    Step s = UseOn("use_cog", "inv_cog", "truck", kPut, "put2", "aud_use_cog_hall",
-                   {Held(kPut, "put2"), Held(kTruck, "truck_final"), Input("obj_anm_hall_truck_hh", true),
-                    Input("obj_anm_doors_cabinet_hol", true),
-                    Hide("gzz_hall_truck"), Input("gzz_hall_truck", false)},
-                   {On("gzz_hall_roomdoors")});
+    Step s = UseOn("use_cog", "inv_cog", "truck",
+                   {.anim = kPut,
+                    .seq = "put2",
+                    .sound = "aud_use_cog_hall",
+                    .looks = {Held(kPut, "put2"), Held(kTruck, "truck_final"),
+                              Input("obj_anm_hall_truck_hh", true), Input("obj_anm_doors_cabinet_hol", true),
+                              Hide("gzz_hall_truck"), Input("gzz_hall_truck", false)},
+                    .opens = {On("gzz_hall_roomdoors")}});
     Play shut = CloseZoomIn(0.51);
     shut.before = [] {
       Apply({Input("obj_anm_doors_cabinet_hol", true), Frame(kTruck, "truck_final", 0)});
@@ -124,14 +140,20 @@ std::vector<Table> Tables() {
     Collected(s, "ProcessGetBlazonpartAll");
     balcony.steps.push_back(std::move(s));
   }
-  balcony.steps.push_back(UseOn("use_triplekey", "inv_triplekey", "balconydoors", kKey, "key",
-                                "aud_use_triplekey_hall", {Held(kKey, "key")},
-                                {On("gfx_balconydoors_clk_triplekeytouch_zone")}));
+  balcony.steps.push_back(UseOn("use_triplekey", "inv_triplekey", "balconydoors",
+                                {.anim = kKey,
+                                 .seq = "key",
+                                 .sound = "aud_use_triplekey_hall",
+                                 .looks = {Held(kKey, "key")},
+                                 .opens = {On("gfx_balconydoors_clk_triplekeytouch_zone")}}));
   {
     // The action is the room's own (KeyTouch); the table gives its handlers.
-    Step s = ClickOn("clk_triplekeytouch", "balconydoors", kKey, "key1", "aud_clk_triplekeytouch_hall",
-                     {Held(kRightDoor, "door_balcony1_right"), Frame(kLeftDoor, "door_balcony_left", 0),
-                      Exit("grm_hall_balcony")});
+    Step s = ClickOn("clk_triplekeytouch", "balconydoors",
+                     {.anim = kKey,
+                      .seq = "key1",
+                      .sound = "aud_clk_triplekeytouch_hall",
+                      .looks = {Held(kRightDoor, "door_balcony1_right"),
+                                Frame(kLeftDoor, "door_balcony_left", 0), Exit("grm_hall_balcony")}});
     // The right door swings in the hall behind the zoom-in, which shuts last.
     s.before_unlock = [] {
       if (eng::Exists(kRightDoor)) eng::O(kRightDoor).play("door_balcony1_right");
@@ -141,16 +163,21 @@ std::vector<Table> Tables() {
 
   Table doors = ZoomInTable(kRoom, "zz_roomdoors", "gzz_hall_roomdoors");
   {
-    Step s = PickUp("get_magfigurine2", "inv_magfigurine", "roomdoors", {Input("obj_roomdoors_handle_idle", true)},
-                    {On("gfx_roomdoors_chulk_zone")});
+    Step s = PickUp(
+        "get_magfigurine2", "inv_magfigurine", "roomdoors",
+        {.looks = {Input("obj_roomdoors_handle_idle", true)}, .opens = {On("gfx_roomdoors_chulk_zone")}});
     s.begins = {Delete("spr_hall_mage_2")};
     Collected(s, "ProcessGetMagfigurineAll");
     doors.steps.push_back(std::move(s));
   }
   {
     // The chalk arms the lock's mini-zoom and opens it at once.
-    Step s = UseOn("use_chulk", "inv_chulk", "roomdoors", "anm_roomdoors_anm_chalk", "chalk", "aud_use_chulk_hall",
-                   {Held("anm_roomdoors_anm_chalk", "chalk"), Delete("obj_hall_anm_doors_chalk")}, {On(kDoorsZone)});
+    Step s = UseOn("use_chulk", "inv_chulk", "roomdoors",
+                   {.anim = "anm_roomdoors_anm_chalk",
+                    .seq = "chalk",
+                    .sound = "aud_use_chulk_hall",
+                    .looks = {Held("anm_roomdoors_anm_chalk", "chalk"), Delete("obj_hall_anm_doors_chalk")},
+                    .opens = {On(kDoorsZone)}});
     s.after_logic = [] { ld().mmgZoomInit("win_roomdoors"); };
     s.follow = [] {
       eng::CallIf(kRoom, "win_roomdoors_load");
@@ -159,10 +186,11 @@ std::vector<Table> Tables() {
     doors.steps.push_back(std::move(s));
   }
   {
-    Step s = WinOf("win_roomdoors", "roomdoors",
-                   {Hide("gzz_hall_roomdoors"), Input("gzz_hall_roomdoors", false),
-                    Frame(kCabinetDoors, "doors_cabinet_grm_open", 0), Delete(kChalk), Held(kPen, "openpen")},
-                   {Exit(kCabinetExit)});
+    Step s = WinOf(
+        "win_roomdoors", "roomdoors",
+        {.looks = {Hide("gzz_hall_roomdoors"), Input("gzz_hall_roomdoors", false),
+                   Frame(kCabinetDoors, "doors_cabinet_grm_open", 0), Delete(kChalk), Held(kPen, "openpen")},
+         .opens = {Exit(kCabinetExit)}});
     // The lock's own glow was its win sound: the step and its buttons go
     // without a second one, its mini-zoom shuts.
     s.sound = kSilent;

@@ -31,8 +31,12 @@ const VideoSet kWait = {kWaiting};
 Step WellPair(const std::string& ev, const std::string& other, const std::string& item, const std::string& anim,
               const std::string& seq, const std::string& room_copy) {
   const std::string word = ev.substr(4);
-  Step s = UseOn(ev, item, "well", anim, seq, "aud_" + ev + "_lake", {Held(anim, seq), Show(room_copy)},
-                 {On("gfx_lake_file_lake_zone")});
+  Step s = UseOn(ev, item, "well",
+                 {.anim = anim,
+                  .seq = seq,
+                  .sound = "aud_" + ev + "_lake",
+                  .looks = {Held(anim, seq), Show(room_copy)},
+                  .opens = {On("gfx_lake_file_lake_zone")}});
   s.needs = {other};
   s.joint = {Delete("spr_lake_rope"), Delete("spr_lake_hook"), Delete("spr_lake_cell1"), Show("spr_lake_tros1"),
              Show("spr_lake_tros2")};
@@ -54,8 +58,12 @@ Step WellPair(const std::string& ev, const std::string& other, const std::string
 // One of the door's two stars; the second makes the puzzle playable at once.
 Step DoorStar(const std::string& ev, const std::string& other, const std::string& n) {
   const std::string anim = "anm_todarkstreet_anm_use" + n;
-  Step s = UseOn(ev, "inv_" + ev.substr(4), "todarkstreet", anim, n, "aud_" + ev + "_lake",
-                 {Held(anim, n), Show("spr_lake_door" + n)}, {On("gfx_todarkstreet_win_todarkstreet_zone")});
+  Step s = UseOn(ev, "inv_" + ev.substr(4), "todarkstreet",
+                 {.anim = anim,
+                  .seq = n,
+                  .sound = "aud_" + ev + "_lake",
+                  .looks = {Held(anim, n), Show("spr_lake_door" + n)},
+                  .opens = {On("gfx_todarkstreet_win_todarkstreet_zone")}});
   s.needs = {other};
   s.joint = {Delete("anm_todarkstreet_anm_hh1"),
              Delete("anm_todarkstreet_anm_hh2"),
@@ -75,17 +83,23 @@ std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s = ClickOn("clk_firstclick3", "lake", {}, {}, "aud_oswald_lake", {Show("spr_lake_cell1")},
-                     {On("gfx_lake_hippogriff_zone"), On("gzz_lake_treasurychest"), On("gzz_lake_todarkstreet"),
-                      On("gzz_lake_well")});
+    Step s = ClickOn("clk_firstclick3", "lake",
+                     {.sound = "aud_oswald_lake",
+                      .looks = {Show("spr_lake_cell1")},
+                      .opens = {On("gfx_lake_hippogriff_zone"), On("gzz_lake_treasurychest"),
+                                On("gzz_lake_todarkstreet"), On("gzz_lake_well")}});
     s.intro.video = kIntro;
     rm.steps.push_back(std::move(s));
   }
   {
     // The cage opens, the goblin walks out in place of its waiting loop,
     // and the talk follows.
-    Step s = UseOn("use_file_lake", "inv_file", "lake", "anm_lake_anm_cell", "cell", "aud_use_file_lake",
-                   {Show("spr_lake_cell2"), Held("anm_lake_anm_cell", "cell")}, {On("gfx_lake_dlg_lake_goblin1_zone")});
+    Step s = UseOn("use_file_lake", "inv_file", "lake",
+                   {.anim = "anm_lake_anm_cell",
+                    .seq = "cell",
+                    .sound = "aud_use_file_lake",
+                    .looks = {Show("spr_lake_cell2"), Held("anm_lake_anm_cell", "cell")},
+                    .opens = {On("gfx_lake_dlg_lake_goblin1_zone")}});
     s.then = {VideoAt(kGoOut, "", kRoom, kWait)};
     s.into = "dlg_lake_goblin1";
     s.follow = [] { Apply(Delete(kGoOut)); };
@@ -117,7 +131,8 @@ std::vector<Table> Tables() {
     // The goblin stays as it handed the monogram over, also after a skip
     // or a load.
     Step s = TalkOn("dlg_lake_goblin1", "lake", std::move(talk),
-                    {Delete("vid_lake_vid_static_70"), Frame(kGoblin, "give_end", 0)}, {On("spr_lake_monogramp")});
+                    {.looks = {Delete("vid_lake_vid_static_70"), Frame(kGoblin, "give_end", 0)},
+                     .opens = {On("spr_lake_monogramp")}});
     s.follow = [] { Apply(Delete(kWalk)); };
     rm.steps.push_back(std::move(s));
   }
@@ -128,8 +143,8 @@ std::vector<Table> Tables() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_hippogriff_lake", "inv_hippogriff", "lake", "", "", kSilent, {},
-                   {Exit("grm_lake_neartower")});
+    Step s = UseOn("use_hippogriff_lake", "inv_hippogriff", "lake",
+                   {.sound = kSilent, .opens = {Exit("grm_lake_neartower")}});
     s.zone = "gfx_lake_hippogriff_zone";
     s.travel = "grm_lake_neartower";
     s.then = {InDialog("vid_lake_vid_gippogrif_fly", "aud_use_hippogriff_lake")};
@@ -137,16 +152,19 @@ std::vector<Table> Tables() {
   }
 
   Table well = ZoomInTable(kRoom, "zz_well", "gzz_lake_well");
+  well.steps.push_back(PickUp("get_twig", "inv_twig", "well",
+                              {.looks = {Delete("spr_well_twig_shadow"), Delete("spr_lake_twig")}}));
   well.steps.push_back(
-      PickUp("get_twig", "inv_twig", "well", {Delete("spr_well_twig_shadow"), Delete("spr_lake_twig")}));
-  well.steps.push_back(UseOn("use_coin_well", "inv_coin", "well", "anm_well_anm_angelfigurine", "angelfigurine",
-                             "aud_use_coin_well_lake",
-                             {Delete("spr_lake_angelfigurine_bolt"), Appear("gfx_well_angelfigurine"),
-                              Held("anm_well_anm_angelfigurine", "angelfigurine")},
-                             {On("spr_well_angelfigurine")}));
+      UseOn("use_coin_well", "inv_coin", "well",
+            {.anim = "anm_well_anm_angelfigurine",
+             .seq = "angelfigurine",
+             .sound = "aud_use_coin_well_lake",
+             .looks = {Delete("spr_lake_angelfigurine_bolt"), Appear("gfx_well_angelfigurine"),
+                       Held("anm_well_anm_angelfigurine", "angelfigurine")},
+             .opens = {On("spr_well_angelfigurine")}}));
   {
     Step s = PickUp("get_angelfigurine", "inv_angelfigurine", "well",
-                    {Delete("spr_lake_angelfigurine"), Delete("spr_well_angelfigurine_sh")});
+                    {.looks = {Delete("spr_lake_angelfigurine"), Delete("spr_well_angelfigurine_sh")}});
     // Shown and turned as it is taken; a load finds it gone.
     s.poses = {Show("spr_well_angelfigurine"), Angle("spr_well_angelfigurine", 0.0868)};
     well.steps.push_back(std::move(s));
@@ -162,8 +180,8 @@ std::vector<Table> Tables() {
   door.steps.push_back(DoorStar("use_star2", "use_star1", "2"));
   Either(door.steps, {"use_star1", "use_star2"});
   {
-    Step s = WinOf("win_todarkstreet", "todarkstreet", {Held("anm_lake_anm", "door_open")},
-                   {Exit("grm_lake_darkstreet")});
+    Step s = WinOf("win_todarkstreet", "todarkstreet",
+                   {.looks = {Held("anm_lake_anm", "door_open")}, .opens = {Exit("grm_lake_darkstreet")}});
     s.begins = {Input(kNoZoom, false), Delete("spr_lake_door"), Delete("spr_lake_door1"), Delete("spr_lake_door2"),
                 Delete("spr_lake_door_tr"), Show("anm_lake_anm")};
     s.game = "todarkstreet";
@@ -180,23 +198,29 @@ std::vector<Table> Tables() {
 
   Table chest = ZoomInTable(kRoom, "zz_treasurychest", "gzz_lake_treasurychest");
   chest.steps.push_back(PickUp("get_horseshoe1", "inv_horseshoe1", "treasurychest",
-                               {Delete("spr_treasurychest_horseshoe1_sh"), Delete("spr_treasurychest_nail"),
-                                Delete("spr_lake_horseshoe")},
-                               {On("gfx_treasurychest_elfstatuette_zone")}));
-  chest.steps.push_back(UseOn("use_elfstatuette", "inv_elfstatuette", "treasurychest", "anm_treasurychest_anm",
-                              "use_dolpohin", "aud_use_elfstatuette_lake",
-                              {Show("spr_lake_dolphin"), Delete("spr_lake_hook_chestup"), Show("spr_lake_hook_chest"),
-                               Show("spr_treasurychest_hook_sh"), Frame("anm_treasurychest_anm", "cap_idle", 0)},
-                              {On("spr_treasurychest_hook")}));
-  chest.steps.push_back(PickUp("get_hook", "inv_hook", "treasurychest",
-                               {Delete("spr_lake_hook_chest"), Delete("spr_treasurychest_hook_sh")}));
-  chest.steps.push_back(UseOn("use_pin", "inv_pin", "treasurychest", "anm_treasurychest_anm", "use_pin",
-                              "aud_use_pin_lake",
-                              {Delete("spr_lake_cap_close"), Delete("spr_lake_dolphin"), Show("spr_lake_cap_open"),
-                               Held("anm_treasurychest_anm", "use_pin")},
-                              {On("spr_treasurychest_hexkey")}));
+                               {.looks = {Delete("spr_treasurychest_horseshoe1_sh"),
+                                          Delete("spr_treasurychest_nail"), Delete("spr_lake_horseshoe")},
+                                .opens = {On("gfx_treasurychest_elfstatuette_zone")}}));
   chest.steps.push_back(
-      PickUp("get_hexkey", "inv_hexkey", "treasurychest", {Delete("spr_treasurychest_hexkey_shad")}));
+      UseOn("use_elfstatuette", "inv_elfstatuette", "treasurychest",
+            {.anim = "anm_treasurychest_anm",
+             .seq = "use_dolpohin",
+             .sound = "aud_use_elfstatuette_lake",
+             .looks = {Show("spr_lake_dolphin"), Delete("spr_lake_hook_chestup"), Show("spr_lake_hook_chest"),
+                       Show("spr_treasurychest_hook_sh"), Frame("anm_treasurychest_anm", "cap_idle", 0)},
+             .opens = {On("spr_treasurychest_hook")}}));
+  chest.steps.push_back(
+      PickUp("get_hook", "inv_hook", "treasurychest",
+             {.looks = {Delete("spr_lake_hook_chest"), Delete("spr_treasurychest_hook_sh")}}));
+  chest.steps.push_back(UseOn("use_pin", "inv_pin", "treasurychest",
+                              {.anim = "anm_treasurychest_anm",
+                               .seq = "use_pin",
+                               .sound = "aud_use_pin_lake",
+                               .looks = {Delete("spr_lake_cap_close"), Delete("spr_lake_dolphin"),
+                                         Show("spr_lake_cap_open"), Held("anm_treasurychest_anm", "use_pin")},
+                               .opens = {On("spr_treasurychest_hexkey")}}));
+  chest.steps.push_back(PickUp("get_hexkey", "inv_hexkey", "treasurychest",
+                               {.looks = {Delete("spr_treasurychest_hexkey_shad")}}));
   return MoveTables(rm, well, door, chest);
 }
 

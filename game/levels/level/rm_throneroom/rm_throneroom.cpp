@@ -42,9 +42,9 @@ Table Room() {
       }
     };
     Step s = TalkOn("dlg_throneroom_pageboy", "throneroom", std::move(talk),
-                    {Frame(kThrone, "static1", 0), Show("anm_throneroom_anm_static_page"),
-                     Delete("anm_throneroom_anm_static_page_hid")},
-                    {On("spr_throneroom_crownpart")});
+                    {.looks = {Frame(kThrone, "static1", 0), Show("anm_throneroom_anm_static_page"),
+                               Delete("anm_throneroom_anm_static_page_hid")},
+                     .opens = {On("spr_throneroom_crownpart")}});
     s.also_done = {"use_cookie"};
     s.follow = [] {
       if (eng::Exists(kThrone)) eng::O(kThrone).play("static1");
@@ -58,10 +58,15 @@ Table Room() {
 Table Throne() {
   Table t = ZoomInTable(kRoom, "zz_throne", "gzz_throneroom_throne");
   {
-    Step s = ClickOn("clk_firstclickonthrone", "throne", kThrone, "firstclickonthrone", "aud_clk_firstclickonthrone",
-                     {Appear("gfx_throne_brokencrown"), Alpha("gfx_throne_brokencrown", 1), Frame(kThrone, "static2", 0),
-                      Hide("anm_throneroom_anm_static_page"), Show("anm_throneroom_anm_static_page_hid")},
-                     {On("spr_throne_brokencrown"), On("gfx_throne_cookie_zone"), On("gfx_throne_signet_zone")});
+    Step s = ClickOn("clk_firstclickonthrone", "throne",
+                     {.anim = kThrone,
+                      .seq = "firstclickonthrone",
+                      .sound = "aud_clk_firstclickonthrone",
+                      .looks = {Appear("gfx_throne_brokencrown"), Alpha("gfx_throne_brokencrown", 1),
+                                Frame(kThrone, "static2", 0), Hide("anm_throneroom_anm_static_page"),
+                                Show("anm_throneroom_anm_static_page_hid")},
+                      .opens = {On("spr_throne_brokencrown"), On("gfx_throne_cookie_zone"),
+                                On("gfx_throne_signet_zone")}});
     s.follow = [] {
       if (eng::Exists(kThrone)) eng::O(kThrone).play("static2");
       ld().ShowBbt("bbt_after_pagehide");
@@ -70,24 +75,33 @@ Table Throne() {
   }
   {
     Step s = PickUp("get_brokencrown", "inv_brokencrown", "throne",
-                    {Delete("spr_throne_brokencrown_sh"), Delete("spr_throneroom_brokencrown")});
+                    {.looks = {Delete("spr_throne_brokencrown_sh"), Delete("spr_throneroom_brokencrown")}});
     s.inv = [] { NotDraggable("inv_brokencrown", "spr_throne_brokencrown"); };
     t.steps.push_back(std::move(s));
   }
   {
     // The page boy comes out only once the throne is shut: the talk marks
     // the cookie with its own end.
-    Step s = UseOn("use_cookie", "inv_cookie", "throne", kThrone, "use_cookie", "aud_use_cookie");
+    Step s = UseOn("use_cookie", "inv_cookie", "throne",
+                   {.anim = kThrone, .seq = "use_cookie", .sound = "aud_use_cookie"});
     s.then = {Pause(0.6, [] { CloseZoom("zz_throne"); })};
     s.into = "dlg_throneroom_pageboy";
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_signet", "inv_signet", "throne", kSignet, "use_signet", "aud_use_signet_hall",
-                          {Held(kSignet, "use_signet")}, {On("gfx_throne_clk_signettouch_zone")}));
+  t.steps.push_back(UseOn("use_signet", "inv_signet", "throne",
+                          {.anim = kSignet,
+                           .seq = "use_signet",
+                           .sound = "aud_use_signet_hall",
+                           .looks = {Held(kSignet, "use_signet")},
+                           .opens = {On("gfx_throne_clk_signettouch_zone")}}));
   {
-    Step s = ClickOn("clk_signettouch", "throne", kSignet, "open_cover", "aud_clk_signettouch_hall",
-                     {Held(kSignet, "open_cover"), Delete("spr_throneroom_cover"), Alpha("spr_throneroom_cover_open", 1)},
-                     {On("spr_throne_magfigurine1"), On("spr_throne_fairywings")});
+    Step s = ClickOn("clk_signettouch", "throne",
+                     {.anim = kSignet,
+                      .seq = "open_cover",
+                      .sound = "aud_clk_signettouch_hall",
+                      .looks = {Held(kSignet, "open_cover"), Delete("spr_throneroom_cover"),
+                                Alpha("spr_throneroom_cover_open", 1)},
+                      .opens = {On("spr_throne_magfigurine1"), On("spr_throne_fairywings")}});
     // What a pick-up has taken stays gone after a load.
     const std::pair<const char*, const char*> shown[] = {{"spr_throne_magfigurine1", "get_magfigurine1"},
                                                          {"spr_throne_fairywings_sh", "get_fairywings"},
@@ -96,24 +110,30 @@ Table Throne() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_magfigurine1", "inv_magfigurine", "throne", {Delete("spr_throneroom_magfigurine1")});
+    Step s = PickUp("get_magfigurine1", "inv_magfigurine", "throne",
+                    {.looks = {Delete("spr_throneroom_magfigurine1")}});
     Collected(s, "ProcessGetMagfigurineAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_fairywings", "inv_fairywings", "throne",
-                           {Delete("spr_throne_fairywings_sh"), Delete("spr_throneroom_fairywings")}));
+  t.steps.push_back(
+      PickUp("get_fairywings", "inv_fairywings", "throne",
+             {.looks = {Delete("spr_throne_fairywings_sh"), Delete("spr_throneroom_fairywings")}}));
   return t;
 }
 
 Table DoorZz() {
   Table t = ZoomInTable(kRoom, "zz_doorzz", "gzz_throneroom_doorzz");
   t.steps.push_back(PickUp("get_goldcurl", "inv_goldcurl", "doorzz",
-                           {Delete("spr_doorzz_goldcurl_sh"), Delete("spr_throneroom_goldcurl")},
-                           {On("gfx_doorzz_scepter_zone")}));
+                           {.looks = {Delete("spr_doorzz_goldcurl_sh"), Delete("spr_throneroom_goldcurl")},
+                            .opens = {On("gfx_doorzz_scepter_zone")}}));
   {
     // The lock turns, the zoom-in shuts, and the door opens in the room.
-    Step s = UseOn("use_scepter", "inv_scepter", "doorzz", "anm_doorzz_anm", "idle_click1", "aud_use_scepter_throneroom",
-                   {Held("anm_throneroom_anm_door_anim", "door_anim")}, {Exit("grm_throneroom_hall")});
+    Step s = UseOn("use_scepter", "inv_scepter", "doorzz",
+                   {.anim = "anm_doorzz_anm",
+                    .seq = "idle_click1",
+                    .sound = "aud_use_scepter_throneroom",
+                    .looks = {Held("anm_throneroom_anm_door_anim", "door_anim")},
+                    .opens = {Exit("grm_throneroom_hall")}});
     Play door;
     door.obj = "anm_throneroom_anm_door_anim";
     door.seq = "door_anim";
@@ -127,14 +147,17 @@ Table FallenTable() {
   Table t = ZoomInTable(kRoom, "zz_fallentable", "gzz_throneroom_fallentable");
   {
     Step s = PickUp("get_icebucket", "inv_icebucket", "fallentable",
-                    {Delete("spr_fallentable_ice_bucket_sh"), Hide("spr_throneroom_ice_bucket")});
+                    {.looks = {Delete("spr_fallentable_ice_bucket_sh"), Hide("spr_throneroom_ice_bucket")}});
     s.inv = [] { NotDraggable("inv_icebucket", "spr_fallentable_icebucket"); };
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_waterbucket", "inv_waterbucket", "fallentable", "anm_fallentable_anm_use_ice_bucket",
-                   "use_ice_bucket", "aud_use_waterbucket", {Delete("anm_throneroom_anm_zz_fallentable_fire_static")},
-                   {On(kHoGate)});
+    Step s = UseOn("use_waterbucket", "inv_waterbucket", "fallentable",
+                   {.anim = "anm_fallentable_anm_use_ice_bucket",
+                    .seq = "use_ice_bucket",
+                    .sound = "aud_use_waterbucket",
+                    .looks = {Delete("anm_throneroom_anm_zz_fallentable_fire_static")},
+                    .opens = {On(kHoGate)}});
     // The fire in the zoom-in dies down while the water pours.
     s.prelude = [](std::function<void()> go) {
       if (eng::Exists("anm_fallentable_anm_static"))
@@ -152,9 +175,12 @@ Table FallenTable() {
 Step ModelPair(const std::string& ev, const std::string& other) {
   const std::string word = ev.substr(4);
   const std::string anim = "anm_castlemodel_anm_" + ev;
-  Step s = UseOn(ev, "inv_" + word, "castlemodel", anim, ev, "aud_" + ev + "_throneroom",
-                 {Held(anim, ev), Alpha("spr_throneroom_" + word, 1)},
-                 {On("spr_castlemodel_shell"), On("spr_castlemodel_starstone")});
+  Step s = UseOn(ev, "inv_" + word, "castlemodel",
+                 {.anim = anim,
+                  .seq = ev,
+                  .sound = "aud_" + ev + "_throneroom",
+                  .looks = {Held(anim, ev), Alpha("spr_throneroom_" + word, 1)},
+                  .opens = {On("spr_castlemodel_shell"), On("spr_castlemodel_starstone")}});
   s.needs = {other};
   s.joint = {On("gfx_castlemodel_shell"), On("gfx_castlemodel_starstone"),
              Held("anm_castlemodel_anm_use_gate_open", "use_gate_open"), Delete("spr_throneroom_gate"),
@@ -173,21 +199,25 @@ Table CastleModel() {
   t.steps.push_back(ModelPair("use_coatofarms", "use_towerroof"));
   Either(t.steps, {"use_towerroof", "use_coatofarms"});
   t.steps.push_back(PickUp("get_shell", "inv_shell", "castlemodel",
-                           {Delete("spr_castlemodel_shell_sh"), Delete("spr_throneroom_shell")}));
-  t.steps.push_back(PickUp("get_starstone", "inv_starstone", "castlemodel",
-                           {Delete("spr_castlemodel_starstone_sh"), Delete("spr_throneroom_starstone")}));
+                           {.looks = {Delete("spr_castlemodel_shell_sh"), Delete("spr_throneroom_shell")}}));
+  t.steps.push_back(
+      PickUp("get_starstone", "inv_starstone", "castlemodel",
+             {.looks = {Delete("spr_castlemodel_starstone_sh"), Delete("spr_throneroom_starstone")}}));
   const std::string knight = "anm_castlemodel_anm_use_knightfigurine";
-  t.steps.push_back(UseOn("use_knightfigurine", "inv_knightfigurine", "castlemodel", knight, "use_knightfigurine",
-                          "aud_use_knightfigurine_throneroom",
-                          {Held(knight, "use_knightfigurine"), Alpha("spr_throneroom_knightfigurine", 1),
-                           Alpha("spr_throneroom_stand", 1), Alpha("spr_throneroom_fuze", 1),
-                           Alpha("spr_throneroom_secretairekey", 1)},
-                          {On("spr_castlemodel_fuze"), On("spr_castlemodel_secretairekey")}));
+  t.steps.push_back(
+      UseOn("use_knightfigurine", "inv_knightfigurine", "castlemodel",
+            {.anim = knight,
+             .seq = "use_knightfigurine",
+             .sound = "aud_use_knightfigurine_throneroom",
+             .looks = {Held(knight, "use_knightfigurine"), Alpha("spr_throneroom_knightfigurine", 1),
+                       Alpha("spr_throneroom_stand", 1), Alpha("spr_throneroom_fuze", 1),
+                       Alpha("spr_throneroom_secretairekey", 1)},
+             .opens = {On("spr_castlemodel_fuze"), On("spr_castlemodel_secretairekey")}}));
   for (const char* word : {"fuze", "secretairekey"}) {
     const std::string w = word;
     t.steps.push_back(PickUp("get_" + w, "inv_" + w, "castlemodel",
-                             {Hide("spr_castlemodel_" + w + "_sh"), Tag("obj_castlemodel_" + w, w),
-                              Delete("spr_throneroom_" + w)}));
+                             {.looks = {Hide("spr_castlemodel_" + w + "_sh"), Tag("obj_castlemodel_" + w, w),
+                                        Delete("spr_throneroom_" + w)}}));
   }
   return t;
 }

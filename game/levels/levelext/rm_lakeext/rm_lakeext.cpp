@@ -45,8 +45,10 @@ void Anim(const std::string& obj, int channel, Keys keys, std::function<void()> 
 Table RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
-  Step s = ClickOn(kFirst, "lakeext", "", "", kSilent, {},
-                   {On("gzz_lakeext_signboardext"), On("gzz_lakeext_wellext"), On("gzz_lakeext_towerdoorsext")});
+  Step s = ClickOn(kFirst, "lakeext",
+                   {.sound = kSilent,
+                    .opens = {On("gzz_lakeext_signboardext"), On("gzz_lakeext_wellext"),
+                              On("gzz_lakeext_towerdoorsext")}});
   // The view leans in and comes back; the entry is marked at its end.
   s.prelude = [](std::function<void()> go) {
     Sfx("aud_clk_firstenterlakeext");
@@ -63,9 +65,10 @@ Table RoomRows() {
 // a timer or at the flight's end.
 Step Placement(const std::string& word, const std::string& placed, const std::string& room_sprite,
                std::function<void(std::function<void()>)> play, std::function<void()> unlock) {
-  Step s = UseOn("use_" + word, "inv_" + word, "signboardext", "", "", kSilent,
-                 {Alpha(placed, 1), Alpha(room_sprite, 1)},
-                 {On("gfx_signboardext_win_signboardext_zone"), On(kNode)});
+  Step s = UseOn("use_" + word, "inv_" + word, "signboardext",
+                 {.sound = kSilent,
+                  .looks = {Alpha(placed, 1), Alpha(room_sprite, 1)},
+                  .opens = {On("gfx_signboardext_win_signboardext_zone"), On(kNode)}});
   s.needs = Placed();
   s.joint = {Delete("gfx_signboardext_dop_idle")};
   s.prelude = std::move(play);
@@ -75,9 +78,10 @@ Step Placement(const std::string& word, const std::string& placed, const std::st
 
 Table SignRows() {
   Table t = ZoomInTable(kRoom, "zz_signboardext", "gzz_lakeext_signboardext");
-  t.steps.push_back(PickUp("get_hookropeext", "inv_hookropeext", "signboardext",
-                           {Hide("spr_signboardext_hookropeext_sh"), Delete("spr_lakeext_hookropeext")},
-                           {On("gfx_signboardext_gryphonpicext_zone")}));
+  t.steps.push_back(
+      PickUp("get_hookropeext", "inv_hookropeext", "signboardext",
+             {.looks = {Hide("spr_signboardext_hookropeext_sh"), Delete("spr_lakeext_hookropeext")},
+              .opens = {On("gfx_signboardext_gryphonpicext_zone")}}));
   // The third placement hands the lock on to the puzzle's slow start.
   auto unlock = [] {
     CommonImpl* impl = CommonImpl::Get();
@@ -128,16 +132,21 @@ Table SignRows() {
   }, unlock));
   Either(t.steps, {"use_pawext", "use_wingext", "use_gryphonpicext"});
   t.steps.push_back(WinOf(kWin, "signboardext",
-                          {On("gfx_signboardext_spindleext"), Alpha("spr_lakeext_wing_2", 1),
-                           Delete("spr_lakeext_wing"), Delete("spr_lakeext_paw")},
-                          {On(kSpindle), Input(kNode, false)}));
-  t.steps.push_back(PickUp("get_spindleext", "inv_spindleext", "signboardext", {Delete("spr_lakeext_spindleext")}));
+                          {.looks = {On("gfx_signboardext_spindleext"), Alpha("spr_lakeext_wing_2", 1),
+                                     Delete("spr_lakeext_wing"), Delete("spr_lakeext_paw")},
+                           .opens = {On(kSpindle), Input(kNode, false)}}));
+  t.steps.push_back(PickUp("get_spindleext", "inv_spindleext", "signboardext",
+                           {.looks = {Delete("spr_lakeext_spindleext")}}));
   {
     const std::string axe = "anm_signboardext_anm_use_axe";
-    Step s = UseOn("use_axeext", "inv_axeext", "signboardext", axe, "use_axe", "aud_use_axeext",
-                   {Held(axe, "use_axe"), Appear("gfx_signboardext_southext"), Alpha("gfx_signboardext_southext", 1),
-                    Delete("spr_lakeext_branch_2tr")},
-                   {On("spr_signboardext_spokeext3"), On("spr_signboardext_spokeext4"), On("spr_signboardext_southext")});
+    Step s = UseOn("use_axeext", "inv_axeext", "signboardext",
+                   {.anim = axe,
+                    .seq = "use_axe",
+                    .sound = "aud_use_axeext",
+                    .looks = {Held(axe, "use_axe"), Appear("gfx_signboardext_southext"),
+                              Alpha("gfx_signboardext_southext", 1), Delete("spr_lakeext_branch_2tr")},
+                    .opens = {On("spr_signboardext_spokeext3"), On("spr_signboardext_spokeext4"),
+                              On("spr_signboardext_southext")}});
     s.begins = {Delete("gfx_signboardext_axeext_zone_dop")};
     // The spokes fall at their own times, whatever the axe's sequence; the
     // signboard's closing hands over those still to come.
@@ -157,8 +166,9 @@ Table SignRows() {
     Collected(s, "ProcessGetSpokeextAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_southext", "inv_southext", "signboardext",
-                           {Hide("spr_signboardext_southext_sh"), Delete("spr_lakeext_southext")}));
+  t.steps.push_back(
+      PickUp("get_southext", "inv_southext", "signboardext",
+             {.looks = {Hide("spr_signboardext_southext_sh"), Delete("spr_lakeext_southext")}}));
   return t;
 }
 
@@ -166,15 +176,18 @@ Table WellRows() {
   Table t = ZoomInTable(kRoom, "zz_wellext", "gzz_lakeext_wellext");
   {
     Step s = PickUp("get_hosebaseext", "inv_hosebaseext", "wellext",
-                    {Delete("spr_wellext_hosebase_sh"), Delete("spr_lakeext_hosebaseext")});
+                    {.looks = {Delete("spr_wellext_hosebase_sh"), Delete("spr_lakeext_hosebaseext")}});
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_hosebaseext", "spr_wellext_hosebaseext"); };
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_oilext", "inv_oilext", "wellext", kWell, "use_oil", "aud_use_oilext",
-                   {Frame(kWellStatic, "statick_clean", 0), Delete("spr_lakeext_rusty2_tr")},
-                   {On("gfx_wellext_clk_bucketext_zone")});
+    Step s = UseOn("use_oilext", "inv_oilext", "wellext",
+                   {.anim = kWell,
+                    .seq = "use_oil",
+                    .sound = "aud_use_oilext",
+                    .looks = {Frame(kWellStatic, "statick_clean", 0), Delete("spr_lakeext_rusty2_tr")},
+                    .opens = {On("gfx_wellext_clk_bucketext_zone")}});
     s.prelude = [](std::function<void()> go) {
       Apply({Hide(kWellStatic), Show(kWell)});
       go();
@@ -187,9 +200,13 @@ Table WellRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = ClickOn("clk_bucketext", "wellext", kWell, "click_well", "aud_clk_bucketext",
-                     {Frame(kWell, "end_bucket", 0), Delete("spr_lakeext_r1_tr"), Alpha("spr_lakeext_bucket_1", 1)},
-                     {On("gfx_wellext_clk_bucketext2_zone")});
+    Step s = ClickOn("clk_bucketext", "wellext",
+                     {.anim = kWell,
+                      .seq = "click_well",
+                      .sound = "aud_clk_bucketext",
+                      .looks = {Frame(kWell, "end_bucket", 0), Delete("spr_lakeext_r1_tr"),
+                                Alpha("spr_lakeext_bucket_1", 1)},
+                      .opens = {On("gfx_wellext_clk_bucketext2_zone")}});
     s.begins = {Hide(kWellStatic), Show(kWell)};
     s.unlock = [] {
       if (eng::Exists(kWell)) eng::O(kWell).play("end_bucket");
@@ -198,11 +215,15 @@ Table WellRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = ClickOn("clk_bucketext2", "wellext", kWell, "get_bucket", "aud_clk_bucketext2",
-                     {Frame(kWell, "end2_bucket", 0), Appear("gfx_wellext_spokeext1"),
-                      Appear("spr_wellext_bucketext_ghost"), Alpha("spr_wellext_bucketext_ghost", 1),
-                      Delete("spr_lakeext_bucket_1"), Alpha("spr_lakeext_bucket_2", 1), Alpha("spr_lakeext_spokeext1", 1)},
-                     {On("spr_wellext_spokeext1"), Alpha("spr_wellext_spokeext1", 1)});
+    Step s = ClickOn("clk_bucketext2", "wellext",
+                     {.anim = kWell,
+                      .seq = "get_bucket",
+                      .sound = "aud_clk_bucketext2",
+                      .looks = {Frame(kWell, "end2_bucket", 0), Appear("gfx_wellext_spokeext1"),
+                                Appear("spr_wellext_bucketext_ghost"),
+                                Alpha("spr_wellext_bucketext_ghost", 1), Delete("spr_lakeext_bucket_1"),
+                                Alpha("spr_lakeext_bucket_2", 1), Alpha("spr_lakeext_spokeext1", 1)},
+                      .opens = {On("spr_wellext_spokeext1"), Alpha("spr_wellext_spokeext1", 1)}});
     s.unlock = [] {
       if (eng::Exists(kWell)) eng::O(kWell).play("end2_bucket");
       FreeHanded();
@@ -211,14 +232,16 @@ Table WellRows() {
   }
   {
     Step s = PickUp("get_spokeext1", "inv_spokeext", "wellext",
-                    {Appear("gfx_wellext_bucketext"), Alpha("gfx_wellext_bucketext", 1), Hide("spr_wellext_anm_buckwater"),
-                     Delete("spr_wellext_bucketext_ghost"), Delete("spr_lakeext_spokeext1")},
-                    {On("spr_wellext_bucketext"), Alpha("spr_wellext_bucketext", 1)});
+                    {.looks = {Appear("gfx_wellext_bucketext"), Alpha("gfx_wellext_bucketext", 1),
+                               Hide("spr_wellext_anm_buckwater"), Delete("spr_wellext_bucketext_ghost"),
+                               Delete("spr_lakeext_spokeext1")},
+                     .opens = {On("spr_wellext_bucketext"), Alpha("spr_wellext_bucketext", 1)}});
     s.begins = {Tag("obj_wellext_obj_7436", "obj_7436"), Tag("obj_wellext_spokeext1_tr", "spokeext1_tr")};
     Collected(s, "ProcessGetSpokeextAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_bucketext", "inv_bucketext", "wellext", {Delete("spr_lakeext_bucket_2")}));
+  t.steps.push_back(
+      PickUp("get_bucketext", "inv_bucketext", "wellext", {.looks = {Delete("spr_lakeext_bucket_2")}}));
   return t;
 }
 
@@ -226,19 +249,25 @@ Table DoorRows() {
   Table t = ZoomInTable(kRoom, "zz_towerdoorsext", "gzz_lakeext_towerdoorsext");
   {
     Step s = PickUp("get_sketchext1", "inv_sketchext", "towerdoorsext",
-                    {Frame(kDoors, "use_key", 0), Delete("spr_lakeext_sketchext1")},
-                    {On("gfx_towerdoorsext_towerkeyext_zone")});
+                    {.looks = {Frame(kDoors, "use_key", 0), Delete("spr_lakeext_sketchext1")},
+                     .opens = {On("gfx_towerdoorsext_towerkeyext_zone")}});
     s.live = true;
     Collected(s, "ProcessGetSketchextAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_towerkeyext", "inv_towerkeyext", "towerdoorsext", kDoors, "use_key",
-                          "aud_use_towerkeyext", {Frame(kDoors, "click_key", 0)},
-                          {On("gfx_towerdoorsext_clk_towerkeyext_zone")}));
+  t.steps.push_back(UseOn("use_towerkeyext", "inv_towerkeyext", "towerdoorsext",
+                          {.anim = kDoors,
+                           .seq = "use_key",
+                           .sound = "aud_use_towerkeyext",
+                           .looks = {Frame(kDoors, "click_key", 0)},
+                           .opens = {On("gfx_towerdoorsext_clk_towerkeyext_zone")}}));
   {
-    Step s = ClickOn("clk_towerkeyext", "towerdoorsext", kDoors, "click_key", "aud_clk_towerkeyext",
-                     {Held(kDoors, "click_key"), Held("anm_lakeext_anm_doors_open", "doors_open")},
-                     {Exit("grm_lakeext_firstfloorext")});
+    Step s = ClickOn("clk_towerkeyext", "towerdoorsext",
+                     {.anim = kDoors,
+                      .seq = "click_key",
+                      .sound = "aud_clk_towerkeyext",
+                      .looks = {Held(kDoors, "click_key"), Held("anm_lakeext_anm_doors_open", "doors_open")},
+                      .opens = {Exit("grm_lakeext_firstfloorext")}});
     // The doors open in the room once the zoom-in has shut.
     s.then = {CloseZoomIn(0.51), Play{"anm_lakeext_anm_doors_open", "doors_open"}};
     t.steps.push_back(std::move(s));

@@ -53,9 +53,10 @@ Table RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s = ClickOn(kFirst, "ruinesext", "", "", kSilent, {},
-                     {On("gzz_ruinesext_breakageext"), On("gzz_ruinesext_potionsext"), On("gzz_ruinesext_guardext"),
-                      On("gfx_ruinesext_levitationext_zone")});
+    Step s = ClickOn(kFirst, "ruinesext",
+                     {.sound = kSilent,
+                      .opens = {On("gzz_ruinesext_breakageext"), On("gzz_ruinesext_potionsext"),
+                                On("gzz_ruinesext_guardext"), On("gfx_ruinesext_levitationext_zone")}});
     // The view leans in on the princess waving from above, holds and comes
     // back; the step ends with the move.
     s.prelude = [](std::function<void()> go) {
@@ -70,7 +71,8 @@ Table RoomRows() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn(kPotion, "inv_levitationext", "ruinesext", "", "", kSilent, {}, {On("gfx_ruinesext_ropesext_zone")});
+    Step s = UseOn(kPotion, "inv_levitationext", "ruinesext",
+                   {.sound = kSilent, .opens = {On("gfx_ruinesext_ropesext_zone")}});
     s.then = {VideoAt(kBucket, "aud_use_levitationext", kVideoRoot)};
     s.after_end = [] { RuinsLook("static_pollen"); };
     s.follow = [] {
@@ -83,7 +85,8 @@ Table RoomRows() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn(kRopes, "inv_ropesext", "ruinesext", "", "", kSilent, {}, {Exit("grm_ruinesext_nearfountext")});
+    Step s = UseOn(kRopes, "inv_ropesext", "ruinesext",
+                   {.sound = kSilent, .opens = {Exit("grm_ruinesext_nearfountext")}});
     s.prelude = [](std::function<void()> go) {
       Set(kCloudStill).Hide();
       Attach(kStairs, kRoom);
@@ -110,44 +113,55 @@ Table RoomRows() {
 Table BreakageRows() {
   Table t = ZoomInTable(kRoom, "zz_breakageext", "gzz_ruinesext_breakageext");
   {
-    Step s = PickUpWith("get_spokeext2", "inv_spokeext", "breakageext",
-                        {Delete("spr_ruinesext_spokeext2"), Delete("spr_breakageext_spokeext2_sh")},
-                        {Input("obj_breakageext_spokeext2", false)});
+    Step s = PickUp("get_spokeext2", "inv_spokeext", "breakageext",
+                    {.begins = {Delete("spr_ruinesext_spokeext2"), Delete("spr_breakageext_spokeext2_sh")},
+                     .looks = {Input("obj_breakageext_spokeext2", false)}});
     Collected(s, "ProcessGetSpokeextAll");
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_spearext", "inv_spearext", "breakageext", kBreakage, "use_tip", "aud_use_spearext",
-                   {Held(kBreakage, "use_tip"), On("gfx_breakageext_clk_penext_zone"), Alpha("spr_ruinesext_tip", 1)});
+    Step s = UseOn("use_spearext", "inv_spearext", "breakageext",
+                   {.anim = kBreakage,
+                    .seq = "use_tip",
+                    .sound = "aud_use_spearext",
+                    .looks = {Held(kBreakage, "use_tip"), On("gfx_breakageext_clk_penext_zone"),
+                              Alpha("spr_ruinesext_tip", 1)}});
     // The grid no longer answers that the spear is missing.
     s.after_end = [] {
       if (eng::Exists(kGrid)) eng::O(kGrid).off(eng::Ev::Down);
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(ClickOn("clk_penext", "breakageext", kBreakage, "use_grid1", {},
-                            {Alpha("anm_breakageext_anm_idle_grid", 0), Input(kGrid, false),
-                             On("gfx_breakageext_clk_pen_rewext_zone"), Held(kBreakage, "use_grid1"),
-                             Alpha("spr_ruinesext_castr2", 1), Alpha("spr_ruinesext_castr1", 0)}));
+  t.steps.push_back(
+      ClickOn("clk_penext", "breakageext",
+              {.anim = kBreakage,
+               .seq = "use_grid1",
+               .looks = {Alpha("anm_breakageext_anm_idle_grid", 0), Input(kGrid, false),
+                         On("gfx_breakageext_clk_pen_rewext_zone"), Held(kBreakage, "use_grid1"),
+                         Alpha("spr_ruinesext_castr2", 1), Alpha("spr_ruinesext_castr1", 0)}}));
   {
-    Step s = ClickOn("clk_pen_rewext", "breakageext", kBreakage, "use_grid2", {},
-                     Unless("get_golemheartext", Looks{On("spr_breakageext_golemheartext")}) +
-                         Unless("get_scissorsext", Looks{On("spr_breakageext_scissorsext")}) +
-                         Looks{Alpha("spr_ruinesext_golemheartext", 1),
-                                           Alpha("spr_ruinesext_scissorsext_sh", 1), Held(kBreakage, "use_grid2"),
-                                           Alpha("spr_breakageext_grid", 1), Alpha("spr_breakageext_grid_sh", 1),
-                                           Alpha("spr_ruinesext_grid", 1), Alpha("spr_ruinesext_castr2", 0),
-                                           Alpha("spr_ruinesext_castr1", 1)});
+    Step s = ClickOn(
+        "clk_pen_rewext", "breakageext",
+        {.anim = kBreakage,
+         .seq = "use_grid2",
+         .looks = Unless("get_golemheartext", Looks{On("spr_breakageext_golemheartext")}) +
+                  Unless("get_scissorsext", Looks{On("spr_breakageext_scissorsext")}) +
+                  Looks{Alpha("spr_ruinesext_golemheartext", 1), Alpha("spr_ruinesext_scissorsext_sh", 1),
+                        Held(kBreakage, "use_grid2"), Alpha("spr_breakageext_grid", 1),
+                        Alpha("spr_breakageext_grid_sh", 1), Alpha("spr_ruinesext_grid", 1),
+                        Alpha("spr_ruinesext_castr2", 0), Alpha("spr_ruinesext_castr1", 1)}});
     s.begins = {Delete("gfx_breakageext_clk_penext_zone")};
     // Its zone opens with the pen's click: a damaged record of that click
     // is told done by this one.
     s.needs = "clk_penext";
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUpWith("get_golemheartext", "inv_golemheartext", "breakageext", {Delete("spr_ruinesext_golemheartext")},
-                               {}, {Alpha("spr_breakageext_golemheartext_sh", 0)}));
-  t.steps.push_back(PickUpWith("get_scissorsext", "inv_scissorsext", "breakageext", {Delete("spr_ruinesext_scissorsext_sh")},
-                               {}, {Alpha("spr_breakageext_scissorsext_sh", 0)}));
+  t.steps.push_back(PickUp("get_golemheartext", "inv_golemheartext", "breakageext",
+                           {.begins = {Delete("spr_ruinesext_golemheartext")},
+                            .opens = {Alpha("spr_breakageext_golemheartext_sh", 0)}}));
+  t.steps.push_back(PickUp("get_scissorsext", "inv_scissorsext", "breakageext",
+                           {.begins = {Delete("spr_ruinesext_scissorsext_sh")},
+                            .opens = {Alpha("spr_breakageext_scissorsext_sh", 0)}}));
   Either(t.steps, {"get_golemheartext", "get_scissorsext"});
   return t;
 }
@@ -155,8 +169,10 @@ Table BreakageRows() {
 Table GuardRows() {
   Table t = ZoomInTable(kRoom, "zz_guardext", "gzz_ruinesext_guardext");
   {
-    Step s = PickUpWith("get_compassbaseext", "inv_compassbaseext", "guardext", {Delete("spr_ruinesext_compassbaseext")},
-                        {Delete("obj_guardext_compassbaseext"), Held(kCompassAnim, "get_compassbase")});
+    Step s =
+        PickUp("get_compassbaseext", "inv_compassbaseext", "guardext",
+               {.begins = {Delete("spr_ruinesext_compassbaseext")},
+                .looks = {Delete("obj_guardext_compassbaseext"), Held(kCompassAnim, "get_compassbase")}});
     s.from = kCompass;
     s.get_obj = "spr_guardext_compassbaseext";
     // A compound item: it flies in from its logic and is opened, never
@@ -167,10 +183,13 @@ Table GuardRows() {
   }
   {
     const char* pliers = "anm_guardext_anm_idle_needpliers";
-    Step s = UseOn("use_pliersext", "inv_pliersext", "guardext", pliers, "use_pliers", "aud_use_pliersext",
-                   {Held(pliers, "use_pliers"), Alpha("spr_ruinesext_phoenixamuletext1", 0),
-                    Alpha("spr_ruinesext_tr_phoenixamuletext", 1)},
-                   Unless("get_phoenixamuletext", Looks{On("spr_guardext_phoenixamuletext")}));
+    Step s = UseOn("use_pliersext", "inv_pliersext", "guardext",
+                   {.anim = pliers,
+                    .seq = "use_pliers",
+                    .sound = "aud_use_pliersext",
+                    .looks = {Held(pliers, "use_pliers"), Alpha("spr_ruinesext_phoenixamuletext1", 0),
+                              Alpha("spr_ruinesext_tr_phoenixamuletext", 1)},
+                    .opens = Unless("get_phoenixamuletext", Looks{On("spr_guardext_phoenixamuletext")})});
     // The amulet can be taken while the pliers still work.
     s.prelude = [](std::function<void()> go) {
       Apply(On("spr_guardext_phoenixamuletext"));
@@ -178,8 +197,9 @@ Table GuardRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUpWith("get_phoenixamuletext", "inv_phoenixamuletext", "guardext",
-                               {Delete("spr_ruinesext_phoenixamuletext"), Alpha("spr_guardext_phoenixamuletext_sh", 0)}));
+  t.steps.push_back(PickUp(
+      "get_phoenixamuletext", "inv_phoenixamuletext", "guardext",
+      {.begins = {Delete("spr_ruinesext_phoenixamuletext"), Alpha("spr_guardext_phoenixamuletext_sh", 0)}}));
   return t;
 }
 
@@ -210,8 +230,8 @@ std::string ClickAnim(const Ingredient& i) { return std::string("anm_potionsext_
 
 Table PotionRows() {
   Table t = ZoomInTable(kRoom, "zz_potionsext", "gzz_ruinesext_potionsext");
-  t.steps.push_back(PickUpWith("get_cupext1", "inv_cupext1", "potionsext",
-                               {Delete("spr_potionsext_cup1_sh"), Delete("spr_ruinesext_cupext1")}));
+  t.steps.push_back(PickUp("get_cupext1", "inv_cupext1", "potionsext",
+                           {.begins = {Delete("spr_potionsext_cup1_sh"), Delete("spr_ruinesext_cupext1")}}));
   const Requirements laid = {"use_ingredientsext", "use_pounderext"};
   Looks zones;
   for (const Ingredient& i : Ingredients()) zones.push_back(On(std::string("gfx_potionsext_") + i.event + "_zone"));
@@ -223,8 +243,9 @@ Table PotionRows() {
     for (const char* o : {"spr_potionsext_tr", "spr_potionsext_scroll_tr", "spr_ruinesext_scroll_tr"})
       shown.push_back(Alpha(o, 1));
     for (const Ingredient& i : Ingredients()) shown.push_back(Alpha(i.room, 1));
-    Step s = UseOn("use_ingredientsext", "inv_ingredientsext", "potionsext", list, "use_ingridients", {},
-                   {Alpha(list, 0)}, zones + shown);
+    Step s =
+        UseOn("use_ingredientsext", "inv_ingredientsext", "potionsext",
+              {.anim = list, .seq = "use_ingridients", .looks = {Alpha(list, 0)}, .opens = zones + shown});
     s.prelude = [](std::function<void()> go) {
       Fade("spr_potionsext_scroll_tr", 0, 1, 0.3);
       go();
@@ -232,9 +253,12 @@ Table PotionRows() {
     t.steps.push_back(std::move(s));
   }
   // Gone with the potion's flight, which takes it along.
-  t.steps.push_back(UseOn("use_pounderext", "inv_pounderext", "potionsext", kPounder, "use_pounder", {},
-                          Unless("get_levitationext", Looks{Held(kPounder, "use_pounder"), Z(kPounder, 0)}),
-                          zones + Looks{Alpha("spr_ruinesext_pounder", 1)}));
+  t.steps.push_back(
+      UseOn("use_pounderext", "inv_pounderext", "potionsext",
+            {.anim = kPounder,
+             .seq = "use_pounder",
+             .looks = Unless("get_levitationext", Looks{Held(kPounder, "use_pounder"), Z(kPounder, 0)}),
+             .opens = zones + Looks{Alpha("spr_ruinesext_pounder", 1)}}));
   Either(t.steps, laid.events);
   std::vector<std::string> six;
   for (const Ingredient& i : Ingredients()) six.push_back(i.event);
@@ -247,8 +271,12 @@ Table PotionRows() {
       looks.push_back(Delete(anim));
       for (const std::string& p : i.pounded) looks.push_back(Alpha(p, 1));
     }
-    Step s = ClickOn(i.event, "potionsext", anim, std::string("click_") + i.word, i.sound, looks,
-                     {When(Requirements(six), Input(kPounderZone, true)), Delete(i.room)});
+    Step s = ClickOn(i.event, "potionsext",
+                     {.anim = anim,
+                      .seq = std::string("click_") + i.word,
+                      .sound = i.sound,
+                      .looks = looks,
+                      .opens = {When(Requirements(six), Input(kPounderZone, true)), Delete(i.room)}});
     s.prelude = [anim](std::function<void()> go) {
       Apply(Z(anim, 50));
       go();
@@ -265,8 +293,11 @@ Table PotionRows() {
   }
   Either(t.steps, six);
   {
-    Step s = ClickOn("clk_usepunderext", "potionsext", kPounder, "click_pounder", "aud_clk_pounder", {},
-                     {Delete("spr_ruinesext_pounder")});
+    Step s = ClickOn("clk_usepunderext", "potionsext",
+                     {.anim = kPounder,
+                      .seq = "click_pounder",
+                      .sound = "aud_clk_pounder",
+                      .opens = {Delete("spr_ruinesext_pounder")}});
     s.begins = {Delete("gfx_potionsext_levitationext"), Delete("obj_potionsext_hh_pounder")};
     // What is left of the ingredients goes under the pounder; a load does
     // not repeat it.
@@ -281,8 +312,9 @@ Table PotionRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_levitationext", "inv_levitationext", "potionsext", {},
-                    {Delete("spr_ruinesext_levitationext"), Delete("spr_ruinesext_levitationext1")});
+    Step s =
+        PickUp("get_levitationext", "inv_levitationext", "potionsext",
+               {.opens = {Delete("spr_ruinesext_levitationext"), Delete("spr_ruinesext_levitationext1")}});
     s.from = kPounder;
     s.get_obj = kPounder;
     t.steps.push_back(std::move(s));

@@ -65,14 +65,18 @@ Table RoomRows() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = ClickOn("clk_onsquarewithsunext", "squareext", kRavens, "anim_ravens", {},
-                     {Held(kRavens, "anim_ravens"), Z(kRavens, 1)});
+    Step s = ClickOn(
+        "clk_onsquarewithsunext", "squareext",
+        {.anim = kRavens, .seq = "anim_ravens", .looks = {Held(kRavens, "anim_ravens"), Z(kRavens, 1)}});
     s.needs = Requirements("get_sunext");
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_hookropeext", "inv_hookropeext", "squareext", kWindow, "az_window", {},
-                   {Frame(kWindow, "az_window_static", 0)}, {On(kUpperGate)});
+    Step s = UseOn("use_hookropeext", "inv_hookropeext", "squareext",
+                   {.anim = kWindow,
+                    .seq = "az_window",
+                    .looks = {Frame(kWindow, "az_window_static", 0)},
+                    .opens = {On(kUpperGate)}});
     // The window idles from then on, until the zoom-in is done with.
     s.after_end = [] { Loop(kWindow, "az_window_static"); };
     rm.steps.push_back(std::move(s));
@@ -83,14 +87,16 @@ Table RoomRows() {
 Table GatesRows() {
   Table t = ZoomInTable(kRoom, "zz_gatesext", "gzz_squareext_gatesext");
   t.steps.push_back(PickUp("get_foxext", "inv_foxext", "gatesext",
-                           {Delete("spr_gatesext_plant_tr"), Delete("spr_gatesext_fox_sh"),
-                            Delete("spr_squareext_foxext")}));
+                           {.looks = {Delete("spr_gatesext_plant_tr"), Delete("spr_gatesext_fox_sh"),
+                                      Delete("spr_squareext_foxext")}}));
   {
     const Looks door = {Delete("spr_squareext_goal_closed"), Show("anm_squareext_open_door")};
-    Step s = UseOn("use_sawext", "inv_sawext", "gatesext", "anm_gatesext_anm_gate", "use", {},
-                   Looks{Held("anm_gatesext_anm_gate", "use")} + door +
-                       Looks{Held("anm_squareext_open_door", "open_door")},
-                   {Exit("grm_squareext_lakeext")});
+    Step s = UseOn("use_sawext", "inv_sawext", "gatesext",
+                   {.anim = "anm_gatesext_anm_gate",
+                    .seq = "use",
+                    .looks = Looks{Held("anm_gatesext_anm_gate", "use")} + door +
+                             Looks{Held("anm_squareext_open_door", "open_door")},
+                    .opens = {Exit("grm_squareext_lakeext")}});
     // The fox is taken on the way to the saw: the gates close for good.
     Play open{"anm_squareext_open_door", "open_door"};
     open.before = [door] {
@@ -105,8 +111,11 @@ Table GatesRows() {
 
 Step Symbol(const std::string& word) {
   const std::string anm = "anm_magicstoneext_anm_use_" + word;
-  Step s = UseOn("use_" + word + "ext", "inv_" + word + "ext", "magicstoneext", anm, "use_" + word, {},
-                 {Show("spr_squareext_" + word), Held(anm, "use_" + word)}, {On(kSceneGate)});
+  Step s = UseOn("use_" + word + "ext", "inv_" + word + "ext", "magicstoneext",
+                 {.anim = anm,
+                  .seq = "use_" + word,
+                  .looks = {Show("spr_squareext_" + word), Held(anm, "use_" + word)},
+                  .opens = {On(kSceneGate)}});
   // The last of the three opens the scene; any order.
   s.needs = kSymbols;
   // Above the stone while it plays.
@@ -124,8 +133,8 @@ Table StoneRows() {
   Table t = ZoomInTable(kRoom, "zz_magicstoneext", "gzz_squareext_magicstoneext");
   {
     Step s = PickUp("get_heartext2", "inv_heartext", "magicstoneext",
-                    {Delete("spr_magicstoneext_heartext2_sh"), Delete("spr_magicstoneext_h_sh"),
-                     Delete("anm_magicstoneext_anm_2"), Delete("spr_squareext_heartext2")});
+                    {.looks = {Delete("spr_magicstoneext_heartext2_sh"), Delete("spr_magicstoneext_h_sh"),
+                               Delete("anm_magicstoneext_anm_2"), Delete("spr_squareext_heartext2")}});
     Collected(s, "ProcessGetHeartextAll");
     t.steps.push_back(std::move(s));
   }
@@ -137,8 +146,8 @@ Table StoneRows() {
 Table TreeRows() {
   Table t = ZoomInTable(kRoom, "zz_treeext", "gzz_squareext_treeext");
   {
-    Step s = ClickOn("clk_firstentertreeext", "treeext", "", "", {}, {},
-                     {On("spr_treeext_dryadext"), On("gfx_treeext_forcepsext_zone")});
+    Step s = ClickOn("clk_firstentertreeext", "treeext",
+                     {.opens = {On("spr_treeext_dryadext"), On("gfx_treeext_forcepsext_zone")}});
     s.prelude = [](std::function<void()> go) {
       Loop(kTreeStatic, "firstentertree_end_static");
       Loop(kTreeStatic2, "firstentertree_end_static2");
@@ -159,16 +168,21 @@ Table TreeRows() {
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_dryadext", "inv_dryadext", "treeext",
-                           {Delete("spr_treeext_dryadext_sh"), Delete("spr_treeext_dryadext_tr"),
-                            Delete("spr_squareext_dryadext")}));
-  t.steps.push_back(UseOn("use_forcepsext", "inv_forcepsext", "treeext", "anm_treeext_use_forceps", "use_forceps", {},
-                          {Held("anm_treeext_use_forceps", "use_forceps"), Delete("spr_squareext_tr_stone")},
-                          {On("gfx_treeext_clayext_zone")}));
+                           {.looks = {Delete("spr_treeext_dryadext_sh"), Delete("spr_treeext_dryadext_tr"),
+                                      Delete("spr_squareext_dryadext")}}));
+  t.steps.push_back(
+      UseOn("use_forcepsext", "inv_forcepsext", "treeext",
+            {.anim = "anm_treeext_use_forceps",
+             .seq = "use_forceps",
+             .looks = {Held("anm_treeext_use_forceps", "use_forceps"), Delete("spr_squareext_tr_stone")},
+             .opens = {On("gfx_treeext_clayext_zone")}}));
   {
-    Step s = UseOn("use_clayext", "inv_clayext", "treeext", "anm_treeext_use_clay", "use_clay", {},
-                   {Delete("anm_treeext_static_constantly"), Show("spr_squareext_clay"),
-                    Held("anm_treeext_use_clay", "use_clay")},
-                   {On("gfx_treeext_scarfext_zone")});
+    Step s = UseOn("use_clayext", "inv_clayext", "treeext",
+                   {.anim = "anm_treeext_use_clay",
+                    .seq = "use_clay",
+                    .looks = {Delete("anm_treeext_static_constantly"), Show("spr_squareext_clay"),
+                              Held("anm_treeext_use_clay", "use_clay")},
+                    .opens = {On("gfx_treeext_scarfext_zone")}});
     s.prelude = [](std::function<void()> go) {
       Fade("anm_treeext_static_constantly", 1, 0, 0.5);
       go();
@@ -176,10 +190,13 @@ Table TreeRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_scarfext", "inv_scarfext", "treeext", "anm_treeext_use_scarf", "use_scarf", {},
-                   ArmOpen() + Looks{Held("anm_treeext_use_scarf", "use_scarf"), Held(kArm, "open_arm"),
-                                                 Input(kArm, false), Held(kRoot, "root_open"), Alpha(kTreeStatic2, 0)},
-                   {Exit("grm_squareext_gatewayext"), On("spr_treeext_moonext"), On("spr_treeext_ringext2")});
+    Step s = UseOn(
+        "use_scarfext", "inv_scarfext", "treeext",
+        {.anim = "anm_treeext_use_scarf",
+         .seq = "use_scarf",
+         .looks = ArmOpen() + Looks{Held("anm_treeext_use_scarf", "use_scarf"), Held(kArm, "open_arm"),
+                                    Input(kArm, false), Held(kRoot, "root_open"), Alpha(kTreeStatic2, 0)},
+         .opens = {Exit("grm_squareext_gatewayext"), On("spr_treeext_moonext"), On("spr_treeext_ringext2")}});
     Play shut = CloseZoomIn();
     shut.before = [] { Apply(ArmOpen()); };
     Play root{kRoot, "root_open"};
@@ -196,9 +213,9 @@ Table TreeRows() {
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_moonext", "inv_moonext", "treeext",
-                           {Delete("spr_treeext_moonext_tr"), Delete("spr_treeext_moonext_sh")}));
+                           {.looks = {Delete("spr_treeext_moonext_tr"), Delete("spr_treeext_moonext_sh")}}));
   {
-    Step s = PickUp("get_ringext2", "inv_ringext", "treeext", {Delete("spr_treeext_ringext2_sh")});
+    Step s = PickUp("get_ringext2", "inv_ringext", "treeext", {.looks = {Delete("spr_treeext_ringext2_sh")}});
     Collected(s, "ProcessGetRingextAll");
     t.steps.push_back(std::move(s));
   }
@@ -209,13 +226,17 @@ Table UpperRows() {
   Table t = ZoomInTable(kRoom, "zz_secondfloorext", kUpperGate);
   auto closed = [](const std::string& ev) { return [ev] { WindowClosedIfComplete(ev); }; };
   {
-    Step s = PickUp("get_wingext", "inv_wingext", "secondfloorext", {Delete("spr_secondfloorext_wingext_sh")});
+    Step s = PickUp("get_wingext", "inv_wingext", "secondfloorext",
+                    {.looks = {Delete("spr_secondfloorext_wingext_sh")}});
     s.after_end = closed(s.event);
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_spoonext", "inv_spoonext", "secondfloorext", "anm_secondfloorext_resin", "use_resinext", {},
-                   {Delete("anm_secondfloorext_resin")}, {On("spr_secondfloorext_resinext")});
+    Step s = UseOn("use_spoonext", "inv_spoonext", "secondfloorext",
+                   {.anim = "anm_secondfloorext_resin",
+                    .seq = "use_resinext",
+                    .looks = {Delete("anm_secondfloorext_resin")},
+                    .opens = {On("spr_secondfloorext_resinext")}});
     // The resin the spoon frees flies in at once.
     s.follow = [] { eng::CallIf(kRoom, "get_resinext"); };
     t.steps.push_back(std::move(s));
@@ -225,9 +246,12 @@ Table UpperRows() {
     s.after_end = closed(s.event);
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_ballerinaext", "inv_ballerinaext", "secondfloorext", "anm_secondfloorext_casket",
-                          "use_ballerina", {}, {Held("anm_secondfloorext_casket", "use_ballerina")},
-                          {On("spr_secondfloorext_skullcrownext"), On("spr_secondfloorext_knobext2")}));
+  t.steps.push_back(
+      UseOn("use_ballerinaext", "inv_ballerinaext", "secondfloorext",
+            {.anim = "anm_secondfloorext_casket",
+             .seq = "use_ballerina",
+             .looks = {Held("anm_secondfloorext_casket", "use_ballerina")},
+             .opens = {On("spr_secondfloorext_skullcrownext"), On("spr_secondfloorext_knobext2")}}));
   {
     Step s = PickUp("get_skullcrownext", "inv_skullcrownext", "secondfloorext");
     s.begins = {Delete("spr_secondfloorext_skullcrownext_tr")};

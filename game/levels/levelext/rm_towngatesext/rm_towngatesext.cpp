@@ -41,54 +41,69 @@ Table RoomRows() {
 Table ArchRows() {
   Table arch = ZoomInTable(kRoom, "zz_archext", "gzz_towngatesext_archext");
   {
-    Step s = PickUp("get_bagext", "inv_bagext", "archext", {Delete("spr_towngatesext_bagext")},
-                    {On("gfx_archext_pickext_zone")});
+    Step s =
+        PickUp("get_bagext", "inv_bagext", "archext",
+               {.looks = {Delete("spr_towngatesext_bagext")}, .opens = {On("gfx_archext_pickext_zone")}});
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_bagext", "spr_archext_bagext"); };
     arch.steps.push_back(std::move(s));
   }
-  arch.steps.push_back(UseOn("use_pickext", "inv_pickext", "archext", "anm_archext_anm_archext", "use_pick",
-                             "aud_use_pickext",
-                             {Held("anm_archext_anm_archext", "use_pick"), Delete("spr_towngatesext_arch"),
-                              Show("spr_towngatesext_arch_1"), Show("spr_towngatesext_arch_2")},
-                             {Exit("grm_towngatesext_squareext")}));
+  arch.steps.push_back(
+      UseOn("use_pickext", "inv_pickext", "archext",
+            {.anim = "anm_archext_anm_archext",
+             .seq = "use_pick",
+             .sound = "aud_use_pickext",
+             .looks = {Held("anm_archext_anm_archext", "use_pick"), Delete("spr_towngatesext_arch"),
+                       Show("spr_towngatesext_arch_1"), Show("spr_towngatesext_arch_2")},
+             .opens = {Exit("grm_towngatesext_squareext")}}));
   return arch;
 }
 
 Table LoopholeRows() {
   Table lh = ZoomInTable(kRoom, "zz_loopholeext", "gzz_towngatesext_loopholeext");
-  lh.steps.push_back(PickUp("get_handleext", "inv_handleext", "loopholeext",
-                            {Delete("spr_loopholeext_handleext_sh"), Delete("spr_towngatesext_handl")},
-                            {On("gfx_loopholeext_awlext_zone")}));
+  lh.steps.push_back(
+      PickUp("get_handleext", "inv_handleext", "loopholeext",
+             {.looks = {Delete("spr_loopholeext_handleext_sh"), Delete("spr_towngatesext_handl")},
+              .opens = {On("gfx_loopholeext_awlext_zone")}}));
   {
-    Step s = UseOn("use_spindleext", "inv_spindleext", "loopholeext", "anm_loopholeext_anm_loophole", "use_webext",
-                   "aud_use_spindleext",
-                   {Z(kCap, 6), Delete("anm_loopholeext_anm_loophole"), Delete("spr_towngatesext_web"),
-                    Appear("gfx_loopholeext_spoonext")},
-                   {On("spr_loopholeext_webext"), On("spr_loopholeext_gumext"), On("spr_loopholeext_spoonext")});
+    Step s = UseOn("use_spindleext", "inv_spindleext", "loopholeext",
+                   {.anim = "anm_loopholeext_anm_loophole",
+                    .seq = "use_webext",
+                    .sound = "aud_use_spindleext",
+                    .looks = {Z(kCap, 6), Delete("anm_loopholeext_anm_loophole"),
+                              Delete("spr_towngatesext_web"), Appear("gfx_loopholeext_spoonext")},
+                    .opens = {On("spr_loopholeext_webext"), On("spr_loopholeext_gumext"),
+                              On("spr_loopholeext_spoonext")}});
     // The web comes down with the spindle: it flies in without a click.
     s.follow = [] { eng::CallIf(kRoom, "get_webext"); };
     lh.steps.push_back(std::move(s));
   }
   lh.steps.push_back(PickUp("get_webext", "inv_webext", "loopholeext"));
-  lh.steps.push_back(PickUp("get_gumext", "inv_gumext", "loopholeext",
-                            {Delete("spr_loopholeext_gumext_sh"), Delete("spr_loopholeext_gumext_tr"),
-                             Delete("spr_towngatesext_gumext")}));
-  lh.steps.push_back(PickUp("get_spoonext", "inv_spoonext", "loopholeext",
-                            {Delete("spr_loopholeext_spoonext_tr"), Delete("spr_loopholeext_spoonext_sh"),
-                             Delete("spr_towngatesext_spoonext")}));
+  lh.steps.push_back(
+      PickUp("get_gumext", "inv_gumext", "loopholeext",
+             {.looks = {Delete("spr_loopholeext_gumext_sh"), Delete("spr_loopholeext_gumext_tr"),
+                        Delete("spr_towngatesext_gumext")}}));
+  lh.steps.push_back(
+      PickUp("get_spoonext", "inv_spoonext", "loopholeext",
+             {.looks = {Delete("spr_loopholeext_spoonext_tr"), Delete("spr_loopholeext_spoonext_sh"),
+                        Delete("spr_towngatesext_spoonext")}}));
   // The sketch shows with the cap open but lies under the stone.
-  lh.steps.push_back(UseOn("use_awlext", "inv_awlext", "loopholeext", kCap, "use_awl", "aud_use_awlext",
-                           {Held(kCap, "use_awl"), Delete("spr_towngatesext_cap"), Show("spr_towngatesext_cap_open"),
-                            Show("spr_towngatesext_sketchext2"), Show("spr_towngatesext_sparklingstoneext")},
-                           {Appear(kSketch), Input(kSketch, false), On("spr_loopholeext_sparklingstoneext")}));
+  lh.steps.push_back(UseOn(
+      "use_awlext", "inv_awlext", "loopholeext",
+      {.anim = kCap,
+       .seq = "use_awl",
+       .sound = "aud_use_awlext",
+       .looks = {Held(kCap, "use_awl"), Delete("spr_towngatesext_cap"), Show("spr_towngatesext_cap_open"),
+                 Show("spr_towngatesext_sketchext2"), Show("spr_towngatesext_sparklingstoneext")},
+       .opens = {Appear(kSketch), Input(kSketch, false), On("spr_loopholeext_sparklingstoneext")}}));
   lh.steps.push_back(PickUp("get_sparklingstoneext", "inv_sparklingstoneext", "loopholeext",
-                            {Delete("spr_loopholeext_sparklingstoneext_sh"),
-                             Delete("spr_towngatesext_sparklingstoneext")},
-                            {Input(kSketch, true)}));
+                            {.looks = {Delete("spr_loopholeext_sparklingstoneext_sh"),
+                                       Delete("spr_towngatesext_sparklingstoneext")},
+                             .opens = {Input(kSketch, true)}}));
   {
-    Step s = PickUp("get_sketchext2", "inv_sketchext", "loopholeext",
-                    {Delete("spr_loopholeext_sketchext2_sh"), Delete("spr_towngatesext_sketchext2")});
+    Step s =
+        PickUp("get_sketchext2", "inv_sketchext", "loopholeext",
+               {.looks = {Delete("spr_loopholeext_sketchext2_sh"), Delete("spr_towngatesext_sketchext2")}});
     Collected(s, "ProcessGetSketchextAll");
     lh.steps.push_back(std::move(s));
   }
@@ -131,20 +146,28 @@ void RmTowngatesext::Init() {
 
 kit::Table RmTowngatesext::WarriorRows() {
   Table t = ZoomInTable(kRoom, "zz_warriorext", "gzz_towngatesext_warriorext");
-  t.steps.push_back(PickUp("get_pawext", "inv_pawext", "warriorext",
-                           {Delete("spr_warriorext_pawext_sh"), Delete("spr_towngatesext_pawext")}));
-  t.steps.push_back(UseOn("use_heartext", "inv_heartext", "warriorext", "anm_warriorext_anm_heart", "use_heart",
-                          "aud_use_heartext",
-                          {Held("anm_warriorext_anm_heart", "use_heart"), Show("spr_towngatesext_heart"),
-                           Show("spr_towngatesext_starext"), Delete("spr_towngatesext_cover"),
-                           Show("spr_towngatesext_cover_open")},
-                          {On("spr_warriorext_starext")}));
-  t.steps.push_back(PickUp("get_starext", "inv_starext", "warriorext",
-                           {Delete("spr_warriorext_starext_sh"), Delete("spr_towngatesext_starext")}));
+  t.steps.push_back(
+      PickUp("get_pawext", "inv_pawext", "warriorext",
+             {.looks = {Delete("spr_warriorext_pawext_sh"), Delete("spr_towngatesext_pawext")}}));
+  t.steps.push_back(UseOn("use_heartext", "inv_heartext", "warriorext",
+                          {.anim = "anm_warriorext_anm_heart",
+                           .seq = "use_heart",
+                           .sound = "aud_use_heartext",
+                           .looks = {Held("anm_warriorext_anm_heart", "use_heart"),
+                                     Show("spr_towngatesext_heart"), Show("spr_towngatesext_starext"),
+                                     Delete("spr_towngatesext_cover"), Show("spr_towngatesext_cover_open")},
+                           .opens = {On("spr_warriorext_starext")}}));
+  t.steps.push_back(
+      PickUp("get_starext", "inv_starext", "warriorext",
+             {.looks = {Delete("spr_warriorext_starext_sh"), Delete("spr_towngatesext_starext")}}));
   {
-    Step s = UseOn("use_ringext", "inv_ringext", "warriorext", kCover, "use_ring", "aud_use_ringext",
-                   {Show("spr_towngatesext_ring_r"), Show("spr_towngatesext_ring_l"), Held(kCover, "use_ring")},
-                   {On(kSwapZone)});
+    Step s = UseOn("use_ringext", "inv_ringext", "warriorext",
+                   {.anim = kCover,
+                    .seq = "use_ring",
+                    .sound = "aud_use_ringext",
+                    .looks = {Show("spr_towngatesext_ring_r"), Show("spr_towngatesext_ring_l"),
+                              Held(kCover, "use_ring")},
+                    .opens = {On(kSwapZone)}});
     // The overlay is set up anew at every load until the swap is solved.
     s.after_logic = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit(kWarriorWin);
@@ -158,17 +181,20 @@ kit::Table RmTowngatesext::WarriorRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(WinOf(kWarriorWin, "warriorext",
-                          {Held(kCover, "open_cover"), Show("spr_towngatesext_lidboxes_open"),
-                           Delete("spr_towngatesext_lidboxes"), Delete("spr_towngatesext_handright"),
-                           Delete("spr_towngatesext_handleft"), Show("spr_towngatesext_handright_open"),
-                           Show("spr_towngatesext_handleft_open"), Delete("spr_towngatesext_ring_l"),
-                           Delete("spr_towngatesext_ring_r")},
-                          {On("spr_warriorext_bladeext"), On("spr_warriorext_crystalskullext")}));
-  t.steps.push_back(PickUp("get_bladeext", "inv_bladeext", "warriorext",
-                           {Delete("spr_warriorext_bladeext_sh"), Delete("spr_towngatesext_bladeext")}));
-  t.steps.push_back(PickUp("get_crystalskullext", "inv_crystalskullext", "warriorext",
-                           {Delete("spr_warriorext_crystalskullext_sh"), Delete("spr_towngatesext_crystalskullext")}));
+  t.steps.push_back(
+      WinOf(kWarriorWin, "warriorext",
+            {.looks = {Held(kCover, "open_cover"), Show("spr_towngatesext_lidboxes_open"),
+                       Delete("spr_towngatesext_lidboxes"), Delete("spr_towngatesext_handright"),
+                       Delete("spr_towngatesext_handleft"), Show("spr_towngatesext_handright_open"),
+                       Show("spr_towngatesext_handleft_open"), Delete("spr_towngatesext_ring_l"),
+                       Delete("spr_towngatesext_ring_r")},
+             .opens = {On("spr_warriorext_bladeext"), On("spr_warriorext_crystalskullext")}}));
+  t.steps.push_back(
+      PickUp("get_bladeext", "inv_bladeext", "warriorext",
+             {.looks = {Delete("spr_warriorext_bladeext_sh"), Delete("spr_towngatesext_bladeext")}}));
+  t.steps.push_back(PickUp(
+      "get_crystalskullext", "inv_crystalskullext", "warriorext",
+      {.looks = {Delete("spr_warriorext_crystalskullext_sh"), Delete("spr_towngatesext_crystalskullext")}}));
   return t;
 }
 
