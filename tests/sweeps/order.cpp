@@ -576,10 +576,12 @@ bool Touches(const std::string& obj) {
     if (undone(event))
       for (const game::HintStr* n : {&r.get_obj, &r.use_place})
         if (!n->empty() && Rest(n->str()) == own) return false;
+  // A step whose needs are undone it still presses: that press must give
+  // nothing.
   for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
     for (const auto& t : kit->tables())
       for (const game::kit::Step& s : t.steps)
-        if (s.zone == obj && undone(s.event)) return false;
+        if (s.zone == obj && undone(s.event) && kit->Ready(s.event)) return false;
   return true;
 }
 
