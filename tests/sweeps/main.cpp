@@ -5,7 +5,7 @@
 //                      [--presses none|games|all] [--press-every N] [--moment S] [--pass P]
 //                      [--pauses N] [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...]
 //                      [--order SEED]
-//   qv-sweep order --order SEED [--window W] [--cover FILE] [--after FILE]... [--turn GROUP]...
+//   qv-sweep order --order SEED [--window W] [--cover FILE] [--after FILE]... [--follow N] [--turn GROUP]...
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--chapter scr|sgm]
@@ -68,6 +68,7 @@ struct Args {
   std::string cover;  // order: the file the run's pairs and order go to
   std::vector<std::string> turn;  // groups the run must take out of the list's order
   std::vector<std::string> after;  // order: earlier runs' cover files, whose gaps it makes up
+  int follow = 1;  // order: which of the earlier runs to follow back to its owed pairs, best first
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   // damage: a sample that holds every value name and place with every damage.
   bool cover_sample = false;
@@ -474,7 +475,8 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     for (const Cut& c : *plan)
       if (needs_phone(c.action)) cfg.platform = "android";
   Game g(cfg);
-  if (cfg.order) sweep::ChooseOrder(cfg.order, a.window, a.after, [&g](const std::string& s) { g.Log(s); });
+  if (cfg.order)
+    sweep::ChooseOrder(cfg.order, a.window, a.after, a.follow, [&g](const std::string& s) { g.Log(s); });
   Reach reach;
   Ticker ticker([&] {
     return a.mode + ": " + std::to_string(g.events()) + " of " + std::to_string(game::G().progress_names.size()) +
@@ -1324,7 +1326,7 @@ int Usage() {
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|kill|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--press-every N] [--moment S] [--pass P] [--pauses N]\n"
                "  [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...] [--window W]\n"
-               "  [--cover FILE] [--after FILE] [--turn GROUP] [--oracle player|bot]\n"
+               "  [--cover FILE] [--after FILE] [--follow N] [--turn GROUP] [--oracle player|bot]\n"
                "  [--sample N|cover] [--shard I/N] [--bot-sample N|cover] [--bot-events N] [--case N] [--path POINTER]\n"
                "  [--numbers] [--list] [--strict] [--budget S]\n"
                "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
@@ -1419,6 +1421,7 @@ int main(int argc, char** argv) {
     else if (o == "--press-every") r = whole(a.press_every, 1);
     else if (o == "--pauses") r = whole(a.pauses, 0);
     else if (o == "--window") r = whole(a.window, 1);
+    else if (o == "--follow") r = whole(a.follow, 1);
     else if (o == "--moment") r = seconds(a.moment);
     else if (o == "--budget") r = seconds(a.cfg.budget);
     else if (o == "--sample") {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include "engine/api.h"
 #include "game/levels/common/common_impl.h"
@@ -23,7 +24,6 @@
 #include "game/shared/common/save.h"
 #include "tests/support/pointer.h"
 #include "tests/support/watch.h"
-#include "tests/sweeps/order_gaps.h"
 #include "tests/sweeps/sweep.h"
 
 namespace sweep {
@@ -157,7 +157,8 @@ constexpr const char* kEntryScenes[] = {"dlg_cabinet_king1"};
 
 // Whether `ev` comes only after `first` by the way into its place: `first`
 // the place's first entry ("opn_X"), or a scene that `ev`'s room plays as
-// the player first walks in.
+// the player first walks in; or `first` never before `ev`: the kit step of
+// `first` marks `ev` done with itself.
 bool Within(const std::string& ev, const std::string& first) {
   game::CommonImpl* impl = game::CommonImpl::Get();
   const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
@@ -170,6 +171,8 @@ bool Within(const std::string& ev, const std::string& first) {
   }
   const game::kit::RoomKit* kit = KitOf(first);
   const game::kit::Step* s = kit ? kit->Find(first) : nullptr;
+  // A step marks these done with itself: none comes after it.
+  if (s && std::find(s->also_done.begin(), s->also_done.end(), ev) != s->also_done.end()) return true;
   const bool scene = std::find(std::begin(kEntryScenes), std::end(kEntryScenes), first) != std::end(kEntryScenes) ||
                      (s && s->form == game::kit::Form::Click && !s->intro.video.empty());
   const game::HintRecord* at = impl && scene ? impl->Hint(first) : nullptr;
@@ -244,6 +247,7 @@ std::vector<Group> KitGroups() {
 // where each event came in each run's order.
 struct Runs {
   std::set<std::string> pairs;
+  std::vector<std::set<std::string>> seen;  // each run's own
   std::vector<std::map<std::string, size_t>> at;
   std::vector<std::string> unread;
 };
@@ -257,9 +261,10 @@ Runs Read(const std::vector<std::string>& files) {
       continue;
     }
     std::map<std::string, size_t>& at = out.at.emplace_back();
+    std::set<std::string>& seen = out.seen.emplace_back();
     for (std::string word, name; in >> word >> name;)
       if (word == "pair")
-        out.pairs.insert(name);
+        out.pairs.insert(name), seen.insert(name);
       else if (word == "done")
         at.emplace(name, at.size());
   }
@@ -280,9 +285,44 @@ std::pair<std::string, std::string> Members(const std::string& pair) {
   return {pair.substr(0, slash), slash == std::string::npos ? "" : pair.substr(slash + 1)};
 }
 
+// Whether the bot comes to `ev` by walking to it, once what it waits for by
+// the kit's tables is done: a place's first entry, a scene or a game.
+bool WalksTo(const std::string& ev) {
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
+  const game::kit::RoomKit* kit = KitOf(ev);
+  return (ev.rfind("opn_", 0) == 0 || (r && (r->type == "click" || r->type == "win"))) && (!kit || kit->Ready(ev));
+}
+
+// Whether the bot goes to `ev` led there while a player could not take it
+// yet: a place's first entry or a game, not a click that needs its moment.
+bool Leads(const std::string& ev) {
+  return WalksTo(ev) && (ev.rfind("opn_", 0) == 0 || ev.rfind("win_", 0) == 0);
+}
+
+// Whether a kit step marks `ev` done with itself.
+bool Carried(const std::string& ev) {
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const game::kit::Step& s : t.steps)
+        if (std::find(s.also_done.begin(), s.also_done.end(), ev) != s.also_done.end()) return true;
+  return false;
+}
+
+// Whether the player is at `ev` now: in its place, or it began.
+bool Playing(const std::string& ev) {
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  game::Common* c = game::Common::Get();
+  const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
+  return impl && c && (impl->IsEventStart(ev) || (r && !r->zz.empty() && c->GetCurrentSubRoom() == r->zz.str()));
+}
+
 // The choice that makes up what earlier runs left: it takes first an event
-// that comes before an undone partner in no earlier run's order.
-void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after,
+// that comes before an undone partner in no earlier run's order. While an
+// earlier run it follows saw such pairs open together and both are undone,
+// it takes the events in that run's order instead, back to the states where
+// they were, and there the owed one first.
+void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
                    std::function<void(const std::string&)> log) {
   struct State {
     Runs runs;
@@ -295,6 +335,13 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
     // Events held for long without being done, with the count of undone
     // events then: passed by until something else gets done.
     std::map<std::string, size_t> balked;
+    // The run followed, and what it saw open together that no run took
+    // with the first of them first: for each event, the partners it is owed
+    // the first place before, and those it owes it.
+    std::optional<size_t> script;
+    std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> aims;
+    std::string led;  // the followed run's next that the bot is led to, not yet open
+    int leads = 0;
     void Add(const std::string& pair) {
       const auto [a, b] = Members(pair);
       partners[a].insert(b), partners[b].insert(a);
@@ -313,12 +360,43 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
   for (const std::string& f : st->runs.unread)
     if (log) log("order: no earlier run wrote " + f);
   for (const std::string& p : st->runs.pairs) st->Add(p);
+  // The runs that saw the owed pairs open, best first: each the one that
+  // saw the most of those the ones before it did not.
+  std::set<std::pair<std::string, std::string>> left;
+  for (const std::string& p : st->runs.pairs) {
+    const auto [a, b] = Members(p);
+    if (st->Owed(a, b)) left.emplace(a, b);
+    if (st->Owed(b, a)) left.emplace(b, a);
+  }
+  for (size_t rank = 1; rank <= follow && !left.empty(); ++rank) {
+    std::map<size_t, std::vector<std::pair<std::string, std::string>>> serves;
+    for (size_t r = 0; r < st->runs.seen.size(); ++r)
+      for (const auto& [x, y] : left)
+        if (st->runs.seen[r].count(x + "/" + y) || st->runs.seen[r].count(y + "/" + x)) serves[r].emplace_back(x, y);
+    auto most = std::max_element(serves.begin(), serves.end(),
+                                 [](const auto& p, const auto& q) { return p.second.size() < q.second.size(); });
+    if (most == serves.end()) break;
+    for (const auto& aim : most->second) left.erase(aim);
+    if (rank < follow) continue;
+    st->script = most->first;
+    for (const auto& [x, y] : most->second) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
+    if (log) log("order: following " + after[most->first] + " to " + std::to_string(most->second.size()) + " owed order(s)");
+  }
   game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
     if (open.empty()) return std::nullopt;
     const std::vector<std::string> now = OpenNow(open, window);
     Note(now);
     const std::vector<Group>& seen = Observed().groups;
-    for (; st->noted < seen.size(); ++st->noted) st->Add(seen[st->noted].name);
+    for (; st->noted < seen.size(); ++st->noted) {
+      const std::string& p = seen[st->noted].name;
+      st->Add(p);
+      // A pair no earlier run saw, open now: the run followed led here, and
+      // what it did not take the other way is owed here too.
+      const auto [a, b] = Members(p);
+      if (st->script && !st->runs.pairs.count(p) && !st->runs.pairs.count(b + "/" + a))
+        for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)})
+          if (st->Owed(x, y)) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
+    }
     // Held while a player could still take it (or for a while), and while
     // the hand carries something: the bot ends what it began.
     const bool held_now = std::find(now.begin(), now.end(), st->held) != now.end();
@@ -330,6 +408,66 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
     st->held.clear();
     st->asked = 0;
     const std::set<std::string> undone(open.begin(), open.end());
+    auto passed = [&](const std::string& ev) {
+      const auto b = st->balked.find(ev);
+      return b != st->balked.end() && b->second == open.size();
+    };
+    auto take = [&](const std::string& ev, const char* why) {
+      st->held = ev;
+      if (log) log("order: " + ev + ", " + why);
+      return ev;
+    };
+    // Following: first an event owed the first place before undone partners
+    // and owing none, then the followed run's next that a player could take,
+    // one that owes an open partner the first place last; anything else
+    // would lead away from the run's states.
+    if (st->script) {
+      auto count = [&](const std::string& x, bool first, const std::set<std::string>& in) {
+        const auto it = st->aims.find(x);
+        if (it == st->aims.end()) return 0L;
+        const auto& of = first ? it->second.first : it->second.second;
+        return std::count_if(of.begin(), of.end(), [&](const std::string& y) { return in.count(y) > 0; });
+      };
+      if (std::any_of(open.begin(), open.end(), [&](const std::string& x) { return count(x, true, undone) > 0; })) {
+        const std::set<std::string> shown(now.begin(), now.end());
+        const std::map<std::string, size_t>& at = st->runs.at[*st->script];
+        auto place = [&](const std::string& ev) {
+          const auto it = at.find(ev);
+          const long gains = count(ev, true, undone);
+          const int tier = gains && !count(ev, false, undone) ? 0 : count(ev, false, shown) ? 2 : 1;
+          return std::tuple(tier, tier ? 0 : -gains, it == at.end() ? at.size() : it->second);
+        };
+        // One that another step marks done with itself is left to the bot
+        // where it is not owed the first place: chosen on its own as the
+        // other begins, the bot gives it up.
+        std::string next;
+        for (const std::string& ev : now)
+          if (!passed(ev) && (!Carried(ev) || !std::get<0>(place(ev))) && (next.empty() || place(ev) < place(next)))
+            next = ev;
+        const bool locked = qvtest::Locked() || Takes(game::Port::kTapBlocker);
+        // The followed run's next, where no owed one is open to take: an
+        // entry, a scene or a game a player comes to by walking there, the
+        // bot goes to as the followed run's did, or passes it by after a
+        // while. A pick-up or a use not open waits for something undone.
+        std::string first;
+        for (const std::string& ev : open)
+          if (at.count(ev) && !passed(ev) && !count(ev, false, shown) && (first.empty() || at.at(ev) < at.at(first)))
+            first = ev;
+        if (!locked && !first.empty() && !shown.count(first) && Leads(first) &&
+            (next.empty() || std::get<0>(place(next)))) {
+          if (first != st->led) st->led = first, st->leads = 0;
+          if (Playing(first) || ++st->leads <= 60) {
+            if (st->leads == 1 && log) log("order: " + first + ", led to as the run followed took it");
+            return first;
+          }
+          st->balked[first] = open.size();
+          if (log) log("order: " + first + " is not reached; passed by until another event is done");
+        }
+        if (next.empty()) return std::nullopt;
+        return take(next, std::get<0>(place(next)) ? "as the run followed took it"
+                                                   : "before partners no run took after it, open together in the run followed");
+      }
+    }
     // Taking `x` now takes it before its undone partners, and after none of
     // them: what no earlier run did counts for it, and against it.
     auto worth = [&](const std::string& x, int& owes) {
@@ -344,7 +482,7 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
     int most = 0, fewest = 0;
     bool owing = false;
     for (const std::string& ev : now) {
-      if (const auto b = st->balked.find(ev); b != st->balked.end() && b->second == open.size()) continue;
+      if (passed(ev)) continue;
       int owes = 0;
       const int n = worth(ev, owes);
       if (n > most) most = n, best.clear();
@@ -352,16 +490,11 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
       owing = owing || owes;
       if (least.empty() || owes < fewest) least = ev, fewest = owes;
     }
-    const char* why = "";
     if (!best.empty())
-      st->held = best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(st->rng)],
-      why = "before partners no earlier run took after it";
-    else if (owing)
-      st->held = least, why = fewest ? "owing the fewest partners" : "while a partner waits for another first";
-    else
-      return std::nullopt;
-    if (log) log("order: " + st->held + ", " + why);
-    return st->held;
+      return take(best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(st->rng)],
+                  "before partners no earlier run took after it");
+    if (owing) return take(least, fewest ? "owing the fewest partners" : "while a partner waits for another first");
+    return std::nullopt;
   };
 }
 
@@ -411,40 +544,51 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
     // A game's or a scene's win: its gate open, or the player in it.
     if (r->type == "win" && (place.rfind("mg_", 0) == 0 || place.rfind("ho_", 0) == 0)) now = true;
     // Where the player looks at its place, the hit test finds its object or
-    // the object's own zone ("gfx_" for its "spr_"): a game laid over the
-    // place keeps what lies under it. A lock or the tap blocker covers
-    // everything for a moment only.
+    // the object's own zone ("gfx_" for its "spr_", or the kit step's zone
+    // where it flies from another object): a game laid over the place keeps
+    // what lies under it. A lock or the tap blocker covers everything for a
+    // moment only.
+    const game::kit::RoomKit* kit = KitOf(ev);
     const std::string shown = !view.empty() ? view : !zz.empty() ? zz : c->GetCurrentRoom();
     const std::string& obj = r->type == "get" ? r->get_obj.str() : r->use_place.str();
     if (now && !passing && shown == (place.empty() ? r->room.str() : place) && (r->type == "get" || r->type == "use") &&
         eng::Exists(obj)) {
+      const game::kit::Step* step = kit ? kit->Find(ev) : nullptr;
       eng::Point2 at;
-      now = qvtest::ReachedAt(eng::E(), obj, at) || qvtest::ReachedAt(eng::E(), "gfx_" + Rest(obj), at);
+      now = qvtest::ReachedAt(eng::E(), obj, at) || qvtest::ReachedAt(eng::E(), "gfx_" + Rest(obj), at) ||
+            (step && !step->zone.empty() && qvtest::ReachedAt(eng::E(), std::string(step->zone), at));
     }
-    const game::kit::RoomKit* kit = KitOf(ev);
     if (now && (!kit || kit->Ready(ev))) out.push_back(ev);
   }
   return out;
 }
 
 // The toucher presses what a place shows in the scene's order, a story
-// object's own zone too ("gfx_" for its "spr_"): it passes those by, so
-// that the story's objects are taken in the order chosen.
+// object's own zone too ("gfx_" for its "spr_", or the kit step's zone where
+// it flies from another object): it passes those by, so that the story's
+// objects are taken in the order chosen.
 bool Touches(const std::string& obj) {
   game::CommonImpl* impl = game::CommonImpl::Get();
   if (!impl) return true;
+  auto undone = [impl](const std::string& ev) { return !impl->IsEventDone(ev).value_or(true); };
   const std::string own = Rest(obj);
   for (const auto& [event, r] : impl->hint)
-    if (!impl->IsEventDone(event).value_or(true))
+    if (undone(event))
       for (const game::HintStr* n : {&r.get_obj, &r.use_place})
         if (!n->empty() && Rest(n->str()) == own) return false;
+  // A step whose needs are undone it still presses: that press must give
+  // nothing.
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const game::kit::Step& s : t.steps)
+        if (s.zone == obj && undone(s.event) && kit->Ready(s.event)) return false;
   return true;
 }
 
-void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after,
+void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
                  std::function<void(const std::string&)> log) {
   game::BotTestSeams().touches = Touches;
-  if (!after.empty()) return ChooseToCover(seed, window, after, std::move(log));
+  if (!after.empty()) return ChooseToCover(seed, window, after, follow, std::move(log));
   struct State {
     uint64_t seed;
     std::mt19937_64 rng;
@@ -537,26 +681,17 @@ int Cover(const std::vector<std::string>& files) {
     std::printf("FAULT (cover): no order run wrote %s\n", f.c_str());
     ++faults;
   }
-  const std::set<std::string> gaps(std::begin(kOrderGaps), std::end(kOrderGaps));
-  size_t both = 0, known = 0;
+  size_t both = 0;
   for (const std::string& p : runs.pairs) {
     const auto [a, b] = Members(p);
     const bool a_first = TookBefore(runs, a, b), b_first = TookBefore(runs, b, a);
     both += a_first && b_first;
-    if (a_first && b_first && gaps.count(p)) {
-      std::printf("%s is taken both ways now: strike it off the known gaps\n", p.c_str());
-    } else if (!a_first || !b_first) {
-      const std::string& first = a_first ? b : a;
-      if (gaps.count(p)) {
-        ++known;
-        continue;
-      }
-      std::printf("FAULT (cover): no run took %s first of %s, seen open together\n", first.c_str(), p.c_str());
-      ++faults;
-    }
+    if (a_first && b_first) continue;
+    std::printf("FAULT (cover): no run took %s first of %s, seen open together\n", (a_first ? b : a).c_str(), p.c_str());
+    ++faults;
   }
-  std::printf("cover: %zu of %zu pairs seen open together taken both ways by the %zu runs, %zu known gaps\n", both,
-              runs.pairs.size(), files.size(), known);
+  std::printf("cover: %zu of %zu pairs seen open together taken both ways by the %zu runs\n", both, runs.pairs.size(),
+              files.size());
   return faults ? 1 : 0;
 }
 

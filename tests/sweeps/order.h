@@ -40,8 +40,11 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
 // With the cover files of earlier runs in `after` it takes instead, among
 // the open events, the one that comes first in the most pairs (theirs and
 // its own) that no earlier run took in that order, and holds back one whose
-// partner must still come first.
-void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after = {},
+// partner must still come first. Before that it follows the order of an
+// earlier run back to the pairs it saw open that no run took the other way,
+// taking the owed one first there: the `follow`th of the runs that see those
+// pairs, each picked for the most that the ones before it leave.
+void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after = {}, size_t follow = 1,
                  std::function<void(const std::string&)> log = {});
 
 // The names of the groups that `done` (events as "type/event", in the order
@@ -53,8 +56,7 @@ std::set<std::string> Turned(const std::vector<Group>& groups, const std::vector
 bool WriteCover(const std::string& file, const std::vector<std::string>& done);
 
 // Checks that the order runs written in `files` together took each of every
-// two events seen open together first, in one run or another, but for the
-// known gaps; 0 when so.
+// two events seen open together first, in one run or another; 0 when so.
 int Cover(const std::vector<std::string>& files);
 
 }  // namespace sweep
