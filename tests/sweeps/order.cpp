@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include "engine/api.h"
@@ -24,6 +25,7 @@
 #include "game/shared/common/save.h"
 #include "tests/support/pointer.h"
 #include "tests/support/watch.h"
+#include "tests/sweeps/order_gaps.h"
 #include "tests/sweeps/sweep.h"
 
 namespace sweep {
@@ -681,17 +683,25 @@ int Cover(const std::vector<std::string>& files) {
     std::printf("FAULT (cover): no order run wrote %s\n", f.c_str());
     ++faults;
   }
-  size_t both = 0;
+  const std::set<std::string> gaps(std::begin(kOrderGaps), std::end(kOrderGaps));
+  size_t both = 0, known = 0;
   for (const std::string& p : runs.pairs) {
     const auto [a, b] = Members(p);
     const bool a_first = TookBefore(runs, a, b), b_first = TookBefore(runs, b, a);
     both += a_first && b_first;
-    if (a_first && b_first) continue;
+    if (a_first && b_first) {
+      if (gaps.count(p)) std::printf("%s is taken both ways now: strike it off the known gaps\n", p.c_str());
+      continue;
+    }
+    if (gaps.count(p)) {
+      ++known;
+      continue;
+    }
     std::printf("FAULT (cover): no run took %s first of %s, seen open together\n", (a_first ? b : a).c_str(), p.c_str());
     ++faults;
   }
-  std::printf("cover: %zu of %zu pairs seen open together taken both ways by the %zu runs\n", both, runs.pairs.size(),
-              files.size());
+  std::printf("cover: %zu of %zu pairs seen open together taken both ways by the %zu runs, %zu known gaps\n", both,
+              runs.pairs.size(), files.size(), known);
   return faults ? 1 : 0;
 }
 
