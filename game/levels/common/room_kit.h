@@ -17,6 +17,7 @@
 //   is an event done        Done; a list of events: CheckRequirements
 //   runs once               RoomKit::Claim / Release, the one re-entry guard;
 //                           an action with two ends: RoomKit::Ending
+//   marks before the end    RoomKit::MarkNow (a won scene's dialog between)
 //   either order            Either, Step::either
 //   stages of a step        Play: Pause, FadeTo, VideoAt, InDialog,
 //                           CloseZoomIn, CloseZoomInThen; PlayVideo by hand
@@ -147,6 +148,10 @@ class RoomKit {
   // and its skip, a video's end and its dialog's skip): true for the first
   // only, until the action's Finish or Release.
   bool Ending(const std::string& event) { return Running(event) && closing_.insert(event).second; }
+  // A claimed action's marks given ahead of its end (a dialog between that
+  // a quit may close, a stage the next step waits for): its Finish marks
+  // none of them again. Refused, with a trace line, while it does not run.
+  void MarkNow(const std::string& event);
   // Whether the step's own prerequisites are done (see Step::needs).
   bool Ready(const std::string& event) const;
 
@@ -268,6 +273,7 @@ class RoomKit {
   std::set<std::string> leading_;  // uses whose talk may start now
   std::set<std::string> handed_;   // talks whose item was handed over
   std::set<std::string> closing_;  // actions past their end (a talk's end trigger)
+  std::set<std::string> marked_;   // running actions already marked (MarkNow)
   std::set<std::string> traced_;  // objects already traced as missing
   // Objects a table deletes, gathered and sorted before their first use: a
   // later look on them is quiet. Views of the run's names.

@@ -775,6 +775,40 @@ std::vector<FormRow> Forms() {
     }
   }
   {
+    // A win marked ahead of its end, as a won scene's dialog shows: a quit
+    // there keeps the win and its prize. Its end marks neither again, runs
+    // the end handlers and frees the hold it took back from the dialog;
+    // outside its run nothing is marked ahead.
+    Step win = WinOf("win_fxhunt", "fxhall", {Show("spr_fxhall_both")}, {On("spr_fxhall_next")});
+    win.also_done = {"get_fxprize"};
+    FormRow f{"a win marked before its dialog", {"opn_fxhall", "win_fxhunt", "get_fxprize"}, {win}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_win_fxhunt_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Journal("common_impl", "SetEventDone");
+      Kit()->MarkNow("win_fxhunt");
+      EXPECT_FALSE(Done("win_fxhunt")) << "not marked ahead outside its run";
+      ASSERT_TRUE(Kit()->Claim("win_fxhunt"));
+      Kit()->Hold("win_fxhunt");
+      Kit()->MarkNow("win_fxhunt");
+      Kit()->MarkNow("win_fxhunt");
+      EXPECT_TRUE(Done("win_fxhunt"));
+      EXPECT_TRUE(Done("get_fxprize"));
+      EXPECT_FALSE(eng::O("spr_fxhall_both").visible()) << "the end handlers wait for its end";
+      Kit()->FreeLock("win_fxhunt");
+      EXPECT_FALSE(Locked()) << "the dialog has the input";
+      EXPECT_FALSE(Kit()->Claim("win_fxhunt")) << "it runs once";
+      Kit()->Beg("win_fxhunt", true);
+      Kit()->Hold("win_fxhunt");
+      Kit()->Finish("win_fxhunt");
+      env.Settle();
+      EXPECT_EQ(Lines(env, "SetEventDone win_fxhunt"), 1) << "marked once";
+      EXPECT_EQ(Lines(env, "SetEventDone get_fxprize"), 1);
+      EXPECT_TRUE(eng::O("spr_fxhall_both").visible());
+      EXPECT_FALSE(Locked());
+    };
+    rows.push_back(f);
+  }
+  {
     // A mark that comes later: the click's look and logic come at its end,
     // its mark with the step that finishes it.
     Step early = Click("clk_fxearly");
