@@ -133,7 +133,6 @@ const Exception kExceptions[] = {
     {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "SetEventDone(ev)", kAtOnce},
     // Marks inside a step the kit runs.
     {"game/levels/level/rm_oldcastle/rm_oldcastle.cpp", "clk_chipset", kInAStage},
-    {"game/levels/level/rm_atchapel/rm_atchapel.cpp", "clk_bat", kInAStage},
     {"game/levels/level/rm_home/rm_home.cpp", "clk_droptocup", kInAStage},
     {"game/levels/level/level_inv_chapter2.cpp", "clk_crossboltsset", kInAStage},
     {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "clk_golemheartext", kInAStage},

@@ -1189,4 +1189,8 @@ void FreeLockIn(std::string_view owner, const std::string& event) {
   if (RoomKit* kit = RoomKit::Of(owner)) kit->FreeLock(event);
 }
 
+void MarkNowIn(std::string_view owner, const std::string& event) {
+  if (RoomKit* kit = RoomKit::Of(owner)) kit->MarkNow(event);
+}
+
 }  // namespace game::kit

@@ -17,7 +17,8 @@
 //   is an event done        Done; a list of events: CheckRequirements
 //   runs once               RoomKit::Claim / Release, the one re-entry guard;
 //                           an action with two ends: RoomKit::Ending
-//   marks before the end    RoomKit::MarkNow (a won scene's dialog between)
+//   marks before the end    RoomKit::MarkNow (a won scene's dialog between);
+//                           inside a kept table's stage: MarkNowIn
 //   either order            Either, Step::either
 //   stages of a step        Play: Pause, FadeTo, VideoAt, InDialog,
 //                           CloseZoomIn, CloseZoomInThen; PlayVideo by hand
@@ -297,5 +298,9 @@ T* Unit(std::string_view name) {
 // A kept table's form of RoomKit::FreeLock: the step's own hold, in the
 // live kit of that unit, goes early (a stage that hands the input back).
 void FreeLockIn(std::string_view owner, const std::string& event);
+// A kept table's form of RoomKit::MarkNow: the running step, in the live
+// kit of that unit, marked inside a stage (before a close the next step
+// waits for).
+void MarkNowIn(std::string_view owner, const std::string& event);
 
 }  // namespace game::kit

@@ -809,6 +809,25 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A click marked inside its stage, as a close the next step waits for
+    // begins: marked there, under its own hold, and not again by its end.
+    Step s = Click("clk_fxmark");
+    s.then = {Pause(0.5, [] { MarkNowIn("rm_fxhall", "clk_fxmark"); }), Pause(0.5)};
+    FormRow f{"a click marked inside its stage", {"opn_fxhall", "clk_fxmark"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxmark_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Journal("common_impl", "SetEventDone");
+      eng::Call("rm_fxhall", "clk_fxmark");
+      for (double t = 0; t < 5 && !Done("clk_fxmark"); t += 0.05) env->Advance(0.05);
+      EXPECT_TRUE(Done("clk_fxmark"));
+      EXPECT_TRUE(Locked()) << "marked before its end";
+      env.Settle();
+      EXPECT_EQ(Lines(env, "SetEventDone clk_fxmark"), 1) << "marked once";
+      EXPECT_FALSE(Locked());
+    };
+    rows.push_back(f);
+  }
+  {
     // A mark that comes later: the click's look and logic come at its end,
     // its mark with the step that finishes it.
     Step early = Click("clk_fxearly");
