@@ -120,7 +120,6 @@ const Exception kExceptions[] = {
     {"game/levels/level/mg_shieldmg/mg_shieldmg.cpp", "clk_shieldmg",
      "the click after the shield's win, marked by the game once its show is over"},
     {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "", kGameWin},
-    {"game/levels/levelext/rm_firstfloorext/globeext.cpp", "", kGameWin},
     {"game/levels/level/rm_forestglade/rm_forestglade.cpp", "kPour",
      "the pour's video ends by its own Ending and runs the logic before the end handlers"},
     // Given at once.

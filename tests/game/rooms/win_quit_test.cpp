@@ -28,7 +28,24 @@ struct Row {
   std::vector<std::string> finds;
   const char* later;  // a room object a press reaches once nothing holds the input
   std::function<void(StoryRoom&)> prepare{};
+  // The winning move where it is neither a find nor the skip, the clock left as it is.
+  std::function<void(StoryRoom&)> move{};
 };
+
+// The globe's last key dragged from where it shows onto its place.
+void DropLastKey(StoryRoom& r) {
+  const eng::Point2 at = qvtest::MiddleOf(r.engine(), "spr_globeext_fff_open"),
+                    to = qvtest::MiddleOf(r.engine(), "obj_globeext_fff_zone");
+  ASSERT_TRUE(qvtest::Takes(r.engine(), "spr_globeext_fff_open"));
+  eng::Input& in = r->input();
+  in.MoveTo(at);
+  in.Down(at);
+  for (int k = 1; k <= 10; ++k) {
+    in.Move({at.x + (to.x - at.x) * k / 10, at.y + (to.y - at.y) * k / 10});
+    r->Frame();
+  }
+  in.Release(to);
+}
 
 std::vector<std::string> Finds(const std::string& prefix, const std::vector<std::string>& keys) {
   std::vector<std::string> out;
@@ -55,6 +72,17 @@ const std::vector<Row>& Rows() {
        "gzz_entrypointext_sofaext"},
       {"the racks' lock", "levelext", "ext", "rm_nearfountext", "win_racksext", "", {"gzz_nearfountext_racksext",
        "gfx_racksext_win_racksext_zone"}, {}, "gzz_nearfountext_racksext"},
+      {"the globe", "levelext", "ext", "rm_firstfloorext", "win_globeext", "", {"gzz_firstfloorext_globeext"}, {},
+       "gzz_firstfloorext_globeext",
+       [](StoryRoom& r) {
+         eng::Json st = eng::Json::object();
+         for (const char* k : {"aaa", "bbb", "ccc", "ddd", "eee"}) st[k] = "win";
+         st["fff"] = "open";
+         r.Progress()["win_globeext"] = {{"done", 0}, {"start", 1}, {"state", {{"count", 1}, {"status", st}}}};
+         for (const char* ev : {"get_tearsext", "use_potionamuletext", "get_waterstoneext", "get_featherext"})
+           r.Progress()[ev] = {{"done", 0}, {"start", 0}};
+       },
+       DropLastKey},
   };
   return rows;
 }
@@ -92,7 +120,9 @@ TEST(WinQuit, AQuitThroughTheMenuAtAnyMomentOfAWinLeavesItMarkedOnceAndTheInputF
       for (size_t i = 0; i + 1 < row.finds.size(); ++i) r.Press(row.finds[i]);
       svtest::Spy marks("common_impl", {"SetEventDone"});
       const std::string mark = std::string("SetEventDone(") + row.win + ")";
-      if (row.finds.empty())
+      if (row.move)
+        row.move(r);
+      else if (row.finds.empty())
         r.PressSkip();
       else
         r.Tap(row.finds.back());
