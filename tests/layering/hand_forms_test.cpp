@@ -123,10 +123,6 @@ const Exception kExceptions[] = {
     {"game/levels/level/rm_forestglade/rm_forestglade.cpp", "kPour",
      "the pour's video ends by its own Ending and runs the logic before the end handlers"},
     // Given at once.
-    {"game/levels/level/mg_subwater/mg_subwater.cpp", "SetEventDone(ev)", kAtOnce},
-    {"game/levels/level/rm_nearhome/rm_nearhome.cpp", "get_helmetwithwater", kAtOnce},
-    {"game/levels/level/rm_tower/rm_tower.cpp", "kFirstLook", kAtOnce},
-    {"game/levels/level/rm_balcony/rm_balcony.cpp", "clk_goonbalcony", kAtOnce},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "SetEventDone(ev)", kAtOnce},
     {"game/levels/levelext/rm_firstfloorext/rm_firstfloorext.cpp", "SetEventDone(ev)", kAtOnce},
     {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "SetEventDone(ev)", kAtOnce},

@@ -902,6 +902,14 @@ void RoomKit::Get(const std::string& event) {
   GoOn(event, false);
 }
 
+bool RoomKit::GiveNow(const std::string& event) {
+  if (!Claim(event)) return false;
+  Release(event);
+  Mark(Find(event), event);
+  cmn().CallEventHandler(event);
+  return true;
+}
+
 void RoomKit::CloseIfComplete(const std::string& event) {
   const Step* s = Find(event);
   const Table* t = TableOf(event);

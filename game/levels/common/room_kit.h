@@ -161,6 +161,11 @@ class RoomKit {
   void Click(const std::string& event);
   // Marks the event done and runs its bare handlers; one done does nothing.
   void Get(const std::string& event);
+  // A step its own handler gives at once, whatever its form (a pick-up whose
+  // close comes later, a look round a remark follows): its marks and bare
+  // handlers, once. False, giving nothing, when Claim refuses it; what
+  // follows is the caller's.
+  bool GiveNow(const std::string& event);
   // A pick-up whose object flies with the turn it had as seen from `place`
   // (an ancestor; "": the screen): measured before the Get and put back
   // once the flight has taken it out of its turned parents.

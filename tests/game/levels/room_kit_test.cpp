@@ -828,6 +828,33 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A click its own handler gives at once: its marks and bare handlers,
+    // no lock and no animation; refused while it waits for its needs, and
+    // given once.
+    Step first = Click("clk_fxfirst");
+    Step look = Click("clk_fxlook");
+    look.needs = {"clk_fxfirst"};
+    look.also_done = {"clk_fxaside"};
+    FormRow f{"a click given at once", {"opn_fxhall", "clk_fxfirst", "clk_fxlook", "clk_fxaside"}, {first, look},
+              hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxfirst_zone", true});
+    f.scene.push_back({"gfx_fxhall_clk_fxlook_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Journal("common_impl", "SetEventDone");
+      EXPECT_FALSE(Kit()->GiveNow("clk_fxlook")) << "its needs are undone";
+      EXPECT_FALSE(Done("clk_fxlook"));
+      EXPECT_TRUE(Kit()->GiveNow("clk_fxfirst"));
+      EXPECT_TRUE(Kit()->GiveNow("clk_fxlook"));
+      EXPECT_FALSE(Kit()->GiveNow("clk_fxlook")) << "given once";
+      EXPECT_TRUE(Done("clk_fxlook") && Done("clk_fxaside"));
+      EXPECT_FALSE(Locked());
+      EXPECT_EQ(eng::O("anm_fxhall_anm").seq(), "open") << "its look, held at once";
+      env.Settle();
+      EXPECT_EQ(Lines(env, "SetEventDone clk_fxlook"), 1);
+    };
+    rows.push_back(f);
+  }
+  {
     // A mark that comes later: the click's look and logic come at its end,
     // its mark with the step that finishes it.
     Step early = Click("clk_fxearly");
