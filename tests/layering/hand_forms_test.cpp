@@ -89,7 +89,7 @@ constexpr std::string_view kVideoByHand =
     "a first-entry video played by hand: its two ends are guarded until it is an IntroFrame";
 
 constexpr std::string_view kGameWin =
-    "a game's win marked at its own end, under the game's hold: no kit step claims it yet";
+    "a mini-game screen's win marked at its own end, under the game's hold: the game frame's win is no kit step yet";
 constexpr std::string_view kAtOnce =
     "a pick-up or click given at once by its own handler: the kit's Get refuses a step it has claimed";
 constexpr std::string_view kInAStage =
