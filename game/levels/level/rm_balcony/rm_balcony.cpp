@@ -59,7 +59,7 @@ Play CutScene(const std::string& video, const std::string& sound, double start_a
 
 // A use that plays its cut-scene without the full-screen lock.
 Step CutSceneUse(const std::string& event, const std::string& item, Play video, Looks opens) {
-  Step s = UseOn(event, item, "balcony", "", "", kSilent, {}, std::move(opens));
+  Step s = UseOn(event, item, "balcony", {.sound = kSilent, .opens = std::move(opens)});
   s.unlocked = true;
   s.then = {std::move(video)};
   return s;
@@ -68,7 +68,7 @@ Step CutSceneUse(const std::string& event, const std::string& item, Play video, 
 // An event the room marks by itself: nothing leads a click to it but its
 // record, which points at the outro's zone.
 Step ByItself(const std::string& event) {
-  Step s = ClickOn(event, "balcony", "", "", kSilent);
+  Step s = ClickOn(event, "balcony", {.sound = kSilent});
   s.zone = "";
   s.use_place = kOutroZone;
   return s;
@@ -106,14 +106,14 @@ Table Room() {
   }
   {
     Step s = TalkOn("dlg_balcony_osvald1", "balcony",
-                    Talk("osvald1", 2, {"aud_dlg_oswald1_voc", "aud_dlg_oswald1_voc"}, "after_osvald1"), {},
-                    {On("gfx_balcony_osvaldletter_zone")});
+                    Talk("osvald1", 2, {"aud_dlg_oswald1_voc", "aud_dlg_oswald1_voc"}, "after_osvald1"),
+                    {.opens = {On("gfx_balcony_osvaldletter_zone")}});
     s.follow = [] { SoundTheme("aud_minitrack2", false); };
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_osvaldletter", "inv_osvaldletter", "balcony", "", "", kSilent, {},
-                   {On("gfx_balcony_dlg_balcony_osvald2_zone")});
+    Step s = UseOn("use_osvaldletter", "inv_osvaldletter", "balcony",
+                   {.sound = kSilent, .opens = {On("gfx_balcony_dlg_balcony_osvald2_zone")}});
     s.into = "dlg_balcony_osvald2";
     rm.steps.push_back(std::move(s));
   }
@@ -128,7 +128,8 @@ Table Room() {
       if (n == 4) eng::O("anm_balcony_osvald2").play("give_end");
     };
     // The key lies there only until it is handed over.
-    Step s = TalkOn("dlg_balcony_osvald2", "balcony", t, {}, {Unless({"get_chainskey"}, On("spr_balcony_chainskey"))});
+    Step s = TalkOn("dlg_balcony_osvald2", "balcony", t,
+                    {.opens = {Unless({"get_chainskey"}, On("spr_balcony_chainskey"))}});
     // Osvald ends with his hand held out, however the talk ended and after
     // a load; a hand-over still moving plays to that end itself.
     s.after_end = [] {
@@ -138,8 +139,8 @@ Table Room() {
     };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(
-      PickUp("get_chainskey", "inv_chainskey", "balcony", {}, {On("gfx_balcony_mothermedalion_zone")}));
+  rm.steps.push_back(PickUp("get_chainskey", "inv_chainskey", "balcony",
+                            {.opens = {On("gfx_balcony_mothermedalion_zone")}}));
   rm.steps.push_back(ByItself("clk_goonbalcony"));
   {
     Step s = CutSceneUse("use_mothermedalion", "inv_mothermedalion",
@@ -190,7 +191,7 @@ Table Room() {
     };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(ClickOn("clk_outro3", "balcony", "", "", "aud_clk_outro3"));
+  rm.steps.push_back(ClickOn("clk_outro3", "balcony", {.sound = "aud_clk_outro3"}));
   return rm;
 }
 
@@ -200,34 +201,46 @@ const Requirements kRod = {"use_protectionamulet", "use_stoneforce"};
 std::vector<Table> ZoomIns() {
   Table tub = ZoomInTable(kRoom, "zz_tub", "gzz_balcony_tub");
   tub.steps.push_back(PickUp("get_towerroof", "inv_towerroof", "tub",
-                             {Delete("spr_tub_towerroof_sh"), Delete("spr_balcony_towerroof")}));
-  tub.steps.push_back(UseOn("use_poison", "inv_poison", "tub", "anm_tub_anm", "use_poison", "aud_use_poison_balcony",
-                            {Held("anm_tub_anm", "use_poison")}, {On("spr_tub_trigger")}));
-  tub.steps.push_back(
-      PickUp("get_trigger", "inv_trigger", "tub", {Delete("spr_tub_trigger_sh"), Delete("spr_balcony_trigger")}));
+                             {.looks = {Delete("spr_tub_towerroof_sh"), Delete("spr_balcony_towerroof")}}));
+  tub.steps.push_back(UseOn("use_poison", "inv_poison", "tub",
+                            {.anim = "anm_tub_anm",
+                             .seq = "use_poison",
+                             .sound = "aud_use_poison_balcony",
+                             .looks = {Held("anm_tub_anm", "use_poison")},
+                             .opens = {On("spr_tub_trigger")}}));
+  tub.steps.push_back(PickUp("get_trigger", "inv_trigger", "tub",
+                             {.looks = {Delete("spr_tub_trigger_sh"), Delete("spr_balcony_trigger")}}));
 
   Table aquarium = ZoomInTable(kRoom, "zz_aquarium", "gzz_balcony_aquarium");
-  aquarium.steps.push_back(PickUp("get_lionring", "inv_lionring", "aquarium",
-                                  {Delete("spr_aquarium_lionring_sh"), Delete("spr_balcony_lionring")}));
+  aquarium.steps.push_back(
+      PickUp("get_lionring", "inv_lionring", "aquarium",
+             {.looks = {Delete("spr_aquarium_lionring_sh"), Delete("spr_balcony_lionring")}}));
   {
     // The hasp opens the aquarium: both items fly in by themselves.
-    Step s = UseOn("use_hasp", "inv_hasp", "aquarium", "anm_aquarium_anm_use", "use_1", "aud_use_hasp_balcony",
-                   {Delete("anm_aquarium_anm_use")},
-                   {On("spr_aquarium_gunbarrel"), On("spr_aquarium_knightfigurine")});
+    Step s = UseOn("use_hasp", "inv_hasp", "aquarium",
+                   {.anim = "anm_aquarium_anm_use",
+                    .seq = "use_1",
+                    .sound = "aud_use_hasp_balcony",
+                    .looks = {Delete("anm_aquarium_anm_use")},
+                    .opens = {On("spr_aquarium_gunbarrel"), On("spr_aquarium_knightfigurine")}});
     s.chained = {"get_gunbarrel", "get_knightfigurine"};
     aquarium.steps.push_back(std::move(s));
   }
-  aquarium.steps.push_back(PickUp("get_gunbarrel", "inv_gunbarrel", "aquarium", {Delete("spr_balcony_gunbarrel")}));
   aquarium.steps.push_back(
-      PickUp("get_knightfigurine", "inv_knightfigurine", "aquarium", {Delete("spr_balcony_knight")}));
+      PickUp("get_gunbarrel", "inv_gunbarrel", "aquarium", {.looks = {Delete("spr_balcony_gunbarrel")}}));
+  aquarium.steps.push_back(PickUp("get_knightfigurine", "inv_knightfigurine", "aquarium",
+                                  {.looks = {Delete("spr_balcony_knight")}}));
 
   Table rod = ZoomInTable(kRoom, "zz_rodzz", "gzz_balcony_rodzz");
   {
     // The amulet shuts the zoom-in, complete or not; the king speaks, and
     // the gem comes once he has spoken.
-    Step s = UseOn("use_protectionamulet", "inv_protectionamulet", "rodzz", "anm_rodzz_anim_hh_amulet", "use_amulet",
-                   "aud_use_protectionamulet_balcony", {Held("anm_rodzz_anim_hh_amulet", "use_amulet")},
-                   {When(kRod, On(kShieldGate))});
+    Step s = UseOn("use_protectionamulet", "inv_protectionamulet", "rodzz",
+                   {.anim = "anm_rodzz_anim_hh_amulet",
+                    .seq = "use_amulet",
+                    .sound = "aud_use_protectionamulet_balcony",
+                    .looks = {Held("anm_rodzz_anim_hh_amulet", "use_amulet")},
+                    .opens = {When(kRod, On(kShieldGate))}});
     Play wait = Pause(1, [] {
       CloseZoom("zz_rodzz");
       LoopDetach(kLoops[5].video);
@@ -242,9 +255,12 @@ std::vector<Table> ZoomIns() {
     rod.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_stoneforce", "inv_stoneforce", "rodzz", "anm_rodzz_anim_rodzz", "use_stone",
-                   "aud_use_stoneforce_balcony", {Held("anm_rodzz_anim_rodzz", "use_stone")},
-                   {When(kRod, On(kShieldGate))});
+    Step s = UseOn("use_stoneforce", "inv_stoneforce", "rodzz",
+                   {.anim = "anm_rodzz_anim_rodzz",
+                    .seq = "use_stone",
+                    .sound = "aud_use_stoneforce_balcony",
+                    .looks = {Held("anm_rodzz_anim_rodzz", "use_stone")},
+                    .opens = {When(kRod, On(kShieldGate))}});
     // With both in, the shield game opens as the zoom-in shuts.
     s.follow = [] {
       if (ld().CheckRequirements(kRod))

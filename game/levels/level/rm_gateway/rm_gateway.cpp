@@ -42,22 +42,30 @@ std::vector<Table> Tables() {
 
   Table store = ZoomInTable(kRoom, "zz_store", "gzz_gateway_store");
   store.steps.push_back(PickUp("get_netting", "inv_netting", "store",
-                               {Delete("spr_store_netting_sh"), Delete("spr_gateway_net")},
-                               {On("gfx_store_handle_zone")}));
-  store.steps.push_back(UseOn("use_handle", "inv_handle", "store", "anm_store_anm_use_handle", "use_handle",
-                              "aud_use_handle_gateway",
-                              {Held("anm_store_anm_use_handle", "use_handle"), Delete("spr_gateway_zz_store_close"),
-                               Alpha("spr_gateway_zz_store_open_add", 1)},
-                              {On("spr_store_brokenboltcutterpart"), On("spr_store_emptybucket"),
-                               On("gfx_store_carpenter_zone")}));
+                               {.looks = {Delete("spr_store_netting_sh"), Delete("spr_gateway_net")},
+                                .opens = {On("gfx_store_handle_zone")}}));
+  store.steps.push_back(
+      UseOn("use_handle", "inv_handle", "store",
+            {.anim = "anm_store_anm_use_handle",
+             .seq = "use_handle",
+             .sound = "aud_use_handle_gateway",
+             .looks = {Held("anm_store_anm_use_handle", "use_handle"), Delete("spr_gateway_zz_store_close"),
+                       Alpha("spr_gateway_zz_store_open_add", 1)},
+             .opens = {On("spr_store_brokenboltcutterpart"), On("spr_store_emptybucket"),
+                       On("gfx_store_carpenter_zone")}}));
   store.steps.push_back(PickUp("get_brokenboltcutterpart", "inv_brokenboltcutterpart", "store",
-                               {Delete("spr_store_brokenboltcutterpart_sh"),
-                                Delete("spr_store_brokenboltcutterpart_sh_sh")}));
-  store.steps.push_back(PickUp("get_emptybucket", "inv_emptybucket", "store",
-                               {Delete("spr_store_emptybucket_sh"), Delete("spr_gateway_emptybucket")}));
+                               {.looks = {Delete("spr_store_brokenboltcutterpart_sh"),
+                                          Delete("spr_store_brokenboltcutterpart_sh_sh")}}));
+  store.steps.push_back(
+      PickUp("get_emptybucket", "inv_emptybucket", "store",
+             {.looks = {Delete("spr_store_emptybucket_sh"), Delete("spr_gateway_emptybucket")}}));
   {
-    Step s = UseOn("use_carpenter", "inv_carpenter", "store", "anm_store_anm_useuse", "useuse",
-                   "aud_carpenter_gateway", {Held("anm_store_anm_useuse", "useuse")}, {On(kStoreZone)});
+    Step s = UseOn("use_carpenter", "inv_carpenter", "store",
+                   {.anim = "anm_store_anm_useuse",
+                    .seq = "useuse",
+                    .sound = "aud_carpenter_gateway",
+                    .looks = {Held("anm_store_anm_useuse", "useuse")},
+                    .opens = {On(kStoreZone)}});
     // The plate, not the overlay behind it, takes the clicks on the rack.
     s.after_end = [] {
       if (!eng::Exists("spr_store_mmg_back")) return;
@@ -86,7 +94,7 @@ std::vector<Table> Tables() {
     store.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_wrench", "inv_wrench", "store", {Delete("spr_store_wrench_sh")});
+    Step s = PickUp("get_wrench", "inv_wrench", "store", {.looks = {Delete("spr_store_wrench_sh")}});
     s.follow = [] {
       if (eng::Exists("obj_store_win_store_zoom")) Fade("obj_store_win_store_zoom", 1, 0, 0.3);
     };
@@ -95,53 +103,69 @@ std::vector<Table> Tables() {
 
   Table coach = ZoomInTable(kRoom, "zz_coach", "gzz_gateway_coach");
   {
-    Step s = PickUp("get_rose3", "inv_rose", "coach", {Delete("spr_coach_rose3_sh"), Delete("spr_gateway_zz_c_rose")});
+    Step s = PickUp("get_rose3", "inv_rose", "coach",
+                    {.looks = {Delete("spr_coach_rose3_sh"), Delete("spr_gateway_zz_c_rose")}});
     Collected(s, "ProcessGetRoseAll");
     coach.steps.push_back(std::move(s));
   }
-  coach.steps.push_back(UseOn("use_goldhorse", "inv_goldhorse", "coach", "anm_coach_anm_use_horse", "use_horse",
-                              "aud_goldhorse_gateway",
-                              {Held("anm_coach_anm_use_horse", "use_horse"), Alpha("spr_gateway_coach_opendoor", 1),
-                               Delete("spr_gateway_coach_closedoor")},
-                              {On("spr_coach_carpenter"), On("spr_coach_oil")}));
-  coach.steps.push_back(PickUp("get_carpenter", "inv_carpenter", "coach",
-                               {Delete("spr_coach_carpenter_sh"), Delete("spr_gateway_carpenter")}));
   coach.steps.push_back(
-      PickUp("get_oil", "inv_oil", "coach", {Delete("spr_coach_oil_sh"), Delete("spr_gateway_oil")}));
-  coach.steps.push_back(UseOn("use_diamond", "inv_diamond", "coach", "anm_coach_anm_use_diamond", "diamond_use",
-                              "aud_use_diamond_gateway", {Held("anm_coach_anm_use_diamond", "diamond_use")},
-                              {On("gfx_coach_clk_diamondtouch_zone")}));
-  coach.steps.push_back(ClickOn("clk_diamondtouch", "coach", "anm_coach_anm_use_diamond", "diamond_click",
-                                "aud_clk_diamondtouch_gateway",
-                                {Held("anm_coach_anm_use_diamond", "diamond_click"), Show("spr_gateway_coach_openbox"),
-                                 Alpha("spr_gateway_coach_openbox", 1), Delete("spr_gateway_coach_closebox")},
-                                {On("spr_coach_feather")}));
-  coach.steps.push_back(PickUp("get_feather", "inv_feather", "coach",
-                               {Hide("spr_coach_feather_sh"), Tag("obj_coach_feather_dop", "feather"),
-                                Delete("spr_gateway_feather")}));
+      UseOn("use_goldhorse", "inv_goldhorse", "coach",
+            {.anim = "anm_coach_anm_use_horse",
+             .seq = "use_horse",
+             .sound = "aud_goldhorse_gateway",
+             .looks = {Held("anm_coach_anm_use_horse", "use_horse"), Alpha("spr_gateway_coach_opendoor", 1),
+                       Delete("spr_gateway_coach_closedoor")},
+             .opens = {On("spr_coach_carpenter"), On("spr_coach_oil")}}));
+  coach.steps.push_back(
+      PickUp("get_carpenter", "inv_carpenter", "coach",
+             {.looks = {Delete("spr_coach_carpenter_sh"), Delete("spr_gateway_carpenter")}}));
+  coach.steps.push_back(PickUp("get_oil", "inv_oil", "coach",
+                               {.looks = {Delete("spr_coach_oil_sh"), Delete("spr_gateway_oil")}}));
+  coach.steps.push_back(UseOn("use_diamond", "inv_diamond", "coach",
+                              {.anim = "anm_coach_anm_use_diamond",
+                               .seq = "diamond_use",
+                               .sound = "aud_use_diamond_gateway",
+                               .looks = {Held("anm_coach_anm_use_diamond", "diamond_use")},
+                               .opens = {On("gfx_coach_clk_diamondtouch_zone")}}));
+  coach.steps.push_back(ClickOn(
+      "clk_diamondtouch", "coach",
+      {.anim = "anm_coach_anm_use_diamond",
+       .seq = "diamond_click",
+       .sound = "aud_clk_diamondtouch_gateway",
+       .looks = {Held("anm_coach_anm_use_diamond", "diamond_click"), Show("spr_gateway_coach_openbox"),
+                 Alpha("spr_gateway_coach_openbox", 1), Delete("spr_gateway_coach_closebox")},
+       .opens = {On("spr_coach_feather")}}));
+  coach.steps.push_back(
+      PickUp("get_feather", "inv_feather", "coach",
+             {.looks = {Hide("spr_coach_feather_sh"), Tag("obj_coach_feather_dop", "feather"),
+                        Delete("spr_gateway_feather")}}));
 
   Table fontain = ZoomInTable(kRoom, "zz_fontain", "gzz_gateway_fontain");
   {
     Step s = PickUp("get_rose4", "inv_rose", "fontain",
-                    {Delete("spr_fountain_rose_shadow"), Delete("spr_gateway_zz_f_rose")});
+                    {.looks = {Delete("spr_fountain_rose_shadow"), Delete("spr_gateway_zz_f_rose")}});
     Collected(s, "ProcessGetRoseAll");
     fontain.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_wrench_fontain", "inv_wrench", "fontain", "anm_fontain_anm_wrench", "wrench",
-                   "aud_use_wrench_gateway", {Delete("anm_fontain_anm_wrench")}, {On("spr_fontain_bolt")});
+    Step s = UseOn("use_wrench_fontain", "inv_wrench", "fontain",
+                   {.anim = "anm_fontain_anm_wrench",
+                    .seq = "wrench",
+                    .sound = "aud_use_wrench_gateway",
+                    .looks = {Delete("anm_fontain_anm_wrench")},
+                    .opens = {On("spr_fontain_bolt")}});
     s.chained = {"get_bolt"};
     fontain.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_bolt", "inv_bolt", "fontain", {Delete("spr_gateway_zz_bolt")});
+    Step s = PickUp("get_bolt", "inv_bolt", "fontain", {.looks = {Delete("spr_gateway_zz_bolt")}});
     s.poses = {On("spr_fontain_bolt"), Alpha("spr_fontain_bolt", 1)};
     fontain.steps.push_back(std::move(s));
   }
   const Requirements both(std::vector<std::string>{"use_valve", "use_emptybucket"});
   {
     // With the bucket in, the valve's double turns first, then the spout.
-    Step s = UseOn("use_valve", "inv_valve", "fontain", "", "", "aud_use_valve_gateway");
+    Step s = UseOn("use_valve", "inv_valve", "fontain", {.sound = "aud_use_valve_gateway"});
     const Requirements bucket("use_emptybucket");
     Play dop{kValveDop, "valve", "", bucket, {}, {}, 0};
     Play spout{kFountain, "valve3", "", bucket, {}, [] { Apply(Delete(kValveDop)); }, 0};
@@ -163,7 +187,7 @@ std::vector<Table> Tables() {
     fontain.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_emptybucket", "inv_emptybucket", "fontain", "", "", "aud_use_emptybucket_gateway");
+    Step s = UseOn("use_emptybucket", "inv_emptybucket", "fontain", {.sound = "aud_use_emptybucket_gateway"});
     // The valve's state picks the sequence.
     s.then = {{kFountain, "valve_stat_2", "", Requirements("use_valve"), {}, {}, 0},
               {kFountain, "valve2", "", {}, Requirements("use_valve"), {}, 0}};
@@ -179,7 +203,7 @@ std::vector<Table> Tables() {
     fontain.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_bucket", "inv_bucket", "fontain", {Delete("spr_gateway_f_full_bucket")});
+    Step s = PickUp("get_bucket", "inv_bucket", "fontain", {.looks = {Delete("spr_gateway_f_full_bucket")}});
     s.poses = {Held(kFountain, "valve")};
     fontain.steps.push_back(std::move(s));
   }
@@ -187,19 +211,24 @@ std::vector<Table> Tables() {
   Table house = ZoomInTable(kRoom, "zz_house", "gzz_gateway_house");
   {
     Step s = PickUp("get_lantern", "inv_lantern", "house",
-                    {Delete("spr_house_lantern_sh"), Delete("spr_house_lamp_tr"), Delete("spr_gateway_zz_lamp")},
-                    {On("gfx_house_guardkey_zone")});
+                    {.looks = {Delete("spr_house_lantern_sh"), Delete("spr_house_lamp_tr"),
+                               Delete("spr_gateway_zz_lamp")},
+                     .opens = {On("gfx_house_guardkey_zone")}});
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_lantern", "spr_house_lantern"); };
     s.follow = [] { ld().ShowBbt("after_latern"); };
     house.steps.push_back(std::move(s));
   }
-  house.steps.push_back(UseOn("use_guardkey", "inv_guardkey", "house", "anm_house_anm", "use_key",
-                              "aud_use_guardkey_gateway", {Held("anm_house_anm", "use_key")},
-                              {On("gfx_house_clk_guarkeyrot_zone")}));
+  house.steps.push_back(UseOn("use_guardkey", "inv_guardkey", "house",
+                              {.anim = "anm_house_anm",
+                               .seq = "use_key",
+                               .sound = "aud_use_guardkey_gateway",
+                               .looks = {Held("anm_house_anm", "use_key")},
+                               .opens = {On("gfx_house_clk_guarkeyrot_zone")}}));
   {
     // The house closes before the doors fade, complete or not.
-    Step s = ClickOn("clk_guarkeyrot", "house", "anm_house_anm", "click_key", "aud_clk_guardkeyrot_gateway");
+    Step s = ClickOn("clk_guarkeyrot", "house",
+                     {.anim = "anm_house_anm", .seq = "click_key", .sound = "aud_clk_guardkeyrot_gateway"});
     Play doors = FadeTo("spr_gateway_zz_open_door", 0, 1, 0.5);
     doors.before = [] { Fade("spr_gateway_zz_close_door", 1, 0, 0.5); };
     s.then = {CloseZoomIn(0.51), doors};

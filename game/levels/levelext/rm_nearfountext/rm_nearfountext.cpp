@@ -55,13 +55,16 @@ const VideoSet kPrincessSet2 = {"vid_nearfountext_vid_princess_stat_2_50", "vid_
 
 Table MechanismRows() {
   Table t = ZoomInTable(kRoom, "zz_mechanismext", "gzz_nearfountext_mechanismext");
-  t.steps.push_back(PickUpWith("get_spearext", "inv_spearext", "mechanismext",
-                               {Delete("spr_mechanismext_spearext_sh"), Delete("spr_nearfountext_spearext")},
-                               {Input("obj_mechanismext_spear_click", false), Alpha("anm_mechanismext_anm_arrow", 0),
-                          On("gfx_mechanismext_magicdiscext_zone")}));
-  t.steps.push_back(UseOn("use_magicdiscext", "inv_magicdiscext", "mechanismext", "anm_mechanismext_anm_click",
-                          "use_magicdisc", {}, {},
-                          Unless(kHoWon, Looks{On(kHoGate)}) + Looks{Alpha("spr_nearfountext_magicdisc", 1)}));
+  t.steps.push_back(
+      PickUp("get_spearext", "inv_spearext", "mechanismext",
+             {.begins = {Delete("spr_mechanismext_spearext_sh"), Delete("spr_nearfountext_spearext")},
+              .looks = {Input("obj_mechanismext_spear_click", false), Alpha("anm_mechanismext_anm_arrow", 0),
+                        On("gfx_mechanismext_magicdiscext_zone")}}));
+  t.steps.push_back(
+      UseOn("use_magicdiscext", "inv_magicdiscext", "mechanismext",
+            {.anim = "anm_mechanismext_anm_click",
+             .seq = "use_magicdisc",
+             .opens = Unless(kHoWon, Looks{On(kHoGate)}) + Looks{Alpha("spr_nearfountext_magicdisc", 1)}}));
   return t;
 }
 
@@ -133,13 +136,15 @@ TalkFrame Princess(std::string who, int phrases, std::string character, std::vec
 Table RmNearfountext::RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
-  rm.steps.push_back(TalkOn(kTalk2, "nearfountext",
-                            Princess("princessext2", 2, kPrincess1,
-                                     {"aud_ext_dlg_princess2_voc", "aud_ext_dlg_princess2_voc"}, "bbt_after_princessext2"),
-                            {}, {On("gfx_nearfountext_deviceext_zone")}));
+  rm.steps.push_back(
+      TalkOn(kTalk2, "nearfountext",
+             Princess("princessext2", 2, kPrincess1,
+                      {"aud_ext_dlg_princess2_voc", "aud_ext_dlg_princess2_voc"}, "bbt_after_princessext2"),
+             {.opens = {On("gfx_nearfountext_deviceext_zone")}}));
   // Hand-written: the device leads into the next talk, which marks it.
-  rm.steps.push_back(UseOn(kDevice, "inv_deviceext", "nearfountext", "", "", kSilent, {},
-                           {On("gfx_nearfountext_dlg_nearfountext_princessext3_zone")}));
+  rm.steps.push_back(
+      UseOn(kDevice, "inv_deviceext", "nearfountext",
+            {.sound = kSilent, .opens = {On("gfx_nearfountext_dlg_nearfountext_princessext3_zone")}}));
   {
     TalkFrame talk = Princess("princessext3", 2, kVideoRoot, {"aud_ext_dlg_princess3_voc", "aud_ext_dlg_princess3_voc"},
                               "bbt_after_princessext3");
@@ -153,8 +158,10 @@ Table RmNearfountext::RoomRows() {
       ld().AnimPlay("anm_nearfountext_princessext3", "give_end");
       Apply({On("spr_nearfountext_discbaseext"), Alpha("spr_nearfountext_discbaseext", 1)});
     };
-    rm.steps.push_back(TalkOn(kTalk3, "nearfountext", talk, Unless(kFountainFirst, Looks{On(kPrincessBbt)}),
-                              Unless("get_discbaseext", Looks{On("spr_nearfountext_discbaseext")})));
+    rm.steps.push_back(
+        TalkOn(kTalk3, "nearfountext", talk,
+               {.looks = Unless(kFountainFirst, Looks{On(kPrincessBbt)}),
+                .opens = Unless("get_discbaseext", Looks{On("spr_nearfountext_discbaseext")})}));
   }
   {
     Step s = PickUp("get_discbaseext", "inv_discbaseext", "nearfountext");
@@ -177,18 +184,27 @@ Table RmNearfountext::RoomRows() {
 
 Table RmNearfountext::RacksRows() {
   Table t = ZoomInTable(kRoom, "zz_racksext", "gzz_nearfountext_racksext");
-  t.steps.push_back(ClickOn("clk_firstenterracksext", "racksext", kMouse, "mouse", {},
-                            {Held(kMouse, "mouse"), On("gfx_racksext_vaultwheelext_zone"),
-                             On("gfx_racksext_harpyamuletext_zone"), On("gfx_racksext_phoenixamuletext_zone")},
-                            {On(kCatZone), Alpha("spr_nearfountext_potionamulet", 0)}));
-  t.steps.push_back(UseOn("use_catext", "inv_catext", "racksext", kMouse, "cat", {}, {Frame(kMouse, "cat", 0)},
-                          Unless("get_potionamuletext", Looks{On("spr_racksext_potionamuletext")}) +
-                              Looks{Alpha("spr_nearfountext_potionamulet", 1)}));
-  t.steps.push_back(PickUpWith("get_potionamuletext", "inv_potionamuletext", "racksext",
-                               {Delete("spr_nearfountext_potionamulet")}));
+  t.steps.push_back(
+      ClickOn("clk_firstenterracksext", "racksext",
+              {.anim = kMouse,
+               .seq = "mouse",
+               .looks = {Held(kMouse, "mouse"), On("gfx_racksext_vaultwheelext_zone"),
+                         On("gfx_racksext_harpyamuletext_zone"), On("gfx_racksext_phoenixamuletext_zone")},
+               .opens = {On(kCatZone), Alpha("spr_nearfountext_potionamulet", 0)}}));
+  t.steps.push_back(UseOn("use_catext", "inv_catext", "racksext",
+                          {.anim = kMouse,
+                           .seq = "cat",
+                           .looks = {Frame(kMouse, "cat", 0)},
+                           .opens = Unless("get_potionamuletext", Looks{On("spr_racksext_potionamuletext")}) +
+                                    Looks{Alpha("spr_nearfountext_potionamulet", 1)}}));
+  t.steps.push_back(PickUp("get_potionamuletext", "inv_potionamuletext", "racksext",
+                           {.begins = {Delete("spr_nearfountext_potionamulet")}}));
   {
-    Step s = UseOn(kVault, "inv_vaultwheelext", "racksext", kCode, "code", {}, {Held(kCode, "code")},
-                   Unless(kWin, Looks{On(kLockZone)}) + Looks{Alpha("spr_nearfountext_code", 1)});
+    Step s = UseOn(kVault, "inv_vaultwheelext", "racksext",
+                   {.anim = kCode,
+                    .seq = "code",
+                    .looks = {Held(kCode, "code")},
+                    .opens = Unless(kWin, Looks{On(kLockZone)}) + Looks{Alpha("spr_nearfountext_code", 1)}});
     // The overlay is set up anew at every load until the lock is open.
     s.after_logic = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->mmgZoomInit(kWin);
@@ -203,16 +219,19 @@ Table RmNearfountext::RacksRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = WinOf(kWin, "racksext", {Held(kCode, "code_open")},
-                   Unless("get_pliersext", Looks{On("spr_racksext_pliersext")}) +
-                       Unless("get_airstoneext", Looks{On("spr_racksext_airstoneext")}));
+    Step s = WinOf(kWin, "racksext",
+                   {.looks = {Held(kCode, "code_open")},
+                    .opens = Unless("get_pliersext", Looks{On("spr_racksext_pliersext")}) +
+                             Unless("get_airstoneext", Looks{On("spr_racksext_airstoneext")})});
     s.begins = {Alpha("spr_nearfountext_code", 0), Alpha("spr_nearfountext_door_code", 0)};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUpWith("get_pliersext", "inv_pliersext", "racksext",
-                               {Delete("spr_racksext_shadow_pliers"), Delete("spr_nearfountext_pliers")}));
-  t.steps.push_back(PickUpWith("get_airstoneext", "inv_airstoneext", "racksext",
-                               {Delete("spr_racksext_shadow_stone_air"), Delete("spr_nearfountext_stone")}));
+  t.steps.push_back(
+      PickUp("get_pliersext", "inv_pliersext", "racksext",
+             {.begins = {Delete("spr_racksext_shadow_pliers"), Delete("spr_nearfountext_pliers")}}));
+  t.steps.push_back(
+      PickUp("get_airstoneext", "inv_airstoneext", "racksext",
+             {.begins = {Delete("spr_racksext_shadow_stone_air"), Delete("spr_nearfountext_stone")}}));
   Either(t.steps, {"get_pliersext", "get_airstoneext"});
   struct Amulet {
     const char *event, *item, *anim, *seq, *single, *picture, *other;
@@ -226,11 +245,13 @@ Table RmNearfountext::RacksRows() {
   const Requirements both = {"use_phoenixamuletext", "use_harpyamuletext"};
   const char* hh = "anm_racksext_anm_amulet_hh";
   for (const Amulet& a : amulets) {
-    Step s = UseOn(a.event, a.item, "racksext", a.anim, a.seq, {},
-                   Unless(Requirements(a.other), {Frame(hh, a.single, 0), Delete(a.anim)}) +
-                       When(both, Looks{Held(hh, "bird_amulet_open")}),
-                   When(both, Unless("get_inkext", Looks{On("spr_racksext_inkext")})) +
-                       Looks{Alpha(a.picture, 1)});
+    Step s = UseOn(a.event, a.item, "racksext",
+                   {.anim = a.anim,
+                    .seq = a.seq,
+                    .looks = Unless(Requirements(a.other), {Frame(hh, a.single, 0), Delete(a.anim)}) +
+                             When(both, Looks{Held(hh, "bird_amulet_open")}),
+                    .opens = When(both, Unless("get_inkext", Looks{On("spr_racksext_inkext")})) +
+                             Looks{Alpha(a.picture, 1)}});
     s.begins = {Delete("obj_racksext_anm_hh")};
     s.after_logic = [both] {
       if (Due(both, {}) && eng::Exists("spr_nearfountext_door_biramulet")) eng::O("spr_nearfountext_door_biramulet").x(157);
@@ -257,15 +278,17 @@ Table RmNearfountext::RacksRows() {
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, both.events);
-  t.steps.push_back(PickUpWith("get_inkext", "inv_inkext", "racksext", {Delete("spr_nearfountext_ink")}));
+  t.steps.push_back(
+      PickUp("get_inkext", "inv_inkext", "racksext", {.begins = {Delete("spr_nearfountext_ink")}}));
   return t;
 }
 
 Table RmNearfountext::GolemRows() {
   Table t = ZoomInTable(kRoom, "zz_golemext", kGolemGate);
-  t.steps.push_back(PickUpWith("get_harpyamuletext", "inv_harpyamuletext", "golemext",
-                               {Delete("spr_nearfountext_harpyamuletext_g")}, {On("gfx_golemext_scissorsext_zone")},
-                               {Alpha("spr_golenext_harpyamuletext_sh", 0)}));
+  t.steps.push_back(PickUp("get_harpyamuletext", "inv_harpyamuletext", "golemext",
+                           {.begins = {Delete("spr_nearfountext_harpyamuletext_g")},
+                            .looks = {On("gfx_golemext_scissorsext_zone")},
+                            .opens = {Alpha("spr_golenext_harpyamuletext_sh", 0)}}));
   // The cup's picture waits without input, so that no hint finds it in the
   // uncut bag.
   const Looks nodes = {On("obj_golemext_groundstoneext"), On("obj_golemext_cupext2"),
@@ -273,12 +296,15 @@ Table RmNearfountext::GolemRows() {
                        On("gfx_golemext_clk_paperext_zone")};
   {
     const char* bag = "anm_golemext_anm_bag";
-    Step s = UseOn("use_scissorsext", "inv_scissorsext", "golemext", bag, "bag_scissors", {},
-                   Looks{Held(bag, "bag_scissors2")} + nodes,
-                   nodes + Looks{Alpha("spr_nearfountext_bag_trr_g", 1), Alpha("spr_nearfountext_bag_2_g", 1),
-                                             Alpha("spr_nearfountext_cupext2_g", 1),
-                                             Alpha("spr_nearfountext_groundstoneext_g", 1),
-                                             Alpha("spr_nearfountext_paper1_g", 1), Alpha("spr_nearfountext_bag_1_g", 0)});
+    Step s = UseOn(
+        "use_scissorsext", "inv_scissorsext", "golemext",
+        {.anim = bag,
+         .seq = "bag_scissors",
+         .looks = Looks{Held(bag, "bag_scissors2")} + nodes,
+         .opens = nodes +
+                  Looks{Alpha("spr_nearfountext_bag_trr_g", 1), Alpha("spr_nearfountext_bag_2_g", 1),
+                        Alpha("spr_nearfountext_cupext2_g", 1), Alpha("spr_nearfountext_groundstoneext_g", 1),
+                        Alpha("spr_nearfountext_paper1_g", 1), Alpha("spr_nearfountext_bag_1_g", 0)}});
     s.prelude = [nodes](std::function<void()> go) {
       Apply(nodes);
       go();
@@ -287,10 +313,12 @@ Table RmNearfountext::GolemRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = ClickOn("clk_paperext", "golemext", "", "", kSilent,
-                     {Alpha(kPaper, 1), Input(kPaper, true), Alpha("obj_golemext_paper", 0),
-                      Input("obj_golemext_paper", false)},
-                     {Alpha("spr_nearfountext_paper_g", 1), Alpha("spr_nearfountext_paper1_g", 0)});
+    Step s =
+        ClickOn("clk_paperext", "golemext",
+                {.sound = kSilent,
+                 .looks = {Alpha(kPaper, 1), Input(kPaper, true), Alpha("obj_golemext_paper", 0),
+                           Input("obj_golemext_paper", false)},
+                 .opens = {Alpha("spr_nearfountext_paper_g", 1), Alpha("spr_nearfountext_paper1_g", 0)}});
     // The closed note takes its place in the zoom-in, with its own picture.
     s.after_end = [] {
       if (eng::Exists(kPaper))
@@ -310,23 +338,29 @@ Table RmNearfountext::GolemRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUpWith("get_groundstoneext", "inv_groundstoneext", "golemext", {Delete("spr_nearfountext_groundstoneext_g")},
-                        {Input("obj_golemext_groundstoneext", false)});
+    Step s = PickUp("get_groundstoneext", "inv_groundstoneext", "golemext",
+                    {.begins = {Delete("spr_nearfountext_groundstoneext_g")},
+                     .looks = {Input("obj_golemext_groundstoneext", false)}});
     s.get_obj = "obj_golemext_groundstoneext";
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUpWith("get_cupext2", "inv_cupext2", "golemext", {Delete("spr_nearfountext_cupext2_g")},
-                               {Input("obj_golemext_cupext2", false)}));
+  t.steps.push_back(PickUp(
+      "get_cupext2", "inv_cupext2", "golemext",
+      {.begins = {Delete("spr_nearfountext_cupext2_g")}, .looks = {Input("obj_golemext_cupext2", false)}}));
   Either(t.steps, {"clk_paperext", "get_groundstoneext", "get_cupext2"});
   const Requirements both = {"use_sphereext", "use_golemheartext"};
   const Requirements all = {"use_sphereext", "use_golemheartext", "clk_golemheartext"};
   const Look parchment = Unless(Requirements("get_parchmentext"), On("spr_golemext_parchmentext"));
   {
-    Step s = UseOn("use_sphereext", "inv_sphereext", "golemext", kGolem, "golem1", {},
-                   {Held(kGolem, "golem1"), Alpha("spr_nearfountext_sphereext_g", 1),
-                    Unless(Requirements("clk_golemheartext"), When(both, On("gfx_golemext_clk_golemheartext_zone"))),
-                    Unless(Requirements("clk_golemheartext"), When(both, Z("gfx_golemext_clk_golemheartext_zone", 29)))},
-                   {When(all, parchment)});
+    Step s = UseOn("use_sphereext", "inv_sphereext", "golemext",
+                   {.anim = kGolem,
+                    .seq = "golem1",
+                    .looks = {Held(kGolem, "golem1"), Alpha("spr_nearfountext_sphereext_g", 1),
+                              Unless(Requirements("clk_golemheartext"),
+                                     When(both, On("gfx_golemext_clk_golemheartext_zone"))),
+                              Unless(Requirements("clk_golemheartext"),
+                                     When(both, Z("gfx_golemext_clk_golemheartext_zone", 29)))},
+                    .opens = {When(all, parchment)}});
     s.begins = {When(Requirements("use_golemheartext"), Delete(kHeartClick))};
     // The sphere first: the heart needs no click of its own.
     s.prelude = [](std::function<void()> go) {
@@ -341,19 +375,23 @@ Table RmNearfountext::GolemRows() {
     alone.before = [] {
       if (eng::Exists(kHeart)) eng::O(kHeart).visible(true).active(true);
     };
-    Step s = UseOn("use_golemheartext", "inv_golemheartext", "golemext", "", "", kSilent,
-                   When(all, {Held(kGolem, "golem2"), Delete(kHeart), Alpha("spr_nearfountext_heartgolem_g", 1),
-                              Alpha("spr_nearfountext_golem2_g", 1), Delete("gfx_golemext_clk_golemheartext_zone")}) +
-                       Unless(all, {Appear(kHeart), Held(kHeart, "heartgolem"),
-                                    Alpha("spr_nearfountext_heartgolem_g2", 1)}),
-                   {Input(kHeartClick, true)});
+    Step s = UseOn(
+        "use_golemheartext", "inv_golemheartext", "golemext",
+        {.sound = kSilent,
+         .looks = When(all, {Held(kGolem, "golem2"), Delete(kHeart),
+                             Alpha("spr_nearfountext_heartgolem_g", 1), Alpha("spr_nearfountext_golem2_g", 1),
+                             Delete("gfx_golemext_clk_golemheartext_zone")}) +
+                  Unless(all, {Appear(kHeart), Held(kHeart, "heartgolem"),
+                               Alpha("spr_nearfountext_heartgolem_g2", 1)}),
+         .opens = {Input(kHeartClick, true)}});
     s.begins = When(Requirements({"use_sphereext", "clk_golemheartext"}), {parchment, Delete(kHeartClick)});
     s.then = {std::move(after_sphere), std::move(alone)};
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, both.events);
   {
-    Step s = ClickOn("clk_golemheartext", "golemext", kGolem, "golem3", "aud_clk_golemheartext");
+    Step s = ClickOn("clk_golemheartext", "golemext",
+                     {.anim = kGolem, .seq = "golem3", .sound = "aud_clk_golemheartext"});
     s.needs = both;
     s.begins = When(both, Looks{parchment}) +
                Looks{Delete("spr_nearfountext_sphereext_g"), Delete("spr_nearfountext_heartgolem_g2"),
@@ -366,9 +404,11 @@ Table RmNearfountext::GolemRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUpWith("get_parchmentext", "inv_parchmentext", "golemext", {Delete("spr_nearfountext_golem2_g")},
-                        {Input("obj_golemext_parchment", false)},
-                        {On("gfx_golemext_golemorderext_zone"), Alpha("spr_nearfountext_golem1_g", 1)});
+    Step s =
+        PickUp("get_parchmentext", "inv_parchmentext", "golemext",
+               {.begins = {Delete("spr_nearfountext_golem2_g")},
+                .looks = {Input("obj_golemext_parchment", false)},
+                .opens = {On("gfx_golemext_golemorderext_zone"), Alpha("spr_nearfountext_golem1_g", 1)}});
     s.inv = [] { NotDraggable("inv_parchmentext", "spr_golemext_parchmentext"); };
     s.after_logic = [] {
       if (eng::Exists("spr_golemext_parchmentext")) eng::O("spr_golemext_parchmentext").angle(0.14);
@@ -376,8 +416,11 @@ Table RmNearfountext::GolemRows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_golemorderext", "inv_golemorderext", "golemext", kGolem, "golem4", {},
-                   {Held(kGolem, "golem4")}, {Exit("grm_nearfountext_fountext")});
+    Step s = UseOn("use_golemorderext", "inv_golemorderext", "golemext",
+                   {.anim = kGolem,
+                    .seq = "golem4",
+                    .looks = {Held(kGolem, "golem4")},
+                    .opens = {Exit("grm_nearfountext_fountext")}});
     for (const char* o : {"spr_nearfountext_golem_g", "spr_nearfountext_heartgolem_g", "spr_nearfountext_golem1_g",
                           "spr_nearfountext_sphereext_g", "spr_nearfountext_r_door", "spr_nearfountext_l_door"})
       s.begins.push_back(Delete(o));
