@@ -85,13 +85,11 @@ struct Exception {
   std::string_view why;
 };
 
-constexpr std::string_view kWinByHand =
-    "a game's win whose end is marked by hand: busy from the win to that end, which is no kit step's end yet";
 constexpr std::string_view kVideoByHand =
     "a first-entry video played by hand: its two ends are guarded until it is an IntroFrame";
 
 constexpr std::string_view kGameWin =
-    "a game's win marked at its own end, under the game's hold: no kit step claims it yet";
+    "a mini-game screen's win marked at its own end, under the game's hold: the game frame's win is no kit step yet";
 constexpr std::string_view kAtOnce =
     "a pick-up or click given at once by its own handler: the kit's Get refuses a step it has claimed";
 constexpr std::string_view kInAStage =
@@ -119,29 +117,17 @@ const Exception kExceptions[] = {
      "a claimed click's cut-scene, ended by the kit's Finish"},
     // Wins of games outside the kit's steps.
     {"game/levels/level/mg_subwater/mg_subwater.cpp", "win_event()", kGameWin},
-    {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "kCollectionWin", kGameWin},
-    {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "get_stoneforce", kGameWin},
-    {"game/levels/level/rm_gateway/store_weights.cpp", "", kGameWin},
     {"game/levels/level/mg_shieldmg/mg_shieldmg.cpp", "clk_shieldmg",
      "the click after the shield's win, marked by the game once its show is over"},
     {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "", kGameWin},
-    {"game/levels/levelext/rm_towngatesext/wagonext.cpp", "", kGameWin},
-    {"game/levels/levelext/rm_firstfloorext/globeext.cpp", "", kGameWin},
-    {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "kWin", kGameWin},
-    {"game/levels/levelext/rm_entrypointext/bookshelf_search.cpp", "", kGameWin},
     {"game/levels/level/rm_forestglade/rm_forestglade.cpp", "kPour",
      "the pour's video ends by its own Ending and runs the logic before the end handlers"},
     // Given at once.
-    {"game/levels/level/mg_subwater/mg_subwater.cpp", "SetEventDone(ev)", kAtOnce},
-    {"game/levels/level/rm_nearhome/rm_nearhome.cpp", "get_helmetwithwater", kAtOnce},
-    {"game/levels/level/rm_tower/rm_tower.cpp", "kFirstLook", kAtOnce},
-    {"game/levels/level/rm_balcony/rm_balcony.cpp", "clk_goonbalcony", kAtOnce},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "SetEventDone(ev)", kAtOnce},
     {"game/levels/levelext/rm_firstfloorext/rm_firstfloorext.cpp", "SetEventDone(ev)", kAtOnce},
     {"game/levels/levelext/rm_lakeext/rm_lakeext.cpp", "SetEventDone(ev)", kAtOnce},
     // Marks inside a step the kit runs.
     {"game/levels/level/rm_oldcastle/rm_oldcastle.cpp", "clk_chipset", kInAStage},
-    {"game/levels/level/rm_atchapel/rm_atchapel.cpp", "clk_bat", kInAStage},
     {"game/levels/level/rm_home/rm_home.cpp", "clk_droptocup", kInAStage},
     {"game/levels/level/level_inv_chapter2.cpp", "clk_crossboltsset", kInAStage},
     {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "clk_golemheartext", kInAStage},
@@ -164,10 +150,6 @@ const Exception kExceptions[] = {
     {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_ended_", kVideoByHand},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_started_", kVideoByHand},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_ended_", kVideoByHand},
-    {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "rewarding_", kWinByHand},
-    {"game/levels/levelext/rm_towngatesext/wagonext.cpp", "rewarding_", kWinByHand},
-    {"game/levels/levelext/rm_nearfountext/rm_nearfountext.cpp", "lock_winning_", kWinByHand},
-    {"game/levels/levelext/rm_entrypointext/rm_entrypointext.cpp", "search_finishing_", kWinByHand},
 };
 
 struct Finding {

@@ -174,6 +174,7 @@ void RoomKit::Clear() {
   running_.clear();
   handed_.clear();
   closing_.clear();
+  marked_.clear();
   leading_.clear();
   refusals_.clear();
   traced_.clear();
@@ -425,6 +426,7 @@ void RoomKit::TakeLock(const std::string& event) {
 void RoomKit::Release(const std::string& event) {
   running_.erase(event);
   closing_.erase(event);
+  marked_.erase(event);
   locks_.erase(event);
 }
 
@@ -716,11 +718,19 @@ void RoomKit::Mark(const Step* s, const std::string& event) {
   for (const std::string& m : MarksOf(*s, led)) cmn().SetEventDone(m);
 }
 
+void RoomKit::MarkNow(const std::string& event) {
+  if (!Running(event)) {
+    eng::Log(Who() + event + " is marked ahead of its end only while it runs");
+    return;
+  }
+  if (marked_.insert(event).second) Mark(Find(event), event);
+}
+
 void RoomKit::Finish(const std::string& event) {
   running_.erase(event);
   closing_.erase(event);
   const Step* s = Find(event);
-  Mark(s, event);
+  if (!marked_.erase(event)) Mark(s, event);
   cmn().CallEventHandler(event + "_end");
   if (s && s->chain_at == ChainAt::BeforeUnlock) RunChained(event);
   if (const Step* st = Find(event); st && st->before_unlock) st->before_unlock();
@@ -890,6 +900,14 @@ void RoomKit::Get(const std::string& event) {
   cmn().CallEventHandler(event);
   CloseIfComplete(event);
   GoOn(event, false);
+}
+
+bool RoomKit::GiveNow(const std::string& event) {
+  if (!Claim(event)) return false;
+  Release(event);
+  Mark(Find(event), event);
+  cmn().CallEventHandler(event);
+  return true;
 }
 
 void RoomKit::CloseIfComplete(const std::string& event) {
@@ -1177,6 +1195,10 @@ void RoomKit::DefButtons(std::vector<PlaceButtons> places) {
 
 void FreeLockIn(std::string_view owner, const std::string& event) {
   if (RoomKit* kit = RoomKit::Of(owner)) kit->FreeLock(event);
+}
+
+void MarkNowIn(std::string_view owner, const std::string& event) {
+  if (RoomKit* kit = RoomKit::Of(owner)) kit->MarkNow(event);
 }
 
 }  // namespace game::kit

@@ -18,6 +18,8 @@
 //   is an event done        Done; a list of events: CheckRequirements
 //   runs once               RoomKit::Claim / Release, the one re-entry guard;
 //                           an action with two ends: RoomKit::Ending
+//   marks before the end    RoomKit::MarkNow (a won scene's dialog between);
+//                           inside a kept table's stage: MarkNowIn
 //   either order            Either, Step::either
 //   stages of a step        Play: Pause, FadeTo, VideoAt, InDialog,
 //                           CloseZoomIn, CloseZoomInThen; PlayVideo by hand
@@ -148,6 +150,10 @@ class RoomKit {
   // and its skip, a video's end and its dialog's skip): true for the first
   // only, until the action's Finish or Release.
   bool Ending(const std::string& event) { return Running(event) && closing_.insert(event).second; }
+  // A claimed action's marks given ahead of its end (a dialog between that
+  // a quit may close, a stage the next step waits for): its Finish marks
+  // none of them again. Refused, with a trace line, while it does not run.
+  void MarkNow(const std::string& event);
   // Whether the step's own prerequisites are done (see Step::needs).
   bool Ready(const std::string& event) const;
 
@@ -156,6 +162,11 @@ class RoomKit {
   void Click(const std::string& event);
   // Marks the event done and runs its bare handlers; one done does nothing.
   void Get(const std::string& event);
+  // A step its own handler gives at once, whatever its form (a pick-up whose
+  // close comes later, a look round a remark follows): its marks and bare
+  // handlers, once. False, giving nothing, when Claim refuses it; what
+  // follows is the caller's.
+  bool GiveNow(const std::string& event);
   // A pick-up whose object flies with the turn it had as seen from `place`
   // (an ancestor; "": the screen): measured before the Get and put back
   // once the flight has taken it out of its turned parents.
@@ -269,6 +280,7 @@ class RoomKit {
   std::set<std::string> leading_;  // uses whose talk may start now
   std::set<std::string> handed_;   // talks whose item was handed over
   std::set<std::string> closing_;  // actions past their end (a talk's end trigger)
+  std::set<std::string> marked_;   // running actions already marked (MarkNow)
   std::set<std::string> traced_;  // objects already traced as missing
   // Objects a table deletes, gathered and sorted before their first use: a
   // later look on them is quiet. Views of the run's names.
@@ -292,5 +304,9 @@ T* Unit(std::string_view name) {
 // A kept table's form of RoomKit::FreeLock: the step's own hold, in the
 // live kit of that unit, goes early (a stage that hands the input back).
 void FreeLockIn(std::string_view owner, const std::string& event);
+// A kept table's form of RoomKit::MarkNow: the running step, in the live
+// kit of that unit, marked inside a stage (before a close the next step
+// waits for).
+void MarkNowIn(std::string_view owner, const std::string& event);
 
 }  // namespace game::kit

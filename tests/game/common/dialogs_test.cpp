@@ -11,6 +11,8 @@
 #include "game/shared/common/save.h"
 #include "game/shared/room/room.h"
 #include "tests/support/game_env.h"
+#include "tests/support/pointer.h"
+#include "tests/support/relaunch.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ class Menu {
     SpySound();
     Common::Get()->GotoRoom("rm_menu");
     env.Settle();
+  }
+  // With the game's own units for those the fixture leaves out, the start
+  // a player has: the intro and what shows on the way answered.
+  Menu(eng::EngineOptions opt, bool with_profile, const std::vector<std::string>& leave_out)
+      : env(opt, with_profile, leave_out) {
+    qvtest::OpenMenu(env.engine());
+    SpySound();
   }
 
   void SpySound() {
@@ -56,6 +65,15 @@ class Menu {
 
   qvtest::GameEnv env;
   std::vector<std::string> sounds;
+};
+
+// The game's own menu, come to as a player starts the game, over the
+// fixture's level: its buttons take presses where the hit test finds them.
+class OwnMenu : public Menu {
+ public:
+  OwnMenu() : Menu(qvtest::Options(""), true, {"menu", "rm_intro", "rm_menu"}) {}
+  // The menu's play button, pressed where the hit test finds it.
+  bool PressPlay() { return qvtest::PressWhereReached(env.engine(), "menu_but_play", 30); }
 };
 
 template <class T>
@@ -422,12 +440,11 @@ TEST(Dialogs, ADamagedWonFlagNeitherOffersTheChapterAnewNorShowsTheBonusPanel) {
   for (const Json& v : damaged)
     for (bool started : {true, false}) {
       SCOPED_TRACE(v.dump() + (started ? " under way" : " not under way"));
-      Menu m;
+      OwnMenu m;
       m.env.save()["progress"]["std"]["common"] = {
           {"gamestart", started}, {"gamewin", v}, {"chapter", "level"}, {"currentroom", "rm_fxyard"}};
       size_t mark = m.env->trace().lines().size();
-      Common::Get()->MenuPlay();
-      m.env.Settle();
+      ASSERT_TRUE(m.PressPlay());
       bool traced = false;
       for (size_t i = mark; i < m.env->trace().lines().size(); ++i)
         traced |= m.env->trace().lines()[i].find("\"gamewin\" holds") != std::string::npos;

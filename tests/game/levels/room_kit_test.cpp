@@ -777,6 +777,87 @@ std::vector<FormRow> Forms() {
     }
   }
   {
+    // A win marked ahead of its end, as a won scene's dialog shows: a quit
+    // there keeps the win and its prize. Its end marks neither again, runs
+    // the end handlers and frees the hold it took back from the dialog;
+    // outside its run nothing is marked ahead.
+    Step win =
+        WinOf("win_fxhunt", "fxhall", {.looks = {Show("spr_fxhall_both")}, .opens = {On("spr_fxhall_next")}});
+    win.also_done = {"get_fxprize"};
+    FormRow f{"a win marked before its dialog", {"opn_fxhall", "win_fxhunt", "get_fxprize"}, {win}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_win_fxhunt_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Journal("common_impl", "SetEventDone");
+      Kit()->MarkNow("win_fxhunt");
+      EXPECT_FALSE(Done("win_fxhunt")) << "not marked ahead outside its run";
+      ASSERT_TRUE(Kit()->Claim("win_fxhunt"));
+      Kit()->Hold("win_fxhunt");
+      Kit()->MarkNow("win_fxhunt");
+      Kit()->MarkNow("win_fxhunt");
+      EXPECT_TRUE(Done("win_fxhunt"));
+      EXPECT_TRUE(Done("get_fxprize"));
+      EXPECT_FALSE(eng::O("spr_fxhall_both").visible()) << "the end handlers wait for its end";
+      Kit()->FreeLock("win_fxhunt");
+      EXPECT_FALSE(Locked()) << "the dialog has the input";
+      EXPECT_FALSE(Kit()->Claim("win_fxhunt")) << "it runs once";
+      Kit()->Beg("win_fxhunt", true);
+      Kit()->Hold("win_fxhunt");
+      Kit()->Finish("win_fxhunt");
+      env.Settle();
+      EXPECT_EQ(Lines(env, "SetEventDone win_fxhunt"), 1) << "marked once";
+      EXPECT_EQ(Lines(env, "SetEventDone get_fxprize"), 1);
+      EXPECT_TRUE(eng::O("spr_fxhall_both").visible());
+      EXPECT_FALSE(Locked());
+    };
+    rows.push_back(f);
+  }
+  {
+    // A click marked inside its stage, as a close the next step waits for
+    // begins: marked there, under its own hold, and not again by its end.
+    Step s = Click("clk_fxmark");
+    s.then = {Pause(0.5, [] { MarkNowIn("rm_fxhall", "clk_fxmark"); }), Pause(0.5)};
+    FormRow f{"a click marked inside its stage", {"opn_fxhall", "clk_fxmark"}, {s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxmark_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Journal("common_impl", "SetEventDone");
+      eng::Call("rm_fxhall", "clk_fxmark");
+      for (double t = 0; t < 5 && !Done("clk_fxmark"); t += 0.05) env->Advance(0.05);
+      EXPECT_TRUE(Done("clk_fxmark"));
+      EXPECT_TRUE(Locked()) << "marked before its end";
+      env.Settle();
+      EXPECT_EQ(Lines(env, "SetEventDone clk_fxmark"), 1) << "marked once";
+      EXPECT_FALSE(Locked());
+    };
+    rows.push_back(f);
+  }
+  {
+    // A click its own handler gives at once: its marks and bare handlers,
+    // no lock and no animation; refused while it waits for its needs, and
+    // given once.
+    Step first = Click("clk_fxfirst");
+    Step look = Click("clk_fxlook");
+    look.needs = {"clk_fxfirst"};
+    look.also_done = {"clk_fxaside"};
+    FormRow f{"a click given at once", {"opn_fxhall", "clk_fxfirst", "clk_fxlook", "clk_fxaside"}, {first, look},
+              hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxfirst_zone", true});
+    f.scene.push_back({"gfx_fxhall_clk_fxlook_zone", true});
+    f.play = [](qvtest::GameEnv& env) {
+      Journal("common_impl", "SetEventDone");
+      EXPECT_FALSE(Kit()->GiveNow("clk_fxlook")) << "its needs are undone";
+      EXPECT_FALSE(Done("clk_fxlook"));
+      EXPECT_TRUE(Kit()->GiveNow("clk_fxfirst"));
+      EXPECT_TRUE(Kit()->GiveNow("clk_fxlook"));
+      EXPECT_FALSE(Kit()->GiveNow("clk_fxlook")) << "given once";
+      EXPECT_TRUE(Done("clk_fxlook") && Done("clk_fxaside"));
+      EXPECT_FALSE(Locked());
+      EXPECT_EQ(eng::O("anm_fxhall_anm").seq(), "open") << "its look, held at once";
+      env.Settle();
+      EXPECT_EQ(Lines(env, "SetEventDone clk_fxlook"), 1);
+    };
+    rows.push_back(f);
+  }
+  {
     // A mark that comes later: the click's look and logic come at its end,
     // its mark with the step that finishes it.
     Step early = Click("clk_fxearly");

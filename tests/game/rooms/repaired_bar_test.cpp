@@ -83,9 +83,7 @@ TEST(RepairedBar, AStepPlayedAgainLeavesTheBarAsBeforeItAndTheTraceNamesTheItem)
       if (!*c.again) continue;
       // The player opens the view from the bar and plays the step again: the
       // view is finished, and its base leaves the bar.
-      eng::Call("int_inventory", "SetAutohide", {false, true});
-      eng::CallIf("interface", "InventoryShowObject", {c.item});
-      r.Settle(3);
+      ASSERT_TRUE(r.ShowInBar(c.item));
       r.Press(c.item);
       ASSERT_EQ(eng::CallIf("interface", "GetCurrentComplexInv").str(), std::string("inv_complex_") + (c.item + 4));
       r.Press(c.again);

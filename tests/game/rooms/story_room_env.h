@@ -141,6 +141,20 @@ struct StoryRoom : qvtest::GameEnv {
     in.Release(to);
     if (settle) Settle();
   }
+  // The item brought into view as a player brings it: the bar pinned open
+  // by its lock button where it hides itself, then paged by its arrows;
+  // whether a press now finds the item.
+  bool ShowInBar(const std::string& item) {
+    if (eng::CallIf("int_inventory", "GetAutohide").truthy()) {
+      if (qvtest::PressOn(engine(), "obj_int_button_lock", 3) != "obj_int_button_lock") return false;
+    }
+    for (int i = 0; i < 32 && InBar(item) && !qvtest::Takes(engine(), item); ++i) {
+      const std::string arrow = qvtest::MiddleOf(engine(), item).x < 512 ? "obj_int_inventory_btn_left"
+                                                                          : "obj_int_inventory_btn_right";
+      if (qvtest::PressOn(engine(), arrow, 3) != arrow) return false;
+    }
+    return qvtest::Takes(engine(), item);
+  }
   // The HUD's reset or skip ("reset", "skip") pressed where the hit test
   // finds it; false when it is not there to press.
   bool PressHud(const std::string& button, double settle = 0) {

@@ -142,12 +142,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
   MgSubwater() : MgFrame(Row(), *this), MmgGame<State>("mg_subwater", "win_subwater") {
     // The win gives both: no zoom-in check and no room change.
     for (const char* ev : {"get_keypart2", "get_magicdiadem"})
-      Def(ev, [ev](const eng::Args&) -> eng::Value {
-        if (ld().CheckRequirements(ev)) return {};
-        cmn().SetEventDone(ev);
-        cmn().CallEventHandler(ev);
-        return {};
-      });
+      Def(ev, [this, ev](const eng::Args&) -> eng::Value { return kit().GiveNow(ev), eng::Value(); });
   }
 
  protected:

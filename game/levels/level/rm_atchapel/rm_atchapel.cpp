@@ -140,7 +140,7 @@ Table DoorToChapel() {
                       .looks = {Held(kDoor, "clcik_bat"), Alpha("spr_atchapel_open_door", 1)},
                       .opens = {Exit("grm_atchapel_chapel")}});
     Play close = CloseZoomIn(0.51);
-    close.before = [] { cmn().SetEventDone("clk_bat"); };
+    close.before = [] { MarkNowIn(kRoom, "clk_bat"); };
     s.then = {close, FadeTo("spr_atchapel_open_door", 0, 1, 0.5)};
     t.steps.push_back(std::move(s));
   }

@@ -287,12 +287,7 @@ void RmBalcony::Init() {
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
-  Def("clk_goonbalcony", [](const Args&) -> Value {
-    if (Done("clk_goonbalcony")) return {};
-    cmn().SetEventDone("clk_goonbalcony");
-    cmn().CallEventHandler("clk_goonbalcony");
-    return {};
-  });
+  Def("clk_goonbalcony", [this](const Args&) -> Value { return kit_.GiveNow("clk_goonbalcony"), Value(); });
   kit_.Clear();
   kit_.Install(Room);
   ld().Anim.ReTag("anm_tub_anm");

@@ -264,6 +264,8 @@ Table Collection() {
     s.customhint = [] {
       if (auto* r = Unit<RmCabinet>(kRoom)) r->CollectionHint();
     };
+    // The stone shows in the dialog: it is marked with the win, and flies in as it closes.
+    s.also_done = {"get_stoneforce"};
     coll.steps.push_back(std::move(s));
   }
   coll.steps.push_back(PickUp("get_stoneforce", "inv_stoneforce", "collection"));
@@ -470,7 +472,6 @@ void RmCabinet::Init() {
   figurines_ = std::make_unique<Figurines>();
   chips_ = std::make_unique<ChipsTrack>();
   pages_.reset();
-  rewarding_ = false;
   DefineZoomIns();
   ld().NoteInit(kLetter, kLetterBig, NoteReaction{"", {}, {}, [] {
                                                     ld().ShowBbt("desk_note");
@@ -587,20 +588,21 @@ void RmCabinet::CollectionLoad() {
 // The sixth find: saved with five, so that an unwon record always leaves a
 // find to make; both events are marked before the dialog.
 void RmCabinet::CollectionWin(MiniHo& g) {
-  SharedLock lock = TakeShared();
+  if (!kit_.Claim(kCollectionWin)) return;
+  kit_.Hold(kCollectionWin);
   const std::string latest = g.latest();
   g.state.find[latest] = false;
   g.Save();
-  After(0.4, [lock] {
+  After(0.4, [this] {
     CommonImpl* impl = CommonImpl::Get();
     CloseZoom({}, kCollectionGate);
     Del("gfx_collection_stoneforce");
     const bool dialog = eng::Has("int_dialog_ho", "Show");
     if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kCollectionWin); };
     if (dialog) eng::Call("int_dialog_ho", "Show", {kStone});
-    cmn().SetEventDone(kCollectionWin);
-    cmn().SetEventDone("get_stoneforce");
-    lock->Release();
+    kit_.MarkNow(kCollectionWin);
+    // The dialog takes the input over; its close ends the win.
+    kit_.FreeLock(kCollectionWin);
     if (!dialog) {
       // Without the dialog nothing would close it: the reward comes at once.
       eng::Log(std::string(kRoom) + ": no scene-won dialog; the stone comes at once");
@@ -612,19 +614,14 @@ void RmCabinet::CollectionWin(MiniHo& g) {
 
 // The dialog's close: the win's handlers, then the stone flies in from it.
 void RmCabinet::CollectionReward() {
-  if (!collection_ || collection_->phase() != MmgPhase::Winning || rewarding_) return;
-  rewarding_ = true;
+  if (!collection_ || collection_->phase() != MmgPhase::Winning || !kit_.Ending(kCollectionWin)) return;
   kit_.Beg(kCollectionWin, true);
-  SharedLock lock = TakeShared();
-  ld().AnimPlay("", "", [this, lock] {
-    cmn().SetEventDone(kCollectionWin);
-    cmn().CallEventHandler(std::string(kCollectionWin) + "_end");
-    lock->Release();
-    kit_.CloseIfComplete(kCollectionWin);
+  kit_.Hold(kCollectionWin);
+  ld().AnimPlay("", "", [this] {
+    kit_.Finish(kCollectionWin);
     // Its event is marked with the win: only the flight is left.
     if (eng::Exists("inv_stoneforce") && eng::O("inv_stoneforce").parent().name() == "level_inv_hub")
       cmn().CallEventHandler("get_stoneforce");
-    rewarding_ = false;
     if (collection_) collection_->WinEnded();
   });
 }

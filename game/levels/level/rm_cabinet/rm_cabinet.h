@@ -50,7 +50,6 @@ class RmCabinet : public eng::Module {
   std::unique_ptr<Figurines> figurines_;
   std::unique_ptr<ChipsTrack> chips_;
   std::shared_ptr<void> pages_;
-  bool rewarding_ = false;
 };
 
 }  // namespace game

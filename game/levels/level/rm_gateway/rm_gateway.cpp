@@ -87,6 +87,10 @@ std::vector<Table> Tables() {
       s.looks.push_back(Input(weight, false));
     s.looks.push_back(Hide("spr_store_mmg_door"));
     s.opens = {On("spr_store_wrench")};
+    // The door swung open, the wrench comes and the game's small zoom goes.
+    s.chained = {"get_wrench"};
+    s.chain_at = ChainAt::BeforeUnlock;
+    s.before_unlock = [] { CloseGameZoom("obj_store_win_store_zoom"); };
     store.steps.push_back(std::move(s));
   }
   {

@@ -63,7 +63,6 @@ using kit::Sfx;
 constexpr const char* kDrag = "obj_store_drag";
 constexpr const char* kDoor = "spr_store_mmg_door";
 constexpr const char* kZone = "gfx_store_win_store_zone";
-constexpr const char* kOverlay = "obj_store_win_store_zoom";
 constexpr double kDragWinTime = 0.3;
 constexpr double kShowTime = 0.5;
 constexpr double kSettle = 0.6;
@@ -244,8 +243,11 @@ void StoreWeights::DebugStep() {
 void StoreWeights::OnWin() { WinSequence(); }
 
 void StoreWeights::WinSequence() {
+  if (!kit_.Claim("win_store")) return;
   cmn().CallEventHandler("win_store_beg");
-  LockInput();
+  // The win takes the input over from the move that won.
+  kit_.Hold("win_store");
+  UnlockInput();
   TouchDrag(true);
   kit::WinButtons("store", false);
   if (eng::Exists(kZone)) eng::O(kZone).del();
@@ -264,12 +266,7 @@ void StoreWeights::WinSequence() {
 }
 
 void StoreWeights::WinEnd() {
-  cmn().SetEventDone("win_store");
-  cmn().CallEventHandler("win_store_end");
-  kit_.Get("get_wrench");
-  kit::CloseGameZoom(kOverlay);
-  UnlockInput();
-  kit_.CloseIfComplete("win_store");
+  kit_.Finish("win_store");
   WinEnded();
 }
 

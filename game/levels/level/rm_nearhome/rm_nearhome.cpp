@@ -292,10 +292,7 @@ void RmNearhome::UseSkull(const std::string& item) {
 // The filled helmet: a pick-up whose zoom-in closes half a second after it
 // flies in, under the lock.
 void RmNearhome::HelmetWithWater() {
-  if (!kit_.Claim("get_helmetwithwater")) return;
-  kit_.Release("get_helmetwithwater");
-  cmn().SetEventDone("get_helmetwithwater");
-  cmn().CallEventHandler("get_helmetwithwater");
+  if (!kit_.GiveNow("get_helmetwithwater")) return;
   ld().StartTimer(0.51, [this] { kit_.CloseIfComplete("get_helmetwithwater"); }, true);
   eng::E().platform().Service("rating_prompt");
 }

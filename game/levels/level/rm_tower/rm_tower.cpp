@@ -434,10 +434,7 @@ void RmTower::OutroEnd() {
 
 // The first look round: marked at once, then the companion speaks.
 void RmTower::FirstLook() {
-  if (!kit_.Claim(kFirstLook)) return;
-  kit_.Release(kFirstLook);
-  cmn().SetEventDone(kFirstLook);
-  cmn().CallEventHandler(kFirstLook);
+  if (!kit_.GiveNow(kFirstLook)) return;
   ld().ShowBbt("tower_rupert1", "rupert", "aud_tower_rupert_voc");
 }
 

@@ -86,16 +86,20 @@ void BookshelfSearch::Hint() const {
 void BookshelfSearch::OnWin() {
   // The last find is saved too, before the pause.
   Save();
-  SharedLock lock = TakeShared();
-  kit::After(0.3, [this, lock] {
+  kit::RoomKit* kit = kit::RoomKit::Of(kRoom);
+  if (!kit || !kit->Claim(event())) return;
+  kit->Hold(event());
+  kit::After(0.3, [this] {
     if (eng::Exists(row().reward_zone)) eng::O(row().reward_zone).del();
     CommonImpl* impl = CommonImpl::Get();
     const bool dialog = eng::Has("int_dialog_ho", "Show");
     if (impl && dialog) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, "win_bookshoext"); };
     if (dialog) eng::Call("int_dialog_ho", "Show", {row().reward});
-    cmn().SetEventDone(event());
-    cmn().SetEventDone("get_booksext");
-    lock->Release();
+    if (kit::RoomKit* k = kit::RoomKit::Of(kRoom)) {
+      k->MarkNow(event());
+      // The dialog takes the input over; its close ends the win.
+      k->FreeLock(event());
+    }
     Hide();
     if (!dialog) {
       // Without the dialog nothing would close it: the reward comes at once.

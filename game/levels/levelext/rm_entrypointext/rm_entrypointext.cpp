@@ -129,6 +129,8 @@ std::vector<Table> Tables() {
     s.customhint = [] {
       if (auto* r = Unit<RmEntrypointext>(kRoom); r && r->search()) r->search()->Hint();
     };
+    // The books show in the dialog: they are marked with the win, and fly in as it closes.
+    s.also_done = {"get_booksext"};
     rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_booksext", "inv_booksext", "entrypointext"));
@@ -259,7 +261,7 @@ RmEntrypointext::~RmEntrypointext() = default;
 
 void RmEntrypointext::Init() {
   ++Loads();
-  intro_ending_ = talk_finishing_ = search_finishing_ = false;
+  intro_ending_ = talk_finishing_ = false;
   search_.reset();
   chips_.reset();
   DefineZoomIns();
@@ -422,18 +424,16 @@ void RmEntrypointext::TalkFinish(std::function<void()> end) {
 }
 
 void RmEntrypointext::SearchFinish() {
-  if (search_finishing_ || !Done("win_bookshoext")) return;
-  search_finishing_ = true;
+  if (!kit_.Ending("win_bookshoext")) return;
   kit_.Beg("win_bookshoext", true);
-  SharedLock lock = TakeShared();
+  kit_.Hold("win_bookshoext");
   cmn().CallEventHandler("get_booksext");
-  After(0.5, [load = Loads(), lock] {
+  After(0.5, [this, load = Loads()] {
     if (load != Loads()) return;
     ld().ShowBbt("bbt_after_winbookshoext");
     // The camera leans in on the sofa and the buffet, holds, and comes back.
-    LeanIn(kRoom, {.dx = -350, .dy = -150, .scale = 1.3, .hold = 1.5}, [lock] {
-      cmn().CallEventHandler("win_bookshoext_end");
-      lock->Release();
+    LeanIn(kRoom, {.dx = -350, .dy = -150, .scale = 1.3, .hold = 1.5}, [this, load] {
+      if (load == Loads()) kit_.Finish("win_bookshoext");
     });
   });
 }

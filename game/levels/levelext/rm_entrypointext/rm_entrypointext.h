@@ -49,7 +49,6 @@ class RmEntrypointext : public eng::Module {
   // The roads that two callers may end (a skip and the video's end): once.
   bool intro_ending_ = false;
   bool talk_finishing_ = false;
-  bool search_finishing_ = false;
 };
 
 }  // namespace game

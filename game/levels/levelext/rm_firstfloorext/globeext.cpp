@@ -299,9 +299,12 @@ void GlobeGame::WinNow() {
 }
 
 void GlobeGame::OnWin() {
+  if (!kit_.Claim(kWin)) return;
   kit::Del("gfx_globeext_win_globeext_zone");
   cmn().CallEventHandler(std::string(kWin) + "_beg");
-  LockInput();
+  // The win takes the input over from the move that won.
+  kit_.Hold(kWin);
+  UnlockInput();
   ld().StartTimer(1.0, [this] { WinEnd(); });
   kit::Sfx("aud_opn_plastic2");
   if (eng::Exists(kMiniglobe)) {
@@ -313,10 +316,7 @@ void GlobeGame::OnWin() {
 }
 
 void GlobeGame::WinEnd() {
-  cmn().SetEventDone(kWin);
-  cmn().CallEventHandler(std::string(kWin) + "_end");
-  UnlockInput();
-  kit_.CloseIfComplete(kWin);
+  kit_.Finish(kWin);
   state.count = 6;
   for (const char* k : kGlobeKeys) state.status[k] = "win";
   Save();

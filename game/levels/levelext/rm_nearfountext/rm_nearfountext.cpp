@@ -78,7 +78,7 @@ RmNearfountext::~RmNearfountext() = default;
 
 void RmNearfountext::Init() {
   lock_.reset();
-  spear_click_ = reminding_ = lock_winning_ = false;
+  spear_click_ = reminding_ = false;
   InitZz();
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
@@ -545,25 +545,21 @@ void RmNearfountext::LoadLock() {
 }
 
 bool RmNearfountext::LockPlayable() const {
-  return Done(kVault) && lock_ && lock_->built() && lock_->playable() && !lock_winning_;
+  return Done(kVault) && lock_ && lock_->built() && lock_->playable() && !kit_.Running(kWin);
 }
 
 // The lock leaves the HUD without a second win sound, its overlay closes and
 // the code door opens; the pliers and the air stone are still to be taken.
 void RmNearfountext::LockWin() {
-  if (!lock_ || lock_->phase() != MmgPhase::Winning || lock_winning_ || Done(kWin)) return;
-  lock_winning_ = true;
+  if (!lock_ || lock_->phase() != MmgPhase::Winning || !kit_.Claim(kWin)) return;
   kit_.Beg(kWin, true);
   WinButtons("racksext", true, kOverlay);
-  SharedLock lock = TakeShared();
+  kit_.Hold(kWin);
   Apply({On("spr_racksext_pliersext"), On("spr_racksext_airstoneext")});
   Sfx("aud_opn_racksext");
-  After(0.2, [this, lock] {
-    ld().AnimPlay(kCode, "code_open", [this, lock] {
-      lock_winning_ = false;
-      cmn().SetEventDone(kWin);
-      cmn().CallEventHandler(std::string(kWin) + "_end");
-      lock->Release();
+  After(0.2, [this] {
+    ld().AnimPlay(kCode, "code_open", [this] {
+      kit_.Finish(kWin);
       if (lock_) lock_->WinEnded();
     });
   });

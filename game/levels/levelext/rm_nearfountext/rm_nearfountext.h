@@ -46,7 +46,6 @@ class RmNearfountext : public eng::Module {
   std::string device_item_;
   bool spear_click_ = false;
   bool reminding_ = false;
-  bool lock_winning_ = false;
 };
 
 }  // namespace game

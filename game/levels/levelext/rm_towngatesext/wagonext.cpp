@@ -117,6 +117,8 @@ Table TowngatesWagon::Rows() {
     s.customhint = [] {
       if (TowngatesWagon* w = Wagon()) w->Hint();
     };
+    // The pick shows in the dialog: it is marked with the win, and flies in as it closes.
+    s.also_done = {"get_pickext"};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_pickext", "inv_pickext", "wagonext"));
@@ -159,14 +161,14 @@ void TowngatesWagon::Hint() const {
 // the pick: the winning key is kept unfound so that no record leaves the
 // game without a find.
 void TowngatesWagon::Win(MiniHo& g) {
-  SharedLock lock = TakeShared();
+  if (!kit_.Claim(kWin)) return;
+  kit_.Hold(kWin);
   const std::string latest = g.latest();
   g.state.find[latest] = false;
   g.Save();
-  After(0.3, [latest, lock] {
-    cmn().SetEventDone(kWin);
-    cmn().SetEventDone("get_pickext");
-    After(0.6, [latest, lock] {
+  After(0.3, [this, latest] {
+    kit_.MarkNow(kWin);
+    After(0.6, [this, latest] {
       CommonImpl* impl = CommonImpl::Get();
       CloseZoom();
       Del("fx_item_name_collectblick_spr_wagonext_" + latest);
@@ -174,7 +176,8 @@ void TowngatesWagon::Win(MiniHo& g) {
       const bool dialog = eng::Has("int_dialog_ho", "Show");
       if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kWin); };
       if (dialog) eng::Call("int_dialog_ho", "Show", {kPick});
-      lock->Release();
+      // The dialog takes the input over; its close ends the win.
+      kit_.FreeLock(kWin);
       if (!dialog) {
         // Without the dialog nothing would close it: the reward comes at once.
         eng::Log(std::string(kRoom) + ": no scene-won dialog; the pick comes at once");
@@ -188,19 +191,14 @@ void TowngatesWagon::Win(MiniHo& g) {
 // The dialog's close: the game ends, the pick flies in and the wagon opens
 // again from its gate on the box's zones.
 void TowngatesWagon::Reward() {
-  if (!game_ || game_->phase() != MmgPhase::Winning || rewarding_) return;
-  rewarding_ = true;
+  if (!game_ || game_->phase() != MmgPhase::Winning || !kit_.Ending(kWin)) return;
   kit_.Beg(kWin, true);
-  SharedLock lock = TakeShared();
-  ld().AnimPlay("", "", [this, lock] {
-    cmn().SetEventDone(kWin);
-    cmn().CallEventHandler(std::string(kWin) + "_end");
-    lock->Release();
-    kit_.CloseIfComplete(kWin);
+  kit_.Hold(kWin);
+  ld().AnimPlay("", "", [this] {
+    kit_.Finish(kWin);
     // Its event is marked with the win: only the flight is left.
     if (eng::Exists("inv_pickext") && eng::O("inv_pickext").parent().name() == "levelext_inv_hub")
       cmn().CallEventHandler("get_pickext");
-    rewarding_ = false;
     if (game_) game_->WinEnded();
     if (CommonImpl* impl = CommonImpl::Get(); impl && eng::Exists(kGate))
       impl->Gate_MDown(kGate, eng::O(kGate).world());

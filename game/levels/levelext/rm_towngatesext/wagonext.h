@@ -30,7 +30,6 @@ class TowngatesWagon {
   kit::RoomKit& kit_;
   MiniHoRow row_;
   std::unique_ptr<MiniHo> game_;
-  bool rewarding_ = false;
 };
 
 }  // namespace game
