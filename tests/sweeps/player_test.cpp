@@ -114,4 +114,35 @@ TEST(PlayerOracle, MomentsAndMenuTriesThatInterruptNothingLeaveTheRunAsItIs) {
   }
 }
 
+// A game with no skip button is passed by the hint's moves: while the tap
+// blocker of a zoom-in opening lies over the hint button, a player waits for
+// it to lift, then presses the hint.
+TEST(PlayerOracle, WaitsForTheTapBlockerOverTheHintButtonAndThenPressesIt) {
+  sweep::Config cfg = PlayerConfig();
+  cfg.platform = "android";
+  sweep::Game g(cfg);
+  ASSERT_EQ(g.Begin(), "");
+  std::vector<std::string> lines;
+  sweep::Player hands(g.e(), [&](const std::string& l) { lines.push_back(l); });
+  constexpr const char* kHint = "obj_int_button_hint_button";
+  auto blocked = [&] { return hands.Offered("obj_port_tap_down"); };
+  // The bot plays on until a zoom-in's opening or closing raises the blocker
+  // while the hint is charged.
+  auto charged = [] { return eng::CallIf("int_button_hint", "GetTimeRemain").num(0) <= 0; };
+  for (int i = 0; i < 40000 && !(blocked() && charged()); ++i) {
+    g.ArmIn(0, "look");
+    ASSERT_NE(g.Advance(), sweep::Game::Stop::Fault) << g.fault();
+  }
+  ASSERT_TRUE(blocked() && charged()) << "no tap blocker with the hint charged";
+  if (game::BotController* b = game::Bot()) b->BotStop();
+  ASSERT_FALSE(hands.Reaches(kHint));
+  EXPECT_TRUE(hands.Act("win", "win_secretaire")) << hands.declined();
+  EXPECT_EQ(hands.declined(), "");
+  for (double t = 0; t < 5 && blocked(); t += g.e().step()) g.e().Frame();
+  ASSERT_FALSE(blocked());
+  lines.clear();
+  EXPECT_TRUE(hands.Act("win", "win_secretaire")) << hands.declined();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("player presses ") + kHint), lines.end());
+}
+
 }  // namespace
