@@ -602,6 +602,14 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     if (s == Game::Stop::End) break;
     std::string f;
     const size_t made = out.cuts.size();
+    // The in-game menu opened at an event's end and the interruption made in
+    // it; with none made, the game goes on from the menu's own button.
+    auto in_menu = [&](const Cut& c) {
+      std::string why;
+      if (Interruptible() && g.OpenGameMenu()) why = interrupt(c);
+      if (out.cuts.size() == made) g.CloseGameMenu(), g.BotOn();
+      return why;
+    };
     if (s == Game::Stop::Moment) {
       const std::string kind = g.moment_kind();
       Cut c{kind, kind == "win" ? win_key : std::to_string(g.moment_index()), g.moment_after(), ""};
@@ -629,10 +637,8 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
         const bool last = seen + 1 == order.size();
         if (plan) {
           if (const Cut* c = planned("end", ev); c && last) f = interrupt(*c);
-          else if (const Cut* c = planned("menu", ev); c && last) {
-            if (g.OpenGameMenu()) f = interrupt(*c);
-            if (out.cuts.size() == made) g.CloseGameMenu(), g.BotOn();
-          } else if (const Cut* c = planned("after", ev)) {
+          else if (const Cut* c = planned("menu", ev); c && last) f = in_menu(*c);
+          else if (const Cut* c = planned("after", ev)) {
             g.ArmPress(c->after, [games_only](const sweep::Press& p) { return !games_only || InGame(p); });
           } else if (const Cut* c = planned("win", ev); c && last && g.ArmIn(c->after, "win"))
             win_key = ev;
@@ -651,9 +657,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
         // Every third event end chosen opens the in-game menu first.
         const std::string kind = (n / a.every) % 3 == 2 ? "menu" : "end";
         const Cut c{kind, ev, 0, action(kind)};
-        if (c.kind == "menu" && (!Interruptible() || !g.OpenGameMenu())) continue;
-        f = interrupt(c);
-        if (c.kind == "menu" && out.cuts.size() == made) g.CloseGameMenu(), g.BotOn();
+        f = kind == "menu" ? in_menu(c) : interrupt(c);
       }
     }
     if (!f.empty()) return fail(1);

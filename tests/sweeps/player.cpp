@@ -158,11 +158,14 @@ bool Player::Win(const std::string& event) {
     if (Patient("hint " + event, 600)) return true;
     return Decline("the hint never charges for " + event);
   }
-  if (Patient("hint button " + event, 40) && Press(kHint)) {
+  if (Press(kHint)) {
     Done({"hint " + event, "hint button " + event});
     hinted_room_ = true;
     return true;
   }
+  // A cover that passes (the tap blocker of a zoom-in opening) lies over
+  // the button for a moment: a player waits for it to lift.
+  if (Patient("hint button " + event, 40)) return true;
   return Decline("the HUD offers no skip button for " + event + ", and the hint shows no move");
 }
 

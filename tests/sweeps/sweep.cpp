@@ -315,6 +315,10 @@ void Game::CloseGameMenu() {
 }
 
 bool Game::OpenGameMenu() {
+  // A button out of reach leaves the bot be: its stop and start would set
+  // its step back, where a replay, which tries no menu there, does not.
+  eng::Point2 at;
+  if (!qvtest::ReachedAt(*e_, "obj_int_button_menu", at)) return false;
   // The bot's hands off: it would press through the menu.
   if (game::BotController* b = game::Bot(); b && b->started()) b->BotStop();
   if (!PressIfReached("obj_int_button_menu")) {
@@ -579,36 +583,44 @@ Game::Stop Game::Advance() {
     return Stop::Fault;
   };
   for (;;) {
-    if (e_->closed()) return fail("the game closed");
-    e_->Frame();
-    ++frames_;
-    played_ += e_->step();
-    if (cfg_.trace)
-      for (const auto& lines = e_->trace().lines(); traced_ < lines.size(); ++traced_)
-        std::printf("  | %s\n", lines[traced_].c_str());
-    if (std::string why = watch_->ScriptError(); !why.empty()) return fail(why);
-    if (!by_name_.empty()) return fail("the bot acted by name while the player plays: " + by_name_);
-    CountSetDone();
-    // A drag the oracle holds: its start may set a moment before its drop.
-    const bool held = eng::DragHeld() || e_->input().dragged();
-    if (held && !dragging_) {
-      ++drags_;
-      Log("drag starts");
-      if (!moment_at_ && pick_drag_)
-        if (const std::optional<double> m = pick_drag_(drags_)) {
-          moment_at_ = e_->runtime().now() + *m;
-          moment_kind_ = "drag", moment_index_ = drags_, moment_after_ = *m;
-        }
-    }
-    dragging_ = held;
-    if (player_) player_->Tick();
-    if (player_ && player_->wants_bonus)
-      if (std::string f = ToBonus(); !f.empty()) return Stop::Fault;
-    locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() * e_->runtime().time_scale() : 0;
-    if (locked_for_ > kLockedTooLong) return fail("input stays locked and the bot waits");
-    if (moment_at_ && e_->runtime().now() + 1e-9 >= *moment_at_) {
-      Disarm();
-      return Stop::Moment;
+    // The looks of the frame a moment cut short come first: a moment that
+    // ends in no interruption leaves the run as it would have gone without
+    // it, as the replay, which sets no such moment, goes.
+    if (looks_due_) {
+      looks_due_ = false;
+    } else {
+      if (e_->closed()) return fail("the game closed");
+      e_->Frame();
+      ++frames_;
+      played_ += e_->step();
+      if (cfg_.trace)
+        for (const auto& lines = e_->trace().lines(); traced_ < lines.size(); ++traced_)
+          std::printf("  | %s\n", lines[traced_].c_str());
+      if (std::string why = watch_->ScriptError(); !why.empty()) return fail(why);
+      if (!by_name_.empty()) return fail("the bot acted by name while the player plays: " + by_name_);
+      CountSetDone();
+      // A drag the oracle holds: its start may set a moment before its drop.
+      const bool held = eng::DragHeld() || e_->input().dragged();
+      if (held && !dragging_) {
+        ++drags_;
+        Log("drag starts");
+        if (!moment_at_ && pick_drag_)
+          if (const std::optional<double> m = pick_drag_(drags_)) {
+            moment_at_ = e_->runtime().now() + *m;
+            moment_kind_ = "drag", moment_index_ = drags_, moment_after_ = *m;
+          }
+      }
+      dragging_ = held;
+      if (player_) player_->Tick();
+      if (player_ && player_->wants_bonus)
+        if (std::string f = ToBonus(); !f.empty()) return Stop::Fault;
+      locked_for_ = qvtest::Locked() ? locked_for_ + e_->step() * e_->runtime().time_scale() : 0;
+      if (locked_for_ > kLockedTooLong) return fail("input stays locked and the bot waits");
+      if (moment_at_ && e_->runtime().now() + 1e-9 >= *moment_at_) {
+        Disarm();
+        looks_due_ = true;
+        return Stop::Moment;
+      }
     }
     if (played_ > cfg_.budget) return fail("the run took longer than " + std::to_string(int(cfg_.budget)) + " s");
     if (frames_ % 6) continue;

@@ -140,7 +140,8 @@ class Game {
   // An interruption at such a point (quit, back or kill): the game comes
   // back to the same point (the credits to the menu).
   std::string InterruptPause(const std::string& action);
-  // Opens the in-game menu from the HUD as a player does.
+  // Opens the in-game menu from the HUD as a player does; with its button
+  // out of reach, false and the game left as it plays.
   bool OpenGameMenu();
   // Back to the game from the in-game menu by its button.
   void CloseGameMenu();
@@ -208,6 +209,8 @@ class Game {
   int moment_index_ = 0, drags_ = 0;
   double moment_after_ = 0;
   bool dragging_ = false, in_pause_ = false;
+  // The looks of the frame a moment returned at have not been taken yet.
+  bool looks_due_ = false;
   std::map<std::string, int> set_done_;
   Holding left_;
   size_t traced_done_ = 0;
