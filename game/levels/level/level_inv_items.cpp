@@ -1,3 +1,4 @@
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/level/level_inv_items.h"
 
 #include "engine/api.h"
@@ -69,12 +70,12 @@ void MainItems::Init() {
 }
 
 void MainItems::Reset() {
-  auto it = puzzles.find(eng::CallIf("interface", "GetCurrentComplexInv").str());
+  auto it = puzzles.find(intf().GetCurrentComplexInv().str());
   if (it != puzzles.end()) it->second(true);
 }
 
 void MainItems::Skip() {
-  auto it = puzzles.find(eng::CallIf("interface", "GetCurrentComplexInv").str());
+  auto it = puzzles.find(intf().GetCurrentComplexInv().str());
   if (it != puzzles.end()) it->second(false);
 }
 

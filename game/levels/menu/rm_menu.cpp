@@ -1,3 +1,4 @@
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/menu/rm_menu.h"
 
 #include <functional>
@@ -181,8 +182,8 @@ void RmMenu::closeGearSubMenu() {
 }
 
 void RmMenu::GDPRDeleteData() {
-  eng::CallIf("common_impl", "StopAllEnv");
-  eng::CallIf("common_impl", "StopAllMus");
+  ld().StopAllEnv();
+  ld().StopAllMus();
 }
 
 }  // namespace game

@@ -162,8 +162,8 @@ bool Reaches(const Helper& h, const std::string& path, const std::string& text) 
 }
 
 // Every name a file calls: `eng::Call|CallIf|Has("module", "Op")` (and the
-// same through `modules()`, a start call's record, a forwarding table's
-// row), a helper's `Impl("Op")`, a unit's `impl->Call("Op")`, and a handler
+// same through `modules()`, a start call's record, the hub's forward, a
+// forwarding table's row), a helper's `Impl("Op")`, a unit's `impl->Call("Op")`, and a handler
 // text "module.Op(...)" (the only shape a scene file holds).
 std::vector<Called> CallsIn(const std::string& path, const std::string& text, const Constants& k,
                             const std::vector<Helper>& helpers) {
@@ -171,17 +171,18 @@ std::vector<Called> CallsIn(const std::string& path, const std::string& text, co
   auto add = [&](size_t pos, const std::optional<std::string>& module, const std::optional<std::string>& op) {
     if (module && op) out.insert({path, LineAt(text, pos), *module, *op});
   };
-  // The direct forms, a start call's record and a forwarding table's row
-  // ({"Op", "module", "Target"}).
+  // The direct forms, a start call's record, the hub's forward and a
+  // forwarding table's row ({"Op", "module", "Target"}).
   static const std::regex direct(std::string(R"re((?:eng::|modules\(\)\.)(?:Call|CallIf|Has)\(\s*)re") + kModule +
                                  R"re(\s*,\s*)re" + kOpOrConstant);
   static const std::regex record(std::string(R"re(TextCall\s+\w+\s*\{\s*(?:false|true)\s*,\s*)re") + kModule +
                                  R"re(\s*,\s*)re" + kOpOrConstant);
+  static const std::regex hub(std::string(R"re(HubOp\s+\w+\{\s*)re") + kModule + R"re(\s*,\s*)re" + kOpOrConstant);
   static const std::regex row(std::string(R"re(\{\s*"[A-Z]\w*",\s*)re") + kModule + R"re(,\s*)re" + kOpOrConstant +
                               R"re(\s*\})re");
   for (const auto& [needle, shape] : {std::pair{"eng::Call", &direct}, {"eng::Has", &direct},
                                       {"modules().Call", &direct}, {"modules().Has", &direct},
-                                      {"TextCall ", &record}, {"{\"", &row}})
+                                      {"TextCall ", &record}, {"HubOp ", &hub}, {"{\"", &row}})
     for (size_t at : Each(text, needle)) {
       const std::string w = Window(text, at, 2);
       std::smatch m;
@@ -302,6 +303,7 @@ TEST(CallNames, TheReaderSeesEveryShapeOfACallByName) {
       {"  o.on(eng::Ev::Enter, \"common_impl.Gate_MEnter('grm_x')\");\n", "1 common_impl.Gate_MEnter\n"},
       {"constexpr const char* kTalk = \"talk_end\";\n  eng::CallIf(\"rm_x\", kTalk);\n", "2 rm_x.talk_end\n"},
       {"  eng::TextCall start{false, \"common\", \"Start\", {}};\n", "1 common.Start\n"},
+      {"  HubOp HintShowAnm{\"common_impl\", \"HintShowAnm\", impl_ != nullptr};\n", "1 common_impl.HintShowAnm\n"},
       {"  } plain[] = {\n      {\"ButtonHintShow\", \"int_button_hint\", \"Show\"},\n", "2 int_button_hint.Show\n"},
       {"  eng::CallIf(room, \"Open\");\n  eng::Call(name + \"_impl\", \"Init\");\n  eng::CallIf(\"x\", op);\n", ""},
   };
