@@ -72,10 +72,13 @@ const std::vector<Rule>& Rules() {
       {"bare channel number", "animat", std::regex(R"((animate|stop_animation)\(\s*\d)"), {}, AnyFile},
       {"step end by hand", "SetEventDone", std::regex(R"(SetEventDone\()"), {}, InAPlace},
       // A place reaches the services through the hub (`ld()`, `intf()`), whose
-      // forwards keep the names the names check reads; by name stays only a
-      // call of a place or a level, or of an operation chosen as it runs.
-      {"service called by name", "eng::",
-       std::regex(R"re(eng::(Call|CallIf|Has)\(\s*"(interface|common_impl|int_\w+)",\s*")re"), {}, InAPlace},
+      // forwards keep the names the names check reads; by name it calls only
+      // another place or a level, or a unit chosen as it runs.
+      {"service called by name", "::",
+       std::regex(R"re(eng::(Call|CallIf|Has)\(\s*"(interface\w*|common_impl|int_\w+|port)"\s*,)re"
+                  R"re(|eng::Module\*\s*\w+\s*=\s*eng::Mod\(\s*"(interface\w*|common_impl|int_\w+|port)")re"
+                  R"re(|CommonImpl::Get\(\)\)\s*\w+->(Call|CallIf|Has)\()re"),
+       {}, InAPlace},
       {"private Done", "Done", std::regex(R"(\bbool\s+Done\s*\(\s*const\s+std::string\s*&)"),
        {"game/levels/common/room_kit"}, AnyFile},
   };
@@ -266,10 +269,16 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
        "service called by name"},
       {"  if (eng::Has(\"int_helper\",\n              \"HelperFlyReturn\")) {}\n", "service called by name"},
       {"  eng::Call(\"common_impl\", \"FlashbackInit\");\n", "", "game/levels/common/room_kit.cpp"},
-      {"  eng::CallIf(kRoom, \"win_chest_hint\");\n  eng::CallIf(\"int_button_map_impl\", on ? \"UnLock\" : \"Lock\");\n"
-       "  eng::CallIf(\"level_inv\", \"ProcessGetSkullAll\", {ev});\n  intf().helper.HelperReturn();\n",
+      {"  eng::CallIf(\"int_button_map_impl\", on ? \"UnLock\" : \"Lock\");\n", "service called by name"},
+      {"  eng::CallIf(kRoom, \"win_chest_hint\");\n  eng::CallIf(\"level_inv\", \"ProcessGetSkullAll\", {ev});\n"
+       "  eng::CallIf(room, op);\n  intf().helper.HelperReturn();\n",
        ""},
       {"  // The replay hub's own panel, which the secret game lacks.\n  eng::CallIf(\"int_panelscr\", \"Show\");\n", ""},
+      {"  eng::Module* impl = eng::Mod(\"common_impl\");\n  if (impl && impl->Has(\"FlashbackInit\")) {}\n",
+       "service called by name"},
+      {"  if (CommonImpl* impl = CommonImpl::Get())\n    impl->Call(\"ProcessMultiUseAll\", {});\n",
+       "service called by name"},
+      {"  if (auto* map = dynamic_cast<IntMapImpl*>(eng::Mod(\"int_map_impl\"))) map->Lock();\n", ""},
       {"  eng::O(kFx).stop_animation(3);\n", "bare channel number"},
       {"  o.animate(eng::ch::kAlpha, {{0, 0, {1}}});\n  o.animate(\"z\", {});\n  o.animate(channel, {});\n", ""},
   };

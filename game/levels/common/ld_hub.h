@@ -1,10 +1,10 @@
 // The hubs `ld` and `intf` through which places, scenes and widgets reach the
-// gameplay services: `ld()` those of `common_impl`, `intf()` the interface
-// and, by their own operations, the widgets a place reaches itself. A place
-// calls a service through them only; by name (`eng::CallIf`) it calls just
-// another place or a level, or an operation chosen as it runs. `common_impl`
-// makes both anew at every `Init`; the members keep the names the game calls
-// them by.
+// gameplay services: `ld()` those of `common_impl` and the platform's
+// adjustments, `intf()` the interface and, by their own operations, the
+// widgets a place reaches itself. A place calls a service through them only;
+// by name (`eng::CallIf`) it calls just another place or a level, or a unit
+// chosen as it runs. `common_impl` makes both anew at every `Init`; the
+// members keep the names the game calls them by.
 #pragma once
 
 #include <functional>
@@ -178,6 +178,15 @@ class LdHub {
   HubOp UseItem{"common_impl", "UseItem", impl_ != nullptr};
   HubOp VideoSubtitleVocStart{"common_impl", "VideoSubtitleVocStart", impl_ != nullptr};
   HubOp VideoSubtitleVocStop{"common_impl", "VideoSubtitleVocStop", impl_ != nullptr};
+
+  // The platform's adjustments (`ld().port.fixUI()`).
+  struct Port {
+    bool live;
+    HubOp InventoryPopupInit{"port", "InventoryPopupInit", live};
+    HubOp VideoResizeInRoom{"port", "VideoResizeInRoom", live};
+    HubOp fixUI{"port", "fixUI", live};
+    HubOp sequel{"port", "sequel", live};
+  } port{impl_ != nullptr};
 };
 
 class IntHub {
@@ -213,6 +222,12 @@ class IntHub {
   HubOp WidgetSetInput{"interface", "WidgetSetInput", live_};
   HubOp WidgetSetVisible{"interface", "WidgetSetVisible", live_};
   HubOp WindowShow{"interface", "WindowShow", live_};
+
+  // The game's own interface behind it (`intf().impl.ShowMgAchievements()`).
+  struct Impl {
+    bool live;
+    HubOp ShowMgAchievements{"interface_impl", "ShowMgAchievements", live};
+  } impl{live_};
 
   // The widgets that places reach themselves, each by its own operations
   // (`intf().helper.HelperSetVisible(...)`).

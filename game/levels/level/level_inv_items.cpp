@@ -1,8 +1,8 @@
-#include "game/levels/common/ld_hub.h"
 #include "game/levels/level/level_inv_items.h"
 
 #include "engine/api.h"
 #include "game/levels/common/compound_view.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/common/story_inv.h"
 
 namespace game {
@@ -64,9 +64,9 @@ void MainItems::Init() {
   FlareGun();
   TreasureMap();
   // The touch adaptations, which apply on every platform.
-  eng::CallIf("port", "InventoryPopupInit", {"level_inv_hub"});
-  eng::CallIf("port", "VideoResizeInRoom", {"level_inv"});
-  eng::CallIf("port", "fixUI");
+  ld().port.InventoryPopupInit({"level_inv_hub"});
+  ld().port.VideoResizeInRoom({"level_inv"});
+  ld().port.fixUI();
 }
 
 void MainItems::Reset() {

@@ -1,8 +1,8 @@
-#include "game/levels/common/ld_hub.h"
 #include "game/levels/levelscr/levelscr.h"
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/common/replay.h"
 #include "game/levels/common/story_level.h"
 #include "game/shared/common/common.h"

@@ -1,10 +1,10 @@
-#include "game/levels/common/ld_hub.h"
 #include "game/levels/menu/menu.h"
 
 #include <memory>
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/menu/rm_achievements.h"
 #include "game/levels/menu/rm_collectibles.h"
 #include "game/levels/menu/rm_credits.h"

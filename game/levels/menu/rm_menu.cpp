@@ -1,4 +1,3 @@
-#include "game/levels/common/ld_hub.h"
 #include "game/levels/menu/rm_menu.h"
 
 #include <functional>
@@ -6,6 +5,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/common/port.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"

@@ -387,8 +387,7 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
   }
 
   void Story(int page) {
-    eng::Module* impl = eng::Mod("common_impl");
-    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+    if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
       eng::Log("mg_aboutbook: no flashback frame; page " + N(page) + " turns at once");
       ld().StartTimer(0, [this] { PageChange(); });
       return;

@@ -461,7 +461,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
       eng::Call("rm_secretroomscr", "ResetMgGame");
       return;
     }
-    eng::CallIf("interface_impl", "ShowMgAchievements");
+    intf().impl.ShowMgAchievements();
     eng::Call(module(), "get_keypart2");
     eng::Call(module(), "get_magicdiadem");
     const std::string ev = win_event();

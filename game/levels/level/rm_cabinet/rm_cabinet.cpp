@@ -650,10 +650,9 @@ void RmCabinet::Flashback(std::function<void()> go) {
   CloseZoom();
   After(0.5, [this, go] {
     auto finish = [this, go] { FlashbackFinish(go); };
-    eng::Module* impl = eng::Mod("common_impl");
     // The flashback's frame takes the input over.
     kit_.FreeLock(kFlashback);
-    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+    if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
       eng::Log("rm_cabinet: no flashback frame; the flashback ends at once");
       finish();
       return;

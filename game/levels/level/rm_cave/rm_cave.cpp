@@ -318,8 +318,7 @@ void RmCave::ClkFlashback() {
   if (!kit_.Claim("clk_flashback1")) return;
   cmn().CallEventHandler("clk_flashback1_beg");
   kit_.Hold("clk_flashback1");
-  eng::Module* impl = eng::Mod("common_impl");
-  const bool frame = impl && impl->Has("FlashbackInit") && impl->Has("FlashbackShow");
+  const bool frame = ld().FlashbackInit.Has() && ld().FlashbackShow.Has();
   if (frame)
     ld().FlashbackInit.Traced(
               {"obj_treasury_vid_flashback1_root", Value([this] { FlashbackEnd(); }), "vid_treasury_vid_flashback_",

@@ -386,8 +386,7 @@ void RmEntrypoint::ClkFirstclick1() {
   cmn().CallEventHandler("clk_firstclick1_beg");
   kit_.Hold("clk_firstclick1");
   Later([this] {
-    eng::Module* impl = eng::Mod("common_impl");
-    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+    if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
       // Without the flashback's frame the story goes on as after its last slide.
       eng::Log("rm_entrypoint: no flashback frame; the first look ends at once");
       FlashbackEnd();

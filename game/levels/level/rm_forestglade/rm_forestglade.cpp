@@ -393,8 +393,7 @@ void RmForestglade::Open() {
 void RmForestglade::Flashback() {
   if (!kit_.Claim("clk_flashback2")) return;
   cmn().CallEventHandler("clk_flashback2_beg");
-  eng::Module* impl = eng::Mod("common_impl");
-  if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+  if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
     eng::Log("rm_forestglade: no flashback frame; the flashback ends at once");
     FlashbackEnd();
     return;

@@ -289,8 +289,7 @@ Table RmFirstfloorext::RoomRows() {
     // The amulet leaves outright, whatever its other uses; the game's win
     // gives it back.
     s.inv = [] {
-      if (CommonImpl* impl = CommonImpl::Get())
-        impl->Call("ProcessMultiUseAll", {"fireamuletext", "fireamuletext_firstfloorext"});
+      ld().ProcessMultiUseAll.Traced({"fireamuletext", "fireamuletext_firstfloorext"});
       intf().InventoryItemRemove({kAmulet});
     };
     s.follow = [] {

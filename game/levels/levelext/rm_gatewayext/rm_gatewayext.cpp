@@ -272,7 +272,7 @@ void RmGatewayext::Close() {
 void RmGatewayext::Hud(bool on) {
   intf().WidgetSetInput({"InterfaceWidget_Inventory", on});
   intf().WidgetSetVisible({"InterfaceWidget_Inventory", on, true});
-  eng::CallIf("int_button_map_impl", on ? "UnLock" : "Lock");
+  on ? intf().button_map_impl.UnLock() : intf().button_map_impl.Lock();
 }
 
 // The frame blocks the input while the guardian goes; its skip and the
