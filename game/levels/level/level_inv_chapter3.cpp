@@ -136,7 +136,7 @@ void MainItems::BrokenCrown() {
                        .needs = three,
                        .looks = Looks{Unless(three, Held(p.anim, p.seq))} + finished + Looks{Show(p.layer)},
                        .opens = {Unless({"get_kingcrown"}, On("spr_brokencrown_kingcrown"))}});
-    steps.push_back(kit::PickUp("get_kingcrown", "inv_kingcrown", "brokencrown", {}, {}, three));
+    steps.push_back(kit::PickUp("get_kingcrown", "inv_kingcrown", "brokencrown", {.needs = three}));
     return View(std::move(steps), "brokencrown", "", {{"use_goldcurl", "use_brilliant", "use_crownpart"}});
   });
 }
@@ -163,7 +163,7 @@ void MainItems::BrokenKey() {
                        .sound = "aud_clk_keypartset" + n + "_brokenkey",
                        .needs = sets,
                        .opens = {key_on}});
-    steps.push_back(kit::PickUp("get_triplekey", "inv_triplekey", "brokenkey", {}, {}, {"use_keypart"}));
+    steps.push_back(kit::PickUp("get_triplekey", "inv_triplekey", "brokenkey", {.needs = {"use_keypart"}}));
     return View(std::move(steps), "brokenkey");
   });
 }

@@ -111,7 +111,8 @@ void Show(const std::string& obj, bool on) {
 }
 
 kit::Step Pickup(const std::string& item, const std::string& reward, const std::string& collector = "") {
-  kit::Step s = kit::PickUp("get_" + item, reward, "spherevisions", {kit::Delete("spr_spherevisions_" + item + "_sh_x2")});
+  kit::Step s = kit::PickUp("get_" + item, reward, "spherevisions",
+                            {.looks = {kit::Delete("spr_spherevisions_" + item + "_sh_x2")}});
   if (!collector.empty()) kit::Collected(s, collector);
   return s;
 }

@@ -33,8 +33,11 @@ const Requirements kReaperUses = {"use_stoneofforce", "use_skullamulet", "use_bo
 // The reaper's four uses: the scene's gate opens with the fourth, whichever
 // it is.
 Step ReaperUse(const std::string& word, Looks looks, Looks opens = {}) {
-  Step s = UseOn("use_" + word, "inv_" + word, "reaper", "anm_reaper_anm_use_" + word, "use_" + word,
-                 "aud_use_" + word + "_atchapel", std::move(looks));
+  Step s = UseOn("use_" + word, "inv_" + word, "reaper",
+                 {.anim = "anm_reaper_anm_use_" + word,
+                  .seq = "use_" + word,
+                  .sound = "aud_use_" + word + "_atchapel",
+                  .looks = std::move(looks)});
   s.looks.insert(s.looks.begin(), Held("anm_reaper_anm_use_" + word, "use_" + word));
   s.opens = std::move(opens);
   s.opens.insert(s.opens.begin(), When(kReaperUses, On(kHoGate)));
@@ -53,8 +56,11 @@ void ReaperLast(Step& s, const std::string& other) {
 Table Reaper() {
   Table t = ZoomInTable(kRoom, "zz_reaper", "gzz_atchapel_reaper");
   {
-    Step s = ClickOn("clk_firstclickreaper", "reaper", kStone, "start_idle_click", kSilent, {},
-                     {On("spr_reaper_horn1"), On("gfx_reaper_stoneofforce_zone")});
+    Step s = ClickOn("clk_firstclickreaper", "reaper",
+                     {.anim = kStone,
+                      .seq = "start_idle_click",
+                      .sound = kSilent,
+                      .opens = {On("spr_reaper_horn1"), On("gfx_reaper_stoneofforce_zone")}});
     // Four glints in place of one sound.
     s.prelude = [](std::function<void()> go) {
       for (double at : {0.0, 0.4, 0.8, 1.2}) ld().StartTimer(at, [] { Sfx("aud_xx_glow1"); });
@@ -63,7 +69,8 @@ Table Reaper() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_horn1", "inv_horn", "reaper", {Delete("spr_reaper_horn1_sh"), Delete("spr_atchapel_horn1")});
+    Step s = PickUp("get_horn1", "inv_horn", "reaper",
+                    {.looks = {Delete("spr_reaper_horn1_sh"), Delete("spr_atchapel_horn1")}});
     Collected(s, "ProcessGetHornAll");
     t.steps.push_back(std::move(s));
   }
@@ -88,19 +95,25 @@ Table Reaper() {
 Table DoorToChapel() {
   Table t = ZoomInTable(kRoom, "zz_doortochapel", "gzz_atchapel_doortochapel");
   {
-    Step s = ClickOn("clk_firstclickdoortochapel", "doortochapel", "anm_doortochapel_anm_click_first", "click_first",
-                     "aud_door_angel", {Delete("anm_doortochapel_anm_click_first")},
-                     {On("spr_doortochapel_goldunicorn"), On("gfx_doortochapel_goldunicorn")});
+    Step s = ClickOn("clk_firstclickdoortochapel", "doortochapel",
+                     {.anim = "anm_doortochapel_anm_click_first",
+                      .seq = "click_first",
+                      .sound = "aud_door_angel",
+                      .looks = {Delete("anm_doortochapel_anm_click_first")},
+                      .opens = {On("spr_doortochapel_goldunicorn"), On("gfx_doortochapel_goldunicorn")}});
     s.follow = [] { ld().ShowBbt("bbt_doortochapel_firstclick"); };
     t.steps.push_back(std::move(s));
   }
   {
     // Taken like a click: the unicorn is turned, then flies in from the
     // logic handler, which a level load replays as it does an inventory one.
-    Step s = ClickOn("get_goldunicorn", "doortochapel", kDoor, "click_chapel", "aud_get_goldunicorn_atchapel",
-                     {Tag("obj_doortochapel_goldunicorn", "goldunicorn"), Delete("spr_atchapel_goldunicorn"),
-                      Held(kDoor, "click_chapel")},
-                     {On("gfx_doortochapel_bat_zone")});
+    Step s = ClickOn("get_goldunicorn", "doortochapel",
+                     {.anim = kDoor,
+                      .seq = "click_chapel",
+                      .sound = "aud_get_goldunicorn_atchapel",
+                      .looks = {Tag("obj_doortochapel_goldunicorn", "goldunicorn"),
+                                Delete("spr_atchapel_goldunicorn"), Held(kDoor, "click_chapel")},
+                      .opens = {On("gfx_doortochapel_bat_zone")}});
     s.zone = "gfx_doortochapel_goldunicorn";
     s.get_obj = "spr_doortochapel_goldunicorn";
     s.use_place = "gfx_doortochapel_goldunicorn";
@@ -111,14 +124,21 @@ Table DoorToChapel() {
     s.hands = "inv_goldunicorn";
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_bat", "inv_bat", "doortochapel", kDoor, "use_bat", "aud_use_bat_atchapel",
-                          {Held(kDoor, "use_bat")}, {On("gfx_doortochapel_clk_bat_zone")}));
+  t.steps.push_back(UseOn("use_bat", "inv_bat", "doortochapel",
+                          {.anim = kDoor,
+                           .seq = "use_bat",
+                           .sound = "aud_use_bat_atchapel",
+                           .looks = {Held(kDoor, "use_bat")},
+                           .opens = {On("gfx_doortochapel_clk_bat_zone")}}));
   {
     // Marked at once, the zoom-in closes, and the open door fades in over
     // the room before the way in shows.
-    Step s = ClickOn("clk_bat", "doortochapel", kDoor, "clcik_bat", "aud_clk_bat_atchapel",
-                     {Held(kDoor, "clcik_bat"), Alpha("spr_atchapel_open_door", 1)},
-                     {Exit("grm_atchapel_chapel")});
+    Step s = ClickOn("clk_bat", "doortochapel",
+                     {.anim = kDoor,
+                      .seq = "clcik_bat",
+                      .sound = "aud_clk_bat_atchapel",
+                      .looks = {Held(kDoor, "clcik_bat"), Alpha("spr_atchapel_open_door", 1)},
+                      .opens = {Exit("grm_atchapel_chapel")}});
     Play close = CloseZoomIn(0.51);
     close.before = [] { cmn().SetEventDone("clk_bat"); };
     s.then = {close, FadeTo("spr_atchapel_open_door", 0, 1, 0.5)};
@@ -131,10 +151,13 @@ Table Thickets() {
   Table t = ZoomInTable(kRoom, "zz_thickets", "gzz_atchapel_thickets");
   // The nettle's action is the room's own (Nettle); these are its handlers.
   {
-    Step s = UseOn("use_nettle", "inv_nettle", "thickets", kStatic, "use_net", "aud_use_nettle_atchapel",
-                   {Appear("gfx_thickets_horn2"), Alpha("gfx_thickets_horn2", 1), Delete(kStatic),
-                    Delete(kFireflyStatic)},
-                   {On("spr_thickets_horn2")});
+    Step s = UseOn("use_nettle", "inv_nettle", "thickets",
+                   {.anim = kStatic,
+                    .seq = "use_net",
+                    .sound = "aud_use_nettle_atchapel",
+                    .looks = {Appear("gfx_thickets_horn2"), Alpha("gfx_thickets_horn2", 1), Delete(kStatic),
+                              Delete(kFireflyStatic)},
+                    .opens = {On("spr_thickets_horn2")}});
     // The net's end catches the firefly (Nettle).
     s.chained = {"get_firefly"};
     t.steps.push_back(std::move(s));
@@ -146,16 +169,20 @@ Table Thickets() {
   }
   {
     Step s = PickUp("get_horn2", "inv_horn", "thickets",
-                    {Delete("spr_thickets_horn2_tr"), Delete("spr_thickets_horn2_sh"), Delete("spr_atchapel_horn2")},
-                    {On("gfx_thickets_axe_thickets_zone")});
+                    {.looks = {Delete("spr_thickets_horn2_tr"), Delete("spr_thickets_horn2_sh"),
+                               Delete("spr_atchapel_horn2")},
+                     .opens = {On("gfx_thickets_axe_thickets_zone")}});
     Collected(s, "ProcessGetHornAll");
     s.follow = [] { ld().Anim.Need(kAxeAnim, "idle_axe", Value()); };
     t.steps.push_back(std::move(s));
   }
   // The axe's action is the room's own (Axe).
-  t.steps.push_back(UseOn("use_axe_thickets", "inv_axe", "thickets", kAxeAnim, "use_axe",
-                          "aud_use_axe_thickets_atchapel", {Held(kAxeAnim, "use_axe"), Delete("spr_atchapel_bush")},
-                          {Exit("grm_atchapel_grievingangel")}));
+  t.steps.push_back(UseOn("use_axe_thickets", "inv_axe", "thickets",
+                          {.anim = kAxeAnim,
+                           .seq = "use_axe",
+                           .sound = "aud_use_axe_thickets_atchapel",
+                           .looks = {Held(kAxeAnim, "use_axe"), Delete("spr_atchapel_bush")},
+                           .opens = {Exit("grm_atchapel_grievingangel")}}));
   return t;
 }
 

@@ -52,12 +52,16 @@ Step Use(std::string event, std::string item, const std::string& place, std::str
          Looks looks, Looks opens = {}) {
   const std::string sound = "aud_" + event + "_cabinet";
   looks.push_back(Held(anim, seq));
-  return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), sound, std::move(looks),
-               std::move(opens));
+  return UseOn(std::move(event), std::move(item), place,
+               {.anim = std::move(anim),
+                .seq = std::move(seq),
+                .sound = sound,
+                .looks = std::move(looks),
+                .opens = std::move(opens)});
 }
 
 Step KeyPart(const std::string& event, const std::string& place, Looks looks, Looks opens = {}) {
-  Step s = PickUp(event, "inv_keypart", place, std::move(looks), std::move(opens));
+  Step s = PickUp(event, "inv_keypart", place, {.looks = std::move(looks), .opens = std::move(opens)});
   Collected(s, "ProcessGetKeypartAll");
   return s;
 }
@@ -98,15 +102,16 @@ Table Room() {
     talk.character = kFettered;
     talk.voices = {"aud_dlg_cabinet_king1_1_voc", "aud_dlg_cabinet_king1_2_voc", "aud_dlg_cabinet_king1_3_voc"};
     talk.remark = "after_king1";
-    Step s = TalkOn("dlg_cabinet_king1", "cabinet", std::move(talk), {}, {On("gfx_cabinet_chainskey_zone")});
+    Step s = TalkOn("dlg_cabinet_king1", "cabinet", std::move(talk),
+                    {.opens = {On("gfx_cabinet_chainskey_zone")}});
     s.also_done = {"opn_cabinet"};
     s.follow = [] { SoundTheme("aud_minitrack2"); };
     rm.steps.push_back(std::move(s));
   }
   {
     // The fetters open in a video of its own, and the second talk follows.
-    Step s = UseOn("use_chainskey", "inv_chainskey", "cabinet", "", "", kSilent, {},
-                   {On("gfx_cabinet_dlg_cabinet_king2_zone")});
+    Step s = UseOn("use_chainskey", "inv_chainskey", "cabinet",
+                   {.sound = kSilent, .opens = {On("gfx_cabinet_dlg_cabinet_king2_zone")}});
     s.then = {VideoAt(kFreed, "aud_use_chainskey", kRoom, kFetters)};
     s.into = "dlg_cabinet_king2";
     rm.steps.push_back(std::move(s));
@@ -135,16 +140,16 @@ Table Room() {
       Apply(Delete(kFreed));
       end();
     };
-    Step s = TalkOn("dlg_cabinet_king2", "cabinet", std::move(talk), {},
-                    {On("spr_cabinet_magicchains"), On("spr_cabinet_mothermedalion")});
+    Step s = TalkOn("dlg_cabinet_king2", "cabinet", std::move(talk),
+                    {.opens = {On("spr_cabinet_magicchains"), On("spr_cabinet_mothermedalion")}});
     s.follow = [] { kFreedSet.Play(); };
     rm.steps.push_back(std::move(s));
   }
   // Handed over in the talk, each shows as it flies; once taken, it is gone.
   rm.steps.push_back(PickUp("get_magicchains", "inv_magicchains", "cabinet",
-                            {Unless({"get_magicchains"}, Show("spr_cabinet_magicchains"))}));
+                            {.looks = {Unless({"get_magicchains"}, Show("spr_cabinet_magicchains"))}}));
   rm.steps.push_back(PickUp("get_mothermedalion", "inv_mothermedalion", "cabinet",
-                            {Unless({"get_mothermedalion"}, Show("spr_cabinet_mothermedalion"))}));
+                            {.looks = {Unless({"get_mothermedalion"}, Show("spr_cabinet_mothermedalion"))}}));
   return rm;
 }
 
@@ -153,8 +158,12 @@ Table Room() {
 Step Gem(const std::string& event, const std::string& other, const std::string& door, const std::string& seq,
          const std::string& room_gem, std::function<void()> begin_game, std::function<void()> show_panel) {
   const std::string word = event.substr(4);
-  Step s = UseOn(event, "inv_" + word, "collection", door, seq, "aud_" + event + "_cabinet",
-                 {Held(door, seq), Show(room_gem)}, {On("gfx_collection_win_collection_zone")});
+  Step s = UseOn(event, "inv_" + word, "collection",
+                 {.anim = door,
+                  .seq = seq,
+                  .sound = "aud_" + event + "_cabinet",
+                  .looks = {Held(door, seq), Show(room_gem)},
+                  .opens = {On("gfx_collection_win_collection_zone")}});
   s.needs = {other};
   s.begins = {Hide("anm_collection_anm_doors"), Show("anm_collection_anm_door1"), Show("anm_collection_anm_door2")};
   s.joint = {Delete("spr_cabinet_door_closed"),
@@ -217,15 +226,16 @@ Step Figure(const std::string& event, const std::string& other, const std::strin
 
 Table Collection() {
   Table coll = ZoomInTable(kRoom, "zz_collection", kCollectionGate);
-  coll.steps.push_back(PickUp("get_mosaicflower", "inv_mosaicflower", "collection",
-                              {Delete("spr_cabinet_mosaicflower"), Delete("spr_collection_mosaicflower_sh")}));
+  coll.steps.push_back(
+      PickUp("get_mosaicflower", "inv_mosaicflower", "collection",
+             {.looks = {Delete("spr_cabinet_mosaicflower"), Delete("spr_collection_mosaicflower_sh")}}));
   coll.steps.push_back(Use("use_starstone", "inv_starstone", "collection", "anm_collection_anm", "use_starrock",
                            {Show("spr_cabinet_powder"), Show("spr_cabinet_hasp"), Show("spr_cabinet_boxcollection_open")},
                            {On("spr_collection_powder"), On("spr_collection_hasp")}));
   coll.steps.push_back(PickUp("get_powder", "inv_powder", "collection",
-                              {Delete("spr_cabinet_powder"), Delete("spr_collection_powder_sh")}));
-  coll.steps.push_back(
-      PickUp("get_hasp", "inv_hasp", "collection", {Delete("spr_cabinet_hasp"), Delete("spr_collection_hasp_sh")}));
+                              {.looks = {Delete("spr_cabinet_powder"), Delete("spr_collection_powder_sh")}}));
+  coll.steps.push_back(PickUp("get_hasp", "inv_hasp", "collection",
+                              {.looks = {Delete("spr_cabinet_hasp"), Delete("spr_collection_hasp_sh")}}));
   auto begin_game = [] {
     RmCabinet* r = Unit<RmCabinet>(kRoom);
     if (!r) return;
@@ -248,8 +258,9 @@ Table Collection() {
                            "spr_cabinet_dragonfly", begin_game, show_panel));
   Either(coll.steps, {"use_gembettle", "use_gemdragonfly"});
   {
-    Step s = WinOf(kCollectionWin, "collection", {Delete("spr_cabinet_stones"), Off(kCollectionPanel), Off(kCollectionRoot)},
-                   {On(kStone)});
+    Step s = WinOf(kCollectionWin, "collection",
+                   {.looks = {Delete("spr_cabinet_stones"), Off(kCollectionPanel), Off(kCollectionRoot)},
+                    .opens = {On(kStone)}});
     s.customhint = [] {
       if (auto* r = Unit<RmCabinet>(kRoom)) r->CollectionHint();
     };
@@ -261,8 +272,8 @@ Table Collection() {
 
 Table Desk() {
   Table desk = ZoomInTable(kRoom, "zz_desk", kDeskGate);
-  desk.steps.push_back(
-      PickUp("get_faucet", "inv_faucet", "desk", {Delete("spr_desk_faucet_sh"), Delete("spr_cabinet_faucet")}));
+  desk.steps.push_back(PickUp("get_faucet", "inv_faucet", "desk",
+                              {.looks = {Delete("spr_desk_faucet_sh"), Delete("spr_cabinet_faucet")}}));
   const Requirements portraits(kPortraits);
   for (const char* word : {"osvald", "king", "queen"}) {
     // The room copies and animations are named by the portraits' own words.
@@ -275,10 +286,14 @@ Table Desk() {
   }
   Either(desk.steps, kPortraits);
   {
-    Step s = ClickOn(kFlashback, "desk", kBox, "open_box", "aud_opn_rune_box",
-                     {Delete("obj_desk_idle_box"), Show("spr_cabinet_boxdesk_open"), Show("spr_cabinet_osvaldletter"),
-                      Show("spr_cabinet_magicnecklace"), Held(kBox, "open_box")},
-                     {On(kLetter), On("spr_desk_magicnecklace")});
+    Step s = ClickOn(kFlashback, "desk",
+                     {.anim = kBox,
+                      .seq = "open_box",
+                      .sound = "aud_opn_rune_box",
+                      .looks = {Delete("obj_desk_idle_box"), Show("spr_cabinet_boxdesk_open"),
+                                Show("spr_cabinet_osvaldletter"), Show("spr_cabinet_magicnecklace"),
+                                Held(kBox, "open_box")},
+                      .opens = {On(kLetter), On("spr_desk_magicnecklace")}});
     s.begins = {Show("spr_cabinet_portraitgueen"), Show("spr_cabinet_portraitking"), Show("spr_cabinet_portraitoswald")};
     s.also_done = {"use_osvaldportrait", "use_queenportrait", "use_kingportrait"};
     s.prelude = [](std::function<void()> go) {
@@ -292,8 +307,9 @@ Table Desk() {
     desk.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_osvaldletter", "inv_osvaldletter", "desk",
-                    {Delete("spr_desk_osvaldletter_sh"), Delete(kLetter), Delete("spr_cabinet_osvaldletter")});
+    Step s = PickUp(
+        "get_osvaldletter", "inv_osvaldletter", "desk",
+        {.looks = {Delete("spr_desk_osvaldletter_sh"), Delete(kLetter), Delete("spr_cabinet_osvaldletter")}});
     s.from = "spr_desk_letter_big_fly";
     s.get_obj = kLetter;
     s.customhint = [] {
@@ -302,13 +318,15 @@ Table Desk() {
     };
     desk.steps.push_back(std::move(s));
   }
-  desk.steps.push_back(PickUp("get_magicnecklace", "inv_magicnecklace", "desk",
-                              {Delete("spr_desk_magicnecklace_sh"), Delete("spr_cabinet_magicnecklace")}));
+  desk.steps.push_back(
+      PickUp("get_magicnecklace", "inv_magicnecklace", "desk",
+             {.looks = {Delete("spr_desk_magicnecklace_sh"), Delete("spr_cabinet_magicnecklace")}}));
   desk.steps.push_back(Use("use_ravenfeather", "inv_ravenfeather", "desk", "anm_desk_anm_bird", "use_feather",
                            {Show("spr_cabinet_feather"), Delete("spr_cabinet_triton_beak"), Show("spr_cabinet_triton")},
                            {On("spr_desk_triton")}));
   {
-    Step s = PickUp("get_triton", "inv_triton", "desk", {Delete("spr_cabinet_triton"), Delete("spr_desk_triton_sh")});
+    Step s = PickUp("get_triton", "inv_triton", "desk",
+                    {.looks = {Delete("spr_cabinet_triton"), Delete("spr_desk_triton_sh")}});
     s.poses = {Angle("spr_desk_triton", -0.3934)};
     desk.steps.push_back(std::move(s));
   }
@@ -327,11 +345,11 @@ Table Artifacts() {
     // The opened case stays in view over the shelf, after a load too.
     const Looks opened = {Z(kOpenedCase, 100), Show(kOpenedCase)};
     Step s = WinOf("win_artifacts", "artifacts",
-                   Looks{Delete("spr_cabinet_door_m"), Delete("spr_cabinet_figures_of_tr"),
-                         Show("spr_cabinet_door_m_open"), Held("anm_artifacts_anm_mages", "open_mmg"),
-                         Held(kOpenedCase, "open")} +
-                       opened,
-                   {On("spr_artifacts_brokenkey"), On("spr_artifacts_decoy")});
+                   {.looks = Looks{Delete("spr_cabinet_door_m"), Delete("spr_cabinet_figures_of_tr"),
+                                   Show("spr_cabinet_door_m_open"),
+                                   Held("anm_artifacts_anm_mages", "open_mmg"), Held(kOpenedCase, "open")} +
+                             opened,
+                    .opens = {On("spr_artifacts_brokenkey"), On("spr_artifacts_decoy")}});
     s.anim = kOpenedCase;
     s.seq = "open";
     s.sound = "aud_opn_magfigurine_cabinet";
@@ -343,12 +361,12 @@ Table Artifacts() {
   }
   {
     Step s = PickUp("get_brokenkey", "inv_brokenkey", "artifacts",
-                    {Delete("spr_artifacts_brokenkey_sh"), Delete("spr_cabinet_brokenkey")});
+                    {.looks = {Delete("spr_artifacts_brokenkey_sh"), Delete("spr_cabinet_brokenkey")}});
     Compound(s);
     art.steps.push_back(std::move(s));
   }
   art.steps.push_back(PickUp("get_decoy", "inv_decoy", "artifacts",
-                             {Delete("spr_artifacts_decoy_sh"), Delete("spr_cabinet_decoy")}));
+                             {.looks = {Delete("spr_artifacts_decoy_sh"), Delete("spr_cabinet_decoy")}}));
   art.steps.push_back(Jewel("use_magicdiadem", "use_magicnecklace", "anm_artifacts_anm_statue_use_tiara", "use_tiara",
                             "spr_cabinet_tiara"));
   art.steps.push_back(Jewel("use_magicnecklace", "use_magicdiadem", "anm_artifacts_anm_statue_use_necklace",
@@ -363,16 +381,19 @@ Table Secretaire() {
   sec.steps.push_back(Figure("use_mermaid", "use_triton", "use_mermaid"));
   sec.steps.push_back(Figure("use_triton", "use_mermaid", "use_triton"));
   Either(sec.steps, {"use_mermaid", "use_triton"});
-  sec.steps.push_back(ClickOn("clk_marmaidtriton", "secretaire", "anm_secretaire_casket", "open_casket",
-                              "aud_clk_marmaidtriton_cabinet",
-                              {Delete("spr_cabinet_casket_close"), Show("spr_cabinet_casket_open"),
-                               Show("spr_cabinet_keypart1"), Show("spr_cabinet_flashhelmet"),
-                               Held("anm_secretaire_casket", "open_casket")},
-                              {On("spr_secretaire_keypart1")}));
+  sec.steps.push_back(ClickOn("clk_marmaidtriton", "secretaire",
+                              {.anim = "anm_secretaire_casket",
+                               .seq = "open_casket",
+                               .sound = "aud_clk_marmaidtriton_cabinet",
+                               .looks = {Delete("spr_cabinet_casket_close"), Show("spr_cabinet_casket_open"),
+                                         Show("spr_cabinet_keypart1"), Show("spr_cabinet_flashhelmet"),
+                                         Held("anm_secretaire_casket", "open_casket")},
+                               .opens = {On("spr_secretaire_keypart1")}}));
   sec.steps.push_back(KeyPart("get_keypart1", "secretaire", {Delete("spr_cabinet_keypart1")}, {On("spr_secretaire_flashhelmet")}));
   {
-    Step s = PickUp("get_flashhelmet", "inv_flashhelmet", "secretaire",
-                    {Delete("spr_cabinet_flashhelmet"), Held("anm_secretaire_casket", "lamp_light")});
+    Step s =
+        PickUp("get_flashhelmet", "inv_flashhelmet", "secretaire",
+               {.looks = {Delete("spr_cabinet_flashhelmet"), Held("anm_secretaire_casket", "lamp_light")}});
     Compound(s);
     s.after_end = [] {
       if (eng::Exists("spr_secretaire_flashhelmet")) eng::O("spr_secretaire_flashhelmet").scale(1.12, 1.12);
@@ -384,36 +405,44 @@ Table Secretaire() {
   sec.steps.push_back(Use("use_lionring", "inv_lionring", "secretaire", "anm_secretaire_lion", "use_ring",
                           {Show("spr_cabinet_lion_key")}, {On("gfx_secretaire_clk_lionringset_zone")}));
   sec.steps.back().looks.back() = Frame("anm_secretaire_lion", "click_ring", 0);
-  sec.steps.push_back(ClickOn("clk_lionringset", "secretaire", "anm_secretaire_lion", "click_ring",
-                              "aud_clk_lionringset_cabinet",
-                              {Delete("spr_cabinet_lion"), Delete("spr_cabinet_lion_key"),
-                               Show("spr_cabinet_open_liondoor"), Held("anm_secretaire_lion", "click_ring")},
-                              {On("spr_secretaire_flaregunbase"), On("spr_secretaire_coatofarms")}));
+  sec.steps.push_back(
+      ClickOn("clk_lionringset", "secretaire",
+              {.anim = "anm_secretaire_lion",
+               .seq = "click_ring",
+               .sound = "aud_clk_lionringset_cabinet",
+               .looks = {Delete("spr_cabinet_lion"), Delete("spr_cabinet_lion_key"),
+                         Show("spr_cabinet_open_liondoor"), Held("anm_secretaire_lion", "click_ring")},
+               .opens = {On("spr_secretaire_flaregunbase"), On("spr_secretaire_coatofarms")}}));
   {
-    Step s = PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
-                    {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")});
+    Step s =
+        PickUp("get_flaregunbase", "inv_flaregunbase", "secretaire",
+               {.looks = {Delete("spr_cabinet_flaregunbase"), Delete("spr_secretaire_flaregunbase_sh")}});
     Compound(s);
     sec.steps.push_back(std::move(s));
   }
-  sec.steps.push_back(PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
-                             {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}));
+  sec.steps.push_back(
+      PickUp("get_coatofarms", "inv_coatofarms", "secretaire",
+             {.looks = {Delete("spr_cabinet_coatofarms"), Delete("spr_secretaire_coatofarms_sh")}}));
   Either(sec.steps, {"get_flaregunbase", "get_coatofarms"});
   sec.steps.push_back(Use("use_secretairekey", "inv_secretairekey", "secretaire", "anm_secretaire_box", "use_key",
                           {Show("spr_cabinet_key")}, {On("gfx_secretaire_clk_opensecretaire_zone")}));
   sec.steps.back().looks.back() = Frame("anm_secretaire_box", "click_key", 0);
   {
-    Step s = ClickOn("clk_opensecretaire", "secretaire", "anm_secretaire_box", "click_key",
-                     "aud_clk_opensecretaire_cabinet",
-                     {Delete("spr_cabinet_key"), Show("spr_cabinet_coversecretair_1"), Held("anm_secretaire_box", "click_key")},
-                     {On(kChipsZone)});
+    Step s = ClickOn("clk_opensecretaire", "secretaire",
+                     {.anim = "anm_secretaire_box",
+                      .seq = "click_key",
+                      .sound = "aud_clk_opensecretaire_cabinet",
+                      .looks = {Delete("spr_cabinet_key"), Show("spr_cabinet_coversecretair_1"),
+                                Held("anm_secretaire_box", "click_key")},
+                      .opens = {On(kChipsZone)}});
     OpensGame(s, "win_secretaire", kChipsZone);
     sec.steps.push_back(std::move(s));
   }
   {
     Step s = WinOf("win_secretaire", "secretaire",
-                   {Delete("spr_cabinet_coversecretair_1"), Show("spr_cabinet_boxsecretair_open"),
-                    Show("spr_cabinet_poison"), Held("anm_secretaire_box", "open_box")},
-                   {On("spr_secretaire_poison")});
+                   {.looks = {Delete("spr_cabinet_coversecretair_1"), Show("spr_cabinet_boxsecretair_open"),
+                              Show("spr_cabinet_poison"), Held("anm_secretaire_box", "open_box")},
+                    .opens = {On("spr_secretaire_poison")}});
     s.anim = "anm_secretaire_box";
     s.seq = "open_box";
     s.sound = "aud_secretaire_opn";
@@ -421,7 +450,7 @@ Table Secretaire() {
     sec.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_poison", "inv_poison", "secretaire", {Delete("spr_cabinet_poison")});
+    Step s = PickUp("get_poison", "inv_poison", "secretaire", {.looks = {Delete("spr_cabinet_poison")}});
     s.poses = {Angle("spr_secretaire_poison", 0.3016)};
     sec.steps.push_back(std::move(s));
   }

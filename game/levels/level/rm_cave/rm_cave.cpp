@@ -37,13 +37,15 @@ std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s = PickUp("get_bag", "inv_bag", "cave", {Delete("spr_cave_bag_sh"), Delete("obj_cave_bag_dop")});
+    Step s = PickUp("get_bag", "inv_bag", "cave",
+                    {.looks = {Delete("spr_cave_bag_sh"), Delete("obj_cave_bag_dop")}});
     s.inv = Compound("inv_bag", "spr_cave_bag");
     s.follow = [] { Tip("tutorial_deploy"); };
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_secretkey", "inv_secretkey", "cave", "anm_cave_anm_open_ho", "open_ho", "aud_use_secretkey_cave");
+    Step s = UseOn("use_secretkey", "inv_secretkey", "cave",
+                   {.anim = "anm_cave_anm_open_ho", .seq = "open_ho", .sound = "aud_use_secretkey_cave"});
     s.looks = {Held("anm_cave_anm_open_ho", "open_ho")};
     s.opens = {On("gho_cave_secrets")};
     s.follow = [] { Tip("tutorial_hosparkles"); };
@@ -53,7 +55,7 @@ std::vector<Table> Tables() {
   Table treasury = ZoomInTable(kRoom, "zz_treasury", kTreasuryGate);
   {
     Step s = PickUp("get_princessamulet", "inv_princessamulet", "treasury",
-                 {Delete("spr_treasury_princessamulet_sh"), Delete("spr_cave_princessamulet")});
+                    {.looks = {Delete("spr_treasury_princessamulet_sh"), Delete("spr_cave_princessamulet")}});
     s.inv = Compound("inv_princessamulet", "spr_treasury_princessamulet");
     s.opens = {On("gfx_treasury_rose_zone")};
     s.follow = [] {
@@ -63,19 +65,22 @@ std::vector<Table> Tables() {
     treasury.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_goldpendant", "inv_goldpendant", "treasury", "anm_treasury_anm_use_pendant", "use_pendant", "aud_use_goldpendant_cave");
+    Step s = UseOn(
+        "use_goldpendant", "inv_goldpendant", "treasury",
+        {.anim = "anm_treasury_anm_use_pendant", .seq = "use_pendant", .sound = "aud_use_goldpendant_cave"});
     s.looks = {Held("anm_treasury_anm_use_pendant", "use_pendant"), Alpha("spr_cave_door_b", 0)};
     s.opens = {On("spr_treasury_secretkey")};
     treasury.steps.push_back(std::move(s));
   }
   {
     Step s = PickUp("get_secretkey", "inv_secretkey", "treasury",
-                 {Delete("spr_treasury_secretkey_sh"), Delete("spr_cave_secretkey")});
+                    {.looks = {Delete("spr_treasury_secretkey_sh"), Delete("spr_cave_secretkey")}});
     s.follow = [] { Mirror("spr_treasury_secretkey"); };
     treasury.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_rose", "inv_rose", "treasury", kArmlet, "use_rose", "aud_use_rose_cave");
+    Step s = UseOn("use_rose", "inv_rose", "treasury",
+                   {.anim = kArmlet, .seq = "use_rose", .sound = "aud_use_rose_cave"});
     s.then = {{kArmlet, "open_door", "", {}, {}, {}, 0}};
     s.looks = {Held(kArmlet, "open_door"), Alpha("spr_cave_safe_door_close", 0), Alpha("spr_cave_safe_door_open", 1)};
     s.opens = {On(kPreZone)};
@@ -84,7 +89,8 @@ std::vector<Table> Tables() {
   {
     // Switched off, not deleted: until the flashback has ended every opening
     // of the treasury starts from this click again. The flashback marks it.
-    Step s = ClickOn("clk_preflashback1", "treasury", kArmlet, "clikc_armlet", "aud_clk_preflashback1_cave");
+    Step s = ClickOn("clk_preflashback1", "treasury",
+                     {.anim = kArmlet, .seq = "clikc_armlet", .sound = "aud_clk_preflashback1_cave"});
     s.keeps_zone = true;
     s.marked_later = true;
     s.begins = {Off(kPreZone)};
@@ -103,8 +109,8 @@ std::vector<Table> Tables() {
     // Taken like a click, once the flashback has reopened the treasury; it
     // marks the armlet's clicks with its own.
     Step s = PickUp("get_diamond", "inv_diamond", "treasury",
-                    {Held(kArmlet, "clikc_armlet1"), Alpha("spr_cave_armlet_small_b", 1),
-                     Alpha("spr_cave_armlet_small", 0), Off(kPreZone)});
+                    {.looks = {Held(kArmlet, "clikc_armlet1"), Alpha("spr_cave_armlet_small_b", 1),
+                               Alpha("spr_cave_armlet_small", 0), Off(kPreZone)}});
     s.live = true;
     s.anim = kArmlet;
     s.seq = "clikc_armlet1";
@@ -127,13 +133,15 @@ std::vector<Table> Tables() {
   Table chest = ZoomInTable(kRoom, "zz_chest", "gzz_cave_chest");
   const Requirements cup_and_glass(std::vector<std::string>{"get_glass", "get_cup1"});
   {
-    Step s = PickUp("get_cup1", "inv_cup1", "chest", {Delete("spr_chest_cup1_sh"), Delete("spr_cave_cup1")});
+    Step s = PickUp("get_cup1", "inv_cup1", "chest",
+                    {.looks = {Delete("spr_chest_cup1_sh"), Delete("spr_cave_cup1")}});
     s.needs = cup_and_glass;
     s.opens = {On("gfx_chest_code_zone")};
     chest.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_shawl", "inv_shawl", "chest", "anm_chest_anm", "use_hanky", "aud_use_shawl_cave");
+    Step s = UseOn("use_shawl", "inv_shawl", "chest",
+                   {.anim = "anm_chest_anm", .seq = "use_hanky", .sound = "aud_use_shawl_cave"});
     s.looks = {Frame("anm_chest_anm", "use_code", 0), Hide("spr_chest_glass_b")};
     // The glass is taken as the cloth comes off, before the use counts.
     Play glass;
@@ -145,13 +153,15 @@ std::vector<Table> Tables() {
     chest.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_glass", "inv_glass", "chest", {Alpha("spr_cave_glass_b", 0), Alpha("obj_chest_shawl", 0)});
+    Step s = PickUp("get_glass", "inv_glass", "chest",
+                    {.looks = {Alpha("spr_cave_glass_b", 0), Alpha("obj_chest_shawl", 0)}});
     s.needs = cup_and_glass;
     s.opens = {On("gfx_chest_code_zone")};
     chest.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_code", "inv_code", "chest", "anm_chest_anm", "use_code", "aud_use_code_cave");
+    Step s = UseOn("use_code", "inv_code", "chest",
+                   {.anim = "anm_chest_anm", .seq = "use_code", .sound = "aud_use_code_cave"});
     s.looks = {Held("anm_chest_anm", "use_code"), Alpha("spr_cave_code", 1)};
     s.opens = {On("gfx_chest_win_chest_zone")};
     // The lock opens at once, as if its zone were clicked; its start takes
@@ -175,7 +185,8 @@ std::vector<Table> Tables() {
     chest.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_unlittorch", "inv_unlittorch", "chest", {Delete("spr_chest_unlittorch_sh")});
+    Step s =
+        PickUp("get_unlittorch", "inv_unlittorch", "chest", {.looks = {Delete("spr_chest_unlittorch_sh")}});
     s.opens = {On("obj_chest_ho_root")};
     s.follow = [] {
       RmCave* r = Loaded();
@@ -202,7 +213,8 @@ std::vector<Table> Tables() {
 
   Table fireplace = ZoomInTable(kRoom, "zz_fireplace", "gzz_cave_fireplace");
   {
-    Step s = UseOn("use_spoke", "inv_spoke", "fireplace", "anm_fireplace_anm_use_pin", "use_pin", "aud_use_spoke_cave");
+    Step s = UseOn("use_spoke", "inv_spoke", "fireplace",
+                   {.anim = "anm_fireplace_anm_use_pin", .seq = "use_pin", .sound = "aud_use_spoke_cave"});
     s.looks = {Held("anm_fireplace_anm_use_pin", "use_pin")};
     s.after_logic = [] {
       if (eng::Exists("spr_fireplace_ember")) eng::O("spr_fireplace_ember").input(true).active(true);
@@ -218,14 +230,16 @@ std::vector<Table> Tables() {
     fireplace.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_ember", "inv_ember", "fireplace", {Delete("anm_fireplace_anm_use_pin")});
+    Step s = PickUp("get_ember", "inv_ember", "fireplace", {.looks = {Delete("anm_fireplace_anm_use_pin")}});
     s.follow = [] {
       if (eng::Exists("spr_fireplace_ember")) eng::O("spr_fireplace_ember").visible(true);
     };
     fireplace.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_angelfigurine", "inv_angelfigurine", "fireplace", "anm_fireplace_anm_use_angel", "use_angel", "aud_use_angelfigurine_cave");
+    Step s = UseOn(
+        "use_angelfigurine", "inv_angelfigurine", "fireplace",
+        {.anim = "anm_fireplace_anm_use_angel", .seq = "use_angel", .sound = "aud_use_angelfigurine_cave"});
     s.looks = {Held("anm_fireplace_anm_use_angel", "use_angel")};
     s.opens = {On("gfx_fireplace_clk_angelfigurinetouch_zone")};
     fireplace.steps.push_back(std::move(s));
@@ -248,9 +262,10 @@ std::vector<Table> Tables() {
     s.opens = {On("spr_fireplace_guardkey"), On("spr_fireplace_star1")};
     fireplace.steps.push_back(std::move(s));
   }
-  fireplace.steps.push_back(PickUp("get_guardkey", "inv_guardkey", "fireplace", {Delete("spr_cave_guardkey")}));
   fireplace.steps.push_back(
-      PickUp("get_star1", "inv_star1", "fireplace", {Delete("spr_fireplace_star1_sh"), Delete("spr_cave_star1")}));
+      PickUp("get_guardkey", "inv_guardkey", "fireplace", {.looks = {Delete("spr_cave_guardkey")}}));
+  fireplace.steps.push_back(PickUp("get_star1", "inv_star1", "fireplace",
+                                   {.looks = {Delete("spr_fireplace_star1_sh"), Delete("spr_cave_star1")}}));
   return MoveTables(rm, treasury, chest, fireplace);
 }
 

@@ -88,8 +88,11 @@ std::vector<Table> Tables() {
   rm.steps.push_back(FirstEntry(kRoom));
   {
     // A waiting action: the catch starts when the broom's running pass ends.
-    Step s = UseOn("use_netting", "inv_netting", "darkstreet", kBroom, "cath_broom", "aud_use_netting_darkstreet",
-                   {Held(kBroom, "cath_broom_end")});
+    Step s = UseOn("use_netting", "inv_netting", "darkstreet",
+                   {.anim = kBroom,
+                    .seq = "cath_broom",
+                    .sound = "aud_use_netting_darkstreet",
+                    .looks = {Held(kBroom, "cath_broom_end")}});
     s.prelude = [](std::function<void()> go) {
       // Without its room the step still goes on: no lock may stay.
       if (RmDarkstreet* r = Loaded())
@@ -107,22 +110,30 @@ std::vector<Table> Tables() {
   }
 
   Table sign = ZoomInTable(kRoom, "zz_signboard", "gzz_darkstreet_signboard");
-  sign.steps.push_back(
-      PickUp("get_file", "inv_file", "signboard", {Delete("spr_signboard_file_sh"), Delete("spr_darkstreet_file")}));
+  sign.steps.push_back(PickUp("get_file", "inv_file", "signboard",
+                              {.looks = {Delete("spr_signboard_file_sh"), Delete("spr_darkstreet_file")}}));
   {
-    Step s = UseOn("use_twig", "inv_twig", "signboard", "anm_signboard_anm_twoheart", "anim_hearts2",
-                   "aud_use_twig_darkstreet", {Delete("anm_signboard_anm_twoheart")},
-                   {On("spr_signboard_twoheart"), Alpha("spr_signboard_twoheart", 1)});
+    Step s = UseOn("use_twig", "inv_twig", "signboard",
+                   {.anim = "anm_signboard_anm_twoheart",
+                    .seq = "anim_hearts2",
+                    .sound = "aud_use_twig_darkstreet",
+                    .looks = {Delete("anm_signboard_anm_twoheart")},
+                    .opens = {On("spr_signboard_twoheart"), Alpha("spr_signboard_twoheart", 1)}});
     s.follow = Takes("get_twoheart");
     sign.steps.push_back(std::move(s));
   }
-  sign.steps.push_back(PickUp("get_twoheart", "inv_twoheart", "signboard", {Delete("spr_darkstreet_twoheart")}));
+  sign.steps.push_back(
+      PickUp("get_twoheart", "inv_twoheart", "signboard", {.looks = {Delete("spr_darkstreet_twoheart")}}));
   const Requirements tokens(std::vector<std::string>{"use_token1", "use_token2"});
   for (int n : {1, 2}) {
     const std::string t = std::to_string(n), other = "use_token" + std::to_string(3 - n);
     const std::string anim = "anm_signboard_anm_anim_fishka" + t;
-    Step s = UseOn("use_token" + t, "inv_token" + t, "signboard", anim, "anim_fishka" + t, "aud_use_token1_darkstreet",
-                   {Held(anim, "anim_fishka" + t), Alpha("spr_darkstreet_tr_f" + t, 1)}, {On(kCreaturesGate)});
+    Step s = UseOn("use_token" + t, "inv_token" + t, "signboard",
+                   {.anim = anim,
+                    .seq = "anim_fishka" + t,
+                    .sound = "aud_use_token1_darkstreet",
+                    .looks = {Held(anim, "anim_fishka" + t), Alpha("spr_darkstreet_tr_f" + t, 1)},
+                    .opens = {On(kCreaturesGate)}});
     s.needs = tokens;
     // The second token lights both and takes the file before it counts.
     Play light{"anm_signboard_anm_anim_light", "anim_fishkalight", "aud_creatures_glow", Requirements(other)};
@@ -138,50 +149,62 @@ std::vector<Table> Tables() {
   Either(sign.steps, {"use_token1", "use_token2"});
 
   Table shop = ZoomInTable(kRoom, "zz_shop", "gzz_darkstreet_shop");
-  shop.steps.push_back(UseOn("use_magicbroom", "inv_magicbroom", "shop", "anm_shop_anim_shop_use_broom", "use_broom",
-                             "aud_use_magicbroom_darkstreet",
-                             {Delete("anm_shop_anim_shop_use_broom"), Show("spr_shop_saddle_tr"),
-                              Show("spr_shop_token2_sh"), Show("spr_shop_saddle_sh"), Delete("spr_darkstreet_web")},
-                             {On("spr_shop_token2"), On("spr_shop_saddle")}));
   shop.steps.push_back(
-      PickUp("get_token2", "inv_token2", "shop", {Delete("spr_shop_token2_sh"), Delete("spr_darkstreet_token2")}));
-  shop.steps.push_back(
-      PickUp("get_saddle", "inv_saddle", "shop", {Delete("spr_shop_saddle_sh"), Delete("spr_darkstreet_saddle")}));
+      UseOn("use_magicbroom", "inv_magicbroom", "shop",
+            {.anim = "anm_shop_anim_shop_use_broom",
+             .seq = "use_broom",
+             .sound = "aud_use_magicbroom_darkstreet",
+             .looks = {Delete("anm_shop_anim_shop_use_broom"), Show("spr_shop_saddle_tr"),
+                       Show("spr_shop_token2_sh"), Show("spr_shop_saddle_sh"), Delete("spr_darkstreet_web")},
+             .opens = {On("spr_shop_token2"), On("spr_shop_saddle")}}));
+  shop.steps.push_back(PickUp("get_token2", "inv_token2", "shop",
+                              {.looks = {Delete("spr_shop_token2_sh"), Delete("spr_darkstreet_token2")}}));
+  shop.steps.push_back(PickUp("get_saddle", "inv_saddle", "shop",
+                              {.looks = {Delete("spr_shop_saddle_sh"), Delete("spr_darkstreet_saddle")}}));
 
   Table cellar = ZoomInTable(kRoom, "zz_cellar", kCellarGate);
   {
     Step s = PickUp("get_saddlebag", "inv_saddlebag", "cellar",
-                    {Delete("spr_cellar_saddlebag_shadow"), Delete("spr_darkstreet_bag"), Delete("spr_darkstreet_bag_sh")},
-                    {On("gfx_cellar_helper_cellar_zone")});
+                    {.looks = {Delete("spr_cellar_saddlebag_shadow"), Delete("spr_darkstreet_bag"),
+                               Delete("spr_darkstreet_bag_sh")},
+                     .opens = {On("gfx_cellar_helper_cellar_zone")}});
     // A compound item: opened in its own view, never dropped on the scene.
     s.inv = [] { NotDraggable("inv_saddlebag", "spr_cellar_saddlebag"); };
     cellar.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_helper_cellar", "obj_helper_cursor_drag", "cellar", "", "", kSilent,
-                   {Frame("anm_cellar_anm_door", "anim_door_open", 0), Appear("spr_cellar_wellhandle_shadow"),
-                    Alpha("spr_cellar_wellhandle_shadow", 1), Delete("spr_darkstreet_ground_tr"),
-                    Delete("spr_darkstreet_ground")},
-                   {On("spr_cellar_wellhandle"), Alpha("spr_cellar_wellhandle", 1)});
+    Step s =
+        UseOn("use_helper_cellar", "obj_helper_cursor_drag", "cellar",
+              {.sound = kSilent,
+               .looks = {Frame("anm_cellar_anm_door", "anim_door_open", 0),
+                         Appear("spr_cellar_wellhandle_shadow"), Alpha("spr_cellar_wellhandle_shadow", 1),
+                         Delete("spr_darkstreet_ground_tr"), Delete("spr_darkstreet_ground")},
+               .opens = {On("spr_cellar_wellhandle"), Alpha("spr_cellar_wellhandle", 1)}});
     s.inv = [] {};  // the companion is no inventory item
     s.companion = true;
     s.then = {VideoAt(kDigs, "aud_use_helper_darkstreet", "zz_cellar")};
     s.follow = [] { Del(kDigs); };
     cellar.steps.push_back(std::move(s));
   }
-  cellar.steps.push_back(PickUp("get_wellhandle", "inv_wellhandle", "cellar",
-                                {Delete("spr_cellar_wellhandle_shadow"), Delete("spr_darkstreet_wellhandle"),
-                                 Delete("spr_darkstreet_wellhandle_sh")},
-                                {On("gfx_cellar_cellarhandle_zone")}));
-  cellar.steps.push_back(UseOn("use_cellarhandle", "inv_cellarhandle", "cellar", "anm_cellar_anm_door",
-                               "anim_door_open", "aud_use_cellarhandle_darkstreet",
-                               {Held("anm_cellar_anm_door", "anim_door_open"), Delete("spr_darkstreet_cellar_close"),
-                                Alpha("spr_darkstreet_cellar_open_1", 1), Alpha("spr_darkstreet_cellar_open_2", 1)},
-                               {On("spr_cellar_meat"), On("spr_cellar_horseshoe2")}));
+  cellar.steps.push_back(
+      PickUp("get_wellhandle", "inv_wellhandle", "cellar",
+             {.looks = {Delete("spr_cellar_wellhandle_shadow"), Delete("spr_darkstreet_wellhandle"),
+                        Delete("spr_darkstreet_wellhandle_sh")},
+              .opens = {On("gfx_cellar_cellarhandle_zone")}}));
+  cellar.steps.push_back(
+      UseOn("use_cellarhandle", "inv_cellarhandle", "cellar",
+            {.anim = "anm_cellar_anm_door",
+             .seq = "anim_door_open",
+             .sound = "aud_use_cellarhandle_darkstreet",
+             .looks = {Held("anm_cellar_anm_door", "anim_door_open"), Delete("spr_darkstreet_cellar_close"),
+                       Alpha("spr_darkstreet_cellar_open_1", 1), Alpha("spr_darkstreet_cellar_open_2", 1)},
+             .opens = {On("spr_cellar_meat"), On("spr_cellar_horseshoe2")}}));
   {
     // It lies behind the door the handle opens.
-    Step s = PickUp("get_horseshoe2", "inv_horseshoe2", "cellar", {Delete("spr_cellar_horseshoe2_shadow")},
-                    {On("obj_cellar_ho_root")}, {"use_cellarhandle"});
+    Step s = PickUp("get_horseshoe2", "inv_horseshoe2", "cellar",
+                    {.needs = {"use_cellarhandle"},
+                     .looks = {Delete("spr_cellar_horseshoe2_shadow")},
+                     .opens = {On("obj_cellar_ho_root")}});
     s.follow = [] {
       RmDarkstreet* r = Loaded();
       if (MiniHo* ho = r ? r->cellar() : nullptr) ho->Begin();
@@ -205,16 +228,20 @@ std::vector<Table> Tables() {
 
   Table stable = ZoomInTable(kRoom, "zz_stable", "gzz_darkstreet_stable");
   {
-    Step s = UseOn("use_hexkey", "inv_hexkey", "stable", "anm_stable_anim_anim_handle_hol1", "anim_screwdriver",
-                   "aud_use_hexkey_darkstreet", {Delete("anm_stable_anim_anim_handle_hol1")},
-                   {On("spr_stable_cellarhandle")});
+    Step s = UseOn("use_hexkey", "inv_hexkey", "stable",
+                   {.anim = "anm_stable_anim_anim_handle_hol1",
+                    .seq = "anim_screwdriver",
+                    .sound = "aud_use_hexkey_darkstreet",
+                    .looks = {Delete("anm_stable_anim_anim_handle_hol1")},
+                    .opens = {On("spr_stable_cellarhandle")}});
     s.follow = Takes("get_cellarhandle");
     stable.steps.push_back(std::move(s));
   }
   stable.steps.push_back(PickUp("get_cellarhandle", "inv_cellarhandle", "stable"));
   {
     // A video use: the meat's video stands in for the shackled loop.
-    Step s = UseOn("use_meat", "inv_meat", "stable", "", "", kSilent, {}, {On("gfx_stable_file_stable_zone")});
+    Step s = UseOn("use_meat", "inv_meat", "stable",
+                   {.sound = kSilent, .opens = {On("gfx_stable_file_stable_zone")}});
     Play video = VideoAt(kMeatVideo, "aud_use_meat_darkstreet", "zz_stable");
     video.before = [] { V(kGyve).Detach(); };
     s.then = {std::move(video)};
@@ -226,8 +253,10 @@ std::vector<Table> Tables() {
   }
   {
     // The file works the shackles first; the freeing video follows later.
-    Step s = UseOn("use_file_stable", "inv_file", "stable", "", "", "aud_use_file_darkstreet",
-                   {Appear("spr_stable_gyve"), Alpha("spr_stable_gyve", 1)}, {On("gfx_stable_bridle_zone")});
+    Step s = UseOn("use_file_stable", "inv_file", "stable",
+                   {.sound = "aud_use_file_darkstreet",
+                    .looks = {Appear("spr_stable_gyve"), Alpha("spr_stable_gyve", 1)},
+                    .opens = {On("gfx_stable_bridle_zone")}});
     s.with = {{"anm_stable_anim_use_file", "use_file"}};
     Play video = VideoAt(kFreeVideo, "", "zz_stable");
     video.before = [] { V(kGyve).Detach(); };
@@ -242,7 +271,8 @@ std::vector<Table> Tables() {
   }
   {
     // The bridle flies on in half the cross-fade; the use ends as it lands.
-    Step s = UseOn("use_bridle", "inv_bridle", "stable", "", "", kSilent, {}, {On("gfx_stable_saddle_zone")});
+    Step s = UseOn("use_bridle", "inv_bridle", "stable",
+                   {.sound = kSilent, .opens = {On("gfx_stable_saddle_zone")}});
     s.prelude = [](std::function<void()> go) {
       Sfx("aud_use_bridle_darkstreet");
       FlyOn("spr_stable_bridle", 0.5, std::move(go));
@@ -256,8 +286,9 @@ std::vector<Table> Tables() {
   }
   {
     // The saddle's twin of the bridle, ended by a timer of the whole fade.
-    Step s = UseOn("use_saddle", "inv_saddle", "stable", "", "", kSilent, {Appear("gfx_stable_hippogriff")},
-                   {On(kHippogriff)});
+    Step s =
+        UseOn("use_saddle", "inv_saddle", "stable",
+              {.sound = kSilent, .looks = {Appear("gfx_stable_hippogriff")}, .opens = {On(kHippogriff)}});
     s.prelude = [](std::function<void()> go) {
       Sfx("aud_use_saddle_darkstreet");
       FlyOn("spr_stable_saddle", 0.5, {});
@@ -268,7 +299,7 @@ std::vector<Table> Tables() {
   }
   {
     Step s = PickUp("get_hippogriff", "inv_hippogriff", "stable",
-                    {Delete("spr_darkstreet_griphon"), Hide("obj_darkstreet_videoroot")});
+                    {.looks = {Delete("spr_darkstreet_griphon"), Hide("obj_darkstreet_videoroot")}});
     s.customhint = [] { ld().HintShowAnm({"gfx_stable_hippogriff"}); };
     stable.steps.push_back(std::move(s));
   }

@@ -64,18 +64,22 @@ Table Room() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   // The flashback's pages stand in for the click's animation.
-  rm.steps.push_back(ClickOn("clk_flashback2", "forestglade", {}, {}, {},
-                             {Appear("gfx_forestglade_vines"), Alpha("gfx_forestglade_vines", 1)},
-                             {On("gfx_forestglade_stick_forestglade_zone"), On("gfx_forestglade_sherifharness_zone"),
-                              On("gzz_forestglade_spinythickets"), On("spr_forestglade_vines")}));
-  rm.steps.push_back(UseOn("use_stick_forestglade", "inv_stick", "forestglade", kNest, "az_nest",
-                           "aud_use_stick_forestglade",
-                           {Frame(kSpiny, "click1", 0), Delete("gfx_spinythickets_axe_spinythickets_zone_pre"),
-                            Held(kNest, "az_nest_end"), Alpha("obj_forestglade_nest_pivot", 1),
-                            Show("spr_spinythickets_spiny_feathers_sh")},
-                           {Alpha("spr_spinythickets_feathers", 1), On("spr_spinythickets_feathers")}));
+  rm.steps.push_back(ClickOn(
+      "clk_flashback2", "forestglade",
+      {.looks = {Appear("gfx_forestglade_vines"), Alpha("gfx_forestglade_vines", 1)},
+       .opens = {On("gfx_forestglade_stick_forestglade_zone"), On("gfx_forestglade_sherifharness_zone"),
+                 On("gzz_forestglade_spinythickets"), On("spr_forestglade_vines")}}));
+  rm.steps.push_back(
+      UseOn("use_stick_forestglade", "inv_stick", "forestglade",
+            {.anim = kNest,
+             .seq = "az_nest",
+             .sound = "aud_use_stick_forestglade",
+             .looks = {Frame(kSpiny, "click1", 0), Delete("gfx_spinythickets_axe_spinythickets_zone_pre"),
+                       Held(kNest, "az_nest_end"), Alpha("obj_forestglade_nest_pivot", 1),
+                       Show("spr_spinythickets_spiny_feathers_sh")},
+             .opens = {Alpha("spr_spinythickets_feathers", 1), On("spr_spinythickets_feathers")}}));
   {
-    Step s = PickUp("get_vines", "inv_vines", "forestglade", {Delete("spr_forestglade_vines_sh")});
+    Step s = PickUp("get_vines", "inv_vines", "forestglade", {.looks = {Delete("spr_forestglade_vines_sh")}});
     s.poses = {Show("spr_forestglade_vines_flyghost")};
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_vines", "spr_forestglade_vines"); };
@@ -84,7 +88,8 @@ Table Room() {
   {
     // The harness video stands in for the first scenery set; the companion,
     // gone into the harness, comes back after it.
-    Step s = UseOn("use_sherifharness", "inv_sherifharness", "forestglade", "", "", kSilent, {}, {On(kHoGate)});
+    Step s = UseOn("use_sherifharness", "inv_sherifharness", "forestglade",
+                   {.sound = kSilent, .opens = {On(kHoGate)}});
     s.prelude = [](std::function<void()> go) {
       Attach(kSherifVideo, kRoom);
       kSet1.Detach();
@@ -105,26 +110,38 @@ Table Room() {
 Table Thickets() {
   Table t = ZoomInTable(kRoom, "zz_spinythickets", "gzz_forestglade_spinythickets");
   {
-    Step s = PickUp("get_feathers", "inv_feathers", "spinythickets",
-                    {Tag("obj_spinythickets_feathersghost", "feathers"), Delete("spr_forestglade_feathers"),
-                     Delete("spr_spinythickets_spiny_feathers_sh")},
-                    {On("gfx_spinythickets_clk_pickbowl_zone"), Alpha("gfx_spinythickets_clk_pickbowl_zone", 1)});
+    Step s =
+        PickUp("get_feathers", "inv_feathers", "spinythickets",
+               {.looks = {Tag("obj_spinythickets_feathersghost", "feathers"),
+                          Delete("spr_forestglade_feathers"), Delete("spr_spinythickets_spiny_feathers_sh")},
+                .opens = {On("gfx_spinythickets_clk_pickbowl_zone"),
+                          Alpha("gfx_spinythickets_clk_pickbowl_zone", 1)}});
     s.poses = {Angle("spr_spinythickets_feathers", 0.1079)};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(ClickOn("clk_pickbowl", "spinythickets", kSpiny, "click1", "aud_clk_pickbowl_forestglade",
-                            {Held(kSpiny, "click1"), Delete("spr_forestglade_bowl_one"),
-                             Alpha("spr_forestglade_bowl_three", 1), Alpha("spr_forestglade_bowl_two", 1)},
-                            {On("gfx_spinythickets_resinbranch_zone")}));
-  t.steps.push_back(UseOn("use_resinbranch", "inv_resinbranch", "spinythickets", kSpiny, "use_stick",
-                          "aud_use_resinbranch_forestglade", {Held(kSpiny, "use_stick")},
-                          {On("gfx_spinythickets_clk_bowlset_zone")}));
+  t.steps.push_back(
+      ClickOn("clk_pickbowl", "spinythickets",
+              {.anim = kSpiny,
+               .seq = "click1",
+               .sound = "aud_clk_pickbowl_forestglade",
+               .looks = {Held(kSpiny, "click1"), Delete("spr_forestglade_bowl_one"),
+                         Alpha("spr_forestglade_bowl_three", 1), Alpha("spr_forestglade_bowl_two", 1)},
+               .opens = {On("gfx_spinythickets_resinbranch_zone")}}));
+  t.steps.push_back(UseOn("use_resinbranch", "inv_resinbranch", "spinythickets",
+                          {.anim = kSpiny,
+                           .seq = "use_stick",
+                           .sound = "aud_use_resinbranch_forestglade",
+                           .looks = {Held(kSpiny, "use_stick")},
+                           .opens = {On("gfx_spinythickets_clk_bowlset_zone")}}));
   {
     const Looks bowl = {On("spr_spinythickets_bowl"), Alpha("spr_spinythickets_bowl", 1)};
-    Step s = ClickOn("clk_bowlset", "spinythickets", kSpiny, "click_stick", "aud_clk_bowlset_forestglade",
-                     {Held(kSpiny, "click_stick"), Delete("spr_forestglade_bowl_three"),
-                      Delete("spr_forestglade_bowl_two"), Alpha("spr_forestglade_bowl", 1)},
-                     bowl);
+    Step s = ClickOn("clk_bowlset", "spinythickets",
+                     {.anim = kSpiny,
+                      .seq = "click_stick",
+                      .sound = "aud_clk_bowlset_forestglade",
+                      .looks = {Held(kSpiny, "click_stick"), Delete("spr_forestglade_bowl_three"),
+                                Delete("spr_forestglade_bowl_two"), Alpha("spr_forestglade_bowl", 1)},
+                      .opens = bowl});
     // The bowl is in place while the thicket moves.
     s.prelude = [bowl](std::function<void()> go) {
       Apply(bowl);
@@ -133,50 +150,58 @@ Table Thickets() {
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_bowl", "inv_bowl", "spinythickets",
-                           {Tag("obj_spinythickets_bowlghost", "bowl"),
-                            Tag("obj_spinythickets_pickbowl_1ghost", "pickbowl_1"),
-                            Tag("obj_spinythickets_pickbowl_2ghost", "pickbowl_2"),
-                            Tag("obj_spinythickets_pickbowl_3ghost", "pickbowl_3"), Frame(kSpiny, "idle_axe", 0),
-                            Delete("spr_forestglade_bowl")},
-                           {On("gfx_spinythickets_axe_spinythickets_zone")}));
+                           {.looks = {Tag("obj_spinythickets_bowlghost", "bowl"),
+                                      Tag("obj_spinythickets_pickbowl_1ghost", "pickbowl_1"),
+                                      Tag("obj_spinythickets_pickbowl_2ghost", "pickbowl_2"),
+                                      Tag("obj_spinythickets_pickbowl_3ghost", "pickbowl_3"),
+                                      Frame(kSpiny, "idle_axe", 0), Delete("spr_forestglade_bowl")},
+                            .opens = {On("gfx_spinythickets_axe_spinythickets_zone")}}));
   {
-    Step s = UseOn("use_axe_spinythickets", "inv_axe", "spinythickets", kSpiny, "use_axe",
-                   "aud_use_axe_spinythickets_forestglade",
-                   {On("obj_spinythickets_basrelief4_dop"), Appear("gfx_spinythickets_basreliefpart4"),
-                    Alpha("gfx_spinythickets_basreliefpart4", 1), Frame(kNest, "branch", 0),
-                    Delete("spr_forestglade_wolf_dark")},
-                   {On("spr_spinythickets_basreliefpart4"), On("gfx_spinythickets_sausagebun_zone")});
+    Step s =
+        UseOn("use_axe_spinythickets", "inv_axe", "spinythickets",
+              {.anim = kSpiny,
+               .seq = "use_axe",
+               .sound = "aud_use_axe_spinythickets_forestglade",
+               .looks = {On("obj_spinythickets_basrelief4_dop"), Appear("gfx_spinythickets_basreliefpart4"),
+                         Alpha("gfx_spinythickets_basreliefpart4", 1), Frame(kNest, "branch", 0),
+                         Delete("spr_forestglade_wolf_dark")},
+               .opens = {On("spr_spinythickets_basreliefpart4"), On("gfx_spinythickets_sausagebun_zone")}});
     s.after_end = [] {
       if (eng::Exists(kSpiny)) eng::O(kSpiny).play("ststic_bush");
     };
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_basreliefpart4", "inv_basreliefpart", "spinythickets",
-                    {Delete("spr_spinythickets_basreliefpart4_sh"), Delete("obj_spinythickets_basrelief4_dop"),
-                     Delete("spr_forestglade_basreliefpart4")});
+    Step s = PickUp(
+        "get_basreliefpart4", "inv_basreliefpart", "spinythickets",
+        {.looks = {Delete("spr_spinythickets_basreliefpart4_sh"), Delete("obj_spinythickets_basrelief4_dop"),
+                   Delete("spr_forestglade_basreliefpart4")}});
     Collected(s, "ProcessGetBasreliefpartAll");
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_sausagebun", "inv_sausagebun", "spinythickets", kWolf, "use_sausagebun",
-                   "aud_use_sausagebun_forestglade",
-                   {Show("spr_spinythickets_wolf_wolfbaby_sh"), Frame(kTrap, "trap_middle", 0)},
-                   {On("gfx_spinythickets_wrench_spinythickets_zone")});
+    Step s = UseOn("use_sausagebun", "inv_sausagebun", "spinythickets",
+                   {.anim = kWolf,
+                    .seq = "use_sausagebun",
+                    .sound = "aud_use_sausagebun_forestglade",
+                    .looks = {Show("spr_spinythickets_wolf_wolfbaby_sh"), Frame(kTrap, "trap_middle", 0)},
+                    .opens = {On("gfx_spinythickets_wrench_spinythickets_zone")}});
     s.after_end = [] {
       if (eng::Exists(kWolf)) eng::O(kWolf).play("static_kindwolf1");
     };
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_wrench_spinythickets", "inv_wrench", "spinythickets", kWolf, "use_allenkey",
-                   "aud_use_wrench_spinythickets_forestglade",
-                   {Frame(kTrap, "trap_end", 0), Unless({"get_wolfbaby"}, Frame(kWolf, "wolf", 0)),
-                    Appear("gfx_spinythickets_wolfbaby"),
-                    Alpha("gfx_spinythickets_wolfbaby", 1), Appear("gfx_spinythickets_basreliefpart4"),
-                    Alpha("gfx_spinythickets_basreliefpart4", 1), Alpha("spr_forestglade_trap_open", 1),
-                    Delete("spr_forestglade_trap_close")},
-                   {On(kWolf)});
+    Step s = UseOn(
+        "use_wrench_spinythickets", "inv_wrench", "spinythickets",
+        {.anim = kWolf,
+         .seq = "use_allenkey",
+         .sound = "aud_use_wrench_spinythickets_forestglade",
+         .looks = {Frame(kTrap, "trap_end", 0), Unless({"get_wolfbaby"}, Frame(kWolf, "wolf", 0)),
+                   Appear("gfx_spinythickets_wolfbaby"), Alpha("gfx_spinythickets_wolfbaby", 1),
+                   Appear("gfx_spinythickets_basreliefpart4"), Alpha("gfx_spinythickets_basreliefpart4", 1),
+                   Alpha("spr_forestglade_trap_open", 1), Delete("spr_forestglade_trap_close")},
+         .opens = {On(kWolf)}});
     // The trap is cleared before the key turns.
     s.prelude = [](std::function<void()> go) {
       if (eng::Exists(kTrap)) eng::O(kTrap).set_frame("", 0);
@@ -188,8 +213,8 @@ Table Thickets() {
   }
   {
     Step s = PickUp("get_wolfbaby", "inv_wolfbaby", "spinythickets",
-                    {Delete("anm_forestglade_anim_zz_forestglade_az_wolf_static"),
-                     Delete("spr_spinythickets_wolf_wolfbaby_sh")});
+                    {.looks = {Delete("anm_forestglade_anim_zz_forestglade_az_wolf_static"),
+                               Delete("spr_spinythickets_wolf_wolfbaby_sh")}});
     s.from = kWolf;
     // The cub's picture is an animation: the hint points at its zone.
     s.customhint = [] { ld().HintShowAnm({"gfx_spinythickets_wolfbaby"}); };
@@ -201,9 +226,12 @@ Table Thickets() {
 Table Gryphon() {
   Table t = ZoomInTable(kRoom, "zz_woundedgryphon", "gzz_forestglade_woundedgryphon");
   {
-    Step s = UseOn("use_bowl", "inv_bowl", "woundedgryphon", kBowl, "bowl", "aud_use_bowl_forestglade",
-                   {Held(kBowl, "bowl"), Alpha("spr_forestglade_zz_gr_bowl", 1)},
-                   {When(Requirements("clk_corkscrew"), On(kPourZone))});
+    Step s = UseOn("use_bowl", "inv_bowl", "woundedgryphon",
+                   {.anim = kBowl,
+                    .seq = "bowl",
+                    .sound = "aud_use_bowl_forestglade",
+                    .looks = {Held(kBowl, "bowl"), Alpha("spr_forestglade_zz_gr_bowl", 1)},
+                    .opens = {When(Requirements("clk_corkscrew"), On(kPourZone))}});
     // The bowl leaves outright: it comes back with the pouring.
     s.inv = [] { intf().InventoryItemRemove({"inv_bowl"}); };
     s.then = {{kGryphon, "gryphon_bowl"}};
@@ -215,22 +243,30 @@ Table Gryphon() {
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back([] {
-    Step s = UseOn("use_healingpotion", "inv_healingpotion", "woundedgryphon", kPotion, "potion1",
-                   "aud_use_healingpotion_forestglade",
-                   {Held(kPotion, "potion1"), Alpha("spr_forestglade_zz_gr_bottle", 1),
-                    Alpha("spr_forestglade_zz_gr_bung", 1)},
-                   {On("gfx_woundedgryphon_corkscrew_zone")});
+    Step s = UseOn("use_healingpotion", "inv_healingpotion", "woundedgryphon",
+                   {.anim = kPotion,
+                    .seq = "potion1",
+                    .sound = "aud_use_healingpotion_forestglade",
+                    .looks = {Held(kPotion, "potion1"), Alpha("spr_forestglade_zz_gr_bottle", 1),
+                              Alpha("spr_forestglade_zz_gr_bung", 1)},
+                    .opens = {On("gfx_woundedgryphon_corkscrew_zone")}});
     s.begins = {Delete("gfx_woundedgryphon_healingpotion_zone_ghost")};
     return s;
   }());
-  t.steps.push_back(UseOn("use_corkscrew", "inv_corkscrew", "woundedgryphon", kPotion, "corkscrew1",
-                          "aud_use_corkscrew_forestglade",
-                          {Held(kPotion, "corkscrew1"), Alpha("spr_forestglade_zz_gr_corlscrew", 1)},
-                          {On("gfx_woundedgryphon_clk_corkscrew_zone")}));
-  t.steps.push_back(ClickOn("clk_corkscrew", "woundedgryphon", kPotion, "corkscrew2", "aud_clk_corkscrew_forestglade",
-                            {Held(kPotion, "corkscrew2"), Delete("spr_forestglade_zz_gr_corlscrew"),
-                             Delete("spr_forestglade_zz_gr_bung")},
-                            {When(Requirements("use_bowl"), On(kPourZone))}));
+  t.steps.push_back(
+      UseOn("use_corkscrew", "inv_corkscrew", "woundedgryphon",
+            {.anim = kPotion,
+             .seq = "corkscrew1",
+             .sound = "aud_use_corkscrew_forestglade",
+             .looks = {Held(kPotion, "corkscrew1"), Alpha("spr_forestglade_zz_gr_corlscrew", 1)},
+             .opens = {On("gfx_woundedgryphon_clk_corkscrew_zone")}}));
+  t.steps.push_back(ClickOn("clk_corkscrew", "woundedgryphon",
+                            {.anim = kPotion,
+                             .seq = "corkscrew2",
+                             .sound = "aud_clk_corkscrew_forestglade",
+                             .looks = {Held(kPotion, "corkscrew2"), Delete("spr_forestglade_zz_gr_corlscrew"),
+                                       Delete("spr_forestglade_zz_gr_bung")},
+                             .opens = {When(Requirements("use_bowl"), On(kPourZone))}}));
   {
     // The action is the room's own (Pour); the table gives its handlers.
     Step s = ClickOn(kPour, "woundedgryphon");
@@ -262,9 +298,12 @@ Step Figure(const std::string& event, const std::string& item, const std::string
   std::vector<std::string> others;
   for (const std::string& e : all)
     if (e != event) others.push_back(e);
-  Step s = UseOn(event, item, "fallenknight", anim, seq, "aud_use_" + word + "_forestglade",
-                 {Appear(room_sprite), Alpha(room_sprite, 1)},
-                 {On("gfx_fallenknight_firefly_zone")});
+  Step s = UseOn(event, item, "fallenknight",
+                 {.anim = anim,
+                  .seq = seq,
+                  .sound = "aud_use_" + word + "_forestglade",
+                  .looks = {Appear(room_sprite), Alpha(room_sprite, 1)},
+                  .opens = {On("gfx_fallenknight_firefly_zone")}});
   if (horse)
     s.looks.insert(s.looks.begin(), Held(anim, seq));
   else
@@ -279,8 +318,9 @@ Step Figure(const std::string& event, const std::string& item, const std::string
 
 Table Knight() {
   Table t = ZoomInTable(kRoom, "zz_fallenknight", "gzz_forestglade_fallenknight");
-  t.steps.push_back(PickUp("get_helmet", "inv_helmet", "fallenknight",
-                           {Delete("spr_forestglade_kn_zz_helmet"), Delete("spr_fallenknight_shadow_helmet")}));
+  t.steps.push_back(
+      PickUp("get_helmet", "inv_helmet", "fallenknight",
+             {.looks = {Delete("spr_forestglade_kn_zz_helmet"), Delete("spr_fallenknight_shadow_helmet")}}));
   t.steps.push_back(Figure("use_goldunicorn", "inv_goldunicorn", "anm_fallenknight_anm_horse_amulet", "horse_amulet",
                            "spr_forestglade_kn_zz_unicorn", true));
   t.steps.push_back(
@@ -289,13 +329,17 @@ Table Knight() {
                            "spr_forestglade_kn_zz_flower", false));
   Either(t.steps, {"use_goldunicorn", "use_goldlion", "use_goldrosa"});
   {
-    Step s = UseOn("use_firefly", "inv_firefly", "fallenknight", kDoor, "firefly", "aud_use_firefly_forestglade",
-                   {Held(kDoor, "firefly"), Appear("gfx_fallenknight_bonywings"),
-                    Alpha("gfx_fallenknight_bonywings", 1), Appear("gfx_fallenknight_chesshorse"),
-                    Alpha("gfx_fallenknight_chesshorse", 1), Alpha("spr_forestglade_kn_zz_open", 1),
-                    Alpha("spr_forestglade_kn_zz_horse", 1), Alpha("spr_forestglade_kn_zz_wings", 1),
-                    Delete("spr_forestglade_kn_zz_wings_dark"), Delete("spr_forestglade_kn_zz_horse_dark")},
-                   {On("spr_fallenknight_bonywings"), On("spr_fallenknight_chesshorse")});
+    Step s = UseOn(
+        "use_firefly", "inv_firefly", "fallenknight",
+        {.anim = kDoor,
+         .seq = "firefly",
+         .sound = "aud_use_firefly_forestglade",
+         .looks = {Held(kDoor, "firefly"), Appear("gfx_fallenknight_bonywings"),
+                   Alpha("gfx_fallenknight_bonywings", 1), Appear("gfx_fallenknight_chesshorse"),
+                   Alpha("gfx_fallenknight_chesshorse", 1), Alpha("spr_forestglade_kn_zz_open", 1),
+                   Alpha("spr_forestglade_kn_zz_horse", 1), Alpha("spr_forestglade_kn_zz_wings", 1),
+                   Delete("spr_forestglade_kn_zz_wings_dark"), Delete("spr_forestglade_kn_zz_horse_dark")},
+         .opens = {On("spr_fallenknight_bonywings"), On("spr_fallenknight_chesshorse")}});
     // The opened armour's contents show before the firefly lights them.
     s.inv = [] {
       ld().ProcessMultiUseAll({"firefly", "firefly"});
@@ -306,15 +350,15 @@ Table Knight() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_bonywings", "inv_bonywings", "fallenknight",
-                           {Off("spr_fallenknight_open_door_bonywings"),
-                            Off("spr_fallenknight_open_door_shadow_bonywings"),
-                            Tag("obj_fallenknight_bonywings", "bonywings_yellow"),
-                            Delete("spr_forestglade_kn_zz_wings")}));
+  t.steps.push_back(PickUp(
+      "get_bonywings", "inv_bonywings", "fallenknight",
+      {.looks = {
+           Off("spr_fallenknight_open_door_bonywings"), Off("spr_fallenknight_open_door_shadow_bonywings"),
+           Tag("obj_fallenknight_bonywings", "bonywings_yellow"), Delete("spr_forestglade_kn_zz_wings")}}));
   t.steps.push_back(PickUp("get_chesshorse", "inv_chesshorse", "fallenknight",
-                           {Tag("obj_fallenknight_chesshorse", "chesshorse_yellow"),
-                            Off("spr_fallenknight_open_door_shadow_chesshorse"),
-                            Delete("spr_forestglade_kn_zz_horse")}));
+                           {.looks = {Tag("obj_fallenknight_chesshorse", "chesshorse_yellow"),
+                                      Off("spr_fallenknight_open_door_shadow_chesshorse"),
+                                      Delete("spr_forestglade_kn_zz_horse")}}));
   Either(t.steps, {"get_bonywings", "get_chesshorse"});
   return t;
 }

@@ -43,8 +43,12 @@ const VideoSet kList2 = {kStatAxe};
 Step Standard(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
               Looks looks, Looks opens) {
   const std::string word = event.substr(4);
-  return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq),
-               "aud_use_" + word.substr(0, word.find('_')) + "_home", std::move(looks), std::move(opens));
+  return UseOn(std::move(event), std::move(item), place,
+               {.anim = std::move(anim),
+                .seq = std::move(seq),
+                .sound = "aud_use_" + word.substr(0, word.find('_')) + "_home",
+                .looks = std::move(looks),
+                .opens = std::move(opens)});
 }
 
 Table Room() {
@@ -53,7 +57,7 @@ Table Room() {
   {
     // Marked as the video ends, the entry first; the HUD comes back at once
     // and the fade leaves the input free.
-    Step s = ClickOn("clk_firstclickhome", "home", {}, {}, "aud_clk_firstclickhome_home");
+    Step s = ClickOn("clk_firstclickhome", "home", {.sound = "aud_clk_firstclickhome_home"});
     s.intro = {.video = kIntro, .fade = 0.5, .marks_first = true, .marks = {"opn_home", "clk_firstclickhome"},
                .free_fade = true};
     s.opens = {On("gfx_home_dlg_home_risalon1_zone")};
@@ -69,9 +73,10 @@ Table Room() {
       if (n == 2) Fade("spr_home_risalon1_book", 0, 1, 0.5);
     };
     talk.closing_locks = true;
-    Step s = TalkOn("dlg_home_risalon1", "home", std::move(talk), {Show("anm_home_anm_mg_static")},
-                    {On("gmg_home_aboutbook"), On("gzz_home_homefireplace"), On("gzz_home_shelf"),
-                     On("gzz_home_table"), On("gzz_home_basement")});
+    Step s = TalkOn("dlg_home_risalon1", "home", std::move(talk),
+                    {.looks = {Show("anm_home_anm_mg_static")},
+                     .opens = {On("gmg_home_aboutbook"), On("gzz_home_homefireplace"), On("gzz_home_shelf"),
+                               On("gzz_home_table"), On("gzz_home_basement")}});
     // Half a second on, the book game opens by its own gate.
     s.follow = [] {
       SharedLock lock = TakeShared();
@@ -101,7 +106,8 @@ Table Room() {
       if (n == 3 && eng::Exists(kGiving)) eng::O(kGiving).play("give_end");
     };
     talk.closing_locks = true;
-    Step s = TalkOn("dlg_home_selena1", "home", std::move(talk), {Frame(kSelena, "static_selen", 0)}, {On("spr_home_bat")});
+    Step s = TalkOn("dlg_home_selena1", "home", std::move(talk),
+                    {.looks = {Frame(kSelena, "static_selen", 0)}, .opens = {On("spr_home_bat")}});
     // Once the bat is handed over she rests as "give_end" left her, also
     // after a skip or a load; a running "give_end" plays out.
     s.after_end = [] {
@@ -118,7 +124,7 @@ Table Fireplace() {
   Table t = ZoomInTable(kRoom, "zz_homefireplace", "gzz_home_homefireplace");
   {
     Step s = PickUp("get_skull3", "inv_skull", "homefireplace",
-                    {Delete("spr_homefireplace_skull3_sh"), Delete("spr_home_skull3")});
+                    {.looks = {Delete("spr_homefireplace_skull3_sh"), Delete("spr_home_skull3")}});
     Collected(s, "ProcessGetSkullAll");
     t.steps.push_back(std::move(s));
   }
@@ -147,9 +153,11 @@ Table Fireplace() {
   {
     // With the mint in, the bowl scoops the drink at once; before it, the
     // cup is set down by the fire.
-    Step s = UseOn("use_bowl_homefireplace", "inv_bowl", "homefireplace", "", "", kSilent,
-                   {Show("spr_home_cup"), When(mint, Delete(kCup)), Unless(mint, On(kCup)), Unless(mint, Alpha(kCup, 1))},
-                   {When(mint, On("gfx_homefireplace_clk_droptocup_zone"))});
+    Step s = UseOn("use_bowl_homefireplace", "inv_bowl", "homefireplace",
+                   {.sound = kSilent,
+                    .looks = {Show("spr_home_cup"), When(mint, Delete(kCup)), Unless(mint, On(kCup)),
+                              Unless(mint, Alpha(kCup, 1))},
+                    .opens = {When(mint, On("gfx_homefireplace_clk_droptocup_zone"))}});
     s.inv = [] { intf().InventoryItemRemove({"inv_bowl"}); };
     Play scoop{kHelmet, "use_drink_1", "aud_clk_droptocup_home", mint, {}, {}, 0};
     Play set_down{kCup, "drink", "aud_use_cup2", {}, mint, [] { Apply({On(kCup), Alpha(kCup, 1), Z(kCup, 3)}); }, 0};
@@ -167,8 +175,12 @@ Table Fireplace() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = ClickOn("clk_droptocup", "homefireplace", kHelmet, "use_drink", "aud_clk_droptocup_home",
-                     {Delete("spr_home_cup"), Held(kHelmet, "use_mint")}, {On("spr_homefireplace_drink")});
+    Step s = ClickOn("clk_droptocup", "homefireplace",
+                     {.anim = kHelmet,
+                      .seq = "use_drink",
+                      .sound = "aud_clk_droptocup_home",
+                      .looks = {Delete("spr_home_cup"), Held(kHelmet, "use_mint")},
+                      .opens = {On("spr_homefireplace_drink")}});
     s.chained = {"get_drink"};
     t.steps.push_back(std::move(s));
   }
@@ -180,15 +192,20 @@ Step Door(std::string event, std::string item, std::string anim, std::string seq
           Looks opens) {
   const std::string n = std::to_string(door);
   Looks looks = {Show(figure), Delete("spr_home_close_door" + n), Show("spr_home_open_door" + n)};
-  Step s = UseOn(std::move(event), std::move(item), "shelf", anim, seq, "aud_use_minotaurfigurine_home", looks,
-                 std::move(opens));
+  Step s = UseOn(std::move(event), std::move(item), "shelf",
+                 {.anim = anim,
+                  .seq = seq,
+                  .sound = "aud_use_minotaurfigurine_home",
+                  .looks = looks,
+                  .opens = std::move(opens)});
   return s;
 }
 
 Table Shelf() {
   Table t = ZoomInTable(kRoom, "zz_shelf", "gzz_home_shelf");
   auto pick = [](const char* item, Looks gone) {
-    return PickUp(std::string("get_") + item, std::string("inv_") + item, "shelf", std::move(gone));
+    return PickUp(std::string("get_") + item, std::string("inv_") + item, "shelf",
+                  {.looks = std::move(gone)});
   };
   t.steps.push_back(pick("skullamulet", {Delete("spr_shelf_skullamulet_sh"), Delete("spr_home_skullamulet")}));
   {
@@ -231,7 +248,8 @@ Table Shelf() {
 Table TableTop() {
   Table t = ZoomInTable(kRoom, "zz_table", "gzz_home_table");
   auto pick = [](const char* item, const char* reward, Looks gone, Looks opens = {}) {
-    return PickUp(std::string("get_") + item, reward, "table", std::move(gone), std::move(opens));
+    return PickUp(std::string("get_") + item, reward, "table",
+                  {.looks = std::move(gone), .opens = std::move(opens)});
   };
   t.steps.push_back(pick("gauze", "inv_gauze", {Delete("spr_home_gauze"), Delete("spr_table_gauze_sh")},
                          {On("gfx_table_floret_zone")}));
@@ -262,9 +280,9 @@ Table TableTop() {
   }
   {
     Step s = WinOf("win_table", "table",
-                   {Input("spr_table_note_min", true), Delete("spr_home_chesshorse"), Show("spr_home_open_chessbox"),
-                    Held(kChess, "open_boxchess")},
-                   {On("gfx_table_clk_floret_zone")});
+                   {.looks = {Input("spr_table_note_min", true), Delete("spr_home_chesshorse"),
+                              Show("spr_home_open_chessbox"), Held(kChess, "open_boxchess")},
+                    .opens = {On("gfx_table_clk_floret_zone")}});
     s.begins = {Z(kChess, 3)};
     s.anim = kChess;
     s.seq = "open_boxchess";
@@ -277,8 +295,10 @@ Table TableTop() {
     t.steps.push_back(std::move(s));
   }
   // Run by its zone or by closing the read note: the guard keeps it single.
-  t.steps.push_back(ClickOn("clk_floret", "table", "", "", kSilent, {Delete("spr_table_note_min")},
-                            {On("spr_table_basreliefpart1"), On("spr_table_magicglove")}));
+  t.steps.push_back(ClickOn("clk_floret", "table",
+                            {.sound = kSilent,
+                             .looks = {Delete("spr_table_note_min")},
+                             .opens = {On("spr_table_basreliefpart1"), On("spr_table_magicglove")}}));
   {
     Step s = pick("basreliefpart1", "inv_basreliefpart", {Delete("spr_table_basreliefpart1_sh")});
     Collected(s, "ProcessGetBasreliefpartAll");
@@ -300,21 +320,25 @@ Table TableTop() {
 
 Table Basement() {
   Table t = ZoomInTable(kRoom, "zz_basement", "gzz_home_basement");
-  t.steps.push_back(ClickOn("clk_basement", "basement", "anm_basement_anm", "click_axe", "aud_clk_basement_home",
-                            {Show("spr_basement_wire_sh"), Show("spr_home_wire"), Delete("spr_home_wire11"),
-                             Frame("anm_basement_anm", "idle", 0)},
-                            {On("gfx_basement_horn_zone"), On("spr_basement_wire")}));
+  t.steps.push_back(ClickOn("clk_basement", "basement",
+                            {.anim = "anm_basement_anm",
+                             .seq = "click_axe",
+                             .sound = "aud_clk_basement_home",
+                             .looks = {Show("spr_basement_wire_sh"), Show("spr_home_wire"),
+                                       Delete("spr_home_wire11"), Frame("anm_basement_anm", "idle", 0)},
+                             .opens = {On("gfx_basement_horn_zone"), On("spr_basement_wire")}}));
   {
-    Step s = PickUp("get_wire", "inv_wire", "basement", {Delete("spr_basement_wire_sh"), Delete("spr_home_wire")},
-                    {On("gfx_basement_helper_basement_zone")});
+    Step s = PickUp("get_wire", "inv_wire", "basement",
+                    {.looks = {Delete("spr_basement_wire_sh"), Delete("spr_home_wire")},
+                     .opens = {On("gfx_basement_helper_basement_zone")}});
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_wire", "spr_basement_wire"); };
     t.steps.push_back(std::move(s));
   }
   {
     // The companion jumps in; it stays away until the grindstone is used.
-    Step s = UseOn("use_helper_basement", "obj_helper_cursor_drag", "basement", "", "", kSilent,
-                   {Show("spr_home_dog1")}, {On(kPotionZone)});
+    Step s = UseOn("use_helper_basement", "obj_helper_cursor_drag", "basement",
+                   {.sound = kSilent, .looks = {Show("spr_home_dog1")}, .opens = {On(kPotionZone)}});
     s.inv = [] { ld().ProcessMultiUseAll({"helper", "helper_basement"}); };
     s.prelude = [](std::function<void()> go) {
       if (intf().HelperJump.Has())
@@ -343,12 +367,12 @@ Table Basement() {
                              {On("spr_basement_stoneofforce"), On("spr_basement_goldrosa")}));
   {
     Step s = PickUp("get_stoneofforce", "inv_stoneofforce", "basement",
-                    {Delete("spr_basement_stoneofforce_sh"), Delete("spr_home_stoneofforce1")});
+                    {.looks = {Delete("spr_basement_stoneofforce_sh"), Delete("spr_home_stoneofforce1")}});
     s.poses = {Angle("spr_basement_stoneofforce", -1.4206)};
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_goldrosa", "inv_goldrosa", "basement", {Delete("spr_home_goldrosa1")});
+    Step s = PickUp("get_goldrosa", "inv_goldrosa", "basement", {.looks = {Delete("spr_home_goldrosa1")}});
     s.poses = {Angle("spr_basement_goldrosa", -1.8791)};
     t.steps.push_back(std::move(s));
   }

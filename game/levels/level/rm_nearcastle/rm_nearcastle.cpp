@@ -49,9 +49,10 @@ Table Room() {
   {
     // Played by the room at every entry until the first talk has ended,
     // which marks it.
-    Step s = ClickOn(kFirst, "nearcastle", "", "", kSilent,
-                     {Show("spr_nearcastle_fallenangel"), Alpha("spr_nearcastle_fallenangel", 1),
-                      Delete("spr_nearcastle_condor")});
+    Step s = ClickOn(kFirst, "nearcastle",
+                     {.sound = kSilent,
+                      .looks = {Show("spr_nearcastle_fallenangel"), Alpha("spr_nearcastle_fallenangel", 1),
+                                Delete("spr_nearcastle_condor")}});
     s.marked_later = true;
     rm.steps.push_back(std::move(s));
   }
@@ -63,7 +64,8 @@ Table Room() {
     talk.voices = {"aud_dlg_nearcastle_prince2_1_voc"};
     talk.remark = "bbt_after_princ2";
     talk.trigger = "dlg_throneroom_princ2_func_end";
-    Step s = TalkOn("dlg_nearcastle_princ2", "nearcastle", talk, {}, {On("gfx_nearcastle_glue_nearcastle_zone")});
+    Step s = TalkOn("dlg_nearcastle_princ2", "nearcastle", talk,
+                    {.opens = {On("gfx_nearcastle_glue_nearcastle_zone")}});
     s.also_done = {kFirst};
     // The HUD that made way for the cut-scene comes back with the talk's end.
     s.follow = [] {
@@ -75,8 +77,9 @@ Table Room() {
   {
     // The glue's video plays in place of the couple's loop, and the second
     // talk, which marks the glue, follows at once.
-    Step s = UseOn("use_glue_nearcastle", "inv_glue", "nearcastle", "", "", "aud_use_glue_nearcastle", {},
-                   {On("gfx_nearcastle_dlg_nearcastle_princ3_zone")});
+    Step s = UseOn(
+        "use_glue_nearcastle", "inv_glue", "nearcastle",
+        {.sound = "aud_use_glue_nearcastle", .opens = {On("gfx_nearcastle_dlg_nearcastle_princ3_zone")}});
     Play fade = FadeTo(kGlue, 0, 1, 0.3);
     fade.before = [] {
       Attach(kGlue, "obj_nearcastle_vidroot2");
@@ -106,7 +109,8 @@ Table Room() {
         Apply({On("spr_nearcastle_dagger"), Alpha("spr_nearcastle_dagger", 1)});
       }
     };
-    Step s = TalkOn("dlg_nearcastle_princ3", "nearcastle", std::move(talk), {}, {On("spr_nearcastle_dagger")});
+    Step s = TalkOn("dlg_nearcastle_princ3", "nearcastle", std::move(talk),
+                    {.opens = {On("spr_nearcastle_dagger")}});
     s.follow = [] {
       Del(kGlue);
       kCouples.Show(0.5, 0);
@@ -121,24 +125,32 @@ Table CastleGate() {
   Table t = ZoomInTable(kRoom, "zz_castlegate", "gzz_nearcastle_castlegate");
   {
     Step s = PickUp("get_blazonpart1", "inv_blazonpart", "castlegate",
-                    {Delete("spr_nearcastle_flags1"), Hide("spr_castlegate_shadow_blazonpart1"),
-                     Alpha("spr_castlegate_shadow_blazonpart1", 0)},
-                    {On("gfx_castlegate_kingamulet_zone")});
+                    {.looks = {Delete("spr_nearcastle_flags1"), Hide("spr_castlegate_shadow_blazonpart1"),
+                               Alpha("spr_castlegate_shadow_blazonpart1", 0)},
+                     .opens = {On("gfx_castlegate_kingamulet_zone")}});
     Collected(s, "ProcessGetBlazonpartAll");
     t.steps.push_back(std::move(s));
   }
   // The second amulet, whichever it is, makes the gate's lock live.
   const Requirements both = {"use_kingamulet", "use_queenamulet"};
   {
-    Step s = UseOn("use_kingamulet", "inv_kingamulet", "castlegate", kGateAnim, "amulet2", "aud_use_kingamulet",
-                   {Alpha("spr_nearcastle_amulet2", 1)}, {On("gfx_castlegate_clk_opencastlegate_zone")});
+    Step s = UseOn("use_kingamulet", "inv_kingamulet", "castlegate",
+                   {.anim = kGateAnim,
+                    .seq = "amulet2",
+                    .sound = "aud_use_kingamulet",
+                    .looks = {Alpha("spr_nearcastle_amulet2", 1)},
+                    .opens = {On("gfx_castlegate_clk_opencastlegate_zone")}});
     s.begins = {Show("spr_castlegate_amulet2")};
     s.needs = {"use_queenamulet"};
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_queenamulet", "inv_queenamulet", "castlegate", kGateAnim, "amulet1", "aud_use_queenamulet",
-                   {Alpha("spr_nearcastle_amulet1", 1)}, {On("gfx_castlegate_clk_opencastlegate_zone")});
+    Step s = UseOn("use_queenamulet", "inv_queenamulet", "castlegate",
+                   {.anim = kGateAnim,
+                    .seq = "amulet1",
+                    .sound = "aud_use_queenamulet",
+                    .looks = {Alpha("spr_nearcastle_amulet1", 1)},
+                    .opens = {On("gfx_castlegate_clk_opencastlegate_zone")}});
     s.begins = {Show("spr_castlegate_amulet1")};
     s.needs = {"use_kingamulet"};
     t.steps.push_back(std::move(s));
@@ -147,9 +159,12 @@ Table CastleGate() {
   {
     // The gate opens in the zoom-in, which then shuts; the door fades open
     // in the square and only then leads on.
-    Step s = ClickOn("clk_opencastlegate", "castlegate", kGateAnim, "startamulet", "aud_clk_opencastlegate",
-                     {Delete("spr_nearcastle_door_close"), Alpha("spr_nearcastle_open_door", 1)},
-                     {Exit("grm_nearcastle_throneroom")});
+    Step s = ClickOn("clk_opencastlegate", "castlegate",
+                     {.anim = kGateAnim,
+                      .seq = "startamulet",
+                      .sound = "aud_clk_opencastlegate",
+                      .looks = {Delete("spr_nearcastle_door_close"), Alpha("spr_nearcastle_open_door", 1)},
+                      .opens = {Exit("grm_nearcastle_throneroom")}});
     Play open;
     open.obj = kGateAnim;
     open.seq = "opendoor";
@@ -164,40 +179,51 @@ Table CastleGate() {
 Table KingStatue() {
   Table t = ZoomInTable(kRoom, "zz_kingstatue", "gzz_nearcastle_kingstatue");
   {
-    Step s = PickUp("get_kingamulet", "inv_kingamulet", "kingstatue",
-                    {Delete("spr_kingstatue_shadow_kingamulet"), Delete("spr_nearcastle_kingamulet1")});
+    Step s =
+        PickUp("get_kingamulet", "inv_kingamulet", "kingstatue",
+               {.looks = {Delete("spr_kingstatue_shadow_kingamulet"), Delete("spr_nearcastle_kingamulet1")}});
     s.follow = [] { LightOut("spr_kingstatue_light_kingamulet"); };
     t.steps.push_back(std::move(s));
   }
   {
     const std::string crown = "anm_kingstatue_anm_kingstatue_crown";
-    Step s = UseOn("use_kingcrown", "inv_kingcrown", "kingstatue", crown, "crown", "aud_use_kingcrown",
-                   {Held(crown, "crown"), Appear("gfx_kingstatue_scepter"), Alpha("gfx_kingstatue_scepter", 1),
-                    Alpha("spr_nearcastle_crown", 1), Alpha("spr_nearcastle_arm1", 1), Alpha("spr_nearcastle_arm", 0),
-                    Show("spr_nearcastle_eyes_king"), Alpha("spr_nearcastle_eyes_king", 1)},
-                   {On("spr_kingstatue_scepter")});
+    Step s = UseOn("use_kingcrown", "inv_kingcrown", "kingstatue",
+                   {.anim = crown,
+                    .seq = "crown",
+                    .sound = "aud_use_kingcrown",
+                    .looks = {Held(crown, "crown"), Appear("gfx_kingstatue_scepter"),
+                              Alpha("gfx_kingstatue_scepter", 1), Alpha("spr_nearcastle_crown", 1),
+                              Alpha("spr_nearcastle_arm1", 1), Alpha("spr_nearcastle_arm", 0),
+                              Show("spr_nearcastle_eyes_king"), Alpha("spr_nearcastle_eyes_king", 1)},
+                    .opens = {On("spr_kingstatue_scepter")}});
     s.begins = {Unless({"get_scepter"}, Alpha("spr_kingstatue_scepter", 1)),
                 Alpha("spr_kingstatue_anm_kingstatue_crown_shadowwand", 1)};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_scepter", "inv_scepter", "kingstatue",
-                           {Delete("spr_kingstatue_anm_kingstatue_crown_shadowwand"), Delete("spr_nearcastle_staff")}));
+  t.steps.push_back(PickUp(
+      "get_scepter", "inv_scepter", "kingstatue",
+      {.looks = {Delete("spr_kingstatue_anm_kingstatue_crown_shadowwand"), Delete("spr_nearcastle_staff")}}));
   {
-    Step s = UseOn("use_pommel", "inv_pommel", "kingstatue", "anm_kingstatue_anm_cap", "cap", "aud_use_pommel_nearcastle",
-                   {Held("anm_kingstatue_anm_cap", "cap"), Alpha("spr_nearcastle_cap_open", 1),
-                    Delete("spr_nearcastle_cap_close")},
-                   {On("spr_kingstatue_queenportrait"), On("spr_kingstatue_blazonpart4")});
+    Step s = UseOn("use_pommel", "inv_pommel", "kingstatue",
+                   {.anim = "anm_kingstatue_anm_cap",
+                    .seq = "cap",
+                    .sound = "aud_use_pommel_nearcastle",
+                    .looks = {Held("anm_kingstatue_anm_cap", "cap"), Alpha("spr_nearcastle_cap_open", 1),
+                              Delete("spr_nearcastle_cap_close")},
+                    .opens = {On("spr_kingstatue_queenportrait"), On("spr_kingstatue_blazonpart4")}});
     s.begins = {Unless({"get_queenportrait"}, Appear("spr_kingstatue_queenportrait")),
                 Unless({"get_blazonpart4"}, Appear("spr_kingstatue_blazonpart4"))};
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_blazonpart4", "inv_blazonpart", "kingstatue", {Delete("spr_kingstatue_blazonpart4_sh")});
+    Step s = PickUp("get_blazonpart4", "inv_blazonpart", "kingstatue",
+                    {.looks = {Delete("spr_kingstatue_blazonpart4_sh")}});
     Collected(s, "ProcessGetBlazonpartAll");
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_queenportrait", "inv_queenportrait", "kingstatue", {Delete("spr_kingstatue_queenportrait_sh")});
+    Step s = PickUp("get_queenportrait", "inv_queenportrait", "kingstatue",
+                    {.looks = {Delete("spr_kingstatue_queenportrait_sh")}});
     s.follow = [] { LightOut("spr_kingstatue_light_queenportrait"); };
     t.steps.push_back(std::move(s));
   }
@@ -206,35 +232,41 @@ Table KingStatue() {
 
 Table KingRose() {
   Table t = ZoomInTable(kRoom, "zz_kingrose", "gzz_nearcastle_kingrose");
-  t.steps.push_back(PickUp("get_kingportrait", "inv_kingportrait", "kingrose",
-                           {Delete("spr_kingrose_kingportrait_sh"), Delete("spr_nearcastle_kingportrait")}));
+  t.steps.push_back(
+      PickUp("get_kingportrait", "inv_kingportrait", "kingrose",
+             {.looks = {Delete("spr_kingrose_kingportrait_sh"), Delete("spr_nearcastle_kingportrait")}}));
   {
     // Hand-written: the sheriff pours, takes both items, and flies home.
-    Step s = UseOn("use_sherifwithbucket", "inv_sherifwithbucket", "kingrose", "", "", "aud_use_sherifwithbucket",
-                   {Delete("anm_kingrose_anm_kingrose_ststic_flags")},
-                   {On("spr_kingrose_blazonpart2"), On("spr_kingrose_waterbucket")});
+    Step s = UseOn("use_sherifwithbucket", "inv_sherifwithbucket", "kingrose",
+                   {.sound = "aud_use_sherifwithbucket",
+                    .looks = {Delete("anm_kingrose_anm_kingrose_ststic_flags")},
+                    .opens = {On("spr_kingrose_blazonpart2"), On("spr_kingrose_waterbucket")}});
     s.begins = {Delete("obj_kingrose_sherifwithbucket_zone_dop_4")};
     s.after_logic = [] { intf().helper.HelperSetVisible({1}); };
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_blazonpart2", "inv_blazonpart", "kingrose", {Delete("spr_nearcastle_flags")});
+    Step s =
+        PickUp("get_blazonpart2", "inv_blazonpart", "kingrose", {.looks = {Delete("spr_nearcastle_flags")}});
     Collected(s, "ProcessGetBlazonpartAll");
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_waterbucket", "inv_waterbucket", "kingrose"));
-  t.steps.push_back(UseOn("use_fairywings", "inv_fairywings", "kingrose", "anm_kingrose_anm_use_fairy", "use_fairy",
-                          "aud_use_fairywings_nearcastle",
-                          {Held("anm_kingrose_anm_use_fairy", "use_fairy"), Appear("gfx_kingrose_gembettle"),
-                           Alpha("gfx_kingrose_gembettle", 1), Appear("gfx_kingrose_cog"), Alpha("gfx_kingrose_cog", 1),
-                           Alpha("spr_nearcastle_wings1", 1), Delete("spr_nearcastle_arm_st1"),
-                           Alpha("spr_nearcastle_arm_st2", 1), Delete("spr_nearcastle_cog"),
-                           Alpha("spr_nearcastle_cog1", 1), Delete("spr_nearcastle_gembettle"),
-                           Alpha("spr_nearcastle_gembettle1", 1)},
-                          {On("spr_kingrose_cog"), On("spr_kingrose_gembettle")}));
+  t.steps.push_back(
+      UseOn("use_fairywings", "inv_fairywings", "kingrose",
+            {.anim = "anm_kingrose_anm_use_fairy",
+             .seq = "use_fairy",
+             .sound = "aud_use_fairywings_nearcastle",
+             .looks = {Held("anm_kingrose_anm_use_fairy", "use_fairy"), Appear("gfx_kingrose_gembettle"),
+                       Alpha("gfx_kingrose_gembettle", 1), Appear("gfx_kingrose_cog"),
+                       Alpha("gfx_kingrose_cog", 1), Alpha("spr_nearcastle_wings1", 1),
+                       Delete("spr_nearcastle_arm_st1"), Alpha("spr_nearcastle_arm_st2", 1),
+                       Delete("spr_nearcastle_cog"), Alpha("spr_nearcastle_cog1", 1),
+                       Delete("spr_nearcastle_gembettle"), Alpha("spr_nearcastle_gembettle1", 1)},
+             .opens = {On("spr_kingrose_cog"), On("spr_kingrose_gembettle")}}));
   for (const char* word : {"cog", "gembettle"}) {
     const std::string w = word;
-    Step s = PickUp("get_" + w, "inv_" + w, "kingrose", {Delete("spr_nearcastle_" + w + "1")});
+    Step s = PickUp("get_" + w, "inv_" + w, "kingrose", {.looks = {Delete("spr_nearcastle_" + w + "1")}});
     s.follow = [w] { TurnAs("spr_kingrose_" + w, "obj_kingrose_" + w, "zz_kingrose"); };
     t.steps.push_back(std::move(s));
   }
@@ -243,14 +275,18 @@ Table KingRose() {
 
 Table Channels() {
   Table t = ZoomInTable(kRoom, "zz_channels", "gzz_nearcastle_channels");
-  t.steps.push_back(PickUp("get_mosaicbird", "inv_mosaicbird", "channels",
-                           {Delete("spr_channels_mosaicbird_sh"), Delete("spr_nearcastle_mosaicbird")}));
+  t.steps.push_back(
+      PickUp("get_mosaicbird", "inv_mosaicbird", "channels",
+             {.looks = {Delete("spr_channels_mosaicbird_sh"), Delete("spr_nearcastle_mosaicbird")}}));
   {
     const std::string crane = "anm_channels_anm_channels_use_crane";
-    Step s = UseOn("use_faucet", "inv_faucet", "channels", crane, "use_crane", "aud_use_faucet_nearcastle",
-                   {Held(crane, "use_crane"), Appear("gfx_channels_mosaicberries"), Alpha("gfx_channels_mosaicberries", 1),
-                    Alpha("spr_nearcastle_valve", 1)},
-                   {On("spr_channels_mosaicberries"), Alpha("spr_channels_mosaicberries", 1)});
+    Step s = UseOn("use_faucet", "inv_faucet", "channels",
+                   {.anim = crane,
+                    .seq = "use_crane",
+                    .sound = "aud_use_faucet_nearcastle",
+                    .looks = {Held(crane, "use_crane"), Appear("gfx_channels_mosaicberries"),
+                              Alpha("gfx_channels_mosaicberries", 1), Alpha("spr_nearcastle_valve", 1)},
+                    .opens = {On("spr_channels_mosaicberries"), Alpha("spr_channels_mosaicberries", 1)}});
     s.begins = Unless({"get_mosaicberries"},
                       {Appear("spr_channels_mosaicberries"), Alpha("spr_channels_mosaicberries", 1)}) +
                Looks{Appear("spr_channels_channels_use_crane_mosaicberries_sh"),
@@ -265,31 +301,40 @@ Table Channels() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(ClickOn("clk_faucetetouch", "channels", "", "", kSilent,
-                            {Delete("spr_nearcastle_grass"), Alpha("spr_nearcastle_mosaicberries1", 1),
-                             Delete("spr_nearcastle_mosaicbird"), Delete("spr_nearcastle_mosaicberries")},
-                            {On("spr_channels_mosaicberries")}));
-  t.steps.push_back(PickUp("get_mosaicberries", "inv_mosaicberries", "channels",
-                           {Delete("spr_channels_mosaicberries_sh"), Delete("spr_nearcastle_mosaicberries1"),
-                            Hide("spr_channels_channels_use_crane_mosaicberries_sh")}));
+  t.steps.push_back(
+      ClickOn("clk_faucetetouch", "channels",
+              {.sound = kSilent,
+               .looks = {Delete("spr_nearcastle_grass"), Alpha("spr_nearcastle_mosaicberries1", 1),
+                         Delete("spr_nearcastle_mosaicbird"), Delete("spr_nearcastle_mosaicberries")},
+               .opens = {On("spr_channels_mosaicberries")}}));
+  t.steps.push_back(
+      PickUp("get_mosaicberries", "inv_mosaicberries", "channels",
+             {.looks = {Delete("spr_channels_mosaicberries_sh"), Delete("spr_nearcastle_mosaicberries1"),
+                        Hide("spr_channels_channels_use_crane_mosaicberries_sh")}}));
   {
     const std::string raven = "anm_channels_anm_channels_static_rav";
-    Step s = UseOn("use_decoy", "inv_decoy", "channels", raven, "use_rav", "aud_use_decoy_nearcastle",
-                   {Held(raven, "use_rav"), Appear("gfx_channels_ravenfeather"),
-                    Delete("anm_nearcastle_anm_nearcastle_static_rav"), Alpha("spr_nearcastle_ravenfeather", 1)},
-                   {On("spr_channels_ravenfeather"), On("gfx_channels_sherifwithflashhelmet_zone")});
+    Step s =
+        UseOn("use_decoy", "inv_decoy", "channels",
+              {.anim = raven,
+               .seq = "use_rav",
+               .sound = "aud_use_decoy_nearcastle",
+               .looks = {Held(raven, "use_rav"), Appear("gfx_channels_ravenfeather"),
+                         Delete("anm_nearcastle_anm_nearcastle_static_rav"),
+                         Alpha("spr_nearcastle_ravenfeather", 1)},
+               .opens = {On("spr_channels_ravenfeather"), On("gfx_channels_sherifwithflashhelmet_zone")}});
     s.after_end = [raven] {
       if (eng::Exists(raven)) eng::O(raven).stop();
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_ravenfeather", "inv_ravenfeather", "channels",
-                           {Delete("spr_channels_ravenfeather_sh"), Delete("spr_nearcastle_ravenfeather")}));
+  t.steps.push_back(
+      PickUp("get_ravenfeather", "inv_ravenfeather", "channels",
+             {.looks = {Delete("spr_channels_ravenfeather_sh"), Delete("spr_nearcastle_ravenfeather")}}));
   {
     // The companion dives: the zoom-in shuts whatever it still holds, and
     // the maze is entered 0.51 s later.
-    Step s = UseOn("use_sherifwithflashhelmet", "inv_sherifwithflashhelmet", "channels", "", "", kSilent, {},
-                   {On(kMgGate)});
+    Step s = UseOn("use_sherifwithflashhelmet", "inv_sherifwithflashhelmet", "channels",
+                   {.sound = kSilent, .opens = {On(kMgGate)}});
     s.then = {VideoAt(kDive, "aud_use_sherifwithflashhelmet_nearcastle", "zz_channels")};
     s.unlock = [] {};
     s.follow = [] {

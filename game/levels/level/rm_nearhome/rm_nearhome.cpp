@@ -30,8 +30,10 @@ Table Room() {
   rm.steps.push_back(FirstEntry(kRoom));
   {
     // The room leans in on the player; the arrival remark comes at its end.
-    Step s = ClickOn(kFirstClick, "nearhome", "", "", kSilent, {},
-                     {On("gzz_nearhome_wicket"), On("gzz_nearhome_doortohome"), On("gzz_nearhome_figurine")});
+    Step s = ClickOn(
+        kFirstClick, "nearhome",
+        {.sound = kSilent,
+         .opens = {On("gzz_nearhome_wicket"), On("gzz_nearhome_doortohome"), On("gzz_nearhome_figurine")}});
     s.prelude = [](std::function<void()> go) {
       LeanIn(kRoom, {}, [go = std::move(go)] {
         if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
@@ -45,24 +47,31 @@ Table Room() {
 
 Table Figurine() {
   Table t = ZoomInTable(kRoom, "zz_figurine", "gzz_nearhome_figurine");
-  t.steps.push_back(PickUp("get_scarf", "inv_scarf", "figurine",
-                           {Delete("spr_figurine_scarf_sh"), Delete("spr_nearhome_scarf"),
-                            Tag("obj_figurine_scarf_dop", "scarf"), Tag("obj_figurine_scarf_sh_dop", "scarf_sh")}));
-  t.steps.push_back(UseOn("use_goddesscrown", "inv_goddesscrown", "figurine", kFigure, "use",
-                          "aud_use_goddesscrown_nearhome",
-                          {Held(kFigure, "use"), Alpha("spr_nearhome_goddesscrown_1", 1)},
-                          {On("gfx_figurine_clk_goddescrown_zone")}));
+  t.steps.push_back(PickUp(
+      "get_scarf", "inv_scarf", "figurine",
+      {.looks = {Delete("spr_figurine_scarf_sh"), Delete("spr_nearhome_scarf"),
+                 Tag("obj_figurine_scarf_dop", "scarf"), Tag("obj_figurine_scarf_sh_dop", "scarf_sh")}}));
+  t.steps.push_back(UseOn("use_goddesscrown", "inv_goddesscrown", "figurine",
+                          {.anim = kFigure,
+                           .seq = "use",
+                           .sound = "aud_use_goddesscrown_nearhome",
+                           .looks = {Held(kFigure, "use"), Alpha("spr_nearhome_goddesscrown_1", 1)},
+                           .opens = {On("gfx_figurine_clk_goddescrown_zone")}}));
   {
     const Looks key = {On("spr_figurine_homekey"), Alpha("spr_figurine_homekey", 1),
                                    Alpha("spr_figurine_homekey_sh", 1), Show("anm_figurine_anm_static_2"),
                                    Alpha("anm_figurine_anm_static_2", 1)};
-    Step s = ClickOn("clk_goddescrown", "figurine", kFigure, "click", "aud_clk_goddesscrown_nearhome",
-                     {Held(kFigure, "click"), Show("anm_figurine_anm_static_2"), Alpha("anm_figurine_anm_static_2", 1),
-                      Alpha("spr_figurine_homekey_sh", 1), Alpha("spr_nearhome_homekey", 1),
-                      Alpha("spr_nearhome_goddesscrown", 1), Alpha("spr_nearhome_goddesscrown_1", 0),
-                      Appear("anm_nearhome_anm_static_water")},
-                     {On("spr_figurine_homekey"), Alpha("spr_figurine_homekey", 1), On("gfx_figurine_helmet_zone"),
-                      Alpha("gfx_figurine_helmet_zone", 1)});
+    Step s =
+        ClickOn("clk_goddescrown", "figurine",
+                {.anim = kFigure,
+                 .seq = "click",
+                 .sound = "aud_clk_goddesscrown_nearhome",
+                 .looks = {Held(kFigure, "click"), Show("anm_figurine_anm_static_2"),
+                           Alpha("anm_figurine_anm_static_2", 1), Alpha("spr_figurine_homekey_sh", 1),
+                           Alpha("spr_nearhome_homekey", 1), Alpha("spr_nearhome_goddesscrown", 1),
+                           Alpha("spr_nearhome_goddesscrown_1", 0), Appear("anm_nearhome_anm_static_water")},
+                 .opens = {On("spr_figurine_homekey"), Alpha("spr_figurine_homekey", 1),
+                           On("gfx_figurine_helmet_zone"), Alpha("gfx_figurine_helmet_zone", 1)}});
     // The key shows while the fountain starts.
     s.prelude = [key](std::function<void()> go) {
       Apply(key);
@@ -71,12 +80,17 @@ Table Figurine() {
     s.follow = [] { SoundEnv("aud_fountain_zz_env", 1); };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_homekey", "inv_homekey", "figurine",
-                           {Hide("spr_figurine_homekey_sh"), Tag("obj_figurine_homekey_dop", "homekey"),
-                            Delete("spr_nearhome_homekey")}));
+  t.steps.push_back(
+      PickUp("get_homekey", "inv_homekey", "figurine",
+             {.looks = {Hide("spr_figurine_homekey_sh"), Tag("obj_figurine_homekey_dop", "homekey"),
+                        Delete("spr_nearhome_homekey")}}));
   {
-    Step s = UseOn("use_helmet", "inv_helmet", "figurine", kHelmet, "use_helmet", "aud_use_helmet_nearhome",
-                   {Held(kHelmet, "use_helmet")}, {On("spr_figurine_helmetwithwater")});
+    Step s = UseOn("use_helmet", "inv_helmet", "figurine",
+                   {.anim = kHelmet,
+                    .seq = "use_helmet",
+                    .sound = "aud_use_helmet_nearhome",
+                    .looks = {Held(kHelmet, "use_helmet")},
+                    .opens = {On("spr_figurine_helmetwithwater")}});
     // Filling the helmet also takes it.
     s.chained = {"get_helmetwithwater"};
     t.steps.push_back(std::move(s));
@@ -84,7 +98,7 @@ Table Figurine() {
   {
     // The filled helmet flies in with its animation; the hint points at a
     // marker of its own. The action is the room's (HelmetWithWater).
-    Step s = PickUp("get_helmetwithwater", "inv_helmetwithwater", "figurine", {Delete(kHelmet)});
+    Step s = PickUp("get_helmetwithwater", "inv_helmetwithwater", "figurine", {.looks = {Delete(kHelmet)}});
     s.from = kHelmet;
     s.get_obj = "obj_figurine_get_helmetwithwater_fake";
     t.steps.push_back(std::move(s));
@@ -97,9 +111,11 @@ Table Door() {
   {
     // Taken like a click: the skull flies in from the logic handler, which
     // also lets the key's place take a drop.
-    Step s = PickUp("get_skull1", "inv_skull", "doortohome",
-                    {Frame(kDoor, "use", 0), Tag("obj_doortohome_skull1_dop", "skull"), Delete("spr_nearhome_skull_4")},
-                    {On("gfx_doortohome_homekey_zone"), Input("obj_doortohome_homekey_zone", true)});
+    Step s =
+        PickUp("get_skull1", "inv_skull", "doortohome",
+               {.looks = {Frame(kDoor, "use", 0), Tag("obj_doortohome_skull1_dop", "skull"),
+                          Delete("spr_nearhome_skull_4")},
+                .opens = {On("gfx_doortohome_homekey_zone"), Input("obj_doortohome_homekey_zone", true)}});
     s.live = true;
     s.anim = kDoor;
     s.seq = "click";
@@ -113,13 +129,20 @@ Table Door() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_homekey", "inv_homekey", "doortohome", kDoor, "use", "aud_use_homekey_nearhome",
-                          {Held(kDoor, "use"), Alpha("spr_nearhome_key", 1)}, {On("gfx_doortohome_clk_homekey_zone")}));
+  t.steps.push_back(UseOn("use_homekey", "inv_homekey", "doortohome",
+                          {.anim = kDoor,
+                           .seq = "use",
+                           .sound = "aud_use_homekey_nearhome",
+                           .looks = {Held(kDoor, "use"), Alpha("spr_nearhome_key", 1)},
+                           .opens = {On("gfx_doortohome_clk_homekey_zone")}}));
   {
-    Step s = ClickOn("clk_homekey", "doortohome", kDoor, "click_key1", "aud_clk_homekey_nearhome",
-                     {Held(kDoor, "open_door"), Delete("spr_nearhome_key"), Delete("spr_nearhome_door"),
-                      Alpha("spr_nearhome_open_door", 1)},
-                     {Exit("grm_nearhome_home")});
+    Step s = ClickOn("clk_homekey", "doortohome",
+                     {.anim = kDoor,
+                      .seq = "click_key1",
+                      .sound = "aud_clk_homekey_nearhome",
+                      .looks = {Held(kDoor, "open_door"), Delete("spr_nearhome_key"),
+                                Delete("spr_nearhome_door"), Alpha("spr_nearhome_open_door", 1)},
+                      .opens = {Exit("grm_nearhome_home")}});
     // The zoom-in closes before the door opens in the room; the home exit
     // flashes once it stands open, and only then is the turn marked.
     Play close = CloseZoomIn(0.51);
@@ -140,21 +163,25 @@ Table WicketZoom() {
   Table t = ZoomInTable(kRoom, "zz_wicket", "gzz_nearhome_wicket");
   {
     Step s = PickUp("get_nailer", "inv_nailer", "wicket",
-                    {Frame(kPumpkin, "idle_pumpkin2", 0), Delete("spr_nearhome_nailer")}, {On("gfx_wicket_skull_zone")});
+                    {.looks = {Frame(kPumpkin, "idle_pumpkin2", 0), Delete("spr_nearhome_nailer")},
+                     .opens = {On("gfx_wicket_skull_zone")}});
     s.poses = {On("spr_wicket_nailer"), Alpha("spr_wicket_nailer", 1)};
     t.steps.push_back(std::move(s));
   }
   // The action is the room's (UseSkull): the game's preview runs on, and its
   // reset unlocks.
-  t.steps.push_back(UseOn("use_skull", "inv_skull", "wicket", kPumpkin, "use_pumpkin", "aud_use_skull_nearhome",
-                          {Delete(kPumpkin), Alpha("spr_nearhome_pumpkin_tr", 1)},
-                          {On("gfx_wicket_win_wicket_zone"), On("obj_wicket_win_wicket_zoom")}));
+  t.steps.push_back(UseOn("use_skull", "inv_skull", "wicket",
+                          {.anim = kPumpkin,
+                           .seq = "use_pumpkin",
+                           .sound = "aud_use_skull_nearhome",
+                           .looks = {Delete(kPumpkin), Alpha("spr_nearhome_pumpkin_tr", 1)},
+                           .opens = {On("gfx_wicket_win_wicket_zone"), On("obj_wicket_win_wicket_zoom")}}));
   {
     // The win's light sequence, the close, then the wicket opens in the room.
     Step s = WinOf("win_wicket", "wicket",
-                   {Alpha("spr_nearhome_open_gate", 1), Delete("spr_nearhome_gate"), Delete("spr_nearhome_pumpkin_tr"),
-                    Off("gzz_nearhome_wicket")},
-                   {Exit("grm_nearhome_atchapel")});
+                   {.looks = {Alpha("spr_nearhome_open_gate", 1), Delete("spr_nearhome_gate"),
+                              Delete("spr_nearhome_pumpkin_tr"), Off("gzz_nearhome_wicket")},
+                    .opens = {Exit("grm_nearhome_atchapel")}});
     s.game = "wicket";
     s.sound = kSilent;
     Play lights = Pause(2.4, [] {

@@ -85,8 +85,12 @@ RmNeartower* Loaded() { return kit::Unit<RmNeartower>(kRoom); }
 Step Shard(int n) {
   const std::string k = std::to_string(n), ev = "use_glowshard" + k, other = "use_glowshard" + std::to_string(3 - n);
   const std::string use = "anm_towerenter_anm_use";
-  Step s = UseOn(ev, "inv_glowshard" + k, "towerenter", use, "use_splinter" + k, "aud_" + ev + "_neartower",
-                 {Show("spr_towerenter_splinter" + k), Show("spr_neartower_splinter" + k)}, {On(kTotowerGate)});
+  Step s = UseOn(ev, "inv_glowshard" + k, "towerenter",
+                 {.anim = use,
+                  .seq = "use_splinter" + k,
+                  .sound = "aud_" + ev + "_neartower",
+                  .looks = {Show("spr_towerenter_splinter" + k), Show("spr_neartower_splinter" + k)},
+                  .opens = {On(kTotowerGate)}});
   s.needs = Requirements(std::vector<std::string>{"use_glowshard1", "use_glowshard2"});
   s.joint = {Delete("spr_neartower_mmg_cap"), Delete("spr_neartower_splinter1"), Delete("spr_neartower_splinter2")};
   // The first shard takes the gem along when it still lies there.
@@ -111,43 +115,51 @@ std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s = ClickOn("clk_firstclick4", "neartower", "", "", kSilent,
-                     {Delete("spr_neartower_waterfall"), Delete("anm_neartower_anm_waterfall")});
+    Step s = ClickOn("clk_firstclick4", "neartower",
+                     {.sound = kSilent,
+                      .looks = {Delete("spr_neartower_waterfall"), Delete("anm_neartower_anm_waterfall")}});
     s.then = {FadeTo("anm_neartower_anm_waterfall", 1, 0, 0.5)};
     rm.steps.push_back(std::move(s));
   }
   {
     // A video use: the lamp's video takes the tiger's loop's place for good.
-    Step s = UseOn("use_magiclantern", "inv_magiclantern", "neartower", "", "", kSilent, {},
-                   {On("gho_neartower_shine")});
+    Step s = UseOn("use_magiclantern", "inv_magiclantern", "neartower",
+                   {.sound = kSilent, .opens = {On("gho_neartower_shine")}});
     s.prelude = LanternPrelude;
     s.then = {VideoAt(kLamp, "aud_use_magiclantern_neartower"), Pause(0, [] { kTigerSet.Detach(); })};
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(ClickOn("clk_aftershineend", "neartower", "anm_neartower_anim_open", "anim",
-                             "aud_clk_aftershineend_neartower",
-                             {Held("anm_neartower_anim_open", "anim"), Delete(kShields[0]), Delete(kShields[1])},
-                             {On("gzz_neartower_towerenter")}));
+  rm.steps.push_back(
+      ClickOn("clk_aftershineend", "neartower",
+              {.anim = "anm_neartower_anim_open",
+               .seq = "anim",
+               .sound = "aud_clk_aftershineend_neartower",
+               .looks = {Held("anm_neartower_anim_open", "anim"), Delete(kShields[0]), Delete(kShields[1])},
+               .opens = {On("gzz_neartower_towerenter")}}));
   {
-    Step s = ClickOn("clk_firsttotowerwin", "neartower", "", "", "aud_totower_opn",
-                     {Alpha("spr_neartower_door_opeb", 1)});
+    Step s = ClickOn("clk_firsttotowerwin", "neartower",
+                     {.sound = "aud_totower_opn", .looks = {Alpha("spr_neartower_door_opeb", 1)}});
     s.then = {FadeTo("spr_neartower_door_opeb", 0, 1, 0.5)};
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_treasuremap", "inv_treasuremap", "neartower", "", "", kSilent, {}, {On(kStash)});
+    Step s =
+        UseOn("use_treasuremap", "inv_treasuremap", "neartower", {.sound = kSilent, .opens = {On(kStash)}});
     s.prelude = MapPrelude;
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kStash, eng::Point2{kStashX, kStashY});
     };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(UseOn("use_parentsaddress", "inv_parentsaddress", "neartower", "anm_neartower_anm_papermap",
-                           "papermap", "aud_use_teasuremap_neartower", {Delete("anm_neartower_anm_papermap")},
-                           {On("gfx_neartower_hippogriff_neartower_zone")}));
+  rm.steps.push_back(UseOn("use_parentsaddress", "inv_parentsaddress", "neartower",
+                           {.anim = "anm_neartower_anm_papermap",
+                            .seq = "papermap",
+                            .sound = "aud_use_teasuremap_neartower",
+                            .looks = {Delete("anm_neartower_anm_papermap")},
+                            .opens = {On("gfx_neartower_hippogriff_neartower_zone")}}));
   {
-    Step s = UseOn("use_hippogriff_neartower", "inv_hippogriff", "neartower", "", "", kSilent, {},
-                   {Exit("grm_neartower_forestglade")});
+    Step s = UseOn("use_hippogriff_neartower", "inv_hippogriff", "neartower",
+                   {.sound = kSilent, .opens = {Exit("grm_neartower_forestglade")}});
     s.travel = "grm_neartower_forestglade";
     s.then = {InDialog("vid_neartower_vid_grif_fall_106", "aud_use_hippogriff_neartower")};
     // The room is dark only while the ride leaves it.
@@ -157,40 +169,49 @@ std::vector<Table> Tables() {
 
   Table grotto = ZoomInTable(kRoom, "zz_grotto", "gzz_neartower_grotto");
   grotto.steps.push_back(PickUp("get_stone", "inv_stone", "grotto",
-                                {Input("spr_grotto_photo", true), Delete("spr_grotto_stone_sh"),
-                                 Delete("spr_neartower_grot_stone")}));
+                                {.looks = {Input("spr_grotto_photo", true), Delete("spr_grotto_stone_sh"),
+                                           Delete("spr_neartower_grot_stone")}}));
   const std::string idle = "anm_grotto_anm_idle_click";
-  grotto.steps.push_back(UseOn("use_coronajewels", "inv_coronajewels", "grotto", idle, "use_coronajewels",
-                               "aud_use_coronajewels_neartower",
-                               {Held(idle, "use_coronajewels"), Appear("spr_neartower_crown"),
-                                Alpha("spr_neartower_crown", 1)},
-                               {On("gfx_grotto_clk_coronajewelstouch_zone")}));
-  grotto.steps.push_back(ClickOn("clk_coronajewelstouch", "grotto", idle, "use_coronajewels1",
-                                 "aud_clk_coronajewelstouch_neartower",
-                                 {Held(idle, "use_coronajewels1"), Delete("spr_neartower_grotto_door"),
-                                  Delete("spr_neartower_crown")},
-                                 {On("spr_grotto_glowshard2")}));
-  grotto.steps.push_back(PickUp("get_glowshard2", "inv_glowshard2", "grotto",
-                                {Delete("spr_grotto_glowshard2_sh"), Delete("spr_neartower_glowshard2")}));
+  grotto.steps.push_back(UseOn("use_coronajewels", "inv_coronajewels", "grotto",
+                               {.anim = idle,
+                                .seq = "use_coronajewels",
+                                .sound = "aud_use_coronajewels_neartower",
+                                .looks = {Held(idle, "use_coronajewels"), Appear("spr_neartower_crown"),
+                                          Alpha("spr_neartower_crown", 1)},
+                                .opens = {On("gfx_grotto_clk_coronajewelstouch_zone")}}));
+  grotto.steps.push_back(
+      ClickOn("clk_coronajewelstouch", "grotto",
+              {.anim = idle,
+               .seq = "use_coronajewels1",
+               .sound = "aud_clk_coronajewelstouch_neartower",
+               .looks = {Held(idle, "use_coronajewels1"), Delete("spr_neartower_grotto_door"),
+                         Delete("spr_neartower_crown")},
+               .opens = {On("spr_grotto_glowshard2")}}));
+  grotto.steps.push_back(
+      PickUp("get_glowshard2", "inv_glowshard2", "grotto",
+             {.looks = {Delete("spr_grotto_glowshard2_sh"), Delete("spr_neartower_glowshard2")}}));
 
   Table fall = ZoomInTable(kRoom, "zz_waterfall", "gzz_neartower_waterfall");
   {
     Step s = PickUp("get_corona", "inv_corona", "waterfall",
-                    {Input("gfx_waterfall_stone_zone", true), Delete("spr_neartower_corona_sh"),
-                     Delete("spr_waterfall_corona_sh")});
+                    {.looks = {Input("gfx_waterfall_stone_zone", true), Delete("spr_neartower_corona_sh"),
+                               Delete("spr_waterfall_corona_sh")}});
     // A compound item: its view takes the gem, it is never dropped on the scene.
     s.inv = [] { NotDraggable("inv_corona", "spr_waterfall_corona"); };
     fall.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_stone", "inv_stone", "waterfall", "anm_waterfall_anm_use_stone", "use_stone",
-                   "aud_use_stone_neartower",
-                   {Held("anm_waterfall_anm_use_stone", "use_stone"), Show("spr_neartower_stone_sh")});
+    Step s =
+        UseOn("use_stone", "inv_stone", "waterfall",
+              {.anim = "anm_waterfall_anm_use_stone",
+               .seq = "use_stone",
+               .sound = "aud_use_stone_neartower",
+               .looks = {Held("anm_waterfall_anm_use_stone", "use_stone"), Show("spr_neartower_stone_sh")}});
     s.follow = [] { eng::CallIf(kRoom, "win_waterfall_load"); };
     fall.steps.push_back(std::move(s));
   }
   {
-    Step s = WinOf("win_waterfall", "waterfall", {}, {On("gho_neartower_den")});
+    Step s = WinOf("win_waterfall", "waterfall", {.opens = {On("gho_neartower_den")}});
     s.game = "waterfall";
     // The waterfall fades once the player is back in the room.
     s.chained = {"clk_firstclick4"};
@@ -203,16 +224,19 @@ std::vector<Table> Tables() {
   }
 
   Table flowers = ZoomInTable(kRoom, "zz_flowers", "gzz_neartower_flowers");
-  flowers.steps.push_back(PickUp("get_glowshard1", "inv_glowshard1", "flowers",
-                                 {Delete("spr_flowers_glowshard1_sh"), Delete("obj_flowers_glowshard1"),
-                                  Delete("spr_neartower_glowshard1")}));
+  flowers.steps.push_back(
+      PickUp("get_glowshard1", "inv_glowshard1", "flowers",
+             {.looks = {Delete("spr_flowers_glowshard1_sh"), Delete("obj_flowers_glowshard1"),
+                        Delete("spr_neartower_glowshard1")}}));
   {
     // Two animations at once; the dust is taken after the unlock.
-    Step s = UseOn("use_magicwater", "inv_magicwater", "flowers", "anm_flowers_anm_use_magicwater", "use_magicwater",
-                   "aud_use_magicwater_neartower",
-                   {Frame("anm_flowers_anm_idle_flowers", "end_static", 0), Hide("spr_neartower_rose_worth"),
-                    Show("spr_neartower_rose")},
-                   {On("spr_flowers_magicdust")});
+    Step s = UseOn("use_magicwater", "inv_magicwater", "flowers",
+                   {.anim = "anm_flowers_anm_use_magicwater",
+                    .seq = "use_magicwater",
+                    .sound = "aud_use_magicwater_neartower",
+                    .looks = {Frame("anm_flowers_anm_idle_flowers", "end_static", 0),
+                              Hide("spr_neartower_rose_worth"), Show("spr_neartower_rose")},
+                    .opens = {On("spr_flowers_magicdust")}});
     s.with = {{"anm_flowers_anm_idle_flowers", "use_magicwater1"}};
     s.follow = [] { RoomKit::GetIn(kRoom, "get_magicdust"); };
     flowers.steps.push_back(std::move(s));
@@ -224,41 +248,56 @@ std::vector<Table> Tables() {
   }
 
   Table tower = ZoomInTable(kRoom, "zz_towerenter", "gzz_neartower_towerenter");
-  tower.steps.push_back(
-      PickUp("get_gem", "inv_gem", "towerenter", {Delete("spr_towerenter_gem_shad"), Delete("spr_neartower_gem")}));
+  tower.steps.push_back(PickUp("get_gem", "inv_gem", "towerenter",
+                               {.looks = {Delete("spr_towerenter_gem_shad"), Delete("spr_neartower_gem")}}));
   tower.steps.push_back(Shard(1));
   tower.steps.push_back(Shard(2));
   Either(tower.steps, {"use_glowshard1", "use_glowshard2"});
 
   Table stash = ZoomInTable(kRoom, "zz_stonestash", kStash);
   {
-    Step s = PickUp("get_mosaicpart3", "inv_mosaicpart", "stonestash",
-                    {Delete("spr_zz_stonestash_mosaicpart_sh"), Delete("spr_neartower_zz_stone_g")});
+    Step s =
+        PickUp("get_mosaicpart3", "inv_mosaicpart", "stonestash",
+               {.looks = {Delete("spr_zz_stonestash_mosaicpart_sh"), Delete("spr_neartower_zz_stone_g")}});
     Collected(s, "ProcessGetMosaicpartAll");
     stash.steps.push_back(std::move(s));
   }
   const std::string click = "anm_stonestash_anm_click", use = "anm_stonestash_anm_use";
-  stash.steps.push_back(ClickOn("clk_pickstrones", "stonestash", click, "click_1", "aud_clk_pickstones_neartower",
-                                {Frame(click, "click_2", 0)}, {On("gfx_stonestash_clk_pickstones2_zone")}));
-  stash.steps.push_back(ClickOn("clk_pickstones2", "stonestash", click, "click_2", "aud_clk_pickstones2_neartower",
-                                {Delete(click), Delete("spr_neartower_zz_stone_tr")},
-                                {On("gfx_stonestash_princamulet_zone")}));
-  stash.steps.push_back(UseOn("use_princamulet", "inv_princamulet", "stonestash", use, "use",
-                              "aud_use_princamulet_neartower",
-                              {Held(use, "use"), Alpha("spr_neartower_zz_stone_preopen", 1)},
-                              {On("gfx_stonestash_clk_princamulettouch_zone")}));
+  stash.steps.push_back(ClickOn("clk_pickstrones", "stonestash",
+                                {.anim = click,
+                                 .seq = "click_1",
+                                 .sound = "aud_clk_pickstones_neartower",
+                                 .looks = {Frame(click, "click_2", 0)},
+                                 .opens = {On("gfx_stonestash_clk_pickstones2_zone")}}));
+  stash.steps.push_back(ClickOn("clk_pickstones2", "stonestash",
+                                {.anim = click,
+                                 .seq = "click_2",
+                                 .sound = "aud_clk_pickstones2_neartower",
+                                 .looks = {Delete(click), Delete("spr_neartower_zz_stone_tr")},
+                                 .opens = {On("gfx_stonestash_princamulet_zone")}}));
+  stash.steps.push_back(UseOn("use_princamulet", "inv_princamulet", "stonestash",
+                              {.anim = use,
+                               .seq = "use",
+                               .sound = "aud_use_princamulet_neartower",
+                               .looks = {Held(use, "use"), Alpha("spr_neartower_zz_stone_preopen", 1)},
+                               .opens = {On("gfx_stonestash_clk_princamulettouch_zone")}}));
   {
-    Step s = ClickOn("clk_princamulet", "stonestash", use, "click", "aud_clk_princamulet_neartower",
-                     {Held(use, "click"), Delete("spr_neartower_zz_stone_close"),
-                      Alpha("spr_neartower_zz_stone_open", 1), Delete("spr_neartower_zz_stone_preopen")},
-                     {On("spr_stonestash_brilliant")});
+    Step s =
+        ClickOn("clk_princamulet", "stonestash",
+                {.anim = use,
+                 .seq = "click",
+                 .sound = "aud_clk_princamulet_neartower",
+                 .looks = {Held(use, "click"), Delete("spr_neartower_zz_stone_close"),
+                           Alpha("spr_neartower_zz_stone_open", 1), Delete("spr_neartower_zz_stone_preopen")},
+                 .opens = {On("spr_stonestash_brilliant")}});
     s.zone = "gfx_stonestash_clk_princamulettouch_zone";
     stash.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_brilliant", "inv_brilliant", "stonestash",
-                    {Delete("spr_stonestash_use_brilliant_sh"), Delete("spr_neartower_zz_stone_jew")},
-                    {On(kPreviewZone)});
+    Step s =
+        PickUp("get_brilliant", "inv_brilliant", "stonestash",
+               {.looks = {Delete("spr_stonestash_use_brilliant_sh"), Delete("spr_neartower_zz_stone_jew")},
+                .opens = {On(kPreviewZone)}});
     s.begins = {Appear("gfx_stonestash_parentsaddress")};
     stash.steps.push_back(std::move(s));
   }
@@ -271,7 +310,8 @@ std::vector<Table> Tables() {
   {
     // A pick-up played with a click's handler sets: the address flies from
     // the logic handler.
-    Step s = PickUp("get_parentsaddress", "", "stonestash", {Delete("spr_neartower_zz_stone_map")});
+    Step s =
+        PickUp("get_parentsaddress", "", "stonestash", {.looks = {Delete("spr_neartower_zz_stone_map")}});
     s.from.clear();
     s.get_obj = kLetter;
     s.live = true;

@@ -80,16 +80,17 @@ Table Room() {
       PlaySeq("anm_oldcastle_princess2", "give_end");
       Apply({On("spr_oldcastle_sharphairpin"), Alpha("spr_oldcastle_sharphairpin", 1)});
     };
-    Step s = TalkOn(kTalk1, "oldcastle", std::move(talk), {},
-                    {On("gzz_oldcastle_oldbooks"), On("gzz_oldcastle_skeleton"), On("gzz_oldcastle_mirror"),
-                     On("spr_oldcastle_sharphairpin"), On("gfx_oldcastle_fluteandnotes_zone")});
+    Step s = TalkOn(
+        kTalk1, "oldcastle", std::move(talk),
+        {.opens = {On("gzz_oldcastle_oldbooks"), On("gzz_oldcastle_skeleton"), On("gzz_oldcastle_mirror"),
+                   On("spr_oldcastle_sharphairpin"), On("gfx_oldcastle_fluteandnotes_zone")}});
     s.also_done = {"get_sharphairpin", kFirstClick};
     rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_sharphairpin", "inv_sharphairpin", "oldcastle"));
   {
-    Step s = UseOn("use_fluteandnotes", "inv_fluteandnotes", "oldcastle", "", "", kSilent, {},
-                   {On("gfx_oldcastle_win_onnotes_zone"), On(kOverlay)});
+    Step s = UseOn("use_fluteandnotes", "inv_fluteandnotes", "oldcastle",
+                   {.sound = kSilent, .opens = {On("gfx_oldcastle_win_onnotes_zone"), On(kOverlay)}});
     s.after_end = [] {
       if (!Done("win_onnotes")) intf().button_map_impl.Lock();
     };
@@ -107,8 +108,9 @@ Table Room() {
   {
     // Marked by the prince's talk; its handlers run early, forced, at the
     // rescue video's end.
-    Step s = WinOf("win_onnotes", "oldcastle", {Off(kOverlay), Appear(kSnake), Alpha(kSnake, 1)},
-                   {Input("gfx_oldcastle_dlg_oldcastle_princwithprincess_zone", true)});
+    Step s = WinOf("win_onnotes", "oldcastle",
+                   {.looks = {Off(kOverlay), Appear(kSnake), Alpha(kSnake, 1)},
+                    .opens = {Input("gfx_oldcastle_dlg_oldcastle_princwithprincess_zone", true)}});
     s.sound = kSilent;
     s.marked_later = true;
     s.after_end = [] {
@@ -175,8 +177,8 @@ Table Room() {
       PlaySeq("anm_oldcastle_princwithprincess", "give_end");
       Apply({On("spr_oldcastle_chip3"), Alpha("spr_oldcastle_chip3", 1)});
     };
-    Step s = TalkOn(kTalk2, "oldcastle", std::move(talk), {},
-                    {On("spr_oldcastle_chip3"), On("gfx_oldcastle_portalstone_zone")});
+    Step s = TalkOn(kTalk2, "oldcastle", std::move(talk),
+                    {.opens = {On("spr_oldcastle_chip3"), On("gfx_oldcastle_portalstone_zone")}});
     s.also_done = {"get_chip3", "win_onnotes"};
     s.after_end = [] { intf().button_map_impl.UnLock(); };
     rm.steps.push_back(std::move(s));
@@ -187,8 +189,8 @@ Table Room() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_portalstone", "inv_portalstone", "oldcastle", "", "", kSilent, {},
-                   {Exit("grm_oldcastle_nearcastle")});
+    Step s = UseOn("use_portalstone", "inv_portalstone", "oldcastle",
+                   {.sound = kSilent, .opens = {Exit("grm_oldcastle_nearcastle")}});
     s.after_logic = LockOnMap;
     s.travel = "grm_oldcastle_nearcastle";
     Play portal = InDialog("vid_oldcastle_vid_portal_133", "aud_use_portalstone");
@@ -207,17 +209,21 @@ Table Mirror() {
   Table t = ZoomInTable(kRoom, "zz_mirror", "gzz_oldcastle_mirror");
   {
     Step s = PickUp("get_woodblock", "inv_woodblock", "mirror",
-                    {Delete("spr_mirror_woodblock_sh"), Delete("spr_oldcastle_woodblock")});
+                    {.looks = {Delete("spr_mirror_woodblock_sh"), Delete("spr_oldcastle_woodblock")}});
     s.inv = [] { NotDraggable("inv_woodblock", "spr_mirror_woodblock"); };
     t.steps.push_back(std::move(s));
   }
   {
     const char* spider = "anm_mirror_anm_static_spider";
-    Step s = UseOn("use_panicle", "inv_panicle", "mirror", spider, "use_panicle", "aud_use_panicle_oldcastle",
-                   {Held(spider, "use_panicle"), Appear("gfx_mirror_chisel"), Alpha("gfx_mirror_chisel", 1),
-                    Appear("gfx_mirror_tabletpiece"), Alpha("gfx_mirror_tabletpiece", 1), Delete("spr_oldcastle_web"),
-                    Delete("spr_oldcastle_spiders")},
-                   {On("spr_mirror_chisel"), On("spr_mirror_tabletpiece")});
+    Step s = UseOn(
+        "use_panicle", "inv_panicle", "mirror",
+        {.anim = spider,
+         .seq = "use_panicle",
+         .sound = "aud_use_panicle_oldcastle",
+         .looks = {Held(spider, "use_panicle"), Appear("gfx_mirror_chisel"), Alpha("gfx_mirror_chisel", 1),
+                   Appear("gfx_mirror_tabletpiece"), Alpha("gfx_mirror_tabletpiece", 1),
+                   Delete("spr_oldcastle_web"), Delete("spr_oldcastle_spiders")},
+         .opens = {On("spr_mirror_chisel"), On("spr_mirror_tabletpiece")}});
     s.after_end = [spider] {
       if (eng::Exists(spider)) eng::O(spider).stop();
     };
@@ -225,18 +231,26 @@ Table Mirror() {
   }
   const Looks tools = {On("gfx_mirror_glue_mirror_zone"), On("gfx_mirror_chip_zone")};
   {
-    Step s = PickUp("get_chisel", "inv_chisel", "mirror", {Delete("spr_oldcastle_chisel")}, tools, {"get_tabletpiece"});
+    Step s =
+        PickUp("get_chisel", "inv_chisel", "mirror",
+               {.needs = {"get_tabletpiece"}, .looks = {Delete("spr_oldcastle_chisel")}, .opens = tools});
     s.follow = [] { Apply(Show("spr_mirror_chisel_fly")); };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_tabletpiece", "inv_tabletpiece", "mirror",
-                           {Delete("spr_mirror_tabletpiece_sh"), Delete("spr_oldcastle_tabletpiece")}, tools,
-                           {"get_chisel"}));
+  t.steps.push_back(
+      PickUp("get_tabletpiece", "inv_tabletpiece", "mirror",
+             {.needs = {"get_chisel"},
+              .looks = {Delete("spr_mirror_tabletpiece_sh"), Delete("spr_oldcastle_tabletpiece")},
+              .opens = tools}));
   Either(t.steps, {"get_chisel", "get_tabletpiece"});
   {
-    Step s = UseOn("use_glue_mirror", "inv_glue", "mirror", kGlueAnim, "use_glue", "aud_use_glue_mirror_oldcastle",
-                   {Held(kGlueAnim, "use_glue"), When("use_chip", Delete(kDop)), Alpha("spr_oldcastle_glue", 1)},
-                   {When("use_chip", Unless("clk_chipset", On("gfx_mirror_clk_chipset_zone")))});
+    Step s = UseOn("use_glue_mirror", "inv_glue", "mirror",
+                   {.anim = kGlueAnim,
+                    .seq = "use_glue",
+                    .sound = "aud_use_glue_mirror_oldcastle",
+                    .looks = {Held(kGlueAnim, "use_glue"), When("use_chip", Delete(kDop)),
+                              Alpha("spr_oldcastle_glue", 1)},
+                    .opens = {When("use_chip", Unless("clk_chipset", On("gfx_mirror_clk_chipset_zone")))}});
     s.prelude = [](std::function<void()> go) {
       if (Port::Get() && Port::Get()->ios_lang() == "de" && eng::Exists("txt_mirror_anm_use_glue_obj_4602"))
         eng::O("txt_mirror_anm_use_glue_obj_4602").font_size(14);
@@ -248,12 +262,14 @@ Table Mirror() {
   {
     // With the glue on the mirror the chips are set and fixed at once; else
     // they sit loose until the glue and a click follow.
-    Step s = UseOn("use_chip", "inv_chip", "mirror", "", "", kSilent,
-                   When("clk_chipset", Looks{Delete(kDop), Appear("anm_oldcastle_anim_mirror"),
-                                                         Alpha("spr_oldcastle_glue", 0)}) +
-                       Unless("clk_chipset", Looks{Appear(kDop), Input(kDop, true), Held(kGlass, "use_glass"),
-                                                               Alpha("spr_oldcastle_mirror_fragments", 1)}),
-                   MirrorGate());
+    Step s = UseOn(
+        "use_chip", "inv_chip", "mirror",
+        {.sound = kSilent,
+         .looks = When("clk_chipset", Looks{Delete(kDop), Appear("anm_oldcastle_anim_mirror"),
+                                            Alpha("spr_oldcastle_glue", 0)}) +
+                  Unless("clk_chipset", Looks{Appear(kDop), Input(kDop, true), Held(kGlass, "use_glass"),
+                                              Alpha("spr_oldcastle_mirror_fragments", 1)}),
+         .opens = MirrorGate()});
     s.prelude = [](std::function<void()> go) {
       if (Done("use_glue_mirror") && eng::Exists(kGlass)) eng::O(kGlass).z(8.2);
       FadeIn(kGlass);
@@ -272,10 +288,12 @@ Table Mirror() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = ClickOn("clk_chipset", "mirror", "", "", "aud_use_chip2",
-                     {Delete("spr_oldcastle_broken_mirror"), Delete("spr_oldcastle_mirror_fragments"),
-                      Appear("anm_oldcastle_anim_mirror"), Alpha("spr_oldcastle_glue", 0)},
-                     MirrorGate());
+    Step s =
+        ClickOn("clk_chipset", "mirror",
+                {.sound = "aud_use_chip2",
+                 .looks = {Delete("spr_oldcastle_broken_mirror"), Delete("spr_oldcastle_mirror_fragments"),
+                           Appear("anm_oldcastle_anim_mirror"), Alpha("spr_oldcastle_glue", 0)},
+                 .opens = MirrorGate()});
     s.prelude = [](std::function<void()> go) {
       if (eng::Exists(kGlassWay2)) eng::O(kGlassWay2).set_frame("use_glass2", 0);
       go();

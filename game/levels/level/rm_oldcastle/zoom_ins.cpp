@@ -29,9 +29,12 @@ bool SkeletonRunning() { return ld().CheckRequirements({"clk_skeletontouch", kWi
 Step TabletPart(const std::string& event, const std::string& other, const std::string& item, const std::string& seq,
                 const std::string& picture, const std::string& stone) {
   const Requirements both = {event, other};
-  Step s = UseOn(event, item, "oldbooks", kTablet, seq, "aud_use_oldtablet_oldcastle",
-                 Unless(both, {Show(picture), Alpha(stone, 1)}),
-                 {On("spr_oldbooks_queenamulet"), Appear("spr_oldbooks_magicnotes")});
+  Step s = UseOn(event, item, "oldbooks",
+                 {.anim = kTablet,
+                  .seq = seq,
+                  .sound = "aud_use_oldtablet_oldcastle",
+                  .looks = Unless(both, {Show(picture), Alpha(stone, 1)}),
+                  .opens = {On("spr_oldbooks_queenamulet"), Appear("spr_oldbooks_magicnotes")}});
   s.needs = {other};
   s.begins = {Show(picture)};
   s.joint = {Held(kTablet, "use_oldtablet2"),      Delete("spr_oldbooks_oldtablet_1"),
@@ -55,44 +58,50 @@ Step TabletPart(const std::string& event, const std::string& other, const std::s
 Table OldBooksTable() {
   Table t = ZoomInTable(kRoom, "zz_oldbooks", "gzz_oldcastle_oldbooks");
   {
-    Step s = PickUp("get_chip1", "inv_chip", "oldbooks", {Delete("spr_oldbooks_chip_sh"), Delete("spr_oldcastle_chip")},
-                    {On("gfx_oldbooks_tabletpiece_zone"), On("gfx_oldbooks_oldtablet_zone")});
+    Step s = PickUp("get_chip1", "inv_chip", "oldbooks",
+                    {.looks = {Delete("spr_oldbooks_chip_sh"), Delete("spr_oldcastle_chip")},
+                     .opens = {On("gfx_oldbooks_tabletpiece_zone"), On("gfx_oldbooks_oldtablet_zone")}});
     Collected(s, "ProcessGetChipAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_magmedallion", "inv_magmedallion", "oldbooks", kBook, "use_magmedallion",
-                          "aud_use_magmedallion_oldcastle",
-                          {Held(kBook, "use_magmedallion"), Show("spr_oldcastle_book_amulet"),
-                           Alpha("spr_oldcastle_book_amulet", 1)},
-                          {On("gfx_oldbooks_clk_magmedallionset_zone")}));
+  t.steps.push_back(UseOn("use_magmedallion", "inv_magmedallion", "oldbooks",
+                          {.anim = kBook,
+                           .seq = "use_magmedallion",
+                           .sound = "aud_use_magmedallion_oldcastle",
+                           .looks = {Held(kBook, "use_magmedallion"), Show("spr_oldcastle_book_amulet"),
+                                     Alpha("spr_oldcastle_book_amulet", 1)},
+                           .opens = {On("gfx_oldbooks_clk_magmedallionset_zone")}}));
   {
     // The cupboard's finds show, still dead, while it opens.
-    Step s = ClickOn("clk_magmedallionset", "oldbooks", kBook, "click_magmedallion",
-                     "aud_clk_magmedallionset_oldcastle",
-                     {Held(kBook, "click_magmedallion"), Delete("spr_oldcastle_close_cupboard"),
-                      Show("spr_oldcastle_open_cupboard"), Alpha("spr_oldcastle_open_cupboard", 1)},
-                     {On("spr_oldbooks_sandpaper"), On("spr_oldbooks_panicle")});
+    Step s = ClickOn("clk_magmedallionset", "oldbooks",
+                     {.anim = kBook,
+                      .seq = "click_magmedallion",
+                      .sound = "aud_clk_magmedallionset_oldcastle",
+                      .looks = {Held(kBook, "click_magmedallion"), Delete("spr_oldcastle_close_cupboard"),
+                                Show("spr_oldcastle_open_cupboard"), Alpha("spr_oldcastle_open_cupboard", 1)},
+                      .opens = {On("spr_oldbooks_sandpaper"), On("spr_oldbooks_panicle")}});
     s.begins = {Unless({"get_sandpaper"}, Appear("spr_oldbooks_sandpaper")),
                 Unless({"get_panicle"}, Appear("spr_oldbooks_panicle"))};
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_sandpaper", "inv_sandpaper", "oldbooks",
-                           {Hide("spr_oldbooks_sandpaper_sh"), Delete("spr_oldcastle_paper")}));
+                           {.looks = {Hide("spr_oldbooks_sandpaper_sh"), Delete("spr_oldcastle_paper")}}));
   t.steps.push_back(PickUp("get_panicle", "inv_panicle", "oldbooks",
-                           {Hide("spr_oldbooks_panicle_sh"), Delete("spr_oldcastle_panicle")}));
+                           {.looks = {Hide("spr_oldbooks_panicle_sh"), Delete("spr_oldcastle_panicle")}}));
   t.steps.push_back(TabletPart("use_oldtablet", "use_tabletpiece", "inv_oldtablet", "use_oldtablet",
                                "spr_oldbooks_oldtablet_1", "spr_oldcastle_stone2"));
   t.steps.push_back(TabletPart("use_tabletpiece", "use_oldtablet", "inv_tabletpiece", "use_oldtablet1",
                                "spr_oldbooks_oldtablet_2", "spr_oldcastle_stone1"));
   Either(t.steps, {"use_oldtablet", "use_tabletpiece"});
   // The notes under the amulet take input once it is gone.
-  t.steps.push_back(PickUp("get_queenamulet", "inv_queenamulet", "oldbooks",
-                           {Hide("spr_oldbooks_queenamulet_sh"), Delete("spr_oldcastle_amulet_queen"),
-                            Appear("gfx_oldbooks_magicnotes"), Alpha("gfx_oldbooks_magicnotes", 1)},
-                           {Input("spr_oldbooks_magicnotes", true)}));
+  t.steps.push_back(
+      PickUp("get_queenamulet", "inv_queenamulet", "oldbooks",
+             {.looks = {Hide("spr_oldbooks_queenamulet_sh"), Delete("spr_oldcastle_amulet_queen"),
+                        Appear("gfx_oldbooks_magicnotes"), Alpha("gfx_oldbooks_magicnotes", 1)},
+              .opens = {Input("spr_oldbooks_magicnotes", true)}}));
   {
     Step s = PickUp("get_fluteandnotes2", "inv_fluteandnotes", "oldbooks",
-                    {Hide("spr_oldbooks_magicnotes_sh"), Delete("spr_oldcastle_note")});
+                    {.looks = {Hide("spr_oldbooks_magicnotes_sh"), Delete("spr_oldcastle_note")}});
     s.zone = "gfx_oldbooks_magicnotes";
     s.from = "spr_oldbooks_magicnotes";
     Collected(s, "ProcessGetFluteandnotesAll");
@@ -104,10 +113,12 @@ Table OldBooksTable() {
 Table SkeletonTable() {
   Table t = ZoomInTable(kRoom, "zz_skeleton", "gzz_oldcastle_skeleton");
   {
-    Step s = ClickOn("clk_skeletontouch", "skeleton", "anm_skeleton_anm_click", "click",
-                     "aud_clk_skeletontouch_oldcastle",
-                     {Held("anm_skeleton_anm_click", "click"), Delete("spr_oldcastle_magcloth")},
-                     {On("gfx_skeleton_win_skeleton_zone")});
+    Step s = ClickOn("clk_skeletontouch", "skeleton",
+                     {.anim = "anm_skeleton_anm_click",
+                      .seq = "click",
+                      .sound = "aud_clk_skeletontouch_oldcastle",
+                      .looks = {Held("anm_skeleton_anm_click", "click"), Delete("spr_oldcastle_magcloth")},
+                      .opens = {On("gfx_skeleton_win_skeleton_zone")}});
     // The game starts under the lock, which its panel's fade lifts.
     s.unlock = [] {
       RmOldcastle* r = Unit<RmOldcastle>(kRoom);
@@ -121,28 +132,34 @@ Table SkeletonTable() {
   }
   {
     // The action is the room's own: the game's dialog calls it as it closes.
-    Step s = WinOf(kWin, "skeleton",
-                   {Held("anm_skeleton_anm_bone_hand", "bone_hand"), Z("anm_skeleton_anm_bone_hand", -2),
-                    Z("anm_skeleton_anm_sharphairpin", -0.8), Delete("spr_oldcastle_mag_handle_start"),
-                    Show("spr_oldcastle_mag_handle_end"), Alpha("spr_oldcastle_mag_handle_end", 1)},
-                   {On("gfx_skeleton_sharphairpin_skeleton_zone")});
+    Step s =
+        WinOf(kWin, "skeleton",
+              {.looks = {Held("anm_skeleton_anm_bone_hand", "bone_hand"), Z("anm_skeleton_anm_bone_hand", -2),
+                         Z("anm_skeleton_anm_sharphairpin", -0.8), Delete("spr_oldcastle_mag_handle_start"),
+                         Show("spr_oldcastle_mag_handle_end"), Alpha("spr_oldcastle_mag_handle_end", 1)},
+               .opens = {On("gfx_skeleton_sharphairpin_skeleton_zone")}});
     s.after_logic = [] { intf().InventoryItemAdd({"inv_magmedallion", "spr_skeleton_win"}); };
     s.hands = "inv_magmedallion";
     s.customhint = [] { MiniHo::HintOf("skeleton"); };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_sharphairpin_skeleton", "inv_sharphairpin", "skeleton", "anm_skeleton_anm_sharphairpin",
-                          "sharphairpin", "aud_use_sharphairpin_skeleton_oldcastle",
-                          {Held("anm_skeleton_anm_sharphairpin", "sharphairpin"), Delete("spr_oldcastle_magclosecover"),
-                           Alpha("spr_oldcastle_magopencover", 1)},
-                          {On("spr_skeleton_chip2"), On("spr_skeleton_glue")}));
+  t.steps.push_back(
+      UseOn("use_sharphairpin_skeleton", "inv_sharphairpin", "skeleton",
+            {.anim = "anm_skeleton_anm_sharphairpin",
+             .seq = "sharphairpin",
+             .sound = "aud_use_sharphairpin_skeleton_oldcastle",
+             .looks = {Held("anm_skeleton_anm_sharphairpin", "sharphairpin"),
+                       Delete("spr_oldcastle_magclosecover"), Alpha("spr_oldcastle_magopencover", 1)},
+             .opens = {On("spr_skeleton_chip2"), On("spr_skeleton_glue")}}));
   {
-    Step s = PickUp("get_chip2", "inv_chip", "skeleton", {Hide("spr_skeleton_sharphairpin_chip2_sh")});
+    Step s =
+        PickUp("get_chip2", "inv_chip", "skeleton", {.looks = {Hide("spr_skeleton_sharphairpin_chip2_sh")}});
     Collected(s, "ProcessGetChipAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_glue", "inv_glue", "skeleton",
-                           {Hide("spr_skeleton_sharphairpin_glue_sh"), Hide("obj_skeleton_glue")}));
+  t.steps.push_back(
+      PickUp("get_glue", "inv_glue", "skeleton",
+             {.looks = {Hide("spr_skeleton_sharphairpin_glue_sh"), Hide("obj_skeleton_glue")}}));
   return t;
 }
 

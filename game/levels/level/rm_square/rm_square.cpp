@@ -38,7 +38,7 @@ std::vector<Table> Tables() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s = ClickOn("clk_firstclick2", "square", {}, {}, "aud_oswald_square");
+    Step s = ClickOn("clk_firstclick2", "square", {.sound = "aud_oswald_square"});
     // The dialog is there as the room fades in; the entry was marked at the
     // Open. The opening ends as its video does, with the input free; only
     // the fade goes on.
@@ -60,8 +60,11 @@ std::vector<Table> Tables() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_unlittorch", "inv_unlittorch", "square", "anm_square_anm_use", "use_torch",
-                   "aud_use_unlittorch_square", {}, {On("spr_square_torch"), On("gfx_square_bucket_zone")});
+    Step s = UseOn("use_unlittorch", "inv_unlittorch", "square",
+                   {.anim = "anm_square_anm_use",
+                    .seq = "use_torch",
+                    .sound = "aud_use_unlittorch_square",
+                    .opens = {On("spr_square_torch"), On("gfx_square_bucket_zone")}});
     s.chained = {"get_torch"};
     rm.steps.push_back(std::move(s));
   }
@@ -107,10 +110,13 @@ std::vector<Table> Tables() {
   }
   {
     // The smoke takes the fire's loop's place while the water pours.
-    Step s = UseOn("use_bucket", "inv_bucket", "square", "anm_square_anm_use_bucket", "use_bucket", kSilent,
-                   {Held("anm_square_anm_use_bucket", "use_bucket"), Held("anm_square_anm_use_bucket1", "use_bucket1"),
-                    Delete(kFireRoot)},
-                   {Exit("grm_square_lake")});
+    Step s = UseOn("use_bucket", "inv_bucket", "square",
+                   {.anim = "anm_square_anm_use_bucket",
+                    .seq = "use_bucket",
+                    .sound = kSilent,
+                    .looks = {Held("anm_square_anm_use_bucket", "use_bucket"),
+                              Held("anm_square_anm_use_bucket1", "use_bucket1"), Delete(kFireRoot)},
+                    .opens = {Exit("grm_square_lake")}});
     s.with = {{"anm_square_anm_use_bucket1", "use_bucket1"}, VideoAt(kSmoke, "aud_use_bucket_square", kFireRoot)};
     // The fire dies down, and its ambience stops.
     s.prelude = [](std::function<void()> go) {
@@ -125,19 +131,26 @@ std::vector<Table> Tables() {
 
   Table tog = ZoomInTable(kRoom, "zz_togateway", "gzz_square_togateway");
   tog.steps.push_back(PickUp("get_rod", "inv_rod", "togateway",
-                             {Delete("spr_square_rod"), Delete("spr_togateway_rod_sh")},
-                             {On("gfx_togateway_paper_zone")}));
-  tog.steps.push_back(PickUp("get_handle", "inv_handle", "togateway",
-                             {Delete("spr_togateway_handle_tr"), Delete("spr_togateway_handle_sh"),
-                              Delete("spr_square_handle"), Input("gfx_togateway_bronzekey_zone", true)}));
-  tog.steps.push_back(UseOn("use_paper", "inv_paper", "togateway", "anm_togateway_anm_use_paper", "use_paper",
-                            "aud_use_paper_square",
-                            {Frame("anm_togateway_anm_use_paper", "use_ember", 0), Show("spr_square_code")},
-                            {On("gfx_togateway_ember_zone")}));
+                             {.looks = {Delete("spr_square_rod"), Delete("spr_togateway_rod_sh")},
+                              .opens = {On("gfx_togateway_paper_zone")}}));
+  tog.steps.push_back(
+      PickUp("get_handle", "inv_handle", "togateway",
+             {.looks = {Delete("spr_togateway_handle_tr"), Delete("spr_togateway_handle_sh"),
+                        Delete("spr_square_handle"), Input("gfx_togateway_bronzekey_zone", true)}}));
+  tog.steps.push_back(
+      UseOn("use_paper", "inv_paper", "togateway",
+            {.anim = "anm_togateway_anm_use_paper",
+             .seq = "use_paper",
+             .sound = "aud_use_paper_square",
+             .looks = {Frame("anm_togateway_anm_use_paper", "use_ember", 0), Show("spr_square_code")},
+             .opens = {On("gfx_togateway_ember_zone")}}));
   {
-    Step s = UseOn("use_ember", "inv_ember", "togateway", "anm_togateway_anm_use_paper", "use_ember",
-                   "aud_use_ember_square", {Delete("anm_togateway_anm_use_paper"), Show("spr_square_codetrtr")},
-                   {On("spr_togateway_code"), Appear("spr_togateway_code_sh")});
+    Step s = UseOn("use_ember", "inv_ember", "togateway",
+                   {.anim = "anm_togateway_anm_use_paper",
+                    .seq = "use_ember",
+                    .sound = "aud_use_ember_square",
+                    .looks = {Delete("anm_togateway_anm_use_paper"), Show("spr_square_codetrtr")},
+                    .opens = {On("spr_togateway_code"), Appear("spr_togateway_code_sh")}});
     // The code shows itself before the use ends.
     Play fade = FadeTo("spr_togateway_code", 0, 1, 0.3);
     fade.before = [] { Apply(Appear("spr_togateway_code")); };
@@ -145,44 +158,58 @@ std::vector<Table> Tables() {
     tog.steps.push_back(std::move(s));
   }
   tog.steps.push_back(PickUp("get_code", "inv_code", "togateway",
-                             {Delete("spr_togateway_code_sh"), Delete("spr_square_code"), Delete("spr_square_codetrtr")}));
-  tog.steps.push_back(UseOn("use_bronzekey", "inv_bronzekey", "togateway", "anm_togateway_anm_idle_grille", "use_key",
-                            "aud_use_bronzekey_square",
-                            {Held("anm_togateway_anm_idle_grille", "use_key"), Show("spr_square_key_tr")},
-                            {On("gfx_togateway_clk_bronzekey_zone")}));
+                             {.looks = {Delete("spr_togateway_code_sh"), Delete("spr_square_code"),
+                                        Delete("spr_square_codetrtr")}}));
+  tog.steps.push_back(
+      UseOn("use_bronzekey", "inv_bronzekey", "togateway",
+            {.anim = "anm_togateway_anm_idle_grille",
+             .seq = "use_key",
+             .sound = "aud_use_bronzekey_square",
+             .looks = {Held("anm_togateway_anm_idle_grille", "use_key"), Show("spr_square_key_tr")},
+             .opens = {On("gfx_togateway_clk_bronzekey_zone")}}));
   {
-    Step s = ClickOn("clk_bronzekey", "togateway", "anm_togateway_anm_idle_grille", "use_key1",
-                     "aud_clk_bronzekey_square",
-                     {Held("anm_togateway_anm_idle_grille", "use_key1"), Show("spr_square_mmgback"),
-                      Delete("spr_square_key_tr")},
-                     {On(kGateGame)});
+    Step s = ClickOn("clk_bronzekey", "togateway",
+                     {.anim = "anm_togateway_anm_idle_grille",
+                      .seq = "use_key1",
+                      .sound = "aud_clk_bronzekey_square",
+                      .looks = {Held("anm_togateway_anm_idle_grille", "use_key1"), Show("spr_square_mmgback"),
+                                Delete("spr_square_key_tr")},
+                      .opens = {On(kGateGame)}});
     s.follow = [] { eng::CallIf(kRoom, "FollowGate"); };
     tog.steps.push_back(std::move(s));
   }
 
   Table grill = ZoomInTable(kRoom, "zz_grill", "gzz_square_grill");
   grill.steps.push_back(PickUp("get_paper", "inv_paper", "grill",
-                               {Delete("spr_grill_paper_sh"), Delete("spr_grill_paper_tr"),
-                                Delete("spr_square_paper_tr")}));
+                               {.looks = {Delete("spr_grill_paper_sh"), Delete("spr_grill_paper_tr"),
+                                          Delete("spr_square_paper_tr")}}));
   // The crown's shadow goes with the rod; the end handler repeats it for a reload.
-  grill.steps.push_back(UseOn("use_rod", "inv_rod", "grill", "anm_grill_anm_idle_grill", "use_rod", "aud_use_rod_square",
-                              {Held("anm_grill_anm_idle_grill", "use_rod"), Show("spr_square_rod1tr_1"),
-                               Delete("spr_grill_crown_sh")},
-                              {On("gfx_grill_clk_rod_zone")}));
-  grill.steps.push_back(ClickOn("clk_rod", "grill", "anm_grill_anm_idle_grill", "use_rod1", "aud_clk_rod_square",
-                                {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"),
-                                 Delete("spr_square_rod1tr_1"), Show("spr_square_rod1tr")},
-                                {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")}));
+  grill.steps.push_back(UseOn("use_rod", "inv_rod", "grill",
+                              {.anim = "anm_grill_anm_idle_grill",
+                               .seq = "use_rod",
+                               .sound = "aud_use_rod_square",
+                               .looks = {Held("anm_grill_anm_idle_grill", "use_rod"),
+                                         Show("spr_square_rod1tr_1"), Delete("spr_grill_crown_sh")},
+                               .opens = {On("gfx_grill_clk_rod_zone")}}));
+  grill.steps.push_back(
+      ClickOn("clk_rod", "grill",
+              {.anim = "anm_grill_anm_idle_grill",
+               .seq = "use_rod1",
+               .sound = "aud_clk_rod_square",
+               .looks = {Held("anm_grill_anm_idle_grill", "use_rod1"), Delete("spr_square_grill"),
+                         Delete("spr_square_rod1tr_1"), Show("spr_square_rod1tr")},
+               .opens = {On("spr_grill_crown"), On("gfx_grill_helper_grill_zone")}}));
   {
-    Step s = PickUp("get_crown", "inv_crown", "grill",
-                    {Delete("spr_square_crown"), Delete("spr_grill_crown_sh2"), Delete("gfx_grill_crown")});
+    Step s = PickUp(
+        "get_crown", "inv_crown", "grill",
+        {.looks = {Delete("spr_square_crown"), Delete("spr_grill_crown_sh2"), Delete("gfx_grill_crown")}});
     s.zone.clear();  // its begin handler leaves the zone
     grill.steps.push_back(std::move(s));
   }
   {
     // The companion's bark: its video stands in for the cat, crossfaded.
-    Step s = UseOn("use_helper_grill", "obj_helper_cursor_drag", "grill", "", "", kSilent, {},
-                   {On("gfx_grill_feather_zone")});
+    Step s = UseOn("use_helper_grill", "obj_helper_cursor_drag", "grill",
+                   {.sound = kSilent, .opens = {On("gfx_grill_feather_zone")}});
     s.inv = [] {};  // the companion is no inventory item
     s.companion = true;
     s.then = {Pause(0.3,
@@ -199,9 +226,12 @@ std::vector<Table> Tables() {
     grill.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_feather", "inv_feather", "grill", kCat, "use_feather", "aud_use_feather_square",
-                   {Show("spr_square_feather"), Frame("anm_grill_anm_cat_valve", "cat_dogg2", 0)},
-                   {On("spr_grill_valve"), Appear("spr_grill_valve_sh")});
+    Step s = UseOn("use_feather", "inv_feather", "grill",
+                   {.anim = kCat,
+                    .seq = "use_feather",
+                    .sound = "aud_use_feather_square",
+                    .looks = {Show("spr_square_feather"), Frame("anm_grill_anm_cat_valve", "cat_dogg2", 0)},
+                    .opens = {On("spr_grill_valve"), Appear("spr_grill_valve_sh")}});
     s.prelude = [](std::function<void()> go) {
       Apply(Frame("anm_grill_anm_cat_valve", "cat_dogg2", 0));
       go();
@@ -210,55 +240,68 @@ std::vector<Table> Tables() {
     grill.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_valve", "inv_valve", "grill",
-                    {Delete("gfx_grill_valve"), Delete("spr_grill_valve_sh"), Delete("spr_square_valve")});
+    Step s = PickUp(
+        "get_valve", "inv_valve", "grill",
+        {.looks = {Delete("gfx_grill_valve"), Delete("spr_grill_valve_sh"), Delete("spr_square_valve")}});
     s.zone.clear();
     grill.steps.push_back(std::move(s));
   }
 
   Table plate = ZoomInTable(kRoom, "zz_plate", "gzz_square_plate");
-  plate.steps.push_back(UseOn("use_torch", "inv_torch", "plate", "anm_plate_anm_idle_ivy", "use_torch",
-                              "aud_use_torch_square",
-                              {Frame("anm_plate_anm_idle_ivy", "use_amulet_heart", 0), Delete("spr_square_ivy"),
-                               Unless({"get_brokenboltcutter"}, On("spr_plate_brokenboltcutter")),
-                               Unless({"get_rune2"}, On("spr_plate_rune2")),
-                               Show("spr_plate_brokenboltcutter_sh"), Show("spr_plate_rune2_sh")},
-                              {On("gfx_plate_twoheart_zone")}));
+  plate.steps.push_back(
+      UseOn("use_torch", "inv_torch", "plate",
+            {.anim = "anm_plate_anm_idle_ivy",
+             .seq = "use_torch",
+             .sound = "aud_use_torch_square",
+             .looks = {Frame("anm_plate_anm_idle_ivy", "use_amulet_heart", 0), Delete("spr_square_ivy"),
+                       Unless({"get_brokenboltcutter"}, On("spr_plate_brokenboltcutter")),
+                       Unless({"get_rune2"}, On("spr_plate_rune2")), Show("spr_plate_brokenboltcutter_sh"),
+                       Show("spr_plate_rune2_sh")},
+             .opens = {On("gfx_plate_twoheart_zone")}}));
   {
-    Step s = PickUp("get_brokenboltcutter", "inv_brokenboltcutter", "plate",
-                    {Delete("spr_plate_brokenboltcutter_sh"), Delete("spr_square_brokenboltcutter")});
+    Step s =
+        PickUp("get_brokenboltcutter", "inv_brokenboltcutter", "plate",
+               {.looks = {Delete("spr_plate_brokenboltcutter_sh"), Delete("spr_square_brokenboltcutter")}});
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_brokenboltcutter", "spr_plate_brokenboltcutter"); };
     plate.steps.push_back(std::move(s));
   }
-  plate.steps.push_back(
-      PickUp("get_rune2", "inv_rune2", "plate", {Delete("spr_square_rune2"), Delete("spr_plate_rune2_sh")}));
+  plate.steps.push_back(PickUp("get_rune2", "inv_rune2", "plate",
+                               {.looks = {Delete("spr_square_rune2"), Delete("spr_plate_rune2_sh")}}));
   {
-    Step s = UseOn("use_twoheart", "inv_twoheart", "plate", "anm_plate_anm_idle_ivy", "use_amulet_heart",
-                   "aud_use_twoheart_square",
-                   {Delete("spr_square_door"), Show("spr_plate_door_tr"), Delete("anm_plate_anm_idle_ivy")},
-                   {On("spr_plate_token1")});
+    Step s = UseOn(
+        "use_twoheart", "inv_twoheart", "plate",
+        {.anim = "anm_plate_anm_idle_ivy",
+         .seq = "use_amulet_heart",
+         .sound = "aud_use_twoheart_square",
+         .looks = {Delete("spr_square_door"), Show("spr_plate_door_tr"), Delete("anm_plate_anm_idle_ivy")},
+         .opens = {On("spr_plate_token1")}});
     Play second;
     second.obj = "anm_plate_anm_idle_ivy";
     second.seq = "use_amulet_heart1";
     s.then = {std::move(second)};
     plate.steps.push_back(std::move(s));
   }
-  plate.steps.push_back(
-      PickUp("get_token1", "inv_token1", "plate", {Delete("spr_plate_token1_sh"), Delete("spr_square_token1")}));
+  plate.steps.push_back(PickUp("get_token1", "inv_token1", "plate",
+                               {.looks = {Delete("spr_plate_token1_sh"), Delete("spr_square_token1")}}));
 
   Table angel = ZoomInTable(kRoom, "zz_angel", "gzz_square_angel");
   {
     // The angel's first look: no record, so that neither the hint nor the
     // zoom-in's completion counts it.
-    Step s = ClickOn("clk_firstenterzzagel", "angel", kChain, "first_entry", "aud_xx_chain");
+    Step s = ClickOn("clk_firstenterzzagel", "angel",
+                     {.anim = kChain, .seq = "first_entry", .sound = "aud_xx_chain"});
     s.no_record = true;
     angel.steps.push_back(std::move(s));
   }
   {
     // The release plays in the video dialog and leads into the talk.
-    Step s = UseOn("use_boltcutter", "inv_boltcutter", "angel", kChain, "use_boltcutter", "aud_use_boltcutter_square",
-                   {Held(kChain, "use_boltcutter"), Delete("obj_square_vid_angel_root"), Show("spr_square_chain")});
+    Step s = UseOn("use_boltcutter", "inv_boltcutter", "angel",
+                   {.anim = kChain,
+                    .seq = "use_boltcutter",
+                    .sound = "aud_use_boltcutter_square",
+                    .looks = {Held(kChain, "use_boltcutter"), Delete("obj_square_vid_angel_root"),
+                              Show("spr_square_chain")}});
     Play release = InDialog(kRelease, "aud_angel1", kIdle);
     release.skip_delay = 1;
     s.then = {CloseZoomIn(), std::move(release)};

@@ -47,19 +47,24 @@ Table Room() {
     rm.steps.push_back(std::move(s));
   }
   // The action is the room's (FirstLook): marked at once, no lock.
-  rm.steps.push_back(ClickOn(kFirstLook, "tower", "", "", kSilent, {},
-                             {On("gfx_tower_bookofmagic_zone"), On("spr_tower_bagprincess"), On("gzz_tower_bigchest"),
-                              On("gzz_tower_statue"), On("gzz_tower_mosaic")}));
+  rm.steps.push_back(
+      ClickOn(kFirstLook, "tower",
+              {.sound = kSilent,
+               .opens = {On("gfx_tower_bookofmagic_zone"), On("spr_tower_bagprincess"),
+                         On("gzz_tower_bigchest"), On("gzz_tower_statue"), On("gzz_tower_mosaic")}}));
   {
     Step s = PickUp("get_bagprincess", "inv_bagprincess", "tower",
-                    {Delete("spr_tower_bagprincess_sh"), Delete("spr_tower_princessbag_tr")});
+                    {.looks = {Delete("spr_tower_bagprincess_sh"), Delete("spr_tower_princessbag_tr")}});
     // A compound item: opened by a click in the bar, never dragged.
     s.inv = [] { NotDraggable("inv_bagprincess", "spr_tower_bagprincess"); };
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_bookofmagic", "inv_bookofmagic", "tower", kBook, "use_book", "aud_use_bookofmagic_tower", {},
-                   {On("gmg_tower_sorcery")});
+    Step s = UseOn("use_bookofmagic", "inv_bookofmagic", "tower",
+                   {.anim = kBook,
+                    .seq = "use_book",
+                    .sound = "aud_use_bookofmagic_tower",
+                    .opens = {On("gmg_tower_sorcery")}});
     s.after_end = [] {
       if (eng::Exists(kBook)) eng::O(kBook).play("static_book");
     };
@@ -89,8 +94,9 @@ Table Room() {
       Attach(kPortal, kRoom);
       DialogVideo(kPortal, kPortal, [] { SoundVid("aud_portal"); }, std::move(end));
     };
-    Step s = TalkOn(kTalk, "tower", std::move(talk), {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
-                    {Unless({"get_protectionamulet"}, On("spr_tower_protectionamulet"))});
+    Step s = TalkOn(kTalk, "tower", std::move(talk),
+                    {.looks = {Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")},
+                     .opens = {Unless({"get_protectionamulet"}, On("spr_tower_protectionamulet"))}});
     // She rests as "give_end" left her, also after a skip or a load; a
     // running "give_end" plays out.
     s.after_end = [] {
@@ -122,12 +128,17 @@ MiniHo* LoadedMosaic() {
 
 Table Mosaic() {
   Table t = ZoomInTable(kRoom, "zz_mosaic", "gzz_tower_mosaic");
-  t.steps.push_back(PickUp("get_bluecrystal", "inv_bluecrystal", "mosaic",
-                           {Delete("spr_tower_bluecrystal"), Delete("spr_mosaic_bluecrystal_sh")}));
+  t.steps.push_back(
+      PickUp("get_bluecrystal", "inv_bluecrystal", "mosaic",
+             {.looks = {Delete("spr_tower_bluecrystal"), Delete("spr_mosaic_bluecrystal_sh")}}));
   {
-    Step s = UseOn("use_mosaicpart", "inv_mosaicpart", "mosaic", kMosaic, "use_ho", "aud_use_mosaicpart_tower",
-                   {Input("obj_mosaic_ho_root", true), Frame(kMosaic, "use_win", 0), Show("spr_tower_mosaic")},
-                   {On("gfx_mosaic_win_mosaic_zone")});
+    Step s = UseOn(
+        "use_mosaicpart", "inv_mosaicpart", "mosaic",
+        {.anim = kMosaic,
+         .seq = "use_ho",
+         .sound = "aud_use_mosaicpart_tower",
+         .looks = {Input("obj_mosaic_ho_root", true), Frame(kMosaic, "use_win", 0), Show("spr_tower_mosaic")},
+         .opens = {On("gfx_mosaic_win_mosaic_zone")}});
     // The game starts from an empty board, saved before the animation; the
     // finds keep the looks the zoom-in's opening gave them.
     s.prelude = [](std::function<void()> go) {
@@ -149,11 +160,12 @@ Table Mosaic() {
   {
     // The action is the room's own: the game calls it 0.3 s after its last
     // find, and the game is won only once the reward's animation has ended.
-    Step s = WinOf("win_mosaic", "mosaic",
-                   {Hide("spr_mosaic_task_panel"), Input("spr_mosaic_task_panel", false), Hide("obj_mosaic_ho_root"),
-                    Input("obj_mosaic_ho_root", false), Held(kMosaic, "use_win"), Show("spr_tower_stash"),
-                    Show("spr_tower_healingpotion"), Show("spr_tower_chestkey")},
-                   {On("spr_mosaic_bigchestkey"), On("spr_mosaic_healingpotion")});
+    Step s = WinOf(
+        "win_mosaic", "mosaic",
+        {.looks = {Hide("spr_mosaic_task_panel"), Input("spr_mosaic_task_panel", false),
+                   Hide("obj_mosaic_ho_root"), Input("obj_mosaic_ho_root", false), Held(kMosaic, "use_win"),
+                   Show("spr_tower_stash"), Show("spr_tower_healingpotion"), Show("spr_tower_chestkey")},
+         .opens = {On("spr_mosaic_bigchestkey"), On("spr_mosaic_healingpotion")}});
     s.anim = kMosaic;
     s.seq = "use_win";
     s.sound = "aud_win_mosaic_tower";
@@ -165,13 +177,14 @@ Table Mosaic() {
   }
   {
     Step s = PickUp("get_bigchestkey", "inv_bigchestkey", "mosaic",
-                    {Delete("spr_mosaic_bigchestkey_sh"), Delete("spr_tower_chestkey")});
+                    {.looks = {Delete("spr_mosaic_bigchestkey_sh"), Delete("spr_tower_chestkey")}});
     // One click on the key takes the potion too.
     s.chained = {"get_healingpotion"};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_healingpotion", "inv_healingpotion", "mosaic",
-                           {Delete("spr_mosaic_healingpotion_sh"), Delete("spr_tower_healingpotion")}));
+  t.steps.push_back(
+      PickUp("get_healingpotion", "inv_healingpotion", "mosaic",
+             {.looks = {Delete("spr_mosaic_healingpotion_sh"), Delete("spr_tower_healingpotion")}}));
   return t;
 }
 
@@ -180,9 +193,12 @@ Table Mosaic() {
 Step Crystal(const std::string& color, const std::string& other, const std::string& shown) {
   const std::string ev = "use_" + color + "crystal", anim = "anm_statue_anm_use_" + color + "crystal";
   const Requirements both({"use_bluecrystal", "use_redcrystal"}), other_in("use_" + other + "crystal");
-  Step s = UseOn(ev, "inv_" + color + "crystal", "statue", anim, ev, "aud_use_" + color + "crystal_tower",
-                 {Show(shown), Held(anim, ev), When(both, Show("anm_tower_anm_static_ballglass"))},
-                 {When(both, On("gmg_tower_spherevisions"))});
+  Step s = UseOn(ev, "inv_" + color + "crystal", "statue",
+                 {.anim = anim,
+                  .seq = ev,
+                  .sound = "aud_use_" + color + "crystal_tower",
+                  .looks = {Show(shown), Held(anim, ev), When(both, Show("anm_tower_anm_static_ballglass"))},
+                  .opens = {When(both, On("gmg_tower_spherevisions"))}});
   Play ball{"anm_statue_anm_idle_ball", "use", "aud_xx_stone7", other_in, {}, {}, 0};
   Play fade = FadeTo(kSphere, 0, 1, 0.5);
   fade.when = other_in;
@@ -201,8 +217,12 @@ Table Statue() {
   Table t = ZoomInTable(kRoom, "zz_statue", "gzz_tower_statue");
   {
     // The statue lets go of the stick, then of the gold butterfly.
-    Step s = ClickOn("clk_statue", "statue", kStick, "click1", "aud_clk_statue_tower",
-                     {Delete("spr_tower_spear"), Show("spr_tower_spear1"), Held(kStick, "click2")});
+    Step s =
+        ClickOn("clk_statue", "statue",
+                {.anim = kStick,
+                 .seq = "click1",
+                 .sound = "aud_clk_statue_tower",
+                 .looks = {Delete("spr_tower_spear"), Show("spr_tower_spear1"), Held(kStick, "click2")}});
     Play second{kStick, "click2", "", {}, {}, [] { cmn().CallEventHandler("get_stick"); }, 0};
     s.then = {std::move(second)};
     s.also_done = {"get_stick", "get_goldbutterfly"};
@@ -210,12 +230,13 @@ Table Statue() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_stick", "inv_stick", "statue", {Delete("spr_tower_spear")});
+    Step s = PickUp("get_stick", "inv_stick", "statue", {.looks = {Delete("spr_tower_spear")}});
     s.poses = {Angle("spr_statue_stick", -0.0534)};
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_goldbutterfly", "inv_goldbutterfly", "statue", {Delete("spr_statue_goldbutterfly")});
+    Step s = PickUp("get_goldbutterfly", "inv_goldbutterfly", "statue",
+                    {.looks = {Delete("spr_statue_goldbutterfly")}});
     s.begins = {Angle("spr_statue_goldbutterfly", 0.4292)};
     t.steps.push_back(std::move(s));
   }
@@ -226,37 +247,55 @@ Table Statue() {
 
 Table Chest() {
   Table t = ZoomInTable(kRoom, "zz_bigchest", "gzz_tower_bigchest");
-  t.steps.push_back(PickUp("get_minotaurfigurine", "inv_minotaurfigurine", "bigchest",
-                           {Delete("spr_bigchest_minotaurfigurine_sh"), Delete("gfx_bigchest_clk_bigchest_zone_2"),
-                            Delete("spr_tower_minotaurfigurine")},
-                           {On("gfx_bigchest_clk_bigchest_zone")}));
+  t.steps.push_back(
+      PickUp("get_minotaurfigurine", "inv_minotaurfigurine", "bigchest",
+             {.looks = {Delete("spr_bigchest_minotaurfigurine_sh"),
+                        Delete("gfx_bigchest_clk_bigchest_zone_2"), Delete("spr_tower_minotaurfigurine")},
+              .opens = {On("gfx_bigchest_clk_bigchest_zone")}}));
   {
-    Step s = ClickOn("clk_bigchest", "bigchest", kChest, "click_spider", "aud_clk_bigchest_tower",
-                     {Delete("obj_bigchest_spider"), Frame(kChest, "idle_key", 0), Delete("spr_tower_fabric")},
-                     {On("gfx_bigchest_bigchestkey_zone")});
+    Step s = ClickOn(
+        "clk_bigchest", "bigchest",
+        {.anim = kChest,
+         .seq = "click_spider",
+         .sound = "aud_clk_bigchest_tower",
+         .looks = {Delete("obj_bigchest_spider"), Frame(kChest, "idle_key", 0), Delete("spr_tower_fabric")},
+         .opens = {On("gfx_bigchest_bigchestkey_zone")}});
     s.then = {{kChest, "click_cloth", "", {}, {}, {}, 0}};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(UseOn("use_bigchestkey", "inv_bigchestkey", "bigchest", kChest, "use_key",
-                          "aud_use_bigchestkey_tower", {Frame(kChest, "use_key1", 0), Show("spr_tower_bigchestkey")},
-                          {On("gfx_bigchest_clk_bigchestkey_zone")}));
-  t.steps.push_back(ClickOn("clk_bigchestkey", "bigchest", kChest, "use_key1", "aud_clk_bigchestkey_tower",
-                            {Input("spr_bigchest_card_min", true), Held(kChest, "use_key1"), Delete("spr_tower_web"),
-                             Show("spr_tower_openchest"), Delete("spr_tower_bigchestkey")},
-                            {On("spr_bigchest_corkscrew"), On("gfx_bigchest_nailer_zone")}));
+  t.steps.push_back(UseOn("use_bigchestkey", "inv_bigchestkey", "bigchest",
+                          {.anim = kChest,
+                           .seq = "use_key",
+                           .sound = "aud_use_bigchestkey_tower",
+                           .looks = {Frame(kChest, "use_key1", 0), Show("spr_tower_bigchestkey")},
+                           .opens = {On("gfx_bigchest_clk_bigchestkey_zone")}}));
+  t.steps.push_back(ClickOn(
+      "clk_bigchestkey", "bigchest",
+      {.anim = kChest,
+       .seq = "use_key1",
+       .sound = "aud_clk_bigchestkey_tower",
+       .looks = {Input("spr_bigchest_card_min", true), Held(kChest, "use_key1"), Delete("spr_tower_web"),
+                 Show("spr_tower_openchest"), Delete("spr_tower_bigchestkey")},
+       .opens = {On("spr_bigchest_corkscrew"), On("gfx_bigchest_nailer_zone")}}));
   {
-    Step s = PickUp("get_corkscrew", "inv_corkscrew", "bigchest", {Delete("spr_bigchest_corkscrew_sh")},
-                    {On("spr_bigchest_princamulet")});
+    Step s =
+        PickUp("get_corkscrew", "inv_corkscrew", "bigchest",
+               {.looks = {Delete("spr_bigchest_corkscrew_sh")}, .opens = {On("spr_bigchest_princamulet")}});
     s.poses = {Angle("spr_bigchest_corkscrew", 3.6371)};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_princamulet", "inv_princamulet", "bigchest", {Delete("spr_bigchest_princamulet_sh")}));
-  t.steps.push_back(UseOn("use_nailer", "inv_nailer", "bigchest", kChest, "use_nailer", "aud_use_nailer_tower",
-                          {Held(kChest, "use_nailer")}, {On("spr_bigchest_goddesscrown"), On("spr_bigchest_skull2")}));
-  t.steps.push_back(
-      PickUp("get_goddesscrown", "inv_goddesscrown", "bigchest", {Delete("spr_bigchest_goddesscrown_sh")}));
+  t.steps.push_back(PickUp("get_princamulet", "inv_princamulet", "bigchest",
+                           {.looks = {Delete("spr_bigchest_princamulet_sh")}}));
+  t.steps.push_back(UseOn("use_nailer", "inv_nailer", "bigchest",
+                          {.anim = kChest,
+                           .seq = "use_nailer",
+                           .sound = "aud_use_nailer_tower",
+                           .looks = {Held(kChest, "use_nailer")},
+                           .opens = {On("spr_bigchest_goddesscrown"), On("spr_bigchest_skull2")}}));
+  t.steps.push_back(PickUp("get_goddesscrown", "inv_goddesscrown", "bigchest",
+                           {.looks = {Delete("spr_bigchest_goddesscrown_sh")}}));
   {
-    Step s = PickUp("get_skull2", "inv_skull", "bigchest", {Delete("spr_bigchest_skull_sh")});
+    Step s = PickUp("get_skull2", "inv_skull", "bigchest", {.looks = {Delete("spr_bigchest_skull_sh")}});
     Collected(s, "ProcessGetSkullAll");
     t.steps.push_back(std::move(s));
   }

@@ -39,8 +39,9 @@ void Add(const std::string& item, const std::string& from) {
 
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
          Looks looks = {}, Looks opens = {}) {
-  return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), {}, std::move(looks),
-               std::move(opens));
+  return UseOn(
+      std::move(event), std::move(item), place,
+      {.anim = std::move(anim), .seq = std::move(seq), .looks = std::move(looks), .opens = std::move(opens)});
 }
 
 Play Anim(std::string obj, std::string seq) {
@@ -61,8 +62,9 @@ const Requirements kSkulls = {"use_crystalskullext", "use_skullcrownext", "use_k
 
 Table SkullsRows() {
   Table t = ZoomInTable(kRoom, "zz_skullszzext", "gzz_firstfloorext_skullszzext");
-  t.steps.push_back(PickUp("get_ballerinaext", "inv_ballerinaext", "skullszzext",
-                           {Delete("spr_skullszzext_ballerinaext_sh"), Delete("spr_firstfloorext_ballerinaext")}));
+  t.steps.push_back(PickUp(
+      "get_ballerinaext", "inv_ballerinaext", "skullszzext",
+      {.looks = {Delete("spr_skullszzext_ballerinaext_sh"), Delete("spr_firstfloorext_ballerinaext")}}));
   const Look hall = When(kSkulls, On("gho_firstfloorext_magicskullsext"));
   t.steps.push_back(Use("use_crystalskullext", "inv_crystalskullext", "skullszzext",
                         "anm_skullszzext_anm_use_skullcrown3", "use_skullcrown3",
@@ -85,7 +87,8 @@ Table UnicornRows() {
   {
     // Its own action plays the horse first; the wings fly in from the logic.
     Step s = PickUp("get_medalionwingsext", "inv_medalionwingsext", "unicornext",
-                    {Delete(kWings), Delete("spr_firstfloorext_medalionwings")}, {On("gfx_unicornext_brushext_zone")});
+                    {.looks = {Delete(kWings), Delete("spr_firstfloorext_medalionwings")},
+                     .opens = {On("gfx_unicornext_brushext_zone")}});
     s.live = true;
     s.inv = [] {};
     s.after_logic = [] { Add("inv_medalionwingsext", "spr_unicornext_medalionwingsext"); };
@@ -103,9 +106,11 @@ Table UnicornRows() {
                Looks{Show("spr_unicornext_use_brush_gmedal_sh")};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_goldenmedalext", "inv_goldenmedalext", "unicornext",
-                           {Hide("spr_unicornext_use_brush_gmedal_sh"), Delete("spr_firstfloorext_goldenmedal")}));
-  t.steps.push_back(PickUp("get_heatherext", "inv_heatherext", "unicornext", {Delete("spr_firstfloorext_heather")}));
+  t.steps.push_back(PickUp(
+      "get_goldenmedalext", "inv_goldenmedalext", "unicornext",
+      {.looks = {Hide("spr_unicornext_use_brush_gmedal_sh"), Delete("spr_firstfloorext_goldenmedal")}}));
+  t.steps.push_back(PickUp("get_heatherext", "inv_heatherext", "unicornext",
+                           {.looks = {Delete("spr_firstfloorext_heather")}}));
   Either(t.steps, {"get_goldenmedalext", "get_heatherext"});
   {
     const char* mane = "spr_unicornext_maneext";
@@ -136,8 +141,8 @@ Table WallRows() {
   Table t = ZoomInTable(kRoom, "zz_wallext", "gzz_firstfloorext_wallext");
   {
     Step s = PickUp("get_awlext", "inv_awlext", "wallext",
-                    {Frame(kWall, "idle_needparts", 0), Delete("spr_firstfloorext_awlext")},
-                    {On("gfx_wallext_detailsext_zone")});
+                    {.looks = {Frame(kWall, "idle_needparts", 0), Delete("spr_firstfloorext_awlext")},
+                     .opens = {On("gfx_wallext_detailsext_zone")}});
     s.live = true;
     s.inv = [] {};
     s.after_logic = [] { Add("inv_awlext", "spr_wallext_awlext"); };
@@ -162,11 +167,13 @@ Table WallRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_balconykeyext", "inv_balconykeyext", "wallext",
-                           {Hide("spr_wallext_key_sh"), Delete("spr_firstfloorext_balconykeyext")}));
-  t.steps.push_back(PickUp("get_pollenext", "inv_pollenext", "wallext",
-                           {Delete("spr_wallext_pollenext_sh"), Delete("fx_wallext_fx_inv_pollenext"),
-                            Delete("spr_firstfloorext_pollenext")}));
+  t.steps.push_back(
+      PickUp("get_balconykeyext", "inv_balconykeyext", "wallext",
+             {.looks = {Hide("spr_wallext_key_sh"), Delete("spr_firstfloorext_balconykeyext")}}));
+  t.steps.push_back(
+      PickUp("get_pollenext", "inv_pollenext", "wallext",
+             {.looks = {Delete("spr_wallext_pollenext_sh"), Delete("fx_wallext_fx_inv_pollenext"),
+                        Delete("spr_firstfloorext_pollenext")}}));
   Either(t.steps, {"get_balconykeyext", "get_pollenext"});
   return t;
 }
@@ -230,10 +237,11 @@ Table RmFirstfloorext::RoomRows() {
       ld().AnimPlay("anm_firstfloorext_milenaext1", "give_end");
       Apply({On("spr_firstfloorext_medalionbaseext"), Alpha("spr_firstfloorext_medalionbaseext", 1)});
     };
-    rm.steps.push_back(TalkOn(kTalk1, "firstfloorext", std::move(talk), {},
-                              {Unless("get_medalionbaseext", On("spr_firstfloorext_medalionbaseext")),
-                               On("gzz_firstfloorext_globeext"), On("gzz_firstfloorext_skullszzext"),
-                               On("gzz_firstfloorext_unicornext"), On("gzz_firstfloorext_wallext")}));
+    rm.steps.push_back(
+        TalkOn(kTalk1, "firstfloorext", std::move(talk),
+               {.opens = {Unless("get_medalionbaseext", On("spr_firstfloorext_medalionbaseext")),
+                          On("gzz_firstfloorext_globeext"), On("gzz_firstfloorext_skullszzext"),
+                          On("gzz_firstfloorext_unicornext"), On("gzz_firstfloorext_wallext")}}));
   }
   {
     Step s = PickUp("get_medalionbaseext", "inv_medalionbaseext", "firstfloorext");
@@ -277,10 +285,10 @@ Table RmFirstfloorext::RoomRows() {
       });
     };
     rm.steps.push_back(TalkOn(kTalk2, "firstfloorext", std::move(talk),
-                              {Appear("anm_firstfloorext_anm_static_milena2_am"), Delete(kMilena2), Delete(kBlock),
-                               Delete("obj_firstfloorext_block")},
-                              {Unless("get_silvermedalext", On("spr_firstfloorext_silvermedalext")),
-                               On("gfx_firstfloorext_fireamuletext_firstfloorext_zone")}));
+                              {.looks = {Appear("anm_firstfloorext_anm_static_milena2_am"), Delete(kMilena2),
+                                         Delete(kBlock), Delete("obj_firstfloorext_block")},
+                               .opens = {Unless("get_silvermedalext", On("spr_firstfloorext_silvermedalext")),
+                                         On("gfx_firstfloorext_fireamuletext_firstfloorext_zone")}}));
   }
   rm.steps.push_back(PickUp("get_silvermedalext", "inv_silvermedalext", "firstfloorext"));
   {
@@ -297,8 +305,9 @@ Table RmFirstfloorext::RoomRows() {
     };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(ClickOn("clk_barrierdownext", "firstfloorext", kBarrier, "use_fiarmg", {},
-                             {Held(kBarrier, "use_fiarmg")}));
+  rm.steps.push_back(
+      ClickOn("clk_barrierdownext", "firstfloorext",
+              {.anim = kBarrier, .seq = "use_fiarmg", .looks = {Held(kBarrier, "use_fiarmg")}}));
   return rm;
 }
 
@@ -306,7 +315,7 @@ Table RmFirstfloorext::GlobeRows() {
   Table t = ZoomInTable(kRoom, "zz_globeext", "gzz_firstfloorext_globeext");
   {
     Step s = PickUp("get_knobext1", "inv_knobext", "globeext",
-                    {Delete("spr_globeext_knob_sh"), Delete("spr_firstfloorext_knob")});
+                    {.looks = {Delete("spr_globeext_knob_sh"), Delete("spr_firstfloorext_knob")}});
     Collected(s, "ProcessGetKnobextAll");
     t.steps.push_back(std::move(s));
   }
@@ -335,17 +344,18 @@ Table RmFirstfloorext::GlobeRows() {
   }
   {
     Step s = WinOf("win_globeext", "globeext",
-                   {Delete("spr_globeext_miniho_miniglobe_tr"), Input(miniho, false), Delete("spr_firstfloorext_fff_1"),
-                    Alpha("spr_firstfloorext_fff_win", 1), Delete("spr_firstfloorext_miniglobe_tr")},
-                   {Unless("get_tearsext", On("spr_globeext_tearsext"))});
+                   {.looks = {Delete("spr_globeext_miniho_miniglobe_tr"), Input(miniho, false),
+                              Delete("spr_firstfloorext_fff_1"), Alpha("spr_firstfloorext_fff_win", 1),
+                              Delete("spr_firstfloorext_miniglobe_tr")},
+                    .opens = {Unless("get_tearsext", On("spr_globeext_tearsext"))}});
     s.customhint = [] {
       if (GlobeGame* g = Globe()) g->Hint();
     };
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_tearsext", "inv_tearsext", "globeext",
-                           {Delete("spr_globeext_tears_sh"), Delete("spr_firstfloorext_tears")},
-                           {On("gfx_globeext_potionamuletext_zone")}));
+                           {.looks = {Delete("spr_globeext_tears_sh"), Delete("spr_firstfloorext_tears")},
+                            .opens = {On("gfx_globeext_potionamuletext_zone")}}));
   {
     const char* stone = "spr_globeext_waterstoneext";
     const char* feather = "spr_globeext_featherext";
@@ -360,10 +370,12 @@ Table RmFirstfloorext::GlobeRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_waterstoneext", "inv_waterstoneext", "globeext",
-                           {Hide("spr_globeext_use_amulet_stone_sh"), Delete("spr_firstfloorext_waterstoneext")}));
-  t.steps.push_back(PickUp("get_featherext", "inv_featherext", "globeext",
-                           {Delete("spr_globeext_feather_sh"), Delete("spr_firstfloorext_potionamulet")}));
+  t.steps.push_back(PickUp(
+      "get_waterstoneext", "inv_waterstoneext", "globeext",
+      {.looks = {Hide("spr_globeext_use_amulet_stone_sh"), Delete("spr_firstfloorext_waterstoneext")}}));
+  t.steps.push_back(
+      PickUp("get_featherext", "inv_featherext", "globeext",
+             {.looks = {Delete("spr_globeext_feather_sh"), Delete("spr_firstfloorext_potionamulet")}}));
   Either(t.steps, {"get_waterstoneext", "get_featherext"});
   return t;
 }

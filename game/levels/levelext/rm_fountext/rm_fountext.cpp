@@ -25,10 +25,11 @@ constexpr const char* kMusic = "aud_duelext_mus";
 Table RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
-  rm.steps.push_back(
-      ClickOn(kFirst, "fountext", "", "", kSilent, {}, {On("gfx_fountext_fireamuletext_fountext_zone")}));
+  rm.steps.push_back(ClickOn(kFirst, "fountext",
+                             {.sound = kSilent, .opens = {On("gfx_fountext_fireamuletext_fountext_zone")}}));
   {
-    Step s = UseOn("use_fireamuletext_fountext", "inv_fireamuletext", "fountext", "", "", kSilent, {}, {On(kDuelGate)});
+    Step s = UseOn("use_fireamuletext_fountext", "inv_fireamuletext", "fountext",
+                   {.sound = kSilent, .opens = {On(kDuelGate)}});
     // No animation: the amulet leads straight into the duel.
     s.unlock = [] {
       FreeHanded();

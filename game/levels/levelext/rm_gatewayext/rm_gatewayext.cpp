@@ -46,8 +46,9 @@ Table RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    Step s = ClickOn(kFirst, "gatewayext", "", "", kSilent, {},
-                     {On(kCraneGate), On("gfx_gatewayext_fireamuletext_gatewayext_zone")});
+    Step s = ClickOn(
+        kFirst, "gatewayext",
+        {.sound = kSilent, .opens = {On(kCraneGate), On("gfx_gatewayext_fireamuletext_gatewayext_zone")}});
     // The view leans in on the guardian, holds and comes back.
     s.prelude = [](std::function<void()> go) {
       Sfx("aud_clk_firstentergatewayext");
@@ -57,12 +58,13 @@ Table RoomRows() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn(kAmulet, "inv_fireamuletext", "gatewayext", "", "", kSilent,
-                   {Appear("spr_gatewayext_sunderedguard"), Alpha("spr_gatewayext_sunderedguard", 1),
-                    Appear("spr_gatewayext_gloveext_sh"), Alpha("spr_gatewayext_gloveext_sh", 1),
-                    Delete("obj_gatewayext_guard")},
-                   {On("spr_gatewayext_gloveext"), Alpha("spr_gatewayext_gloveext", 1), On(kWindowGate),
-                    On(kBarrelGate)});
+    Step s = UseOn(kAmulet, "inv_fireamuletext", "gatewayext",
+                   {.sound = kSilent,
+                    .looks = {Appear("spr_gatewayext_sunderedguard"),
+                              Alpha("spr_gatewayext_sunderedguard", 1), Appear("spr_gatewayext_gloveext_sh"),
+                              Alpha("spr_gatewayext_gloveext_sh", 1), Delete("obj_gatewayext_guard")},
+                    .opens = {On("spr_gatewayext_gloveext"), Alpha("spr_gatewayext_gloveext", 1),
+                              On(kWindowGate), On(kBarrelGate)}});
     s.unlock = [] {
       intf().DialogVideoHide();
       ld().ShowBbt("bbt_after_vidguardkilling");
@@ -70,33 +72,42 @@ Table RoomRows() {
     };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(PickUp("get_gloveext", "inv_gloveext", "gatewayext", {Delete("spr_gatewayext_gloveext_sh")}));
+  rm.steps.push_back(PickUp("get_gloveext", "inv_gloveext", "gatewayext",
+                            {.looks = {Delete("spr_gatewayext_gloveext_sh")}}));
   {
-    Step s = WinOf(kWin, "gatewayext",
-                   {Appear("gfx_gatewayext_towerkeyext"), Alpha("gfx_gatewayext_towerkeyext", 1),
-                    Appear("gfx_gatewayext_deviceext"), Alpha("gfx_gatewayext_deviceext", 1), Off(kLayer)},
-                   {On("spr_gatewayext_deviceext"), On("spr_gatewayext_towerkeyext")});
+    Step s = WinOf(
+        kWin, "gatewayext",
+        {.looks = {Appear("gfx_gatewayext_towerkeyext"), Alpha("gfx_gatewayext_towerkeyext", 1),
+                   Appear("gfx_gatewayext_deviceext"), Alpha("gfx_gatewayext_deviceext", 1), Off(kLayer)},
+         .opens = {On("spr_gatewayext_deviceext"), On("spr_gatewayext_towerkeyext")}});
     s.customhint = [] { ld().HintShowAnm({"obj_gatewayext_hosehint"}); };
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(PickUp("get_deviceext", "inv_deviceext", "gatewayext", {Delete("spr_gatewayext_deviceext_sh")}));
-  rm.steps.push_back(
-      PickUp("get_towerkeyext", "inv_towerkeyext", "gatewayext", {Delete("spr_gatewayext_towerkeyext_sh")}));
+  rm.steps.push_back(PickUp("get_deviceext", "inv_deviceext", "gatewayext",
+                            {.looks = {Delete("spr_gatewayext_deviceext_sh")}}));
+  rm.steps.push_back(PickUp("get_towerkeyext", "inv_towerkeyext", "gatewayext",
+                            {.looks = {Delete("spr_gatewayext_towerkeyext_sh")}}));
   return rm;
 }
 
 Table CraneRows() {
   Table t = ZoomInTable(kRoom, "zz_craneext", kCraneGate);
   t.steps.push_back(PickUp("get_sunext", "inv_sunext", "craneext",
-                           {Delete("spr_craneext_shadow_sun"), Delete("spr_gatewayext_sun")}));
-  t.steps.push_back(UseOn("use_hosepipeext", "inv_hosepipeext", "craneext", kHose, "hose", "aud_use_hosepipeext",
-                          {Held(kHose, "hose"), Alpha("spr_gatewayext_hose1", 1)},
-                          {On("gfx_craneext_clk_openwaterext_zone")}));
+                           {.looks = {Delete("spr_craneext_shadow_sun"), Delete("spr_gatewayext_sun")}}));
+  t.steps.push_back(UseOn("use_hosepipeext", "inv_hosepipeext", "craneext",
+                          {.anim = kHose,
+                           .seq = "hose",
+                           .sound = "aud_use_hosepipeext",
+                           .looks = {Held(kHose, "hose"), Alpha("spr_gatewayext_hose1", 1)},
+                           .opens = {On("gfx_craneext_clk_openwaterext_zone")}}));
   {
-    Step s = ClickOn(kValve, "craneext", "anm_craneext_anm_valve", "pen_open", "aud_clk_openwaterext",
-                     {Held("anm_craneext_anm_valve", "pen_open"), Delete("spr_gatewayext_pen_close"),
-                      Alpha("spr_gatewayext_pen_open", 1)},
-                     {On("gfx_gatewayext_win_gatewayext_zone")});
+    Step s = ClickOn(kValve, "craneext",
+                     {.anim = "anm_craneext_anm_valve",
+                      .seq = "pen_open",
+                      .sound = "aud_clk_openwaterext",
+                      .looks = {Held("anm_craneext_anm_valve", "pen_open"),
+                                Delete("spr_gatewayext_pen_close"), Alpha("spr_gatewayext_pen_open", 1)},
+                      .opens = {On("gfx_gatewayext_win_gatewayext_zone")}});
     s.then = {Pause(2, [] {
       if (eng::Exists(kHose)) eng::O(kHose).play("water");
     })};
@@ -118,19 +129,27 @@ Table CraneRows() {
 Table WindowRows() {
   Table t = ZoomInTable(kRoom, "zz_windowext", kWindowGate);
   const std::string glove = "anm_windowext_anm_use_glove";
-  t.steps.push_back(UseOn("use_gloveext", "inv_gloveext", "windowext", glove, "use_glove", "aud_use_gloveext",
-                          {Held(glove, "use_glove"), Appear("gfx_windowext_pinext"), Alpha("gfx_windowext_pinext", 1),
-                           Delete("spr_gatewayext_glass")},
-                          {On("spr_windowext_pinext"), On("gfx_windowext_shieldext1_zone"),
-                           On("gfx_windowext_shieldext2_zone"), On("gfx_windowext_coinext_zone")}));
   t.steps.push_back(
-      PickUp("get_pinext", "inv_pinext", "windowext", {Delete("spr_windowext_pin_sh"), Delete("spr_gatewayext_pinext")}));
+      UseOn("use_gloveext", "inv_gloveext", "windowext",
+            {.anim = glove,
+             .seq = "use_glove",
+             .sound = "aud_use_gloveext",
+             .looks = {Held(glove, "use_glove"), Appear("gfx_windowext_pinext"),
+                       Alpha("gfx_windowext_pinext", 1), Delete("spr_gatewayext_glass")},
+             .opens = {On("spr_windowext_pinext"), On("gfx_windowext_shieldext1_zone"),
+                       On("gfx_windowext_shieldext2_zone"), On("gfx_windowext_coinext_zone")}}));
+  t.steps.push_back(PickUp("get_pinext", "inv_pinext", "windowext",
+                           {.looks = {Delete("spr_windowext_pin_sh"), Delete("spr_gatewayext_pinext")}}));
   const Requirements both = {"use_shieldext1", "use_shieldext2"};
   const std::string box = "anm_windowext_anm_open_box";
   for (int n : {1, 2}) {
     const std::string k = std::to_string(n), anim = "anm_windowext_anm_use_shield" + k, seq = "use_shield" + k;
-    Step s = UseOn("use_shieldext" + k, "inv_shieldext" + k, "windowext", anim, seq, "aud_use_shieldext" + k,
-                   {Held(anim, seq)}, {On("spr_windowext_bronzemedalext"), On("spr_windowext_unicornhornext")});
+    Step s = UseOn("use_shieldext" + k, "inv_shieldext" + k, "windowext",
+                   {.anim = anim,
+                    .seq = seq,
+                    .sound = "aud_use_shieldext" + k,
+                    .looks = {Held(anim, seq)},
+                    .opens = {On("spr_windowext_bronzemedalext"), On("spr_windowext_unicornhornext")}});
     if (n == 1) s.looks.push_back(Alpha("spr_gatewayext_shield1", 1));
     s.needs = both;
     // The second shield in opens the box.
@@ -144,17 +163,25 @@ Table WindowRows() {
     t.steps.push_back(std::move(s));
   }
   Either(t.steps, {"use_shieldext1", "use_shieldext2"});
-  t.steps.push_back(PickUp("get_bronzemedalext", "inv_bronzemedalext", "windowext",
-                           {Hide("spr_windowext_open_box_medal_sh"), Delete("spr_gatewayext_bronzemedalext")}));
-  t.steps.push_back(PickUp("get_unicornhornext", "inv_unicornhornext", "windowext",
-                           {Hide("spr_windowext_open_box_horn_sh"), Delete("spr_gatewayext_unicornhornext")}));
+  t.steps.push_back(
+      PickUp("get_bronzemedalext", "inv_bronzemedalext", "windowext",
+             {.looks = {Hide("spr_windowext_open_box_medal_sh"), Delete("spr_gatewayext_bronzemedalext")}}));
+  t.steps.push_back(
+      PickUp("get_unicornhornext", "inv_unicornhornext", "windowext",
+             {.looks = {Hide("spr_windowext_open_box_horn_sh"), Delete("spr_gatewayext_unicornhornext")}}));
   const std::string coin = "anm_windowext_anm_use_coin";
-  t.steps.push_back(UseOn("use_coinext", "inv_coinext", "windowext", coin, "use_coin", "aud_use_coinext",
-                          {Held(coin, "use_coin"), Appear("gfx_windowext_glassext"), Appear("gfx_windowext_axeext"),
-                           Alpha("spr_gatewayext_hinge", 1), Delete("spr_gatewayext_screw")},
-                          {On("spr_windowext_glassext"), On("spr_windowext_axeext")}));
-  t.steps.push_back(PickUp("get_glassext", "inv_glassext", "windowext", {Delete("spr_gatewayext_glassext")}));
-  t.steps.push_back(PickUp("get_axeext", "inv_axeext", "windowext", {Delete("spr_gatewayext_axeext")}));
+  t.steps.push_back(UseOn(
+      "use_coinext", "inv_coinext", "windowext",
+      {.anim = coin,
+       .seq = "use_coin",
+       .sound = "aud_use_coinext",
+       .looks = {Held(coin, "use_coin"), Appear("gfx_windowext_glassext"), Appear("gfx_windowext_axeext"),
+                 Alpha("spr_gatewayext_hinge", 1), Delete("spr_gatewayext_screw")},
+       .opens = {On("spr_windowext_glassext"), On("spr_windowext_axeext")}}));
+  t.steps.push_back(
+      PickUp("get_glassext", "inv_glassext", "windowext", {.looks = {Delete("spr_gatewayext_glassext")}}));
+  t.steps.push_back(
+      PickUp("get_axeext", "inv_axeext", "windowext", {.looks = {Delete("spr_gatewayext_axeext")}}));
   return t;
 }
 
@@ -162,14 +189,19 @@ Table BarrelRows() {
   Table t = ZoomInTable(kRoom, "zz_barrelext", kBarrelGate);
   {
     Step s = PickUp("get_ringext3", "inv_ringext", "barrelext",
-                    {Delete("spr_barrelext_shadow_ringext3"), Delete("spr_gatewayext_ring")});
+                    {.looks = {Delete("spr_barrelext_shadow_ringext3"), Delete("spr_gatewayext_ring")}});
     Collected(s, "ProcessGetRingextAll");
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_cogext", "inv_cogext", "barrelext", {Delete("spr_barrelext_cogext_sh")}));
+  t.steps.push_back(
+      PickUp("get_cogext", "inv_cogext", "barrelext", {.looks = {Delete("spr_barrelext_cogext_sh")}}));
   {
-    Step s = UseOn("use_milkext", "inv_milkext", "barrelext", kBarrel, "cat_open", "aud_use_milkext",
-                   {Appear("gfx_barrelext_catext")}, {On(kBarrel)});
+    Step s = UseOn("use_milkext", "inv_milkext", "barrelext",
+                   {.anim = kBarrel,
+                    .seq = "cat_open",
+                    .sound = "aud_use_milkext",
+                    .looks = {Appear("gfx_barrelext_catext")},
+                    .opens = {On(kBarrel)}});
     // The barrel's picture waits hidden in the scene: the cat is seen coming out.
     s.prelude = [](std::function<void()> go) {
       Apply(Show(kBarrel));
@@ -182,17 +214,18 @@ Table BarrelRows() {
   }
   {
     Step s = PickUp("get_catext", "inv_catext", "barrelext",
-                    {Appear("gfx_barrelext_shieldext2"), Alpha("gfx_barrelext_shieldext2", 1),
-                     Delete("anm_gatewayext_anm_static_cat")},
-                    {On("spr_barrelext_shieldext2")});
+                    {.looks = {Appear("gfx_barrelext_shieldext2"), Alpha("gfx_barrelext_shieldext2", 1),
+                               Delete("anm_gatewayext_anm_static_cat")},
+                     .opens = {On("spr_barrelext_shieldext2")}});
     s.from = kBarrel;
     // The cat leaves the barrel's last frame as it is taken; a load finds it gone.
     s.poses = {Frame(kBarrel, "end", 0)};
     s.customhint = [] { ld().HintShowAnm({"gfx_barrelext_catext"}); };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUp("get_shieldext2", "inv_shieldext2", "barrelext",
-                           {Delete("spr_barrelext_shieldext2_sh"), Delete("spr_gatewayext_shadow_shield1")}));
+  t.steps.push_back(
+      PickUp("get_shieldext2", "inv_shieldext2", "barrelext",
+             {.looks = {Delete("spr_barrelext_shieldext2_sh"), Delete("spr_gatewayext_shadow_shield1")}}));
   return t;
 }
 

@@ -34,8 +34,13 @@ TowngatesWagon* Wagon() {
 Step Figurine(const std::string& event, const std::string& item, const std::string& anim, const std::string& seq,
               const std::string& other) {
   const Requirements both(std::vector<std::string>{"use_foxext", "use_dryadext"});
-  Step s = UseOn(event, item, "wagonext", anim, seq, "aud_" + event, {Held(anim, seq)},
-                 {On("spr_wagonext_codeext"), On("spr_wagonext_clayext"), On("spr_wagonext_gryphonpicext")});
+  Step s = UseOn(
+      event, item, "wagonext",
+      {.anim = anim,
+       .seq = seq,
+       .sound = "aud_" + event,
+       .looks = {Held(anim, seq)},
+       .opens = {On("spr_wagonext_codeext"), On("spr_wagonext_clayext"), On("spr_wagonext_gryphonpicext")}});
   s.needs = both;
   s.joint = {Held(kBox, "open_cover")};
   s.prelude = [anim](std::function<void()> go) {
@@ -71,18 +76,20 @@ Table TowngatesWagon::Rows() {
   Table t = ZoomInTable(kRoom, "zz_wagonext", kGate);
   {
     Step s = PickUp("get_heartext1", "inv_heartext", "wagonext",
-                    {Delete("spr_wagonext_chain_sh"), Delete("spr_wagonext_heartext1_sh"), Delete("spr_wagonext_chain"),
-                     Delete("spr_towngatesext_amulet")},
-                    {On("gfx_wagonext_handleext_zone")});
+                    {.looks = {Delete("spr_wagonext_chain_sh"), Delete("spr_wagonext_heartext1_sh"),
+                               Delete("spr_wagonext_chain"), Delete("spr_towngatesext_amulet")},
+                     .opens = {On("gfx_wagonext_handleext_zone")}});
     Collected(s, "ProcessGetHeartextAll");
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_handleext", "inv_handleext", "wagonext", "anm_wagonext_anm_door", "use_handle",
-                   "aud_use_handleext",
-                   {Input(kRoot, true), Held("anm_wagonext_anm_door", "use_handle"), Delete("spr_towngatesext_door"),
-                    Show("spr_towngatesext_door_open")},
-                   {On("gfx_wagonext_win_wagonext_zone")});
+    Step s = UseOn("use_handleext", "inv_handleext", "wagonext",
+                   {.anim = "anm_wagonext_anm_door",
+                    .seq = "use_handle",
+                    .sound = "aud_use_handleext",
+                    .looks = {Input(kRoot, true), Held("anm_wagonext_anm_door", "use_handle"),
+                              Delete("spr_towngatesext_door"), Show("spr_towngatesext_door_open")},
+                    .opens = {On("gfx_wagonext_win_wagonext_zone")}});
     // The game starts with the door: an empty board saved at once.
     s.prelude = [](std::function<void()> go) {
       // Without its room the step still goes on: no lock may stay.
@@ -101,7 +108,9 @@ Table TowngatesWagon::Rows() {
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = WinOf(kWin, "wagonext", {Off(kPanel)}, {On(kPick), On("gfx_wagonext_foxext_zone"), On("gfx_wagonext_dryadext_zone")});
+    Step s = WinOf(kWin, "wagonext",
+                   {.looks = {Off(kPanel)},
+                    .opens = {On(kPick), On("gfx_wagonext_foxext_zone"), On("gfx_wagonext_dryadext_zone")}});
     s.after_end = [] {
       if (eng::Exists(kRoot)) eng::O(kRoot).active(false).input(false);
     };
@@ -117,7 +126,7 @@ Table TowngatesWagon::Rows() {
   Either(t.steps, {"use_foxext", "use_dryadext"});
   for (const char* item : {"codeext", "clayext", "gryphonpicext"})
     t.steps.push_back(PickUp(std::string("get_") + item, std::string("inv_") + item, "wagonext",
-                             {Delete(std::string("spr_wagonext_") + item + "_sh")}));
+                             {.looks = {Delete(std::string("spr_wagonext_") + item + "_sh")}}));
   return t;
 }
 
