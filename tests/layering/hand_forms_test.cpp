@@ -67,10 +67,18 @@ const std::vector<Rule>& Rules() {
       // The video dialog over the room with the video playing behind it:
       // the shape IntroFrame plays.
       {"first-entry video by hand", "DialogVideo",
-       std::regex(R"("DialogVideoShow",\s*\{\s*""|DialogVideo\(\s*\w+,\s*"")"), {}, InAPlace},
+       std::regex(R"("DialogVideoShow",\s*\{\s*""|DialogVideoShow\(\s*\{\s*""|DialogVideo\(\s*\w+,\s*"")"), {}, InAPlace},
       // A channel by its number says nothing of what it moves.
       {"bare channel number", "animat", std::regex(R"((animate|stop_animation)\(\s*\d)"), {}, AnyFile},
       {"step end by hand", "SetEventDone", std::regex(R"(SetEventDone\()"), {}, InAPlace},
+      // A place reaches the services through the hub (`ld()`, `intf()`), whose
+      // forwards keep the names the names check reads; by name it calls only
+      // another place or a level, or a unit chosen as it runs.
+      {"service called by name", "::",
+       std::regex(R"re(eng::(Call|CallIf|Has)\(\s*"(interface\w*|common_impl|int_\w+|port)"\s*,)re"
+                  R"re(|eng::Module\*\s*\w+\s*=\s*eng::Mod\(\s*"(interface\w*|common_impl|int_\w+|port)")re"
+                  R"re(|CommonImpl::Get\(\)\)\s*\w+->(Call|CallIf|Has)\()re"),
+       {}, InAPlace},
       {"private Done", "Done", std::regex(R"(\bbool\s+Done\s*\(\s*const\s+std::string\s*&)"),
        {"game/levels/common/room_kit"}, AnyFile},
   };
@@ -208,25 +216,24 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
       {"  Lock(0);\n", "bare lock"},
       {"  if (done) Lock(1);\n", "bare lock"},
       {"  if (CommonImpl* impl = CommonImpl::Get()) impl->Lock(0);\n", "bare lock"},
-      {"  eng::CallIf(\"common_impl\", \"Lock\", {1});\n", "bare lock"},
+      {"  eng::CallIf(\"common_impl\", \"Lock\", {1});\n", "bare lock", "game/interface/int_x.cpp"},
       {"  game->PanelShow([] { Lock(0); });\n", "bare lock"},
       {"  // Handed to the talk, which frees it as it starts.\n  Lock(1);\n", ""},
       {"  Lock(0);\n", "", "game/levels/common/room_kit.cpp"},
       {"  if (CommonImpl* impl = CommonImpl::Get()) impl->DropBareLock();\n", "bare unlock by the service's call"},
       {"  kit_.FreeLock(kEvent);\n  FreeHanded();\n  BotLock(1);\n  lock->Release();\n", ""},
-      {"  eng::CallIf(\"int_button_map_impl\", \"Lock\");\n  // Lock(0) frees every hold\n", ""},
+      {"  intf().button_map_impl.Lock();\n  // Lock(0) frees every hold\n", ""},
       {"  if (over_) return;\n  over_ = true;\n", "private once-flag"},
       {"  if (busy_ || Done(kEv))\n    return;\n  busy_ = true;\n", "private once-flag"},
       {"  if (!game_ || game_->won() || rewarding_) {\n    return;\n  }\n  rewarding_ = true;\n", "private once-flag"},
       {"  if (over_) return;\n  other_ = true;\n", ""},
       {"  // Built once: no step to claim.\n  if (built_) return;\n  built_ = true;\n", ""},
       {"  if (built_) return;\n  built_ = true;\n", "", "game/levels/level/mg_x/mg_x.cpp", false},
-      {"  eng::CallIf(\"interface\", \"DialogVideoShow\", {\"\", 1, Value(end), 1});\n", "first-entry video by hand"},
-      {"  eng::CallIf(\"interface\", \"DialogVideoShow\",\n              {\"\", 1, Value(end), 1});\n",
-       "first-entry video by hand"},
+      {"  intf().DialogVideoShow({\"\", 1, Value(end), 1});\n", "first-entry video by hand"},
+      {"  intf().DialogVideoShow(\n              {\"\", 1, Value(end), 1});\n", "first-entry video by hand"},
       {"  DialogVideo(kIntro, \"\", sounds, end);\n", "first-entry video by hand"},
       {"  DialogVideo(kPortal, kPortal, sounds, end);\n", ""},
-      {"  eng::CallIf(\"interface\", \"DialogVideoShow\", {kCrash, 1, Value(end), 0});\n", ""},
+      {"  intf().DialogVideoShow({kCrash, 1, Value(end), 0});\n", ""},
       {"  ld().SetWidgetsVisible(Value(\"DialogVideoShow\"), Value(0), false);\n", ""},
       {"  DialogVideo(kIntro, \"\", sounds, end);\n", "", "game/levels/common/room_kit.cpp"},
       {"    cmn().SetEventDone(ev);\n", "step end by hand"},
@@ -240,6 +247,20 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
       {"  bool Found(const std::string& key) {\n  bool Done(int stage, const std::string& key) {\n", ""},
       {"  using kit::Done;\n  if (Done(kEv)) return;\n", ""},
       {"  o.animate(8, {{0, 0, {1}}, {t, 0, {0}}});\n", "bare channel number"},
+      {"  eng::CallIf(\"interface\", \"WidgetSetInput\", {\"InterfaceWidget_BtnHint\", false});\n",
+       "service called by name"},
+      {"  if (eng::Has(\"int_helper\",\n              \"HelperFlyReturn\")) {}\n", "service called by name"},
+      {"  eng::Call(\"common_impl\", \"FlashbackInit\");\n", "", "game/levels/common/room_kit.cpp"},
+      {"  eng::CallIf(\"int_button_map_impl\", on ? \"UnLock\" : \"Lock\");\n", "service called by name"},
+      {"  eng::CallIf(kRoom, \"win_chest_hint\");\n  eng::CallIf(\"level_inv\", \"ProcessGetSkullAll\", {ev});\n"
+       "  eng::CallIf(room, op);\n  intf().helper.HelperReturn();\n",
+       ""},
+      {"  // The replay hub's own panel, which the secret game lacks.\n  eng::CallIf(\"int_panelscr\", \"Show\");\n", ""},
+      {"  eng::Module* impl = eng::Mod(\"common_impl\");\n  if (impl && impl->Has(\"FlashbackInit\")) {}\n",
+       "service called by name"},
+      {"  if (CommonImpl* impl = CommonImpl::Get())\n    impl->Call(\"ProcessMultiUseAll\", {});\n",
+       "service called by name"},
+      {"  if (auto* map = dynamic_cast<IntMapImpl*>(eng::Mod(\"int_map_impl\"))) map->Lock();\n", ""},
       {"  eng::O(kFx).stop_animation(3);\n", "bare channel number"},
       {"  o.animate(eng::ch::kAlpha, {{0, 0, {1}}});\n  o.animate(\"z\", {});\n  o.animate(channel, {});\n", ""},
   };

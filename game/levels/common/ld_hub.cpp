@@ -216,13 +216,14 @@ std::string LdHub::GetMinibackPostfixForRoom(const std::string& room, const std:
   return impl_ ? impl_->GetMinibackPostfixForRoom(room, type) : "";
 }
 
-eng::Value IntHub::Forward(const char* op, const eng::Args& args) {
-  return live_ ? eng::Call("interface", op, args) : eng::Value();
+eng::Value HubOp::operator()(const eng::Args& args) const {
+  return live_ ? eng::CallIf(module_, op_, args) : eng::Value();
 }
 
-eng::Value IntHub::DialogVideoShow(const eng::Args& args) { return Forward("DialogVideoShow", args); }
-eng::Value IntHub::DialogVideoHide(const eng::Args& args) { return Forward("DialogVideoHide", args); }
-eng::Value IntHub::InterfaceSetVisible(const eng::Args& args) { return Forward("InterfaceSetVisible", args); }
-eng::Value IntHub::InterfaceSetInput(const eng::Args& args) { return Forward("InterfaceSetInput", args); }
+eng::Value HubOp::Traced(const eng::Args& args) const {
+  return live_ ? eng::Call(module_, op_, args) : eng::Value();
+}
+
+bool HubOp::Has() const { return live_ && eng::Has(module_, op_); }
 
 }  // namespace game

@@ -1,5 +1,9 @@
-// The hubs `ld` and `int` through which places, scenes and widgets reach the
-// gameplay services. `common_impl` makes both anew at every `Init`; the
+// The hubs `ld` and `intf` through which places, scenes and widgets reach the
+// gameplay services: `ld()` those of `common_impl` and the platform's
+// adjustments, `intf()` the interface and, by their own operations, the
+// widgets a place reaches itself. A place calls a service through them only;
+// by name (`eng::CallIf`) it calls just another place or a level, or a unit
+// chosen as it runs. `common_impl` makes both anew at every `Init`; the
 // members keep the names the game calls them by.
 #pragma once
 
@@ -31,7 +35,25 @@ struct Requirements {
   static Requirements From(const eng::Value& v);
 };
 
+// An operation of a service, forwarded by the name the game calls it by: a
+// missing unit or operation does nothing (`Traced` writes a trace line for
+// it), and on a stand-in hub, while no services run, nothing is called.
+class HubOp {
+ public:
+  HubOp(const char* module, const char* op, bool live) : module_(module), op_(op), live_(live) {}
+  eng::Value operator()(const eng::Args& args = {}) const;
+  eng::Value Traced(const eng::Args& args = {}) const;
+  bool Has() const;
+
+ private:
+  const char* module_;
+  const char* op_;
+  bool live_;
+};
+
 class LdHub {
+  CommonImpl* impl_;
+
  public:
   explicit LdHub(CommonImpl* impl = nullptr) : impl_(impl) {}
 
@@ -140,21 +162,116 @@ class LdHub {
   void AnimPlay(const std::string& obj, const std::string& seq, std::function<void()> end = {});
   AnimPlayFn anim_play_replacement;
 
- private:
-  CommonImpl* impl_;
+  // The services' operations that places call as they are, arguments and all.
+  HubOp FlashbackHide{"common_impl", "FlashbackHide", impl_ != nullptr};
+  HubOp FlashbackInit{"common_impl", "FlashbackInit", impl_ != nullptr};
+  HubOp FlashbackShow{"common_impl", "FlashbackShow", impl_ != nullptr};
+  HubOp HintShowAnm{"common_impl", "HintShowAnm", impl_ != nullptr};
+  HubOp InventoryComplexItemAdd{"common_impl", "InventoryComplexItemAdd", impl_ != nullptr};
+  HubOp PlayAudio{"common_impl", "PlayAudio", impl_ != nullptr};
+  HubOp PopupHide{"common_impl", "PopupHide", impl_ != nullptr};
+  HubOp PopupShow{"common_impl", "PopupShow", impl_ != nullptr};
+  HubOp ProcessMultiUseAll{"common_impl", "ProcessMultiUseAll", impl_ != nullptr};
+  HubOp SoundSfx{"common_impl", "SoundSfx", impl_ != nullptr};
+  HubOp StopAllEnv{"common_impl", "StopAllEnv", impl_ != nullptr};
+  HubOp StopAllMus{"common_impl", "StopAllMus", impl_ != nullptr};
+  HubOp UseItem{"common_impl", "UseItem", impl_ != nullptr};
+  HubOp VideoSubtitleVocStart{"common_impl", "VideoSubtitleVocStart", impl_ != nullptr};
+  HubOp VideoSubtitleVocStop{"common_impl", "VideoSubtitleVocStop", impl_ != nullptr};
+
+  // The platform's adjustments (`ld().port.fixUI()`).
+  struct Port {
+    bool live;
+    HubOp InventoryPopupInit{"port", "InventoryPopupInit", live};
+    HubOp VideoResizeInRoom{"port", "VideoResizeInRoom", live};
+    HubOp fixUI{"port", "fixUI", live};
+    HubOp sequel{"port", "sequel", live};
+  } port{impl_ != nullptr};
 };
 
 class IntHub {
+  bool live_;
+
  public:
   explicit IntHub(bool live = false) : live_(live) {}
-  eng::Value DialogVideoShow(const eng::Args& args = {});
-  eng::Value DialogVideoHide(const eng::Args& args = {});
-  eng::Value InterfaceSetVisible(const eng::Args& args = {});
-  eng::Value InterfaceSetInput(const eng::Args& args = {});
+  // The interface's operations that places call, by the interface's names.
+  HubOp ArrPuzzles{"interface", "ArrPuzzles", live_};
+  HubOp CheckMorphing{"interface", "CheckMorphing", live_};
+  HubOp CheckPuzzles{"interface", "CheckPuzzles", live_};
+  HubOp DialogShow{"interface", "DialogShow", live_};
+  HubOp DialogVideoHide{"interface", "DialogVideoHide", live_};
+  HubOp DialogVideoShow{"interface", "DialogVideoShow", live_};
+  HubOp DialogVideoSubtitleHide{"interface", "DialogVideoSubtitleHide", live_};
+  HubOp GetCurrentComplexInv{"interface", "GetCurrentComplexInv", live_};
+  HubOp HelperAdd{"interface", "HelperAdd", live_};
+  HubOp HelperGet{"interface", "HelperGet", live_};
+  HubOp HelperJump{"interface", "HelperJump", live_};
+  HubOp HelperReturn{"interface", "HelperReturn", live_};
+  HubOp InterfaceSetInput{"interface", "InterfaceSetInput", live_};
+  HubOp InterfaceSetVisible{"interface", "InterfaceSetVisible", live_};
+  HubOp InventoryItemAdd{"interface", "InventoryItemAdd", live_};
+  HubOp InventoryItemRemove{"interface", "InventoryItemRemove", live_};
+  HubOp KeyUpdate{"interface", "KeyUpdate", live_};
+  HubOp LockAdd{"interface", "LockAdd", live_};
+  HubOp PopupHide{"interface", "PopupHide", live_};
+  HubOp PopupShow{"interface", "PopupShow", live_};
+  HubOp TutorialHide{"interface", "TutorialHide", live_};
+  HubOp TutorialShow{"interface", "TutorialShow", live_};
+  HubOp WidgetAdd{"interface", "WidgetAdd", live_};
+  HubOp WidgetRemove{"interface", "WidgetRemove", live_};
+  HubOp WidgetSetInput{"interface", "WidgetSetInput", live_};
+  HubOp WidgetSetVisible{"interface", "WidgetSetVisible", live_};
+  HubOp WindowShow{"interface", "WindowShow", live_};
 
- private:
-  eng::Value Forward(const char* op, const eng::Args& args);
-  bool live_;
+  // The game's own interface behind it (`intf().impl.ShowMgAchievements()`).
+  struct Impl {
+    bool live;
+    HubOp ShowMgAchievements{"interface_impl", "ShowMgAchievements", live};
+  } impl{live_};
+
+  // The widgets that places reach themselves, each by its own operations
+  // (`intf().helper.HelperSetVisible(...)`).
+  struct BlackBarTextImpl {
+    bool live;
+    HubOp HideAnim{"int_blackbartext_impl", "HideAnim", live};
+  } blackbartext_impl{live_};
+  struct ButtonMapImpl {
+    bool live;
+    HubOp Lock{"int_button_map_impl", "Lock", live};
+    HubOp UnLock{"int_button_map_impl", "UnLock", live};
+  } button_map_impl{live_};
+  struct DialogHo {
+    bool live;
+    HubOp Show{"int_dialog_ho", "Show", live};
+  } dialog_ho{live_};
+  struct Helper {
+    bool live;
+    HubOp HelperFlyReturn{"int_helper", "HelperFlyReturn", live};
+    HubOp HelperReturn{"int_helper", "HelperReturn", live};
+    HubOp HelperSetVisible{"int_helper", "HelperSetVisible", live};
+    HubOp LoadAnotherPrg{"int_helper", "LoadAnotherPrg", live};
+  } helper{live_};
+  struct Inventory {
+    bool live;
+    HubOp StdItemFlyAnimation{"int_inventory", "StdItemFlyAnimation", live};
+  } inventory{live_};
+  struct InventoryImpl {
+    bool live;
+    HubOp TempLock{"int_inventory_impl", "TempLock", live};
+  } inventory_impl{live_};
+  struct ItemPanel {
+    bool live;
+    HubOp AddObject{"int_itempanel", "AddObject", live};
+    HubOp DeleteObject{"int_itempanel", "DeleteObject", live};
+  } itempanel{live_};
+  struct Pause {
+    bool live;
+    HubOp Hide{"int_pause", "Hide", live};
+  } pause{live_};
+  struct TaskPanelImpl {
+    bool live;
+    HubOp GetTaskColors{"int_taskpanel_impl", "GetTaskColors", live};
+  } taskpanel_impl{live_};
 };
 
 // The hubs of the running `common_impl`; empty stand-ins when none runs.

@@ -82,7 +82,7 @@ void Level::Start(const eng::Value& param) {
   AfterStoryLoad();
 }
 
-void Level::HelperAdd() { eng::CallIf("interface", "HelperAdd", {14}); }
+void Level::HelperAdd() { intf().HelperAdd({14}); }
 
 void Level::NotificationFirst(const std::string& tip) {
   if (!kit::Done("tutorial_question")) return;
@@ -142,11 +142,11 @@ void Level::DefineTips() {
       {"tutorial_task",
        [t](const Args&) -> Value {
          if (kit::Done("tutorial_hint") && t->Offer("tutorial_task"))
-           eng::CallIf("int_inventory_impl", "TempLock", {true});
+           intf().inventory_impl.TempLock({true});
          return {};
        },
        [t](const Args&) -> Value {
-         eng::CallIf("int_inventory_impl", "TempLock", {false});
+         intf().inventory_impl.TempLock({false});
          return t->Close(), Value();
        },
        {}},

@@ -192,7 +192,7 @@ void MainItems::Crossbow() {
   Op("idle_brokencrossbow", [](const eng::Args& a) {
     const std::string remark = eng::Arg(a, 0).str();
     SharedLock lock = TakeShared();
-    eng::CallIf("common_impl", "SoundSfx", {"aud_xx_crossbow"});
+    ld().SoundSfx({"aud_xx_crossbow"});
     eng::O("obj_brokencrossbow_anm_pivot")
         .animate("pos_y", {{0, 0, {0}}, {0.2, 0, {20}}, {0.4, 0, {0}}},
                  [remark, lock] {
@@ -271,7 +271,7 @@ void MainItems::Crossbow() {
           .opens = {arrow_on},
           .inv =
               [] {
-                eng::CallIf("common_impl", "ProcessMultiUseAll", {"wrench", "wrench_brokencrossbow"});
+                ld().ProcessMultiUseAll({"wrench", "wrench_brokencrossbow"});
                 Apply(Delete("spr_brokencrossbow_anm_pivot_thread"));
               }},
          {.event = "use_quivercupid",
@@ -367,7 +367,7 @@ void MainItems::TreasureMap() {
   Op("treasuremap_dragdrop", [=](const eng::Args&) {
     rect(100);
     if (eng::Exists("gfx_neartower_treasuremap_zone") && eng::O(item).overlaps(eng::O("gfx_neartower_treasuremap_zone"))) {
-      eng::CallIf("common_impl", "UseItem", {item});
+      ld().UseItem({item});
       return;
     }
     ld().ShowBbt("bbt_treasuremap_wrong");

@@ -75,9 +75,9 @@ void MainItems::Woodblock() {
               [anm] {
                 CommonImpl* impl = CommonImpl::Get();
                 if (impl && impl->ZzCompleteCheck("get_fluteandnotes1"))
-                  eng::CallIf("interface", "InventoryItemRemove", {"inv_woodblock"});
+                  intf().InventoryItemRemove({"inv_woodblock"});
                 const std::string module = kMainInventory;
-                eng::CallIf("interface", "InventoryItemAdd", {"inv_fluteandnotes", anm, eng::Value([module] {
+                intf().InventoryItemAdd({"inv_fluteandnotes", anm, eng::Value([module] {
                                                                 eng::CallIf(module, "ProcessGetFluteandnotesAll",
                                                                             {"get_fluteandnotes1"});
                                                               })});

@@ -2,6 +2,7 @@
 
 #include "engine/api.h"
 #include "game/levels/common/compound_view.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/common/story_inv.h"
 
 namespace game {
@@ -63,18 +64,18 @@ void MainItems::Init() {
   FlareGun();
   TreasureMap();
   // The touch adaptations, which apply on every platform.
-  eng::CallIf("port", "InventoryPopupInit", {"level_inv_hub"});
-  eng::CallIf("port", "VideoResizeInRoom", {"level_inv"});
-  eng::CallIf("port", "fixUI");
+  ld().port.InventoryPopupInit({"level_inv_hub"});
+  ld().port.VideoResizeInRoom({"level_inv"});
+  ld().port.fixUI();
 }
 
 void MainItems::Reset() {
-  auto it = puzzles.find(eng::CallIf("interface", "GetCurrentComplexInv").str());
+  auto it = puzzles.find(intf().GetCurrentComplexInv().str());
   if (it != puzzles.end()) it->second(true);
 }
 
 void MainItems::Skip() {
-  auto it = puzzles.find(eng::CallIf("interface", "GetCurrentComplexInv").str());
+  auto it = puzzles.find(intf().GetCurrentComplexInv().str());
   if (it != puzzles.end()) it->second(false);
 }
 

@@ -33,11 +33,11 @@ std::vector<TutorialRecord> BonusTutorials() {
 Levelext::Levelext() : eng::Module("levelext"), tips_(BonusTutorials()) {
   Def("Start", [this](const eng::Args& a) -> eng::Value { return Start(eng::Arg(a, 0)), eng::Value(); });
   Def("MapAdd", [](const eng::Args&) -> eng::Value {
-    return eng::CallIf("interface", "WidgetAdd", {"InterfaceWidget_BtnMap", 11}), eng::Value();
+    return intf().WidgetAdd({"InterfaceWidget_BtnMap", 11}), eng::Value();
   });
   Def("HelperAdd", [](const eng::Args&) -> eng::Value {
-    eng::CallIf("interface", "HelperAdd", {14});
-    eng::CallIf("int_helper", "LoadAnotherPrg", {1});
+    intf().HelperAdd({14});
+    intf().helper.LoadAnotherPrg({1});
     return {};
   });
   Tutorials* t = &tips_;
@@ -111,7 +111,7 @@ void Levelext::Start(const eng::Value& param) {
   // Its Init takes the name `level_inv` before the level load needs it.
   if (eng::Load(kLevelextInvPath)) eng::Call("levelext_inv", "Init");
   TutorInit();
-  eng::CallIf("interface", "ArrPuzzles");
+  intf().ArrPuzzles();
 
   if (Common* c = Common::Get()) c->LevelLoad("levelext", "ext", "rm_entrypointext", param);
   AfterStoryLoad();

@@ -2,6 +2,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/levelext/levelext_inv_items.h"
 #include "game/shared/common/common.h"
 
@@ -47,9 +48,9 @@ void LevelextInv::Init() {
   // From here on the drop dispatch, the view and the buttons reach this module.
   eng::E().modules().Alias("level_inv", name());
   compound_->Init();
-  eng::CallIf("port", "InventoryPopupInit", {"levelext_inv_hub"});
-  eng::CallIf("port", "VideoResizeInRoom", {name()});
-  eng::CallIf("port", "fixUI");
+  ld().port.InventoryPopupInit({"levelext_inv_hub"});
+  ld().port.VideoResizeInRoom({name()});
+  ld().port.fixUI();
 }
 
 }  // namespace game

@@ -206,7 +206,7 @@ void BonusItems::Bag() {
                                   Show(state + "9"), Show(state + "8"), Show(state + "7")},
        .customhint =
            [this] {
-             if (lock) eng::CallIf("common_impl", "HintShowAnm", {"obj_anm_bagext_but_" + std::to_string(lock->Next()), true});
+             if (lock) ld().HintShowAnm({"obj_anm_bagext_but_" + std::to_string(lock->Next()), true});
            }},
       pick("forcepsext", "spr_bagext_forceps_sh", 7),
       pick("scarfext", "spr_bagext_scarf_sh", 8),
@@ -234,9 +234,9 @@ void BonusItems::Bag() {
   steps[3].follow = [this] { kit.Get("get_ringext1"); };
   // The saw base is a compound item itself: it lands with its drag off.
   steps[7].inv = [] {
-    eng::CallIf("common_impl", "InventoryComplexItemAdd", {"inv_sawbaseext", "spr_bagext_sawbaseext"});
+    ld().InventoryComplexItemAdd({"inv_sawbaseext", "spr_bagext_sawbaseext"});
     CommonImpl* impl = CommonImpl::Get();
-    if (impl && impl->ZzCompleteCheck("get_sawbaseext")) eng::CallIf("interface", "InventoryItemRemove", {"inv_bagext"});
+    if (impl && impl->ZzCompleteCheck("get_sawbaseext")) intf().InventoryItemRemove({"inv_bagext"});
   };
   Install(std::move(steps), "bagext");
   Op("bagext_preopen", [load](const eng::Args&) {

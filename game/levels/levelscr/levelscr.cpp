@@ -2,6 +2,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/common/replay.h"
 #include "game/levels/common/story_level.h"
 #include "game/shared/common/common.h"
@@ -62,8 +63,8 @@ std::string Levelscr::StartPlace(const eng::Value& param) {
 
 void Levelscr::Start(const eng::Value& param) {
   // A panel left from an earlier level goes: the replay gets fresh ones.
-  eng::CallIf("interface", "WidgetRemove", {InterfaceWidget_TaskPanel});
-  eng::CallIf("interface", "WidgetRemove", {InterfaceWidget_ItemPanel});
+  intf().WidgetRemove({InterfaceWidget_TaskPanel});
+  intf().WidgetRemove({InterfaceWidget_ItemPanel});
   AddWidgets(kReplayWidgets);
   BuildStoryGame({kReplayHub}, ReplayProgressNames(), eng::Json::array());
   if (eng::Load(kLevelscrInvPath)) eng::Call("levelscr_inv", "Init");

@@ -86,7 +86,7 @@ Levelsgm::Levelsgm() : eng::Module("levelsgm") {
     Def(std::string(t.name) + ".click", [this, tip](const Args&) -> Value { return Click(*tip), Value(); });
   }
   Def(std::string(kOpening) + ".click_no", [this](const Args&) -> Value {
-    eng::CallIf("interface", "TutorialHide");
+    intf().TutorialHide();
     return TutorialDisable(), Value();
   });
   Def("TutorialDisable", [this](const Args&) -> Value { return TutorialDisable(), Value(); });
@@ -119,12 +119,12 @@ void Levelsgm::First(const Tip& tip) {
     arrows = eng::Value(eng::Json::array({arrow}));
   }
   current_ = tip.name;
-  eng::CallIf("interface", "TutorialShow", {"str_" + std::string(tip.name), tip.blocking, tip.x, tip.y, arrows});
+  intf().TutorialShow({"str_" + std::string(tip.name), tip.blocking, tip.x, tip.y, arrows});
 }
 
 void Levelsgm::Click(const Tip& tip) {
   current_.clear();
-  eng::CallIf("interface", "TutorialHide");
+  intf().TutorialHide();
   cmn().SetEventDone(tip.name);
   if (!*tip.next) return;
   const std::string next = std::string(tip.next) + ".first";
@@ -156,12 +156,12 @@ void Levelsgm::Start(const eng::Value& param) {
     room = SecretRooms()[0].name;
   }
   if (Common* c = Common::Get()) c->LevelLoad("levelsgm", "sgm", room, {});
-  eng::CallIf("interface", "KeyUpdate");
-  eng::CallIf("interface", "WidgetSetInput", {InterfaceWidget_BtnGuide, false});
+  intf().KeyUpdate();
+  intf().WidgetSetInput({InterfaceWidget_BtnGuide, false});
   eng::CurrentProfile cur = eng::E().profiles().Current();
   if (eng::Exists("txt_int_dialog_character")) eng::O("txt_int_dialog_character").param(0, cur.name);
-  eng::CallIf("interface", "CheckPuzzles");
-  eng::CallIf("interface", "CheckMorphing");
+  intf().CheckPuzzles();
+  intf().CheckMorphing();
 }
 
 LevelsgmInv::LevelsgmInv() : eng::Module("levelsgm_inv") {

@@ -4,6 +4,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/menu/rm_achievements.h"
 #include "game/levels/menu/rm_collectibles.h"
 #include "game/levels/menu/rm_credits.h"
@@ -22,12 +23,12 @@ Menu::Menu() : eng::Module("menu") { Def("Start", this, &Menu::Start); }
 void Menu::Start(const eng::Value& param) {
   // Without a z of its own the window stack takes 1444, and the others the
   // count of widgets added so far: 3, 4 and, after the lock, 6.
-  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_Window});
-  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_Pause, 2000});
-  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_DialogVideo});
-  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_Popup});
-  eng::CallIf("interface", "LockAdd");
-  eng::CallIf("interface", "WidgetAdd", {InterfaceWidget_StrategyGuide});
+  intf().WidgetAdd({InterfaceWidget_Window});
+  intf().WidgetAdd({InterfaceWidget_Pause, 2000});
+  intf().WidgetAdd({InterfaceWidget_DialogVideo});
+  intf().WidgetAdd({InterfaceWidget_Popup});
+  intf().LockAdd();
+  intf().WidgetAdd({InterfaceWidget_StrategyGuide});
   Common* c = Common::Get();
   if (!c) {
     eng::Log("menu: no framework to load the screens");

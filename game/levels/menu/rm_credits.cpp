@@ -96,8 +96,8 @@ void RmCredits::PreOpen() {
   leaving_ = false;
   SoundEnv("aud_credits_env");
   eng::O(kRoot).alpha(1);
-  eng::CallIf("interface", "InterfaceSetInput", {false});
-  eng::CallIf("interface", "InterfaceSetVisible", {false, false});
+  intf().InterfaceSetInput({false});
+  intf().InterfaceSetVisible({false, false});
   eng::O("spr_credits_colectorsedition").visible(true).alpha(1);
   eng::O(kQuit).alpha(0).input(false);
   for (int n = 1; n <= screen_max_; ++n) eng::O(Page(n)).alpha(0);
@@ -117,7 +117,7 @@ void RmCredits::Open() {
     eng::Obj quit(kQuit);
     quit.animate("alpha", {{0, 0, {0}}, {2, 0, {0}}, {3, 0, {1}}}, [] { eng::O(kQuit).alpha(1).input(true); });
   }
-  eng::CallIf("common_impl", "StopAllMus");
+  ld().StopAllMus();
   SaveGameWinState();
 }
 
@@ -182,7 +182,7 @@ std::string RmCredits::WonChapter() {
 void RmCredits::Leave() {
   bool won = !WonChapter().empty();
   if (won) Skip();
-  eng::CallIf("common_impl", "StopAllMus");
+  ld().StopAllMus();
   if (won) return;
   if (Common* c = Common::Get()) c->GotoRoom(current_room_.empty() ? "rm_menu" : current_room_);
 }
@@ -219,8 +219,8 @@ void RmCredits::ButtonMouseLeave() {
 void RmCredits::PreClose() { SoundTheme(0); }
 
 void RmCredits::Close() {
-  eng::CallIf("interface", "InterfaceSetInput", {true});
-  eng::CallIf("interface", "InterfaceSetVisible", {true, false});
+  intf().InterfaceSetInput({true});
+  intf().InterfaceSetVisible({true, false});
   for (int n = 1; n <= screen_max_; ++n) {
     eng::Obj page(Page(n));
     page.stop_animation("alpha");

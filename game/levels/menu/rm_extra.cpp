@@ -373,7 +373,7 @@ void RmExtra::Open() {
 
 void RmExtra::PreClose() {
   if (!playing_) return;
-  eng::CallIf("common_impl", "StopAllMus");
+  ld().StopAllMus();
   eng::O(TrackPart(track_, "play")).alpha(1).input(true);
   eng::O(TrackPart(track_, "pause")).input(false).alpha(0);
   eng::O(TrackLight(track_)).active(false).alpha(0);
@@ -482,12 +482,12 @@ void RmExtra::PlayExtraTrack(const eng::Value& v, bool from_button) {
     return;
   }
   if (playing_) {
-    eng::CallIf("common_impl", "StopAllMus");
+    ld().StopAllMus();
     TrackLook(track_, false);
   }
   eng::O(TrackTitle(track_)).color(kTitleColor[0], kTitleColor[1], kTitleColor[2]);
   track_ = n;
-  eng::CallIf("common_impl", "PlayAudio", {"mus", "menu/rm_extra/aud_soundtrack_" + Num(n) + "_mus", 1});
+  ld().PlayAudio({"mus", "menu/rm_extra/aud_soundtrack_" + Num(n) + "_mus", 1});
   playing_ = true;
   TrackLook(n, true);
   eng::O(TrackTitle(n)).color(1, 1, 1);
@@ -499,7 +499,7 @@ void RmExtra::PauseExtraTrack(const eng::Value& v) {
     eng::Log("rm_extra: no track " + v.debug());
     return;
   }
-  eng::CallIf("common_impl", "StopAllMus");
+  ld().StopAllMus();
   playing_ = false;
   TrackLook(n, false);
   eng::O(TrackLight(track_)).active(false).alpha(0);
@@ -513,7 +513,7 @@ void RmExtra::ButtonMouseEnter(const std::string& b) {
     SetCursor(CURSOR_DOWN);
   } else if (Labelled(b)) {
     SetCursor(CURSOR_LOUPE);
-    eng::CallIf("interface", "PopupShow", {"str_extra_button_" + b});
+    intf().PopupShow({"str_extra_button_" + b});
   } else {
     SetCursor(CURSOR_HAND);
   }
@@ -529,7 +529,7 @@ void RmExtra::ButtonMouseEnter(const std::string& b) {
 
 void RmExtra::ButtonMouseLeave(const std::string& b) {
   SetCursor(CURSOR_DEFAULT);
-  eng::CallIf("interface", "PopupHide");
+  intf().PopupHide();
   FocusGlow("spr_extra_button_" + b + "_focus", false);
   eng::Obj text("txt_extra_button_" + b);
   if (text.exists()) {

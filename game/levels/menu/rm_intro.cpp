@@ -108,12 +108,12 @@ void RmIntro::gdprShow() {
   eng::O("spr_dialog_gdpr_back").y(50).alpha(1);
   const eng::Json at = eng::Json::array({512, 334});
   eng::Value open([at] { eng::CallIf("dialog", "HandlerOpen", {"gdpr", "", at}); });
-  eng::CallIf("interface", "WindowShow",
+  intf().WindowShow(
               {"assets/levels/common/mod_common_impl", "common_impl", "wnd_dialog_gdpr", open, at, at});
 }
 
 void RmIntro::gdprAcceptNextStep() {
-  if (OnAndroid()) eng::CallIf("int_pause", "Hide");
+  if (OnAndroid()) intf().pause.Hide();
   IntroLogoShow();
 }
 
@@ -185,7 +185,7 @@ void RmIntro::IntroVideoPlay() {
   eng::O(kMusic).detach();
   video_running_ = true;
   eng::Value skip([this] { IntroVideoEnd("skip"); });
-  eng::CallIf("interface", "DialogVideoShow", {"obj_intro_video", 1, skip});
+  intf().DialogVideoShow({"obj_intro_video", 1, skip});
   eng::O("vid_intro_video").video_play([this] { IntroVideoEnd(""); });
   SoundVid("reserved/aud_preintro");
   SoundVoice("aud_preintro_voc");
@@ -197,7 +197,7 @@ void RmIntro::IntroVideoPlay() {
 void RmIntro::IntroVideoEnd(const std::string& mark) {
   if (!video_running_) return;
   video_running_ = false;
-  eng::CallIf("interface", "DialogVideoHide");
+  intf().DialogVideoHide();
   eng::Obj timer(kEndTimer);
   if (eng::Exists("cmn_timers")) timer.attach(eng::O("cmn_timers"));
   SoundSfx(0);

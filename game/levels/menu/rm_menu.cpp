@@ -5,6 +5,7 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/common/port.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"
@@ -181,8 +182,8 @@ void RmMenu::closeGearSubMenu() {
 }
 
 void RmMenu::GDPRDeleteData() {
-  eng::CallIf("common_impl", "StopAllEnv");
-  eng::CallIf("common_impl", "StopAllMus");
+  ld().StopAllEnv();
+  ld().StopAllMus();
 }
 
 }  // namespace game

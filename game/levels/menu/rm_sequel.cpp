@@ -51,7 +51,7 @@ RmSequel::RmSequel() : eng::Module("rm_sequel") {
 // The current screenshot lives on the touch-device hub, where the table was.
 void RmSequel::SetCurrent(int n) {
   screen_curr_ = n;
-  eng::CallIf("port", "sequel", {eng::Json{{"screen_curr", n}}});
+  ld().port.sequel({eng::Json{{"screen_curr", n}}});
 }
 
 void RmSequel::Init() {

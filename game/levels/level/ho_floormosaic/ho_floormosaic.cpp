@@ -38,7 +38,7 @@ class Floormosaic : public ho::Frame {
       SetInput(Obj(kLast), true);
     } else {
       // Parked, not deleted: the countdown still counts it.
-      eng::CallIf("int_itempanel", "DeleteObject", {"itm_floormosaic_mmm"});
+      intf().itempanel.DeleteObject({"itm_floormosaic_mmm"});
       SetInput(Obj(kLast), false);
     }
   }
@@ -99,7 +99,7 @@ class Floormosaic : public ho::Frame {
     kit::Sfx("aud_opn_ho_floormosaic_clk");
     ld().AnimPlay(kCover, "open_cover_victory", [this, lock] {
       SetInput(Obj(kLast), true);
-      eng::CallIf("int_itempanel", "AddObject", {kLast});
+      intf().itempanel.AddObject({kLast});
       const std::string slot = "sub_int_itempanel_floormosaic_mmm";
       if (!eng::Exists(slot)) {
         lock->Release();

@@ -63,7 +63,7 @@ class Mirror : public ho::Frame {
 
  protected:
   void OnceSetUp() override {
-    const Json c = eng::CallIf("int_taskpanel_impl", "GetTaskColors").json();
+    const Json c = intf().taskpanel_impl.GetTaskColors().json();
     if (eng::Exists(kLastText)) eng::O(kLastText).color(Num(&c, "color_r", 1), Num(&c, "color_g", 1), Num(&c, "color_b", 1));
     for (size_t p = 0; p < kLights.size(); ++p) {
       const std::string light = "spr_mirrorho_light_" + N(int(p) + 1);

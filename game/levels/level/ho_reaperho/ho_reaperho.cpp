@@ -129,7 +129,7 @@ class Reaper : public ho::Frame {
       eng::O(kLastZone).on(eng::Ev::Down, [this] {
         if (!Found(kLast)) OnFind(kLast);
       });
-    if (stage < 4) eng::CallIf("int_itempanel", "DeleteObject", {"itm_reaperho_mmm"});
+    if (stage < 4) intf().itempanel.DeleteObject({"itm_reaperho_mmm"});
     if (stage <= 2) {
       if (eng::Exists(kOverlay) && eng::Exists(kPanelImpl)) eng::O(kOverlay).attach(eng::O(kPanelImpl));
       const std::string content = "obj_reaperho_stage_" + N(stage);
@@ -293,7 +293,7 @@ class Reaper : public ho::Frame {
   // After the twelfth bead; the lock stays on until the lantern's victory.
   void LastStage(SharedLock lock) {
     if (Json* st = Saved()) (*st)["stage"] = 4;
-    eng::CallIf("int_itempanel", "AddObject", {kLast});
+    intf().itempanel.AddObject({kLast});
     if (eng::Exists("itm_reaperho_mmm")) eng::O("itm_reaperho_mmm").animate("alpha", {{0, 0, {0}}, {0.5, 0, {1}}});
     kit::Sfx("aud_xx_lamp");
     ld().AnimPlay(kLantern, "victory", [this, lock] {

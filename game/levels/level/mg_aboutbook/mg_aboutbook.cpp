@@ -105,7 +105,7 @@ MgRow Row() {
   r.ambience = "aud_home_env";
   kit::Step get = kit::PickUp("get_book", "", "aboutbook");
   get.inv = [] {
-    eng::CallIf("interface", "InventoryItemAdd", {"inv_book", kBook, Value()});
+    intf().InventoryItemAdd({"inv_book", kBook, Value()});
     if (eng::Exists("inv_book")) eng::O("inv_book").drag(false);
   };
   get.hands = "inv_book";
@@ -351,10 +351,10 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
     ld().ShCur(enter ? CURSOR_GET : CURSOR_DEFAULT);
     ld().Anim.Scale(Sym(s), ScaleOf(s) * (enter ? kLifted : 1));
     if (enter) {
-      eng::CallIf("common_impl", "PopupShow", {"aboutbook_symbol_" + N(s)});
+      ld().PopupShow({"aboutbook_symbol_" + N(s)});
       SoundSfx("aud_mmg_menter2");
     } else {
-      eng::CallIf("common_impl", "PopupHide");
+      ld().PopupHide();
     }
   }
 
@@ -387,32 +387,31 @@ class MgAboutbook : public MgFrame, public MmgGame<State> {
   }
 
   void Story(int page) {
-    eng::Module* impl = eng::Mod("common_impl");
-    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+    if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
       eng::Log("mg_aboutbook: no flashback frame; page " + N(page) + " turns at once");
       ld().StartTimer(0, [this] { PageChange(); });
       return;
     }
     if (!skipping_ || !story_ready_) {
-      eng::Call("common_impl", "FlashbackInit",
+      ld().FlashbackInit.Traced(
                 {"", Value([this] { PageChange(); }), Value(), "str_aboutbook_", "vid_aboutbook_magicbook_riselion", 0,
                  "aud_magicbook_riselion", Value()});
       story_ready_ = skipping_;
     }
     ld().SetWidgetsVisible("DialogStoryMG", false);
     PageInput(true);
-    eng::Call("common_impl", "FlashbackShow", {page, Value([this] { PageChange(); })});
+    ld().FlashbackShow.Traced({page, Value([this] { PageChange(); })});
   }
 
   void PageChange() {
     if (!paging_) return;
-    eng::CallIf("common_impl", "FlashbackHide");
+    ld().FlashbackHide();
     PageInput(false);
     LockInput();
     SoundSfx("aud_mmg_whoosh");
     const int old = state.lvl;
     if (old < kLvlMax) {
-      eng::CallIf("interface", "WidgetSetInput", {"InterfaceWidget_Inventory", false});
+      intf().WidgetSetInput({"InterfaceWidget_Inventory", false});
       if (!skipping_ || old == 2) ld().SetWidgetsVisible("DialogStoryMG", true);
       if (eng::Exists(Stage(old + 1))) {
         eng::Obj next(Stage(old + 1));

@@ -379,7 +379,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
 
   void Page(int l) {
     if (!skip_ || !pages_ready_) {
-      eng::CallIf("common_impl", "FlashbackInit",
+      ld().FlashbackInit(
                   {"", eng::Value([this] { Step(); }), false, "str_spherevisions_",
                    "vid_spherevisions_vid_magicball_rupert_", 0, "aud_magicball_rupert_", eng::Value()});
       pages_ready_ = true;
@@ -387,7 +387,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
     ld().SetWidgetsVisible(kWidgets, false);
     PageInput(true);
     stepped_ = false;
-    eng::CallIf("common_impl", "FlashbackShow", {l, eng::Value([this] { Step(); })});
+    ld().FlashbackShow({l, eng::Value([this] { Step(); })});
     ld().StartTimer(0.3, [this] { UnlockInput(); });
   }
 
@@ -397,7 +397,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
     stepped_ = true;
     const int l = state.lvl;
     LockInput();
-    eng::CallIf("common_impl", "FlashbackHide");
+    ld().FlashbackHide();
     PageInput(false);
     if (!skip_ || l == kVisions) ld().SetWidgetsVisible(kWidgets, true);
     SoundSfx(l >= kVisions ? "aud_mmg_picture3" : "aud_mmg_picture2");
@@ -409,7 +409,7 @@ class MgSpherevisions : public MgFrame, public MmgGame<State> {
         Win();
         return;
       }
-      eng::CallIf("interface", "WidgetSetInput", {InterfaceWidget_Inventory, false});
+      intf().WidgetSetInput({InterfaceWidget_Inventory, false});
       state.pos = kCentre;
       RestoreAll();
       Light(kSphere, true);

@@ -150,7 +150,7 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
   std::optional<State> Read(const eng::Json& j) const override { return subwater::Read(j); }
   eng::Json Write(const State& s) const override { return subwater::Write(s); }
 
-  void WonLogic() override { eng::CallIf("int_helper", "HelperSetVisible", {1}); }
+  void WonLogic() override { intf().helper.HelperSetVisible({1}); }
 
   void Load() override {
     Init();
@@ -456,13 +456,13 @@ class MgSubwater : public MgFrame, public MmgGame<State> {
       eng::Call("rm_secretroomscr", "ResetMgGame");
       return;
     }
-    eng::CallIf("interface_impl", "ShowMgAchievements");
+    intf().impl.ShowMgAchievements();
     eng::Call(module(), "get_keypart2");
     eng::Call(module(), "get_magicdiadem");
     const std::string ev = win_event();
     auto handlers = [ev] { cmn().CallEventHandler(ev); };
-    if (eng::Has("int_helper", "HelperFlyReturn")) {
-      eng::Call("int_helper", "HelperFlyReturn", {kPlayer, eng::Value(handlers)});
+    if (intf().helper.HelperFlyReturn.Has()) {
+      intf().helper.HelperFlyReturn.Traced({kPlayer, eng::Value(handlers)});
     } else {
       handlers();
       if (eng::Exists(kPlayer)) eng::O(kPlayer).del();

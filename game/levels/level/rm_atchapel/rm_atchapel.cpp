@@ -119,7 +119,7 @@ Table DoorToChapel() {
     s.use_place = "gfx_doortochapel_goldunicorn";
     s.then = {Pause(0, [] { Apply(Angle("spr_doortochapel_goldunicorn", -0.38)); })};
     s.after_logic = [] {
-      eng::CallIf("interface", "InventoryItemAdd", {"inv_goldunicorn", "spr_doortochapel_goldunicorn"});
+      intf().InventoryItemAdd({"inv_goldunicorn", "spr_doortochapel_goldunicorn"});
     };
     s.hands = "inv_goldunicorn";
     t.steps.push_back(std::move(s));

@@ -316,7 +316,7 @@ Table Desk() {
     s.get_obj = kLetter;
     s.customhint = [] {
       const bool open = eng::Exists(kLetterBig) && eng::O(kLetterBig).alpha() == 1;
-      eng::CallIf("common_impl", "HintShowAnm", {open ? kLetterBig : kLetter});
+      ld().HintShowAnm({open ? kLetterBig : kLetter});
     };
     desk.steps.push_back(std::move(s));
   }
@@ -597,9 +597,9 @@ void RmCabinet::CollectionWin(MiniHo& g) {
     CommonImpl* impl = CommonImpl::Get();
     CloseZoom({}, kCollectionGate);
     Del("gfx_collection_stoneforce");
-    const bool dialog = eng::Has("int_dialog_ho", "Show");
+    const bool dialog = intf().dialog_ho.Show.Has();
     if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kCollectionWin); };
-    if (dialog) eng::Call("int_dialog_ho", "Show", {kStone});
+    if (dialog) intf().dialog_ho.Show.Traced({kStone});
     kit_.MarkNow(kCollectionWin);
     // The dialog takes the input over; its close ends the win.
     kit_.FreeLock(kCollectionWin);
@@ -640,7 +640,7 @@ void RmCabinet::CollectionHint() const {
   }
   for (const std::string& k : row->keys)
     if (!g->found(k)) {
-      eng::CallIf("common_impl", "HintShowAnm", {"spr_collection_" + k});
+      ld().HintShowAnm({"spr_collection_" + k});
       return;
     }
 }
@@ -676,15 +676,14 @@ void RmCabinet::Flashback(std::function<void()> go) {
   CloseZoom();
   After(0.5, [this, go] {
     auto finish = [this, go] { FlashbackFinish(go); };
-    eng::Module* impl = eng::Mod("common_impl");
     // The flashback's frame takes the input over.
     kit_.FreeLock(kFlashback);
-    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+    if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
       eng::Log("rm_cabinet: no flashback frame; the flashback ends at once");
       finish();
       return;
     }
-    eng::Call("common_impl", "FlashbackInit",
+    ld().FlashbackInit.Traced(
               {"obj_cabinet_vid_flashback1_root", Value(std::function<void()>(finish)), "vid_cabinet_vid_flashback_",
                "str_cabinet_vid_flashback_", "vid_cabinet_vid_rupert_flashback_", 0, "aud_flashback_rupert4_", Value()});
     pages_ = FlashbackSteps(4, finish);
@@ -696,7 +695,7 @@ void RmCabinet::Flashback(std::function<void()> go) {
 void RmCabinet::FlashbackFinish(std::function<void()> go) {
   if (!kit_.Ending(kFlashback)) return;
   kit_.Hold(kFlashback);
-  eng::CallIf("common_impl", "FlashbackHide");
+  ld().FlashbackHide();
   After(0.6, [] {
     if (CommonImpl* impl = CommonImpl::Get(); impl && eng::Exists(kDeskGate))
       impl->Gate_MDown(kDeskGate, eng::O(kDeskGate).world());

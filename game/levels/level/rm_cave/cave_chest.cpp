@@ -42,7 +42,7 @@ constexpr const char* kHoRoot = "obj_chest_ho_root";
 std::string PosLight(int p) { return "spr_chest_mmg_light_" + std::to_string(p); }
 std::string DigitLight(int n) { return "spr_chest_mmg_light_" + std::to_string(n) + "_" + std::to_string(n); }
 
-void HintAt(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
+void HintAt(const std::string& obj) { ld().HintShowAnm({obj}); }
 
 // The open dial lies over the zone that opens it: the zone rests meanwhile.
 void ZoneInput(bool on) {

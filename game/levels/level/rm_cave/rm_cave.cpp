@@ -28,7 +28,7 @@ constexpr int kFlashbackPanels = 3;
 
 // A compound item: it opens in its own view, never by a drag.
 std::function<void()> Compound(std::string item, std::string from) {
-  return [item, from] { eng::CallIf("common_impl", "InventoryComplexItemAdd", {item, from}); };
+  return [item, from] { ld().InventoryComplexItemAdd({item, from}); };
 }
 
 RmCave* Loaded() { return kit::Unit<RmCave>(kRoom); }
@@ -205,7 +205,7 @@ std::vector<Table> Tables() {
     // The game's reward shows it as the win begins; once marked, the bar has it.
     s.begins = Unless({"win_chestminiho"}, {Show("spr_chest_goldhorse"), Input("spr_chest_goldhorse", true)});
     s.opens = {On("gfx_chest_carpenter_zone")};
-    s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_goldhorse", "spr_chest_goldhorse"}); };
+    s.after_logic = [] { intf().InventoryItemAdd({"inv_goldhorse", "spr_chest_goldhorse"}); };
     s.hands = "inv_goldhorse";
     s.customhint = [] { eng::CallIf(kRoom, "win_chestminiho_hint"); };
     chest.steps.push_back(std::move(s));
@@ -333,10 +333,9 @@ void RmCave::ClkFlashback() {
   if (!kit_.Claim("clk_flashback1")) return;
   cmn().CallEventHandler("clk_flashback1_beg");
   kit_.Hold("clk_flashback1");
-  eng::Module* impl = eng::Mod("common_impl");
-  const bool frame = impl && impl->Has("FlashbackInit") && impl->Has("FlashbackShow");
+  const bool frame = ld().FlashbackInit.Has() && ld().FlashbackShow.Has();
   if (frame)
-    eng::Call("common_impl", "FlashbackInit",
+    ld().FlashbackInit.Traced(
               {"obj_treasury_vid_flashback1_root", Value([this] { FlashbackEnd(); }), "vid_treasury_vid_flashback_",
                "str_treasury_vid_flashback_", "vid_cave_vid_flashback_rupert2_", 0, "aud_flashback_rupert2_",
                Value()});
@@ -362,7 +361,7 @@ void RmCave::FlashbackEnd() {
   // The last page's continue and the dialog's skip: the first ends it.
   if (!kit_.Ending("clk_flashback1")) return;
   kit_.Hold("clk_flashback1");
-  eng::CallIf("common_impl", "FlashbackHide");
+  ld().FlashbackHide();
   After(0.5, [this] { FlashbackReopen(); });
 }
 

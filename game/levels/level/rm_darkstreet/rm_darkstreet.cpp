@@ -220,7 +220,7 @@ std::vector<Table> Tables() {
     // The game's reward shows it as the win begins; once marked, the bar has it.
     s.begins = Unless({"win_cellarminiho"}, {Show("spr_cellar_meat"), Input("spr_cellar_meat", true)});
     s.looks = {Delete("spr_darkstreet_meat"), Hide(kCellarGate), Input(kCellarGate, false)};
-    s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_meat", "spr_cellar_meat"}); };
+    s.after_logic = [] { intf().InventoryItemAdd({"inv_meat", "spr_cellar_meat"}); };
     s.hands = "inv_meat";
     s.customhint = [] { MiniHo::HintOf("cellarminiho"); };
     cellar.steps.push_back(std::move(s));
@@ -300,7 +300,7 @@ std::vector<Table> Tables() {
   {
     Step s = PickUp("get_hippogriff", "inv_hippogriff", "stable",
                     {.looks = {Delete("spr_darkstreet_griphon"), Hide("obj_darkstreet_videoroot")}});
-    s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_stable_hippogriff"}); };
+    s.customhint = [] { ld().HintShowAnm({"gfx_stable_hippogriff"}); };
     stable.steps.push_back(std::move(s));
   }
   return MoveTables(rm, sign, shop, cellar, stable);

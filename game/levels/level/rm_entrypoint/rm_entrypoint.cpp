@@ -50,7 +50,7 @@ std::vector<Table> Tables() {
     s.looks = {Delete("spr_entrypoint_helper")};
     s.inv = [] {
       eng::CallIf("level", "HelperAdd");
-      eng::CallIf("interface", "HelperGet");
+      intf().HelperGet();
     };
     rm.steps.push_back(std::move(s));
   }
@@ -88,7 +88,7 @@ std::vector<Table> Tables() {
     s.zone = "gfx_entrypoint_lasso";
     s.from = "spr_entrypoint_lasso";
     s.opens = {On("gfx_entrypoint_jack_zone")};
-    s.inv = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_lasso", ""}); };
+    s.inv = [] { intf().InventoryItemAdd({"inv_lasso", ""}); };
     s.hands = "inv_lasso";
     s.follow = [] { Tip("tutorial_use"); };
     rm.steps.push_back(std::move(s));
@@ -306,17 +306,17 @@ void RmEntrypoint::Open() {
 
 void RmEntrypoint::IntroStart() {
   intro_ending_ = false;
-  for (const char* w : kIntroWidgets) eng::CallIf("interface", "WidgetSetVisible", {w, false, false});
+  for (const char* w : kIntroWidgets) intf().WidgetSetVisible({w, false, false});
   if (eng::Exists(kPreintro)) eng::O(kPreintro).alpha(1);
   Attach(kPreintro, kRoom);
   Attach(kIntro, kRoom);
   if (eng::Exists(kIntro)) eng::O(kIntro).alpha(0);
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value([this] { IntroEnd(); }), 1});
+  intf().DialogVideoShow({"", 1, Value([this] { IntroEnd(); }), 1});
   Later([this] {
     if (intro_ending_) return;
     SoundVid("aud_intro1");
     if (eng::Exists(kPreintro)) eng::O(kPreintro).video_play([this] { IntroLetter(); });
-    eng::CallIf("common_impl", "VideoSubtitleVocStart",
+    ld().VideoSubtitleVocStart(
                 {eng::Json::array({eng::Json::array({"srt_entrypoint_preintroletter", nullptr, 18})})});
   });
 }
@@ -332,8 +332,8 @@ void RmEntrypoint::IntroLetter() {
 void RmEntrypoint::IntroContinue() {
   if (intro_ending_) return;
   // The letter's subtitle may not have come yet: it must not come on the next video.
-  eng::CallIf("common_impl", "VideoSubtitleVocStop");
-  eng::CallIf("interface", "DialogVideoSubtitleHide");
+  ld().VideoSubtitleVocStop();
+  intf().DialogVideoSubtitleHide();
   if (eng::Exists(kContinue)) eng::O(kContinue).active(false).visible(false);
   if (eng::Exists(kVideoInput)) eng::O(kVideoInput).off(eng::Ev::Down);
   if (eng::Exists(kIntro)) eng::O(kIntro).alpha(1);
@@ -350,11 +350,11 @@ void RmEntrypoint::IntroEnd() {
   // The skip button and the video's end may both come: one ending only.
   if (intro_ending_) return;
   intro_ending_ = true;
-  eng::CallIf("interface", "DialogVideoSubtitleHide");
+  intf().DialogVideoSubtitleHide();
   SoundVid(0);
   SharedLock lock = TakeShared();
-  eng::CallIf("interface", "DialogVideoHide");
-  for (const char* w : kIntroWidgets) eng::CallIf("interface", "WidgetSetVisible", {w, true, true});
+  intf().DialogVideoHide();
+  for (const char* w : kIntroWidgets) intf().WidgetSetVisible({w, true, true});
   if (eng::Exists(kContinue)) eng::O(kContinue).active(false).visible(false);
   if (eng::Exists(kVideoInput)) eng::O(kVideoInput).off(eng::Ev::Down);
   std::string video = kIntro;
@@ -386,10 +386,10 @@ void RmEntrypoint::GetHelper() {
   kit_.Hold("get_helper");
   auto end = [this] {
     kit_.Finish("get_helper");
-    eng::CallIf("interface", "HelperReturn");
+    intf().HelperReturn();
   };
-  if (eng::Exists("spr_entrypoint_helper") && eng::Has("int_inventory", "StdItemFlyAnimation"))
-    eng::Call("int_inventory", "StdItemFlyAnimation",
+  if (eng::Exists("spr_entrypoint_helper") && intf().inventory.StdItemFlyAnimation.Has())
+    intf().inventory.StdItemFlyAnimation.Traced(
               {"spr_entrypoint_helper", "obj_int_button_map_point_for_cube", Value(end), 0});
   else
     Later(end);
@@ -401,14 +401,13 @@ void RmEntrypoint::ClkFirstclick1() {
   cmn().CallEventHandler("clk_firstclick1_beg");
   kit_.Hold("clk_firstclick1");
   Later([this] {
-    eng::Module* impl = eng::Mod("common_impl");
-    if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+    if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
       // Without the flashback's frame the story goes on as after its last slide.
       eng::Log("rm_entrypoint: no flashback frame; the first look ends at once");
       FlashbackEnd();
       return;
     }
-    eng::Call("common_impl", "FlashbackInit",
+    ld().FlashbackInit.Traced(
               {"obj_entrypoint_vid_flashback1_root", Value([this] { FlashbackEnd(); }),
                "vid_entrypoint_vid_flashback_", "str_entrypoint_vid_flashback_",
                "vid_entrypoint_vid_rupert_flashback_", 0, "aud_flashback_rupert1_", Value()});
@@ -421,7 +420,7 @@ void RmEntrypoint::FlashbackEnd() {
   // The last slide's continue and the dialog's skip: the first ends it.
   if (!kit_.Ending("clk_firstclick1")) return;
   kit_.Hold("clk_firstclick1");
-  eng::CallIf("common_impl", "FlashbackHide");
+  ld().FlashbackHide();
   if (CommonImpl* impl = CommonImpl::Get())
     impl->StartTimer("", 0.6, [this] {
       flashback_show_.reset();

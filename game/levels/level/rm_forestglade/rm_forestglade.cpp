@@ -99,8 +99,8 @@ Table Room() {
                 if (eng::Exists(kSherifVideo)) eng::O(kSherifVideo).detach();
                 kSet2.Play();
               })};
-    s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
-    s.before_unlock = [] { eng::CallIf("int_helper", "HelperReturn"); };
+    s.after_logic = [] { intf().helper.HelperSetVisible({1}); };
+    s.before_unlock = [] { intf().helper.HelperReturn(); };
     s.follow = [] { ld().ShowBbt("after_forestglade_sherifuse"); };
     rm.steps.push_back(std::move(s));
   }
@@ -217,7 +217,7 @@ Table Thickets() {
                                Delete("spr_spinythickets_wolf_wolfbaby_sh")}});
     s.from = kWolf;
     // The cub's picture is an animation: the hint points at its zone.
-    s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_spinythickets_wolfbaby"}); };
+    s.customhint = [] { ld().HintShowAnm({"gfx_spinythickets_wolfbaby"}); };
     t.steps.push_back(std::move(s));
   }
   return t;
@@ -233,7 +233,7 @@ Table Gryphon() {
                     .looks = {Held(kBowl, "bowl"), Alpha("spr_forestglade_zz_gr_bowl", 1)},
                     .opens = {When(Requirements("clk_corkscrew"), On(kPourZone))}});
     // The bowl leaves outright: it comes back with the pouring.
-    s.inv = [] { eng::CallIf("interface", "InventoryItemRemove", {"inv_bowl"}); };
+    s.inv = [] { intf().InventoryItemRemove({"inv_bowl"}); };
     s.then = {{kGryphon, "gryphon_bowl"}};
     s.after_end = [] {
       if (eng::Exists(kGryphon)) eng::O(kGryphon).play("gryphon_static2");
@@ -281,7 +281,7 @@ Table Gryphon() {
     s.after_logic = [] {
       const RmForestglade* r = Unit<RmForestglade>(kRoom);
       if (!r || r->pour_live() || Done("use_bowl_homefireplace")) return;
-      eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
+      intf().InventoryItemAdd({"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
     };
     s.hands = "inv_bowl";
     t.steps.push_back(std::move(s));
@@ -342,7 +342,7 @@ Table Knight() {
          .opens = {On("spr_fallenknight_bonywings"), On("spr_fallenknight_chesshorse")}});
     // The opened armour's contents show before the firefly lights them.
     s.inv = [] {
-      eng::CallIf("common_impl", "ProcessMultiUseAll", {"firefly", "firefly"});
+      ld().ProcessMultiUseAll({"firefly", "firefly"});
       for (const char* o : {"spr_fallenknight_bonywings", "spr_fallenknight_chesshorse",
                             "spr_fallenknight_open_door_bonywings", "spr_fallenknight_open_door_shadow_bonywings",
                             "spr_fallenknight_open_door_shadow_chesshorse"})
@@ -371,7 +371,7 @@ RmForestglade::RmForestglade() : eng::Module(kRoom), kit_(*this) {
   // scene never passes the glade's entry, which takes it again.
   Def("Load", [](const Args&) -> Value {
     if (Done("opn_forestglade") && !Done(kPour))
-      eng::CallIf("int_button_map_impl", "Lock");
+      intf().button_map_impl.Lock();
     return {};
   });
 }
@@ -423,27 +423,26 @@ void RmForestglade::DefineActions() {
 void RmForestglade::PreOpen() {
   SoundEnv("aud_forestglade_env");
   // Until the gryphon drinks, the glade is left only by its own gates.
-  if (!Done(kPour)) eng::CallIf("int_button_map_impl", "Lock");
+  if (!Done(kPour)) intf().button_map_impl.Lock();
 }
 
 void RmForestglade::Open() {
   if (Done("opn_forestglade")) return;
   kit_.Enter("opn_forestglade", kRoom);
   SoundTheme("aud_minitrack1");
-  eng::CallIf("interface", "DialogVideoHide");
+  intf().DialogVideoHide();
 }
 
 // A flashback click: its pages stand in for the animation, without a lock.
 void RmForestglade::Flashback() {
   if (!kit_.Claim("clk_flashback2")) return;
   cmn().CallEventHandler("clk_flashback2_beg");
-  eng::Module* impl = eng::Mod("common_impl");
-  if (!impl || !impl->Has("FlashbackInit") || !impl->Has("FlashbackShow")) {
+  if (!ld().FlashbackInit.Has() || !ld().FlashbackShow.Has()) {
     eng::Log("rm_forestglade: no flashback frame; the flashback ends at once");
     FlashbackEnd();
     return;
   }
-  eng::Call("common_impl", "FlashbackInit",
+  ld().FlashbackInit.Traced(
             {"obj_forestglade_vid_flashback2_root", Value([this] { FlashbackEnd(); }), "vid_forestglade_vid_flashback_",
              "str_forestglade_vid_flashback_", "vid_forestglade_vid_flashback_rupert3_", 0, Value(), Value()});
   pages_ = FlashbackSteps(4, [this] { FlashbackEnd(); });
@@ -454,7 +453,7 @@ void RmForestglade::FlashbackEnd() {
   // claim, freed by the finish, lets only the first through.
   if (!kit_.Running("clk_flashback2")) return;
   kit_.Finish("clk_flashback2");
-  eng::CallIf("common_impl", "FlashbackHide");
+  ld().FlashbackHide();
   ld().ShowBbt("after_flashback2");
   Later([this] { pages_.reset(); });
 }
@@ -469,7 +468,7 @@ void RmForestglade::Pour() {
   ld().AnimPlay(kPotion, "potion2", [this] {
     Apply({Delete(kPotion), Show("obj_woundedgryphon_gryphon_bowl_sh"), Show("obj_woundedgryphon_gryphon_bowl")});
     ld().StartTimer(10, [] {
-      eng::CallIf("interface", "InventoryItemAdd", {"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
+      intf().InventoryItemAdd({"inv_bowl", "spr_woundedgryphon_gryphon_bowl"});
       Apply(Delete("spr_woundedgryphon_gryphon_bowl_sh"));
     });
     ld().AnimPlay(kGryphon, "gryphon_bowl2", [this] {
@@ -478,7 +477,7 @@ void RmForestglade::Pour() {
         // The video dialog takes the input over.
         kit_.FreeLock(kPour);
         std::function<void()> end = [this] { PourEnd(); };
-        eng::CallIf("interface", "DialogVideoShow", {kCrash, 1, Value(end), 0});
+        intf().DialogVideoShow({kCrash, 1, Value(end), 0});
         Later([end] {
           if (eng::Exists(kCrash))
             eng::O(kCrash).video_play(end);
@@ -502,8 +501,8 @@ void RmForestglade::PourEnd() {
   kit_.Release(kPour);
   kSet3.Detach();
   kSet4.Play();
-  eng::CallIf("interface", "DialogVideoHide");
-  eng::CallIf("int_button_map_impl", "UnLock");
+  intf().DialogVideoHide();
+  intf().button_map_impl.UnLock();
   ld().ShowBbt("after_drophealingpotion");
 }
 

@@ -158,7 +158,7 @@ Table Fireplace() {
                     .looks = {Show("spr_home_cup"), When(mint, Delete(kCup)), Unless(mint, On(kCup)),
                               Unless(mint, Alpha(kCup, 1))},
                     .opens = {When(mint, On("gfx_homefireplace_clk_droptocup_zone"))}});
-    s.inv = [] { eng::CallIf("interface", "InventoryItemRemove", {"inv_bowl"}); };
+    s.inv = [] { intf().InventoryItemRemove({"inv_bowl"}); };
     Play scoop{kHelmet, "use_drink_1", "aud_clk_droptocup_home", mint, {}, {}, 0};
     Play set_down{kCup, "drink", "aud_use_cup2", {}, mint, [] { Apply({On(kCup), Alpha(kCup, 1), Z(kCup, 3)}); }, 0};
     s.then = {scoop, set_down};
@@ -339,10 +339,10 @@ Table Basement() {
     // The companion jumps in; it stays away until the grindstone is used.
     Step s = UseOn("use_helper_basement", "obj_helper_cursor_drag", "basement",
                    {.sound = kSilent, .looks = {Show("spr_home_dog1")}, .opens = {On(kPotionZone)}});
-    s.inv = [] { eng::CallIf("common_impl", "ProcessMultiUseAll", {"helper", "helper_basement"}); };
+    s.inv = [] { ld().ProcessMultiUseAll({"helper", "helper_basement"}); };
     s.prelude = [](std::function<void()> go) {
-      if (eng::Has("interface", "HelperJump"))
-        eng::Call("interface", "HelperJump", {Value(std::move(go))});
+      if (intf().HelperJump.Has())
+        intf().HelperJump.Traced({Value(std::move(go))});
       else
         Later(std::move(go));
     };
@@ -352,7 +352,7 @@ Table Basement() {
       Fade(kSheriffVisit, 0, 1, 0.5);
     };
     s.then = {std::move(visit)};
-    s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {0}); };
+    s.after_logic = [] { intf().helper.HelperSetVisible({0}); };
     s.follow = [] {
       if (eng::Exists(kSheriffVisit)) eng::O(kSheriffVisit).detach();
       kList1.Play();
@@ -405,7 +405,7 @@ Table Basement() {
     // The action is the room's own (Grindstone); the table gives its handlers.
     Step s = Standard("use_grindstone", "inv_grindstone", "basement", "", "", {Delete("spr_home_dog")},
                       {On("spr_basement_axe")});
-    s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
+    s.after_logic = [] { intf().helper.HelperSetVisible({1}); };
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(PickUp("get_axe", "inv_axe", "basement"));
@@ -533,10 +533,10 @@ void RmHome::Grindstone() {
       cmn().SetEventDone("get_axe");
       cmn().SetEventDone("use_grindstone");
       cmn().CallEventHandler("use_grindstone_end");
-      eng::CallIf("int_helper", "HelperReturn");
+      intf().helper.HelperReturn();
     };
-    if (eng::Has("int_helper", "HelperFlyReturn"))
-      eng::Call("int_helper", "HelperFlyReturn", {"spr_basement_helper", Value(end)});
+    if (intf().helper.HelperFlyReturn.Has())
+      intf().helper.HelperFlyReturn.Traced({"spr_basement_helper", Value(end)});
     else
       Later(end);
     Del(kDog);

@@ -242,7 +242,7 @@ Table KingRose() {
                     .looks = {Delete("anm_kingrose_anm_kingrose_ststic_flags")},
                     .opens = {On("spr_kingrose_blazonpart2"), On("spr_kingrose_waterbucket")}});
     s.begins = {Delete("obj_kingrose_sherifwithbucket_zone_dop_4")};
-    s.after_logic = [] { eng::CallIf("int_helper", "HelperSetVisible", {1}); };
+    s.after_logic = [] { intf().helper.HelperSetVisible({1}); };
     t.steps.push_back(std::move(s));
   }
   {
@@ -410,7 +410,7 @@ void RmNearcastle::CutScene() {
     if (eng::Exists(kCouple)) eng::O(kCouple).active(true);
     kCouples.Show(0.5, 0);
     kit_.Hold(kFirst);
-    eng::CallIf("interface", "DialogVideoHide");
+    intf().DialogVideoHide();
     Fade(kAngel, 1, 0, 0.7, [this] {
       // Skipped, the video would play on out of the scene.
       if (eng::Exists(kAngel)) {
@@ -431,7 +431,7 @@ void RmNearcastle::PourWater(const std::string& item) {
   cmn().CallEventHandler(ev + "_beg");
   kit_.Hold(ev);
   auto flown = [this, ev, item] {
-    eng::CallIf("int_helper", "HelperReturn");
+    intf().helper.HelperReturn();
     if (!item.empty() && eng::Exists(item)) eng::O(item).visible(true);
     kit_.Finish(ev);
   };
@@ -441,7 +441,7 @@ void RmNearcastle::PourWater(const std::string& item) {
            Alpha("spr_kingrose_waterbucket", 1), Input("spr_kingrose_waterbucket", true),
            Show("spr_kingrose_blazonpart2"), Alpha("spr_kingrose_blazonpart2", 1),
            Input("spr_kingrose_blazonpart2", true)});
-    eng::CallIf("int_helper", "HelperFlyReturn", {kSheriff, Value(std::function<void()>(flown))});
+    intf().helper.HelperFlyReturn({kSheriff, Value(std::function<void()>(flown))});
     if (eng::Exists(kSheriff)) eng::O(kSheriff).z(-10);
     kit_.Get("get_waterbucket");
     kit_.Get("get_blazonpart2");

@@ -123,7 +123,7 @@ Table Door() {
     s.inv = [] {};
     s.then = {Pause(0, [] { SetAlpha("spr_doortohome_skull1", 1); })};
     s.after_logic = [] {
-      eng::CallIf("interface", "InventoryItemAdd",
+      intf().InventoryItemAdd(
                   {"inv_skull", "spr_doortohome_skull1",
                    Value([] { eng::CallIf("level_inv", "ProcessGetSkullAll", {"get_skull1"}); })});
     };

@@ -37,7 +37,7 @@ const char* const kShields[] = {"spr_neartower_shield_tr", "spr_neartower_shield
 // The tiger's loop.
 const VideoSet kTigerSet = {kTiger};
 
-void Hint(const std::string& obj) { eng::CallIf("common_impl", "HintShowAnm", {obj}); }
+void Hint(const std::string& obj) { ld().HintShowAnm({obj}); }
 
 void Animate(const std::string& obj, int channel, eng::KeyList keys, std::function<void()> end = {}) {
   if (!eng::Exists(obj)) {
@@ -317,7 +317,7 @@ std::vector<Table> Tables() {
     s.live = true;
     s.inv = [] {};
     s.also_done = {"clk_parentaddrespreview"};
-    s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_parentsaddress", kLetter}); };
+    s.after_logic = [] { intf().InventoryItemAdd({"inv_parentsaddress", kLetter}); };
     s.hands = "inv_parentsaddress";
     s.customhint = [] { Hint("gfx_stonestash_parentsaddress"); };
     stash.steps.push_back(std::move(s));
@@ -478,7 +478,7 @@ void RmNeartower::Arrive() {
   DialogVideo(kIntro, "", [] { SoundVid("aud_oswald_neartower"); }, [] {
     SharedLock lock = TakeShared();
     if (RoomKit* kit = RoomKit::Of(kRoom)) kit->Enter("opn_neartower", kRoom, false);
-    eng::CallIf("interface", "DialogVideoHide");
+    intf().DialogVideoHide();
     Fade(kIntro, 1, 0, 0.5, [lock] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->ShowBbtOpn(kRoom);
       lock->Release();

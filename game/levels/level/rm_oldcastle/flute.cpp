@@ -86,8 +86,8 @@ void FadeOff(const std::string& obj, double time) {
 }
 
 void Inventory(bool on) {
-  eng::CallIf("interface", "WidgetSetInput", {kInventory, on});
-  eng::CallIf("interface", "WidgetSetVisible", {kInventory, on, true});
+  intf().WidgetSetInput({kInventory, on});
+  intf().WidgetSetVisible({kInventory, on, true});
 }
 
 }  // namespace

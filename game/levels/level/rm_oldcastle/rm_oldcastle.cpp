@@ -92,7 +92,7 @@ Table Room() {
     Step s = UseOn("use_fluteandnotes", "inv_fluteandnotes", "oldcastle",
                    {.sound = kSilent, .opens = {On("gfx_oldcastle_win_onnotes_zone"), On(kOverlay)}});
     s.after_end = [] {
-      if (!Done("win_onnotes")) eng::CallIf("int_button_map_impl", "Lock");
+      if (!Done("win_onnotes")) intf().button_map_impl.Lock();
     };
     // The game comes up once the use is marked, whose call for music would
     // play over it; its fade-in hands the input back.
@@ -180,7 +180,7 @@ Table Room() {
     Step s = TalkOn(kTalk2, "oldcastle", std::move(talk),
                     {.opens = {On("spr_oldcastle_chip3"), On("gfx_oldcastle_portalstone_zone")}});
     s.also_done = {"get_chip3", "win_onnotes"};
-    s.after_end = [] { eng::CallIf("int_button_map_impl", "UnLock"); };
+    s.after_end = [] { intf().button_map_impl.UnLock(); };
     rm.steps.push_back(std::move(s));
   }
   {

@@ -138,7 +138,7 @@ Table SkeletonTable() {
                          Z("anm_skeleton_anm_sharphairpin", -0.8), Delete("spr_oldcastle_mag_handle_start"),
                          Show("spr_oldcastle_mag_handle_end"), Alpha("spr_oldcastle_mag_handle_end", 1)},
                .opens = {On("gfx_skeleton_sharphairpin_skeleton_zone")}});
-    s.after_logic = [] { eng::CallIf("interface", "InventoryItemAdd", {"inv_magmedallion", "spr_skeleton_win"}); };
+    s.after_logic = [] { intf().InventoryItemAdd({"inv_magmedallion", "spr_skeleton_win"}); };
     s.hands = "inv_magmedallion";
     s.customhint = [] { MiniHo::HintOf("skeleton"); };
     t.steps.push_back(std::move(s));

@@ -94,7 +94,7 @@ std::vector<Table> Tables() {
       DialogVideo(kClosing, kClosing, [] { SoundVid("aud_angel2"); }, end, 1);
     };
     Step s = TalkOn("dlg_square_angel1", "square", std::move(talk));
-    s.follow = [] { eng::CallIf("interface", "DialogVideoHide"); };
+    s.follow = [] { intf().DialogVideoHide(); };
     rm.steps.push_back(std::move(s));
   }
   {

@@ -105,7 +105,7 @@ Table Room() {
     // The story goes on in the old castle; the room stays black until its
     // next entry.
     s.follow = [] {
-      eng::CallIf("interface", "DialogVideoHide");
+      intf().DialogVideoHide();
       if (eng::Exists(kRoom)) eng::O(kRoom).color(0, 0, 0);
       if (Common* c = Common::Get()) c->GotoRoom("rm_oldcastle");
     };
@@ -421,7 +421,7 @@ void RmTower::Outro() {
 // Once per video: the dialog's video ends once, by its end or its skip.
 void RmTower::OutroEnd() {
   if (Done("opn_tower")) return;
-  eng::CallIf("interface", "DialogVideoHide");
+  intf().DialogVideoHide();
   SharedLock lock = TakeShared();
   if (eng::Exists(kOutro)) eng::O(kOutro).video_pause();
   CutSceneWidgets(true);
@@ -447,7 +447,7 @@ void RmTower::Princess() {
   DialogVideo(kRevival, kRevival, [] { SoundVid("aud_book_magic"); }, [this] {
     kit_.Release(kTalk);
     Apply({Delete("spr_tower_az_princess"), Delete("spr_tower_az_princess_sh")});
-    eng::CallIf("interface", "DialogVideoHide");
+    intf().DialogVideoHide();
     kit_.Talk(kTalk);
   });
 }

@@ -92,7 +92,7 @@ class Skulls : public ho::Frame {
 
  protected:
   void SetUp() override {
-    const Json c = eng::CallIf("int_taskpanel_impl", "GetTaskColors").json();
+    const Json c = intf().taskpanel_impl.GetTaskColors().json();
     colour_ = {Num(&c, "color_r", 1), Num(&c, "color_g", 1), Num(&c, "color_b", 1)};
   }
 

@@ -214,7 +214,7 @@ MgRow Row() {
   get.from = kDetail;
   get.zone = kZone;
   get.reward = "inv_detailsext";
-  get.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {kZone, true}); };
+  get.customhint = [] { ld().HintShowAnm({kZone, true}); };
   r.followups.push_back(std::move(get));
   return r;
 }

@@ -693,7 +693,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
     outro_ = true;
     finished_ = false;
     cmn().CallEventHandler("clk_outroext_beg");
-    eng::CallIf("interface", "DialogVideoShow", {kOutro, 1, eng::Value([this] { Finish(); })});
+    intf().DialogVideoShow({kOutro, 1, eng::Value([this] { Finish(); })});
     kit::After(0, [this] {
       if (There(kOutro)) eng::O(kOutro).video_play([this] { Finish(); });
       SoundVid("aud_clk_outroext");
@@ -708,7 +708,7 @@ class MgDuelext : public MgFrame, public MmgGame<State> {
     cmn().SetEventDone("win_duelext");
     cmn().SetEventDone("clk_outroext");
     cmn().CallEventHandler("clk_outroext_end");
-    eng::CallIf("interface", "DialogVideoHide");
+    intf().DialogVideoHide();
     ld().SetWidgetsVisible(eng::Value("DialogVideoHide"), eng::Value(false), true);
     if (There(kRoot)) eng::O(kRoot).color(0, 0, 0);
     if (Common* c = Common::Get()) c->MenuCredits("game");

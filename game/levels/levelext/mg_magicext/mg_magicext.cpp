@@ -279,7 +279,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
 
   void WonLogic() override {
     if (ProgressType() == "scr") return;
-    eng::CallIf("interface", "InventoryItemAdd", {eng::Value(row().prize), eng::Value("obj_magicext_anm_amulet")});
+    intf().InventoryItemAdd({eng::Value(row().prize), eng::Value("obj_magicext_anm_amulet")});
   }
 
   void Closed() override {
@@ -846,7 +846,7 @@ class MgMagicext : public MgFrame, public MmgGame<State> {
     Keys(txt, 0, {{0, 0, {mid.x}}, {t + show, eng::RandInt(0, 3), {mid.x + eng::RandInt(-15, 15)}}});
     Keys(txt, 1, {{0, 0, {mid.y}}, {t + show, eng::RandInt(0, 3), {mid.y - 100 + eng::RandInt(-15, 15)}}});
     Keys(txt, 8, {{0, 0, {1}}, {t / 2 + show, 0, {1}}, {t + show, 1, {0}}}, [this, txt, remark] {
-      if (!remark.empty()) eng::CallIf("int_blackbartext_impl", "HideAnim");
+      if (!remark.empty()) intf().blackbartext_impl.HideAnim();
       PoolPut(txt);
     });
   }

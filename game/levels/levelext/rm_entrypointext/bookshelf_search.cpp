@@ -16,8 +16,8 @@ constexpr const char* kPanel = "spr_entrypointext_win_bookshoext_taskpanel";
 constexpr const char* kBar = "InterfaceWidget_Inventory";
 
 void Bar(bool on) {
-  eng::CallIf("interface", "WidgetSetInput", {kBar, on});
-  eng::CallIf("interface", "WidgetSetVisible", {kBar, on, true});
+  intf().WidgetSetInput({kBar, on});
+  intf().WidgetSetVisible({kBar, on, true});
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void BookshelfSearch::Hint() const {
   const eng::Json& first = order.is_array() && !order.empty() ? order[0] : left[0];
   const int n = first.is_number_integer() ? first.get<int>() : left[0].get<int>();
   if (n < 1 || n > int(row().keys.size())) return;
-  eng::CallIf("common_impl", "HintShowAnm", {"spr_" + row().place + "_" + row().keys[size_t(n - 1)]});
+  ld().HintShowAnm({"spr_" + row().place + "_" + row().keys[size_t(n - 1)]});
 }
 
 void BookshelfSearch::OnWin() {
@@ -92,9 +92,9 @@ void BookshelfSearch::OnWin() {
   kit::After(0.3, [this] {
     if (eng::Exists(row().reward_zone)) eng::O(row().reward_zone).del();
     CommonImpl* impl = CommonImpl::Get();
-    const bool dialog = eng::Has("int_dialog_ho", "Show");
+    const bool dialog = intf().dialog_ho.Show.Has();
     if (impl && dialog) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, "win_bookshoext"); };
-    if (dialog) eng::Call("int_dialog_ho", "Show", {row().reward});
+    if (dialog) intf().dialog_ho.Show.Traced({row().reward});
     if (kit::RoomKit* k = kit::RoomKit::Of(kRoom)) {
       k->MarkNow(event());
       // The dialog takes the input over; its close ends the win.

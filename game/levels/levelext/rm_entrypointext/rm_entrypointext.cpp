@@ -360,16 +360,16 @@ void RmEntrypointext::IntroStart() {
       SoundVid("aud_intro_lvl4");
       SoundVoice("aud_intro_lvl4_voc");
     });
-  eng::CallIf("interface", "DialogVideoShow", {"", 1, Value([this] { IntroStep(); }), 1});
+  intf().DialogVideoShow({"", 1, Value([this] { IntroStep(); }), 1});
 }
 
 void RmEntrypointext::IntroStep() {
   // The skip button and the video's end may both come: one ending only.
   if (intro_ending_ || !eng::Exists(kIntro)) return;
   intro_ending_ = true;
-  eng::CallIf("interface", "DialogVideoSubtitleHide");
+  intf().DialogVideoSubtitleHide();
   SoundVid(0);
-  eng::CallIf("interface", "DialogVideoHide");
+  intf().DialogVideoHide();
   ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(1), false);
   IntroEnd();
 }
@@ -395,7 +395,7 @@ void RmEntrypointext::TalkClosing(std::function<void()> end) {
     cmn().CallEventHandler("get_rubybirdext");
   talk_finishing_ = false;
   ld().StartTimer(1, [this, end] {
-    eng::CallIf("interface", "DialogVideoShow", {kWindowVideo, 1, Value([this, end] { TalkFinish(end); }), 0});
+    intf().DialogVideoShow({kWindowVideo, 1, Value([this, end] { TalkFinish(end); }), 0});
     Later([this, end] {
       if (talk_finishing_) return;
       if (eng::Exists(kWindowVideo)) eng::O(kWindowVideo).video_play([this, end] { TalkFinish(end); });
@@ -410,7 +410,7 @@ void RmEntrypointext::TalkFinish(std::function<void()> end) {
   if (talk_finishing_) return;
   talk_finishing_ = true;
   if (eng::Exists(kWindowVideo)) eng::O(kWindowVideo).video_stop();
-  eng::CallIf("interface", "DialogVideoHide");
+  intf().DialogVideoHide();
   end();
   SharedLock lock = TakeShared();
   After(0.5, [this, load = Loads(), lock] {

@@ -282,8 +282,8 @@ void GlobeGame::Hint() const {
     if (s)
       if (auto it = s->status.find(k); it != s->status.end()) st = it->second;
     if (st == "win") continue;
-    eng::CallIf("common_impl", "HintShowAnm", {Spr(k, st == "open" ? "open" : "hide")});
-    eng::CallIf("common_impl", "HintShowAnm", {Zone(k)});
+    ld().HintShowAnm({Spr(k, st == "open" ? "open" : "hide")});
+    ld().HintShowAnm({Zone(k)});
     return;
   }
 }

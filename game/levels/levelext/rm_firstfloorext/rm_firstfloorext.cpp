@@ -34,7 +34,7 @@ constexpr const char* kWings = "anm_unicornext_anm_get_wings";
 constexpr const char* kWall = "anm_wallext_anm";
 
 void Add(const std::string& item, const std::string& from) {
-  eng::CallIf("interface", "InventoryItemAdd", {item, from});
+  intf().InventoryItemAdd({item, from});
 }
 
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
@@ -297,9 +297,8 @@ Table RmFirstfloorext::RoomRows() {
     // The amulet leaves outright, whatever its other uses; the game's win
     // gives it back.
     s.inv = [] {
-      if (CommonImpl* impl = CommonImpl::Get())
-        impl->Call("ProcessMultiUseAll", {"fireamuletext", "fireamuletext_firstfloorext"});
-      eng::CallIf("interface", "InventoryItemRemove", {kAmulet});
+      ld().ProcessMultiUseAll.Traced({"fireamuletext", "fireamuletext_firstfloorext"});
+      intf().InventoryItemRemove({kAmulet});
     };
     s.follow = [] {
       if (CommonImpl* impl = CommonImpl::Get()) impl->Gate_MDown(kMagicGate);

@@ -62,7 +62,7 @@ void RmFountext::PreOpen() {
   SoundEnv("aud_magic2_env");
   video_started_ = video_ended_ = false;
   if (Done(kFirst)) return;
-  eng::CallIf("interface", "DialogVideoShow",
+  intf().DialogVideoShow(
               {"", 1, Value(std::function<void()>([this] { FirstVideoEnd(); })), 1});
   Attach(kVideo, kRoom);
   SetAlpha(kVideo, 1);
@@ -103,7 +103,7 @@ void RmFountext::FirstVideoEnd() {
   video_ended_ = true;
   cmn().SetEventDone(kFirst);
   cmn().CallEventHandler(std::string(kFirst) + "_end");
-  eng::CallIf("interface", "DialogVideoHide");
+  intf().DialogVideoHide();
   Fade(kVideo, 1, 0, 0.5, [] {
     Del(kVideo);
     CutSceneWidgets(true);

@@ -66,7 +66,7 @@ Table RoomRows() {
                     .opens = {On("spr_gatewayext_gloveext"), Alpha("spr_gatewayext_gloveext", 1),
                               On(kWindowGate), On(kBarrelGate)}});
     s.unlock = [] {
-      eng::CallIf("interface", "DialogVideoHide");
+      intf().DialogVideoHide();
       ld().ShowBbt("bbt_after_vidguardkilling");
       FreeHanded();
     };
@@ -80,7 +80,7 @@ Table RoomRows() {
         {.looks = {Appear("gfx_gatewayext_towerkeyext"), Alpha("gfx_gatewayext_towerkeyext", 1),
                    Appear("gfx_gatewayext_deviceext"), Alpha("gfx_gatewayext_deviceext", 1), Off(kLayer)},
          .opens = {On("spr_gatewayext_deviceext"), On("spr_gatewayext_towerkeyext")}});
-    s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"obj_gatewayext_hosehint"}); };
+    s.customhint = [] { ld().HintShowAnm({"obj_gatewayext_hosehint"}); };
     rm.steps.push_back(std::move(s));
   }
   rm.steps.push_back(PickUp("get_deviceext", "inv_deviceext", "gatewayext",
@@ -220,7 +220,7 @@ Table BarrelRows() {
     s.from = kBarrel;
     // The cat leaves the barrel's last frame as it is taken; a load finds it gone.
     s.poses = {Frame(kBarrel, "end", 0)};
-    s.customhint = [] { eng::CallIf("common_impl", "HintShowAnm", {"gfx_barrelext_catext"}); };
+    s.customhint = [] { ld().HintShowAnm({"gfx_barrelext_catext"}); };
     t.steps.push_back(std::move(s));
   }
   t.steps.push_back(
@@ -303,9 +303,9 @@ void RmGatewayext::Close() {
 }
 
 void RmGatewayext::Hud(bool on) {
-  eng::CallIf("interface", "WidgetSetInput", {"InterfaceWidget_Inventory", on});
-  eng::CallIf("interface", "WidgetSetVisible", {"InterfaceWidget_Inventory", on, true});
-  eng::CallIf("int_button_map_impl", on ? "UnLock" : "Lock");
+  intf().WidgetSetInput({"InterfaceWidget_Inventory", on});
+  intf().WidgetSetVisible({"InterfaceWidget_Inventory", on, true});
+  on ? intf().button_map_impl.UnLock() : intf().button_map_impl.Lock();
 }
 
 // The frame blocks the input while the guardian goes; its skip and the
@@ -320,7 +320,7 @@ void RmGatewayext::UseAmulet(const std::string& item) {
   kGuardians.Pause();
   for (const char* v : {"vid_gatewayext_vid_guardian_1_static_65", "vid_gatewayext_vid_guardian_2_static_125"})
     if (eng::Exists(v)) eng::O(v).active(false);
-  eng::CallIf("interface", "DialogVideoShow", {kMedallion, 1, Value([this] { AmuletEnd(); }), 0});
+  intf().DialogVideoShow({kMedallion, 1, Value([this] { AmuletEnd(); }), 0});
   if (!eng::Exists(kMedallion)) return Later([this] { AmuletEnd(); });
   eng::O(kMedallion).animate(eng::ch::kAngle, {{0, 0, {eng::O(kMedallion).angle()}}}, [this] {
     if (!kit_.Running(kAmulet) || !eng::Exists(kMedallion)) return;

@@ -357,7 +357,7 @@ void RmRelicshallext::PreOpen() {
   }
   if (Done(kFirst)) return;
   Attach(kVideo, kVideoRoot);
-  eng::CallIf("interface", "DialogVideoShow",
+  intf().DialogVideoShow(
               {"", 1, Value(std::function<void()>([this] { FoundVideoEnd(); })), 1});
   SetAlpha(kVideo, 1);
   CutSceneWidgets(false);
@@ -394,7 +394,7 @@ void RmRelicshallext::FoundVideoEnd() {
   cmn().CallEventHandler(std::string(kFirst) + "_end");
   // Outlives the video: handed to the talk, which frees it as it starts.
   Lock(1);
-  eng::CallIf("interface", "DialogVideoHide");
+  intf().DialogVideoHide();
   Fade(kVideo, 1, 0, 0.5, [] { Del(kVideo); });
   After(0.8, [this] { kit_.Talk(kTalk); });
 }

@@ -154,7 +154,7 @@ void TowngatesWagon::Hint() const {
     if (!Flag(find, k)) left.push_back(k);
   if (left.empty()) return;
   const std::string key = left[size_t(eng::E().random().Int(1, int(left.size())) - 1)];
-  eng::CallIf("common_impl", "HintShowAnm", {"spr_wagonext_" + key});
+  ld().HintShowAnm({"spr_wagonext_" + key});
 }
 
 // The win marks both events before the dialog, and the dialog's close gives
@@ -173,9 +173,9 @@ void TowngatesWagon::Win(MiniHo& g) {
       CloseZoom();
       Del("fx_item_name_collectblick_spr_wagonext_" + latest);
       Del("gfx_wagonext_pickext");
-      const bool dialog = eng::Has("int_dialog_ho", "Show");
+      const bool dialog = intf().dialog_ho.Show.Has();
       if (impl) impl->DialogHo_Hide_Custom = [] { eng::CallIf(kRoom, kWin); };
-      if (dialog) eng::Call("int_dialog_ho", "Show", {kPick});
+      if (dialog) intf().dialog_ho.Show.Traced({kPick});
       // The dialog takes the input over; its close ends the win.
       kit_.FreeLock(kWin);
       if (!dialog) {

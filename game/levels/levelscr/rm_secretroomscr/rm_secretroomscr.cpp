@@ -265,8 +265,8 @@ void RmSecretroomscr::PreOpen() {
     ShowSection(state_.tab_current);
   }
   for (const char* w : kHidden) {
-    eng::CallIf("interface", "WidgetSetVisible", {w, false, false});
-    eng::CallIf("interface", "WidgetSetInput", {w, false});
+    intf().WidgetSetVisible({w, false, false});
+    intf().WidgetSetInput({w, false});
   }
   if (!entered_) MakePictures();
   entered_ = true;
@@ -279,7 +279,7 @@ void RmSecretroomscr::PreOpen() {
 }
 
 void RmSecretroomscr::Open() {
-  eng::CallIf("interface", "WidgetSetInput", {InterfaceWidget_BtnHint, false});
+  intf().WidgetSetInput({InterfaceWidget_BtnHint, false});
   const Json& sgm = SecretCommon();
   if (!Flag(&sgm, "gamewin") || Flag(&sgm, "gamestart")) return;
   const std::optional<double> time = Seconds(&sgm, "time");
@@ -302,8 +302,8 @@ void RmSecretroomscr::Open() {
 void RmSecretroomscr::Close() {
   SoundTheme(eng::Value(0));
   for (const char* w : kHidden) {
-    eng::CallIf("interface", "WidgetSetVisible", {w, true, false});
-    eng::CallIf("interface", "WidgetSetInput", {w, true});
+    intf().WidgetSetVisible({w, true, false});
+    intf().WidgetSetInput({w, true});
   }
   if (eng::Exists(kTimePanel)) eng::O(kTimePanel).detach();
 }
@@ -486,7 +486,7 @@ void RmSecretroomscr::ClkTimeBtn() {
   if (std::optional<double> best = Seconds(&ReplayCommon(), "time_sgm"))
     ShowTime({std::nullopt, std::nullopt, best}, false);
   else
-    eng::CallIf("interface", "DialogShow", {"str_dialog_common_not_start_sgm", 512, 384});
+    intf().DialogShow({"str_dialog_common_not_start_sgm", 512, 384});
 }
 
 void RmSecretroomscr::ShowTime(const Times& t, bool first_win) {

@@ -150,12 +150,12 @@ void RmMastersgm::MorphRmPreOpen(const std::string& room) {
     // the story's rotation back.
     if (CommonImpl* impl = CommonImpl::Get()) impl->sound.SoundBackThemeEnabled = false;
     for (const char* w : {InterfaceWidget_Inventory, InterfaceWidget_BtnGuide, InterfaceWidget_BtnMenu}) {
-      eng::CallIf("interface", "WidgetSetVisible", {w, false});
-      eng::CallIf("interface", "WidgetSetInput", {w, false});
+      intf().WidgetSetVisible({w, false});
+      intf().WidgetSetInput({w, false});
     }
     for (const char* w : {InterfaceWidget_BtnHint, InterfaceWidget_Panelsgm}) {
-      eng::CallIf("interface", "WidgetSetVisible", {w, true});
-      eng::CallIf("interface", "WidgetSetInput", {w, true});
+      intf().WidgetSetVisible({w, true});
+      intf().WidgetSetInput({w, true});
     }
     LoadCurQuest();
     current_ = room;
@@ -396,13 +396,13 @@ void RmMastersgm::GateDown(const std::string& gate) { GotoRoom("rm_" + GateTarge
 void RmMastersgm::GateEnter(const std::string& gate, const eng::Value& cursor) {
   std::string target = GateTarget(gate);
   if (target.size() > 3 && target.compare(target.size() - 3, 3, "sgm") == 0) target.resize(target.size() - 3);
-  eng::CallIf("common_impl", "PopupShow", {target});
+  ld().PopupShow({target});
   FocusGlow(gate + "_focus", true);
   ld().ShCur(cursor.is_nil() ? CURSOR_UP : cursor.integer(CURSOR_UP));
 }
 
 void RmMastersgm::GateLeave(const std::string& gate, const eng::Value& cursor) {
-  eng::CallIf("common_impl", "PopupHide");
+  ld().PopupHide();
   ld().ShCur(cursor.is_nil() ? CURSOR_DEFAULT : cursor.integer(CURSOR_DEFAULT));
   FocusGlow(gate + "_focus", false);
 }
