@@ -98,8 +98,7 @@ constexpr std::string_view kInAStage =
     "marked inside a stage or hook of a step whose end is the kit's (the mark must come before the stage ends)";
 constexpr std::string_view kOwnRecords = "the secret game's quests and the tips keep records that are no place's steps";
 constexpr std::string_view kIntro =
-    "a first-entry video by hand, each saying why above its function: no click of its own, a talk that marks it, "
-    "a faded video a level start keeps";
+    "a first-entry video by hand, each saying why above its function: no click of its own, a talk that marks it";
 
 const Exception kExceptions[] = {
     // First-entry videos.
@@ -107,8 +106,6 @@ const Exception kExceptions[] = {
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "opn_entrypoint", kIntro},
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "get_helper", kIntro},
     {"game/levels/levelext/rm_entrypointext/rm_entrypointext.cpp", "DialogVideoShow", kIntro},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "DialogVideoShow", kIntro},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "kFirst", kIntro},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "kFirst", kIntro},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "DialogVideoShow", kIntro},
     {"game/levels/level/rm_tower/rm_tower.cpp", "kOutro",
@@ -160,8 +157,6 @@ const Exception kExceptions[] = {
 
     {"game/levels/common/mmg_game.cpp", "\"Lock\", {0}",
      "a game that never took a hold of its own frees the bare lock it ran on"},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_started_", kVideoByHand},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_ended_", kVideoByHand},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_started_", kVideoByHand},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_ended_", kVideoByHand},
     {"game/levels/level/rm_cabinet/rm_cabinet.cpp", "rewarding_", kWinByHand},

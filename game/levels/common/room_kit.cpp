@@ -565,7 +565,7 @@ void RoomKit::End(const std::string& event) {
   const Step* s = Find(event);
   if (!s || (s->form == Form::Win && !Done(event))) return;
   // A live intro takes its video away once faded; a replay at once.
-  if (!s->intro.video.empty() && !Running(event)) Del(s->intro.video);
+  if (!s->intro.video.empty() && !s->intro.kept && !Running(event)) Del(s->intro.video);
   Put(s->looks);
   if (!s->joint.empty() && Due(s->needs, {})) Put(s->joint);
   if (s->after_end) s->after_end();
@@ -1040,6 +1040,7 @@ void RoomKit::IntroEnd(const std::string& event) {
   const Step* s = Find(event);
   if (!s || !Running(event) || !intros_ended_.insert(event).second) return;
   const bool first = s->intro.marks_first, free = s->intro.free_fade, at_once = s->intro.at_once;
+  const bool late_hud = first && (!free || s->intro.late_hud);
   auto remark = [this, event] {
     const Step* st = Find(event);
     if (!st) return;
@@ -1053,22 +1054,20 @@ void RoomKit::IntroEnd(const std::string& event) {
   };
   eng::CallIf("interface", "DialogVideoHide");
   if (first) IntroMarks(event);
-  if (!first || free) CutSceneWidgets(true);
+  if (!late_hud) CutSceneWidgets(true);
   if (!free) TakeLock(event);
   if (at_once) {
     remark();
     follow();
   }
-  Fade(s->intro.video.str(), 1, 0, s->intro.fade, [this, event, first, free, at_once, remark, follow] {
+  Fade(s->intro.video.str(), 1, 0, s->intro.fade, [this, event, first, free, late_hud, at_once, remark, follow] {
     running_.erase(event);
     intros_ended_.erase(event);
     if (!first) IntroMarks(event);
     const Step* after = Find(event);
     if (!after) return;
-    if (first && !free) {
-      CutSceneWidgets(true);
-      locks_.erase(event);
-    }
+    if (late_hud) CutSceneWidgets(true);
+    if (first && !free) locks_.erase(event);
     Del(after->intro.video);
     if (!at_once) remark();
     if (!first) locks_.erase(event);

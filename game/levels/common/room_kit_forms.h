@@ -94,7 +94,8 @@ struct TalkFrame {
 // entry and runs their handlers before it locks and fades; once faded, the
 // HUD comes back, the input unlocks and the remark shows. The remark is the
 // room's arrival remark unless `remark` names another. Either way the video
-// goes once faded, and a load's replay of the click takes it away too.
+// goes once faded, and a load's replay of the click takes it away too
+// (unless `kept`).
 struct IntroFrame {
   Name video{};
   Name voice{};
@@ -105,9 +106,10 @@ struct IntroFrame {
   // entry marked apart, at its Open): given, they are the whole list, and
   // the entry's handlers run only when it is among them.
   std::vector<std::string> marks{};
-  // The fade takes no lock: the HUD comes back as the dialog hides, and the
-  // input stays free.
+  // The fade takes no lock: the HUD comes back as the dialog hides (once
+  // faded with `late_hud`), and the input stays free.
   bool free_fade = false;
+  bool late_hud = false;
   // The remark and the step's `follow` come as the video ends, not once it
   // has faded.
   bool at_once = false;
@@ -115,6 +117,9 @@ struct IntroFrame {
   // there as the room fades in; its skip shows after `skip_delay`.
   bool early = false;
   double skip_delay = 0;
+  // A level start after it leaves the video in the scene, unattached, where
+  // its replay would take it away.
+  bool kept = false;
 };
 
 // One stage of an action; it plays only when `when` is done and `unless`

@@ -632,6 +632,7 @@ struct FormRow {
   std::function<void()> check;  // after the live play, before the reload
   std::function<void()> init{};  // the place's own registrations, before the table
   bool zoom = false;              // the steps lie in the hall's box
+  std::function<void()> reloaded{};  // after the reload
 };
 
 // Records what the stand-ins of the services are asked, as fixture lines.
@@ -1568,6 +1569,45 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // An intro whose fade leaves the input free and the HUD away until it
+    // is over, its video one the scene holds unattached: a level start after
+    // it keeps that video where the replay would take it away.
+    Step s = ClickOn("clk_fxfairy", "fxhall", "", "", "aud_fxfairy", {Show("spr_fxhall_both")});
+    s.intro = {.video = "vid_fxhall_fairy", .marks_first = true, .marks = {"clk_fxfairy"}, .free_fade = true,
+               .late_hud = true, .early = true, .skip_delay = 1, .kept = true};
+    FormRow f{"an intro faded with the input free, its video kept by a level start", {"opn_fxhall", "clk_fxfairy"},
+              {FirstEntry("rm_fxhall"), s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxfairy_zone", true});
+    f.init = [] {
+      if (!eng::Exists("vid_fxhall_fairy")) eng::Create(eng::Kind::Video, "vid_fxhall_fairy", eng::O("rm_fxhall")).size(40, 40).detach();
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(1);
+      Journal("interface", "WidgetSetVisible");
+      Kit()->IntroReady("clk_fxfairy");  // the room's PreOpen
+      EXPECT_EQ(eng::O("vid_fxhall_fairy").parent().name(), "rm_fxhall");
+      eng::Call("rm_fxhall", "clk_fxfairy");  // its Open
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_fairy").video_playing());
+      (*skip)();
+      EXPECT_TRUE(Done("clk_fxfairy"));
+      const std::string hud_back = "WidgetSetVisible InterfaceWidget_Inventory true";
+      env->Advance(0.15);
+      ASSERT_TRUE(eng::Exists("vid_fxhall_fairy")) << "in sight through the fade";
+      EXPECT_FALSE(Locked()) << "the fade takes no lock";
+      EXPECT_EQ(Lines(env, hud_back), 0) << "the HUD waits for the fade";
+      env.Settle();
+      EXPECT_EQ(Lines(env, hud_back), 1);
+      EXPECT_FALSE(eng::Exists("vid_fxhall_fairy")) << "gone once faded";
+    };
+    f.reloaded = [] {
+      ASSERT_TRUE(eng::Exists("vid_fxhall_fairy")) << "the replay keeps it";
+      EXPECT_FALSE(eng::O("vid_fxhall_fairy").parent().exists()) << "and leaves it unattached";
+    };
+    rows.push_back(f);
+  }
+  {
     // An item freed at once comes in the end step before the unlock; what
     // follows the action comes after it.
     Step s = Use("use_fxfree");
@@ -1734,6 +1774,7 @@ TEST(RoomKit, EveryFormPlaysLiveAndAReloadGivesTheSameLook) {
     game::Common::Get()->LevelSwitch("level", {});
     env.Settle();
     EXPECT_EQ(LookOf(row.scene), live);
+    if (row.reloaded) row.reloaded();
     Kit().reset();
   }
 }

@@ -77,6 +77,42 @@ TEST(Fountain, TheFairysVideoEndsOnceHoweverItEnds) {
   }
 }
 
+// Left during the video, by a quit or by the back key's menu on a phone,
+// the next start from the menu plays it again; skipped, then quit in its
+// fade, the next start plays none. Either way the amulet's place waits.
+TEST(Fountain, AQuitDuringTheVideoPlaysItAgainAtTheNextStartAndOneAfterItsSkipDoesNot) {
+  enum Way { Quit, MenuByBackKey, QuitAfterSkip };
+  for (Way way : {Quit, MenuByBackKey, QuitAfterSkip}) {
+    SCOPED_TRACE(int(way));
+    rmtest::StoryRoom r("levelext", "ext", way == MenuByBackKey ? "android" : "");
+    r.Enter(kRoom, "opn_fountext", {}, {}, false);
+    ASSERT_TRUE(rmtest::Until(r, [&] { return rmtest::Playing(kVideo) && qvtest::Takes(r.engine(), rmtest::kVideoSkip); }, 3));
+    if (way == QuitAfterSkip) {
+      r.Tap(rmtest::kVideoSkip);
+      r->Advance(0.1);
+      ASSERT_TRUE(eng::Exists(kVideo)) << "the quit comes in the fade";
+    } else if (way == MenuByBackKey) {
+      r.engine().input().Back();
+      ASSERT_TRUE(rmtest::Until(r, [&] { return qvtest::Takes(r.engine(), "dialog_options_button_left"); }, 2));
+      r.Tap("dialog_options_button_left");
+      r.Settle();
+    }
+    // The menu's way in settles the game: a video played again has ended.
+    ASSERT_EQ(r.QuitAndRestart(), "");
+    ASSERT_EQ(r.Shown(), kRoom);
+    // Played again, the video went as it faded; else the level start kept it
+    // unattached.
+    EXPECT_EQ(eng::Exists(kVideo), way == QuitAfterSkip) << "the video at the next start";
+    if (way == QuitAfterSkip) {
+      EXPECT_FALSE(eng::O(kVideo).parent().exists());
+    }
+    EXPECT_TRUE(r.Done("clk_firstenterfountext"));
+    EXPECT_TRUE(r.On(kZone));
+    EXPECT_TRUE(Fountain::Music());
+    EXPECT_FALSE(r.Locked());
+  }
+}
+
 TEST(Fountain, ALaterEntryPlaysTheMusicFromItsOpenAndLeavingStopsIt) {
   Fountain r;
   r.Enter(kRoom, "use_fireamuletext_fountext", {}, {}, false);
