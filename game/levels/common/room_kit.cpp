@@ -999,7 +999,7 @@ void RoomKit::IntroReady(const std::string& event) {
     eng::CallIf("interface", "DialogVideoShow",
                 {"", 1, Value(std::function<void()>([this, event] { IntroEnd(event); })), s->intro.skip_delay});
   if (!eng::Exists(s->intro.video)) return;
-  Attach(s->intro.video, t->room);
+  Attach(s->intro.video, s->intro.spot.empty() ? t->room : s->intro.spot);
   eng::O(s->intro.video).alpha(1);
 }
 
@@ -1053,6 +1053,10 @@ void RoomKit::IntroEnd(const std::string& event) {
     GoOn(event, false);
   };
   eng::CallIf("interface", "DialogVideoHide");
+  if (!s->intro.into.empty()) {
+    IntroInto(event);
+    return;
+  }
   if (first) IntroMarks(event);
   if (!late_hud) CutSceneWidgets(true);
   if (!free) TakeLock(event);
@@ -1072,6 +1076,23 @@ void RoomKit::IntroEnd(const std::string& event) {
     if (!at_once) remark();
     if (!first) locks_.erase(event);
     if (!at_once) follow();
+  });
+}
+
+// An intro that leads into a talk: the talk marks it, and the input stays
+// held from the video's end to the talk's start.
+void RoomKit::IntroInto(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s) return;
+  cmn().CallEventHandler(event + "_end");
+  TakeLock(event);
+  const std::string video = s->intro.video.str();
+  Fade(video, 1, 0, s->intro.fade, [video] { Del(video); });
+  After(s->intro.into_after, [this, event] {
+    const Step* st = Find(event);
+    Release(event);
+    intros_ended_.erase(event);
+    if (st) Talk(st->intro.into);
   });
 }
 

@@ -120,6 +120,13 @@ struct IntroFrame {
   // A level start after it leaves the video in the scene, unattached, where
   // its replay would take it away.
   bool kept = false;
+  // Where the video hangs, where not in the room itself.
+  Name spot{};
+  // The talk the video leads into, `into_after` seconds after its end,
+  // which marks the click itself: the end marks nothing, runs "_end", keeps
+  // the HUD away and holds the input until the talk starts.
+  Name into{};
+  double into_after = 0;
 };
 
 // One stage of an action; it plays only when `when` is done and `unless`

@@ -1608,6 +1608,57 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // An intro that leads into a talk, its video on a spot of the room: the
+    // end marks nothing and holds the input, the video fades out, and the
+    // talk starts a while later, takes the input over and marks the click.
+    TalkFrame talk;
+    talk.who = "fxfound";
+    talk.phrases = 2;
+    talk.marks = {"dlg_fxhall_fxfound"};
+    talk.marks_last = {"clk_fxfound"};
+    Step found = ClickOn("clk_fxfound", "fxhall", "", "", "aud_fxfound", {}, {On("gfx_fxhall_dlg_fxhall_fxfound_zone")});
+    found.marked_later = true;
+    found.intro = {.video = "vid_fxhall_found", .fade = 0.5, .early = true, .spot = "obj_fxhall_spot",
+                   .into = "dlg_fxhall_fxfound", .into_after = 0.8};
+    FormRow f{"an intro that leads into the talk that marks it", {"opn_fxhall", "dlg_fxhall_fxfound", "clk_fxfound"},
+              {FirstEntry("rm_fxhall"), found, TalkOn("dlg_fxhall_fxfound", "fxhall", talk)}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxfound_zone", true});
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxfound_zone", false});
+    f.scene.push_back({"vid_fxhall_found", true});
+    f.init = [] {
+      if (!eng::Exists("obj_fxhall_spot")) eng::Create(eng::Kind::Node, "obj_fxhall_spot", eng::O("rm_fxhall"));
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(0);
+      Journal("interface", "WidgetSetVisible");
+      Kit()->IntroReady("clk_fxfound");  // the room's PreOpen
+      EXPECT_EQ(eng::O("vid_fxhall_found").parent().name(), "obj_fxhall_spot");
+      eng::Call("rm_fxhall", "clk_fxfound");  // its Open
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_found").video_playing());
+      (*skip)();
+      EXPECT_FALSE(Done("clk_fxfound")) << "marked with the talk";
+      EXPECT_TRUE(eng::O("gfx_fxhall_dlg_fxhall_fxfound_zone").visible()) << "its end handlers ran";
+      EXPECT_TRUE(Locked()) << "held for the talk";
+      eng::O("vid_fxhall_found").video_seek(100000);  // its own end comes too
+      env->Advance(0.6);
+      EXPECT_FALSE(eng::Exists("vid_fxhall_found")) << "gone once faded";
+      EXPECT_TRUE(Locked());
+      EXPECT_FALSE(CommonImpl::Get()->conversation.running());
+      env->Advance(0.3);
+      ASSERT_TRUE(CommonImpl::Get()->conversation.running()) << "the talk after its wait";
+      EXPECT_FALSE(Locked()) << "the talk takes the input over";
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_TRUE(Done("dlg_fxhall_fxfound") && Done("clk_fxfound"));
+      EXPECT_FALSE(Locked());
+      EXPECT_EQ(Lines(env, "WidgetSetVisible InterfaceWidget_Inventory true"), 0) << "the HUD is the talk's";
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1) << "one ending";
+    };
+    rows.push_back(f);
+  }
+  {
     // An item freed at once comes in the end step before the unlock; what
     // follows the action comes after it.
     Step s = Use("use_fxfree");

@@ -81,29 +81,16 @@ TEST(Fountain, TheFairysVideoEndsOnceHoweverItEnds) {
 // the next start from the menu plays it again; skipped, then quit in its
 // fade, the next start plays none. Either way the amulet's place waits.
 TEST(Fountain, AQuitDuringTheVideoPlaysItAgainAtTheNextStartAndOneAfterItsSkipDoesNot) {
-  enum Way { Quit, MenuByBackKey, QuitAfterSkip };
-  for (Way way : {Quit, MenuByBackKey, QuitAfterSkip}) {
+  using rmtest::LeftBy;
+  for (LeftBy way : {LeftBy::Quit, LeftBy::MenuByBackKey, LeftBy::QuitInTheFade}) {
     SCOPED_TRACE(int(way));
-    rmtest::StoryRoom r("levelext", "ext", way == MenuByBackKey ? "android" : "");
-    r.Enter(kRoom, "opn_fountext", {}, {}, false);
-    ASSERT_TRUE(rmtest::Until(r, [&] { return rmtest::Playing(kVideo) && qvtest::Takes(r.engine(), rmtest::kVideoSkip); }, 3));
-    if (way == QuitAfterSkip) {
-      r.Tap(rmtest::kVideoSkip);
-      r->Advance(0.1);
-      ASSERT_TRUE(eng::Exists(kVideo)) << "the quit comes in the fade";
-    } else if (way == MenuByBackKey) {
-      r.engine().input().Back();
-      ASSERT_TRUE(rmtest::Until(r, [&] { return qvtest::Takes(r.engine(), "dialog_options_button_left"); }, 2));
-      r.Tap("dialog_options_button_left");
-      r.Settle();
-    }
-    // The menu's way in settles the game: a video played again has ended.
-    ASSERT_EQ(r.QuitAndRestart(), "");
-    ASSERT_EQ(r.Shown(), kRoom);
+    rmtest::StoryRoom r = rmtest::RoomFor(way);
+    ASSERT_NO_FATAL_FAILURE(rmtest::LeaveTheVideo(r, kRoom, "opn_fountext", kVideo, way));
     // Played again, the video went as it faded; else the level start kept it
     // unattached.
-    EXPECT_EQ(eng::Exists(kVideo), way == QuitAfterSkip) << "the video at the next start";
-    if (way == QuitAfterSkip) {
+    const bool skipped = way == LeftBy::QuitInTheFade;
+    EXPECT_EQ(eng::Exists(kVideo), skipped) << "the video at the next start";
+    if (skipped) {
       EXPECT_FALSE(eng::O(kVideo).parent().exists());
     }
     EXPECT_TRUE(r.Done("clk_firstenterfountext"));
@@ -111,6 +98,21 @@ TEST(Fountain, AQuitDuringTheVideoPlaysItAgainAtTheNextStartAndOneAfterItsSkipDo
     EXPECT_TRUE(Fountain::Music());
     EXPECT_FALSE(r.Locked());
   }
+}
+
+// The video's record damaged after the entry was marked, as a quit during
+// the video leaves it: the entry shows nothing of the video, which plays
+// again.
+TEST(Fountain, ADamagedRecordOfTheVideoPlaysItAgain) {
+  Fountain r;
+  r.before_load = [&r] { r.Progress()["clk_firstenterfountext"] = "damaged"; };
+  r.Enter(kRoom, "clk_firstenterfountext", {"opn_fountext"}, {}, false);
+  EXPECT_TRUE(r.Until([&] { return rmtest::Playing(kVideo) && qvtest::Takes(r.engine(), rmtest::kVideoSkip); }, 3));
+  r.Tap(rmtest::kVideoSkip);
+  r.Settle();
+  EXPECT_TRUE(r.Done("clk_firstenterfountext"));
+  EXPECT_TRUE(r.On(kZone));
+  EXPECT_FALSE(r.Locked());
 }
 
 TEST(Fountain, ALaterEntryPlaysTheMusicFromItsOpenAndLeavingStopsIt) {

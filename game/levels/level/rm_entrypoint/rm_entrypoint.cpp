@@ -289,6 +289,7 @@ void RmEntrypoint::Open() {
     Tip(t);
 }
 
+// By hand, not IntroFrame: two videos with the letter's press between them; the fade marks the entry.
 void RmEntrypoint::IntroStart() {
   intro_ending_ = false;
   for (const char* w : kIntroWidgets) eng::CallIf("interface", "WidgetSetVisible", {w, false, false});
