@@ -96,15 +96,13 @@ constexpr std::string_view kInAStage =
     "marked inside a stage or hook of a step whose end is the kit's (the mark must come before the stage ends)";
 constexpr std::string_view kOwnRecords = "the secret game's quests and the tips keep records that are no place's steps";
 constexpr std::string_view kIntro =
-    "a first-entry video by hand, each saying why above its function: no click of its own, two videos with a press "
-    "between them";
+    "the story's first video by hand, saying why above its function: two videos with a press between them";
 
 const Exception kExceptions[] = {
     // First-entry videos.
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "DialogVideoShow", kIntro},
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "opn_entrypoint", kIntro},
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "get_helper", kIntro},
-    {"game/levels/levelext/rm_entrypointext/rm_entrypointext.cpp", "DialogVideoShow", kIntro},
     {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "kFirst",
      "the talk's mark of the first entry given back at the entry, to a record that lost it while the talk kept its own"},
     {"game/levels/level/rm_tower/rm_tower.cpp", "kOutro",

@@ -231,8 +231,8 @@ void RoomKit::Prune(Table& table) const {
         eng::Log("Error: " + Who() + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
     if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live || !s.poses.empty()))
       eng::Log("Error: " + Who() + s.event + ": a reward, a flight, a pose or a live set is a pick-up's; it is ignored");
-    if (s.form != Form::Click && !s.intro.video.empty())
-      eng::Log("Error: " + Who() + s.event + ": an intro is a click's; it is ignored");
+    if (s.form != Form::Click && s.form != Form::Open && !s.intro.video.empty())
+      eng::Log("Error: " + Who() + s.event + ": an intro is a click's or a first entry's; it is ignored");
     const auto& tm = s.talk.marks;
     const auto& tl = s.talk.marks_last;
     if (!tm.empty() || !tl.empty())
@@ -1005,7 +1005,7 @@ void RoomKit::IntroReady(const std::string& event) {
 
 void RoomKit::Intro(const std::string& event) {
   const Step* s = Find(event);
-  if (!s || s->form != Form::Click || s->intro.video.empty() || !Claim(event)) {
+  if (!s || (s->form != Form::Click && s->form != Form::Open) || s->intro.video.empty() || !Claim(event)) {
     Refused();
     return;
   }
@@ -1052,6 +1052,12 @@ void RoomKit::IntroEnd(const std::string& event) {
   auto follow = [this, event] {
     GoOn(event, false);
   };
+  if (s->intro.hushed) {
+    eng::CallIf("interface", "DialogVideoSubtitleHide");
+    SoundVid(0);
+    SoundTheme(0);
+    if (eng::Exists(s->intro.video)) eng::O(s->intro.video).video_pause();
+  }
   eng::CallIf("interface", "DialogVideoHide");
   if (!s->intro.into.empty()) {
     IntroInto(event);
@@ -1111,10 +1117,10 @@ void RoomKit::IntroMarks(const std::string& event) {
     for (const std::string& m : listed) cmn().SetEventDone(m);
     if (std::find(listed.begin(), listed.end(), entry) == listed.end()) entry.clear();
   } else {
-    const bool first = s->intro.marks_first;
-    if (!first && !entry.empty()) cmn().SetEventDone(entry);
+    const bool first = s->intro.marks_first, apart = !entry.empty() && entry != event;
+    if (!first && apart) cmn().SetEventDone(entry);
     cmn().SetEventDone(event);
-    if (first && !entry.empty()) cmn().SetEventDone(entry);
+    if (first && apart) cmn().SetEventDone(entry);
   }
   cmn().CallEventHandler(event + "_end");
   if (!entry.empty()) cmn().CallEventHandler(entry);

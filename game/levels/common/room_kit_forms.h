@@ -83,8 +83,10 @@ struct TalkFrame {
   std::vector<Gift> gifts{};
 };
 
-// A room's first-click intro: its video plays in the room behind the video
-// dialog, whose skip shows at once, with the step's sound on the video
+// A room's first-click intro, or its first entry's own where the room has
+// no click for it (marked as a click would be, once): its video plays in
+// the room behind the video dialog, whose skip shows at once, with the
+// step's sound on the video
 // channel and `voice`; its end or the skip, once, ends it. By default (the
 // main story's rooms) the end locks the input, hides the dialog, brings the
 // HUD back and fades the video out over `fade`; then it marks the room's
@@ -127,6 +129,9 @@ struct IntroFrame {
   // the HUD away and holds the input until the talk starts.
   Name into{};
   double into_after = 0;
+  // The end stops the video where it stands, with its sound, its subtitles
+  // and the music.
+  bool hushed = false;
 };
 
 // One stage of an action; it plays only when `when` is done and `unless`

@@ -1659,6 +1659,47 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // A first entry's own intro, hushed as it ends: the skip stops the
+    // video, its sound and its subtitles; the HUD comes back and
+    // the fade holds the lock; then the entry is marked once, with its
+    // handlers, and what follows comes last with the input free.
+    Step entry = FirstEntry("rm_fxhall");
+    entry.sound = "aud_fxarrival";
+    entry.intro = {.video = "vid_fxhall_arrival", .voice = "aud_fxarrival_voc", .fade = 0.4, .early = true,
+                   .skip_delay = 1, .hushed = true};
+    entry.opens = {On("spr_fxhall_next")};
+    entry.follow = [] { eng::Log(std::string("fixture: followed") + (Locked() ? " locked" : " free")); };
+    FormRow f{"a first entry's own intro, hushed as it ends", {"opn_fxhall"}, {entry}, hall, {}, {}};
+    f.scene.push_back({"vid_fxhall_arrival", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(1);
+      Record("interface", "DialogVideoSubtitleHide");
+      Journal("common_impl", "SetEventDone");
+      Journal("interface", "WidgetSetVisible");
+      Kit()->IntroReady("opn_fxhall");  // the room's PreOpen
+      Kit()->Intro("opn_fxhall");
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_arrival").video_playing());
+      EXPECT_TRUE(game::SoundIsPlaying("aud_fxarrival"));
+      (*skip)();
+      EXPECT_FALSE(eng::O("vid_fxhall_arrival").video_playing()) << "stopped where it stands";
+      EXPECT_FALSE(game::SoundIsPlaying("aud_fxarrival"));
+      EXPECT_EQ(Lines(env, "DialogVideoSubtitleHide "), 1);
+      EXPECT_EQ(Lines(env, "WidgetSetVisible InterfaceWidget_Inventory true"), 1) << "the HUD back at once";
+      EXPECT_TRUE(Locked()) << "the fade holds the lock";
+      EXPECT_FALSE(Done("opn_fxhall"));
+      env.Settle();
+      EXPECT_TRUE(Done("opn_fxhall"));
+      EXPECT_FALSE(eng::Exists("vid_fxhall_arrival"));
+      EXPECT_TRUE(eng::O("spr_fxhall_next").visible()) << "its handlers ran";
+      EXPECT_EQ(Among(env, {"SetEventDone opn_fxhall", "followed free", "followed locked"}),
+                (std::vector<std::string>{"SetEventDone opn_fxhall", "followed free"}))
+          << "marked once";
+    };
+    rows.push_back(f);
+  }
+  {
     // An item freed at once comes in the end step before the unlock; what
     // follows the action comes after it.
     Step s = Use("use_fxfree");
