@@ -594,7 +594,7 @@ TEST(RoomKit, AStepsLockGoesWithWhateverEndsItAndNeverAnothers) {
     anm.get()->sequences["open"] = {10, 10};
     eng::Create(eng::Kind::Sprite, "gfx_fxbox_clk_fxknock_zone", eng::O("zz_fxbox")).pos(0, 0).size(60, 60);
     Table zz = ZoomInTable("rm_fxhall", "zz_fxbox", "gzz_fxhall_fxbox");
-    zz.steps = {ClickOn("clk_fxknock", "fxbox", "anm_fxbox_anm", "open")};
+    zz.steps = {ClickOn("clk_fxknock", "fxbox", {.anim = "anm_fxbox_anm", .seq = "open"})};
     Kit()->Clear();
     Kit()->Install(zz);
     eng::Call("common_impl", "Gate_MDown", {"gzz_fxhall_fxbox"});
@@ -710,7 +710,8 @@ Step Use(const std::string& event, const std::string& anim = "anm_fxhall_anm", c
 }
 
 Step Click(const std::string& event) {
-  return ClickOn(event, "fxhall", "anm_fxhall_anm", "open", {}, {Held("anm_fxhall_anm", "open")});
+  return ClickOn(event, "fxhall",
+                 {.anim = "anm_fxhall_anm", .seq = "open", .looks = {Held("anm_fxhall_anm", "open")}});
 }
 
 // A click in the hall's box that closes the box by `close`, the box opened
@@ -718,7 +719,8 @@ Step Click(const std::string& event) {
 FormRow BoxClose(const char* name, const std::string& event, const game::kit::Play& close,
                  const std::vector<std::pair<std::string, bool>>& hall,
                  std::function<void(qvtest::GameEnv&)> play) {
-  Step s = ClickOn(event, "fxbox", "anm_fxbox_anm", "open", {}, {Held("anm_fxbox_anm", "open")});
+  Step s = ClickOn(event, "fxbox",
+                   {.anim = "anm_fxbox_anm", .seq = "open", .looks = {Held("anm_fxbox_anm", "open")}});
   s.then = {close};
   FormRow f{name, {"opn_fxhall", event}, {s}, hall, {}, {}};
   f.zoom = true;
@@ -829,7 +831,8 @@ std::vector<FormRow> Forms() {
   {
     // A win waits for its prerequisite; the debug console may call it early.
     Step knock = Click("clk_fxknock2");
-    Step win = WinOf("win_fxgame", "fxhall", {Show("spr_fxhall_both")}, {On("spr_fxhall_next")});
+    Step win =
+        WinOf("win_fxgame", "fxhall", {.looks = {Show("spr_fxhall_both")}, .opens = {On("spr_fxhall_next")}});
     win.needs = {"clk_fxknock2"};
     FormRow f{"a win refused while its needs are undone", {"opn_fxhall", "clk_fxknock2", "win_fxgame"}, {knock, win},
            hall, {}, {}};
@@ -850,7 +853,7 @@ std::vector<FormRow> Forms() {
   }
   {
     // A pick-up played like a click: the lock, its animation, the mark at the end.
-    Step s = PickUp("get_fxgem", "", "fxhall", {Frame("anm_fxhall_anm", "open", 999)});
+    Step s = PickUp("get_fxgem", "", "fxhall", {.looks = {Frame("anm_fxhall_anm", "open", 999)}});
     s.live = true;
     s.anim = "anm_fxhall_anm";
     s.seq = "open";
@@ -871,7 +874,7 @@ std::vector<FormRow> Forms() {
   {
     // A posed pick-up turns its object before it flies; the pose is the
     // live pick-up's alone, and a reload keeps the flown object gone.
-    Step s = PickUp("get_fxvial", "", "fxhall", {Show("spr_fxhall_next")});
+    Step s = PickUp("get_fxvial", "", "fxhall", {.looks = {Show("spr_fxhall_next")}});
     s.poses = {Angle("spr_fxhall_fxvial", -0.3615)};
     s.follow = [] { eng::Log("fixture: posed at " + std::to_string(eng::O("spr_fxhall_fxvial").angle())); };
     FormRow f{"a posed pick-up", {"opn_fxhall", "get_fxvial"}, {s}, hall, {}, {}};
@@ -888,8 +891,10 @@ std::vector<FormRow> Forms() {
   {
     // A pick-up that takes what lies with it as it begins; its looks and
     // opens keep their places after the taken ones.
-    Step s = PickUpWith("get_fxcup", "", "fxhall", {Delete("spr_fxhall_saucer")}, {Show("spr_fxhall_next")},
-                        {On("spr_fxhall_both")});
+    Step s = PickUp("get_fxcup", "", "fxhall",
+                    {.begins = {Delete("spr_fxhall_saucer")},
+                     .looks = {Show("spr_fxhall_next")},
+                     .opens = {On("spr_fxhall_both")}});
     FormRow f{"a pick-up taking its fellows", {"opn_fxhall", "get_fxcup"}, {s}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxcup", true});
     f.scene.push_back({"spr_fxhall_fxcup", true});
@@ -956,13 +961,13 @@ std::vector<FormRow> Forms() {
     // hands the gift over, once, and marks the use, the gift and itself.
     Step jack = Use("use_fxjack");
     jack.into = "dlg_fxhall_fxman";
-    Step gift = PickUp("get_fxgift", "", "fxhall", {Show("spr_fxhall_next")});
+    Step gift = PickUp("get_fxgift", "", "fxhall", {.looks = {Show("spr_fxhall_next")}});
     gift.after_beg = [] { eng::Log("fixture: gift"); };
     TalkFrame talk;
     talk.who = "fxman";
     talk.phrases = 3;
     talk.gives = "get_fxgift";
-    Step man = TalkOn("dlg_fxhall_fxman", "fxhall", talk, {Show("spr_fxhall_both")});
+    Step man = TalkOn("dlg_fxhall_fxman", "fxhall", talk, {.looks = {Show("spr_fxhall_both")}});
     FormRow f{"a conversation use skipped at its first phrase",
               {"opn_fxhall", "use_fxjack", "get_fxgift", "dlg_fxhall_fxman"}, {jack, gift, man}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxjack_zone", true});
@@ -991,9 +996,9 @@ std::vector<FormRow> Forms() {
     talk.phrases = 3;
     talk.gives = "get_fxring";
     talk.remark = "fxhall_after_maid";
-    Step ring = PickUp("get_fxring", "", "fxhall", {Show("spr_fxhall_ring")});
+    Step ring = PickUp("get_fxring", "", "fxhall", {.looks = {Show("spr_fxhall_ring")}});
     ring.after_beg = [] { eng::Log("fixture: ring"); };
-    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {Show("spr_fxhall_maid")});
+    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {.looks = {Show("spr_fxhall_maid")}});
     maid.after_end = [] { eng::Log("fixture: talk ended"); };
     const char* name = skip_at == 1 ? "a talk skipped at its first phrase"
                        : skip_at == 2 ? "a talk skipped at its second phrase"
@@ -1033,7 +1038,7 @@ std::vector<FormRow> Forms() {
     talk.phrases = 4;
     talk.gifts = {{"get_fxcoin", 2, "inv_fxcoin"}, {"get_fxcrown", 0, "inv_fxcrown"}};
     auto gift = [](const char* ev, const char* item) {
-      Step g = PickUp(ev, "", "fxhall", {});
+      Step g = PickUp(ev, "", "fxhall");
       g.after_beg = [ev, item] {
         eng::Log(std::string("fixture: ") + ev);
         // The bar takes the item out of its hub.
@@ -1041,7 +1046,7 @@ std::vector<FormRow> Forms() {
       };
       return g;
     };
-    Step king = TalkOn("dlg_fxhall_fxking", "fxhall", talk, {Show("spr_fxhall_king")});
+    Step king = TalkOn("dlg_fxhall_fxking", "fxhall", talk, {.looks = {Show("spr_fxhall_king")}});
     const char* name = skip_at == 1 ? "a talk with two gifts skipped before both"
                        : skip_at == 3 ? "a talk with two gifts skipped between them"
                                       : "a talk with two gifts played through";
@@ -1087,7 +1092,7 @@ std::vector<FormRow> Forms() {
     talk.phrases = 2;
     talk.closing_locks = true;
     talk.closing = [](std::function<void()> end) { After(1, std::move(end)); };
-    Step bard = TalkOn("dlg_fxhall_fxbard", "fxhall", talk, {Show("spr_fxhall_bard")});
+    Step bard = TalkOn("dlg_fxhall_fxbard", "fxhall", talk, {.looks = {Show("spr_fxhall_bard")}});
     FormRow f{"a talk whose closing holds the input", {"opn_fxhall", "dlg_fxhall_fxbard"}, {bard}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxbard_zone", true});
     f.scene.push_back({"spr_fxhall_bard", false});
@@ -1115,8 +1120,8 @@ std::vector<FormRow> Forms() {
     talk.who = "fxmaid";
     talk.phrases = 2;
     talk.gives = "get_fxring";
-    Step ring = PickUp("get_fxring", "", "fxhall", {Show("spr_fxhall_ring")});
-    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {Show("spr_fxhall_maid")});
+    Step ring = PickUp("get_fxring", "", "fxhall", {.looks = {Show("spr_fxhall_ring")}});
+    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {.looks = {Show("spr_fxhall_maid")}});
     maid.also_done = {"get_fxring"};
     FormRow f{"a talk whose pick-up is among its marks", {"opn_fxhall", "get_fxring", "dlg_fxhall_fxmaid"},
               {ring, maid}, hall, {}, {}};
@@ -1145,7 +1150,7 @@ std::vector<FormRow> Forms() {
     // may hold one; its cut-scene skipped, then the video's own end comes
     // too: one pass through the exit, the room left black. The dialog's
     // skip shows after the stage's wait, at once unless one is given.
-    Step s = UseOn("use_fxboat", "", "fxhall", "", "", kSilent, {}, {Exit("grm_fxhall_fxyard")});
+    Step s = UseOn("use_fxboat", "", "fxhall", {.sound = kSilent, .opens = {Exit("grm_fxhall_fxyard")}});
     s.travel = "grm_fxhall_fxyard";
     s.then = {InDialog("vid_fxhall_boat", "aud_fxboat")};
     if (skip_delay > 0) s.then[0].skip_delay = skip_delay;
@@ -1182,7 +1187,7 @@ std::vector<FormRow> Forms() {
     // A cut-scene without the lock: the dialog offers its skip at once, the
     // video and its voice start after the wait; skipped, then the video's
     // own end: one end step.
-    Step s = UseOn("use_fxflare", "", "fxhall", "", "", kSilent, {Show("spr_fxhall_next")});
+    Step s = UseOn("use_fxflare", "", "fxhall", {.sound = kSilent, .looks = {Show("spr_fxhall_next")}});
     s.unlocked = true;
     game::kit::Play p = InDialog("vid_fxhall_flare", "aud_fxflare");
     p.skip_delay = 0;
@@ -1253,7 +1258,7 @@ std::vector<FormRow> Forms() {
   {
     // A video step in place of a static set: the set makes way, the video
     // plays on its spot one frame later, and the mark waits for its end.
-    Step s = UseOn("use_fxpour", "", "fxhall", "", "", kSilent, {Delete("vid_fxhall_idle")});
+    Step s = UseOn("use_fxpour", "", "fxhall", {.sound = kSilent, .looks = {Delete("vid_fxhall_idle")}});
     s.then = {VideoAt("vid_fxhall_pour", "aud_fxpour", "obj_fxhall_spot", {"vid_fxhall_idle"})};
     FormRow f{"a video step", {"opn_fxhall", "use_fxpour"}, {s}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxpour_zone", true});
@@ -1335,8 +1340,9 @@ std::vector<FormRow> Forms() {
   {
     // A win's begin handler acts before the mark when the live win forces
     // it; a started win's replay changes nothing.
-    Step win = WinOf("win_fxlock", "fxhall", {Show("spr_fxhall_both"), Held("anm_fxhall_anm", "open")},
-                     {On("spr_fxhall_next")});
+    Step win = WinOf("win_fxlock", "fxhall",
+                     {.looks = {Show("spr_fxhall_both"), Held("anm_fxhall_anm", "open")},
+                      .opens = {On("spr_fxhall_next")}});
     win.anim = "anm_fxhall_anm";
     win.seq = "open";
     FormRow f{"a forced win begin", {"opn_fxhall", "win_fxlock"}, {win}, hall, {}, {}};
@@ -1391,10 +1397,16 @@ std::vector<FormRow> Forms() {
   {
     // One item, two uses: the exception of each use is its own event, so
     // the item stays after the first and leaves with the second.
-    Step a = UseOn("use_fxcoin_a", "inv_fxcoin", "fxhall", "anm_fxhall_anm", "open", kSilent,
-                   {Held("anm_fxhall_anm", "open")});
-    Step b = UseOn("use_fxcoin_b", "inv_fxcoin", "fxhall", "anm_fxhall_anm", "open", kSilent,
-                   {Held("anm_fxhall_anm", "open")});
+    Step a = UseOn("use_fxcoin_a", "inv_fxcoin", "fxhall",
+                   {.anim = "anm_fxhall_anm",
+                    .seq = "open",
+                    .sound = kSilent,
+                    .looks = {Held("anm_fxhall_anm", "open")}});
+    Step b = UseOn("use_fxcoin_b", "inv_fxcoin", "fxhall",
+                   {.anim = "anm_fxhall_anm",
+                    .seq = "open",
+                    .sound = kSilent,
+                    .looks = {Held("anm_fxhall_anm", "open")}});
     FormRow f{"an item with two uses", {"opn_fxhall", "use_fxcoin_a", "use_fxcoin_b"}, {a, b}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_fxcoin_a_zone", true});
     f.scene.push_back({"gfx_fxhall_fxcoin_b_zone", true});
@@ -1412,7 +1424,11 @@ std::vector<FormRow> Forms() {
   {
     // A middle handler: a later stage of the live click runs it by "_med",
     // and a load replays it after the others.
-    Step s = ClickOn("clk_fxlatch", "fxhall", "anm_fxhall_anm", "open", kSilent, {Held("anm_fxhall_anm", "open")});
+    Step s = ClickOn("clk_fxlatch", "fxhall",
+                     {.anim = "anm_fxhall_anm",
+                      .seq = "open",
+                      .sound = kSilent,
+                      .looks = {Held("anm_fxhall_anm", "open")}});
     s.middle = {Show("spr_fxhall_window"), Delete("spr_fxhall_latch")};
     Play swing{"anm_fxhall_anm", "open"};
     swing.before = [] { cmn().CallEventHandler("clk_fxlatch_med"); };
@@ -1480,8 +1496,9 @@ std::vector<FormRow> Forms() {
     // An intro marked as it ends: the click, then the first entry, and
     // their handlers; the fade after it holds the lock with the video still
     // in sight; then the HUD, the unlock and the intro's own remark.
-    Step s = ClickOn("clk_fxguard", "fxhall", "", "", "aud_fxguard", {Show("spr_fxhall_both")},
-                     {On("spr_fxhall_next")});
+    Step s = ClickOn(
+        "clk_fxguard", "fxhall",
+        {.sound = "aud_fxguard", .looks = {Show("spr_fxhall_both")}, .opens = {On("spr_fxhall_next")}});
     s.intro = {.video = "vid_fxhall_guard", .voice = "aud_fxguard_voc", .marks_first = true,
                .remark = "fxhall_after_guard"};
     FormRow f{"an intro marked as it ends, faded after", {"opn_fxhall", "clk_fxguard"},
@@ -1525,8 +1542,9 @@ std::vector<FormRow> Forms() {
     // video ends: the click alone marked (the room marks its entry itself),
     // the HUD back, the remark and what follows at once, with the input
     // free; only the fade goes on, and the video goes once faded.
-    Step s = ClickOn("clk_fxopening", "fxhall", "", "", "aud_fxopening", {Show("spr_fxhall_both")},
-                     {On("spr_fxhall_next")});
+    Step s = ClickOn(
+        "clk_fxopening", "fxhall",
+        {.sound = "aud_fxopening", .looks = {Show("spr_fxhall_both")}, .opens = {On("spr_fxhall_next")}});
     s.intro = {.video = "vid_fxhall_opening", .voice = "aud_fxopening_voc", .marks_first = true,
                .remark = "fxhall_after_opening", .marks = {"clk_fxopening"}, .free_fade = true, .at_once = true,
                .early = true, .skip_delay = 1};
@@ -1572,7 +1590,7 @@ std::vector<FormRow> Forms() {
     // An intro whose fade leaves the input free and the HUD away until it
     // is over, its video one the scene holds unattached: a level start after
     // it keeps that video where the replay would take it away.
-    Step s = ClickOn("clk_fxfairy", "fxhall", "", "", "aud_fxfairy", {Show("spr_fxhall_both")});
+    Step s = ClickOn("clk_fxfairy", "fxhall", {.sound = "aud_fxfairy", .looks = {Show("spr_fxhall_both")}});
     s.intro = {.video = "vid_fxhall_fairy", .marks_first = true, .marks = {"clk_fxfairy"}, .free_fade = true,
                .late_hud = true, .early = true, .skip_delay = 1, .kept = true};
     FormRow f{"an intro faded with the input free, its video kept by a level start", {"opn_fxhall", "clk_fxfairy"},
@@ -1616,7 +1634,8 @@ std::vector<FormRow> Forms() {
     talk.phrases = 2;
     talk.marks = {"dlg_fxhall_fxfound"};
     talk.marks_last = {"clk_fxfound"};
-    Step found = ClickOn("clk_fxfound", "fxhall", "", "", "aud_fxfound", {}, {On("gfx_fxhall_dlg_fxhall_fxfound_zone")});
+    Step found = ClickOn("clk_fxfound", "fxhall",
+                         {.sound = "aud_fxfound", .opens = {On("gfx_fxhall_dlg_fxhall_fxfound_zone")}});
     found.marked_later = true;
     found.intro = {.video = "vid_fxhall_found", .fade = 0.5, .early = true, .spot = "obj_fxhall_spot",
                    .into = "dlg_fxhall_fxfound", .into_after = 0.8};
@@ -1727,7 +1746,7 @@ std::vector<FormRow> Forms() {
     talk.who = "fxseer";
     talk.phrases = 2;
     talk.leaves_lock = true;
-    Step seer = TalkOn("dlg_fxhall_fxseer", "fxhall", talk, {Show("spr_fxhall_both")});
+    Step seer = TalkOn("dlg_fxhall_fxseer", "fxhall", talk, {.looks = {Show("spr_fxhall_both")}});
     FormRow f{"a talk that leaves the lock", {"opn_fxhall", "dlg_fxhall_fxseer"}, {seer}, hall, {}, {}};
     f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxseer_zone", true});
     f.play = [](qvtest::GameEnv& env) {
@@ -1755,11 +1774,11 @@ std::vector<FormRow> Forms() {
     talk.remark = "fxhall_after_maid";
     talk.marks = {"dlg_fxhall_fxmaid", "get_fxring"};
     talk.marks_last = {"clk_fxlast"};
-    Step ring = PickUp("get_fxring", "", "fxhall", {Show("spr_fxhall_ring")});
-    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {Show("spr_fxhall_maid")});
+    Step ring = PickUp("get_fxring", "", "fxhall", {.looks = {Show("spr_fxhall_ring")}});
+    Step maid = TalkOn("dlg_fxhall_fxmaid", "fxhall", talk, {.looks = {Show("spr_fxhall_maid")}});
     maid.after_end = [] { eng::Log("fixture: talk ended"); };
     // Its own action ran before: only its mark waits for the talk.
-    Step last = ClickOn("clk_fxlast", "fxhall", "", "", kSilent);
+    Step last = ClickOn("clk_fxlast", "fxhall", {.sound = kSilent});
     last.zone = "";
     last.no_record = true;
     FormRow f{"a talk marked in the place's order", {"opn_fxhall", "get_fxring", "dlg_fxhall_fxmaid", "clk_fxlast"},
@@ -1788,7 +1807,7 @@ std::vector<FormRow> Forms() {
     // for it: the lock goes with the refusal, unless an action runs, whose
     // lock it is.
     Step done = Click("clk_fxdone");
-    Step busy = ClickOn("clk_fxbusy", "fxhall", "anm_fxhall_anm", "open", {});
+    Step busy = ClickOn("clk_fxbusy", "fxhall", {.anim = "anm_fxhall_anm", .seq = "open"});
     TalkFrame talk;
     talk.who = "fxsage";
     talk.phrases = 2;
@@ -1946,7 +1965,7 @@ TEST(RoomKit, InstallTracesWhatItWouldIgnoreOrGetWrong) {
 TEST(RoomKit, TheBuildersJoinTheUsualNamesKeptForTheRun) {
   const std::string place = "fxhall";
   const Step get = PickUp("get_fxkey", "inv_fxkey", place);
-  const Step use = UseOn("use_fxkey", "inv_fxkey", place, "", "", {});
+  const Step use = UseOn("use_fxkey", "inv_fxkey", place);
   const Step click = ClickOn(std::string("clk_fxknock"), place);
   const Step win = WinOf("win_fxchest", place);
   const Table view = ViewTable("inv_complex_fxbox", "fxbox");
@@ -1978,8 +1997,10 @@ TEST(RoomKit, ALookOnAnObjectALaterTableDeletesIsQuiet) {
   Fixture f;
   Kit()->End("clk_fxknock");  // a look put before the second table comes
   Table late = RoomTable("rm_fxhall");
-  late.steps.push_back(ClickOn("clk_fxlate", "fxhall", "", "", kSilent, {Delete("spr_fxhall_prize")}));
-  late.steps.push_back(ClickOn("clk_fxlater", "fxhall", "", "", kSilent, {Show("spr_fxhall_prize")}));
+  late.steps.push_back(
+      ClickOn("clk_fxlate", "fxhall", {.sound = kSilent, .looks = {Delete("spr_fxhall_prize")}}));
+  late.steps.push_back(
+      ClickOn("clk_fxlater", "fxhall", {.sound = kSilent, .looks = {Show("spr_fxhall_prize")}}));
   Kit()->Install(std::move(late));
   eng::O("spr_fxhall_prize").del();
   size_t mark = 0;

@@ -55,17 +55,18 @@ std::vector<Table> Tables() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = ClickOn("clk_firstclick1", "entrypoint", {}, {}, {}, {},
-                     {On("gzz_entrypoint_knight"), On("gzz_entrypoint_basrelief"),
-                      On("gfx_entrypoint_helper_entrypoint_zone"), On("gfx_entrypoint_lasso_zone")});
+    Step s =
+        ClickOn("clk_firstclick1", "entrypoint",
+                {.opens = {On("gzz_entrypoint_knight"), On("gzz_entrypoint_basrelief"),
+                           On("gfx_entrypoint_helper_entrypoint_zone"), On("gfx_entrypoint_lasso_zone")}});
     s.follow = [] { Tip("tutorial_helper"); };
     rm.steps.push_back(std::move(s));
   }
   {
     // The companion pulls the rope down: its video stands in for the rope,
     // and the lasso falls into the bar at once.
-    Step s = UseOn("use_helper_entrypoint", kHelperDrag, "entrypoint", "", "", kSilent,
-                   {Delete("spr_entrypoint_rope")});
+    Step s = UseOn("use_helper_entrypoint", kHelperDrag, "entrypoint",
+                   {.sound = kSilent, .looks = {Delete("spr_entrypoint_rope")}});
     s.inv = [] {};  // the companion is no inventory item
     s.companion = true;
     Play rope = VideoAt(kRopeVideo, "aud_use_helper_entrypoint", kRoom);
@@ -93,16 +94,20 @@ std::vector<Table> Tables() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_lasso", "inv_lasso", "entrypoint", "anm_entrypoint_anim_entrypoint_ladder",
-                 "use_rope", "aud_use_lasso_entrypoint");
+    Step s = UseOn("use_lasso", "inv_lasso", "entrypoint",
+                   {.anim = "anm_entrypoint_anim_entrypoint_ladder",
+                    .seq = "use_rope",
+                    .sound = "aud_use_lasso_entrypoint"});
     s.looks = {Frame("anm_entrypoint_anim_entrypoint_ladder", "use_rope_end", 0)};
     s.opens = {On("gzz_entrypoint_window")};
     s.follow = [] { Tip("tutorial_zz"); };
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_jack", "inv_jack", "entrypoint", "anm_entrypoint_anim_entrypoint_gate",
-                 "gate_open", "aud_use_jack_entrypoint");
+    Step s = UseOn("use_jack", "inv_jack", "entrypoint",
+                   {.anim = "anm_entrypoint_anim_entrypoint_gate",
+                    .seq = "gate_open",
+                    .sound = "aud_use_jack_entrypoint"});
     s.looks = {Delete("anm_entrypoint_anim_entrypoint_gate"), Show("anm_entrypoint_anim_entrypoint_gate_opened")};
     s.opens = {On("gfx_entrypoint_dlg_entrypoint_minotaur1_zone")};
     s.into = "dlg_entrypoint_minotaur1";
@@ -116,33 +121,37 @@ std::vector<Table> Tables() {
     talk.voices = {"aud_entrypoint_minotaur1_1_voc", "aud_entrypoint_minotaur1_2_voc"};
     talk.remark = "bbt_entrypoint_after_dlg_minotaur1";
     rm.steps.push_back(TalkOn("dlg_entrypoint_minotaur1", "entrypoint", std::move(talk),
-                              {On("anm_entrypoint_anim_entrypoint_minotaur")}, {Exit("grm_entrypoint_square")}));
+                              {.looks = {On("anm_entrypoint_anim_entrypoint_minotaur")},
+                               .opens = {Exit("grm_entrypoint_square")}}));
   }
 
   Table window = ZoomInTable(room, "zz_window", "gzz_entrypoint_window");
   {
-    Step s = PickUp("get_shieldpart", "inv_shieldpart", "window", {Delete("spr_window_sh_shieldpart")});
+    Step s =
+        PickUp("get_shieldpart", "inv_shieldpart", "window", {.looks = {Delete("spr_window_sh_shieldpart")}});
     s.follow = [] { Tip("tutorial_hint"); };
     window.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_glass", "inv_glass", "window", "anm_window_anm_glass", "fabric",
-                 "aud_use_glass_entrypoint");
+    Step s = UseOn("use_glass", "inv_glass", "window",
+                   {.anim = "anm_window_anm_glass", .seq = "fabric", .sound = "aud_use_glass_entrypoint"});
     s.looks = {Held("anm_window_anm_glass", "fabric"), Show("spr_entrypoint_zz_window_cupboard"),
                Delete("spr_entrypoint_window_fabric"), Show("spr_entrypoint_window_fabric_cut")};
     s.opens = {On("spr_window_rose1"), On("spr_window_cup2")};
     window.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_rose1", "inv_rose", "window", {});
+    Step s = PickUp("get_rose1", "inv_rose", "window");
     Collected(s, "ProcessGetRoseAll");
     window.steps.push_back(std::move(s));
   }
-  window.steps.push_back(PickUp("get_cup2", "inv_cup2", "window", {Delete("spr_window_sh_cup2")}));
+  window.steps.push_back(PickUp("get_cup2", "inv_cup2", "window", {.looks = {Delete("spr_window_sh_cup2")}}));
   for (const char* n : {"1", "2"}) {
     const std::string num = n;
-    Step s = UseOn("use_rune" + num, "inv_rune" + num, "window", "anm_window_anm_rune_" + num,
-                 "rune_" + num, "aud_use_rune" + num + "_entrypoint");
+    Step s = UseOn("use_rune" + num, "inv_rune" + num, "window",
+                   {.anim = "anm_window_anm_rune_" + num,
+                    .seq = "rune_" + num,
+                    .sound = "aud_use_rune" + num + "_entrypoint"});
     s.looks = {Show("spr_entrypoint_rune_" + num), Held("anm_window_anm_rune_" + num, "rune_" + num)};
     s.needs = Requirements(std::vector<std::string>{"use_rune1", "use_rune2"});
     s.opens = {On("gfx_window_win_window_zone")};
@@ -165,17 +174,20 @@ std::vector<Table> Tables() {
     window.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUp("get_bronzekey", "inv_bronzekey", "window", {Delete("spr_window_sh_bronzekey")});
+    Step s =
+        PickUp("get_bronzekey", "inv_bronzekey", "window", {.looks = {Delete("spr_window_sh_bronzekey")}});
     s.follow = [] { eng::E().platform().Service("rating_prompt"); };
     window.steps.push_back(std::move(s));
   }
-  window.steps.push_back(PickUp("get_coin", "inv_coin", "window", {Delete("spr_window_sh_coin")}));
+  window.steps.push_back(PickUp("get_coin", "inv_coin", "window", {.looks = {Delete("spr_window_sh_coin")}}));
 
   Table basrelief = ZoomInTable(room, "zz_basrelief", "gzz_entrypoint_basrelief");
   for (const char* n : {"1", "2"}) {
     const std::string num = n, other = num == "1" ? "2" : "1";
-    Step s = UseOn("use_cup" + num, "inv_cup" + num, "basrelief", "anm_basrelief_anm_" + num,
-                 "goblet" + num, "aud_use_cup" + num + "_entrypoint");
+    Step s = UseOn("use_cup" + num, "inv_cup" + num, "basrelief",
+                   {.anim = "anm_basrelief_anm_" + num,
+                    .seq = "goblet" + num,
+                    .sound = "aud_use_cup" + num + "_entrypoint"});
     // The second cup opens the lattice before it counts.
     s.then = {{"anm_basrelief_anm", "open", "aud_cups_opn", Requirements("use_cup" + other)}};
     const Requirements both(std::vector<std::string>{"use_cup1", "use_cup2"});
@@ -187,16 +199,19 @@ std::vector<Table> Tables() {
     basrelief.steps.push_back(std::move(s));
   }
   basrelief.steps.push_back(
-      PickUp("get_jack", "inv_jack", "basrelief", {Delete("spr_basrelief_sh_jack"), Delete("spr_entrypoint_jack")}));
+      PickUp("get_jack", "inv_jack", "basrelief",
+             {.looks = {Delete("spr_basrelief_sh_jack"), Delete("spr_entrypoint_jack")}}));
 
   Table knight = ZoomInTable(room, "zz_knight", "gzz_entrypoint_knight");
-  knight.steps.push_back(PickUp("get_goldpendant", "inv_goldpendant", "knight",
-                             {Delete("spr_knight_pendant_sh"), Delete("spr_entrypoint_goldpendant"),
-                              Tag("obj_knight_goldpendant", "pendant"), Tag("obj_knight_pendant_sh", "pendant_sh"),
-                              Delete("obj_knight_goldpendant_dop"), On("gfx_knight_shieldpart_zone")}));
+  knight.steps.push_back(
+      PickUp("get_goldpendant", "inv_goldpendant", "knight",
+             {.looks = {Delete("spr_knight_pendant_sh"), Delete("spr_entrypoint_goldpendant"),
+                        Tag("obj_knight_goldpendant", "pendant"), Tag("obj_knight_pendant_sh", "pendant_sh"),
+                        Delete("obj_knight_goldpendant_dop"), On("gfx_knight_shieldpart_zone")}}));
   {
-    Step s = UseOn("use_shieldpart", "inv_shieldpart", "knight", "anm_knight_anm_use",
-                 "use_shield_part", "aud_use_shieldpart_entrypoint");
+    Step s = UseOn(
+        "use_shieldpart", "inv_shieldpart", "knight",
+        {.anim = "anm_knight_anm_use", .seq = "use_shield_part", .sound = "aud_use_shieldpart_entrypoint"});
     s.looks = {Held("anm_knight_anm_use", "use_shield_part"), Alpha("obj_knight_win_knight_nozoom", 1),
                Frame("anm_knight_anm", "open1", 0), Frame("anm_entrypoint_anim_entrypoint_shield", "shield_state2", 0)};
     s.after_end = [] {

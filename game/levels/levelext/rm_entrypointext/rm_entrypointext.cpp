@@ -47,7 +47,8 @@ int& Loads() {
 Step Bird(const std::string& bird, int door, const std::string& other) {
   const std::string anim = door == 1 ? kDoor1 : kDoor2;
   const std::string seq = "use_door" + std::to_string(door);
-  Step s = UseOn("use_" + bird, "inv_" + bird, "buffetext", anim, seq, "aud_use_" + bird + "_entrypointext");
+  Step s = UseOn("use_" + bird, "inv_" + bird, "buffetext",
+                 {.anim = anim, .seq = seq, .sound = "aud_use_" + bird + "_entrypointext"});
   const Requirements both(std::vector<std::string>{"use_rubybirdext", "use_emeraldbirdext"});
   s.needs = both;
   s.begins = {Hide(kDoors), Show(kDoor1), Show(kDoor2)};
@@ -126,10 +127,11 @@ std::vector<Table> Tables() {
   }
   {
     Step s = WinOf("win_bookshoext", "entrypointext",
-                   {Off("spr_entrypointext_win_bookshoext_taskpanel"), Off("obj_entrypointext_win_bookshoext_root"),
-                    Off("obj_entrypointext_win_bookshoext_root_2")},
-                   {On("gzz_entrypointext_buffetext"), On("gzz_entrypointext_sofaext"),
-                    Unless(Requirements("get_booksext"), On("spr_entrypointext_booksext"))});
+                   {.looks = {Off("spr_entrypointext_win_bookshoext_taskpanel"),
+                              Off("obj_entrypointext_win_bookshoext_root"),
+                              Off("obj_entrypointext_win_bookshoext_root_2")},
+                    .opens = {On("gzz_entrypointext_buffetext"), On("gzz_entrypointext_sofaext"),
+                              Unless(Requirements("get_booksext"), On("spr_entrypointext_booksext"))}});
     s.customhint = [] {
       if (auto* r = Unit<RmEntrypointext>(kRoom); r && r->search()) r->search()->Hint();
     };
@@ -138,52 +140,71 @@ std::vector<Table> Tables() {
   rm.steps.push_back(PickUp("get_booksext", "inv_booksext", "entrypointext"));
 
   Table sofa = ZoomInTable(room, "zz_sofaext", "gzz_entrypointext_sofaext");
-  sofa.steps.push_back(UseOn("use_booksext", "inv_booksext", "sofaext", kSofa, "use_book",
-                             "aud_use_booksext_entrypointext",
-                             {Delete("spr_entrypointext_sofa_tr"), Delete("spr_entrypointext_sofa"),
-                              Delete("spr_entrypointext_sofa_sh"), Show("spr_entrypointext_book"),
-                              Show("anm_entrypointext_anm_entrypoint_2"), Held(kSofa, "use_book")},
-                             {On("spr_sofaext_emeraldbirdext"), On("gfx_sofaext_sofalegext_zone")}));
+  sofa.steps.push_back(
+      UseOn("use_booksext", "inv_booksext", "sofaext",
+            {.anim = kSofa,
+             .seq = "use_book",
+             .sound = "aud_use_booksext_entrypointext",
+             .looks = {Delete("spr_entrypointext_sofa_tr"), Delete("spr_entrypointext_sofa"),
+                       Delete("spr_entrypointext_sofa_sh"), Show("spr_entrypointext_book"),
+                       Show("anm_entrypointext_anm_entrypoint_2"), Held(kSofa, "use_book")},
+             .opens = {On("spr_sofaext_emeraldbirdext"), On("gfx_sofaext_sofalegext_zone")}}));
   {
-    Step s = PickUp("get_emeraldbirdext", "inv_emeraldbirdext", "sofaext", {Delete("spr_entrypointext_emeraldbirdext")});
+    Step s = PickUp("get_emeraldbirdext", "inv_emeraldbirdext", "sofaext",
+                    {.looks = {Delete("spr_entrypointext_emeraldbirdext")}});
     s.begins = {Delete("spr_sofaext_emeraldbirdext_sh")};
     sofa.steps.push_back(std::move(s));
   }
 
   Table buffet = ZoomInTable(room, "zz_buffetext", "gzz_entrypointext_buffetext");
-  buffet.steps.push_back(PickUp("get_pounderext", "inv_pounderext", "buffetext",
-                                {Delete("spr_buffetext_pounderext_sh"), Delete("spr_entrypointext_pounderext")},
-                                {On("gfx_buffetext_emeraldbirdext_zone")}));
+  buffet.steps.push_back(
+      PickUp("get_pounderext", "inv_pounderext", "buffetext",
+             {.looks = {Delete("spr_buffetext_pounderext_sh"), Delete("spr_entrypointext_pounderext")},
+              .opens = {On("gfx_buffetext_emeraldbirdext_zone")}}));
   buffet.steps.push_back(Bird("rubybirdext", 2, "emeraldbirdext"));
   buffet.steps.push_back(Bird("emeraldbirdext", 1, "rubybirdext"));
-  buffet.steps.push_back(PickUp("get_crystaldropext", "inv_crystaldropext", "buffetext",
-                                {Delete("spr_buffetext_crystaldropext_lig"), Delete("spr_buffetext_crystaldropext_sh"),
-                                 Delete("spr_entrypointext_crystaldropext_lig"),
-                                 Delete("spr_entrypointext_crystaldropext")},
-                                {On("gfx_buffetext_veggieamuletext_zone")}));
-  buffet.steps.push_back(PickUp("get_sofalegext", "inv_sofalegext", "buffetext",
-                                {Delete("spr_buffetext_sofalegext_sh"), Delete("spr_entrypointext_sofalegext")}));
+  buffet.steps.push_back(PickUp(
+      "get_crystaldropext", "inv_crystaldropext", "buffetext",
+      {.looks = {Delete("spr_buffetext_crystaldropext_lig"), Delete("spr_buffetext_crystaldropext_sh"),
+                 Delete("spr_entrypointext_crystaldropext_lig"), Delete("spr_entrypointext_crystaldropext")},
+       .opens = {On("gfx_buffetext_veggieamuletext_zone")}}));
+  buffet.steps.push_back(
+      PickUp("get_sofalegext", "inv_sofalegext", "buffetext",
+             {.looks = {Delete("spr_buffetext_sofalegext_sh"), Delete("spr_entrypointext_sofalegext")}}));
 
-  sofa.steps.push_back(UseOn("use_sofalegext", "inv_sofalegext", "sofaext", kSofa, "use_leg_sofa",
-                             "aud_use_sofalegext_entrypointext",
-                             {Frame(kSofa, "use_book1", 0), Show(kMain), Delete("anm_entrypointext_anm_entrypoint_2")},
-                             {On("gfx_sofaext_clk_booksremoveext_zone")}));
-  sofa.steps.push_back(ClickOn("clk_booksremoveext", "sofaext", kSofa, "use_book1",
-                               "aud_clk_booksremoveext_entrypointext",
-                               {Held(kSofa, "use_book1"), Delete("spr_entrypointext_book")},
-                               {On("gfx_entrypointext_clk_sofamovingext_zone")}));
-  rm.steps.push_back(ClickOn("clk_sofamovingext", "entrypointext", kMain, "az_sofa", "aud_clk_sofamovingext",
-                             {Held(kMain, "az_sofa")}, {On("gzz_entrypointext_windowsillext")}));
+  sofa.steps.push_back(UseOn(
+      "use_sofalegext", "inv_sofalegext", "sofaext",
+      {.anim = kSofa,
+       .seq = "use_leg_sofa",
+       .sound = "aud_use_sofalegext_entrypointext",
+       .looks = {Frame(kSofa, "use_book1", 0), Show(kMain), Delete("anm_entrypointext_anm_entrypoint_2")},
+       .opens = {On("gfx_sofaext_clk_booksremoveext_zone")}}));
+  sofa.steps.push_back(ClickOn("clk_booksremoveext", "sofaext",
+                               {.anim = kSofa,
+                                .seq = "use_book1",
+                                .sound = "aud_clk_booksremoveext_entrypointext",
+                                .looks = {Held(kSofa, "use_book1"), Delete("spr_entrypointext_book")},
+                                .opens = {On("gfx_entrypointext_clk_sofamovingext_zone")}}));
+  rm.steps.push_back(ClickOn("clk_sofamovingext", "entrypointext",
+                             {.anim = kMain,
+                              .seq = "az_sofa",
+                              .sound = "aud_clk_sofamovingext",
+                              .looks = {Held(kMain, "az_sofa")},
+                              .opens = {On("gzz_entrypointext_windowsillext")}}));
 
   Table sill = ZoomInTable(room, "zz_windowsillext", "gzz_entrypointext_windowsillext");
-  sill.steps.push_back(PickUp("get_veggieamuletext", "inv_veggieamuletext", "windowsillext",
-                              {Delete("spr_windowsillext_veggieamuletext_sh"),
-                               Delete("spr_entrypointext_veggieamuletext")},
-                              {On("gfx_windowsillext_limonext_zone")}));
+  sill.steps.push_back(PickUp(
+      "get_veggieamuletext", "inv_veggieamuletext", "windowsillext",
+      {.looks = {Delete("spr_windowsillext_veggieamuletext_sh"), Delete("spr_entrypointext_veggieamuletext")},
+       .opens = {On("gfx_windowsillext_limonext_zone")}}));
   {
     // The cucumber's sound comes half a second into the basket's sequence.
-    Step s = UseOn("use_veggieamuletext", "inv_veggieamuletext", "buffetext", kBasket, "use_cucumber", kSilent,
-                   {Show("spr_entrypointext_veggieamuletext_trtr"), Held(kBasket, "use_cucumber")}, {On(kChipsZone)});
+    Step s = UseOn("use_veggieamuletext", "inv_veggieamuletext", "buffetext",
+                   {.anim = kBasket,
+                    .seq = "use_cucumber",
+                    .sound = kSilent,
+                    .looks = {Show("spr_entrypointext_veggieamuletext_trtr"), Held(kBasket, "use_cucumber")},
+                    .opens = {On(kChipsZone)}});
     s.prelude = [](std::function<void()> go) {
       After(0.5, [] { Sfx("aud_mmg_clk13"); });
       go();
@@ -198,21 +219,30 @@ std::vector<Table> Tables() {
     };
     buffet.steps.push_back(std::move(s));
   }
-  buffet.steps.push_back(WinOf("win_buffetext", "buffetext",
-                               {Delete("spr_entrypointext_door_close"), Show("spr_entrypointext_door_open"),
-                                Delete("spr_entrypointext_veggieamuletext_trtr"), Held(kBasket, "open_breadbasket")},
-                               {On("spr_buffetext_limonext")}));
-  buffet.steps.push_back(PickUp("get_limonext", "inv_limonext", "buffetext",
-                                {Delete("spr_buffetext_limonext_tr"), Delete("spr_buffetext_limonext_sh"),
-                                 Delete("spr_entrypointext_lemon")}));
-  sill.steps.push_back(UseOn("use_limonext", "inv_limonext", "windowsillext", kSill, "use_lemon", "aud_use_limonext",
-                             {Delete("spr_entrypointext_fat"), Frame(kSill, "click_latch", 0)},
-                             {On("gfx_windowsillext_clk_windowsilext_zone")}));
+  buffet.steps.push_back(
+      WinOf("win_buffetext", "buffetext",
+            {.looks = {Delete("spr_entrypointext_door_close"), Show("spr_entrypointext_door_open"),
+                       Delete("spr_entrypointext_veggieamuletext_trtr"), Held(kBasket, "open_breadbasket")},
+             .opens = {On("spr_buffetext_limonext")}}));
+  buffet.steps.push_back(
+      PickUp("get_limonext", "inv_limonext", "buffetext",
+             {.looks = {Delete("spr_buffetext_limonext_tr"), Delete("spr_buffetext_limonext_sh"),
+                        Delete("spr_entrypointext_lemon")}}));
+  sill.steps.push_back(UseOn("use_limonext", "inv_limonext", "windowsillext",
+                             {.anim = kSill,
+                              .seq = "use_lemon",
+                              .sound = "aud_use_limonext",
+                              .looks = {Delete("spr_entrypointext_fat"), Frame(kSill, "click_latch", 0)},
+                              .opens = {On("gfx_windowsillext_clk_windowsilext_zone")}}));
   {
     // The latch: the sill closes whatever is left, the window opens in the
     // room, and the player goes on into the storm.
-    Step s = ClickOn("clk_windowsilext", "windowsillext", kSill, "click_latch", "aud_clk_windowsilext",
-                     {Held(kSill, "click_latch"), Held(kWindow, "open_window")}, {On(kStormGate)});
+    Step s = ClickOn("clk_windowsilext", "windowsillext",
+                     {.anim = kSill,
+                      .seq = "click_latch",
+                      .sound = "aud_clk_windowsilext",
+                      .looks = {Held(kSill, "click_latch"), Held(kWindow, "open_window")},
+                      .opens = {On(kStormGate)}});
     s.middle = {Show(kWindow), Delete("spr_entrypointext_lock_closed"), Delete("spr_entrypointext_latch_tr_fat")};
     Play open{kWindow, "open_window"};
     open.before = [] { cmn().CallEventHandler("clk_windowsilext_med"); };

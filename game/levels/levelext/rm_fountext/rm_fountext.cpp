@@ -29,7 +29,8 @@ Table RoomRows() {
     // The fairy's video: the dialog is there as the room fades in, the
     // entry was marked at the Open, and the input stays free through the
     // fade; the scene keeps the video after a later level start.
-    Step s = ClickOn(kFirst, "fountext", "", "", "aud_source", {}, {On("gfx_fountext_fireamuletext_fountext_zone")});
+    Step s = ClickOn(kFirst, "fountext",
+                     {.sound = "aud_source", .opens = {On("gfx_fountext_fireamuletext_fountext_zone")}});
     s.intro = {.video = kVideo, .voice = "aud_source_voc", .fade = 0.5, .marks_first = true, .marks = {kFirst},
                .free_fade = true, .late_hud = true, .early = true, .skip_delay = 1, .kept = true};
     // The duel's music without waiting for the fade; a replay runs this
@@ -38,7 +39,8 @@ Table RoomRows() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s = UseOn("use_fireamuletext_fountext", "inv_fireamuletext", "fountext", "", "", kSilent, {}, {On(kDuelGate)});
+    Step s = UseOn("use_fireamuletext_fountext", "inv_fireamuletext", "fountext",
+                   {.sound = kSilent, .opens = {On(kDuelGate)}});
     // No animation: the amulet leads straight into the duel.
     s.unlock = [] {
       FreeHanded();

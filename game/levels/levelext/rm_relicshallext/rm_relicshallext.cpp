@@ -32,8 +32,9 @@ constexpr const char* kDoor = "anm_balconydoorsext_anm_door";
 
 Step Use(std::string event, std::string item, const std::string& place, std::string anim, std::string seq,
          Looks looks = {}, Looks opens = {}) {
-  return UseOn(std::move(event), std::move(item), place, std::move(anim), std::move(seq), {}, std::move(looks),
-               std::move(opens));
+  return UseOn(
+      std::move(event), std::move(item), place,
+      {.anim = std::move(anim), .seq = std::move(seq), .looks = std::move(looks), .opens = std::move(opens)});
 }
 
 const Requirements kMedals = {"use_goldenmedalext", "use_bronzemedalext", "use_silvermedalext"};
@@ -43,8 +44,9 @@ Table TrophyRows() {
   Table t = ZoomInTable(kRoom, "zz_trophysext", "gzz_relicshallext_trophysext");
   {
     // The shield takes its click itself; it has no zone of its own.
-    Step s = PickUpWith("get_shieldext1", "inv_shieldext1", "trophysext",
-                        {Delete("spr_relicshallext_shieldext1"), Delete("spr_trophysext_shadow_shieldext1")});
+    Step s = PickUp(
+        "get_shieldext1", "inv_shieldext1", "trophysext",
+        {.begins = {Delete("spr_relicshallext_shieldext1"), Delete("spr_trophysext_shadow_shieldext1")}});
     s.zone.clear();
     t.steps.push_back(std::move(s));
   }
@@ -89,8 +91,9 @@ Table TrophyRows() {
   }
   Either(t.steps, kMedals.events);
   {
-    Step s = PickUpWith("get_sketchext3", "inv_sketchext", "trophysext",
-                        {Delete("spr_trophysext_shadow_sketche"), Delete("spr_relicshallext_scetch"), Alpha(kCup1, 1)});
+    Step s = PickUp("get_sketchext3", "inv_sketchext", "trophysext",
+                    {.begins = {Delete("spr_trophysext_shadow_sketche"), Delete("spr_relicshallext_scetch"),
+                                Alpha(kCup1, 1)}});
     Collected(s, "ProcessGetSketchextAll");
     t.steps.push_back(std::move(s));
   }
@@ -108,9 +111,11 @@ Table TrophyRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUpWith("get_brushext", "inv_brushext", "trophysext",
-                               {Delete("spr_trophysext_shadow_brush"), Delete("spr_relicshallext_brush")}));
-  t.steps.push_back(PickUpWith("get_coinext", "inv_coinext", "trophysext", {Delete("spr_trophysext_shadow_coin")}));
+  t.steps.push_back(
+      PickUp("get_brushext", "inv_brushext", "trophysext",
+             {.begins = {Delete("spr_trophysext_shadow_brush"), Delete("spr_relicshallext_brush")}}));
+  t.steps.push_back(
+      PickUp("get_coinext", "inv_coinext", "trophysext", {.begins = {Delete("spr_trophysext_shadow_coin")}}));
   Either(t.steps, {"get_brushext", "get_coinext"});
   {
     const char* cup2 = "anm_trophysext_anm_cup2";
@@ -125,9 +130,10 @@ Table TrophyRows() {
     };
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUpWith("get_firestoneext", "inv_firestoneext", "trophysext",
-                               {Delete("spr_trophysext_shadow_firestone")}));
-  t.steps.push_back(PickUpWith("get_vaultwheelext", "inv_vaultwheelext", "trophysext", {Delete("spr_trophysext_shadow_cod")}));
+  t.steps.push_back(PickUp("get_firestoneext", "inv_firestoneext", "trophysext",
+                           {.begins = {Delete("spr_trophysext_shadow_firestone")}}));
+  t.steps.push_back(PickUp("get_vaultwheelext", "inv_vaultwheelext", "trophysext",
+                           {.begins = {Delete("spr_trophysext_shadow_cod")}}));
   Either(t.steps, {"get_firestoneext", "get_vaultwheelext"});
   return t;
 }
@@ -138,15 +144,20 @@ Table SpinningRows() {
   const char* wheel = "anm_spinningext_anm_wheel";
   const char* hh = "anm_spinningext_anm_hh";
   {
-    Step s = ClickOn("clk_milkpourext", "spinningext", milk, "use_milk", {}, {Held(milk, "use_milk")},
-                     Unless("get_milkext", Looks{On("spr_spinningext_milkext"), Appear("spr_spinningext_plate_sh"),
-                                                 Alpha("spr_relicshallext_plate_milk", 1)}));
+    Step s = ClickOn("clk_milkpourext", "spinningext",
+                     {.anim = milk,
+                      .seq = "use_milk",
+                      .looks = {Held(milk, "use_milk")},
+                      .opens = Unless("get_milkext",
+                                      Looks{On("spr_spinningext_milkext"), Appear("spr_spinningext_plate_sh"),
+                                            Alpha("spr_relicshallext_plate_milk", 1)})});
     s.begins = {Delete("spr_relicshallext_jug_milk")};
     t.steps.push_back(std::move(s));
   }
-  t.steps.push_back(PickUpWith("get_milkext", "inv_milkext", "spinningext",
-                               {Delete("spr_relicshallext_plate"), Delete("spr_relicshallext_plate_milk"),
-                          Alpha("spr_spinningext_plate_sh", 0)}));
+  t.steps.push_back(
+      PickUp("get_milkext", "inv_milkext", "spinningext",
+             {.begins = {Delete("spr_relicshallext_plate"), Delete("spr_relicshallext_plate_milk"),
+                         Alpha("spr_spinningext_plate_sh", 0)}}));
   {
     Step s = Use("use_spokeext", "inv_spokeext", "spinningext", wheel, "use_spoke",
                  {On(wheel), Held(wheel, "use_spoke"), Frame(hh, "idle_web", 0)},
@@ -176,16 +187,18 @@ Table SpinningRows() {
   }
   {
     // The rope flies from the wheel's animation, not from its hint object.
-    Step s = PickUpWith("get_ropesext", "inv_ropesext", "spinningext",
-                        {Delete("spr_relicshallext_rope"), Delete("anm_relicshallext_anim_static_rope"),
-                   Alpha("obj_spinningext_ropesext_sh", 0), Input("obj_spinningext_ropesext_sh", false)},
-                        {}, {Delete("obj_spinningext_rope_hint")});
+    Step s = PickUp(
+        "get_ropesext", "inv_ropesext", "spinningext",
+        {.begins = {Delete("spr_relicshallext_rope"), Delete("anm_relicshallext_anim_static_rope"),
+                    Alpha("obj_spinningext_ropesext_sh", 0), Input("obj_spinningext_ropesext_sh", false)},
+         .opens = {Delete("obj_spinningext_rope_hint")}});
     s.from = "anm_spinningext_anm_static";
     s.get_obj = "obj_spinningext_rope_hint";
     t.steps.push_back(std::move(s));
   }
   {
-    Step s = PickUpWith("get_tuftext", "inv_tuftext", "spinningext", {Delete("spr_relicshallext_web")});
+    Step s =
+        PickUp("get_tuftext", "inv_tuftext", "spinningext", {.begins = {Delete("spr_relicshallext_web")}});
     s.from = "spr_spinningext_web";
     // The tuft turns as it flies to the bar.
     s.after_logic = [] {
@@ -205,9 +218,9 @@ void IntoDetails() {
 
 Table BakeRows() {
   Table t = ZoomInTable(kRoom, "zz_bakeext", "gzz_relicshallext_bakeext");
-  t.steps.push_back(PickUpWith("get_oilext", "inv_oilext", "bakeext",
-                               {Delete("spr_bakeext_oilext_sh"), Delete("spr_relicshallext_oil")}, {},
-                               {On("gfx_bakeext_bucketext_zone")}));
+  t.steps.push_back(PickUp("get_oilext", "inv_oilext", "bakeext",
+                           {.begins = {Delete("spr_bakeext_oilext_sh"), Delete("spr_relicshallext_oil")},
+                            .opens = {On("gfx_bakeext_bucketext_zone")}}));
   const Look gate = Unless(Requirements("get_detailsext"), When(kBake, On(kDetailsGate)));
   const char* bucket = "anm_bakeext_use_bucket";
   {
@@ -233,18 +246,22 @@ Table BakeRows() {
 Table BalconyRows() {
   Table t = ZoomInTable(kRoom, "zz_balconydoorsext", "gzz_relicshallext_balconydoorsext");
   const char* flower = "anm_balconydoorsext_anm_get_flower";
-  t.steps.push_back(PickUpWith("get_flowerext", "inv_flowerext", "balconydoorsext",
-                               {Delete("spr_relicshallext_flower"), Delete("spr_relicshallext_liana_start")}, {},
-                               {Alpha("spr_relicshallext_liana_end", 1)}));
+  t.steps.push_back(
+      PickUp("get_flowerext", "inv_flowerext", "balconydoorsext",
+             {.begins = {Delete("spr_relicshallext_flower"), Delete("spr_relicshallext_liana_start")},
+              .opens = {Alpha("spr_relicshallext_liana_end", 1)}}));
   t.steps.back().looks = {Held(flower, "get_flower"), Z(flower, 4), On("gfx_balconydoorsext_balconykeyext_zone"),
                           Alpha("spr_balconydoorsext_flower", 0)};
   t.steps.push_back(Use("use_balconykeyext", "inv_balconykeyext", "balconydoorsext", kDoor, "use_key",
                         {Held(kDoor, "use_key")},
                         {On("gfx_balconydoorsext_clk_balconykeyclkext_zone"), Appear("spr_relicshallext_key")}));
-  t.steps.push_back(ClickOn("clk_balconykeyclkext", "balconydoorsext", kDoor, "click_key", {},
-                            {Delete("spr_relicshallext_key")},
-                            {Exit("grm_relicshallext_ruinesext"), Alpha("spr_relicshallext_open_door", 1),
-                             Delete("spr_relicshallext_close_door")}));
+  t.steps.push_back(
+      ClickOn("clk_balconykeyclkext", "balconydoorsext",
+              {.anim = kDoor,
+               .seq = "click_key",
+               .looks = {Delete("spr_relicshallext_key")},
+               .opens = {Exit("grm_relicshallext_ruinesext"), Alpha("spr_relicshallext_open_door", 1),
+                         Delete("spr_relicshallext_close_door")}}));
   return t;
 }
 
@@ -283,8 +300,9 @@ Table RmRelicshallext::RoomRows() {
   {
     // The video of the princess found, its dialog there as the room fades
     // in; marked with the talk it leads to.
-    Step s = ClickOn(kFirst, "relicshallext", "", "", "aud_clk_firstenterrelicext", {},
-                     {On("gfx_relicshallext_dlg_relicshallext_princessext1_zone")});
+    Step s = ClickOn(kFirst, "relicshallext",
+                     {.sound = "aud_clk_firstenterrelicext",
+                      .opens = {On("gfx_relicshallext_dlg_relicshallext_princessext1_zone")}});
     s.marked_later = true;
     s.intro = {.video = kVideo, .voice = "aud_found_princess_voc", .fade = 0.5, .early = true, .skip_delay = 1,
                .kept = true, .spot = kVideoRoot, .into = kTalk, .into_after = 0.8};
@@ -306,13 +324,14 @@ Table RmRelicshallext::RoomRows() {
       ld().AnimPlay(kPrincess, "give_end");
       Apply({On("spr_relicshallext_potionlistext"), Alpha("spr_relicshallext_potionlistext", 1)});
     };
-    rm.steps.push_back(TalkOn(kTalk, "relicshallext", std::move(talk), {},
-                              {Unless("get_potionlistext", Looks{On("spr_relicshallext_potionlistext")})}));
+    rm.steps.push_back(
+        TalkOn(kTalk, "relicshallext", std::move(talk),
+               {.opens = {Unless("get_potionlistext", Looks{On("spr_relicshallext_potionlistext")})}}));
   }
   {
-    Step s = PickUp("get_potionlistext", "inv_potionlistext", "relicshallext", {},
-                    {On("gzz_relicshallext_balconydoorsext"), On("gzz_relicshallext_trophysext"),
-                     On("gzz_relicshallext_bakeext"), On("gzz_relicshallext_spinningext")});
+    Step s = PickUp("get_potionlistext", "inv_potionlistext", "relicshallext",
+                    {.opens = {On("gzz_relicshallext_balconydoorsext"), On("gzz_relicshallext_trophysext"),
+                               On("gzz_relicshallext_bakeext"), On("gzz_relicshallext_spinningext")}});
     // A compound item: opened from the bar, never dragged.
     s.inv = [] { NotDraggable("inv_potionlistext", "spr_relicshallext_potionlistext"); };
     rm.steps.push_back(std::move(s));
