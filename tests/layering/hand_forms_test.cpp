@@ -93,8 +93,6 @@ struct Exception {
   std::string_view why;
 };
 
-constexpr std::string_view kVideoByHand =
-    "a first-entry video played by hand: its two ends are guarded until it is an IntroFrame";
 
 constexpr std::string_view kGameWin =
     "a mini-game screen's win marked at its own end, under the game's hold: the game frame's win is no kit step yet";
@@ -104,19 +102,15 @@ constexpr std::string_view kInAStage =
     "marked inside a stage or hook of a step whose end is the kit's (the mark must come before the stage ends)";
 constexpr std::string_view kOwnRecords = "the secret game's quests and the tips keep records that are no place's steps";
 constexpr std::string_view kIntro =
-    "a first-entry video by hand, each saying why above its function: no click of its own, a talk that marks it, "
-    "a faded video a level start keeps";
+    "the story's first video by hand, saying why above its function: two videos with a press between them";
 
 const Exception kExceptions[] = {
     // First-entry videos.
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "DialogVideoShow", kIntro},
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "opn_entrypoint", kIntro},
     {"game/levels/level/rm_entrypoint/rm_entrypoint.cpp", "get_helper", kIntro},
-    {"game/levels/levelext/rm_entrypointext/rm_entrypointext.cpp", "DialogVideoShow", kIntro},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "DialogVideoShow", kIntro},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "kFirst", kIntro},
-    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "kFirst", kIntro},
-    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "DialogVideoShow", kIntro},
+    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "kFirst",
+     "the talk's mark of the first entry given back at the entry, to a record that lost it while the talk kept its own"},
     {"game/levels/level/rm_tower/rm_tower.cpp", "kOutro",
      "the chapter's last video, played at the tower's first entry: it marks the entry by the kit's Enter"},
     {"game/levels/level/rm_neartower/rm_neartower.cpp", "kIntro",
@@ -154,10 +148,6 @@ const Exception kExceptions[] = {
 
     {"game/levels/common/mmg_game.cpp", "\"Lock\", {0}",
      "a game that never took a hold of its own frees the bare lock it ran on"},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_started_", kVideoByHand},
-    {"game/levels/levelext/rm_fountext/rm_fountext.cpp", "video_ended_", kVideoByHand},
-    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_started_", kVideoByHand},
-    {"game/levels/levelext/rm_relicshallext/rm_relicshallext.cpp", "video_ended_", kVideoByHand},
 };
 
 struct Finding {

@@ -232,8 +232,8 @@ void RoomKit::Prune(Table& table) const {
         eng::Log("Error: " + Who() + s.event + ": an animation stage takes no pause; " + p.obj + " plays without it");
     if (s.form != Form::Get && (!s.reward.empty() || !s.from.empty() || s.live || !s.poses.empty()))
       eng::Log("Error: " + Who() + s.event + ": a reward, a flight, a pose or a live set is a pick-up's; it is ignored");
-    if (s.form != Form::Click && !s.intro.video.empty())
-      eng::Log("Error: " + Who() + s.event + ": an intro is a click's; it is ignored");
+    if (s.form != Form::Click && s.form != Form::Open && !s.intro.video.empty())
+      eng::Log("Error: " + Who() + s.event + ": an intro is a click's or a first entry's; it is ignored");
     const auto& tm = s.talk.marks;
     const auto& tl = s.talk.marks_last;
     if (!tm.empty() || !tl.empty())
@@ -567,7 +567,7 @@ void RoomKit::End(const std::string& event) {
   const Step* s = Find(event);
   if (!s || (s->form == Form::Win && !Done(event))) return;
   // A live intro takes its video away once faded; a replay at once.
-  if (!s->intro.video.empty() && !Running(event)) Del(s->intro.video);
+  if (!s->intro.video.empty() && !s->intro.kept && !Running(event)) Del(s->intro.video);
   Put(s->looks);
   if (!s->joint.empty() && Due(s->needs, {})) Put(s->joint);
   if (s->after_end) s->after_end();
@@ -1017,13 +1017,13 @@ void RoomKit::IntroReady(const std::string& event) {
     eng::CallIf("interface", "DialogVideoShow",
                 {"", 1, Value(std::function<void()>([this, event] { IntroEnd(event); })), s->intro.skip_delay});
   if (!eng::Exists(s->intro.video)) return;
-  Attach(s->intro.video, t->room);
+  Attach(s->intro.video, s->intro.spot.empty() ? t->room : s->intro.spot);
   eng::O(s->intro.video).alpha(1);
 }
 
 void RoomKit::Intro(const std::string& event) {
   const Step* s = Find(event);
-  if (!s || s->form != Form::Click || s->intro.video.empty() || !Claim(event)) {
+  if (!s || (s->form != Form::Click && s->form != Form::Open) || s->intro.video.empty() || !Claim(event)) {
     Refused();
     return;
   }
@@ -1058,6 +1058,7 @@ void RoomKit::IntroEnd(const std::string& event) {
   const Step* s = Find(event);
   if (!s || !Running(event) || !intros_ended_.insert(event).second) return;
   const bool first = s->intro.marks_first, free = s->intro.free_fade, at_once = s->intro.at_once;
+  const bool late_hud = first && (!free || s->intro.late_hud);
   auto remark = [this, event] {
     const Step* st = Find(event);
     if (!st) return;
@@ -1069,28 +1070,53 @@ void RoomKit::IntroEnd(const std::string& event) {
   auto follow = [this, event] {
     GoOn(event, false);
   };
+  if (s->intro.hushed) {
+    eng::CallIf("interface", "DialogVideoSubtitleHide");
+    SoundVid(0);
+    SoundTheme(0);
+    if (eng::Exists(s->intro.video)) eng::O(s->intro.video).video_pause();
+  }
   eng::CallIf("interface", "DialogVideoHide");
+  if (!s->intro.into.empty()) {
+    IntroInto(event);
+    return;
+  }
   if (first) IntroMarks(event);
-  if (!first || free) CutSceneWidgets(true);
+  if (!late_hud) CutSceneWidgets(true);
   if (!free) TakeLock(event);
   if (at_once) {
     remark();
     follow();
   }
-  Fade(s->intro.video.str(), 1, 0, s->intro.fade, [this, event, first, free, at_once, remark, follow] {
+  Fade(s->intro.video.str(), 1, 0, s->intro.fade, [this, event, first, free, late_hud, at_once, remark, follow] {
     running_.erase(event);
     intros_ended_.erase(event);
     if (!first) IntroMarks(event);
     const Step* after = Find(event);
     if (!after) return;
-    if (first && !free) {
-      CutSceneWidgets(true);
-      locks_.erase(event);
-    }
+    if (late_hud) CutSceneWidgets(true);
+    if (first && !free) locks_.erase(event);
     Del(after->intro.video);
     if (!at_once) remark();
     if (!first) locks_.erase(event);
     if (!at_once) follow();
+  });
+}
+
+// An intro that leads into a talk: the talk marks it, and the input stays
+// held from the video's end to the talk's start.
+void RoomKit::IntroInto(const std::string& event) {
+  const Step* s = Find(event);
+  if (!s) return;
+  cmn().CallEventHandler(event + "_end");
+  TakeLock(event);
+  const std::string video = s->intro.video.str();
+  Fade(video, 1, 0, s->intro.fade, [video] { Del(video); });
+  After(s->intro.into_after, [this, event] {
+    const Step* st = Find(event);
+    Release(event);
+    intros_ended_.erase(event);
+    if (st) Talk(st->intro.into);
   });
 }
 
@@ -1109,10 +1135,10 @@ void RoomKit::IntroMarks(const std::string& event) {
     for (const std::string& m : listed) cmn().SetEventDone(m);
     if (std::find(listed.begin(), listed.end(), entry) == listed.end()) entry.clear();
   } else {
-    const bool first = s->intro.marks_first;
-    if (!first && !entry.empty()) cmn().SetEventDone(entry);
+    const bool first = s->intro.marks_first, apart = !entry.empty() && entry != event;
+    if (!first && apart) cmn().SetEventDone(entry);
     cmn().SetEventDone(event);
-    if (first && !entry.empty()) cmn().SetEventDone(entry);
+    if (first && apart) cmn().SetEventDone(entry);
   }
   cmn().CallEventHandler(event + "_end");
   if (!entry.empty()) cmn().CallEventHandler(entry);

@@ -265,6 +265,7 @@ class RoomKit {
   void Mark(const Step* s, const std::string& event);
   void IntroEnd(const std::string& event);
   void IntroMarks(const std::string& event);
+  void IntroInto(const std::string& event);
   std::set<std::string> intros_ended_;  // intros past their video's end
   void Refused() const;
   void CloseUnchecked(const std::string& event);

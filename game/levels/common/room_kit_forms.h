@@ -83,8 +83,10 @@ struct TalkFrame {
   std::vector<Gift> gifts{};
 };
 
-// A room's first-click intro: its video plays in the room behind the video
-// dialog, whose skip shows at once, with the step's sound on the video
+// A room's first-click intro, or its first entry's own where the room has
+// no click for it (marked as a click would be, once): its video plays in
+// the room behind the video dialog, whose skip shows at once, with the
+// step's sound on the video
 // channel and `voice`; its end or the skip, once, ends it. By default (the
 // main story's rooms) the end locks the input, hides the dialog, brings the
 // HUD back and fades the video out over `fade`; then it marks the room's
@@ -94,7 +96,8 @@ struct TalkFrame {
 // entry and runs their handlers before it locks and fades; once faded, the
 // HUD comes back, the input unlocks and the remark shows. The remark is the
 // room's arrival remark unless `remark` names another. Either way the video
-// goes once faded, and a load's replay of the click takes it away too.
+// goes once faded, and a load's replay of the click takes it away too
+// (unless `kept`).
 struct IntroFrame {
   Name video{};
   Name voice{};
@@ -105,9 +108,10 @@ struct IntroFrame {
   // entry marked apart, at its Open): given, they are the whole list, and
   // the entry's handlers run only when it is among them.
   std::vector<std::string> marks{};
-  // The fade takes no lock: the HUD comes back as the dialog hides, and the
-  // input stays free.
+  // The fade takes no lock: the HUD comes back as the dialog hides (once
+  // faded with `late_hud`), and the input stays free.
   bool free_fade = false;
+  bool late_hud = false;
   // The remark and the step's `follow` come as the video ends, not once it
   // has faded.
   bool at_once = false;
@@ -115,6 +119,19 @@ struct IntroFrame {
   // there as the room fades in; its skip shows after `skip_delay`.
   bool early = false;
   double skip_delay = 0;
+  // A level start after it leaves the video in the scene, unattached, where
+  // its replay would take it away.
+  bool kept = false;
+  // Where the video hangs, where not in the room itself.
+  Name spot{};
+  // The talk the video leads into, `into_after` seconds after its end,
+  // which marks the click itself: the end marks nothing, runs "_end", keeps
+  // the HUD away and holds the input until the talk starts.
+  Name into{};
+  double into_after = 0;
+  // The end stops the video where it stands, with its sound, its subtitles
+  // and the music.
+  bool hushed = false;
 };
 
 // One stage of an action; it plays only when `when` is done and `unless`

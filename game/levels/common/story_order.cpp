@@ -259,9 +259,12 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
     const std::string table_base = BaseOf(*t, tables);
     if (in(t->given, event) && !table_base.empty() && done(table_base)) return table_base;
     const bool base = table_base == event;
-    // An intro's click is marked with its room's first entry.
+    // An intro's click is marked with its room's first entry, unless the
+    // intro lists its marks without the entry (marked apart, at the Open)
+    // or leads into a talk that marks it.
     const bool here = own && std::any_of(t->steps.begin(), t->steps.end(), [&](const kit::Step& s) { return &s == own; });
-    const bool intro = here && !own->intro.video.empty();
+    const bool intro = here && !own->intro.video.empty() && own->intro.into.empty();
+    auto marked_with = [&](const kit::Step& entry) { return own->intro.marks.empty() || in(own->intro.marks, entry.event); };
     // A room's first entry comes before every step its table lists after it.
     bool entered = false;
     for (const kit::Step& s : t->steps) {
@@ -270,7 +273,7 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
       const bool chains = std::find(s.chained.begin(), s.chained.end(), event) != s.chained.end();
       // Whether a step is done is asked last: a load's repair asks of every
       // step for each damaged record, and few steps could show the event.
-      if ((base || chains || entered || (intro && s.form == kit::Form::Open) ||
+      if ((base || chains || entered || (intro && s.form == kit::Form::Open && marked_with(s)) ||
            (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
            (s.form == kit::Form::Use && only_from_event(s.item)) || marks(s) || handed_over(s)) &&
           done(s.event))

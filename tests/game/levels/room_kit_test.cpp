@@ -632,6 +632,7 @@ struct FormRow {
   std::function<void()> check;  // after the live play, before the reload
   std::function<void()> init{};  // the place's own registrations, before the table
   bool zoom = false;              // the steps lie in the hall's box
+  std::function<void()> reloaded{};  // after the reload
 };
 
 // Records what the stand-ins of the services are asked, as fixture lines.
@@ -1667,6 +1668,138 @@ std::vector<FormRow> Forms() {
     rows.push_back(f);
   }
   {
+    // An intro whose fade leaves the input free and the HUD away until it
+    // is over, its video one the scene holds unattached: a level start after
+    // it keeps that video where the replay would take it away.
+    Step s = ClickOn("clk_fxfairy", "fxhall", {.sound = "aud_fxfairy", .looks = {Show("spr_fxhall_both")}});
+    s.intro = {.video = "vid_fxhall_fairy", .marks_first = true, .marks = {"clk_fxfairy"}, .free_fade = true,
+               .late_hud = true, .early = true, .skip_delay = 1, .kept = true};
+    FormRow f{"an intro faded with the input free, its video kept by a level start", {"opn_fxhall", "clk_fxfairy"},
+              {FirstEntry("rm_fxhall"), s}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxfairy_zone", true});
+    f.init = [] {
+      if (!eng::Exists("vid_fxhall_fairy")) eng::Create(eng::Kind::Video, "vid_fxhall_fairy", eng::O("rm_fxhall")).size(40, 40).detach();
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(1);
+      Journal("interface", "WidgetSetVisible");
+      Kit()->IntroReady("clk_fxfairy");  // the room's PreOpen
+      EXPECT_EQ(eng::O("vid_fxhall_fairy").parent().name(), "rm_fxhall");
+      eng::Call("rm_fxhall", "clk_fxfairy");  // its Open
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_fairy").video_playing());
+      (*skip)();
+      EXPECT_TRUE(Done("clk_fxfairy"));
+      const std::string hud_back = "WidgetSetVisible InterfaceWidget_Inventory true";
+      env->Advance(0.15);
+      ASSERT_TRUE(eng::Exists("vid_fxhall_fairy")) << "in sight through the fade";
+      EXPECT_FALSE(Locked()) << "the fade takes no lock";
+      EXPECT_EQ(Lines(env, hud_back), 0) << "the HUD waits for the fade";
+      env.Settle();
+      EXPECT_EQ(Lines(env, hud_back), 1);
+      EXPECT_FALSE(eng::Exists("vid_fxhall_fairy")) << "gone once faded";
+    };
+    f.reloaded = [] {
+      ASSERT_TRUE(eng::Exists("vid_fxhall_fairy")) << "the replay keeps it";
+      EXPECT_FALSE(eng::O("vid_fxhall_fairy").parent().exists()) << "and leaves it unattached";
+    };
+    rows.push_back(f);
+  }
+  {
+    // An intro that leads into a talk, its video on a spot of the room: the
+    // end marks nothing and holds the input, the video fades out, and the
+    // talk starts a while later, takes the input over and marks the click.
+    TalkFrame talk;
+    talk.who = "fxfound";
+    talk.phrases = 2;
+    talk.marks = {"dlg_fxhall_fxfound"};
+    talk.marks_last = {"clk_fxfound"};
+    Step found = ClickOn("clk_fxfound", "fxhall",
+                         {.sound = "aud_fxfound", .opens = {On("gfx_fxhall_dlg_fxhall_fxfound_zone")}});
+    found.marked_later = true;
+    found.intro = {.video = "vid_fxhall_found", .fade = 0.5, .early = true, .spot = "obj_fxhall_spot",
+                   .into = "dlg_fxhall_fxfound", .into_after = 0.8};
+    FormRow f{"an intro that leads into the talk that marks it", {"opn_fxhall", "dlg_fxhall_fxfound", "clk_fxfound"},
+              {FirstEntry("rm_fxhall"), found, TalkOn("dlg_fxhall_fxfound", "fxhall", talk)}, hall, {}, {}};
+    f.scene.push_back({"gfx_fxhall_clk_fxfound_zone", true});
+    f.scene.push_back({"gfx_fxhall_dlg_fxhall_fxfound_zone", false});
+    f.scene.push_back({"vid_fxhall_found", true});
+    f.init = [] {
+      if (!eng::Exists("obj_fxhall_spot")) eng::Create(eng::Kind::Node, "obj_fxhall_spot", eng::O("rm_fxhall"));
+    };
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(0);
+      Journal("interface", "WidgetSetVisible");
+      Kit()->IntroReady("clk_fxfound");  // the room's PreOpen
+      EXPECT_EQ(eng::O("vid_fxhall_found").parent().name(), "obj_fxhall_spot");
+      eng::Call("rm_fxhall", "clk_fxfound");  // its Open
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_found").video_playing());
+      (*skip)();
+      EXPECT_FALSE(Done("clk_fxfound")) << "marked with the talk";
+      EXPECT_TRUE(eng::O("gfx_fxhall_dlg_fxhall_fxfound_zone").visible()) << "its end handlers ran";
+      EXPECT_TRUE(Locked()) << "held for the talk";
+      eng::O("vid_fxhall_found").video_seek(100000);  // its own end comes too
+      env->Advance(0.6);
+      EXPECT_FALSE(eng::Exists("vid_fxhall_found")) << "gone once faded";
+      EXPECT_TRUE(Locked());
+      EXPECT_FALSE(CommonImpl::Get()->conversation.running());
+      env->Advance(0.3);
+      ASSERT_TRUE(CommonImpl::Get()->conversation.running()) << "the talk after its wait";
+      EXPECT_FALSE(Locked()) << "the talk takes the input over";
+      eng::Call("common_impl", "SkipClick");
+      env.Settle();
+      EXPECT_TRUE(Done("dlg_fxhall_fxfound") && Done("clk_fxfound"));
+      EXPECT_FALSE(Locked());
+      EXPECT_EQ(Lines(env, "WidgetSetVisible InterfaceWidget_Inventory true"), 0) << "the HUD is the talk's";
+      EXPECT_EQ(Lines(env, "DialogVideoHide "), 1) << "one ending";
+    };
+    rows.push_back(f);
+  }
+  {
+    // A first entry's own intro, hushed as it ends: the skip stops the
+    // video, its sound and its subtitles; the HUD comes back and
+    // the fade holds the lock; then the entry is marked once, with its
+    // handlers, and what follows comes last with the input free.
+    Step entry = FirstEntry("rm_fxhall");
+    entry.sound = "aud_fxarrival";
+    entry.intro = {.video = "vid_fxhall_arrival", .voice = "aud_fxarrival_voc", .fade = 0.4, .early = true,
+                   .skip_delay = 1, .hushed = true};
+    entry.opens = {On("spr_fxhall_next")};
+    entry.follow = [] { eng::Log(std::string("fixture: followed") + (Locked() ? " locked" : " free")); };
+    FormRow f{"a first entry's own intro, hushed as it ends", {"opn_fxhall"}, {entry}, hall, {}, {}};
+    f.scene.push_back({"vid_fxhall_arrival", true});
+    f.play = [](qvtest::GameEnv& env) {
+      auto skip = DialogSkip(1);
+      Record("interface", "DialogVideoSubtitleHide");
+      Journal("common_impl", "SetEventDone");
+      Journal("interface", "WidgetSetVisible");
+      Kit()->IntroReady("opn_fxhall");  // the room's PreOpen
+      Kit()->Intro("opn_fxhall");
+      env->Advance(0.1);
+      ASSERT_TRUE(skip->is_fn());
+      EXPECT_TRUE(eng::O("vid_fxhall_arrival").video_playing());
+      EXPECT_TRUE(game::SoundIsPlaying("aud_fxarrival"));
+      (*skip)();
+      EXPECT_FALSE(eng::O("vid_fxhall_arrival").video_playing()) << "stopped where it stands";
+      EXPECT_FALSE(game::SoundIsPlaying("aud_fxarrival"));
+      EXPECT_EQ(Lines(env, "DialogVideoSubtitleHide "), 1);
+      EXPECT_EQ(Lines(env, "WidgetSetVisible InterfaceWidget_Inventory true"), 1) << "the HUD back at once";
+      EXPECT_TRUE(Locked()) << "the fade holds the lock";
+      EXPECT_FALSE(Done("opn_fxhall"));
+      env.Settle();
+      EXPECT_TRUE(Done("opn_fxhall"));
+      EXPECT_FALSE(eng::Exists("vid_fxhall_arrival"));
+      EXPECT_TRUE(eng::O("spr_fxhall_next").visible()) << "its handlers ran";
+      EXPECT_EQ(Among(env, {"SetEventDone opn_fxhall", "followed free", "followed locked"}),
+                (std::vector<std::string>{"SetEventDone opn_fxhall", "followed free"}))
+          << "marked once";
+    };
+    rows.push_back(f);
+  }
+  {
     // An item freed at once comes in the end step before the unlock; what
     // follows the action comes after it.
     Step s = Use("use_fxfree");
@@ -1833,6 +1966,7 @@ TEST(RoomKit, EveryFormPlaysLiveAndAReloadGivesTheSameLook) {
     game::Common::Get()->LevelSwitch("level", {});
     env.Settle();
     EXPECT_EQ(LookOf(row.scene), live);
+    if (row.reloaded) row.reloaded();
     Kit().reset();
   }
 }

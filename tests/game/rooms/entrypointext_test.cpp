@@ -3,6 +3,7 @@
 // puzzle and the window into the storm.
 #include <gtest/gtest.h>
 
+#include "game/levels/common/sound.h"
 #include "game/levels/levelext/rm_entrypointext/rm_entrypointext.h"
 #include "tests/game/rooms/bonus_room_env.h"
 #include "tests/game/services/services_env.h"
@@ -86,6 +87,24 @@ TEST(BonusEntry, TheIntroEndsOnceSkippedOrWatchedAndAReloadMidwayPlaysItAgain) {
     r.Reload();
     EXPECT_FALSE(eng::Exists("vid_entrypointext_vid_intro") && eng::O("vid_entrypointext_vid_intro").video_playing());
     EXPECT_TRUE(r.On("gfx_entrypointext_dlg_entrypointext_risalionext1_zone"));
+  }
+}
+
+// Left during the intro or in its fade, by a quit or by the back key's
+// menu on a phone: the entry is not marked yet, and the next start from the
+// menu plays the intro again to its end.
+TEST(BonusEntry, AQuitBeforeTheIntroHasFadedPlaysItAgainAtTheNextStart) {
+  using rmtest::LeftBy;
+  for (LeftBy way : {LeftBy::Quit, LeftBy::MenuByBackKey, LeftBy::QuitInTheFade}) {
+    SCOPED_TRACE(int(way));
+    rmtest::StoryRoom r = rmtest::RoomFor(way);
+    ASSERT_NO_FATAL_FAILURE(rmtest::LeaveTheVideo(r, kRoom, "opn_entrypointext", "vid_entrypointext_vid_intro", way));
+    // The menu's way in settles the game: the intro played again has ended.
+    EXPECT_TRUE(r.Done("opn_entrypointext"));
+    EXPECT_FALSE(eng::Exists("vid_entrypointext_vid_intro"));
+    EXPECT_TRUE(r.On("gfx_entrypointext_dlg_entrypointext_risalionext1_zone"));
+    EXPECT_TRUE(game::SoundIsPlaying("aud_entrypointext_env"));
+    EXPECT_FALSE(r.Locked());
   }
 }
 

@@ -77,6 +77,44 @@ TEST(Fountain, TheFairysVideoEndsOnceHoweverItEnds) {
   }
 }
 
+// Left during the video, by a quit or by the back key's menu on a phone,
+// the next start from the menu plays it again; skipped, then quit in its
+// fade, the next start plays none. Either way the amulet's place waits.
+TEST(Fountain, AQuitDuringTheVideoPlaysItAgainAtTheNextStartAndOneAfterItsSkipDoesNot) {
+  using rmtest::LeftBy;
+  for (LeftBy way : {LeftBy::Quit, LeftBy::MenuByBackKey, LeftBy::QuitInTheFade}) {
+    SCOPED_TRACE(int(way));
+    rmtest::StoryRoom r = rmtest::RoomFor(way);
+    ASSERT_NO_FATAL_FAILURE(rmtest::LeaveTheVideo(r, kRoom, "opn_fountext", kVideo, way));
+    // Played again, the video went as it faded; else the level start kept it
+    // unattached.
+    const bool skipped = way == LeftBy::QuitInTheFade;
+    EXPECT_EQ(eng::Exists(kVideo), skipped) << "the video at the next start";
+    if (skipped) {
+      EXPECT_FALSE(eng::O(kVideo).parent().exists());
+    }
+    EXPECT_TRUE(r.Done("clk_firstenterfountext"));
+    EXPECT_TRUE(r.On(kZone));
+    EXPECT_TRUE(Fountain::Music());
+    EXPECT_FALSE(r.Locked());
+  }
+}
+
+// The video's record damaged after the entry was marked, as a quit during
+// the video leaves it: the entry shows nothing of the video, which plays
+// again.
+TEST(Fountain, ADamagedRecordOfTheVideoPlaysItAgain) {
+  Fountain r;
+  r.before_load = [&r] { r.Progress()["clk_firstenterfountext"] = "damaged"; };
+  r.Enter(kRoom, "clk_firstenterfountext", {"opn_fountext"}, {}, false);
+  EXPECT_TRUE(r.Until([&] { return rmtest::Playing(kVideo) && qvtest::Takes(r.engine(), rmtest::kVideoSkip); }, 3));
+  r.Tap(rmtest::kVideoSkip);
+  r.Settle();
+  EXPECT_TRUE(r.Done("clk_firstenterfountext"));
+  EXPECT_TRUE(r.On(kZone));
+  EXPECT_FALSE(r.Locked());
+}
+
 TEST(Fountain, ALaterEntryPlaysTheMusicFromItsOpenAndLeavingStopsIt) {
   Fountain r;
   r.Enter(kRoom, "use_fireamuletext_fountext", {}, {}, false);

@@ -58,7 +58,7 @@ TEST(RelicsHall, TheVideoEndsOnceAndTheTalkHandsTheListOverHoweverEitherEnds) {
         ASSERT_TRUE(rmtest::Playing(kVideo));
         ASSERT_EQ(r.Click("obj_int_dialog_video_skip"), "obj_int_dialog_video_skip");
         // The video's own end during the fade.
-        if (way == SkippedThenEnded) eng::Call(kRoom, "clk_firstenterrelicext_func_end");
+        if (way == SkippedThenEnded) eng::O(kVideo).video_seek(100000);
       }
       r->Advance(1.5);
       EXPECT_FALSE(eng::Exists(kVideo)) << "faded and deleted";
@@ -89,6 +89,27 @@ TEST(RelicsHall, TheVideoEndsOnceAndTheTalkHandsTheListOverHoweverEitherEnds) {
         EXPECT_EQ(r.OpenView("inv_potionlistext"), "inv_complex_potionlistext");
       }
     }
+  }
+}
+
+// Left during the video or in its fade before the talk, by a quit or by
+// the back key's menu on a phone: the next start from the menu plays the
+// video again, and it leads into the talk, which hands the list over.
+TEST(RelicsHall, AQuitBeforeTheTalkPlaysTheVideoAgainAtTheNextStart) {
+  using rmtest::LeftBy;
+  for (LeftBy way : {LeftBy::Quit, LeftBy::MenuByBackKey, LeftBy::QuitInTheFade}) {
+    SCOPED_TRACE(int(way));
+    rmtest::StoryRoom r = rmtest::RoomFor(way);
+    ASSERT_NO_FATAL_FAILURE(rmtest::LeaveTheVideo(r, kRoom, "opn_relicshallext", kVideo, way));
+    EXPECT_FALSE(r.Done("clk_firstenterrelicext"));
+    // The video played again has led into the talk.
+    ASSERT_TRUE(rmtest::Until(r, [&] { return qvtest::Takes(r.engine(), rmtest::kTalkSkip); }, 3));
+    EXPECT_FALSE(eng::Exists(kVideo));
+    r.Tap(rmtest::kTalkSkip);
+    r.Settle();
+    EXPECT_TRUE(r.Done("clk_firstenterrelicext"));
+    EXPECT_EQ(r.Count("inv_potionlistext"), 1);
+    EXPECT_FALSE(r.Locked());
   }
 }
 
@@ -135,6 +156,22 @@ TEST(RelicsHall, AFirstEntryMarkLostAfterTheTalkReplaysNothingAndLeavesNoLock) {
     r.engine().profiles().Save();
     r.Reload(false);
   }
+}
+
+// The video's record damaged before the talk, the entry marked: the entry
+// shows nothing of the video, which plays again and leads into the talk.
+TEST(RelicsHall, ADamagedRecordOfTheVideoBeforeTheTalkPlaysBothAgain) {
+  BonusRoom r;
+  r.before_load = [&r] { r.Progress()["clk_firstenterrelicext"] = "damaged"; };
+  r.Enter(kRoom, "clk_firstenterrelicext", {"opn_relicshallext"}, {}, false);
+  ASSERT_TRUE(UntilSkip(r));
+  r.Tap(rmtest::kVideoSkip);
+  ASSERT_TRUE(rmtest::Until(r, [&] { return qvtest::Takes(r.engine(), rmtest::kTalkSkip); }, 3));
+  r.Tap(rmtest::kTalkSkip);
+  r.Settle();
+  EXPECT_TRUE(r.Done("clk_firstenterrelicext"));
+  EXPECT_EQ(r.Count("inv_potionlistext"), 1);
+  EXPECT_FALSE(r.Locked());
 }
 
 // The medals in every order: only the third opens the mechanism, before it

@@ -304,6 +304,7 @@ void RmEntrypoint::Open() {
     Tip(t);
 }
 
+// By hand, not IntroFrame: two videos with the letter's press between them; the fade marks the entry.
 void RmEntrypoint::IntroStart() {
   intro_ending_ = false;
   for (const char* w : kIntroWidgets) intf().WidgetSetVisible({w, false, false});

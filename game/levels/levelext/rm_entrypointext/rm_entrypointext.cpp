@@ -79,8 +79,14 @@ std::vector<Table> Tables() {
   const std::string room = kRoom;
   Table rm = RoomTable(room);
   {
+    // The chapter's opening, which has no click of its own: its fade marks
+    // the entry, and the room's own sound comes after it.
     Step s = FirstEntry(room);
+    s.sound = "aud_intro_lvl4";
+    s.intro = {.video = kIntro, .voice = "aud_intro_lvl4_voc", .fade = 0.4, .early = true, .skip_delay = 1,
+               .hushed = true};
     s.opens = {On("gfx_entrypointext_dlg_entrypointext_risalionext1_zone")};
+    s.follow = [] { SoundEnv("aud_entrypointext_env"); };
     rm.steps.push_back(std::move(s));
   }
   {
@@ -261,7 +267,7 @@ RmEntrypointext::~RmEntrypointext() = default;
 
 void RmEntrypointext::Init() {
   ++Loads();
-  intro_ending_ = talk_finishing_ = false;
+  talk_finishing_ = false;
   search_.reset();
   chips_.reset();
   DefineZoomIns();
@@ -328,10 +334,13 @@ void RmEntrypointext::LoadChips() {
 }
 
 void RmEntrypointext::PreOpen() {
-  if (!Done("opn_entrypointext"))
-    IntroStart();
-  else
+  if (!Done("opn_entrypointext")) {
+    kit_.IntroReady("opn_entrypointext");
+    ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(0), true);
+    kit_.Intro("opn_entrypointext");
+  } else {
     SoundEnv("aud_entrypointext_env");
+  }
   LoadSearch();
   if (CommonImpl* impl = CommonImpl::Get();
       search_ && impl && impl->CheckRequirements(Requirements(kTalk)) && !Done("win_bookshoext"))
@@ -345,48 +354,6 @@ void RmEntrypointext::Open() {
   for (const eng::Obj& item : eng::O(kInvHub).children())
     for (const eng::Obj& part : item.children())
       if (part.input()) eng::Log("Error in inv object " + part.name() + " why input is on?");
-}
-
-// By hand, not IntroFrame: the chapter's opening has no click of its own, and its fade marks the room's entry.
-void RmEntrypointext::IntroStart() {
-  intro_ending_ = false;
-  ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(0), true);
-  if (eng::Exists(kIntro)) eng::O(kIntro).alpha(1);
-  Attach(kIntro, kRoom);
-  if (eng::Exists(kIntro))
-    eng::O(kIntro).animate(eng::ch::kAngle, {{0, 0, {eng::O(kIntro).angle()}}}, [this] {
-      if (intro_ending_) return;
-      if (eng::Exists(kIntro)) eng::O(kIntro).video_play([this] { IntroStep(); });
-      SoundVid("aud_intro_lvl4");
-      SoundVoice("aud_intro_lvl4_voc");
-    });
-  intf().DialogVideoShow({"", 1, Value([this] { IntroStep(); }), 1});
-}
-
-void RmEntrypointext::IntroStep() {
-  // The skip button and the video's end may both come: one ending only.
-  if (intro_ending_ || !eng::Exists(kIntro)) return;
-  intro_ending_ = true;
-  intf().DialogVideoSubtitleHide();
-  SoundVid(0);
-  intf().DialogVideoHide();
-  ld().SetWidgetsVisible(Value("DialogVideoShow"), Value(1), false);
-  IntroEnd();
-}
-
-void RmEntrypointext::IntroEnd() {
-  SoundTheme(0);
-  SharedLock lock = TakeShared();
-  if (eng::Exists(kIntro)) eng::O(kIntro).video_pause();
-  Fade(kIntro, 1, 0, 0.4, [this, load = Loads(), lock] {
-    // A level switch under way ends the intro of the level left.
-    if (load != Loads()) return;
-    Del(kIntro);
-    lock->Release();
-    kit_.Enter("opn_entrypointext", kRoom);
-    // The room's own sound from the end of the intro on.
-    SoundEnv("aud_entrypointext_env");
-  });
 }
 
 void RmEntrypointext::TalkClosing(std::function<void()> end) {

@@ -34,9 +34,6 @@ class RmEntrypointext : public eng::Module {
   void PreOpen();
   void Open();
 
-  void IntroStart();
-  void IntroStep();
-  void IntroEnd();
   void TalkFinish(std::function<void()> end);
   void SearchFinish();
   void ChipsFinish();
@@ -47,7 +44,6 @@ class RmEntrypointext : public eng::Module {
   std::unique_ptr<BookshelfSearch> search_;
   std::unique_ptr<BuffetChips> chips_;
   // The roads that two callers may end (a skip and the video's end): once.
-  bool intro_ending_ = false;
   bool talk_finishing_ = false;
 };
 

@@ -25,8 +25,19 @@ constexpr const char* kMusic = "aud_duelext_mus";
 Table RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
-  rm.steps.push_back(ClickOn(kFirst, "fountext",
-                             {.sound = kSilent, .opens = {On("gfx_fountext_fireamuletext_fountext_zone")}}));
+  {
+    // The fairy's video: the dialog is there as the room fades in, the
+    // entry was marked at the Open, and the input stays free through the
+    // fade; the scene keeps the video after a later level start.
+    Step s = ClickOn(kFirst, "fountext",
+                     {.sound = "aud_source", .opens = {On("gfx_fountext_fireamuletext_fountext_zone")}});
+    s.intro = {.video = kVideo, .voice = "aud_source_voc", .fade = 0.5, .marks_first = true, .marks = {kFirst},
+               .free_fade = true, .late_hud = true, .early = true, .skip_delay = 1, .kept = true};
+    // The duel's music without waiting for the fade; a replay runs this
+    // only as the room is entered, as the Open would.
+    s.after_end = [] { SoundTheme(kMusic, true); };
+    rm.steps.push_back(std::move(s));
+  }
   {
     Step s = UseOn("use_fireamuletext_fountext", "inv_fireamuletext", "fountext",
                    {.sound = kSilent, .opens = {On(kDuelGate)}});
@@ -49,67 +60,26 @@ RmFountext::RmFountext() : eng::Module(kRoom), kit_(*this) {
 RmFountext::~RmFountext() = default;
 
 void RmFountext::Init() {
-  video_started_ = video_ended_ = false;
-  Def(kFirst, [this](const Args&) -> Value { return FirstVideo(), Value(); });
   kit_.Clear();
   kit_.Install(RoomRows);
 }
 
-// By hand, not IntroFrame: a level start after it keeps the faded video in the scene, which the frame's replay deletes.
 // Until its end step has run, every entry frames the fairy's video, the HUD
 // away.
 void RmFountext::PreOpen() {
   SoundEnv("aud_magic2_env");
-  video_started_ = video_ended_ = false;
   if (Done(kFirst)) return;
-  intf().DialogVideoShow(
-              {"", 1, Value(std::function<void()>([this] { FirstVideoEnd(); })), 1});
-  Attach(kVideo, kRoom);
-  SetAlpha(kVideo, 1);
+  kit_.IntroReady(kFirst);
   CutSceneWidgets(false);
 }
 
 // The opening remark waits for the video's end.
 void RmFountext::Open() {
   kit_.Enter(kOpn, kRoom, false);
-  if (!Done(kFirst)) FirstVideo();
+  if (!Done(kFirst)) kit_.Intro(kFirst);
   if (Done(kFirst)) SoundTheme(kMusic, true);
 }
 
 void RmFountext::Close() { SoundTheme(0); }
-
-void RmFountext::FirstVideo() {
-  if (Done(kFirst) || video_started_) return;
-  video_started_ = true;
-  cmn().CallEventHandler(std::string(kFirst) + "_beg");
-  // The frame blocks the clicks itself.
-  Lock(0);
-  if (!eng::Exists(kVideo)) {
-    Later([this] { FirstVideoEnd(); });
-    return;
-  }
-  eng::O(kVideo).animate(eng::ch::kAngle, {{0, 0, {0}}}, eng::Handler([this] {
-    if (video_ended_ || !eng::Exists(kVideo)) return;
-    eng::O(kVideo).video_play([this] { FirstVideoEnd(); });
-    SoundVoice("aud_source_voc");
-    SoundVid("aud_source");
-  }));
-}
-
-// The video's end or the frame's skip, once per entry: a video end that
-// comes during the fade after a skip shows no second remark.
-void RmFountext::FirstVideoEnd() {
-  if (video_ended_ || Done(kFirst)) return;
-  video_ended_ = true;
-  cmn().SetEventDone(kFirst);
-  cmn().CallEventHandler(std::string(kFirst) + "_end");
-  intf().DialogVideoHide();
-  Fade(kVideo, 1, 0, 0.5, [] {
-    Del(kVideo);
-    CutSceneWidgets(true);
-    ld().ShowBbtOpn(kRoom);
-  });
-  SoundTheme(kMusic, true);
-}
 
 }  // namespace game

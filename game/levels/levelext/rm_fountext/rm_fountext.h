@@ -23,14 +23,8 @@ class RmFountext : public eng::Module {
   void PreOpen();
   void Open();
   void Close();
-  void FirstVideo();
-  void FirstVideoEnd();
 
   kit::RoomKit kit_;
-  // This entry's video: started, and its end step run (by its end or the
-  // skip, whichever came first).
-  bool video_started_ = false;
-  bool video_ended_ = false;
 };
 
 }  // namespace game

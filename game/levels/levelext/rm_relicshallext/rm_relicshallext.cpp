@@ -274,14 +274,12 @@ RmRelicshallext::RmRelicshallext() : eng::Module(kRoom), kit_(*this) {
 RmRelicshallext::~RmRelicshallext() = default;
 
 void RmRelicshallext::Init() {
-  video_started_ = video_ended_ = reacting_ = false;
+  reacting_ = false;
   InitZz();
   kit_.Clear();
   Def("SwitchFrase", [this](const Args& a) -> Value {
     return kit_.Phrase(eng::Arg(a, 0).str(), int(eng::Arg(a, 1).num(0))), Value();
   });
-  Def(kFirst, [this](const Args&) -> Value { return FoundVideo(), Value(); });
-  Def(std::string(kFirst) + "_func_end", [this](const Args&) -> Value { return FoundVideoEnd(), Value(); });
   Def("clk_hh_cup1", [this](const Args&) -> Value { return EmptyStand(), Value(); });
   Def("get_flowerext", [this](const Args&) -> Value { return Flower(), Value(); });
   Def("clk_balconykeyclkext", [this](const Args&) -> Value { return KeyTurn(), Value(); });
@@ -300,11 +298,14 @@ Table RmRelicshallext::RoomRows() {
   Table rm = RoomTable(kRoom);
   rm.steps.push_back(FirstEntry(kRoom));
   {
-    // Marked with the talk it leads to.
-    Step s =
-        ClickOn(kFirst, "relicshallext",
-                {.sound = kSilent, .opens = {On("gfx_relicshallext_dlg_relicshallext_princessext1_zone")}});
+    // The video of the princess found, its dialog there as the room fades
+    // in; marked with the talk it leads to.
+    Step s = ClickOn(kFirst, "relicshallext",
+                     {.sound = "aud_clk_firstenterrelicext",
+                      .opens = {On("gfx_relicshallext_dlg_relicshallext_princessext1_zone")}});
     s.marked_later = true;
+    s.intro = {.video = kVideo, .voice = "aud_found_princess_voc", .fade = 0.5, .early = true, .skip_delay = 1,
+               .kept = true, .spot = kVideoRoot, .into = kTalk, .into_after = 0.8};
     rm.steps.push_back(std::move(s));
   }
   {
@@ -343,12 +344,10 @@ void RmRelicshallext::InitZz() {
   BareZoomIns({"zz_balconydoorsext", "zz_trophysext", "zz_bakeext", "zz_spinningext"});
 }
 
-// By hand, not IntroFrame: the video marks nothing and hands its lock to the talk, whose end marks the entry.
 // Until the talk after it has ended, every entry shows the video of the
 // princess found in the video frame, the HUD away.
 void RmRelicshallext::PreOpen() {
   SoundEnv("aud_relicshallext_env");
-  video_started_ = video_ended_ = false;
   // The talk marks the first entry as it ends: a record that lost the mark
   // while the talk kept its own gets it back, and no video plays again.
   if (!Done(kFirst) && Done(kTalk)) {
@@ -356,47 +355,13 @@ void RmRelicshallext::PreOpen() {
     cmn().CallEventHandler(kFirst);
   }
   if (Done(kFirst)) return;
-  Attach(kVideo, kVideoRoot);
-  intf().DialogVideoShow(
-              {"", 1, Value(std::function<void()>([this] { FoundVideoEnd(); })), 1});
-  SetAlpha(kVideo, 1);
+  kit_.IntroReady(kFirst);
   CutSceneWidgets(false);
 }
 
 void RmRelicshallext::Open() {
   kit_.Enter(kOpn, kRoom);
-  if (!Done(kFirst)) FoundVideo();
-}
-
-void RmRelicshallext::FoundVideo() {
-  if (Done(kFirst) || video_started_) return;
-  video_started_ = true;
-  cmn().CallEventHandler(std::string(kFirst) + "_beg");
-  // The frame blocks the input itself; its skip button must answer.
-  Lock(0);
-  if (!eng::Exists(kVideo)) {
-    Later([this] { FoundVideoEnd(); });
-    return;
-  }
-  eng::O(kVideo).alpha(1).animate(eng::ch::kAngle, {{0, 0, {0}}}, eng::Handler([this] {
-    if (video_ended_ || !eng::Exists(kVideo)) return;
-    eng::O(kVideo).video_play([this] { FoundVideoEnd(); });
-    SoundVid("aud_clk_firstenterrelicext");
-    SoundVoice("aud_found_princess_voc");
-  }));
-}
-
-// The video's end or the frame's skip, once per entry: a video end that
-// comes during the fade after a skip starts no second talk.
-void RmRelicshallext::FoundVideoEnd() {
-  if (video_ended_ || Done(kFirst) || kit_.Running(kTalk)) return;
-  video_ended_ = true;
-  cmn().CallEventHandler(std::string(kFirst) + "_end");
-  // Outlives the video: handed to the talk, which frees it as it starts.
-  Lock(1);
-  intf().DialogVideoHide();
-  Fade(kVideo, 1, 0, 0.5, [] { Del(kVideo); });
-  After(0.8, [this] { kit_.Talk(kTalk); });
+  if (!Done(kFirst)) kit_.Intro(kFirst);
 }
 
 // The empty first stand answers that a cup is missing.

@@ -26,17 +26,11 @@ class RmRelicshallext : public eng::Module {
   void PreOpen();
   void Open();
   static kit::Table RoomRows();
-  void FoundVideo();
-  void FoundVideoEnd();
   void EmptyStand();
   void Flower();
   void KeyTurn();
 
   kit::RoomKit kit_;
-  // This entry's video: started, and its end step run (by its end or the
-  // skip, whichever came first).
-  bool video_started_ = false;
-  bool video_ended_ = false;
   bool reacting_ = false;  // the empty stand's reaction plays
 };
 
