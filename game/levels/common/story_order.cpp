@@ -271,11 +271,13 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
       if (&s == own) entered = own->form == kit::Form::Open;
       if (s.event == event) continue;
       const bool chains = std::find(s.chained.begin(), s.chained.end(), event) != s.chained.end();
+      // A step that leaves its mark to this one is marked by nothing else.
+      const bool left_its_mark = own && s.marked_later && in(own->also_done, s.event);
       // Whether a step is done is asked last: a load's repair asks of every
       // step for each damaged record, and few steps could show the event.
       if ((base || chains || entered || (intro && s.form == kit::Form::Open && marked_with(s)) ||
            (waits_for(s, event) && !(own && waits_for(*own, s.event))) ||
-           (s.form == kit::Form::Use && only_from_event(s.item)) || marks(s) || handed_over(s)) &&
+           (s.form == kit::Form::Use && only_from_event(s.item)) || marks(s) || handed_over(s) || left_its_mark) &&
           done(s.event))
         return s.event;
     }

@@ -55,7 +55,8 @@ bool EveryFindSaved(const std::string& event, const eng::Json* record);
 // that waits for this one in turn, or the base of its table), one that
 // drops the item only `event` gives, one that chains it, one whose end
 // marks it with its own (a talk the use led into it), one that `event`'s
-// talk hands over, the first entry an intro marks with it, any step its
+// talk hands over, one whose mark `event` sets for it (`marked_later`), the
+// first entry an intro marks with it, any step its
 // room's table lists after `event` when that is the room's first entry, or
 // the base of a table that gives `event` by itself. `done` says whether an
 // event is done.

@@ -73,6 +73,12 @@ TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
          r.Press("gfx_breakageext_golemheartext");
          return r.Done("get_golemheartext");
        }},
+      {"the ember comes out of the fireplace with the spoke", "level", "std", "rm_cave", "use_ember",
+       "get_ember", nullptr, "use_spoke", [](StoryRoom& r) { return r.Count("inv_ember") == 1; }},
+      {"the flashback's clicks are marked by the diamond alone", "level", "std", "rm_cave", "use_diamond",
+       "get_diamond", Json{{"done", "x"}, {"start", 1}}, "clk_preflashback1", [](StoryRoom& r) { return r.Count("inv_diamond") == 1; }},
+      {"the books show only once the search is won", "levelext", "ext", "rm_entrypointext", "use_booksext",
+       "win_bookshoext", nullptr, "get_booksext", [](StoryRoom& r) { return r.Count("inv_booksext") == 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -268,7 +268,7 @@ Table Collection() {
     s.also_done = {"get_stoneforce"};
     coll.steps.push_back(std::move(s));
   }
-  coll.steps.push_back(PickUp("get_stoneforce", "inv_stoneforce", "collection"));
+  coll.steps.push_back(PickUp("get_stoneforce", "inv_stoneforce", "collection", {.needs = kCollectionWin}));
   return coll;
 }
 

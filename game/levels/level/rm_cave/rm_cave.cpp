@@ -225,8 +225,9 @@ std::vector<Table> Tables() {
     };
     s.follow = [] {
       Apply({Z("anm_fireplace_anm_use_pin", 31.1), Z("anm_fireplace_anm_fire", 31.9)});
-      RoomKit::GetIn(kRoom, "get_ember");
     };
+    // The ember comes out by itself; a start between the two gives it then.
+    s.chained = {"get_ember"};
     fireplace.steps.push_back(std::move(s));
   }
   {

@@ -139,7 +139,9 @@ std::vector<Table> Tables() {
     s.also_done = {"get_booksext"};
     rm.steps.push_back(std::move(s));
   }
-  rm.steps.push_back(PickUp("get_booksext", "inv_booksext", "entrypointext"));
+  // Shown by the search's win alone: a damaged record of the win is told
+  // done by the books.
+  rm.steps.push_back(PickUp("get_booksext", "inv_booksext", "entrypointext", {.needs = "win_bookshoext"}));
 
   Table sofa = ZoomInTable(room, "zz_sofaext", "gzz_entrypointext_sofaext");
   sofa.steps.push_back(
