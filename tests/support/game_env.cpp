@@ -25,13 +25,17 @@ void GameEnv::Register() {
 }
 
 std::string GameEnv::QuitAndRestart() {
+  QuitToMenu();
+  return PlaySavedChapter(*e_);
+}
+
+void GameEnv::QuitToMenu() {
   e_->Close();
   // The menu the player comes back through is the game's own.
   for (const char* unit : {"menu", "rm_intro", "rm_menu"}) leave_out_.push_back(unit);
   e_.Restart();
   Register();
   OpenMenu(*e_);
-  return PlaySavedChapter(*e_);
 }
 
 void GameEnv::Start(const eng::Value& level, const eng::Value& param) {

@@ -45,6 +45,9 @@ class GameEnv {
   // game's own menu starts on the same data folder, and the menu's play
   // enters the saved chapter. "" or what stopped it.
   std::string QuitAndRestart();
+  // The same quit, the next start left at the main menu for the test's own
+  // presses.
+  void QuitToMenu();
 
  private:
   void Register();

@@ -514,7 +514,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     g.Log("interrupt: " + what);
     out.cuts.push_back(c);
     sweep::Holding before = c.action == "kill" ? g.HoldingSaved() : g.HoldingNow();
-    const std::map<std::string, int> set_before = g.set_done();
+    const std::map<std::string, int> set_before = g.SetDoneNow();
     std::string f = c.action == "quit" ? g.QuitAndRestart() : c.action == "kill" ? g.KillAndRestart() : g.Back();
     if (!f.empty()) return f;
     // A restart enters the place its save names.

@@ -549,6 +549,11 @@ bool Game::ArmIn(double after, const std::string& kind) {
   return true;
 }
 
+const std::map<std::string, int>& Game::SetDoneNow() {
+  if (e_) CountSetDone();
+  return set_done_;
+}
+
 void Game::CountSetDone() {
   static const std::string kSet = "SetEventDone; ";
   const auto& lines = e_->trace().lines();

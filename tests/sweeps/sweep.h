@@ -147,6 +147,10 @@ class Game {
   void CloseGameMenu();
   // Times an event has been set done, by the game's trace, over the run.
   const std::map<std::string, int>& set_done() const { return set_done_; }
+  // The same with the trace counted up to now: frames the driver plays
+  // itself (a start from the menu, the way to the bonus chapter) may have
+  // set events done since Advance last counted.
+  const std::map<std::string, int>& SetDoneNow();
   // The first fault's reason, without where the game stands.
   const std::string& why() const { return why_; }
   // Starts the bot (as the console's toggle does).
