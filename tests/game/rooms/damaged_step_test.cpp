@@ -79,6 +79,44 @@ TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
        "get_diamond", Json{{"done", "x"}, {"start", 1}}, "clk_preflashback1", [](StoryRoom& r) { return r.Count("inv_diamond") == 1; }},
       {"the books show only once the search is won", "levelext", "ext", "rm_entrypointext", "use_booksext",
        "win_bookshoext", nullptr, "get_booksext", [](StoryRoom& r) { return r.Count("inv_booksext") == 1; }},
+      {"the well's handle lies in the ground the companion digs", "level", "std", "rm_darkstreet", "use_cellarhandle",
+       "use_helper_cellar", nullptr, "get_wellhandle",
+       [](StoryRoom& r) {
+         r.OpenZoom("gzz_darkstreet_cellar");
+         r.DragOn("inv_cellarhandle", "gfx_cellar_cellarhandle_zone");
+         return r.Done("use_cellarhandle");
+       }},
+      {"the brilliant lies in the stone the amulet's click opens", "level", "std", "rm_neartower",
+       "use_parentsaddress", "clk_princamulet", nullptr, "get_brilliant",
+       [](StoryRoom& r) {
+         r.DragOn("inv_parentsaddress", "gfx_neartower_parentsaddress_zone");
+         return Until(r, [&] { return r.Done("use_parentsaddress"); }, 5);
+       }},
+      {"the address shows once the brilliant is taken", "level", "std", "rm_neartower", "use_parentsaddress",
+       "get_brilliant", Json{{"done", "x"}, {"start", 1}}, "clk_parentaddrespreview",
+       [](StoryRoom& r) {
+         r.DragOn("inv_parentsaddress", "gfx_neartower_parentsaddress_zone");
+         return Until(r, [&] { return r.Done("use_parentsaddress"); }, 5) && r.Count("inv_brilliant") == 1;
+       }},
+      {"the hippogriff waits for the address", "level", "std", "rm_forestglade", "get_vines",
+       "use_parentsaddress", -1, "use_hippogriff_neartower",
+       [](StoryRoom& r) {
+         r.Press("gfx_forestglade_vines");
+         return r.Done("get_vines") && r.Count("inv_parentsaddress") == 0;
+       }},
+      {"the book game opens with the talk alone", "level", "std", "rm_home", "get_skull3", "dlg_home_risalon1",
+       Json::array(), "get_book",
+       [](StoryRoom& r) {
+         r.OpenZoom("gzz_home_homefireplace");
+         r.Press("gfx_homefireplace_skull3");
+         return r.Done("get_skull3");
+       }},
+      {"the hippogriff's ride is the one way into the glade", "level", "std", "rm_forestglade", "get_vines",
+       "use_hippogriff_neartower", true, "opn_forestglade",
+       [](StoryRoom& r) {
+         r.Press("gfx_forestglade_vines");
+         return r.Done("get_vines");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

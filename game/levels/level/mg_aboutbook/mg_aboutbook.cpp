@@ -104,6 +104,9 @@ MgRow Row() {
   r.parent = "rm_home";
   r.ambience = "aud_home_env";
   kit::Step get = kit::PickUp("get_book", "", "aboutbook");
+  // The game's gate opens with the talk alone: a won game tells a damaged
+  // talk done, never plays it again over the won board.
+  get.needs = Requirements("dlg_home_risalon1");
   get.inv = [] {
     intf().InventoryItemAdd({"inv_book", kBook, Value()});
     if (eng::Exists("inv_book")) eng::O("inv_book").drag(false);

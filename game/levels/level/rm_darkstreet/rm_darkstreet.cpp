@@ -187,8 +187,10 @@ std::vector<Table> Tables() {
     cellar.steps.push_back(std::move(s));
   }
   cellar.steps.push_back(
+      // The handle lies in the ground the companion digs.
       PickUp("get_wellhandle", "inv_wellhandle", "cellar",
-             {.looks = {Delete("spr_cellar_wellhandle_shadow"), Delete("spr_darkstreet_wellhandle"),
+             {.needs = "use_helper_cellar",
+              .looks = {Delete("spr_cellar_wellhandle_shadow"), Delete("spr_darkstreet_wellhandle"),
                         Delete("spr_darkstreet_wellhandle_sh")},
               .opens = {On("gfx_cellar_cellarhandle_zone")}}));
   cellar.steps.push_back(

@@ -62,7 +62,12 @@ void HoldCurrent(const std::string& obj) {
 
 Table Room() {
   Table rm = RoomTable(kRoom);
-  rm.steps.push_back(FirstEntry(kRoom));
+  {
+    // The hippogriff's ride is the one way in.
+    Step s = FirstEntry(kRoom);
+    s.needs = "use_hippogriff_neartower";
+    rm.steps.push_back(std::move(s));
+  }
   // The flashback's pages stand in for the click's animation.
   rm.steps.push_back(ClickOn(
       "clk_flashback2", "forestglade",

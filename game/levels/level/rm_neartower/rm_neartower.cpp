@@ -164,6 +164,8 @@ std::vector<Table> Tables() {
     s.then = {InDialog("vid_neartower_vid_grif_fall_106", "aud_use_hippogriff_neartower")};
     // The room is dark only while the ride leaves it.
     s.follow = [] { After(0.666, [] { RoomKit::Untint(kRoom); }); };
+    // The hippogriff's zone opens with the address alone.
+    s.needs = "use_parentsaddress";
     rm.steps.push_back(std::move(s));
   }
 
@@ -299,12 +301,16 @@ std::vector<Table> Tables() {
                {.looks = {Delete("spr_stonestash_use_brilliant_sh"), Delete("spr_neartower_zz_stone_jew")},
                 .opens = {On(kPreviewZone)}});
     s.begins = {Appear("gfx_stonestash_parentsaddress")};
+    // The stone opens with the amulet's click alone.
+    s.needs = "clk_princamulet";
     stash.steps.push_back(std::move(s));
   }
   {
     // Marked only with the address; its own action never runs its begin.
     Step s = ClickOn("clk_parentaddrespreview", "stonestash");
     s.opens = {On(kLetter), Alpha(kLetter, 1)};
+    // Its zone opens with the brilliant taken.
+    s.needs = "get_brilliant";
     stash.steps.push_back(std::move(s));
   }
   {
