@@ -173,7 +173,8 @@ void CommonImpl::DefineProgressOperations() {
     // A scene whose own record holds every find was won: nothing is left in
     // it to find, and played again it could never be won.
     if (order::EveryFindSaved(event, ProgressRecord(type, event))) return Value("every find of its scene");
-    return Value(order::ShownDoneBy(event, [&type](const std::string& ev) { return IsDone(ProgressRecord(type, ev)); }));
+    return Value(order::ShownDoneBy(event, [&type](const std::string& ev) { return IsDone(ProgressRecord(type, ev)); },
+                                    Text(ProgressCommon(type), "currentroom")));
   });
   // What the bar shows otherwise while a damaged record's event, left undone,
   // is played again, for the level load's trace line; "" when nothing.

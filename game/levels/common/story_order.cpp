@@ -210,7 +210,8 @@ bool EveryFindSaved(const std::string& event, const eng::Json* record) {
   return false;
 }
 
-std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done) {
+std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done,
+                        const std::string& standing_in) {
   const std::vector<const kit::Table*> tables = RunningTables();
   const kit::Step* own = nullptr;
   std::vector<std::string> gives;  // what `event` gives
@@ -270,6 +271,9 @@ std::string ShownDoneBy(const std::string& event, const std::function<bool(const
     for (const kit::Step& s : t->steps) {
       if (&s == own) entered = own->form == kit::Form::Open;
       if (s.event == event) continue;
+      // The room stood in is entered at the start, if it was not yet.
+      if (s.form == kit::Form::Open && !standing_in.empty() && t->room.str() == standing_in && waits_for(s, event))
+        return s.event;
       const bool chains = std::find(s.chained.begin(), s.chained.end(), event) != s.chained.end();
       // A step that leaves its mark to this one is marked by nothing else.
       const bool left_its_mark = own && s.marked_later && in(own->also_done, s.event);

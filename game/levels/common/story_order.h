@@ -58,9 +58,11 @@ bool EveryFindSaved(const std::string& event, const eng::Json* record);
 // talk hands over, one whose mark `event` sets for it (`marked_later`), the
 // first entry an intro marks with it, any step its
 // room's table lists after `event` when that is the room's first entry, or
-// the base of a table that gives `event` by itself. `done` says whether an
-// event is done.
-std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done);
+// the base of a table that gives `event` by itself; or the first entry,
+// done or not, of `standing_in`, the room the player stands in, when it
+// waits for `event`. `done` says whether an event is done.
+std::string ShownDoneBy(const std::string& event, const std::function<bool(const std::string&)>& done,
+                        const std::string& standing_in = "");
 
 // The bar while `event` is played again, a damaged record of it left undone
 // by the level load: `given`, the items it gives (a pick-up's, a hidden-object

@@ -82,6 +82,27 @@ TEST(Mirror, AfterTheVictoryTheStoneWaitsHintsAndWinsWithOneClickAlsoAfterLeavin
   EXPECT_TRUE(env.InBar("inv_portalstone"));
 }
 
+TEST(Mirror, ASavedVictoryWithoutTheLastFindIsDroppedAndTheStagePlaysOn) {
+  HoEnv env("mirrorho");
+  Json found = Json::array(), objs = Json::object();
+  for (int i : {0, 1}) {
+    found.push_back({{"task", game::ho::Key(i)}, {"object", Task(i)}});
+    objs[game::ho::Key(i)] = true;
+  }
+  env.Prepare({{"done", 0}, {"start", 1}, {"found", found},
+               {"state", {{"stage", 1}, {"stage_progress", 2}, {"obj_found", objs}, {"finish", true}, {"key_last", "none"}}}});
+  env.Enter();
+  EXPECT_EQ(env.Count("follows no last find; the scene plays on"), 1u);
+  EXPECT_EQ(env.State()["finish"], false);
+  EXPECT_EQ(env.State()["stage_progress"], 2) << "the finds so far are kept";
+  env.Tap(Task(2));
+  env.Tap(Task(3));
+  env.Settle();
+  EXPECT_EQ(env.State()["stage"], 2);
+  EXPECT_EQ(env.Win()["found"].size(), 4u);
+  EXPECT_TRUE(env.Input(Task(4)));
+}
+
 TEST(Mirror, AReEntryRebuildsTheStageFromTheSavedState) {
   HoEnv env("mirrorho");
   Json found = Json::array(), objs = Json::object();

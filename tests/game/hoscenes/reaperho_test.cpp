@@ -175,6 +175,33 @@ TEST(Reaperho, ReEntryInStageTwoShowsTheBatOverlayWithTheBatsLeft) {
   EXPECT_EQ(env.State()["bats_count"], 2);
 }
 
+TEST(Reaperho, AFlagThatDisagreesWithItsCountStartsTheSceneAfreshAndItIsPlayedThrough) {
+  struct Damage {
+    const char* what;
+    int stage;
+    std::vector<int> ravens;
+    const char* flags;  // the one flag set true beside what its count says
+  };
+  const Damage damages[] = {{"a raven in stage one", 1, {}, "ravens"}, {"a bat in stage two", 2, kAll, "bats"}};
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    Reap env;
+    Json rec = Record(d.stage, d.ravens, {}, {});
+    rec["state"][d.flags][0] = true;
+    env.Prepare(rec);
+    env.Enter();
+    EXPECT_EQ(env.Count("is damaged; the scene starts afresh"), 1u);
+    EXPECT_EQ(env.State()["stage"], 1);
+    for (const char* word : {"bird", "bat"})
+      for (int n = 1; n <= 6; ++n) {
+        env.Tap(Zone(word, n));
+        env.Settle(env.wait);
+      }
+    EXPECT_EQ(env.State()["stage"], 3) << "the creatures are all driven off";
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(env.Input(Item(game::ho::Key(i))));
+  }
+}
+
 TEST(Reaperho, AFindCountsAtTheClickAndItsFangFliesAfterOnePointThreeSecondsThenItsBeadPlays) {
   Reap env;
   env.Prepare(Record(3, kAll, kAll, {}));

@@ -33,6 +33,7 @@ struct Case {
   Json value;           // the damaged record
   const char* shown;    // the done step that shows it
   std::function<bool(StoryRoom&)> plays_on;  // the player's next presses: whether they took
+  const char* undone = nullptr;  // a step saved undone besides
 };
 
 TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
@@ -117,6 +118,24 @@ TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
          r.Press("gfx_forestglade_vines");
          return r.Done("get_vines");
        }},
+      {"the crossbow's game comes up only with the crossbow given", "level", "std", "rm_grievingangel",
+       "get_sealoffreedom", "use_magiccrossbow", nullptr, "win_bullseye",
+       [](StoryRoom& r) {
+         r.Press("gfx_grievingangel_sealoffreedom");
+         return r.Done("get_sealoffreedom") && r.InBar("inv_sealoffreedom");
+       }},
+      {"the seal shows only once the crossbow's game is won", "level", "std", "rm_grievingangel",
+       "use_sealoffreedom", "win_bullseye", true, "get_sealoffreedom",
+       [](StoryRoom& r) { return r.Count("inv_sealoffreedom") == 1; }},
+      {"the flute's game comes up only with the flute given", "level", "std", "rm_oldcastle", "get_chip3",
+       "use_fluteandnotes", Json{{"done", "x"}, {"start", 1}}, "win_onnotes",
+       [](StoryRoom& r) {
+         r.Press("gfx_oldcastle_chip3");
+         return r.Done("get_chip3");
+       }},
+      {"the portal is the one way to the square before the castle, saved before its first entry", "level", "std",
+       "rm_nearcastle", "clk_firstenteronnearcastle", "use_portalstone", nullptr, "opn_nearcastle",
+       [](StoryRoom& r) { return r.Done("opn_nearcastle") && !r.InBar("inv_portalstone"); }, "opn_nearcastle"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,6 +143,7 @@ TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
     r.Enter(c.room, c.upto);
     ASSERT_EQ(r.Shown(), c.room);
     r.Progress()[c.damaged] = c.value;
+    if (c.undone) r.Progress()[c.undone] = Json{{"done", 0}, {"start", 0}};
     ASSERT_EQ(r.QuitAndRestart(), "");
     const std::string at = "/progress/" + std::string(c.type) + "/" + c.damaged;
     EXPECT_TRUE(r.Lines(at + " is ") || r.Lines(at + "/done is ")) << "the damage is told";

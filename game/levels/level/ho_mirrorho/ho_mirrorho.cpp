@@ -73,6 +73,16 @@ class Mirror : public ho::Frame {
       eng::O("obj_mirrorho_anm_avatar").on(eng::Ev::Down, [this] { ClickOnMirrorFace(); });
   }
 
+  // The victory is saved with the last stage's fourth find, which the stone
+  // hands in: a victory without it would leave the stone taking no click.
+  // Dropped, the finds saved so far play on.
+  void Before(ho::Stage s) override {
+    Json* st = s == ho::Stage::FirstVisit ? State() : nullptr;
+    if (!st || !st->is_object() || !Truthy(Find(*st, {"finish"})) || Won(*st)) return;
+    eng::Log("ho_mirrorho: the saved victory " + st->dump() + " follows no last find; the scene plays on");
+    (*st)["finish"] = false;
+  }
+
   Json BeginState() override {
     return {{"stage", 1}, {"stage_progress", 0}, {"obj_found", Json::object()}, {"finish", false}, {"key_last", "none"}};
   }
@@ -146,6 +156,13 @@ class Mirror : public ho::Frame {
     return *st;
   }
   int Stage() { return Int(&Saved(), "stage", 1, 4, 1); }
+  bool Won(const Json& st) {
+    const std::vector<std::string>& keys = row().keys;
+    const std::string last = Text(&st, "key_last");
+    const auto at = std::find(keys.begin(), keys.end(), last);
+    return Whole(&st, "stage", 1, 4) == 4 && Whole(&st, "stage_progress", 0, 4) == 4 && at != keys.end() &&
+           (at - keys.begin()) / 4 == 3 && Truthy(Find(st, {"obj_found", last}));
+  }
 
   void StageShowEnd(bool reset) {
     Json& st = Saved();

@@ -63,9 +63,15 @@ int Bead(const std::string& key) {
   return 0;
 }
 
-bool Flags(const Json& s, const char* field) {
-  const Json* l = FindList(&s, {field});
-  return l && l->size() == kCreatures && std::all_of(l->begin(), l->end(), [](const Json& f) { return f.is_boolean(); });
+// A creature's flags, one for each, and its count of those still there: a
+// flight sets its flag and counts down together, so a count that disagrees
+// would never reach the next stage.
+bool Flags(const Json& s, const Creature& c) {
+  const Json* l = FindList(&s, {c.flags});
+  const std::optional<long long> left = Whole(&s, c.count, 0, kCreatures);
+  return l && l->size() == kCreatures && left &&
+         std::all_of(l->begin(), l->end(), [](const Json& f) { return f.is_boolean(); }) &&
+         std::count(l->begin(), l->end(), Json(false)) == *left;
 }
 
 void Input(const std::string& obj, bool on) {
@@ -90,9 +96,8 @@ class Reaper : public ho::Frame {
   }
 
   bool StateOk(const Json& s) override {
-    if (!ho::FieldIn(s, "stage", 1, 4) || !ho::FieldIn(s, "ravens_count", 0, kCreatures) ||
-        !ho::FieldIn(s, "bats_count", 0, kCreatures) || !ho::FieldIn(s, "obj_count", 0, kItems + 1) ||
-        !Flags(s, "ravens") || !Flags(s, "bats"))
+    if (!ho::FieldIn(s, "stage", 1, 4) || !ho::FieldIn(s, "obj_count", 0, kItems + 1) || !Flags(s, kRavens) ||
+        !Flags(s, kBats))
       return false;
     const Json* obj = FindObject(&s, {"obj"});
     return obj && std::all_of(obj->begin(), obj->end(), [](const Json& f) { return f.is_boolean(); });

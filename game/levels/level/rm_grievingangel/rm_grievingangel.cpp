@@ -57,8 +57,11 @@ Table Room() {
     rm.steps.push_back(std::move(s));
   }
   {
+    // The game comes up only with the crossbow given.
     Step s = WinOf("win_bullseye", "grievingangel",
-                   {.looks = {Held(kAngel, "gave1")}, .opens = {On("spr_grievingangel_sealoffreedom")}});
+                   {.needs = "use_magiccrossbow",
+                    .looks = {Held(kAngel, "gave1")},
+                    .opens = {On("spr_grievingangel_sealoffreedom")}});
     s.begins = {Off(kGame)};
     s.game = "bullseye";
     s.anim = kAngel;
@@ -71,8 +74,9 @@ Table Room() {
     rm.steps.push_back(std::move(s));
   }
   {
-    Step s =
-        PickUp("get_sealoffreedom", "inv_sealoffreedom", "grievingangel", {.looks = {Held(kAngel, "dove")}});
+    // The seal shows only once the game is won.
+    Step s = PickUp("get_sealoffreedom", "inv_sealoffreedom", "grievingangel",
+                    {.needs = "win_bullseye", .looks = {Held(kAngel, "dove")}});
     s.live = true;
     s.anim = kAngel;
     s.seq = "dove";

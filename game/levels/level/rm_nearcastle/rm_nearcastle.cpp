@@ -45,7 +45,12 @@ void TurnAs(const std::string& sprite, const std::string& node, const std::strin
 
 Table Room() {
   Table rm = RoomTable(kRoom);
-  rm.steps.push_back(FirstEntry(kRoom));
+  {
+    // The old castle's portal is the one way in.
+    Step s = FirstEntry(kRoom);
+    s.needs = {"use_portalstone"};
+    rm.steps.push_back(std::move(s));
+  }
   {
     // Played by the room at every entry until the first talk has ended,
     // which marks it.

@@ -108,8 +108,10 @@ Table Room() {
   {
     // Marked by the prince's talk; its handlers run early, forced, at the
     // rescue video's end.
+    // The flute's game comes up only with the flute given.
     Step s = WinOf("win_onnotes", "oldcastle",
-                   {.looks = {Off(kOverlay), Appear(kSnake), Alpha(kSnake, 1)},
+                   {.needs = "use_fluteandnotes",
+                    .looks = {Off(kOverlay), Appear(kSnake), Alpha(kSnake, 1)},
                     .opens = {Input("gfx_oldcastle_dlg_oldcastle_princwithprincess_zone", true)}});
     s.sound = kSilent;
     s.marked_later = true;
