@@ -102,10 +102,12 @@ std::optional<Picture> ReadPicture(const eng::Json& j) {
   return p;
 }
 
-bool Positive(const eng::Json& v, double& out) {
+// Above zero and at most `most`: a turn's time beyond seconds would hold
+// the input through its animation for as long.
+bool Positive(const eng::Json& v, double& out, double most) {
   if (!v.is_number()) return false;
   out = v.get<double>();
-  return std::isfinite(out) && out > 0;
+  return std::isfinite(out) && out > 0 && out <= most;
 }
 
 }  // namespace
@@ -121,10 +123,10 @@ std::optional<State> Read(const eng::Json& j) {
   for (auto [key, three] : {std::pair{"degr", &s.degr}, {"rad", &s.rad}}) {
     if (!j.contains(key) || !j[key].is_array() || j[key].size() != 3) return std::nullopt;
     for (size_t i = 0; i < 3; ++i)
-      if (!Positive(j[key][i], (*three)[i])) return std::nullopt;
+      if (!Positive(j[key][i], (*three)[i], 360)) return std::nullopt;
   }
-  if (!j.contains("time") || !Positive(j["time"], s.time)) return std::nullopt;
-  if (!j.contains("step") || !Positive(j["step"], s.step)) return std::nullopt;
+  if (!j.contains("time") || !Positive(j["time"], s.time, 2)) return std::nullopt;
+  if (!j.contains("step") || !Positive(j["step"], s.step, 360)) return std::nullopt;
   return s;
 }
 
