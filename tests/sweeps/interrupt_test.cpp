@@ -34,4 +34,36 @@ TEST(InterruptCheck, AnEntryMarkedAsTheChapterStartsIsSetOnceAcrossAQuit) {
   EXPECT_EQ(sweep::Compare(before, g.HoldingNow(), "the quit", true), "");
 }
 
+// The main story with the tutorial answered "no", as the player oracle
+// answers it: every tip is marked done. The first room offers its tips at
+// every entry and marks each one done again, as the game marks any done tip
+// it offers, shown nothing; a quit and the restart into that room must not
+// read as the tips set done again, while a story event marked again still
+// does, and so does a done tip the bubble shows again.
+TEST(InterruptCheck, TipsMarkedAgainAsTheFirstRoomOpensAreNoStepSetAgain) {
+  sweep::Config c;
+  c.oracle = "player";
+  sweep::Game g(c);
+  ASSERT_EQ(g.Begin("std"), "");
+  auto done = [&](const char* ev) { return game::Num(game::Find(g.HoldingNow().progress, {ev}), "done") == 1; };
+  for (int i = 0; i < 40 && !done("tutorial_task"); ++i) ASSERT_EQ(g.Advance(), sweep::Game::Stop::Event) << g.fault();
+  ASSERT_TRUE(done("tutorial_task")) << "the tutorial answered";
+  ASSERT_EQ(g.HoldingNow().place, "rm_entrypoint");
+  const sweep::Holding before = g.HoldingNow();
+  const std::map<std::string, int> marks = g.SetDoneNow();
+  ASSERT_EQ(g.QuitAndRestart(), "");
+  EXPECT_GT(Times(g.set_done(), "std/tutorial_task"), Times(marks, "std/tutorial_task"))
+      << "the room's offer of the done tip, counted as the restart hands the game back";
+  EXPECT_EQ(g.handed().tip, "") << "a done tip shown again";
+  EXPECT_EQ(sweep::Compare(before, g.handed(), "the quit", true), "");
+  EXPECT_EQ(sweep::SetAgain(before, marks, g.set_done(), "the quit"), "");
+
+  std::map<std::string, int> story_again = g.set_done();
+  ++story_again["std/opn_entrypoint"];
+  EXPECT_NE(sweep::SetAgain(before, marks, story_again, "the quit").find("std/opn_entrypoint"), std::string::npos);
+  sweep::Holding shown = g.handed();
+  shown.tip = "tutorial_task";
+  EXPECT_NE(sweep::Compare(before, shown, "the quit", true).find("tutorial_task"), std::string::npos);
+}
+
 }  // namespace

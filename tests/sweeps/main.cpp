@@ -519,14 +519,9 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
     if (!f.empty()) return f;
     // A restart enters the place its save names.
     if (c.action != "back") before.place = g.left().place;
-    std::string diff = sweep::Compare(before, g.HoldingNow(), what, c.action != "back");
-    for (const auto& [ev, n] : g.set_done())
-      if (n > (set_before.count(ev) ? set_before.at(ev) : 0) && before.progress.is_object() &&
-          ev.rfind(before.type + "/", 0) == 0) {
-        const std::string name = ev.substr(before.type.size() + 1);
-        if (game::Num(game::Find(before.progress, {name}), "done") == 1)
-          diff += "\n    " + ev + " was done before " + what + " and was set done again after it";
-      }
+    // Both as the game came back, before the bot's first step.
+    const std::string diff = sweep::Compare(before, g.handed(), what, c.action != "back") +
+                             sweep::SetAgain(before, set_before, g.set_done(), what);
     return diff.empty() ? "" : g.Report("the game after an interruption differs from what it held:" + diff);
   };
   // Interruptions where the player stands outside the story: the menus, the

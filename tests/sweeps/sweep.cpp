@@ -421,8 +421,14 @@ std::string Game::Restart() {
   left_ = HoldingSaved();
   if (std::string f = StartFromMenu(); !f.empty()) return f;
   if (std::string f = CheckFree(); !f.empty()) return f;
-  BotOn();
+  HandOver();
   return "";
+}
+
+void Game::HandOver() {
+  CountSetDone();
+  handed_ = HoldingNow();
+  BotOn();
 }
 
 Holding Game::HoldingNow() {
@@ -435,6 +441,8 @@ Holding Game::HoldingNow() {
       h.bar[en.name] = en.count;
     }
   h.place = qvtest::Where();
+  const std::string level = game::ChapterOfType(h.type);
+  h.tip = eng::CallIf(level.empty() ? "level" : level, "tutorial_current").str();
   return h;
 }
 
@@ -515,9 +523,30 @@ std::string Compare(const Holding& before, const Holding& after, const std::stri
     for (const std::string& ev : events_of("get_", item)) saved |= done(before.progress, ev) == 1;
     if (saved && !used) out += "\n    the bar lost " + item + " with " + what;
   }
+  if (!after.tip.empty() && done(before.progress, after.tip) == 1)
+    out += "\n    the tip " + after.tip + " was done before " + what + " and shows again after it";
   // A game or scene saved as the place may be over: its room takes the player.
   if (restarted && before.place.rfind("rm_", 0) == 0 && before.place != after.place)
     out += "\n    the game is in " + after.place + " after " + what + ", not in " + before.place;
+  return out;
+}
+
+std::string SetAgain(const Holding& before, const std::map<std::string, int>& marks_before,
+                     const std::map<std::string, int>& marks_after, const std::string& what) {
+  std::string out;
+  if (!before.progress.is_object()) return out;
+  const std::string prefix = before.type + "/";
+  for (const auto& [ev, n] : marks_after) {
+    auto was = marks_before.find(ev);
+    if (n <= (was == marks_before.end() ? 0 : was->second) || ev.rfind(prefix, 0) != 0) continue;
+    const std::string name = ev.substr(prefix.size());
+    // The game switches a tip off by marking it done, and marks a done tip
+    // again each time it offers it or switches tips off: that changes
+    // nothing. What would, a done tip shown again, Compare holds.
+    if (game::G().tutorial_progress.contains(name)) continue;
+    if (game::Num(game::Find(before.progress, {name}), "done") == 1)
+      out += "\n    " + ev + " was done before " + what + " and was set done again after it";
+  }
   return out;
 }
 
@@ -538,7 +567,7 @@ std::string Game::Back() {
     Log("the level stays paused; reachable:" + what);
   }
   if (std::string f = CheckFree(); !f.empty()) return f;
-  BotOn();
+  HandOver();
   return "";
 }
 

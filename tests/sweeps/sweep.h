@@ -60,12 +60,18 @@ struct Holding {
   std::map<std::string, int> bar;
   // Items the bar shows more than once.
   std::vector<std::string> twice;
+  // The tip the bubble shows, "" for none.
+  std::string tip;
 };
 // Where the game after an interruption (`what`) lost or repeated what it
 // held before: a saved event lost, an event done twice, an item twice or
-// kept past its use; after a restart also an item lost or given again, or
-// another place. "" when none.
+// kept past its use, a done tip shown again; after a restart also an item
+// lost or given again, or another place. "" when none.
 std::string Compare(const Holding& before, const Holding& after, const std::string& what, bool restarted);
+// The events done in `before` that the marks counted after an interruption
+// (`marks_after`, against `marks_before`) set done again. "" when none.
+std::string SetAgain(const Holding& before, const std::map<std::string, int>& marks_before,
+                     const std::map<std::string, int>& marks_after, const std::string& what);
 
 // One game on one data folder: an engine at a time, started anew on a quit
 // as a new process would be (a fresh engine that shares nothing with the
@@ -97,6 +103,10 @@ class Game {
   std::string SavedText() const;
   // The save the last quit or kill left on the folder for the restart.
   const Holding& left() const { return left_; }
+  // What the game held as the last restart or back key handed it back, before
+  // the bot's first step (taken as the bot starts); set_done() is counted up
+  // to that moment too.
+  const Holding& handed() const { return handed_; }
   // Starts a new engine on the folder as it stands and plays the saved
   // chapter from the menu, without the bot: the replay hub's chapters from
   // the extras, where the player enters them.
@@ -180,6 +190,8 @@ class Game {
   bool Pause(const std::string& where);
   void OnPress(const std::string& what);
   std::string Restart();
+  // The game back to the bot after an interruption, with what it held then.
+  void HandOver();
   void CountSetDone();
   void Hook();
   int Count();
@@ -216,7 +228,7 @@ class Game {
   // The looks of the frame a moment returned at have not been taken yet.
   bool looks_due_ = false;
   std::map<std::string, int> set_done_;
-  Holding left_;
+  Holding left_, handed_;
   size_t traced_done_ = 0;
   double locked_for_ = 0, played_ = 0;
   long frames_ = 0;
