@@ -102,8 +102,6 @@ struct Exception {
 };
 
 
-constexpr std::string_view kGameWin =
-    "a mini-game screen's win marked at its own end, under the game's hold: the game frame's win is no kit step yet";
 constexpr std::string_view kAtOnce =
     "a pick-up or click given at once by its own handler: the kit's Get refuses a step it has claimed";
 constexpr std::string_view kInAStage =
@@ -125,11 +123,19 @@ const Exception kExceptions[] = {
      "the arrival plays in the room itself and marks the entry by the kit's Enter"},
     {"game/levels/level/rm_nearcastle/rm_nearcastle.cpp", "kAngel",
      "a claimed click's cut-scene, ended by the kit's Finish"},
-    // Wins of games outside the kit's steps.
-    {"game/levels/level/mg_subwater/mg_subwater.cpp", "win_event()", kGameWin},
+    // Wins of games outside the kit's steps. A mini-game's win is none: its
+    // record is a win's where the kit writes a click's, it has only its bare
+    // set where the kit's end runs "_end", and as a step it would get an
+    // action by its name that marks it with no game played. The frame marks
+    // it at its own end; these two depart from that end.
+    {"game/levels/level/mg_subwater/mg_subwater.cpp", "win_event()",
+     "the underwater walk's win in place of the frame's: marked at the winning move without its handlers, which "
+     "run at the end of the companion's flight home, after the prizes"},
     {"game/levels/level/mg_shieldmg/mg_shieldmg.cpp", "clk_shieldmg",
      "the click after the shield's win, marked by the game once its show is over"},
-    {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "", kGameWin},
+    {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "SetEventDone(\"",
+     "the duel's win is marked with the outro's click at the end of the closing video, not by the frame's win: a "
+     "quit during the outro leaves the duel unwon"},
     {"game/levels/level/rm_forestglade/rm_forestglade.cpp", "kPour",
      "the pour's video ends by its own Ending and runs the logic before the end handlers"},
     // Given at once.
