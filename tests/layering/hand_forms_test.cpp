@@ -45,6 +45,12 @@ struct Rule {
   bool (*reads)(const std::string& path, const std::string& text);
 };
 
+// The framework's services by their units' names: the interface and its
+// widgets, the gameplay services and the platform's adjustments, and the
+// story's framework (the level's common, the room switcher, the system
+// dialogs, the zoom-in layer).
+constexpr const char* kServices = "(interface\\w*|common_impl|int_\\w+|port|common|room|dialog|subroom_impl)";
+
 // One row a rule: its name, its needle and pattern, where the form itself
 // lives, and the files it reads.
 const std::vector<Rule>& Rules() {
@@ -71,12 +77,14 @@ const std::vector<Rule>& Rules() {
       // A channel by its number says nothing of what it moves.
       {"bare channel number", "animat", std::regex(R"((animate|stop_animation)\(\s*\d)"), {}, AnyFile},
       {"step end by hand", "SetEventDone", std::regex(R"(SetEventDone\()"), {}, InAPlace},
-      // A place reaches the services through the hub (`ld()`, `intf()`), whose
-      // forwards keep the names the names check reads; by name it calls only
-      // another place or a level, or a unit chosen as it runs.
+      // A place reaches the services through the hubs (`ld()`, `intf()`,
+      // `cmn()`), whose forwards keep the names the names check reads; by
+      // name it calls only another place or a level, or a unit chosen as it
+      // runs. A widget's unit cast from its name is a call by name too.
       {"service called by name", "::",
-       std::regex(R"re(eng::(Call|CallIf|Has)\(\s*"(interface\w*|common_impl|int_\w+|port)"\s*,)re"
-                  R"re(|eng::Module\*\s*\w+\s*=\s*eng::Mod\(\s*"(interface\w*|common_impl|int_\w+|port)")re"
+       std::regex(std::string(R"re(eng::(Call|CallIf|Has)\(\s*")re") + kServices + R"re("\s*,)re" +
+                  R"re(|eng::Module\*\s*\w+\s*=\s*eng::Mod\(\s*")re" + kServices + R"re(")re" +
+                  R"re(|_cast<[^>]*>\(\s*eng::Mod\(\s*")re" + kServices + R"re(")re" +
                   R"re(|CommonImpl::Get\(\)\)\s*\w+->(Call|CallIf|Has)\()re"),
        {}, InAPlace},
       {"private Done", "Done", std::regex(R"(\bbool\s+Done\s*\(\s*const\s+std::string\s*&)"),
@@ -94,8 +102,6 @@ struct Exception {
 };
 
 
-constexpr std::string_view kGameWin =
-    "a mini-game screen's win marked at its own end, under the game's hold: the game frame's win is no kit step yet";
 constexpr std::string_view kAtOnce =
     "a pick-up or click given at once by its own handler: the kit's Get refuses a step it has claimed";
 constexpr std::string_view kInAStage =
@@ -117,11 +123,19 @@ const Exception kExceptions[] = {
      "the arrival plays in the room itself and marks the entry by the kit's Enter"},
     {"game/levels/level/rm_nearcastle/rm_nearcastle.cpp", "kAngel",
      "a claimed click's cut-scene, ended by the kit's Finish"},
-    // Wins of games outside the kit's steps.
-    {"game/levels/level/mg_subwater/mg_subwater.cpp", "win_event()", kGameWin},
+    // Wins of games outside the kit's steps. A mini-game's win is none: its
+    // record is a win's where the kit writes a click's, it has only its bare
+    // set where the kit's end runs "_end", and as a step it would get an
+    // action by its name that marks it with no game played. The frame marks
+    // it at its own end; these two depart from that end.
+    {"game/levels/level/mg_subwater/mg_subwater.cpp", "win_event()",
+     "the underwater walk's win in place of the frame's: marked at the winning move without its handlers, which "
+     "run at the end of the companion's flight home, after the prizes"},
     {"game/levels/level/mg_shieldmg/mg_shieldmg.cpp", "clk_shieldmg",
      "the click after the shield's win, marked by the game once its show is over"},
-    {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "", kGameWin},
+    {"game/levels/levelext/mg_duelext/mg_duelext.cpp", "SetEventDone(\"",
+     "the duel's win is marked with the outro's click at the end of the closing video, not by the frame's win: a "
+     "quit during the outro leaves the duel unwon"},
     {"game/levels/level/rm_forestglade/rm_forestglade.cpp", "kPour",
      "the pour's video ends by its own Ending and runs the logic before the end handlers"},
     // Given at once.
@@ -250,7 +264,20 @@ TEST(HandForms, TheRulesSeeTheirShapes) {
        "service called by name"},
       {"  if (CommonImpl* impl = CommonImpl::Get())\n    impl->Call(\"ProcessMultiUseAll\", {});\n",
        "service called by name"},
-      {"  if (auto* map = dynamic_cast<IntMapImpl*>(eng::Mod(\"int_map_impl\"))) map->Lock();\n", ""},
+      {"  if (auto* map = dynamic_cast<IntMapImpl*>(eng::Mod(\"int_map_impl\"))) map->Lock();\n",
+       "service called by name"},
+      {"  auto* map = static_cast<IntMapImpl*>(eng::Mod(\n      \"int_map_impl\"));\n", "service called by name"},
+      {"  eng::Call(\"common\", \"CallRoomEventHandlers\", {scene});\n", "service called by name"},
+      {"  eng::CallIf(\"room\", \"Define\", {name()});\n", "service called by name"},
+      {"  eng::Value open([at] { eng::CallIf(\"dialog\", \"HandlerOpen\", {\"gdpr\", \"\", at}); });\n",
+       "service called by name"},
+      {"  if (eng::Has(\"subroom_impl\", \"ZoomClose\")) {}\n", "service called by name"},
+      {"  eng::Module* dialogs = eng::Mod(\"dialog\");\n", "service called by name"},
+      {"  eng::CallIf(\"dialog\", \"HandlerOpen\");\n", "", "game/shared/common/common_rooms.cpp"},
+      {"  if (auto* extra = dynamic_cast<RmExtra*>(eng::Mod(\"rm_extra\"))) extra->Show();\n"
+       "  eng::CallIf(\"rm_commonroom\", \"Open\");\n  eng::CallIf(\"levelsgm\", \"Start\");\n"
+       "  ld().room.Define({name()});\n  cmn().ExecuteQueue(scene);\n  intf().map_impl.LockRoom(\"oldcastle\");\n",
+       ""},
       {"  eng::O(kFx).stop_animation(3);\n", "bare channel number"},
       {"  o.animate(eng::ch::kAlpha, {{0, 0, {1}}});\n  o.animate(\"z\", {});\n  o.animate(channel, {});\n", ""},
   };

@@ -446,12 +446,24 @@ Holding Game::HoldingNow() {
   return h;
 }
 
-std::string Game::SavedText() const {
-  std::string out;
-  for (const auto& f : std::filesystem::directory_iterator(dir())) {
+namespace {
+// The profile's record files on the folder (not the profile list), where
+// the game last wrote them.
+std::vector<std::filesystem::path> RecordFiles(const std::string& dir) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
     const std::string name = f.path().filename().string();
     if (name.size() < 7 || name[0] != 'p' || !name.ends_with(".json") || name == "profiles.json") continue;
-    std::ifstream in(f.path(), std::ios::binary);
+    out.push_back(f.path());
+  }
+  return out;
+}
+}  // namespace
+
+std::string Game::SavedText() const {
+  std::string out;
+  for (const std::filesystem::path& f : RecordFiles(dir())) {
+    std::ifstream in(f, std::ios::binary);
     out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   return out;
@@ -460,10 +472,8 @@ std::string Game::SavedText() const {
 Holding Game::HoldingSaved() const {
   Holding h;
   // The one record on the folder, as the game last wrote it.
-  for (const auto& f : std::filesystem::directory_iterator(dir())) {
-    const std::string name = f.path().filename().string();
-    if (name.size() < 7 || name[0] != 'p' || !name.ends_with(".json") || name == "profiles.json") continue;
-    std::ifstream in(f.path());
+  for (const std::filesystem::path& f : RecordFiles(dir())) {
+    std::ifstream in(f);
     const eng::Json file = eng::Json::parse(in, nullptr, false);
     const eng::Json* rec = file.is_object() ? game::Find(file, {"record"}) : nullptr;
     if (!rec) continue;

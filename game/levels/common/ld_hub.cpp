@@ -216,6 +216,19 @@ std::string LdHub::GetMinibackPostfixForRoom(const std::string& room, const std:
   return impl_ ? impl_->GetMinibackPostfixForRoom(room, type) : "";
 }
 
+void IntHub::MapImpl::LockRoom(const std::string& key) const {
+  eng::Json rooms = map_rooms().json();
+  // No map running: nothing to lock.
+  if (!rooms.is_object()) return;
+  auto row = rooms.find(key);
+  if (row == rooms.end() || !row->is_array() || row->size() < 2) {
+    eng::Log("map_rooms: no row " + key + " to lock");
+    return;
+  }
+  (*row)[1] = 1;
+  map_rooms({rooms});
+}
+
 eng::Value HubOp::operator()(const eng::Args& args) const {
   return live_ ? eng::CallIf(module_, op_, args) : eng::Value();
 }

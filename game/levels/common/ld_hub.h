@@ -1,10 +1,11 @@
 // The hubs `ld` and `intf` through which places, scenes and widgets reach the
-// gameplay services: `ld()` those of `common_impl` and the platform's
-// adjustments, `intf()` the interface and, by their own operations, the
-// widgets a place reaches itself. A place calls a service through them only;
-// by name (`eng::CallIf`) it calls just another place or a level, or a unit
-// chosen as it runs. `common_impl` makes both anew at every `Init`; the
-// members keep the names the game calls them by.
+// gameplay services: `ld()` those of `common_impl`, the platform's
+// adjustments, the room switcher and the system dialogs, `intf()` the
+// interface and, by their own operations, the widgets a place reaches itself.
+// A place calls a service through them only; by name (`eng::CallIf`) it
+// calls just another place or a level, or a unit chosen as it runs.
+// `common_impl` makes both anew at every `Init`; the members keep the names
+// the game calls them by.
 #pragma once
 
 #include <functional>
@@ -179,6 +180,16 @@ class LdHub {
   HubOp VideoSubtitleVocStart{"common_impl", "VideoSubtitleVocStart", impl_ != nullptr};
   HubOp VideoSubtitleVocStop{"common_impl", "VideoSubtitleVocStop", impl_ != nullptr};
 
+  // The room switcher and the system dialogs (`ld().room.Define(...)`).
+  struct RoomOps {
+    bool live;
+    HubOp Define{"room", "Define", live};
+  } room{impl_ != nullptr};
+  struct DialogOps {
+    bool live;
+    HubOp HandlerOpen{"dialog", "HandlerOpen", live};
+  } dialog{impl_ != nullptr};
+
   // The platform's adjustments (`ld().port.fixUI()`).
   struct Port {
     bool live;
@@ -264,6 +275,14 @@ class IntHub {
     HubOp AddObject{"int_itempanel", "AddObject", live};
     HubOp DeleteObject{"int_itempanel", "DeleteObject", live};
   } itempanel{live_};
+  // The travel map's room table, which the story writes a room's lock into.
+  struct MapImpl {
+    bool live;
+    HubOp map_rooms{"int_map_impl", "map_rooms", live};
+    // The row of that room shown locked, no travel there; a map without
+    // the row traces it.
+    void LockRoom(const std::string& key) const;
+  } map_impl{live_};
   struct Pause {
     bool live;
     HubOp Hide{"int_pause", "Hide", live};

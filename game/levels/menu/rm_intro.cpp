@@ -60,7 +60,7 @@ void RmIntro::Init() {
   }
   if (OnAndroid()) eng::E().display().performance = 1;
 
-  eng::CallIf("room", "Define", {name()});
+  ld().room.Define({name()});
   counter_ = 0;
   UpdateLogoToNextRes();
   eng::Send(eng::msg::kLevelLoaded);
@@ -107,7 +107,7 @@ void RmIntro::Close() {
 void RmIntro::gdprShow() {
   eng::O("spr_dialog_gdpr_back").y(50).alpha(1);
   const eng::Json at = eng::Json::array({512, 334});
-  eng::Value open([at] { eng::CallIf("dialog", "HandlerOpen", {"gdpr", "", at}); });
+  eng::Value open([at] { ld().dialog.HandlerOpen({"gdpr", "", at}); });
   intf().WindowShow(
               {"assets/levels/common/mod_common_impl", "common_impl", "wnd_dialog_gdpr", open, at, at});
 }

@@ -2,8 +2,8 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
-#include "game/interface/int_map_impl.h"
 #include "game/levels/common/common_impl.h"
+#include "game/levels/common/ld_hub.h"
 #include "game/levels/common/port.h"
 #include "game/levels/common/sound.h"
 #include "game/shared/common/common.h"
@@ -52,11 +52,7 @@ void FadeIn(const std::string& obj) {
 }
 
 // The old castle greyed and locked on the travel map.
-void LockOnMap() {
-  if (auto* map = dynamic_cast<IntMapImpl*>(eng::Mod("int_map_impl")))
-    for (MapRoom& r : map->map_rooms())
-      if (r.key == "oldcastle") r.locked = 1;
-}
+void LockOnMap() { intf().map_impl.LockRoom("oldcastle"); }
 
 Looks MirrorGate() { return {When({"use_glue_mirror", "use_chip", "clk_chipset"}, On(kHoGate))}; }
 

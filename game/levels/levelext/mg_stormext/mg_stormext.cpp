@@ -6,7 +6,6 @@
 
 #include "engine/api.h"
 #include "engine/engine.h"
-#include "game/interface/int_map_impl.h"
 #include "game/levels/common/ld_hub.h"
 #include "game/levels/common/mg_frame.h"
 #include "game/levels/common/sound.h"
@@ -158,12 +157,7 @@ class MgStormext : public MgFrame, public MmgGame<State> {
   }
 
   // The map no longer offers the room the walk started from.
-  void WonLogic() override {
-    auto* map = dynamic_cast<IntMapImpl*>(eng::Mod("int_map_impl"));
-    if (!map) return;
-    for (MapRoom& r : map->map_rooms())
-      if (r.key == "entrypointext") r.locked = 1;
-  }
+  void WonLogic() override { intf().map_impl.LockRoom("entrypointext"); }
 
   void OnReset() override { Restart(); }
 

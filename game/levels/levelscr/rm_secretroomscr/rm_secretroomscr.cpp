@@ -15,6 +15,7 @@
 #include "game/shared/common/dialogs/dialog.h"
 #include "game/shared/common/dialogs/handlers.h"
 #include "game/shared/common/game_table.h"
+#include "game/shared/common/hubs.h"
 #include "game/shared/common/names.h"
 #include "game/shared/common/save.h"
 #include "game/shared/interface/widget_types.h"
@@ -404,9 +405,9 @@ void RmSecretroomscr::PlayScene(int tab) {
   }
   GotoRoom(scene);
   if (tab != 2) return;
-  if (first) eng::Call("common", "AddSubscribersToQueue", {"win_" + short_name});
+  if (first) cmn().AddSubscribersToQueue("win_" + short_name);
   if (first && !kit::Done("opn_" + short_name)) return;
-  eng::Call("common", "CallRoomEventHandlers", {scene});
+  cmn().ExecuteQueue(scene);
 }
 
 void RmSecretroomscr::PlaySg() {
