@@ -175,18 +175,29 @@ bool Within(const std::string& ev, const std::string& first) {
   const game::kit::Step* s = kit ? kit->Find(first) : nullptr;
   // A step marks these done with itself: none comes after it.
   if (s && std::find(s->also_done.begin(), s->also_done.end(), ev) != s->also_done.end()) return true;
+  // Nor after what the tables say shows it done: a step that chains it or
+  // marks it with its own end, a talk that hands it over, a game whose win
+  // gives it.
+  if (game::order::ShownDoneBy(ev, [&first](const std::string& e) { return e == first; }) == first) return true;
   const bool scene = std::find(std::begin(kEntryScenes), std::end(kEntryScenes), first) != std::end(kEntryScenes) ||
                      (s && s->form == game::kit::Form::Click && !s->intro.video.empty());
   const game::HintRecord* at = impl && scene ? impl->Hint(first) : nullptr;
   return r && at && r->room == at->room;
 }
 
+// Whether `a` and `b` open together may come in either order: neither
+// waits for the other by `entered` nor comes only after it.
+bool Paired(const std::map<std::string, std::set<std::string>>& entered, const std::string& a, const std::string& b) {
+  return !WaitsFor(entered, a, b) && !WaitsFor(entered, b, a) && !Within(a, b) && !Within(b, a);
+}
+
 // Notes every two of `now` (in the list's order) as a group a player could
 // take in either order; one that waits for the other is a fault of the game,
 // and one that comes only after the other by the way into its place is no
-// pair.
-void Note(const std::vector<std::string>& now) {
-  if (now.size() < 2) return;
+// pair. Under a lock or the tap blocker `now` is what lies under them, not
+// what a player can press: nothing is noted then.
+void Note(const std::vector<std::string>& now, const std::function<void(const std::string&)>& log) {
+  if (now.size() < 2 || qvtest::Locked() || Takes(game::Port::kTapBlocker)) return;
   Seen& seen = Observed();
   bool read = false;
   for (size_t i = 0; i < now.size(); ++i)
@@ -196,14 +207,14 @@ void Note(const std::vector<std::string>& now) {
       if (!read && game::CurrentProgress() != seen.type)
         seen.type = game::CurrentProgress(), seen.waits = Waits(false), seen.entered = Waits(true);
       read = true;
-      bool pair = true;
-      for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])}) {
+      for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])})
         if (WaitsFor(seen.waits, x, y))
           seen.faults.push_back(x + " can be taken while " + y + ", which it waits for, is not done");
-        pair = pair && !WaitsFor(seen.entered, x, y) && !Within(x, y);
-      }
+      const bool pair = Paired(seen.entered, now[i], now[j]);
       seen.names.insert(g.name);
-      if (pair) seen.groups.push_back(g);
+      if (!pair) continue;
+      seen.groups.push_back(g);
+      if (log) log("order: " + g.name + " seen open together");
     }
 }
 
@@ -387,7 +398,7 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
   game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
     if (open.empty()) return std::nullopt;
     const std::vector<std::string> now = OpenNow(open, window);
-    Note(now);
+    Note(now, log);
     const std::vector<Group>& seen = Observed().groups;
     for (; st->noted < seen.size(); ++st->noted) {
       const std::string& p = seen[st->noted].name;
@@ -506,6 +517,8 @@ std::vector<Group> Groups() { return Observed().groups; }
 
 std::vector<std::string> OrderFaults() { return Observed().faults; }
 
+bool Orderable(const std::string& a, const std::string& b) { return Paired(Waits(true), a, b); }
+
 std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window) {
   std::vector<std::string> out;
   game::CommonImpl* impl = game::CommonImpl::Get();
@@ -611,7 +624,7 @@ void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& a
         if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4) st->groups.push_back(std::move(g));
     }
     const std::vector<std::string> now = OpenNow(open, window);
-    Note(now);
+    Note(now, log);
     // Held while a player could still take it (or for a while), so that it
     // does not turn to and fro; a press that began it leaves it to the bot.
     if (!st->held.empty() && ++st->asked < 60 && std::find(now.begin(), now.end(), st->held) != now.end())

@@ -22,6 +22,11 @@ struct Group {
 // could take at one moment, neither waiting for the other. These are what
 // the seeds together must take in both orders.
 std::vector<Group> Groups();
+// Whether two events of the running level, open together, make such a pair
+// by the kit's tables: neither waits for the other, nor comes only after it
+// (the way into its place, a step that marks, chains or hands it over with
+// itself, a game whose win gives it).
+bool Orderable(const std::string& a, const std::string& b);
 // What it saw open too soon: an event a player could take while one it waits
 // for (by the kit's tables: needs, the way into its place, its item's
 // pick-up) was not done.

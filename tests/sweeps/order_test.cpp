@@ -1,5 +1,6 @@
 // The cover check over order runs' files: every pair seen open together
-// must be taken both ways by the runs together, with no pair let off.
+// must be taken both ways by the runs together, with no pair let off; and
+// the pair notion on the shipped game's tables.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,11 @@
 #include <vector>
 
 #include "tests/sweeps/order.h"
+#include "engine/api.h"
+#include "game/debug/bot/botcontroller.h"
+#include "game/levels/common/port.h"
+#include "tests/support/watch.h"
+#include "tests/sweeps/sweep.h"
 
 namespace {
 
@@ -67,6 +73,55 @@ TEST_F(CoverTest, FailsOnAFileNoRunWrote) {
   const auto [code, out] = Check(files);
   EXPECT_EQ(code, 1);
   EXPECT_NE(out.find("no order run wrote"), std::string::npos) << out;
+}
+
+// Two events open together make a pair only where a player could take
+// either first: not where one comes with the other by the game's own tables.
+TEST(PairNotion, ReadsWhatTheTablesHandOverAndKeepsTruePairs) {
+  sweep::Config c;
+  c.budget = 900;
+  sweep::Game g(c);
+  ASSERT_EQ(g.Begin(), "");
+  struct Case {
+    const char *a, *b;
+    bool pair;
+  } const cases[] = {
+      {"use_unlittorch", "get_torch", false},       // the use chains the pick-up
+      {"dlg_square_angel1", "get_rose5", false},    // the talk hands the rose over
+      {"clk_flashback3", "use_osvaldportrait", false},  // the click marks the portrait
+      {"get_guardkey", "get_star1", true},
+      {"get_handle", "get_rose2", true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(sweep::Orderable(k.a, k.b), k.pair) << k.a << "/" << k.b;
+    EXPECT_EQ(sweep::Orderable(k.b, k.a), k.pair) << k.b << "/" << k.a;
+  }
+}
+
+// Under a lock (or the tap blocker) what lies under it takes no press: a
+// pair first met there was never open together for a player.
+TEST(PairNotion, NotesNoPairWhileTheInputIsLockedOrBlocked) {
+  sweep::Config c;
+  c.order = 1;
+  c.budget = 900;
+  sweep::Game g(c);
+  std::vector<std::string> noted, blocked;
+  sweep::ChooseOrder(c.order, 40, {}, 1, [&](const std::string& line) {
+    if (!line.ends_with(" seen open together")) return;
+    noted.push_back(line);
+    if (qvtest::Locked() || (eng::Exists(game::Port::kTapBlocker) && eng::O(game::Port::kTapBlocker).input()))
+      blocked.push_back(line);
+  });
+  ASSERT_EQ(g.Begin(), "");
+  for (int until = 150; g.events() < until;) {
+    const sweep::Game::Stop s = g.Advance();
+    ASSERT_NE(s, sweep::Game::Stop::Fault) << g.fault();
+    ASSERT_NE(s, sweep::Game::Stop::End) << g.end_reason();
+  }
+  EXPECT_FALSE(noted.empty());
+  EXPECT_TRUE(blocked.empty()) << blocked.front();
+  game::BotTestSeams().next = {};
+  game::BotTestSeams().touches = {};
 }
 
 }  // namespace
