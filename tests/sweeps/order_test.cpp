@@ -13,6 +13,9 @@
 #include "engine/api.h"
 #include "game/debug/bot/botcontroller.h"
 #include "game/levels/common/port.h"
+#include "game/levels/common/room_kit.h"
+#include "game/shared/common/game_table.h"
+#include "tests/game/rooms/story_room_env.h"
 #include "tests/support/watch.h"
 #include "tests/sweeps/sweep.h"
 
@@ -95,6 +98,76 @@ TEST(PairNotion, ReadsWhatTheTablesHandOverAndKeepsTruePairs) {
   for (const Case& k : cases) {
     EXPECT_EQ(sweep::Orderable(k.a, k.b), k.pair) << k.a << "/" << k.b;
     EXPECT_EQ(sweep::Orderable(k.b, k.a), k.pair) << k.b << "/" << k.a;
+  }
+}
+
+// The statue's stick and butterfly take input while the statue holds them,
+// but at the statue its click covers them and hands both over: a press of
+// a player takes the click, never either alone. From the room both count
+// open, and they make no pair once the statue is looked at; the click's
+// pairs stay.
+TEST(PairNotion, AnEventCoveredAtItsPlaceByTheStepThatHandsItOverMakesNoPair) {
+  rmtest::StoryRoom r;
+  r.Enter("rm_tower", "use_bluecrystal", {}, {"clk_statue", "get_stick", "get_goldbutterfly"});
+  std::vector<std::string> open;
+  for (const std::string& ev : game::G().progress_names)
+    if (!r.Done(ev)) open.push_back(ev);
+  sweep::ChooseOrder(1, 40);
+  const auto& next = game::BotTestSeams().next;
+  ASSERT_TRUE(next);
+  auto in = [](const std::vector<std::string>& v, const std::string& ev) {
+    return std::find(v.begin(), v.end(), ev) != v.end();
+  };
+  const std::vector<std::string> from_room = sweep::OpenNow(open, 40);
+  ASSERT_TRUE(in(from_room, "get_stick") && in(from_room, "get_goldbutterfly") && in(from_room, "clk_statue"));
+  next(open);
+  r.OpenZoom("gzz_tower_statue");
+  next(open);
+  bool statue = false;
+  for (const sweep::Group& g : sweep::Groups()) {
+    EXPECT_FALSE(in(g.story, "get_stick") || in(g.story, "get_goldbutterfly")) << g.name;
+    statue = statue || in(g.story, "clk_statue");
+  }
+  EXPECT_TRUE(statue);
+  game::BotTestSeams().next = {};
+  game::BotTestSeams().touches = {};
+}
+
+// The first of the skull's four parts flies into the bar with the bar's
+// drag flag up, but the item takes no press until it is whole: the skull's
+// use is not open then. Whole (from the start), it is.
+TEST(PairNotion, AUseIsOpenOnlyWhileItsItemInTheBarTakesAPress) {
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "the skull whole" : "the skull's first part flying in");
+    rmtest::StoryRoom r;
+    auto open = [&r] {
+      std::vector<std::string> undone;
+      for (const std::string& ev : game::G().progress_names)
+        if (!r.Done(ev)) undone.push_back(ev);
+      return sweep::OpenNow(undone, 60);
+    };
+    auto in = [](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), "use_skull") != v.end(); };
+    if (whole) {
+      r.Enter("rm_nearhome", "use_skull");
+      EXPECT_TRUE(in(open()));
+      continue;
+    }
+    r.Enter("rm_nearhome", "get_skull1", {}, {"get_skull2"});
+    r.OpenZoom("gzz_nearhome_doortohome");
+    const game::kit::Step* step = nullptr;
+    for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+      if (const game::kit::Step* s = kit->Find("get_skull1")) step = s;
+    ASSERT_TRUE(step);
+    r.Tap(step->zone.str());
+    int flying = 0;
+    for (double t = 0; t < 6 && !r.Done("get_skull1"); t += 0.05) {
+      r.engine().Advance(0.05);
+      if (!eng::Exists("inv_skull") || !eng::O("inv_skull").drag()) continue;
+      ++flying;
+      EXPECT_FALSE(in(open())) << "at " << t << " s";
+    }
+    EXPECT_GT(flying, 0) << "the part never flew with the drag flag up";
+    EXPECT_TRUE(r.Done("get_skull1"));
   }
 }
 
