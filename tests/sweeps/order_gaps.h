@@ -5,13 +5,13 @@
 //   moment with both open and the other one first: a follower keeps to the
 //   order of the run it follows only until an owed event turns it, and
 //   meets pairs of its own that no later run follows;
-// - the south piece of the signboard before the spokes the axe's timers
-//   hand over 3.75 s and 6.8 s after the drop: a quick player can, the
-//   bot's pick-up is slower;
-// - the gem before the first glow shard, which takes the gem along in its
-//   own code (no table of the kit says so);
-// - the spear before the princess's talk: a hand-written click object over
-//   the spear takes the press, so the hit test never finds the spear open.
+// - the south piece before the signboard's spokes, or the second spoke
+//   before the first: the axe's timers hand them over 3.75 s and 6.8 s
+//   after the drop; a quick player presses first, the bot's pick-up is
+//   slower;
+// - the first glow shard before the gem: the shard takes the gem along in
+//   its own code, which no table of the kit says, so the pair is none but
+//   the runs cannot tell.
 // The cover check fails on a gap not listed here and tells those listed
 // that are no longer gaps.
 #pragma once
