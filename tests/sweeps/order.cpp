@@ -43,6 +43,12 @@ bool InBar(const std::string& item) {
   return hub.exists() && hub.parent().name() == "obj_int_inventory";
 }
 
+// The item and its slot in the bar take a press: a slot holds it while a
+// part flies in.
+bool TakesInBar(const std::string& item) {
+  return InBar(item) && Takes(item) && Takes("hub_int_inventory_" + item.substr(4));
+}
+
 // The bar shows where the player stands (not over a game that hides it).
 bool BarShown() { return eng::Exists("int_inventory") && eng::O("int_inventory").visible(); }
 
@@ -145,6 +151,10 @@ struct Seen {
   // the same for the whole run, restarts included.
   std::string type;
   std::map<std::string, std::set<std::string>> waits, entered;
+  // Pick-ups and uses the hit test found at their place as the player looked
+  // at it, and those it found covered there by the object of a step that
+  // hands them over with itself.
+  std::set<std::string> pressable, covered;
 };
 Seen& Observed() {
   static Seen seen;
@@ -175,18 +185,42 @@ bool Within(const std::string& ev, const std::string& first) {
   const game::kit::Step* s = kit ? kit->Find(first) : nullptr;
   // A step marks these done with itself: none comes after it.
   if (s && std::find(s->also_done.begin(), s->also_done.end(), ev) != s->also_done.end()) return true;
+  // Nor after what the tables say shows it done: a step that chains it or
+  // marks it with its own end, a talk that hands it over, a game whose win
+  // gives it.
+  if (game::order::ShownDoneBy(ev, [&first](const std::string& e) { return e == first; }) == first) return true;
   const bool scene = std::find(std::begin(kEntryScenes), std::end(kEntryScenes), first) != std::end(kEntryScenes) ||
                      (s && s->form == game::kit::Form::Click && !s->intro.video.empty());
   const game::HintRecord* at = impl && scene ? impl->Hint(first) : nullptr;
   return r && at && r->room == at->room;
 }
 
+// Whether what the hit test finds over the middle of `obj`, the object of
+// `ev` at its place, is the object of a step that hands `ev` over with
+// itself: a press there takes the giver, never `ev` alone.
+bool CoveredByGiver(const std::string& ev, const std::string& obj) {
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  const eng::Object* hit = impl ? eng::E().scene().HitTest(qvtest::MiddleOf(eng::E(), obj)) : nullptr;
+  if (!hit) return false;
+  const std::string top = hit->name.str();
+  for (const auto& [event, r] : impl->hint)
+    if (event != ev && (r.use_place == top || r.get_obj == top) && Within(ev, event)) return true;
+  return false;
+}
+
+// Whether `a` and `b` open together may come in either order: neither
+// waits for the other by `entered` nor comes only after it.
+bool Paired(const std::map<std::string, std::set<std::string>>& entered, const std::string& a, const std::string& b) {
+  return !WaitsFor(entered, a, b) && !WaitsFor(entered, b, a) && !Within(a, b) && !Within(b, a);
+}
+
 // Notes every two of `now` (in the list's order) as a group a player could
 // take in either order; one that waits for the other is a fault of the game,
 // and one that comes only after the other by the way into its place is no
-// pair.
-void Note(const std::vector<std::string>& now) {
-  if (now.size() < 2) return;
+// pair. Under a lock or the tap blocker `now` is what lies under them, not
+// what a player can press: nothing is noted then.
+void Note(const std::vector<std::string>& now, const std::function<void(const std::string&)>& log) {
+  if (now.size() < 2 || qvtest::Locked() || Takes(game::Port::kTapBlocker)) return;
   Seen& seen = Observed();
   bool read = false;
   for (size_t i = 0; i < now.size(); ++i)
@@ -196,14 +230,14 @@ void Note(const std::vector<std::string>& now) {
       if (!read && game::CurrentProgress() != seen.type)
         seen.type = game::CurrentProgress(), seen.waits = Waits(false), seen.entered = Waits(true);
       read = true;
-      bool pair = true;
-      for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])}) {
+      for (const auto& [x, y] : {std::pair(now[i], now[j]), std::pair(now[j], now[i])})
         if (WaitsFor(seen.waits, x, y))
           seen.faults.push_back(x + " can be taken while " + y + ", which it waits for, is not done");
-        pair = pair && !WaitsFor(seen.entered, x, y) && !Within(x, y);
-      }
+      const bool pair = Paired(seen.entered, now[i], now[j]);
       seen.names.insert(g.name);
-      if (pair) seen.groups.push_back(g);
+      if (!pair) continue;
+      seen.groups.push_back(g);
+      if (log) log("order: " + g.name + " seen open together");
     }
 }
 
@@ -387,7 +421,7 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
   game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
     if (open.empty()) return std::nullopt;
     const std::vector<std::string> now = OpenNow(open, window);
-    Note(now);
+    Note(now, log);
     const std::vector<Group>& seen = Observed().groups;
     for (; st->noted < seen.size(); ++st->noted) {
       const std::string& p = seen[st->noted].name;
@@ -400,8 +434,18 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
           if (st->Owed(x, y)) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
     }
     // Held while a player could still take it (or for a while), and while
-    // the hand carries something: the bot ends what it began.
-    const bool held_now = std::find(now.begin(), now.end(), st->held) != now.end();
+    // the hand carries something: the bot ends what it began. One owed the
+    // first place before an undone partner is held a little while a tip or
+    // a remark covers it too, so that the bot does not turn to the followed
+    // run's next meanwhile.
+    auto undone_ev = [&open](const std::string& e) { return std::find(open.begin(), open.end(), e) != open.end(); };
+    auto owed_first = [&](const std::string& x) {
+      const auto it = st->aims.find(x);
+      return st->script && it != st->aims.end() && undone_ev(x) &&
+             std::any_of(it->second.first.begin(), it->second.first.end(), undone_ev);
+    };
+    const bool shown_now = std::find(now.begin(), now.end(), st->held) != now.end();
+    const bool held_now = shown_now || (!st->held.empty() && st->asked < 12 && owed_first(st->held));
     if (!st->held.empty() && held_now && (++st->asked < 60 || !eng::DragCarrier().empty())) return st->held;
     if (held_now) {
       st->balked[st->held] = open.size();
@@ -433,9 +477,18 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
       if (std::any_of(open.begin(), open.end(), [&](const std::string& x) { return count(x, true, undone) > 0; })) {
         const std::set<std::string> shown(now.begin(), now.end());
         const std::map<std::string, size_t>& at = st->runs.at[*st->script];
+        // What an event owed the first place waits for itself (its item's
+        // pick-up, its place's entry) comes first too, or the run followed
+        // takes its partners before the owed one can be.
+        std::set<std::string> feeds;
+        for (const std::string& x : open)
+          if (count(x, true, undone) && !count(x, false, undone))
+            if (const auto w = Observed().entered.find(x); w != Observed().entered.end())
+              for (const std::string& y : w->second)
+                if (undone.count(y)) feeds.insert(y);
         auto place = [&](const std::string& ev) {
           const auto it = at.find(ev);
-          const long gains = count(ev, true, undone);
+          const long gains = count(ev, true, undone) + long(feeds.count(ev));
           const int tier = gains && !count(ev, false, undone) ? 0 : count(ev, false, shown) ? 2 : 1;
           return std::tuple(tier, tier ? 0 : -gains, it == at.end() ? at.size() : it->second);
         };
@@ -502,9 +555,21 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
 
 }  // namespace
 
-std::vector<Group> Groups() { return Observed().groups; }
+std::vector<Group> Groups() {
+  // One found covered by its giver at its place, and never found there to
+  // press, no press of a player takes: it comes with the giver, and makes
+  // no pair.
+  const Seen& seen = Observed();
+  auto pressed = [&](const std::string& ev) { return !seen.covered.count(ev) || seen.pressable.count(ev); };
+  std::vector<Group> out;
+  for (const Group& g : seen.groups)
+    if (std::all_of(g.story.begin(), g.story.end(), pressed)) out.push_back(g);
+  return out;
+}
 
 std::vector<std::string> OrderFaults() { return Observed().faults; }
+
+bool Orderable(const std::string& a, const std::string& b) { return Paired(Waits(true), a, b); }
 
 std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window) {
   std::vector<std::string> out;
@@ -541,7 +606,11 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
     if (!reach) continue;
     bool now = false;
     if (r->type == "get") now = Takes(r->get_obj.str());
-    if (r->type == "use") now = Takes(r->use_place.str()) && impl->smart_hint.IsInvItemUsable(r->inv_obj.str());
+    // A use: its item in the bar taking a press too, its slot as well; the
+    // bar's drag flag alone lets a part fly in that makes no whole item yet.
+    if (r->type == "use")
+      now = Takes(r->use_place.str()) && impl->smart_hint.IsInvItemUsable(r->inv_obj.str()) &&
+            (r->inv_obj.str().rfind("inv_", 0) != 0 || TakesInBar(r->inv_obj.str()));
     if (r->type == "click" || r->type == "win") now = Takes(r->use_place.str()) || impl->IsEventStart(ev);
     // A game's or a scene's win: its gate open, or the player in it.
     if (r->type == "win" && (place.rfind("mg_", 0) == 0 || place.rfind("ho_", 0) == 0)) now = true;
@@ -559,6 +628,10 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
       eng::Point2 at;
       now = qvtest::ReachedAt(eng::E(), obj, at) || qvtest::ReachedAt(eng::E(), "gfx_" + Rest(obj), at) ||
             (step && !step->zone.empty() && qvtest::ReachedAt(eng::E(), std::string(step->zone), at));
+      if (now)
+        Observed().pressable.insert(ev);
+      else if (CoveredByGiver(ev, obj))
+        Observed().covered.insert(ev);
     }
     if (now && (!kit || kit->Ready(ev))) out.push_back(ev);
   }
@@ -611,7 +684,7 @@ void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& a
         if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4) st->groups.push_back(std::move(g));
     }
     const std::vector<std::string> now = OpenNow(open, window);
-    Note(now);
+    Note(now, log);
     // Held while a player could still take it (or for a while), so that it
     // does not turn to and fro; a press that began it leaves it to the bot.
     if (!st->held.empty() && ++st->asked < 60 && std::find(now.begin(), now.end(), st->held) != now.end())

@@ -1,40 +1,54 @@
 // The pairs seen open together by the order runs that CTest runs which those
-// runs do not yet take both ways: one run met both open at once, and no
-// follower reached such a moment again with the other one first (a timer or
-// a game that hands an event over, an object covered at its place). The
-// cover check fails on a gap not listed here and tells those listed that are
-// no longer gaps.
+// runs do not yet take both ways. What the game hands over by itself is no
+// pair and is not noted (see the pair notion in order.cpp); these stay:
+// - most a player can take both ways, but no follower comes back to a
+//   moment with both open and the other one first: a follower keeps to the
+//   order of the run it follows only until an owed event turns it, and
+//   meets pairs of its own that no later run follows;
+// - the south piece before the signboard's spokes, or the second spoke
+//   before the first: the axe's timers hand them over 3.75 s and 6.8 s
+//   after the drop; a quick player presses first, the bot's pick-up is
+//   slower;
+// - the first glow shard before the gem: the shard takes the gem along in
+//   its own code, which no table of the kit says, so the pair is none but
+//   the runs cannot tell.
+// The cover check fails on a gap not listed here and tells those listed
+// that are no longer gaps.
 #pragma once
 
 namespace sweep {
 
 inline constexpr const char* kOrderGaps[] = {
     // The main story.
-    "clk_bigchest/use_treasuremap",
-    "clk_firstclickaltar/clk_clickpetal1_1",
-    "clk_firstclickaltar/clk_clickpetal1_2",
-    "clk_firstclickaltar/clk_clickpetal1_3",
+    "clk_firstclickaltar/use_frostyscroll",
     "clk_marmaidtriton/use_gembettle",
-    "clk_pickstrones/get_corkscrew",
     "clk_skeletontouch/use_oldtablet",
     "get_basreliefpart1/clk_clickpetal1_1",
     "get_basreliefpart1/clk_clickpetal1_2",
     "get_basreliefpart1/clk_clickpetal1_3",
-    "get_brokenkey/use_magicdiadem",
+    "get_brokencrossbow/opn_treasuryho",
+    "get_brokencrossbow/win_treasuryho",
+    "get_crossbowtrigger/use_wolfbaby",
     "get_faucet/get_magicnecklace",
     "get_faucet/get_osvaldletter",
     "get_flashhelmet/use_gembettle",
     "get_gem/use_glowshard1",
-    "get_gembettle/get_magicnecklace",
-    "get_gembettle/get_osvaldletter",
+    "get_gembettle/opn_balcony",
     "get_glowshard1/use_magicwater",
-    "get_guardkey/get_horseshoe1",
+    "get_helmet/opn_reaperho",
+    "get_helmet/win_reaperho",
     "get_keypart1/use_gembettle",
-    "get_medusafigurine/get_magicglove",
-    "get_minotaurfigurine/use_treasuremap",
+    "get_kingportrait/opn_floormosaic",
+    "get_kingportrait/win_floormosaic",
+    "get_lantern/use_wrench_fontain",
+    "get_magfigurine1/opn_floormosaic",
+    "get_magfigurine1/win_floormosaic",
+    "get_minotaurfigurine/clk_pickstrones",
+    "get_minotaurfigurine/get_mosaicpart3",
     "get_mosaicberries/get_magicnecklace",
     "get_mosaicberries/get_osvaldletter",
     "get_mosaicpart1/use_redcrystal",
+    "get_mosaicpart3/clk_pickstones2",
     "get_osvaldletter/get_brokenkey",
     "get_osvaldletter/get_decoy",
     "get_osvaldletter/get_ravenfeather",
@@ -42,60 +56,46 @@ inline constexpr const char* kOrderGaps[] = {
     "get_osvaldletter/use_magfigurine",
     "get_osvaldletter/use_ravenfeather",
     "get_osvaldletter/win_artifacts",
-    "get_rose1/use_torch",
     "get_rose2/use_rune1",
-    "get_scarf/use_skull",
     "get_sealofstrength/use_manticorafigurine",
+    "get_skull2/use_helmetwithwater",
     "get_spoke/use_rune1",
-    "get_star1/get_horseshoe1",
-    "get_stick/get_goldbutterfly",
-    "get_twig/get_guardkey",
-    "get_twig/get_star1",
-    "get_woodblock/use_magmedallion",
-    "get_woodblock/use_sharphairpin_skeleton",
     "opn_floormosaic/get_osvaldletter",
     "opn_floormosaic/use_magicnecklace",
+    "use_chesshorse/use_drink",
     "use_faucet/get_magicnecklace",
     "use_faucet/get_osvaldletter",
     "use_guardianamulet/use_sealofstrength",
     "use_magfigurine/use_magicnecklace",
     "use_meat/use_horseshoe1",
     "use_meat/use_horseshoe2",
-    "use_medusafigurine/get_magicglove",
     "use_mosaicberries/get_magicnecklace",
     "use_mosaicberries/get_osvaldletter",
     "use_mosaicbird/get_magicnecklace",
     "use_mosaicbird/get_osvaldletter",
-    "use_nailer/use_skull",
-    "use_secretkey/get_cup1",
     "use_spoke/get_rose2",
     "use_spoke/get_rune1",
-    "use_torch/use_rune1",
     "win_artifacts/use_magicnecklace",
-    "win_chestminiho/use_torch",
     "win_floormosaic/get_osvaldletter",
     "win_floormosaic/use_magicnecklace",
     // The bonus chapter.
     "clk_balconykeyclkext/use_heatherext",
-    "dlg_nearfountext_princessext2/get_spearext",
-    "get_crystalskullext/use_sawext",
-    "get_cupext1/use_pollenext",
-    "get_deviceext/get_spearext",
+    "dlg_nearfountext_princessext2/get_cupext2",
+    "get_crystaldropext/clk_sofamovingext",
+    "get_deviceext/opn_magicskullsext",
+    "get_deviceext/win_magicskullsext",
     "get_firestoneext/use_vaultwheelext",
-    "get_pollenext/use_balconykeyext",
     "get_sawbaseext/use_ringext",
+    "get_spokeext2/use_maneext",
     "get_spokeext3/get_southext",
     "get_spokeext3/get_spokeext4",
     "get_spokeext4/use_southext",
     "opn_ruinesext/use_flowerext",
     "use_appleext/use_medalionwingsext",
     "use_catext/get_firestoneext",
-    "use_catext/get_inkext",
     "use_catext/get_vaultwheelext",
     "use_catext/use_cupext2",
     "use_catext/use_groundstoneext",
-    "use_deviceext/get_cupext2",
-    "use_deviceext/get_groundstoneext",
     "use_vaultwheelext/use_groundstoneext",
 };
 

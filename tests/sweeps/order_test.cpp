@@ -1,5 +1,6 @@
 // The cover check over order runs' files: every pair seen open together
-// must be taken both ways by the runs together, with no pair let off.
+// must be taken both ways by the runs together, with no pair let off; and
+// the pair notion on the shipped game's tables.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,14 @@
 #include <vector>
 
 #include "tests/sweeps/order.h"
+#include "engine/api.h"
+#include "game/debug/bot/botcontroller.h"
+#include "game/levels/common/port.h"
+#include "game/levels/common/room_kit.h"
+#include "game/shared/common/game_table.h"
+#include "tests/game/rooms/story_room_env.h"
+#include "tests/support/watch.h"
+#include "tests/sweeps/sweep.h"
 
 namespace {
 
@@ -67,6 +76,125 @@ TEST_F(CoverTest, FailsOnAFileNoRunWrote) {
   const auto [code, out] = Check(files);
   EXPECT_EQ(code, 1);
   EXPECT_NE(out.find("no order run wrote"), std::string::npos) << out;
+}
+
+// Two events open together make a pair only where a player could take
+// either first: not where one comes with the other by the game's own tables.
+TEST(PairNotion, ReadsWhatTheTablesHandOverAndKeepsTruePairs) {
+  sweep::Config c;
+  c.budget = 900;
+  sweep::Game g(c);
+  ASSERT_EQ(g.Begin(), "");
+  struct Case {
+    const char *a, *b;
+    bool pair;
+  } const cases[] = {
+      {"use_unlittorch", "get_torch", false},       // the use chains the pick-up
+      {"dlg_square_angel1", "get_rose5", false},    // the talk hands the rose over
+      {"clk_flashback3", "use_osvaldportrait", false},  // the click marks the portrait
+      {"get_guardkey", "get_star1", true},
+      {"get_handle", "get_rose2", true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(sweep::Orderable(k.a, k.b), k.pair) << k.a << "/" << k.b;
+    EXPECT_EQ(sweep::Orderable(k.b, k.a), k.pair) << k.b << "/" << k.a;
+  }
+}
+
+// The statue's stick and butterfly take input while the statue holds them,
+// but at the statue its click covers them and hands both over: a press of
+// a player takes the click, never either alone. From the room both count
+// open, and they make no pair once the statue is looked at; the click's
+// pairs stay.
+TEST(PairNotion, AnEventCoveredAtItsPlaceByTheStepThatHandsItOverMakesNoPair) {
+  rmtest::StoryRoom r;
+  r.Enter("rm_tower", "use_bluecrystal", {}, {"clk_statue", "get_stick", "get_goldbutterfly"});
+  std::vector<std::string> open;
+  for (const std::string& ev : game::G().progress_names)
+    if (!r.Done(ev)) open.push_back(ev);
+  sweep::ChooseOrder(1, 40);
+  const auto& next = game::BotTestSeams().next;
+  ASSERT_TRUE(next);
+  auto in = [](const std::vector<std::string>& v, const std::string& ev) {
+    return std::find(v.begin(), v.end(), ev) != v.end();
+  };
+  const std::vector<std::string> from_room = sweep::OpenNow(open, 40);
+  ASSERT_TRUE(in(from_room, "get_stick") && in(from_room, "get_goldbutterfly") && in(from_room, "clk_statue"));
+  next(open);
+  r.OpenZoom("gzz_tower_statue");
+  next(open);
+  bool statue = false;
+  for (const sweep::Group& g : sweep::Groups()) {
+    EXPECT_FALSE(in(g.story, "get_stick") || in(g.story, "get_goldbutterfly")) << g.name;
+    statue = statue || in(g.story, "clk_statue");
+  }
+  EXPECT_TRUE(statue);
+  game::BotTestSeams().next = {};
+  game::BotTestSeams().touches = {};
+}
+
+// The first of the skull's four parts flies into the bar with the bar's
+// drag flag up, but the item takes no press until it is whole: the skull's
+// use is not open then. Whole (from the start), it is.
+TEST(PairNotion, AUseIsOpenOnlyWhileItsItemInTheBarTakesAPress) {
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "the skull whole" : "the skull's first part flying in");
+    rmtest::StoryRoom r;
+    auto open = [&r] {
+      std::vector<std::string> undone;
+      for (const std::string& ev : game::G().progress_names)
+        if (!r.Done(ev)) undone.push_back(ev);
+      return sweep::OpenNow(undone, 60);
+    };
+    auto in = [](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), "use_skull") != v.end(); };
+    if (whole) {
+      r.Enter("rm_nearhome", "use_skull");
+      EXPECT_TRUE(in(open()));
+      continue;
+    }
+    r.Enter("rm_nearhome", "get_skull1", {}, {"get_skull2"});
+    r.OpenZoom("gzz_nearhome_doortohome");
+    const game::kit::Step* step = nullptr;
+    for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+      if (const game::kit::Step* s = kit->Find("get_skull1")) step = s;
+    ASSERT_TRUE(step);
+    r.Tap(step->zone.str());
+    int flying = 0;
+    for (double t = 0; t < 6 && !r.Done("get_skull1"); t += 0.05) {
+      r.engine().Advance(0.05);
+      if (!eng::Exists("inv_skull") || !eng::O("inv_skull").drag()) continue;
+      ++flying;
+      EXPECT_FALSE(in(open())) << "at " << t << " s";
+    }
+    EXPECT_GT(flying, 0) << "the part never flew with the drag flag up";
+    EXPECT_TRUE(r.Done("get_skull1"));
+  }
+}
+
+// Under a lock (or the tap blocker) what lies under it takes no press: a
+// pair first met there was never open together for a player.
+TEST(PairNotion, NotesNoPairWhileTheInputIsLockedOrBlocked) {
+  sweep::Config c;
+  c.order = 1;
+  c.budget = 900;
+  sweep::Game g(c);
+  std::vector<std::string> noted, blocked;
+  sweep::ChooseOrder(c.order, 40, {}, 1, [&](const std::string& line) {
+    if (!line.ends_with(" seen open together")) return;
+    noted.push_back(line);
+    if (qvtest::Locked() || (eng::Exists(game::Port::kTapBlocker) && eng::O(game::Port::kTapBlocker).input()))
+      blocked.push_back(line);
+  });
+  ASSERT_EQ(g.Begin(), "");
+  for (int until = 150; g.events() < until;) {
+    const sweep::Game::Stop s = g.Advance();
+    ASSERT_NE(s, sweep::Game::Stop::Fault) << g.fault();
+    ASSERT_NE(s, sweep::Game::Stop::End) << g.end_reason();
+  }
+  EXPECT_FALSE(noted.empty());
+  EXPECT_TRUE(blocked.empty()) << blocked.front();
+  game::BotTestSeams().next = {};
+  game::BotTestSeams().touches = {};
 }
 
 }  // namespace
