@@ -43,8 +43,9 @@ bool InBar(const std::string& item) {
   return hub.exists() && hub.parent().name() == "obj_int_inventory";
 }
 
-// The bar shows where the player stands (not over a game that hides it).
-bool BarShown() { return eng::Exists("int_inventory") && eng::O("int_inventory").visible(); }
+// The bar shows where the player stands and an item can be taken out of it
+// (not under a game that hides it, nor while it fades out).
+bool BarShown() { return Takes("int_inventory") && eng::O("int_inventory").visible(); }
 
 std::string Gate(const std::string& from, const std::string& to) {
   auto bare = [](const std::string& r) { return r.rfind("rm", 0) == 0 ? r.substr(2) : r; };
@@ -518,6 +519,7 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
   const game::order::Story& story = game::order::RunningStory();
   const int chapter = game::order::ChapterOf(story, open.front());
   const bool passing = qvtest::Locked() || Takes(game::Port::kTapBlocker);
+  const bool barred = view.empty() && !BarShown();
   for (size_t i = 0; i < open.size() && i < window; ++i) {
     const std::string& ev = open[i];
     if (done(ev) || game::order::ChapterOf(story, ev) != chapter) continue;
@@ -541,7 +543,12 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
     if (!reach) continue;
     bool now = false;
     if (r->type == "get") now = Takes(r->get_obj.str());
-    if (r->type == "use") now = Takes(r->use_place.str()) && impl->smart_hint.IsInvItemUsable(r->inv_obj.str());
+    // With the bar hidden where the player stands (a game laid over the
+    // room hides it in the room's zoom-ins too, until it is won) no item
+    // goes onto the room's places; another room walked to may show it.
+    if (r->type == "use")
+      now = !(barred && r->room == c->GetCurrentRoom()) && Takes(r->use_place.str()) &&
+            impl->smart_hint.IsInvItemUsable(r->inv_obj.str());
     if (r->type == "click" || r->type == "win") now = Takes(r->use_place.str()) || impl->IsEventStart(ev);
     // A game's or a scene's win: its gate open, or the player in it.
     if (r->type == "win" && (place.rfind("mg_", 0) == 0 || place.rfind("ho_", 0) == 0)) now = true;
