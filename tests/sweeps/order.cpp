@@ -49,8 +49,9 @@ bool TakesInBar(const std::string& item) {
   return InBar(item) && Takes(item) && Takes("hub_int_inventory_" + item.substr(4));
 }
 
-// The bar shows where the player stands (not over a game that hides it).
-bool BarShown() { return eng::Exists("int_inventory") && eng::O("int_inventory").visible(); }
+// The bar shows where the player stands and an item can be taken out of it
+// (not under a game that hides it, nor while it fades out).
+bool BarShown() { return Takes("int_inventory") && eng::O("int_inventory").visible(); }
 
 std::string Gate(const std::string& from, const std::string& to) {
   auto bare = [](const std::string& r) { return r.rfind("rm", 0) == 0 ? r.substr(2) : r; };
@@ -583,6 +584,7 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
   const game::order::Story& story = game::order::RunningStory();
   const int chapter = game::order::ChapterOf(story, open.front());
   const bool passing = qvtest::Locked() || Takes(game::Port::kTapBlocker);
+  const bool barred = view.empty() && !BarShown();
   for (size_t i = 0; i < open.size() && i < window; ++i) {
     const std::string& ev = open[i];
     if (done(ev) || game::order::ChapterOf(story, ev) != chapter) continue;
@@ -608,8 +610,12 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
     if (r->type == "get") now = Takes(r->get_obj.str());
     // A use: its item in the bar taking a press too, its slot as well; the
     // bar's drag flag alone lets a part fly in that makes no whole item yet.
+    // With the bar hidden where the player stands (a game laid over the
+    // room hides it in the room's zoom-ins too, until it is won) no item
+    // goes onto the room's places; another room walked to may show it.
     if (r->type == "use")
-      now = Takes(r->use_place.str()) && impl->smart_hint.IsInvItemUsable(r->inv_obj.str()) &&
+      now = !(barred && r->room == c->GetCurrentRoom()) && Takes(r->use_place.str()) &&
+            impl->smart_hint.IsInvItemUsable(r->inv_obj.str()) &&
             (r->inv_obj.str().rfind("inv_", 0) != 0 || TakesInBar(r->inv_obj.str()));
     if (r->type == "click" || r->type == "win") now = Takes(r->use_place.str()) || impl->IsEventStart(ev);
     // A game's or a scene's win: its gate open, or the player in it.

@@ -1,22 +1,25 @@
 // The cover check over order runs' files: every pair seen open together
 // must be taken both ways by the runs together, with no pair let off; and
-// the pair notion on the shipped game's tables.
+// the pair notion on the shipped game's tables, and what the order sweep
+// counts open where a game holds the bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/sweeps/order.h"
 #include "engine/api.h"
 #include "game/debug/bot/botcontroller.h"
 #include "game/levels/common/port.h"
 #include "game/levels/common/room_kit.h"
 #include "game/shared/common/game_table.h"
 #include "tests/game/rooms/story_room_env.h"
+#include "tests/support/pointer.h"
 #include "tests/support/watch.h"
+#include "tests/sweeps/order.h"
 #include "tests/sweeps/sweep.h"
 
 namespace {
@@ -195,6 +198,40 @@ TEST(PairNotion, NotesNoPairWhileTheInputIsLockedOrBlocked) {
   EXPECT_TRUE(blocked.empty()) << blocked.front();
   game::BotTestSeams().next = {};
   game::BotTestSeams().touches = {};
+}
+
+// The old castle's flute game hides the bar until it is won, in the mirror's
+// zoom-in too, which a player still opens by the corner of its gate the
+// game leaves free: the glue's use is open only where a player's hand can
+// take the glue out of the bar.
+TEST(OpenNow, AnItemsUseWaitsForTheGameThatHoldsTheBarOverItsRoom) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> done;
+    bool open;
+  } cases[] = {
+      {"the flute's game running", {"use_fluteandnotes"}, false},
+      {"the flute's game won",
+       {"use_fluteandnotes", "win_onnotes", "dlg_oldcastle_princwithprincess", "get_chip3"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rmtest::StoryRoom r;
+    r.Enter("rm_oldcastle", "use_glue_mirror", c.done, {}, false);
+    rmtest::StoryRoom::Give("inv_glue");
+    r->Advance(3);
+    auto open = [] {
+      const std::vector<std::string> now = sweep::OpenNow({"use_glue_mirror"}, 1);
+      return std::find(now.begin(), now.end(), "use_glue_mirror") != now.end();
+    };
+    EXPECT_EQ(open(), c.open) << "in the room";
+    ASSERT_TRUE(qvtest::PressWhereReached(r.engine(), "gzz_oldcastle_mirror", 0));
+    r->Advance(2);
+    ASSERT_EQ(r.Zoom(), "zz_mirror");
+    EXPECT_EQ(open(), c.open) << "in the mirror";
+    EXPECT_EQ(r.ShowInBar("inv_glue"), c.open) << "a player's hand reaches the glue";
+  }
 }
 
 }  // namespace
