@@ -6,6 +6,7 @@
 //                      [--pauses N] [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...]
 //                      [--order SEED]
 //   qv-sweep order --order SEED [--window W] [--cover FILE] [--after FILE]... [--follow N] [--turn GROUP]...
+//     (--follow 0: replays the first --after run to the end)
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--chapter scr|sgm]
@@ -1420,7 +1421,7 @@ int main(int argc, char** argv) {
     else if (o == "--press-every") r = whole(a.press_every, 1);
     else if (o == "--pauses") r = whole(a.pauses, 0);
     else if (o == "--window") r = whole(a.window, 1);
-    else if (o == "--follow") r = whole(a.follow, 1);
+    else if (o == "--follow") r = whole(a.follow, 0);
     else if (o == "--moment") r = seconds(a.moment);
     else if (o == "--budget") r = seconds(a.cfg.budget);
     else if (o == "--sample") {

@@ -143,8 +143,19 @@ bool WaitsFor(const std::map<std::string, std::set<std::string>>& waits, const s
   return false;
 }
 
+// What a run's chooser is built from, so that a follower builds it again.
+struct RunConfig {
+  uint64_t seed = 0;
+  size_t window = 0;
+  size_t follow = 1;
+  std::vector<std::string> after;
+};
+
 // The pairs seen open together so far, and what was open too soon.
 struct Seen {
+  RunConfig config;
+  size_t calls = 0;  // the choices asked of the run's chooser
+
   std::vector<Group> groups;
   std::set<std::string> names;
   std::vector<std::string> faults;
@@ -162,7 +173,7 @@ Seen& Observed() {
   return seen;
 }
 
-Group Pair(const std::string& a, const std::string& b) { return Group{a + "/" + b, {a, b}}; }
+Group Pair(const std::string& a, const std::string& b) { return Group{a + "/" + b, {a, b}, 0}; }
 
 // Scenes a room starts by itself as the player first walks in, beside its
 // first-click intros: whatever lies in the room comes after them.
@@ -238,6 +249,7 @@ void Note(const std::vector<std::string>& now, const std::function<void(const st
       seen.names.insert(g.name);
       if (!pair) continue;
       seen.groups.push_back(g);
+      seen.groups.back().moment = seen.calls;
       if (log) log("order: " + g.name + " seen open together");
     }
 }
@@ -286,24 +298,48 @@ struct Runs {
   std::set<std::string> pairs;
   std::vector<std::set<std::string>> seen;  // each run's own
   std::vector<std::map<std::string, size_t>> at;
+  std::vector<std::map<std::string, size_t>> moment;  // each pair's choice it was first seen at
+  std::vector<RunConfig> config;
+  std::vector<size_t> file;  // of those asked for
   std::vector<std::string> unread;
 };
 
+// A count in a run's file; 0 where it is none.
+size_t Count(const std::string& s) {
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  return end && *end == '\0' && !s.empty() && s[0] != '-' ? size_t(v) : 0;
+}
+
 Runs Read(const std::vector<std::string>& files) {
   Runs out;
-  for (const std::string& f : files) {
-    std::ifstream in(f);
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::ifstream in(files[i]);
     if (!in) {
-      out.unread.push_back(f);
+      out.unread.push_back(files[i]);
       continue;
     }
+    out.file.push_back(i);
     std::map<std::string, size_t>& at = out.at.emplace_back();
     std::set<std::string>& seen = out.seen.emplace_back();
+    std::map<std::string, size_t>& moment = out.moment.emplace_back();
+    RunConfig& config = out.config.emplace_back();
+    std::string last;
     for (std::string word, name; in >> word >> name;)
       if (word == "pair")
-        out.pairs.insert(name), seen.insert(name);
+        out.pairs.insert(name), seen.insert(name), last = name;
+      else if (word == "moment" && !last.empty() && Count(name))
+        moment[last] = Count(name);
       else if (word == "done")
         at.emplace(name, at.size());
+      else if (word == "seed")
+        config.seed = Count(name);
+      else if (word == "window")
+        config.window = Count(name);
+      else if (word == "follow")
+        config.follow = Count(name);
+      else if (word == "after")
+        config.after.push_back(name);
   }
   return out;
 }
@@ -322,45 +358,75 @@ std::pair<std::string, std::string> Members(const std::string& pair) {
   return {pair.substr(0, slash), slash == std::string::npos ? "" : pair.substr(slash + 1)};
 }
 
-// Whether the bot comes to `ev` by walking to it, once what it waits for by
-// the kit's tables is done: a place's first entry, a scene or a game.
-bool WalksTo(const std::string& ev) {
-  game::CommonImpl* impl = game::CommonImpl::Get();
-  const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
-  const game::kit::RoomKit* kit = KitOf(ev);
-  return (ev.rfind("opn_", 0) == 0 || (r && (r->type == "click" || r->type == "win"))) && (!kit || kit->Ready(ev));
-}
-
-// Whether the bot goes to `ev` led there while a player could not take it
-// yet: a place's first entry or a game, not a click that needs its moment.
-bool Leads(const std::string& ev) {
-  return WalksTo(ev) && (ev.rfind("opn_", 0) == 0 || ev.rfind("win_", 0) == 0);
-}
-
-// Whether a kit step marks `ev` done with itself.
-bool Carried(const std::string& ev) {
-  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
-    for (const auto& t : kit->tables())
-      for (const game::kit::Step& s : t.steps)
-        if (std::find(s.also_done.begin(), s.also_done.end(), ev) != s.also_done.end()) return true;
-  return false;
-}
-
-// Whether the player is at `ev` now: in its place, or it began.
-bool Playing(const std::string& ev) {
-  game::CommonImpl* impl = game::CommonImpl::Get();
-  game::Common* c = game::Common::Get();
-  const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
-  return impl && c && (impl->IsEventStart(ev) || (r && !r->zz.empty() && c->GetCurrentSubRoom() == r->zz.str()));
+// The seeded choice among what a player could take now.
+Choice ChooseSeeded(uint64_t seed, size_t window, std::function<void(const std::string&)> log) {
+  struct State {
+    uint64_t seed;
+    std::mt19937_64 rng;
+    std::string type;           // the progress type the groups are of
+    std::vector<Group> groups;  // the seed's: each of the level's with a chance of 3 in 4
+    std::string held;
+    int asked = 0;
+  };
+  auto st = std::make_shared<State>();
+  st->seed = seed;
+  st->rng.seed(seed);
+  return [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
+    if (open.empty()) return std::nullopt;
+    if (const std::string type = game::CurrentProgress(); type != st->type) {
+      st->type = type;
+      st->groups.clear();
+      for (Group& g : KitGroups())
+        if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4) st->groups.push_back(std::move(g));
+    }
+    const std::vector<std::string> now = OpenNow(open, window);
+    Note(now, log);
+    // Held while a player could still take it (or for a while), so that it
+    // does not turn to and fro; a press that began it leaves it to the bot.
+    if (!st->held.empty() && ++st->asked < 60 && std::find(now.begin(), now.end(), st->held) != now.end())
+      return st->held;
+    st->held.clear();
+    st->asked = 0;
+    if (now.empty()) return std::nullopt;
+    auto undone = [&open](const std::string& e) { return std::find(open.begin(), open.end(), e) != open.end(); };
+    // Whether a group of the seed's has a member undone before (or after) `ev` in the list.
+    auto partner = [&](const std::string& ev, bool before) {
+      for (const Group& g : st->groups) {
+        const auto at = std::find(g.story.begin(), g.story.end(), ev);
+        if (at == g.story.end()) continue;
+        if (before ? std::any_of(g.story.begin(), at, undone) : std::any_of(at + 1, g.story.end(), undone))
+          return true;
+      }
+      return false;
+    };
+    std::vector<std::string> turning, free;
+    for (const std::string& ev : now)
+      if (partner(ev, true))
+        turning.push_back(ev);
+      else if (!partner(ev, false))
+        free.push_back(ev);
+    auto pick = [&](const std::vector<std::string>& from) {
+      return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(st->rng)];
+    };
+    auto chance = [&](int in) { return std::uniform_int_distribution<int>(1, in)(st->rng) == 1; };
+    const char* why = "";
+    const bool waits = free.size() + turning.size() < now.size();
+    if (!turning.empty() && !chance(4))
+      st->held = pick(turning), why = "out of the list's order";
+    else if (waits && !free.empty())
+      st->held = chance(2) ? free.front() : pick(free), why = "while its group waits";
+    else if (!waits && chance(3))
+      st->held = pick(now), why = "by chance";
+    else
+      return std::nullopt;
+    if (log) log("order: " + st->held + ", " + why);
+    return st->held;
+  };
 }
 
 // The choice that makes up what earlier runs left: it takes first an event
-// that comes before an undone partner in no earlier run's order. While an
-// earlier run it follows saw such pairs open together and both are undone,
-// it takes the events in that run's order instead, back to the states where
-// they were, and there the owed one first.
-void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
-                   std::function<void(const std::string&)> log) {
+// that comes before an undone partner in no earlier run's order.
+Choice ChooseFreely(uint64_t seed, size_t window, const Runs& runs, std::function<void(const std::string&)> log) {
   struct State {
     Runs runs;
     std::map<std::string, std::set<std::string>> partners;
@@ -372,13 +438,6 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
     // Events held for long without being done, with the count of undone
     // events then: passed by until something else gets done.
     std::map<std::string, size_t> balked;
-    // The run followed, and what it saw open together that no run took
-    // with the first of them first: for each event, the partners it is owed
-    // the first place before, and those it owes it.
-    std::optional<size_t> script;
-    std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> aims;
-    std::string led;  // the followed run's next that the bot is led to, not yet open
-    int leads = 0;
     void Add(const std::string& pair) {
       const auto [a, b] = Members(pair);
       partners[a].insert(b), partners[b].insert(a);
@@ -392,61 +451,18 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
     }
   };
   auto st = std::make_shared<State>();
-  st->runs = Read(after);
+  st->runs = runs;
   st->rng.seed(seed);
-  for (const std::string& f : st->runs.unread)
-    if (log) log("order: no earlier run wrote " + f);
   for (const std::string& p : st->runs.pairs) st->Add(p);
-  // The runs that saw the owed pairs open, best first: each the one that
-  // saw the most of those the ones before it did not.
-  std::set<std::pair<std::string, std::string>> left;
-  for (const std::string& p : st->runs.pairs) {
-    const auto [a, b] = Members(p);
-    if (st->Owed(a, b)) left.emplace(a, b);
-    if (st->Owed(b, a)) left.emplace(b, a);
-  }
-  for (size_t rank = 1; rank <= follow && !left.empty(); ++rank) {
-    std::map<size_t, std::vector<std::pair<std::string, std::string>>> serves;
-    for (size_t r = 0; r < st->runs.seen.size(); ++r)
-      for (const auto& [x, y] : left)
-        if (st->runs.seen[r].count(x + "/" + y) || st->runs.seen[r].count(y + "/" + x)) serves[r].emplace_back(x, y);
-    auto most = std::max_element(serves.begin(), serves.end(),
-                                 [](const auto& p, const auto& q) { return p.second.size() < q.second.size(); });
-    if (most == serves.end()) break;
-    for (const auto& aim : most->second) left.erase(aim);
-    if (rank < follow) continue;
-    st->script = most->first;
-    for (const auto& [x, y] : most->second) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
-    if (log) log("order: following " + after[most->first] + " to " + std::to_string(most->second.size()) + " owed order(s)");
-  }
-  game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
+  return [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
     if (open.empty()) return std::nullopt;
     const std::vector<std::string> now = OpenNow(open, window);
     Note(now, log);
     const std::vector<Group>& seen = Observed().groups;
-    for (; st->noted < seen.size(); ++st->noted) {
-      const std::string& p = seen[st->noted].name;
-      st->Add(p);
-      // A pair no earlier run saw, open now: the run followed led here, and
-      // what it did not take the other way is owed here too.
-      const auto [a, b] = Members(p);
-      if (st->script && !st->runs.pairs.count(p) && !st->runs.pairs.count(b + "/" + a))
-        for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)})
-          if (st->Owed(x, y)) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
-    }
+    for (; st->noted < seen.size(); ++st->noted) st->Add(seen[st->noted].name);
     // Held while a player could still take it (or for a while), and while
-    // the hand carries something: the bot ends what it began. One owed the
-    // first place before an undone partner is held a little while a tip or
-    // a remark covers it too, so that the bot does not turn to the followed
-    // run's next meanwhile.
-    auto undone_ev = [&open](const std::string& e) { return std::find(open.begin(), open.end(), e) != open.end(); };
-    auto owed_first = [&](const std::string& x) {
-      const auto it = st->aims.find(x);
-      return st->script && it != st->aims.end() && undone_ev(x) &&
-             std::any_of(it->second.first.begin(), it->second.first.end(), undone_ev);
-    };
-    const bool shown_now = std::find(now.begin(), now.end(), st->held) != now.end();
-    const bool held_now = shown_now || (!st->held.empty() && st->asked < 12 && owed_first(st->held));
+    // the hand carries something: the bot ends what it began.
+    const bool held_now = std::find(now.begin(), now.end(), st->held) != now.end();
     if (!st->held.empty() && held_now && (++st->asked < 60 || !eng::DragCarrier().empty())) return st->held;
     if (held_now) {
       st->balked[st->held] = open.size();
@@ -464,66 +480,6 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
       if (log) log("order: " + ev + ", " + why);
       return ev;
     };
-    // Following: first an event owed the first place before undone partners
-    // and owing none, then the followed run's next that a player could take,
-    // one that owes an open partner the first place last; anything else
-    // would lead away from the run's states.
-    if (st->script) {
-      auto count = [&](const std::string& x, bool first, const std::set<std::string>& in) {
-        const auto it = st->aims.find(x);
-        if (it == st->aims.end()) return 0L;
-        const auto& of = first ? it->second.first : it->second.second;
-        return std::count_if(of.begin(), of.end(), [&](const std::string& y) { return in.count(y) > 0; });
-      };
-      if (std::any_of(open.begin(), open.end(), [&](const std::string& x) { return count(x, true, undone) > 0; })) {
-        const std::set<std::string> shown(now.begin(), now.end());
-        const std::map<std::string, size_t>& at = st->runs.at[*st->script];
-        // What an event owed the first place waits for itself (its item's
-        // pick-up, its place's entry) comes first too, or the run followed
-        // takes its partners before the owed one can be.
-        std::set<std::string> feeds;
-        for (const std::string& x : open)
-          if (count(x, true, undone) && !count(x, false, undone))
-            if (const auto w = Observed().entered.find(x); w != Observed().entered.end())
-              for (const std::string& y : w->second)
-                if (undone.count(y)) feeds.insert(y);
-        auto place = [&](const std::string& ev) {
-          const auto it = at.find(ev);
-          const long gains = count(ev, true, undone) + long(feeds.count(ev));
-          const int tier = gains && !count(ev, false, undone) ? 0 : count(ev, false, shown) ? 2 : 1;
-          return std::tuple(tier, tier ? 0 : -gains, it == at.end() ? at.size() : it->second);
-        };
-        // One that another step marks done with itself is left to the bot
-        // where it is not owed the first place: chosen on its own as the
-        // other begins, the bot gives it up.
-        std::string next;
-        for (const std::string& ev : now)
-          if (!passed(ev) && (!Carried(ev) || !std::get<0>(place(ev))) && (next.empty() || place(ev) < place(next)))
-            next = ev;
-        const bool locked = qvtest::Locked() || Takes(game::Port::kTapBlocker);
-        // The followed run's next, where no owed one is open to take: an
-        // entry, a scene or a game a player comes to by walking there, the
-        // bot goes to as the followed run's did, or passes it by after a
-        // while. A pick-up or a use not open waits for something undone.
-        std::string first;
-        for (const std::string& ev : open)
-          if (at.count(ev) && !passed(ev) && !count(ev, false, shown) && (first.empty() || at.at(ev) < at.at(first)))
-            first = ev;
-        if (!locked && !first.empty() && !shown.count(first) && Leads(first) &&
-            (next.empty() || std::get<0>(place(next)))) {
-          if (first != st->led) st->led = first, st->leads = 0;
-          if (Playing(first) || ++st->leads <= 60) {
-            if (st->leads == 1 && log) log("order: " + first + ", led to as the run followed took it");
-            return first;
-          }
-          st->balked[first] = open.size();
-          if (log) log("order: " + first + " is not reached; passed by until another event is done");
-        }
-        if (next.empty()) return std::nullopt;
-        return take(next, std::get<0>(place(next)) ? "as the run followed took it"
-                                                   : "before partners no run took after it, open together in the run followed");
-      }
-    }
     // Taking `x` now takes it before its undone partners, and after none of
     // them: what no earlier run did counts for it, and against it.
     auto worth = [&](const std::string& x, int& owes) {
@@ -554,6 +510,86 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
   };
 }
 
+std::optional<Turn> BestTurn(const Runs& runs, size_t follow) {
+  // Each (run, choice) with the owed orders of the pairs that run first saw
+  // open there.
+  std::map<std::pair<size_t, size_t>, std::set<std::pair<std::string, std::string>>> at;
+  for (size_t r = 0; r < runs.moment.size(); ++r)
+    for (const auto& [p, m] : runs.moment[r]) {
+      const auto [a, b] = Members(p);
+      for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)})
+        if (!TookBefore(runs, x, y)) at[{r, m}].emplace(x, y);
+    }
+  std::set<std::pair<std::string, std::string>> served;
+  for (size_t rank = 1; rank <= follow; ++rank) {
+    auto left = [&](const auto& aims) {
+      return std::count_if(aims.begin(), aims.end(), [&](const auto& o) { return !served.count(o); });
+    };
+    // The earliest of those that serve the most: the least to keep to.
+    auto best = at.end();
+    for (auto it = at.begin(); it != at.end(); ++it)
+      if (left(it->second) && (best == at.end() || left(it->second) > left(best->second))) best = it;
+    if (best == at.end()) return std::nullopt;
+    std::set<std::pair<std::string, std::string>> aims;
+    for (const auto& o : best->second)
+      if (!served.count(o)) aims.insert(o);
+    served.insert(aims.begin(), aims.end());
+    if (rank < follow) continue;
+    Turn t{best->first.first, best->first.second, {}, aims.size()};
+    // Each owed one after those owed the first place before it.
+    std::set<std::string> members;
+    for (const auto& [x, y] : aims) members.insert(x);
+    while (!members.empty()) {
+      auto ready = std::find_if(members.begin(), members.end(), [&](const std::string& x) {
+        return std::none_of(aims.begin(), aims.end(),
+                            [&](const auto& o) { return o.second == x && members.count(o.first) && o.first != x; });
+      });
+      if (ready == members.end()) ready = members.begin();
+      t.first.push_back(*ready);
+      members.erase(ready);
+    }
+    return t;
+  }
+  return std::nullopt;
+}
+
+Choice Build(const RunConfig& config, std::function<void(const std::string&)> log, int depth);
+
+// The follower of the best turn the runs of `after` leave: the chooser of
+// the run it turns from, rebuilt, then the owed ones, then the free choice.
+Choice ChooseToCover(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
+  const Runs runs = Read(config.after);
+  for (const std::string& f : runs.unread)
+    if (log) log("order: no earlier run wrote " + f);
+  Choice free = ChooseFreely(config.seed, config.window, runs, log);
+  const size_t window = config.window;
+  auto now = [window, log](const std::vector<std::string>& open) {
+    const std::vector<std::string> out = OpenNow(open, window);
+    Note(out, log);
+    return out;
+  };
+  std::optional<Turn> turn;
+  if (config.follow == 0 && !runs.config.empty()) turn = Turn{0, SIZE_MAX, {}, 0};
+  else turn = BestTurn(runs, config.follow);
+  // A run's chooser rebuilt from what its file says it ran with: a file
+  // with none, or a chain of followers too long, leaves only the free choice.
+  Choice kept;
+  if (turn && turn->run < runs.config.size() && runs.config[turn->run].seed && depth < 16)
+    kept = Build(runs.config[turn->run], log, depth + 1);
+  if (!kept) {
+    if (log) log("order: no earlier run to follow; choosing freely");
+    return free;
+  }
+  if (log)
+    log("order: following " + config.after[runs.file[turn->run]] + " to its choice " + std::to_string(turn->moment) +
+        ", " + std::to_string(turn->serves) + " owed order(s) there");
+  return Follow(kept, *turn, now, free, log);
+}
+
+Choice Build(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
+  return config.after.empty() ? ChooseSeeded(config.seed, config.window, log)
+                              : ChooseToCover(config, std::move(log), depth);
+}
 }  // namespace
 
 std::vector<Group> Groups() {
@@ -666,71 +702,56 @@ bool Touches(const std::string& obj) {
   return true;
 }
 
-void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
-                 std::function<void(const std::string&)> log) {
-  game::BotTestSeams().touches = Touches;
-  if (!after.empty()) return ChooseToCover(seed, window, after, follow, std::move(log));
+std::optional<Turn> ChooseTurn(const std::vector<std::string>& files, size_t follow) {
+  const Runs runs = Read(files);
+  std::optional<Turn> t = BestTurn(runs, follow);
+  if (t) t->run = runs.file[t->run];
+  return t;
+}
+
+Choice Follow(Choice kept, Turn turn, std::function<std::vector<std::string>(const std::vector<std::string>&)> open_now,
+              Choice free, std::function<void(const std::string&)> log) {
   struct State {
-    uint64_t seed;
-    std::mt19937_64 rng;
-    std::string type;           // the progress type the groups are of
-    std::vector<Group> groups;  // the seed's: each of the level's with a chance of 3 in 4
-    std::string held;
+    size_t calls = 0, next = 0;
     int asked = 0;
   };
   auto st = std::make_shared<State>();
-  st->seed = seed;
-  st->rng.seed(seed);
-  game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
-    if (open.empty()) return std::nullopt;
-    if (const std::string type = game::CurrentProgress(); type != st->type) {
-      st->type = type;
-      st->groups.clear();
-      for (Group& g : KitGroups())
-        if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4) st->groups.push_back(std::move(g));
+  return [=](const std::vector<std::string>& open) -> std::optional<std::string> {
+    // Up to the turn the run followed chose: anything else would lead away
+    // from its states, an owed one taken on the way too.
+    if (++st->calls < turn.moment) return kept(open);
+    const std::vector<std::string> now = open_now(open);
+    auto in = [](const std::vector<std::string>& v, const std::string& e) {
+      return std::find(v.begin(), v.end(), e) != v.end();
+    };
+    if (st->calls == turn.moment && log)
+      for (const std::string& x : turn.first)
+        log("order: turned at choice " + std::to_string(turn.moment) + ", " + x +
+            (in(now, x) ? " open there" : " not open there: the run followed was not kept to"));
+    // Each owed one while a player could take it (or for a while), the
+    // hand's drag ended; then the free choice.
+    for (; st->next < turn.first.size(); ++st->next, st->asked = 0) {
+      const std::string& x = turn.first[st->next];
+      if (!in(open, x)) continue;
+      if (++st->asked < (in(now, x) ? 200 : 60) || !eng::DragCarrier().empty()) return x;
+      if (log) log("order: " + x + ", owed the first place, is not taken; passed by");
     }
-    const std::vector<std::string> now = OpenNow(open, window);
-    Note(now, log);
-    // Held while a player could still take it (or for a while), so that it
-    // does not turn to and fro; a press that began it leaves it to the bot.
-    if (!st->held.empty() && ++st->asked < 60 && std::find(now.begin(), now.end(), st->held) != now.end())
-      return st->held;
-    st->held.clear();
-    st->asked = 0;
-    if (now.empty()) return std::nullopt;
-    auto undone = [&open](const std::string& e) { return std::find(open.begin(), open.end(), e) != open.end(); };
-    // Whether a group of the seed's has a member undone before (or after) `ev` in the list.
-    auto partner = [&](const std::string& ev, bool before) {
-      for (const Group& g : st->groups) {
-        const auto at = std::find(g.story.begin(), g.story.end(), ev);
-        if (at == g.story.end()) continue;
-        if (before ? std::any_of(g.story.begin(), at, undone) : std::any_of(at + 1, g.story.end(), undone))
-          return true;
-      }
-      return false;
-    };
-    std::vector<std::string> turning, free;
-    for (const std::string& ev : now)
-      if (partner(ev, true))
-        turning.push_back(ev);
-      else if (!partner(ev, false))
-        free.push_back(ev);
-    auto pick = [&](const std::vector<std::string>& from) {
-      return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(st->rng)];
-    };
-    auto chance = [&](int in) { return std::uniform_int_distribution<int>(1, in)(st->rng) == 1; };
-    const char* why = "";
-    const bool waits = free.size() + turning.size() < now.size();
-    if (!turning.empty() && !chance(4))
-      st->held = pick(turning), why = "out of the list's order";
-    else if (waits && !free.empty())
-      st->held = chance(2) ? free.front() : pick(free), why = "while its group waits";
-    else if (!waits && chance(3))
-      st->held = pick(now), why = "by chance";
-    else
-      return std::nullopt;
-    if (log) log("order: " + st->held + ", " + why);
-    return st->held;
+    return free(open);
+  };
+}
+
+void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
+                 std::function<void(const std::string&)> log) {
+  game::BotTestSeams().touches = Touches;
+  Seen& seen = Observed();
+  seen.config = RunConfig{seed, window, follow, after};
+  seen.calls = 0;
+  Choice choose = Build(seen.config, std::move(log), 0);
+  // The choices counted for every chooser alike: a follower turns at the
+  // count its run saw its pairs at.
+  game::BotTestSeams().next = [choose](const std::vector<std::string>& open) {
+    ++Observed().calls;
+    return choose(open);
   };
 }
 
@@ -749,7 +770,12 @@ std::set<std::string> Turned(const std::vector<Group>& groups, const std::vector
 
 bool WriteCover(const std::string& file, const std::vector<std::string>& done) {
   std::ofstream out(file);
-  for (const Group& g : Groups()) out << "pair " << g.name << "\n";
+  const RunConfig& c = Observed().config;
+  if (c.seed) {
+    out << "seed " << c.seed << "\nwindow " << c.window << "\nfollow " << c.follow << "\n";
+    for (const std::string& f : c.after) out << "after " << f << "\n";
+  }
+  for (const Group& g : Groups()) out << "pair " << g.name << "\nmoment " << g.moment << "\n";
   for (const std::string& d : done) out << "done " << d.substr(d.find('/') + 1) << "\n";
   out.close();
   return bool(out);
