@@ -148,6 +148,7 @@ struct RunConfig {
   uint64_t seed = 0;
   size_t window = 0;
   size_t follow = 1;
+  bool keep = false;  // a follower that keeps to its run up to one turn
   std::vector<std::string> after;
 };
 
@@ -338,6 +339,8 @@ Runs Read(const std::vector<std::string>& files) {
         config.window = Count(name);
       else if (word == "follow")
         config.follow = Count(name);
+      else if (word == "keep")
+        config.keep = Count(name) > 0;
       else if (word == "after")
         config.after.push_back(name);
   }
@@ -356,6 +359,238 @@ bool TookBefore(const Runs& runs, const std::string& x, const std::string& y) {
 std::pair<std::string, std::string> Members(const std::string& pair) {
   const size_t slash = pair.find('/');
   return {pair.substr(0, slash), slash == std::string::npos ? "" : pair.substr(slash + 1)};
+}
+
+// Whether the bot comes to `ev` by walking to it, once what it waits for by
+// the kit's tables is done: a place's first entry, a scene or a game.
+bool WalksTo(const std::string& ev) {
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
+  const game::kit::RoomKit* kit = KitOf(ev);
+  return (ev.rfind("opn_", 0) == 0 || (r && (r->type == "click" || r->type == "win"))) && (!kit || kit->Ready(ev));
+}
+
+// Whether the bot goes to `ev` led there while a player could not take it
+// yet: a place's first entry or a game, not a click that needs its moment.
+bool Leads(const std::string& ev) {
+  return WalksTo(ev) && (ev.rfind("opn_", 0) == 0 || ev.rfind("win_", 0) == 0);
+}
+
+// Whether a kit step marks `ev` done with itself.
+bool Carried(const std::string& ev) {
+  for (const game::kit::RoomKit* kit : game::kit::RoomKit::All())
+    for (const auto& t : kit->tables())
+      for (const game::kit::Step& s : t.steps)
+        if (std::find(s.also_done.begin(), s.also_done.end(), ev) != s.also_done.end()) return true;
+  return false;
+}
+
+// Whether the player is at `ev` now: in its place, or it began.
+bool Playing(const std::string& ev) {
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  game::Common* c = game::Common::Get();
+  const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
+  return impl && c && (impl->IsEventStart(ev) || (r && !r->zz.empty() && c->GetCurrentSubRoom() == r->zz.str()));
+}
+
+// The choice that makes up what earlier runs left: it takes first an event
+// that comes before an undone partner in no earlier run's order. While an
+// earlier run it follows saw such pairs open together and both are undone,
+// it takes the events in that run's order instead, back to the states where
+// they were, and there the owed one first.
+Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
+                     std::function<void(const std::string&)> log) {
+  struct State {
+    Runs runs;
+    std::map<std::string, std::set<std::string>> partners;
+    size_t noted = 0;  // of the pairs seen in this run, those in `partners`
+    std::map<std::pair<std::string, std::string>, bool> took;
+    std::mt19937_64 rng;
+    std::string held;
+    int asked = 0;
+    // Events held for long without being done, with the count of undone
+    // events then: passed by until something else gets done.
+    std::map<std::string, size_t> balked;
+    // The run followed, and what it saw open together that no run took
+    // with the first of them first: for each event, the partners it is owed
+    // the first place before, and those it owes it.
+    std::optional<size_t> script;
+    std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> aims;
+    std::string led;  // the followed run's next that the bot is led to, not yet open
+    int leads = 0;
+    void Add(const std::string& pair) {
+      const auto [a, b] = Members(pair);
+      partners[a].insert(b), partners[b].insert(a);
+    }
+    // No earlier run took `x` before `y`.
+    bool Owed(const std::string& x, const std::string& y) {
+      const auto key = std::pair(x, y);
+      auto it = took.find(key);
+      if (it == took.end()) it = took.emplace(key, TookBefore(runs, x, y)).first;
+      return !it->second;
+    }
+  };
+  auto st = std::make_shared<State>();
+  st->runs = Read(after);
+  st->rng.seed(seed);
+  for (const std::string& f : st->runs.unread)
+    if (log) log("order: no earlier run wrote " + f);
+  for (const std::string& p : st->runs.pairs) st->Add(p);
+  // The runs that saw the owed pairs open, best first: each the one that
+  // saw the most of those the ones before it did not.
+  std::set<std::pair<std::string, std::string>> left;
+  for (const std::string& p : st->runs.pairs) {
+    const auto [a, b] = Members(p);
+    if (st->Owed(a, b)) left.emplace(a, b);
+    if (st->Owed(b, a)) left.emplace(b, a);
+  }
+  for (size_t rank = 1; rank <= follow && !left.empty(); ++rank) {
+    std::map<size_t, std::vector<std::pair<std::string, std::string>>> serves;
+    for (size_t r = 0; r < st->runs.seen.size(); ++r)
+      for (const auto& [x, y] : left)
+        if (st->runs.seen[r].count(x + "/" + y) || st->runs.seen[r].count(y + "/" + x)) serves[r].emplace_back(x, y);
+    auto most = std::max_element(serves.begin(), serves.end(),
+                                 [](const auto& p, const auto& q) { return p.second.size() < q.second.size(); });
+    if (most == serves.end()) break;
+    for (const auto& aim : most->second) left.erase(aim);
+    if (rank < follow) continue;
+    st->script = most->first;
+    for (const auto& [x, y] : most->second) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
+    if (log) log("order: following " + after[most->first] + " to " + std::to_string(most->second.size()) + " owed order(s)");
+  }
+  return [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
+    if (open.empty()) return std::nullopt;
+    const std::vector<std::string> now = OpenNow(open, window);
+    Note(now, log);
+    const std::vector<Group>& seen = Observed().groups;
+    for (; st->noted < seen.size(); ++st->noted) {
+      const std::string& p = seen[st->noted].name;
+      st->Add(p);
+      // A pair no earlier run saw, open now: the run followed led here, and
+      // what it did not take the other way is owed here too.
+      const auto [a, b] = Members(p);
+      if (st->script && !st->runs.pairs.count(p) && !st->runs.pairs.count(b + "/" + a))
+        for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)})
+          if (st->Owed(x, y)) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
+    }
+    // Held while a player could still take it (or for a while), and while
+    // the hand carries something: the bot ends what it began. One owed the
+    // first place before an undone partner is held a little while a tip or
+    // a remark covers it too, so that the bot does not turn to the followed
+    // run's next meanwhile.
+    auto undone_ev = [&open](const std::string& e) { return std::find(open.begin(), open.end(), e) != open.end(); };
+    auto owed_first = [&](const std::string& x) {
+      const auto it = st->aims.find(x);
+      return st->script && it != st->aims.end() && undone_ev(x) &&
+             std::any_of(it->second.first.begin(), it->second.first.end(), undone_ev);
+    };
+    const bool shown_now = std::find(now.begin(), now.end(), st->held) != now.end();
+    const bool held_now = shown_now || (!st->held.empty() && st->asked < 12 && owed_first(st->held));
+    if (!st->held.empty() && held_now && (++st->asked < 60 || !eng::DragCarrier().empty())) return st->held;
+    if (held_now) {
+      st->balked[st->held] = open.size();
+      if (log) log("order: " + st->held + " is not taken; passed by until another event is done");
+    }
+    st->held.clear();
+    st->asked = 0;
+    const std::set<std::string> undone(open.begin(), open.end());
+    auto passed = [&](const std::string& ev) {
+      const auto b = st->balked.find(ev);
+      return b != st->balked.end() && b->second == open.size();
+    };
+    auto take = [&](const std::string& ev, const char* why) {
+      st->held = ev;
+      if (log) log("order: " + ev + ", " + why);
+      return ev;
+    };
+    // Following: first an event owed the first place before undone partners
+    // and owing none, then the followed run's next that a player could take,
+    // one that owes an open partner the first place last; anything else
+    // would lead away from the run's states.
+    if (st->script) {
+      auto count = [&](const std::string& x, bool first, const std::set<std::string>& in) {
+        const auto it = st->aims.find(x);
+        if (it == st->aims.end()) return 0L;
+        const auto& of = first ? it->second.first : it->second.second;
+        return std::count_if(of.begin(), of.end(), [&](const std::string& y) { return in.count(y) > 0; });
+      };
+      if (std::any_of(open.begin(), open.end(), [&](const std::string& x) { return count(x, true, undone) > 0; })) {
+        const std::set<std::string> shown(now.begin(), now.end());
+        const std::map<std::string, size_t>& at = st->runs.at[*st->script];
+        // What an event owed the first place waits for itself (its item's
+        // pick-up, its place's entry) comes first too, or the run followed
+        // takes its partners before the owed one can be.
+        std::set<std::string> feeds;
+        for (const std::string& x : open)
+          if (count(x, true, undone) && !count(x, false, undone))
+            if (const auto w = Observed().entered.find(x); w != Observed().entered.end())
+              for (const std::string& y : w->second)
+                if (undone.count(y)) feeds.insert(y);
+        auto place = [&](const std::string& ev) {
+          const auto it = at.find(ev);
+          const long gains = count(ev, true, undone) + long(feeds.count(ev));
+          const int tier = gains && !count(ev, false, undone) ? 0 : count(ev, false, shown) ? 2 : 1;
+          return std::tuple(tier, tier ? 0 : -gains, it == at.end() ? at.size() : it->second);
+        };
+        // One that another step marks done with itself is left to the bot
+        // where it is not owed the first place: chosen on its own as the
+        // other begins, the bot gives it up.
+        std::string next;
+        for (const std::string& ev : now)
+          if (!passed(ev) && (!Carried(ev) || !std::get<0>(place(ev))) && (next.empty() || place(ev) < place(next)))
+            next = ev;
+        const bool locked = qvtest::Locked() || Takes(game::Port::kTapBlocker);
+        // The followed run's next, where no owed one is open to take: an
+        // entry, a scene or a game a player comes to by walking there, the
+        // bot goes to as the followed run's did, or passes it by after a
+        // while. A pick-up or a use not open waits for something undone.
+        std::string first;
+        for (const std::string& ev : open)
+          if (at.count(ev) && !passed(ev) && !count(ev, false, shown) && (first.empty() || at.at(ev) < at.at(first)))
+            first = ev;
+        if (!locked && !first.empty() && !shown.count(first) && Leads(first) &&
+            (next.empty() || std::get<0>(place(next)))) {
+          if (first != st->led) st->led = first, st->leads = 0;
+          if (Playing(first) || ++st->leads <= 60) {
+            if (st->leads == 1 && log) log("order: " + first + ", led to as the run followed took it");
+            return first;
+          }
+          st->balked[first] = open.size();
+          if (log) log("order: " + first + " is not reached; passed by until another event is done");
+        }
+        if (next.empty()) return std::nullopt;
+        return take(next, std::get<0>(place(next)) ? "as the run followed took it"
+                                                   : "before partners no run took after it, open together in the run followed");
+      }
+    }
+    // Taking `x` now takes it before its undone partners, and after none of
+    // them: what no earlier run did counts for it, and against it.
+    auto worth = [&](const std::string& x, int& owes) {
+      int n = 0;
+      owes = 0;
+      for (const std::string& y : st->partners[x])
+        if (undone.count(y)) n += st->Owed(x, y), owes += st->Owed(y, x);
+      return n - owes;
+    };
+    std::vector<std::string> best;
+    std::string least;  // the first that owes the fewest
+    int most = 0, fewest = 0;
+    bool owing = false;
+    for (const std::string& ev : now) {
+      if (passed(ev)) continue;
+      int owes = 0;
+      const int n = worth(ev, owes);
+      if (n > most) most = n, best.clear();
+      if (n > 0 && n == most) best.push_back(ev);
+      owing = owing || owes;
+      if (least.empty() || owes < fewest) least = ev, fewest = owes;
+    }
+    if (!best.empty())
+      return take(best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(st->rng)],
+                  "before partners no earlier run took after it");
+    if (owing) return take(least, fewest ? "owing the fewest partners" : "while a partner waits for another first");
+    return std::nullopt;
+  };
 }
 
 // The seeded choice among what a player could take now.
@@ -424,92 +659,6 @@ Choice ChooseSeeded(uint64_t seed, size_t window, std::function<void(const std::
   };
 }
 
-// The choice that makes up what earlier runs left: it takes first an event
-// that comes before an undone partner in no earlier run's order.
-Choice ChooseFreely(uint64_t seed, size_t window, const Runs& runs, std::function<void(const std::string&)> log) {
-  struct State {
-    Runs runs;
-    std::map<std::string, std::set<std::string>> partners;
-    size_t noted = 0;  // of the pairs seen in this run, those in `partners`
-    std::map<std::pair<std::string, std::string>, bool> took;
-    std::mt19937_64 rng;
-    std::string held;
-    int asked = 0;
-    // Events held for long without being done, with the count of undone
-    // events then: passed by until something else gets done.
-    std::map<std::string, size_t> balked;
-    void Add(const std::string& pair) {
-      const auto [a, b] = Members(pair);
-      partners[a].insert(b), partners[b].insert(a);
-    }
-    // No earlier run took `x` before `y`.
-    bool Owed(const std::string& x, const std::string& y) {
-      const auto key = std::pair(x, y);
-      auto it = took.find(key);
-      if (it == took.end()) it = took.emplace(key, TookBefore(runs, x, y)).first;
-      return !it->second;
-    }
-  };
-  auto st = std::make_shared<State>();
-  st->runs = runs;
-  st->rng.seed(seed);
-  for (const std::string& p : st->runs.pairs) st->Add(p);
-  return [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
-    if (open.empty()) return std::nullopt;
-    const std::vector<std::string> now = OpenNow(open, window);
-    Note(now, log);
-    const std::vector<Group>& seen = Observed().groups;
-    for (; st->noted < seen.size(); ++st->noted) st->Add(seen[st->noted].name);
-    // Held while a player could still take it (or for a while), and while
-    // the hand carries something: the bot ends what it began.
-    const bool held_now = std::find(now.begin(), now.end(), st->held) != now.end();
-    if (!st->held.empty() && held_now && (++st->asked < 60 || !eng::DragCarrier().empty())) return st->held;
-    if (held_now) {
-      st->balked[st->held] = open.size();
-      if (log) log("order: " + st->held + " is not taken; passed by until another event is done");
-    }
-    st->held.clear();
-    st->asked = 0;
-    const std::set<std::string> undone(open.begin(), open.end());
-    auto passed = [&](const std::string& ev) {
-      const auto b = st->balked.find(ev);
-      return b != st->balked.end() && b->second == open.size();
-    };
-    auto take = [&](const std::string& ev, const char* why) {
-      st->held = ev;
-      if (log) log("order: " + ev + ", " + why);
-      return ev;
-    };
-    // Taking `x` now takes it before its undone partners, and after none of
-    // them: what no earlier run did counts for it, and against it.
-    auto worth = [&](const std::string& x, int& owes) {
-      int n = 0;
-      owes = 0;
-      for (const std::string& y : st->partners[x])
-        if (undone.count(y)) n += st->Owed(x, y), owes += st->Owed(y, x);
-      return n - owes;
-    };
-    std::vector<std::string> best;
-    std::string least;  // the first that owes the fewest
-    int most = 0, fewest = 0;
-    bool owing = false;
-    for (const std::string& ev : now) {
-      if (passed(ev)) continue;
-      int owes = 0;
-      const int n = worth(ev, owes);
-      if (n > most) most = n, best.clear();
-      if (n > 0 && n == most) best.push_back(ev);
-      owing = owing || owes;
-      if (least.empty() || owes < fewest) least = ev, fewest = owes;
-    }
-    if (!best.empty())
-      return take(best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(st->rng)],
-                  "before partners no earlier run took after it");
-    if (owing) return take(least, fewest ? "owing the fewest partners" : "while a partner waits for another first");
-    return std::nullopt;
-  };
-}
-
 std::optional<Turn> BestTurn(const Runs& runs, size_t follow) {
   // Each (run, choice) with the owed orders of the pairs that run first saw
   // open there.
@@ -557,11 +706,11 @@ Choice Build(const RunConfig& config, std::function<void(const std::string&)> lo
 
 // The follower of the best turn the runs of `after` leave: the chooser of
 // the run it turns from, rebuilt, then the owed ones, then the free choice.
-Choice ChooseToCover(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
+Choice ChooseToTurn(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
   const Runs runs = Read(config.after);
   for (const std::string& f : runs.unread)
     if (log) log("order: no earlier run wrote " + f);
-  Choice free = ChooseFreely(config.seed, config.window, runs, log);
+  Choice free = ChooseToCover(config.seed, config.window, config.after, 0, log);
   const size_t window = config.window;
   auto now = [window, log](const std::vector<std::string>& open) {
     const std::vector<std::string> out = OpenNow(open, window);
@@ -587,8 +736,9 @@ Choice ChooseToCover(const RunConfig& config, std::function<void(const std::stri
 }
 
 Choice Build(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
-  return config.after.empty() ? ChooseSeeded(config.seed, config.window, log)
-                              : ChooseToCover(config, std::move(log), depth);
+  if (config.after.empty()) return ChooseSeeded(config.seed, config.window, std::move(log));
+  if (!config.keep) return ChooseToCover(config.seed, config.window, config.after, config.follow, std::move(log));
+  return ChooseToTurn(config, std::move(log), depth);
 }
 }  // namespace
 
@@ -741,10 +891,10 @@ Choice Follow(Choice kept, Turn turn, std::function<std::vector<std::string>(con
 }
 
 void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
-                 std::function<void(const std::string&)> log) {
+                 std::function<void(const std::string&)> log, bool keep) {
   game::BotTestSeams().touches = Touches;
   Seen& seen = Observed();
-  seen.config = RunConfig{seed, window, follow, after};
+  seen.config = RunConfig{seed, window, follow, keep, after};
   seen.calls = 0;
   Choice choose = Build(seen.config, std::move(log), 0);
   // The choices counted for every chooser alike: a follower turns at the
@@ -772,7 +922,7 @@ bool WriteCover(const std::string& file, const std::vector<std::string>& done) {
   std::ofstream out(file);
   const RunConfig& c = Observed().config;
   if (c.seed) {
-    out << "seed " << c.seed << "\nwindow " << c.window << "\nfollow " << c.follow << "\n";
+    out << "seed " << c.seed << "\nwindow " << c.window << "\nfollow " << c.follow << "\nkeep " << c.keep << "\n";
     for (const std::string& f : c.after) out << "after " << f << "\n";
   }
   for (const Group& g : Groups()) out << "pair " << g.name << "\nmoment " << g.moment << "\n";

@@ -47,15 +47,21 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
 // of the room kit's either-order groups it takes a member whose
 // earlier-listed partners are undone, and leaves one whose later-listed
 // partners are undone while there is something else to take.
-// With the cover files of earlier runs in `after` it follows one of them
-// exactly (its chooser built again from what its file says it ran with, so
-// that it reaches the same states) up to the `follow`th best turn (see
-// ChooseTurn), takes the owed ones first there, and then takes, among the
-// open events, the one that comes first in the most pairs (theirs and its
-// own) that no earlier run took in that order. `follow` 0 keeps to the
-// first file's run to the end: a replay of it.
+// With the cover files of earlier runs in `after` it takes instead, among
+// the open events, the one that comes first in the most pairs (theirs and
+// its own) that no earlier run took in that order, and holds back one whose
+// partner must still come first. Before that it follows the order of an
+// earlier run back to the pairs it saw open that no run took the other way,
+// taking the owed one first there (and what it waits for before the run's
+// next): the `follow`th of the runs that see those pairs, each picked for the
+// most that the ones before it leave.
+// With `keep` it follows one of them exactly instead (its chooser built
+// again from what its file says it ran with, so that it reaches the same
+// states) up to the `follow`th best turn (see ChooseTurn), takes the owed
+// ones first there, and then chooses as above with no run to follow.
+// `follow` 0 with `keep` keeps to the first file's run to the end: a replay.
 void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after = {}, size_t follow = 1,
-                 std::function<void(const std::string&)> log = {});
+                 std::function<void(const std::string&)> log = {}, bool keep = false);
 
 // Where a follower turns from the run it follows: at that run's `moment`th
 // choice it first saw open pairs that no run took with their member in
