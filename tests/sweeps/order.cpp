@@ -674,7 +674,8 @@ std::optional<Turn> BestTurn(const Runs& runs, size_t follow) {
     auto left = [&](const auto& aims) {
       return std::count_if(aims.begin(), aims.end(), [&](const auto& o) { return !served.count(o); });
     };
-    // The earliest of those that serve the most: the least to keep to.
+    // Of those that serve the most, the earlier file's and the earlier
+    // choice: the least to keep to.
     auto best = at.end();
     for (auto it = at.begin(); it != at.end(); ++it)
       if (left(it->second) && (best == at.end() || left(it->second) > left(best->second))) best = it;
@@ -740,6 +741,7 @@ Choice Build(const RunConfig& config, std::function<void(const std::string&)> lo
   if (!config.keep) return ChooseToCover(config.seed, config.window, config.after, config.follow, std::move(log));
   return ChooseToTurn(config, std::move(log), depth);
 }
+
 }  // namespace
 
 std::vector<Group> Groups() {
