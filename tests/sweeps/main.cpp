@@ -5,7 +5,8 @@
 //                      [--presses none|games|all] [--press-every N] [--moment S] [--pass P]
 //                      [--pauses N] [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...]
 //                      [--order SEED]
-//   qv-sweep order --order SEED [--window W] [--cover FILE] [--after FILE]... [--follow N] [--turn GROUP]...
+//   qv-sweep order --order SEED [--window W] [--cover FILE] [--after FILE]... [--follow N] [--keep] [--turn GROUP]...
+//     (--keep: follows one run exactly up to one turn; --follow 0 with it replays the first --after run)
 //   qv-sweep cover FILE...
 //   qv-sweep reach [--order SEED]
 //   qv-sweep damage [--sample N] [--shard I/N] [--bot-sample N] [--case N] [--chapter scr|sgm]
@@ -69,6 +70,7 @@ struct Args {
   std::vector<std::string> turn;  // groups the run must take out of the list's order
   std::vector<std::string> after;  // order: earlier runs' cover files, whose gaps it makes up
   int follow = 1;  // order: which of the earlier runs to follow back to its owed pairs, best first
+  bool keep = false;  // order: follow one run exactly up to one turn
   int sample = 1, shard = 0, shards = 1, bot_sample = 0, only_case = -1;
   // damage: a sample that holds every value name and place with every damage.
   bool cover_sample = false;
@@ -476,7 +478,7 @@ RunEnd RunInterrupts(const Args& a, const std::vector<Cut>* plan) {
       if (needs_phone(c.action)) cfg.platform = "android";
   Game g(cfg);
   if (cfg.order)
-    sweep::ChooseOrder(cfg.order, a.window, a.after, a.follow, [&g](const std::string& s) { g.Log(s); });
+    sweep::ChooseOrder(cfg.order, a.window, a.after, a.follow, [&g](const std::string& s) { g.Log(s); }, a.keep);
   Reach reach;
   Ticker ticker([&] {
     return a.mode + ": " + std::to_string(g.events()) + " of " + std::to_string(game::G().progress_names.size()) +
@@ -1325,7 +1327,7 @@ int Usage() {
                "  [--seed N] [--order SEED] [--verbose] [--trace] [--action quit|back|kill|both] [--every N] [--phase K]\n"
                "  [--presses none|games|all] [--press-every N] [--moment S] [--pass P] [--pauses N]\n"
                "  [--plan KIND:KEY[+S]:ACTION,...] [--at EVENT/WHEN/ACTION,...] [--window W]\n"
-               "  [--cover FILE] [--after FILE] [--follow N] [--turn GROUP] [--oracle player|bot]\n"
+               "  [--cover FILE] [--after FILE] [--follow N] [--keep] [--turn GROUP] [--oracle player|bot]\n"
                "  [--sample N|cover] [--shard I/N] [--bot-sample N|cover] [--bot-events N] [--case N] [--path POINTER]\n"
                "  [--numbers] [--list] [--strict] [--budget S]\n"
                "  damage also takes --chapter scr|sgm: the replay hub and the secret game on a player's walk\n"
@@ -1371,8 +1373,8 @@ int main(int argc, char** argv) {
       a.cfg.trace = a.cfg.verbose = true;
       continue;
     }
-    if (o == "--numbers" || o == "--list" || o == "--strict") {
-      (o == "--list" ? a.list : o == "--strict" ? a.strict : a.numbers) = true;
+    if (o == "--numbers" || o == "--list" || o == "--strict" || o == "--keep") {
+      (o == "--list" ? a.list : o == "--strict" ? a.strict : o == "--keep" ? a.keep : a.numbers) = true;
       continue;
     }
     if (i + 1 >= argc) return Refuse(o.rfind("--", 0) == 0 ? o + " needs a value" : "no option " + o);
@@ -1420,7 +1422,7 @@ int main(int argc, char** argv) {
     else if (o == "--press-every") r = whole(a.press_every, 1);
     else if (o == "--pauses") r = whole(a.pauses, 0);
     else if (o == "--window") r = whole(a.window, 1);
-    else if (o == "--follow") r = whole(a.follow, 1);
+    else if (o == "--follow") r = whole(a.follow, 0);
     else if (o == "--moment") r = seconds(a.moment);
     else if (o == "--budget") r = seconds(a.cfg.budget);
     else if (o == "--sample") {

@@ -143,8 +143,20 @@ bool WaitsFor(const std::map<std::string, std::set<std::string>>& waits, const s
   return false;
 }
 
+// What a run's chooser is built from, so that a follower builds it again.
+struct RunConfig {
+  uint64_t seed = 0;
+  size_t window = 0;
+  size_t follow = 1;
+  bool keep = false;  // a follower that keeps to its run up to one turn
+  std::vector<std::string> after;
+};
+
 // The pairs seen open together so far, and what was open too soon.
 struct Seen {
+  RunConfig config;
+  size_t calls = 0;  // the choices asked of the run's chooser
+
   std::vector<Group> groups;
   std::set<std::string> names;
   std::vector<std::string> faults;
@@ -162,7 +174,7 @@ Seen& Observed() {
   return seen;
 }
 
-Group Pair(const std::string& a, const std::string& b) { return Group{a + "/" + b, {a, b}}; }
+Group Pair(const std::string& a, const std::string& b) { return Group{a + "/" + b, {a, b}, 0}; }
 
 // Scenes a room starts by itself as the player first walks in, beside its
 // first-click intros: whatever lies in the room comes after them.
@@ -238,6 +250,7 @@ void Note(const std::vector<std::string>& now, const std::function<void(const st
       seen.names.insert(g.name);
       if (!pair) continue;
       seen.groups.push_back(g);
+      seen.groups.back().moment = seen.calls;
       if (log) log("order: " + g.name + " seen open together");
     }
 }
@@ -286,24 +299,50 @@ struct Runs {
   std::set<std::string> pairs;
   std::vector<std::set<std::string>> seen;  // each run's own
   std::vector<std::map<std::string, size_t>> at;
+  std::vector<std::map<std::string, size_t>> moment;  // each pair's choice it was first seen at
+  std::vector<RunConfig> config;
+  std::vector<size_t> file;  // of those asked for
   std::vector<std::string> unread;
 };
 
+// A count in a run's file; 0 where it is none.
+size_t Count(const std::string& s) {
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  return end && *end == '\0' && !s.empty() && s[0] != '-' ? size_t(v) : 0;
+}
+
 Runs Read(const std::vector<std::string>& files) {
   Runs out;
-  for (const std::string& f : files) {
-    std::ifstream in(f);
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::ifstream in(files[i]);
     if (!in) {
-      out.unread.push_back(f);
+      out.unread.push_back(files[i]);
       continue;
     }
+    out.file.push_back(i);
     std::map<std::string, size_t>& at = out.at.emplace_back();
     std::set<std::string>& seen = out.seen.emplace_back();
+    std::map<std::string, size_t>& moment = out.moment.emplace_back();
+    RunConfig& config = out.config.emplace_back();
+    std::string last;
     for (std::string word, name; in >> word >> name;)
       if (word == "pair")
-        out.pairs.insert(name), seen.insert(name);
+        out.pairs.insert(name), seen.insert(name), last = name;
+      else if (word == "moment" && !last.empty() && Count(name))
+        moment[last] = Count(name);
       else if (word == "done")
         at.emplace(name, at.size());
+      else if (word == "seed")
+        config.seed = Count(name);
+      else if (word == "window")
+        config.window = Count(name);
+      else if (word == "follow")
+        config.follow = Count(name);
+      else if (word == "keep")
+        config.keep = Count(name) > 0;
+      else if (word == "after")
+        config.after.push_back(name);
   }
   return out;
 }
@@ -359,8 +398,8 @@ bool Playing(const std::string& ev) {
 // earlier run it follows saw such pairs open together and both are undone,
 // it takes the events in that run's order instead, back to the states where
 // they were, and there the owed one first.
-void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
-                   std::function<void(const std::string&)> log) {
+Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
+                     std::function<void(const std::string&)> log) {
   struct State {
     Runs runs;
     std::map<std::string, std::set<std::string>> partners;
@@ -419,7 +458,7 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
     for (const auto& [x, y] : most->second) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
     if (log) log("order: following " + after[most->first] + " to " + std::to_string(most->second.size()) + " owed order(s)");
   }
-  game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
+  return [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
     if (open.empty()) return std::nullopt;
     const std::vector<std::string> now = OpenNow(open, window);
     Note(now, log);
@@ -554,6 +593,155 @@ void ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>&
   };
 }
 
+// The seeded choice among what a player could take now.
+Choice ChooseSeeded(uint64_t seed, size_t window, std::function<void(const std::string&)> log) {
+  struct State {
+    uint64_t seed;
+    std::mt19937_64 rng;
+    std::string type;           // the progress type the groups are of
+    std::vector<Group> groups;  // the seed's: each of the level's with a chance of 3 in 4
+    std::string held;
+    int asked = 0;
+  };
+  auto st = std::make_shared<State>();
+  st->seed = seed;
+  st->rng.seed(seed);
+  return [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
+    if (open.empty()) return std::nullopt;
+    if (const std::string type = game::CurrentProgress(); type != st->type) {
+      st->type = type;
+      st->groups.clear();
+      for (Group& g : KitGroups())
+        if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4) st->groups.push_back(std::move(g));
+    }
+    const std::vector<std::string> now = OpenNow(open, window);
+    Note(now, log);
+    // Held while a player could still take it (or for a while), so that it
+    // does not turn to and fro; a press that began it leaves it to the bot.
+    if (!st->held.empty() && ++st->asked < 60 && std::find(now.begin(), now.end(), st->held) != now.end())
+      return st->held;
+    st->held.clear();
+    st->asked = 0;
+    if (now.empty()) return std::nullopt;
+    auto undone = [&open](const std::string& e) { return std::find(open.begin(), open.end(), e) != open.end(); };
+    // Whether a group of the seed's has a member undone before (or after) `ev` in the list.
+    auto partner = [&](const std::string& ev, bool before) {
+      for (const Group& g : st->groups) {
+        const auto at = std::find(g.story.begin(), g.story.end(), ev);
+        if (at == g.story.end()) continue;
+        if (before ? std::any_of(g.story.begin(), at, undone) : std::any_of(at + 1, g.story.end(), undone))
+          return true;
+      }
+      return false;
+    };
+    std::vector<std::string> turning, free;
+    for (const std::string& ev : now)
+      if (partner(ev, true))
+        turning.push_back(ev);
+      else if (!partner(ev, false))
+        free.push_back(ev);
+    auto pick = [&](const std::vector<std::string>& from) {
+      return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(st->rng)];
+    };
+    auto chance = [&](int in) { return std::uniform_int_distribution<int>(1, in)(st->rng) == 1; };
+    const char* why = "";
+    const bool waits = free.size() + turning.size() < now.size();
+    if (!turning.empty() && !chance(4))
+      st->held = pick(turning), why = "out of the list's order";
+    else if (waits && !free.empty())
+      st->held = chance(2) ? free.front() : pick(free), why = "while its group waits";
+    else if (!waits && chance(3))
+      st->held = pick(now), why = "by chance";
+    else
+      return std::nullopt;
+    if (log) log("order: " + st->held + ", " + why);
+    return st->held;
+  };
+}
+
+std::optional<Turn> BestTurn(const Runs& runs, size_t follow) {
+  // Each (run, choice) with the owed orders of the pairs that run first saw
+  // open there.
+  std::map<std::pair<size_t, size_t>, std::set<std::pair<std::string, std::string>>> at;
+  for (size_t r = 0; r < runs.moment.size(); ++r)
+    for (const auto& [p, m] : runs.moment[r]) {
+      const auto [a, b] = Members(p);
+      for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)})
+        if (!TookBefore(runs, x, y)) at[{r, m}].emplace(x, y);
+    }
+  std::set<std::pair<std::string, std::string>> served;
+  for (size_t rank = 1; rank <= follow; ++rank) {
+    auto left = [&](const auto& aims) {
+      return std::count_if(aims.begin(), aims.end(), [&](const auto& o) { return !served.count(o); });
+    };
+    // Of those that serve the most, the earlier file's and the earlier
+    // choice: the least to keep to.
+    auto best = at.end();
+    for (auto it = at.begin(); it != at.end(); ++it)
+      if (left(it->second) && (best == at.end() || left(it->second) > left(best->second))) best = it;
+    if (best == at.end()) return std::nullopt;
+    std::set<std::pair<std::string, std::string>> aims;
+    for (const auto& o : best->second)
+      if (!served.count(o)) aims.insert(o);
+    served.insert(aims.begin(), aims.end());
+    if (rank < follow) continue;
+    Turn t{best->first.first, best->first.second, {}, aims.size()};
+    // Each owed one after those owed the first place before it.
+    std::set<std::string> members;
+    for (const auto& [x, y] : aims) members.insert(x);
+    while (!members.empty()) {
+      auto ready = std::find_if(members.begin(), members.end(), [&](const std::string& x) {
+        return std::none_of(aims.begin(), aims.end(),
+                            [&](const auto& o) { return o.second == x && members.count(o.first) && o.first != x; });
+      });
+      if (ready == members.end()) ready = members.begin();
+      t.first.push_back(*ready);
+      members.erase(ready);
+    }
+    return t;
+  }
+  return std::nullopt;
+}
+
+Choice Build(const RunConfig& config, std::function<void(const std::string&)> log, int depth);
+
+// The follower of the best turn the runs of `after` leave: the chooser of
+// the run it turns from, rebuilt, then the owed ones, then the free choice.
+Choice ChooseToTurn(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
+  const Runs runs = Read(config.after);
+  for (const std::string& f : runs.unread)
+    if (log) log("order: no earlier run wrote " + f);
+  Choice free = ChooseToCover(config.seed, config.window, config.after, 0, log);
+  const size_t window = config.window;
+  auto now = [window, log](const std::vector<std::string>& open) {
+    const std::vector<std::string> out = OpenNow(open, window);
+    Note(out, log);
+    return out;
+  };
+  std::optional<Turn> turn;
+  if (config.follow == 0 && !runs.config.empty()) turn = Turn{0, SIZE_MAX, {}, 0};
+  else turn = BestTurn(runs, config.follow);
+  // A run's chooser rebuilt from what its file says it ran with: a file
+  // with none, or a chain of followers too long, leaves only the free choice.
+  Choice kept;
+  if (turn && turn->run < runs.config.size() && runs.config[turn->run].seed && depth < 16)
+    kept = Build(runs.config[turn->run], log, depth + 1);
+  if (!kept) {
+    if (log) log("order: no earlier run to follow; choosing freely");
+    return free;
+  }
+  if (log)
+    log("order: following " + config.after[runs.file[turn->run]] + " to its choice " + std::to_string(turn->moment) +
+        ", " + std::to_string(turn->serves) + " owed order(s) there");
+  return Follow(kept, *turn, now, free, log);
+}
+
+Choice Build(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
+  if (config.after.empty()) return ChooseSeeded(config.seed, config.window, std::move(log));
+  if (!config.keep) return ChooseToCover(config.seed, config.window, config.after, config.follow, std::move(log));
+  return ChooseToTurn(config, std::move(log), depth);
+}
+
 }  // namespace
 
 std::vector<Group> Groups() {
@@ -666,71 +854,56 @@ bool Touches(const std::string& obj) {
   return true;
 }
 
-void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
-                 std::function<void(const std::string&)> log) {
-  game::BotTestSeams().touches = Touches;
-  if (!after.empty()) return ChooseToCover(seed, window, after, follow, std::move(log));
+std::optional<Turn> ChooseTurn(const std::vector<std::string>& files, size_t follow) {
+  const Runs runs = Read(files);
+  std::optional<Turn> t = BestTurn(runs, follow);
+  if (t) t->run = runs.file[t->run];
+  return t;
+}
+
+Choice Follow(Choice kept, Turn turn, std::function<std::vector<std::string>(const std::vector<std::string>&)> open_now,
+              Choice free, std::function<void(const std::string&)> log) {
   struct State {
-    uint64_t seed;
-    std::mt19937_64 rng;
-    std::string type;           // the progress type the groups are of
-    std::vector<Group> groups;  // the seed's: each of the level's with a chance of 3 in 4
-    std::string held;
+    size_t calls = 0, next = 0;
     int asked = 0;
   };
   auto st = std::make_shared<State>();
-  st->seed = seed;
-  st->rng.seed(seed);
-  game::BotTestSeams().next = [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
-    if (open.empty()) return std::nullopt;
-    if (const std::string type = game::CurrentProgress(); type != st->type) {
-      st->type = type;
-      st->groups.clear();
-      for (Group& g : KitGroups())
-        if (Mix(st->seed * 1000003 ^ Hash(g.name)) % 4) st->groups.push_back(std::move(g));
+  return [=](const std::vector<std::string>& open) -> std::optional<std::string> {
+    // Up to the turn the run followed chose: anything else would lead away
+    // from its states, an owed one taken on the way too.
+    if (++st->calls < turn.moment) return kept(open);
+    const std::vector<std::string> now = open_now(open);
+    auto in = [](const std::vector<std::string>& v, const std::string& e) {
+      return std::find(v.begin(), v.end(), e) != v.end();
+    };
+    if (st->calls == turn.moment && log)
+      for (const std::string& x : turn.first)
+        log("order: turned at choice " + std::to_string(turn.moment) + ", " + x +
+            (in(now, x) ? " open there" : " not open there: the run followed was not kept to"));
+    // Each owed one while a player could take it (or for a while), the
+    // hand's drag ended; then the free choice.
+    for (; st->next < turn.first.size(); ++st->next, st->asked = 0) {
+      const std::string& x = turn.first[st->next];
+      if (!in(open, x)) continue;
+      if (++st->asked < (in(now, x) ? 200 : 60) || !eng::DragCarrier().empty()) return x;
+      if (log) log("order: " + x + ", owed the first place, is not taken; passed by");
     }
-    const std::vector<std::string> now = OpenNow(open, window);
-    Note(now, log);
-    // Held while a player could still take it (or for a while), so that it
-    // does not turn to and fro; a press that began it leaves it to the bot.
-    if (!st->held.empty() && ++st->asked < 60 && std::find(now.begin(), now.end(), st->held) != now.end())
-      return st->held;
-    st->held.clear();
-    st->asked = 0;
-    if (now.empty()) return std::nullopt;
-    auto undone = [&open](const std::string& e) { return std::find(open.begin(), open.end(), e) != open.end(); };
-    // Whether a group of the seed's has a member undone before (or after) `ev` in the list.
-    auto partner = [&](const std::string& ev, bool before) {
-      for (const Group& g : st->groups) {
-        const auto at = std::find(g.story.begin(), g.story.end(), ev);
-        if (at == g.story.end()) continue;
-        if (before ? std::any_of(g.story.begin(), at, undone) : std::any_of(at + 1, g.story.end(), undone))
-          return true;
-      }
-      return false;
-    };
-    std::vector<std::string> turning, free;
-    for (const std::string& ev : now)
-      if (partner(ev, true))
-        turning.push_back(ev);
-      else if (!partner(ev, false))
-        free.push_back(ev);
-    auto pick = [&](const std::vector<std::string>& from) {
-      return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(st->rng)];
-    };
-    auto chance = [&](int in) { return std::uniform_int_distribution<int>(1, in)(st->rng) == 1; };
-    const char* why = "";
-    const bool waits = free.size() + turning.size() < now.size();
-    if (!turning.empty() && !chance(4))
-      st->held = pick(turning), why = "out of the list's order";
-    else if (waits && !free.empty())
-      st->held = chance(2) ? free.front() : pick(free), why = "while its group waits";
-    else if (!waits && chance(3))
-      st->held = pick(now), why = "by chance";
-    else
-      return std::nullopt;
-    if (log) log("order: " + st->held + ", " + why);
-    return st->held;
+    return free(open);
+  };
+}
+
+void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
+                 std::function<void(const std::string&)> log, bool keep) {
+  game::BotTestSeams().touches = Touches;
+  Seen& seen = Observed();
+  seen.config = RunConfig{seed, window, follow, keep, after};
+  seen.calls = 0;
+  Choice choose = Build(seen.config, std::move(log), 0);
+  // The choices counted for every chooser alike: a follower turns at the
+  // count its run saw its pairs at.
+  game::BotTestSeams().next = [choose](const std::vector<std::string>& open) {
+    ++Observed().calls;
+    return choose(open);
   };
 }
 
@@ -749,7 +922,12 @@ std::set<std::string> Turned(const std::vector<Group>& groups, const std::vector
 
 bool WriteCover(const std::string& file, const std::vector<std::string>& done) {
   std::ofstream out(file);
-  for (const Group& g : Groups()) out << "pair " << g.name << "\n";
+  const RunConfig& c = Observed().config;
+  if (c.seed) {
+    out << "seed " << c.seed << "\nwindow " << c.window << "\nfollow " << c.follow << "\nkeep " << c.keep << "\n";
+    for (const std::string& f : c.after) out << "after " << f << "\n";
+  }
+  for (const Group& g : Groups()) out << "pair " << g.name << "\nmoment " << g.moment << "\n";
   for (const std::string& d : done) out << "done " << d.substr(d.find('/') + 1) << "\n";
   out.close();
   return bool(out);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace sweep {
 struct Group {
   std::string name;  // the members joined by "/"
   std::vector<std::string> story;
+  size_t moment = 0;  // the run's choice it was first seen open at, counted from 1
 };
 
 // The pairs the seeded choice has seen so far: every two events a player
@@ -53,8 +55,35 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
 // taking the owed one first there (and what it waits for before the run's
 // next): the `follow`th of the runs that see those pairs, each picked for the
 // most that the ones before it leave.
+// With `keep` it follows one of them exactly instead (its chooser built
+// again from what its file says it ran with, so that it reaches the same
+// states) up to the `follow`th best turn (see ChooseTurn), takes the owed
+// ones first there, and then chooses as above with no run to follow.
+// `follow` 0 with `keep` keeps to the first file's run to the end: a replay.
 void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after = {}, size_t follow = 1,
-                 std::function<void(const std::string&)> log = {});
+                 std::function<void(const std::string&)> log = {}, bool keep = false);
+
+// Where a follower turns from the run it follows: at that run's `moment`th
+// choice it first saw open pairs that no run took with their member in
+// `first` first; the follower takes those there, in `first`'s order.
+struct Turn {
+  size_t run = 0;  // of the files
+  size_t moment = 0;
+  std::vector<std::string> first;
+  size_t serves = 0;  // the owed orders it takes
+};
+// The `follow`th best turn among the runs of cover `files`: each (run,
+// choice) ranked by the owed orders of the pairs first seen open there that
+// the turns before it leave (among equals the earlier file's, then the
+// earlier choice). None when nothing is owed, or fewer turns serve any.
+std::optional<Turn> ChooseTurn(const std::vector<std::string>& files, size_t follow);
+
+using Choice = std::function<std::optional<std::string>(const std::vector<std::string>& open)>;
+// The follower: `kept`'s choice up to the turn's moment, whatever is open;
+// from there each of the turn's `first` while it is undone (`open_now`
+// telling what a player could take), then `free`'s.
+Choice Follow(Choice kept, Turn turn, std::function<std::vector<std::string>(const std::vector<std::string>&)> open_now,
+              Choice free, std::function<void(const std::string&)> log = {});
 
 // The names of the groups that `done` (events as "type/event", in the order
 // they were done) took out of the list's order.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace {
 
 struct RunFile {
   std::vector<std::string> pairs, done;
+  std::vector<size_t> moments = {};  // the choice each pair was first seen at
 };
 
 class CoverTest : public testing::Test {
@@ -33,7 +35,9 @@ class CoverTest : public testing::Test {
   std::string Write(const RunFile& r) {
     const std::string f = (dir_ / ("run" + std::to_string(files_.size()) + ".txt")).string();
     std::ofstream out(f);
-    for (const std::string& p : r.pairs) out << "pair " << p << "\n";
+    out << "seed " << files_.size() + 1 << "\nwindow 40\n";
+    for (size_t i = 0; i < r.pairs.size(); ++i)
+      out << "pair " << r.pairs[i] << "\n" << (i < r.moments.size() ? "moment " + std::to_string(r.moments[i]) + "\n" : "");
     for (const std::string& d : r.done) out << "done " << d << "\n";
     files_.push_back(f);
     return f;
@@ -79,6 +83,49 @@ TEST_F(CoverTest, FailsOnAFileNoRunWrote) {
   const auto [code, out] = Check(files);
   EXPECT_EQ(code, 1);
   EXPECT_NE(out.find("no order run wrote"), std::string::npos) << out;
+}
+
+// A follower turns where a run first saw the most owed orders open: there
+// it takes the owed ones, those owed the first place before another owed
+// one ahead of it; the runs side by side take the next best turns.
+TEST_F(CoverTest, AFollowerTurnsWhereTheMostOwedOrdersWereOpen) {
+  // Owed: b before a, d before c, d before b (choice 3 of the first run), f
+  // before e (its choice 7), h before g and l before k (the second's choice
+  // 5); i/j went both ways and a/b was seen open sooner by the second run
+  // too.
+  Write({{"a/b", "c/d", "b/d", "e/f"}, {"a", "b", "c", "d", "e", "f", "j", "i"}, {3, 3, 3, 7}});
+  Write({{"a/b", "g/h", "i/j", "k/l"}, {"g", "h", "a", "b", "i", "j", "k", "l"}, {2, 5, 5, 5}});
+  struct Case {
+    size_t follow, run, moment;
+    std::vector<std::string> first;
+  };
+  for (const Case& c : {Case{1, 0, 3, {"d", "b"}}, Case{2, 1, 5, {"h", "l"}}, Case{3, 0, 7, {"f"}}}) {
+    const std::optional<sweep::Turn> t = sweep::ChooseTurn(files_, c.follow);
+    ASSERT_TRUE(t) << c.follow;
+    EXPECT_EQ(t->run, c.run) << c.follow;
+    EXPECT_EQ(t->moment, c.moment) << c.follow;
+    EXPECT_EQ(t->first, c.first) << c.follow;
+  }
+  EXPECT_FALSE(sweep::ChooseTurn(files_, 4));
+}
+
+// Up to its turn the follower takes exactly what the run followed chose,
+// an owed one open on the way too; there the owed ones, then the free choice.
+TEST(Follow, KeepsToTheRunFollowedUntilItsTurnThenTakesTheOwedOnes) {
+  int kept = 0;
+  std::vector<std::string> now = {"b", "d", "x"};
+  const sweep::Choice follow = sweep::Follow(
+      [&](const std::vector<std::string>&) { return "kept" + std::to_string(++kept); }, sweep::Turn{0, 4, {"d", "b"}, 3},
+      [&](const std::vector<std::string>&) { return now; },
+      [](const std::vector<std::string>&) { return std::optional<std::string>("free"); });
+  const std::vector<std::string> open = {"b", "d", "x"};
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(follow(open), "kept" + std::to_string(i));
+  EXPECT_EQ(follow(open), "d");
+  EXPECT_EQ(follow(open), "d");  // held till done
+  now = {"b", "x"};
+  EXPECT_EQ(follow({"b", "x"}), "b");
+  EXPECT_EQ(follow({"x"}), "free");
+  EXPECT_EQ(kept, 3);
 }
 
 // Two events open together make a pair only where a player could take
