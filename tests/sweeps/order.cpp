@@ -892,18 +892,32 @@ Choice Follow(Choice kept, Turn turn, std::function<std::vector<std::string>(con
   };
 }
 
+std::optional<std::string> LeftToTheBot(const std::vector<std::string>& open, size_t window) {
+  game::CommonImpl* impl = game::CommonImpl::Get();
+  if (!impl) return std::nullopt;
+  const std::optional<std::string> near = impl->smart_hint.GetNearestPrg();
+  const game::HintRecord* r = near ? impl->Hint(*near) : nullptr;
+  if (!r || (r->type != "get" && r->type != "use") || !OpenNow({*near}, 1).empty()) return std::nullopt;
+  const std::vector<std::string> now = OpenNow(open, window);
+  if (now.empty()) return std::nullopt;
+  return now.front();
+}
+
 void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
                  std::function<void(const std::string&)> log, bool keep) {
   game::BotTestSeams().touches = Touches;
   Seen& seen = Observed();
   seen.config = RunConfig{seed, window, follow, keep, after};
   seen.calls = 0;
-  Choice choose = Build(seen.config, std::move(log), 0);
+  Choice choose = Build(seen.config, log, 0);
   // The choices counted for every chooser alike: a follower turns at the
   // count its run saw its pairs at.
-  game::BotTestSeams().next = [choose](const std::vector<std::string>& open) {
+  game::BotTestSeams().next = [choose, window, log](const std::vector<std::string>& open) {
     ++Observed().calls;
-    return choose(open);
+    std::optional<std::string> chosen = choose(open);
+    if (!chosen && (chosen = LeftToTheBot(open, window)) && log)
+      log("order: the bot's own next lies covered; " + *chosen + " instead");
+    return chosen;
   };
 }
 

@@ -63,6 +63,12 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
 void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after = {}, size_t follow = 1,
                  std::function<void(const std::string&)> log = {}, bool keep = false);
 
+// What the bot takes where its chooser leaves the choice to it: nothing of
+// the sweep's (the bot's own next, its hint's nearest, stands), but where
+// that is a pick-up or use a player cannot take now (a game laid over its
+// zoom-in covers it), the first of OpenNow's events instead.
+std::optional<std::string> LeftToTheBot(const std::vector<std::string>& open, size_t window);
+
 // Where a follower turns from the run it follows: at that run's `moment`th
 // choice it first saw open pairs that no run took with their member in
 // `first` first; the follower takes those there, in `first`'s order.

@@ -14,8 +14,10 @@
 
 #include "engine/api.h"
 #include "game/debug/bot/botcontroller.h"
+#include "game/levels/common/common_impl.h"
 #include "game/levels/common/port.h"
 #include "game/levels/common/room_kit.h"
+#include "game/levels/common/smart_hint.h"
 #include "game/shared/common/game_table.h"
 #include "tests/game/rooms/story_room_env.h"
 #include "tests/support/pointer.h"
@@ -278,6 +280,39 @@ TEST(OpenNow, AnItemsUseWaitsForTheGameThatHoldsTheBarOverItsRoom) {
     ASSERT_EQ(r.Zoom(), "zz_mirror");
     EXPECT_EQ(open(), c.open) << "in the mirror";
     EXPECT_EQ(r.ShowInBar("inv_glue"), c.open) << "a player's hand reaches the glue";
+  }
+}
+
+// Where the chooser leaves the choice to the bot, its hint's nearest stands
+// while a player could take it; the weights game laid over the store hides
+// the empty bucket under its back, so the game is taken instead.
+TEST(OpenNow, TheBotsOwnNextGivesWayToTheGameLaidOverIt) {
+  struct Case {
+    const char* name;
+    bool game_open;
+    std::optional<std::string> left;
+  } cases[] = {
+      {"the game closed", false, std::nullopt},
+      {"the game open", true, "win_store"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rmtest::StoryRoom r;
+    r.Enter("rm_gateway", "win_store", {}, {"get_emptybucket"});
+    r.OpenZoom("gzz_gateway_store");
+    ASSERT_EQ(r.Zoom(), "zz_store");
+    if (c.game_open) {
+      ASSERT_EQ(qvtest::PressOn(r.engine(), "gfx_store_win_store_zone"), "gfx_store_win_store_zone");
+      r->Advance(2);
+      ASSERT_TRUE(eng::O("obj_store_win_store_zoom").input()) << "the game shows";
+    }
+    EXPECT_EQ(game::CommonImpl::Get()->smart_hint.GetNearestPrg(), "get_emptybucket") << "the bot's own next";
+    eng::Point2 at;
+    EXPECT_EQ(qvtest::ReachedAt(r.engine(), "spr_store_emptybucket", at) ||
+                  qvtest::ReachedAt(r.engine(), "gfx_store_emptybucket", at),
+              !c.game_open)
+        << "a press takes the bucket";
+    EXPECT_EQ(sweep::LeftToTheBot({"get_emptybucket", "win_store", "get_wrench"}, 40), c.left);
   }
 }
 
