@@ -894,13 +894,19 @@ Choice Follow(Choice kept, Turn turn, std::function<std::vector<std::string>(con
 
 std::optional<std::string> LeftToTheBot(const std::vector<std::string>& open, size_t window) {
   game::CommonImpl* impl = game::CommonImpl::Get();
-  if (!impl) return std::nullopt;
+  game::Common* c = game::Common::Get();
+  if (!impl || !c) return std::nullopt;
+  const std::string zz = c->GetCurrentSubRoom();
   const std::optional<std::string> near = impl->smart_hint.GetNearestPrg();
   const game::HintRecord* r = near ? impl->Hint(*near) : nullptr;
-  if (!r || (r->type != "get" && r->type != "use") || !OpenNow({*near}, 1).empty()) return std::nullopt;
-  const std::vector<std::string> now = OpenNow(open, window);
-  if (now.empty()) return std::nullopt;
-  return now.front();
+  if (!r || (r->type != "get" && r->type != "use") || zz.empty() || r->zz.str() != zz || !OpenNow({*near}, 1).empty())
+    return std::nullopt;
+  // The game whose mini-zoom stands open over the zoom-in.
+  for (const std::string& ev : OpenNow(open, window))
+    if (const game::HintRecord* g = impl->Hint(ev);
+        g && ev.rfind("win_", 0) == 0 && g->zz.str() == zz && Takes("obj_" + Rest(zz) + "_" + ev + "_zoom"))
+      return ev;
+  return std::nullopt;
 }
 
 void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,

@@ -65,8 +65,8 @@ void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& a
 
 // What the bot takes where its chooser leaves the choice to it: nothing of
 // the sweep's (the bot's own next, its hint's nearest, stands), but where
-// that is a pick-up or use a player cannot take now (a game laid over its
-// zoom-in covers it), the first of OpenNow's events instead.
+// that is a pick-up or use of the zoom-in shown that a player cannot take
+// now, under the open mini-zoom of a game of that zoom-in, the game.
 std::optional<std::string> LeftToTheBot(const std::vector<std::string>& open, size_t window);
 
 // Where a follower turns from the run it follows: at that run's `moment`th
