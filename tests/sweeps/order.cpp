@@ -484,8 +484,18 @@ Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string
       return st->script && it != st->aims.end() && undone_ev(x) &&
              std::any_of(it->second.first.begin(), it->second.first.end(), undone_ev);
     };
+    // A press already made switches its own zone off (the armlet's first
+    // touch stays undone until the flashback it leads to ends): nothing
+    // covers it then, and the bot would press it again.
+    auto pressed = [](const std::string& x) {
+      game::CommonImpl* impl = game::CommonImpl::Get();
+      const game::HintRecord* r = impl ? impl->Hint(x) : nullptr;
+      if (!r || (r->type != "get" && r->type != "use" && r->type != "click")) return false;
+      return !Takes(r->type == "get" ? r->get_obj.str() : r->use_place.str());
+    };
     const bool shown_now = std::find(now.begin(), now.end(), st->held) != now.end();
-    const bool held_now = shown_now || (!st->held.empty() && st->asked < 12 && owed_first(st->held));
+    const bool held_now =
+        shown_now || (!st->held.empty() && st->asked < 12 && owed_first(st->held) && !pressed(st->held));
     if (!st->held.empty() && held_now && (++st->asked < 60 || !eng::DragCarrier().empty())) return st->held;
     if (held_now) {
       st->balked[st->held] = open.size();

@@ -316,4 +316,35 @@ TEST(OpenNow, TheBotsOwnNextGivesWayToTheGameLaidOverIt) {
   }
 }
 
+// The armlet's first touch is marked done only with the flashback it leads
+// to. A follower that takes it first, owed before an undone partner, lets it
+// go once pressed: its zone is off, and the bot would press it again.
+TEST(Follow, LetsAnOwedClickGoOnceItsPressSwitchedItsZoneOff) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "qv-order-armlet.txt";
+  {
+    std::ofstream out(file);
+    out << "seed 1\nwindow 40\npair get_emptybucket/clk_preflashback1\n"
+        << "done get_emptybucket\ndone clk_preflashback1\n";
+  }
+  rmtest::StoryRoom r;
+  r.Enter("rm_cave", "clk_preflashback1", {}, {"get_emptybucket"});
+  std::vector<std::string> open;
+  for (const std::string& ev : game::G().progress_names)
+    if (!r.Done(ev)) open.push_back(ev);
+  sweep::ChooseOrder(1, 40, {file.string()}, 1);
+  const auto& next = game::BotTestSeams().next;
+  ASSERT_TRUE(next);
+  r.OpenZoom("gzz_cave_treasury");
+  ASSERT_EQ(r.Zoom(), "zz_treasury");
+  EXPECT_EQ(next(open), "clk_preflashback1");
+  r.Press("gfx_treasury_clk_preflashback1_zone");
+  ASSERT_FALSE(r.Done("clk_preflashback1"));
+  ASSERT_TRUE(eng::O("gfx_treasury_clk_flashback1_zone").input());
+  EXPECT_NE(next(open), "clk_preflashback1");
+  game::BotTestSeams().next = {};
+  game::BotTestSeams().touches = {};
+  std::filesystem::remove(file);
+}
+
 }  // namespace
