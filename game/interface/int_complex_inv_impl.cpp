@@ -128,11 +128,15 @@ bool IntComplexInvImpl::TakePickups(const std::string& view) {
   return all;
 }
 
+bool IntComplexInvImpl::CloseHandsOver(const std::string& view) {
+  CommonImpl* impl = CommonImpl::Get();
+  return impl && impl->ZzCompleteCheck(view, "get", true) && !impl->ZzCompleteCheck(view, "get", false);
+}
+
 void IntComplexInvImpl::HideAnim(const std::string& id) {
   const std::string view = eng::CallIf("interface", "GetCurrentComplexInv").str();
   if (view.empty() || !eng::Exists(view)) return;
-  CommonImpl* impl = CommonImpl::Get();
-  if (impl && impl->ZzCompleteCheck(view, "get", true) && !impl->ZzCompleteCheck(view, "get", false)) {
+  if (CloseHandsOver(view)) {
     const int before = closes_;
     TakePickups(view);
     // Pickups that did not close the view leave it to the ordinary close.

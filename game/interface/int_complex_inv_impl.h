@@ -23,6 +23,10 @@ class IntComplexInvImpl : public WidgetImpl {
   void EnableCropRect(const std::string& short_name) { disabled_crops_.erase(short_name); }
   const std::string& inv_module() const { return inv_module_; }
 
+  // Its close hands over the pick-ups left in it: every one of them may be
+  // taken and one is not yet.
+  static bool CloseHandsOver(const std::string& view);
+
   // "inv_complex_bag" gives "bag".
   static std::string ViewShortName(const std::string& view);
 

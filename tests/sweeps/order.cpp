@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "engine/api.h"
+#include "game/interface/int_complex_inv_impl.h"
 #include "game/levels/common/common_impl.h"
 #include "game/levels/common/port.h"
 #include "game/levels/common/room_kit.h"
@@ -399,7 +400,7 @@ bool Playing(const std::string& ev) {
 // it takes the events in that run's order instead, back to the states where
 // they were, and there the owed one first.
 Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
-                     std::function<void(const std::string&)> log) {
+                     std::function<void(const std::string&)> log, std::optional<size_t> run = std::nullopt) {
   struct State {
     Runs runs;
     std::map<std::string, std::set<std::string>> partners;
@@ -443,6 +444,14 @@ Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string
     const auto [a, b] = Members(p);
     if (st->Owed(a, b)) left.emplace(a, b);
     if (st->Owed(b, a)) left.emplace(b, a);
+  }
+  // A run named: its owed pairs, all of them.
+  if (run && *run < st->runs.seen.size()) {
+    for (const auto& [x, y] : left)
+      if (st->runs.seen[*run].count(x + "/" + y) || st->runs.seen[*run].count(y + "/" + x))
+        st->aims[x].first.insert(y), st->aims[y].second.insert(x);
+    if (!st->aims.empty()) st->script = *run;
+    follow = 0;
   }
   for (size_t rank = 1; rank <= follow && !left.empty(); ++rank) {
     std::map<size_t, std::vector<std::pair<std::string, std::string>>> serves;
@@ -721,7 +730,6 @@ Choice ChooseToTurn(const RunConfig& config, std::function<void(const std::strin
   const Runs runs = Read(config.after);
   for (const std::string& f : runs.unread)
     if (log) log("order: no earlier run wrote " + f);
-  Choice free = ChooseToCover(config.seed, config.window, config.after, 0, log);
   const size_t window = config.window;
   auto now = [window, log](const std::vector<std::string>& open) {
     const std::vector<std::string> out = OpenNow(open, window);
@@ -738,8 +746,12 @@ Choice ChooseToTurn(const RunConfig& config, std::function<void(const std::strin
     kept = Build(runs.config[turn->run], log, depth + 1);
   if (!kept) {
     if (log) log("order: no earlier run to follow; choosing freely");
-    return free;
+    return ChooseToCover(config.seed, config.window, config.after, 0, log);
   }
+  // Past the turn it follows the same run's order back to the owed pairs it
+  // saw later: the states stay near that run's, so that one turn does not
+  // end what the run could still serve.
+  Choice free = ChooseToCover(config.seed, config.window, config.after, 0, log, turn->run);
   if (log)
     log("order: following " + config.after[runs.file[turn->run]] + " to its choice " + std::to_string(turn->moment) +
         ", " + std::to_string(turn->serves) + " owed order(s) there");
@@ -783,18 +795,22 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
   const int chapter = game::order::ChapterOf(story, open.front());
   const bool passing = qvtest::Locked() || Takes(game::Port::kTapBlocker);
   const bool barred = view.empty() && !BarShown();
+  // A view whose close hands over the pick-ups left in it: whatever lies
+  // outside it comes after them.
+  const bool handing = !view.empty() && game::IntComplexInvImpl::CloseHandsOver(view);
   for (size_t i = 0; i < open.size() && i < window; ++i) {
     const std::string& ev = open[i];
     if (done(ev) || game::order::ChapterOf(story, ev) != chapter) continue;
     // A first entry: its room walked to, or its scene's gate open.
     if (ev.rfind("opn_", 0) == 0) {
+      if (handing) continue;
       const game::HintRecord* win = impl->Hint("win_" + ev.substr(4));
       if (rooms.count("rm_" + ev.substr(4)) || (win && rooms.count(win->room.str()) && Takes(win->zz_gate.str())))
         out.push_back(ev);
       continue;
     }
     const game::HintRecord* r = impl->Hint(ev);
-    if (!r) continue;
+    if (!r || (handing && r->zz.str() != view)) continue;
     // Its place: a view of an item in the bar, else a room walked to and
     // its zoom-in's or game's gate open.
     const std::string place = r->zz.str();

@@ -40,7 +40,8 @@ std::vector<std::string> OrderFaults();
 // order) that a player could take now: their place reachable through open
 // gates from where the player stands, their object live, their item and its
 // slot in the bar taking a press, the room kit's requirements done, in the
-// chapter of the list's first.
+// chapter of the list's first. While a view whose close hands over the
+// pick-ups left in it is shown, only its own.
 std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t window);
 
 // Sets the bot's seeded choice among OpenNow's events: for the seed's share
@@ -58,7 +59,8 @@ std::vector<std::string> OpenNow(const std::vector<std::string>& open, size_t wi
 // With `keep` it follows one of them exactly instead (its chooser built
 // again from what its file says it ran with, so that it reaches the same
 // states) up to the `follow`th best turn (see ChooseTurn), takes the owed
-// ones first there, and then chooses as above with no run to follow.
+// ones first there, and then follows that run's order as above back to the
+// owed pairs it saw later.
 // `follow` 0 with `keep` keeps to the first file's run to the end: a replay.
 void ChooseOrder(uint64_t seed, size_t window, const std::vector<std::string>& after = {}, size_t follow = 1,
                  std::function<void(const std::string&)> log = {}, bool keep = false);

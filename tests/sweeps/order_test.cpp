@@ -283,6 +283,40 @@ TEST(OpenNow, AnItemsUseWaitsForTheGameThatHoldsTheBarOverItsRoom) {
   }
 }
 
+// The won bag's view hands over the three things left in it as it closes:
+// while it is shown, whatever lies outside it (the spoke's use, the grill)
+// comes after them, and is not open together with them.
+TEST(OpenNow, AViewWhoseCloseHandsOverItsPickUpsHoldsWhatLiesOutsideIt) {
+  rmtest::StoryRoom r;
+  r.Enter("rm_square", "get_spoke", {}, {"use_helper_grill"});
+  auto open = [&r] {
+    std::vector<std::string> undone;
+    for (const std::string& ev : game::G().progress_names)
+      if (!r.Done(ev)) undone.push_back(ev);
+    return sweep::OpenNow(undone, 60);
+  };
+  auto outside = [](const std::vector<std::string>& now) {
+    std::vector<std::string> out;
+    for (const std::string& ev : now)
+      if (ev != "get_spoke" && ev != "get_rune1" && ev != "get_rose2") out.push_back(ev);
+    return out;
+  };
+  ASSERT_FALSE(outside(open()).empty()) << "the square offers more than the bag";
+  ASSERT_EQ(r.OpenView("inv_bag"), "inv_complex_bag");
+  std::vector<std::string> now = open();
+  EXPECT_EQ(std::count(now.begin(), now.end(), "get_rune1"), 1) << testing::PrintToString(now);
+  EXPECT_EQ(outside(now), std::vector<std::string>{});
+  r.Press("gfx_bag_spoke");
+  ASSERT_TRUE(r.Done("get_spoke"));
+  ASSERT_EQ(eng::CallIf("interface", "GetCurrentComplexInv").str(), "inv_complex_bag");
+  EXPECT_EQ(outside(open()), std::vector<std::string>{}) << "the spoke's use waits for the close";
+  ASSERT_EQ(qvtest::PressOn(r.engine(), "btn_int_complex_inv_impl_close"), "btn_int_complex_inv_impl_close");
+  r.Settle();
+  EXPECT_TRUE(r.Done("get_rune1") && r.Done("get_rose2")) << "the close handed them over";
+  now = open();
+  EXPECT_EQ(std::count(now.begin(), now.end(), "use_spoke"), 1) << testing::PrintToString(now);
+}
+
 // Where the chooser leaves the choice to the bot, its hint's nearest stands
 // while a player could take it; the weights game laid over the store hides
 // the empty bucket under its back, so the game is taken instead.

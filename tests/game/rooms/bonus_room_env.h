@@ -14,14 +14,6 @@ struct BonusRoom : StoryRoom {
     StartLevel();
     game::Common::Get()->LevelSwitch(level, {});
   }
-  // A compound item opened from the bar by a press; the view shown after.
-  std::string OpenView(const std::string& item) {
-    eng::Call("int_inventory", "SetAutohide", {false, true});
-    eng::CallIf("interface", "InventoryShowObject", {item});
-    Settle(3);
-    Press(item);
-    return eng::CallIf("interface", "GetCurrentComplexInv").str();
-  }
 };
 
 // The remark's shows since the spy was installed.

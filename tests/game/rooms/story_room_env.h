@@ -141,6 +141,14 @@ struct StoryRoom : qvtest::GameEnv {
     in.Release(to);
     if (settle) Settle();
   }
+  // A compound item opened from the bar by a press; the view shown after.
+  std::string OpenView(const std::string& item) {
+    eng::Call("int_inventory", "SetAutohide", {false, true});
+    eng::CallIf("interface", "InventoryShowObject", {item});
+    Settle(3);
+    Press(item);
+    return eng::CallIf("interface", "GetCurrentComplexInv").str();
+  }
   // The item brought into view as a player brings it: the bar pinned open
   // by its lock button where it hides itself, then paged by its arrows;
   // whether a press now finds the item.
