@@ -11,10 +11,7 @@
 // - the south piece before the signboard's spokes, or the second spoke
 //   before the first: the axe's timers hand them over 3.75 s and 6.8 s
 //   after the drop; a quick player presses first, the bot's pick-up is
-//   slower;
-// - the first glow shard before the gem: the shard takes the gem along in
-//   its own code, which no table of the kit says, so the pair is none but
-//   the runs cannot tell.
+//   slower.
 // The cover check fails on a gap not listed here and tells those listed
 // that are no longer gaps.
 #pragma once
@@ -31,7 +28,6 @@ inline constexpr const char* kOrderGaps[] = {
     "get_brokencrossbow/opn_treasuryho",
     "get_brokencrossbow/win_treasuryho",
     "get_crossbowtrigger/use_wolfbaby",
-    "get_gem/use_glowshard1",
     "get_gembettle/opn_balcony",
     "get_helmet/opn_reaperho",
     "get_helmet/win_reaperho",
