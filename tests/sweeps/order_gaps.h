@@ -9,9 +9,6 @@
 //   before the first: the axe's timers hand them over 3.75 s and 6.8 s
 //   after the drop; a quick player presses first, the bot's pick-up is
 //   slower;
-// - the first glow shard before the gem: the shard takes the gem along in
-//   its own code, which no table of the kit says, so the pair is none but
-//   the runs cannot tell.
 // The cover check fails on a gap not listed here and tells those listed
 // that are no longer gaps.
 #pragma once
@@ -20,7 +17,6 @@ namespace sweep {
 
 inline constexpr const char* kOrderGaps[] = {
     // The main story.
-    "get_gem/use_glowshard1",
     "get_glowshard1/use_magicwater",
     // The bonus chapter.
     "get_deviceext/get_cupext2",

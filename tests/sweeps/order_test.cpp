@@ -142,6 +142,7 @@ TEST(PairNotion, ReadsWhatTheTablesHandOverAndKeepsTruePairs) {
     bool pair;
   } const cases[] = {
       {"use_unlittorch", "get_torch", false},       // the use chains the pick-up
+      {"get_gem", "use_glowshard1", false},         // the shard takes the gem along as it begins
       {"dlg_square_angel1", "get_rose5", false},    // the talk hands the rose over
       {"clk_flashback3", "use_osvaldportrait", false},  // the click marks the portrait
       {"get_guardkey", "get_star1", true},

@@ -241,6 +241,11 @@ void RoomKit::Prune(Table& table) const {
         eng::Log("Error: " + Who() + s.event + ": its talk's marks leave the talk itself out; it would never be done");
     if (s.form != Form::Use && (!s.into.empty() || !s.travel.empty() || s.companion))
       eng::Log("Error: " + Who() + s.event + ": a talk led into, a travel or the companion is a use's; it is ignored");
+    // A talk and an intro begin outside the stages.
+    if (s.chain_at == ChainAt::Begin && (s.form == Form::Talk || !s.intro.video.empty())) {
+      eng::Log("Error: " + Who() + s.event + ": only a step with stages runs its chain as it begins; it runs it at its end");
+      s.chain_at = ChainAt::Follow;
+    }
   }
 }
 
@@ -657,7 +662,11 @@ void RoomKit::PlayAll(const Step& s, size_t i, std::function<void()> end) {
 void RoomKit::Start(const Step& s, std::function<void()> end) {
   const std::string ev = s.event;
   auto go = [this, ev, end = std::move(end)]() mutable {
-    if (const Step* st = Find(ev)) PlayAll(*st, 0, std::move(end));
+    const Step* st = Find(ev);
+    if (!st) return;
+    PlayAll(*st, 0, std::move(end));
+    // Looked up again: a step without stages may have ended a level start.
+    if (const Step* now = Find(ev); now && now->chain_at == ChainAt::Begin) RunChained(ev, true);
   };
   auto begin = [this, ev, go = std::move(go)]() mutable {
     const Step* st = Find(ev);

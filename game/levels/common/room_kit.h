@@ -9,8 +9,9 @@
 //                           parts by name: Parts, ActionParts), FirstEntry;
 //                           its hooks (prelude, before_unlock, follow,
 //                           unlock), each said where it runs
-//   a step that runs more   Step::chained (where: ChainAt); the next entry
-//                           runs one a quit left undone
+//   a step that runs more   Step::chained (where: ChainAt; as it begins:
+//                           ChainAt::Begin); the next entry runs one a
+//                           quit left undone
 //   tables                  RoomTable, ZoomInTable, ViewTable; MoveTables,
 //                           Moved for braced lists
 //   lasting looks           Look (On, Off, Show, ..., Angle) in Looks; Apply

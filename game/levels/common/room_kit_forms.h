@@ -31,10 +31,12 @@ class Sound {
 };
 inline const Sound kSilent = Sound::None();
 
-// Where a step's end runs its chained steps: just ahead of `follow`, just
-// ahead of `before_unlock`, or once the step's zoom-in has shut (at once
-// when it is not shown).
-enum class ChainAt { Follow, BeforeUnlock, ZoomClosed };
+// Where a step runs its chained steps: its end, just ahead of `follow`,
+// just ahead of `before_unlock`, or once the step's zoom-in has shut (at
+// once when it is not shown); or its begin, as its first stage starts (after
+// the lock and the prelude), each one not yet done. A talk or an intro,
+// which begin outside the kit's stages, runs them with `follow` instead.
+enum class ChainAt { Follow, BeforeUnlock, ZoomClosed, Begin };
 
 // Open is a room's first entry ("opn_" plus its short name); Talk a
 // conversation, recorded as a click.
@@ -240,11 +242,12 @@ struct Step {
   // goes on from the ended action: a remark, the next action, a game).
   std::function<void()> before_unlock{};
   std::function<void()> follow{};
-  // The steps this one's end runs by itself, in order, by their actions (a
+  // The steps this one runs by itself, in order, by their actions (a
   // pick-up that comes with a use, a remark after a click), where
-  // `chain_at` says; a pick-up runs them with its follow-up. A quit between
-  // the two leaves one undone: the place's next entry runs it (a room's
-  // entry for its zoom-ins' steps too).
+  // `chain_at` says: at its end, or as it begins (a pick-up the use takes
+  // along); a pick-up runs them with its follow-up. A quit between the two
+  // leaves one undone: the place's next entry runs it once this one is done
+  // (a room's entry for its zoom-ins' steps too).
   std::vector<std::string> chained{};
   ChainAt chain_at = ChainAt::Follow;
   // In place of the live end step's unlock: the step hands the lock on, and

@@ -128,7 +128,12 @@ struct Fixture {
         Kit()->Install(HallTable(place, bound));
     };
     env.StartLevel();
-    // The bar, as a recording stand-in.
+    Bar();
+  }
+  ~Fixture() { Kit().reset(); }
+
+  // The bar, as a recording stand-in; a level start brings the real one back.
+  void Bar() {
     eng::Mod("interface")->Def("InventoryItemAdd", [this](const eng::Args& a) -> eng::Value {
       added.push_back(eng::Arg(a, 0).str() + " from " + eng::Arg(a, 1).str());
       if (!eng::Exists(eng::Arg(a, 0).str()))
@@ -145,7 +150,6 @@ struct Fixture {
       return {};
     });
   }
-  ~Fixture() { Kit().reset(); }
 
   void Click(const std::string& obj) {
     eng::Point2 at = eng::O(obj).world();
@@ -574,6 +578,74 @@ TEST(RoomKit, AChainedStepThatWaitsForItsZoomInRunsAtTheClose) {
   EXPECT_EQ(eng::O("spr_fxhall_open").alpha(), 0.5);
 }
 
+
+// The hall with a coin lying by the chest, which the key's use takes along
+// as it begins: the lid's wide stage, due once the coin is in, plays then.
+Table BeginHall() {
+  Make(eng::Kind::Sprite, "spr_fxhall_fxcoin", 200, 300);
+  Make(eng::Kind::Sprite, "gfx_fxhall_fxcoin", 200, 300).on(eng::Ev::Down, "rm_fxhall.get_fxcoin()");
+  Table t = HallTable(Place::Room, "rm_fxhall");
+  t.steps.insert(t.steps.begin(), PickUp("get_fxcoin", "inv_fxcoin", "fxhall", {.looks = {Delete("spr_fxhall_fxcoin")}}));
+  Step& use = t.steps[2];
+  use.chained = {"get_fxcoin"};
+  use.chain_at = ChainAt::Begin;
+  return t;
+}
+
+// A chain as the step begins: the coin flies into the bar as the lid starts
+// to open, once, and not again when it was taken first. A quit while the
+// lid opens (the save holds the coin, not the use) leaves the use to play
+// again, which takes no second coin, and nothing for the entry to catch up.
+TEST(RoomKit, AStepThatChainsAsItBeginsTakesItsPickUpAlongOnce) {
+  const struct {
+    const char* name;
+    bool coin_first, quit;
+  } cases[] = {{"the coin lying", false, false}, {"the coin taken first", true, false}, {"a quit while the lid opens", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(Place::Room, "rm_fxhall", false, BeginHall);
+    auto coins = [&f] { return std::count(f.added.begin(), f.added.end(), "inv_fxcoin from spr_fxhall_fxcoin"); };
+    if (c.coin_first) f.Click("gfx_fxhall_fxcoin");
+    ASSERT_EQ(cmn().IsEventDone("get_fxcoin"), c.coin_first);
+    f.Click("gfx_fxhall_fxkey");
+    f.Drop("inv_fxkey", "gfx_fxhall_fxkey_zone");
+    ASSERT_TRUE(Kit()->Running("use_fxkey"));
+    EXPECT_TRUE(cmn().IsEventDone("get_fxcoin")) << "the coin comes as the use begins";
+    EXPECT_EQ(coins(), 1);
+    EXPECT_EQ(eng::O("anm_fxhall_anm").seq(), "open");
+    size_t mark = 0;
+    f.env.TraceSince(mark);
+    if (c.quit) {
+      f.env->Frame();
+      ASSERT_TRUE(Kit()->Running("use_fxkey")) << "the lid still opens";
+      f.Reload();
+      EXPECT_TRUE(cmn().IsEventDone("get_fxcoin"));
+      EXPECT_FALSE(cmn().IsEventDone("use_fxkey"));
+      // The bar the load brings back, in the stand-in.
+      f.Bar();
+      for (const char* item : {"inv_fxkey", "inv_fxcoin"}) eng::Call("interface", "InventoryItemAdd", {item, ""});
+      f.added.clear();
+      f.Drop("inv_fxkey", "gfx_fxhall_fxkey_zone");
+      ASSERT_TRUE(Kit()->Running("use_fxkey"));
+    }
+    bool wide = false;
+    for (int i = 0; i < 600 && !cmn().IsEventDone("use_fxkey"); ++i) {
+      f.env->Frame();
+      wide = wide || eng::O("anm_fxhall_anm").seq() == "open_wide";
+    }
+    ASSERT_TRUE(cmn().IsEventDone("use_fxkey"));
+    EXPECT_TRUE(wide) << "the coin was in before the lid's second stage";
+    EXPECT_EQ(coins(), c.quit ? 0 : 1) << "the coin is taken once";
+    f.env.Settle();
+    EXPECT_FALSE(CommonImpl::Get()->LockStateNow());
+    f.Reload();
+    const auto lines = f.env.TraceSince(mark);
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("without its chained steps") != std::string::npos;
+    })) << "no entry had anything to run";
+    EXPECT_TRUE(cmn().IsEventDone("get_fxcoin") && cmn().IsEventDone("use_fxkey"));
+  }
+}
 
 // A step's own lock goes with whatever ends the step, once, and never takes
 // another action's with it: here a lid opened in the hall's box.
@@ -2008,8 +2080,9 @@ TEST(RoomKit, AScenerySetPlaysUnderItsRootAndOneRetiredAtTheLoadLeavesTheScene) 
 }
 
 // What the kit refuses or reports at Install: a stage that starts with the
-// first but waits, an object no scene holds (once), a step out of the
-// story's order or missing from it.
+// first but waits, a chain at the begin of a step that begins outside the
+// stages, an object no scene holds (once), a step out of the story's order
+// or missing from it.
 TEST(RoomKit, InstallTracesWhatItWouldIgnoreOrGetWrong) {
   qvtest::GameEnv env;
   env.hooks().events = {"opn_fxhall", "clk_fxsecond", "clk_fxfirst"};
@@ -2022,6 +2095,10 @@ TEST(RoomKit, InstallTracesWhatItWouldIgnoreOrGetWrong) {
     first.with = {{.obj = "anm_fxhall_anm", .seq = "open", .when = {"clk_fxsecond"}}};
     first.looks = {Show("spr_fxhall_nowhere"), Hide("spr_fxhall_nowhere")};
     Step second = Click("clk_fxsecond");
+    // An intro begins outside the stages: its chain runs at its end.
+    second.intro.video = "vid_fxhall_intro";
+    second.chained = {"clk_fxfirst"};
+    second.chain_at = ChainAt::Begin;
     Step stray = Click("clk_fxstray");
     t.steps = {first, second, stray};
     Kit()->Install(t);
@@ -2038,6 +2115,8 @@ TEST(RoomKit, InstallTracesWhatItWouldIgnoreOrGetWrong) {
   EXPECT_EQ(count("clk_fxsecond stands before clk_fxfirst"), 1);
   EXPECT_EQ(count("clk_fxstray is not listed"), 1);
   EXPECT_TRUE(Kit()->Find("clk_fxfirst")->with.empty()) << "the waiting stage is refused";
+  EXPECT_EQ(count("clk_fxsecond: only a step with stages runs its chain as it begins"), 1);
+  EXPECT_EQ(Kit()->Find("clk_fxsecond")->chain_at, ChainAt::Follow);
   Kit().reset();
 }
 

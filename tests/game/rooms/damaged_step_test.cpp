@@ -76,6 +76,8 @@ TEST(DamagedStep, IsToldDoneByWhatShowsItAndTheStoryGoesOn) {
        }},
       {"the ember comes out of the fireplace with the spoke", "level", "std", "rm_cave", "use_ember",
        "get_ember", nullptr, "use_spoke", [](StoryRoom& r) { return r.Count("inv_ember") == 1; }},
+      {"the first shard takes the gem along", "level", "std", "rm_neartower", "use_gem", "get_gem",
+       Json{{"done", "x"}, {"start", 1}}, "use_glowshard1", [](StoryRoom& r) { return r.Count("inv_gem") == 1; }},
       {"the flashback's clicks are marked by the diamond alone", "level", "std", "rm_cave", "use_diamond",
        "get_diamond", Json{{"done", "x"}, {"start", 1}}, "clk_preflashback1", [](StoryRoom& r) { return r.Count("inv_diamond") == 1; }},
       {"the books show only once the search is won", "levelext", "ext", "rm_entrypointext", "use_booksext",

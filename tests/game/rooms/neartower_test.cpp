@@ -297,6 +297,30 @@ TEST(Neartower, TheShardsInEitherOrderOpenTheDoorAndLeadIntoTheMiniGame) {
   }
 }
 
+// A quit while the first shard is set, the gem it took along already in the
+// bar: after the restart the gem is in the bar once and the shard is back,
+// and setting it again takes no second gem.
+TEST(Neartower, AQuitWhileTheFirstShardIsSetKeepsTheGemItTookAlongOnce) {
+  StoryRoom r;
+  r.Enter("rm_neartower", "get_gem", {"get_glowshard2"});
+  Open(r, "gzz_neartower_towerenter");
+  r.DragOn("inv_glowshard1", "gfx_towerenter_glowshard1_zone", false);
+  r->Frame();
+  ASSERT_TRUE(r.Done("get_gem")) << "the gem comes as the shard is set";
+  ASSERT_FALSE(r.Done("use_glowshard1")) << "the quit comes while the shard is set";
+  ASSERT_EQ(r.QuitAndRestart(), "");
+  EXPECT_TRUE(r.Done("get_gem"));
+  EXPECT_FALSE(r.Done("use_glowshard1"));
+  EXPECT_EQ(r.Count("inv_gem"), 1);
+  ASSERT_TRUE(r.InBar("inv_glowshard1"));
+  Open(r, "gzz_neartower_towerenter");
+  Drag(r, "inv_glowshard1", "gfx_towerenter_glowshard1_zone");
+  EXPECT_TRUE(r.Done("use_glowshard1"));
+  EXPECT_EQ(r.Count("inv_gem"), 1) << "no second gem";
+  EXPECT_FALSE(r.Lines("ended without its chained steps"));
+  EXPECT_FALSE(r.Locked());
+}
+
 TEST(Neartower, TheMagicWaterGivesTheDustAndClosesTheFlowersOnlyWithTheShardTaken) {
   for (bool shard : {true, false}) {
     SCOPED_TRACE(shard ? "shard taken before" : "shard still there");

@@ -94,12 +94,10 @@ Step Shard(int n) {
   s.needs = Requirements(std::vector<std::string>{"use_glowshard1", "use_glowshard2"});
   s.joint = {Delete("spr_neartower_mmg_cap"), Delete("spr_neartower_splinter1"), Delete("spr_neartower_splinter2")};
   // The first shard takes the gem along when it still lies there.
-  if (n == 1)
-    s.prelude = [](std::function<void()> go) {
-      go();
-      if (Done("get_gem")) return;
-      RoomKit::GetIn(kRoom, "get_gem");
-    };
+  if (n == 1) {
+    s.chained = {"get_gem"};
+    s.chain_at = ChainAt::Begin;
+  }
   Play door{"anm_towerenter_anm_door_idle", "open_door", "aud_glowshard_opn", Requirements(other)};
   door.before = [use] { Del(use); };
   s.then = {std::move(door)};
