@@ -87,6 +87,42 @@ TEST_F(CoverTest, FailsOnAFileNoRunWrote) {
   EXPECT_NE(out.find("no order run wrote"), std::string::npos) << out;
 }
 
+// The run's order is the order the game marked its events in: a use's end
+// and the press of a pick-up right after it, counted at one stop, go in
+// that order, not in the list's, or the cover reads the pick-up first.
+TEST(RunOrder, IsTheOrderTheGameMarkedTheEventsIn) {
+  // The first seed drops the pendant in the treasury and presses the amulet
+  // as the use ends.
+  sweep::Config c;
+  c.order = 1;
+  c.budget = 900;
+  sweep::Game g(c);
+  sweep::ChooseOrder(c.order, 40);
+  ASSERT_EQ(g.Begin(), "");
+  while (g.events() < 40) {
+    const sweep::Game::Stop s = g.Advance();
+    ASSERT_NE(s, sweep::Game::Stop::Fault) << g.fault();
+    ASSERT_NE(s, sweep::Game::Stop::End) << g.end_reason();
+  }
+  // The trace tells the marks of all but a hidden-object scene's win.
+  static const std::string kSet = "SetEventDone; ";
+  std::vector<std::string> marked, done;
+  for (const std::string& l : g.e().trace().lines())
+    if (l.rfind(kSet, 0) == 0) {
+      const std::string ev = "std/" + l.substr(kSet.size(), l.find(';', kSet.size()) - kSet.size());
+      if (std::find(marked.begin(), marked.end(), ev) == marked.end()) marked.push_back(ev);
+    }
+  auto in = [](const std::vector<std::string>& v, const std::string& ev) {
+    return std::find(v.begin(), v.end(), ev) != v.end();
+  };
+  for (const std::string& ev : g.done_order())
+    if (in(marked, ev)) done.push_back(ev);
+  std::erase_if(marked, [&](const std::string& ev) { return !in(done, ev); });
+  EXPECT_EQ(done, marked);
+  game::BotTestSeams().next = {};
+  game::BotTestSeams().touches = {};
+}
+
 // A follower turns where a run first saw the most owed orders open: there
 // it takes the owed ones, those owed the first place before another owed
 // one ahead of it; the runs side by side take the next best turns.
