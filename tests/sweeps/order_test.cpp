@@ -87,6 +87,42 @@ TEST_F(CoverTest, FailsOnAFileNoRunWrote) {
   EXPECT_NE(out.find("no order run wrote"), std::string::npos) << out;
 }
 
+// The run's order is the order the game marked its events in: a use's end
+// and the press of a pick-up right after it, counted at one stop, go in
+// that order, not in the list's, or the cover reads the pick-up first.
+TEST(RunOrder, IsTheOrderTheGameMarkedTheEventsIn) {
+  // The first seed drops the pendant in the treasury and presses the amulet
+  // as the use ends.
+  sweep::Config c;
+  c.order = 1;
+  c.budget = 900;
+  sweep::Game g(c);
+  sweep::ChooseOrder(c.order, 40);
+  ASSERT_EQ(g.Begin(), "");
+  while (g.events() < 40) {
+    const sweep::Game::Stop s = g.Advance();
+    ASSERT_NE(s, sweep::Game::Stop::Fault) << g.fault();
+    ASSERT_NE(s, sweep::Game::Stop::End) << g.end_reason();
+  }
+  // The trace tells the marks of all but a hidden-object scene's win.
+  static const std::string kSet = "SetEventDone; ";
+  std::vector<std::string> marked, done;
+  for (const std::string& l : g.e().trace().lines())
+    if (l.rfind(kSet, 0) == 0) {
+      const std::string ev = "std/" + l.substr(kSet.size(), l.find(';', kSet.size()) - kSet.size());
+      if (std::find(marked.begin(), marked.end(), ev) == marked.end()) marked.push_back(ev);
+    }
+  auto in = [](const std::vector<std::string>& v, const std::string& ev) {
+    return std::find(v.begin(), v.end(), ev) != v.end();
+  };
+  for (const std::string& ev : g.done_order())
+    if (in(marked, ev)) done.push_back(ev);
+  std::erase_if(marked, [&](const std::string& ev) { return !in(done, ev); });
+  EXPECT_EQ(done, marked);
+  game::BotTestSeams().next = {};
+  game::BotTestSeams().touches = {};
+}
+
 // A follower turns where a run first saw the most owed orders open: there
 // it takes the owed ones, those owed the first place before another owed
 // one ahead of it; the runs side by side take the next best turns.
@@ -184,6 +220,80 @@ TEST(PairNotion, AnEventCoveredAtItsPlaceByTheStepThatHandsItOverMakesNoPair) {
   EXPECT_TRUE(statue);
   game::BotTestSeams().next = {};
   game::BotTestSeams().touches = {};
+}
+
+// An item view's close takes the pick-ups it has left once its other steps
+// are done: standing in it, a player takes nothing outside it before them,
+// and such two make no pair there. What lies in the view itself, or a view
+// whose close takes nothing yet, keeps its pairs.
+TEST(PairNotion, APickUpThatLeavingItsViewHandsOverMakesNoPairWithWhatLiesOutside) {
+  struct Pairing {
+    const char *a, *b;
+    bool pair;
+  };
+  struct Case {
+    const char *name, *level, *type, *room, *upto;
+    std::vector<std::string> also, undo;
+    const char* view;  // the item opened from the bar
+    const char* part = nullptr;  // dropped in the view first
+    std::vector<Pairing> pairs = {};
+  } const cases[] = {
+      {"the medallion's base with two parts in", "levelext", "ext", "rm_firstfloorext", "use_appleext",
+       {"use_sparklingstoneext", "use_crystaldropext"}, {}, "inv_medalionbaseext", nullptr,
+       {{"use_appleext", "use_medalionwingsext", true}}},
+      {"the medallion's base with its three parts in", "levelext", "ext", "rm_firstfloorext", "use_appleext",
+       {"use_sparklingstoneext", "use_crystaldropext"}, {}, "inv_medalionbaseext", "use_medalionwingsext",
+       {{"use_appleext", "get_medalionext", false}}},
+      {"the bag won, its spoke and rose left", "level", "std", "rm_entrypoint", "get_rune1", {"get_rune1"},
+       {"get_spoke", "use_spoke"}, "inv_bag", nullptr,
+       {{"get_rose2", "use_rune1", false}, {"get_spoke", "use_rune1", false}, {"get_spoke", "get_rose2", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rmtest::StoryRoom r(c.level, c.type);
+    r.Enter(c.room, c.upto, c.also, c.undo);
+    const std::vector<std::string> names = std::string(c.level) == "levelext" ? game::BonusProgressNames()
+                                                                              : game::G().progress_names;
+    auto open = [&] {
+      std::vector<std::string> undone;
+      for (const std::string& ev : names)
+        if (!r.Done(ev)) undone.push_back(ev);
+      return undone;
+    };
+    eng::Call("int_inventory", "SetAutohide", {false, true});
+    eng::CallIf("interface", "InventoryShowObject", {c.view});
+    r.Settle(3);
+    // A tip the room shows first is tapped away, as a player does.
+    for (int i = 0; i < 4 && qvtest::Takes(r.engine(), "obj_int_tutorial_input"); ++i)
+      r.Press(qvtest::Takes(r.engine(), "obj_int_tutorial_buttons_center") ? "obj_int_tutorial_buttons_center"
+                                                                          : "obj_int_tutorial_input");
+    r.Press(c.view);
+    const std::string view = eng::CallIf("interface", "GetCurrentComplexInv").str();
+    ASSERT_EQ(view, "inv_complex_" + std::string(c.view).substr(4));
+    if (c.part) {
+      const game::HintRecord* h = game::CommonImpl::Get()->Hint(c.part);
+      ASSERT_TRUE(h);
+      r.DragOn(h->inv_obj.str(), h->use_place.str());
+      ASSERT_TRUE(r.Done(c.part));
+      ASSERT_EQ(eng::CallIf("interface", "GetCurrentComplexInv").str(), view);
+    }
+    sweep::ChooseOrder(1, 300);
+    ASSERT_TRUE(game::BotTestSeams().next);
+    const std::vector<std::string> now = sweep::OpenNow(open(), 300);
+    for (const Pairing& p : c.pairs)
+      for (const char* ev : {p.a, p.b})
+        ASSERT_NE(std::find(now.begin(), now.end(), ev), now.end()) << ev << " open in the view";
+    game::BotTestSeams().next(open());
+    const std::vector<sweep::Group> groups = sweep::Groups();
+    for (const Pairing& p : c.pairs) {
+      const bool noted = std::any_of(groups.begin(), groups.end(), [&](const sweep::Group& g) {
+        return g.name == std::string(p.a) + "/" + p.b || g.name == std::string(p.b) + "/" + p.a;
+      });
+      EXPECT_EQ(noted, p.pair) << p.a << "/" << p.b;
+    }
+    game::BotTestSeams().next = {};
+    game::BotTestSeams().touches = {};
+  }
 }
 
 // The first of the skull's four parts flies into the bar with the bar's
@@ -383,3 +493,4 @@ TEST(Follow, LetsAnOwedClickGoOnceItsPressSwitchedItsZoneOff) {
 }
 
 }  // namespace
+

@@ -1,5 +1,6 @@
 #include "tests/sweeps/sweep.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -599,7 +600,9 @@ void Game::CountSetDone() {
   for (; traced_done_ < lines.size(); ++traced_done_)
     if (const std::string& l = lines[traced_done_]; l.rfind(kSet, 0) == 0) {
       const size_t end = l.find(';', kSet.size());
-      ++set_done_[Type() + "/" + l.substr(kSet.size(), end == std::string::npos ? end : end - kSet.size())];
+      const std::string ev = Type() + "/" + l.substr(kSet.size(), end == std::string::npos ? end : end - kSet.size());
+      ++set_done_[ev];
+      marked_at_[ev] = ++marks_;
     }
 }
 
@@ -611,7 +614,17 @@ void Game::ArmPress(double after, std::function<bool(const Press&)> when) {
 
 int Game::Count() {
   int added = 0;
-  for (const std::string& d : DoneNow())
+  // Events done within one count go in the order the game marked them, not
+  // the list's: a use's end and a press right after it may fall in one. A
+  // mark the trace does not tell (a hidden-object scene's win) goes first:
+  // what comes with it follows it.
+  std::vector<std::string> now = DoneNow();
+  auto mark = [this](const std::string& d) {
+    const auto it = marked_at_.find(d);
+    return it == marked_at_.end() ? size_t(0) : it->second;
+  };
+  std::stable_sort(now.begin(), now.end(), [&](const auto& a, const auto& b) { return mark(a) < mark(b); });
+  for (const std::string& d : now)
     if (done_.insert(d).second) {
       done_order_.push_back(d);
       last_event_ = d;

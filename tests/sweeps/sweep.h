@@ -228,6 +228,10 @@ class Game {
   // The looks of the frame a moment returned at have not been taken yet.
   bool looks_due_ = false;
   std::map<std::string, int> set_done_;
+  // Each event's last mark by the trace, counted over the run: the events a
+  // count finds done together came in that order.
+  std::map<std::string, size_t> marked_at_;
+  size_t marks_ = 0;
   Holding left_, handed_;
   size_t traced_done_ = 0;
   double locked_for_ = 0, played_ = 0;
