@@ -222,15 +222,6 @@ bool CoveredByGiver(const std::string& ev, const std::string& obj) {
   return false;
 }
 
-// Whether leaving the item view the player stands in (`view`) hands `ev`
-// over: the view's close takes the pick-ups it has left once its other steps
-// are done, so that nothing outside it comes before them.
-bool TakenOnLeaving(const std::string& ev, const std::string& view) {
-  game::CommonImpl* impl = game::CommonImpl::Get();
-  const game::HintRecord* r = impl && !view.empty() ? impl->Hint(ev) : nullptr;
-  return r && r->type == "get" && r->zz.str() == view && impl->ZzCompleteCheck(view, "get", true);
-}
-
 // Whether `a` and `b` open together may come in either order: neither
 // waits for the other by `entered` nor comes only after it.
 bool Paired(const std::map<std::string, std::set<std::string>>& entered, const std::string& a, const std::string& b) {
@@ -241,24 +232,15 @@ bool Paired(const std::map<std::string, std::set<std::string>>& entered, const s
 // take in either order; one that waits for the other is a fault of the game,
 // and one that comes only after the other by the way into its place is no
 // pair. Under a lock or the tap blocker `now` is what lies under them, not
-// what a player can press: nothing is noted then. Nor, in an item view, a
-// pick-up that leaving it hands over with anything outside it: seen again
-// from elsewhere, they may be.
+// what a player can press: nothing is noted then.
 void Note(const std::vector<std::string>& now, const std::function<void(const std::string&)>& log) {
   if (now.size() < 2 || qvtest::Locked() || Takes(game::Port::kTapBlocker)) return;
   Seen& seen = Observed();
-  game::CommonImpl* impl = game::CommonImpl::Get();
-  const std::string view = eng::CallIf("interface", "GetCurrentComplexInv").str();
-  auto outside = [&](const std::string& ev) {
-    const game::HintRecord* r = impl ? impl->Hint(ev) : nullptr;
-    return !r || r->zz.str() != view;
-  };
-  auto left_with = [&](const std::string& x, const std::string& y) { return TakenOnLeaving(x, view) && outside(y); };
   bool read = false;
   for (size_t i = 0; i < now.size(); ++i)
     for (size_t j = i + 1; j < now.size(); ++j) {
       const Group g = Pair(now[i], now[j]);
-      if (seen.names.count(g.name) || left_with(now[i], now[j]) || left_with(now[j], now[i])) continue;
+      if (seen.names.count(g.name)) continue;
       if (!read && game::CurrentProgress() != seen.type)
         seen.type = game::CurrentProgress(), seen.waits = Waits(false), seen.entered = Waits(true);
       read = true;

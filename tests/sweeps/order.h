@@ -23,9 +23,8 @@ struct Group {
 // The pairs the seeded choice has seen so far: every two events a player
 // could take at one moment, neither waiting for the other, nor coming with
 // the other (see Orderable), nor found at its place only under the object of
-// the step that hands it over, nor, standing in an item view whose other
-// steps are done, a pick-up left in it with anything outside it: leaving the
-// view takes the pick-up. Nothing is noted under a lock or the tap blocker. These are what the seeds together must take in both orders.
+// the step that hands it over. Nothing is noted under a lock or the tap
+// blocker. These are what the seeds together must take in both orders.
 std::vector<Group> Groups();
 // Whether two events of the running level, open together, make such a pair
 // by the kit's tables: neither waits for the other, nor comes only after it

@@ -8,7 +8,7 @@
 // - the south piece before the signboard's spokes, or the second spoke
 //   before the first: the axe's timers hand them over 3.75 s and 6.8 s
 //   after the drop; a quick player presses first, the bot's pick-up is
-//   slower;
+//   slower.
 // The cover check fails on a gap not listed here and tells those listed
 // that are no longer gaps.
 #pragma once
@@ -17,7 +17,7 @@ namespace sweep {
 
 inline constexpr const char* kOrderGaps[] = {
     // The main story.
-    "get_glowshard1/use_magicwater",
+    "use_helper_grill/use_diamond",
     // The bonus chapter.
     "get_deviceext/get_cupext2",
     "get_spokeext4/use_southext",

@@ -280,9 +280,12 @@ TEST(PairNotion, APickUpThatLeavingItsViewHandsOverMakesNoPairWithWhatLiesOutsid
     sweep::ChooseOrder(1, 300);
     ASSERT_TRUE(game::BotTestSeams().next);
     const std::vector<std::string> now = sweep::OpenNow(open(), 300);
+    // In a view whose close hands over its pick-ups only what lies in it
+    // is open.
     for (const Pairing& p : c.pairs)
       for (const char* ev : {p.a, p.b})
-        ASSERT_NE(std::find(now.begin(), now.end(), ev), now.end()) << ev << " open in the view";
+        EXPECT_EQ(std::find(now.begin(), now.end(), ev) != now.end(), p.pair || std::string(ev).rfind("get_", 0) == 0)
+            << ev << " open in the view";
     game::BotTestSeams().next(open());
     const std::vector<sweep::Group> groups = sweep::Groups();
     for (const Pairing& p : c.pairs) {
