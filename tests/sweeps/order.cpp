@@ -348,6 +348,14 @@ Runs Read(const std::vector<std::string>& files) {
   return out;
 }
 
+// The runs of `files`, each one no run wrote told.
+Runs ReadTold(const std::vector<std::string>& files, const std::function<void(const std::string&)>& log) {
+  Runs runs = Read(files);
+  for (const std::string& f : runs.unread)
+    if (log) log("order: no earlier run wrote " + f);
+  return runs;
+}
+
 // Whether one of the runs took `x` before `y`.
 bool TookBefore(const Runs& runs, const std::string& x, const std::string& y) {
   for (const auto& at : runs.at) {
@@ -399,7 +407,7 @@ bool Playing(const std::string& ev) {
 // earlier run it follows saw such pairs open together and both are undone,
 // it takes the events in that run's order instead, back to the states where
 // they were, and there the owed one first.
-Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, size_t follow,
+Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string>& after, Runs runs, size_t follow,
                      std::function<void(const std::string&)> log, std::optional<size_t> run = std::nullopt) {
   struct State {
     Runs runs;
@@ -432,10 +440,8 @@ Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string
     }
   };
   auto st = std::make_shared<State>();
-  st->runs = Read(after);
+  st->runs = std::move(runs);
   st->rng.seed(seed);
-  for (const std::string& f : st->runs.unread)
-    if (log) log("order: no earlier run wrote " + f);
   for (const std::string& p : st->runs.pairs) st->Add(p);
   // The runs that saw the owed pairs open, best first: each the one that
   // saw the most of those the ones before it did not.
@@ -465,7 +471,9 @@ Choice ChooseToCover(uint64_t seed, size_t window, const std::vector<std::string
     if (rank < follow) continue;
     st->script = most->first;
     for (const auto& [x, y] : most->second) st->aims[x].first.insert(y), st->aims[y].second.insert(x);
-    if (log) log("order: following " + after[most->first] + " to " + std::to_string(most->second.size()) + " owed order(s)");
+    if (log)
+      log("order: following " + after[st->runs.file[most->first]] + " to " + std::to_string(most->second.size()) +
+          " owed order(s)");
   }
   return [st, window, log](const std::vector<std::string>& open) -> std::optional<std::string> {
     if (open.empty()) return std::nullopt;
@@ -727,9 +735,7 @@ Choice Build(const RunConfig& config, std::function<void(const std::string&)> lo
 // The follower of the best turn the runs of `after` leave: the chooser of
 // the run it turns from, rebuilt, then the owed ones, then the free choice.
 Choice ChooseToTurn(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
-  const Runs runs = Read(config.after);
-  for (const std::string& f : runs.unread)
-    if (log) log("order: no earlier run wrote " + f);
+  Runs runs = ReadTold(config.after, log);
   const size_t window = config.window;
   auto now = [window, log](const std::vector<std::string>& open) {
     const std::vector<std::string> out = OpenNow(open, window);
@@ -746,21 +752,23 @@ Choice ChooseToTurn(const RunConfig& config, std::function<void(const std::strin
     kept = Build(runs.config[turn->run], log, depth + 1);
   if (!kept) {
     if (log) log("order: no earlier run to follow; choosing freely");
-    return ChooseToCover(config.seed, config.window, config.after, 0, log);
+    return ChooseToCover(config.seed, config.window, config.after, std::move(runs), 0, log);
   }
   // Past the turn it follows the same run's order back to the owed pairs it
   // saw later: the states stay near that run's, so that one turn does not
   // end what the run could still serve.
-  Choice free = ChooseToCover(config.seed, config.window, config.after, 0, log, turn->run);
   if (log)
     log("order: following " + config.after[runs.file[turn->run]] + " to its choice " + std::to_string(turn->moment) +
         ", " + std::to_string(turn->serves) + " owed order(s) there");
+  const size_t run = turn->run;
+  Choice free = ChooseToCover(config.seed, config.window, config.after, std::move(runs), 0, log, run);
   return Follow(kept, *turn, now, free, log);
 }
 
 Choice Build(const RunConfig& config, std::function<void(const std::string&)> log, int depth) {
   if (config.after.empty()) return ChooseSeeded(config.seed, config.window, std::move(log));
-  if (!config.keep) return ChooseToCover(config.seed, config.window, config.after, config.follow, std::move(log));
+  if (!config.keep)
+    return ChooseToCover(config.seed, config.window, config.after, ReadTold(config.after, log), config.follow, log);
   return ChooseToTurn(config, std::move(log), depth);
 }
 
@@ -898,6 +906,9 @@ Choice Follow(Choice kept, Turn turn, std::function<std::vector<std::string>(con
     // Up to the turn the run followed chose: anything else would lead away
     // from its states, an owed one taken on the way too.
     if (++st->calls < turn.moment) return kept(open);
+    // Past the turn with its owed ones served, the free choice reads what
+    // is open itself.
+    if (st->calls > turn.moment && st->next >= turn.first.size()) return free(open);
     const std::vector<std::string> now = open_now(open);
     auto in = [](const std::vector<std::string>& v, const std::string& e) {
       return std::find(v.begin(), v.end(), e) != v.end();
@@ -1003,6 +1014,8 @@ int Cover(const std::vector<std::string>& files) {
     std::printf("FAULT (cover): no run took %s first of %s, seen open together\n", (a_first ? b : a).c_str(), p.c_str());
     ++faults;
   }
+  for (const std::string& p : gaps)
+    if (!runs.pairs.count(p)) std::printf("%s is seen open together no more: strike it off the known gaps\n", p.c_str());
   std::printf("cover: %zu of %zu pairs seen open together taken both ways by the %zu runs, %zu known gaps\n", both,
               runs.pairs.size(), files.size(), known);
   return faults ? 1 : 0;

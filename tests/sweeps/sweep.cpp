@@ -618,13 +618,14 @@ int Game::Count() {
   // the list's: a use's end and a press right after it may fall in one. A
   // mark the trace does not tell (a hidden-object scene's win) goes first:
   // what comes with it follows it.
-  std::vector<std::string> now = DoneNow();
-  auto mark = [this](const std::string& d) {
-    const auto it = marked_at_.find(d);
-    return it == marked_at_.end() ? size_t(0) : it->second;
-  };
-  std::stable_sort(now.begin(), now.end(), [&](const auto& a, const auto& b) { return mark(a) < mark(b); });
-  for (const std::string& d : now)
+  std::vector<std::pair<size_t, std::string>> now;
+  for (std::string& d : DoneNow())
+    if (!done_.count(d)) {
+      const auto it = marked_at_.find(d);
+      now.emplace_back(it == marked_at_.end() ? 0 : it->second, std::move(d));
+    }
+  std::stable_sort(now.begin(), now.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [mark, d] : now)
     if (done_.insert(d).second) {
       done_order_.push_back(d);
       last_event_ = d;
