@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/api.h"
@@ -23,6 +24,7 @@
 #include "tests/support/pointer.h"
 #include "tests/support/watch.h"
 #include "tests/sweeps/order.h"
+#include "tests/sweeps/order_gaps.h"
 #include "tests/sweeps/sweep.h"
 
 namespace {
@@ -75,6 +77,24 @@ TEST_F(CoverTest, PassesWhenEveryPairIsTakenBothWays) {
   Write({{"get_a/get_b"}, {"get_a", "get_b"}});
   Write({{"get_a/get_b"}, {"get_b", "get_a"}});
   EXPECT_EQ(Check(files_).first, 0);
+}
+
+// A listed gap that the runs take both ways, or no longer see, is told, so
+// that the list keeps to what the runs leave.
+TEST_F(CoverTest, TellsAListedGapThatIsOneNoMore) {
+  const std::string gap = sweep::kOrderGaps[0];
+  const std::string a = gap.substr(0, gap.find('/')), b = gap.substr(gap.find('/') + 1);
+  Write({{"get_a/get_b"}, {"get_a", "get_b"}});
+  Write({{"get_a/get_b"}, {"get_b", "get_a"}});
+  auto [code, out] = Check(files_);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(out.find(gap + " is seen open together no more"), std::string::npos) << out;
+  Write({{gap}, {a, b}});
+  Write({{gap}, {b, a}});
+  std::tie(code, out) = Check(files_);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(out.find(gap + " is taken both ways now"), std::string::npos) << out;
+  EXPECT_EQ(out.find("seen open together no more"), std::string::npos) << out;
 }
 
 TEST_F(CoverTest, FailsOnAFileNoRunWrote) {
@@ -260,15 +280,11 @@ TEST(PairNotion, APickUpThatLeavingItsViewHandsOverMakesNoPairWithWhatLiesOutsid
         if (!r.Done(ev)) undone.push_back(ev);
       return undone;
     };
-    eng::Call("int_inventory", "SetAutohide", {false, true});
-    eng::CallIf("interface", "InventoryShowObject", {c.view});
-    r.Settle(3);
     // A tip the room shows first is tapped away, as a player does.
     for (int i = 0; i < 4 && qvtest::Takes(r.engine(), "obj_int_tutorial_input"); ++i)
       r.Press(qvtest::Takes(r.engine(), "obj_int_tutorial_buttons_center") ? "obj_int_tutorial_buttons_center"
                                                                           : "obj_int_tutorial_input");
-    r.Press(c.view);
-    const std::string view = eng::CallIf("interface", "GetCurrentComplexInv").str();
+    const std::string view = r.OpenView(c.view);
     ASSERT_EQ(view, "inv_complex_" + std::string(c.view).substr(4));
     if (c.part) {
       const game::HintRecord* h = game::CommonImpl::Get()->Hint(c.part);

@@ -141,11 +141,11 @@ struct StoryRoom : qvtest::GameEnv {
     in.Release(to);
     if (settle) Settle();
   }
-  // A compound item opened from the bar by a press; the view shown after.
+  // A compound item opened from the bar by a press, the bar brought to it
+  // as a player brings it; the view shown after ("" when the item is not
+  // there to press).
   std::string OpenView(const std::string& item) {
-    eng::Call("int_inventory", "SetAutohide", {false, true});
-    eng::CallIf("interface", "InventoryShowObject", {item});
-    Settle(3);
+    if (!ShowInBar(item)) return "";
     Press(item);
     return eng::CallIf("interface", "GetCurrentComplexInv").str();
   }
